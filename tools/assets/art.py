@@ -67,7 +67,7 @@ def darken(colour, share=0.3):
 def bewitch(colour):
     red, green, blue = to_rgb(colour)
     brightness = 0.3 * red + 0.55 * green + 0.15 * blue
-    return mix(mix("#1c1433", "#aaa6c6", brightness), colour, 0.08)
+    return mix(mix("#1b1238", "#aaa2d6", brightness), colour, 0.07)
 
 
 # Placeholders
@@ -146,8 +146,8 @@ class Sheet:
         name, palette = symbol.get("id", ""), symbol.get("data-variants")
         if palette is None:
             return [(name, {}, "plain")]
-        if palette == "spell":
-            return [(name, {}, "plain"), (name + "_spell", {}, "spell")]
+        if palette in ("spell", "locked"):
+            return [(name, {}, "plain"), (f"{name}_{palette}", {}, "spell")]
         if palette not in palettes:
             raise ArtError(f"{self.path}: symbol '{name}': no palette '{palette}'")
 
