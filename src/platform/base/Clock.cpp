@@ -1,0 +1,63 @@
+#include "platform/base/Clock.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "platform/base/Reset.h"
+
+namespace Kavro {
+namespace {
+
+using namespace std::chrono;
+
+class SystemClock : public Clock {
+public:
+    WallTime Now() const override { return time_point_cast<milliseconds>(system_clock::now()); }
+
+    seconds ZoneOffset(WallTime at) const override {
+        const std::time_t time = floor<seconds>(at).time_since_epoch().count();
+        std::tm local{};
+        return seconds(localtime_r(&time, &local) ? local.tm_gmtoff : 0);
+    }
+};
+
+std::atomic<Clock*> installed = nullptr;
+
+const ResetRegistration reset(ResetPhase::Work, [] { Time = {}; });
+
+}  // namespace
+
+FrameTime Time;
+
+Clock& Clock::Current() {
+    static SystemClock system;
+    Clock* clock = installed;
+    return clock ? *clock : system;
+}
+
+void Clock::Install(Clock* clock) {
+    installed = clock;
+}
+
+ManualClock::ManualClock(WallTime start) : _previous(installed) {
+    Set(start);
+    Install(this);
+}
+
+ManualClock::~ManualClock() {
+    if (installed == this) Install(_previous);
+}
+
+WallTime ManualClock::Now() const {
+    return WallTime(floor<milliseconds>(microseconds(_microseconds)));
+}
+
+void ManualClock::OnFrame(float seconds) {
+    _microseconds += std::llround(seconds * 1e6);
+}
+
+void ManualClock::Set(WallTime now) {
+    _microseconds = now.time_since_epoch().count() * 1000;
+}
+
+}  // namespace Kavro

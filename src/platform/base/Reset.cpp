@@ -1,0 +1,25 @@
+#include "platform/base/Reset.h"
+
+#include <map>
+
+#include "platform/base/Log.h"
+
+namespace Kavro {
+namespace {
+
+auto& Resets() {
+    static std::multimap<ResetPhase, void (*)()> resets;
+    return resets;
+}
+
+}  // namespace
+
+ResetRegistration::ResetRegistration(ResetPhase phase, void (*reset)()) {
+    Resets().emplace(phase, reset);
+}
+
+void ResetProcess() {
+    for (const auto& [phase, reset] : Resets()) Guarded(reset);
+}
+
+}  // namespace Kavro

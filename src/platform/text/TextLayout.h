@@ -1,0 +1,56 @@
+// Shaping, wrapping and rasterising of text.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Enum.h"
+#include "platform/draw/Sprite.h"
+
+namespace Kavro {
+
+KAVRO_ENUM(HorizontalAlign, Left, Center, Right)
+KAVRO_ENUM(VerticalAlign, Top, Middle, Bottom)
+
+struct TextStyle {
+    std::string font = "Comfortaa";
+    float size = 48;
+    bool bold = true, wrap = true, rich = true;
+    float lineSpacing = 1;
+    HorizontalAlign align = HorizontalAlign::Center;
+    float outline = 0;
+    Color outlineColor = Color::Black();
+    float shadow = 0;  // how far below the text
+    Color shadowColor = {0, 0, 0, 0.35f};
+};
+
+// Text laid out at a width. Rectangles are measured from the top left corner of the text, so y is 0 or less.
+class TextLayout {
+public:
+    TextLayout(std::string_view text, const TextStyle& style, float width);
+
+    static bool HasGlyph(char32_t character);
+
+    Vec2 Size() const { return _size; }
+    int CharacterCount() const;
+    // Whether some word had to be broken in the middle.
+    bool BreaksWord() const;
+    Rect CaretRect(int character) const;
+
+    // The area that Rasterize() covers: the text with room for its outline and shadow.
+    Rect PictureRect() const;
+    // The parts of that area that hold the first characters.
+    std::vector<Rect> AreasOfFirst(int characters) const;
+    Bitmap Rasterize(float pixelsPerUnit, Color color) const;
+
+private:
+    struct Shaped;
+
+    std::shared_ptr<Shaped> _shaped;
+    TextStyle _style;
+    Vec2 _size{0};
+};
+
+}  // namespace Kavro

@@ -1,0 +1,30 @@
+#include "support/ExpectedErrors.h"
+
+#include <gmock/gmock.h>
+
+namespace Kavro {
+namespace {
+std::vector<ExpectedErrors*> living;
+}
+
+ExpectedErrors::ExpectedErrors(std::initializer_list<std::string> texts) : _texts(texts) {
+    living.push_back(this);
+}
+
+ExpectedErrors::~ExpectedErrors() {
+    std::erase(living, this);
+    for (const std::string& text : _texts) EXPECT_THAT(_lines, testing::Contains(testing::HasSubstr(text)));
+}
+
+bool ExpectedErrors::Claim(std::string_view line) {
+    bool claimed = false;
+    for (ExpectedErrors* expected : living) {
+        if (std::ranges::any_of(expected->_texts, [line](auto& text) { return line.find(text) != line.npos; })) {
+            expected->_lines.emplace_back(line);
+            claimed = true;
+        }
+    }
+    return claimed;
+}
+
+}  // namespace Kavro
