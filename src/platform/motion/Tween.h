@@ -1,6 +1,6 @@
 // Tweens and sequences of them. The tweens of nodes and graphics are in Tweens.h.
 //
-//     Tweens::Scale(this, icon, 1, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f).OnComplete([this] { Land(); });
+//     Tweens::Scale(this, *_icon, 1, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f).OnComplete([this] { Land(); });
 //
 // A tween starts in the next update, takes its start value when its delay is over, keeps running while its target is
 // only hidden, and ends silently with its owner or its target.
