@@ -1,0 +1,109 @@
+#include "core/json/JsonFields.h"
+
+#include <fmt/format.h>
+
+#include "core/utils/Parsing.h"
+#include "core/utils/Strings.h"
+#include "platform/base/TypeName.h"
+
+namespace Kavro {
+
+const JsonValue* JsonFields::Find(std::string_view name) {
+    if (!_members) return nullptr;
+
+    const std::size_t count = _members->size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t index = (_next + step) % count;
+        const JsonValue::Member& member = (*_members)[index];
+        if (member.Key == name) {
+            _next = index + 1;
+            return &member.Value;
+        }
+    }
+    return nullptr;
+}
+
+void JsonFields::ReadMember(std::string_view name, void* target, void (*read)(const JsonValue&, void*)) {
+    const JsonValue* json = Find(name);
+    if (!json || json->IsNull()) return;
+
+    try {
+        read(*json, target);
+    } catch (const std::exception&) {
+        Json::RethrowAt(name);
+    }
+}
+
+namespace Json {
+namespace {
+
+// A read failure that knows where in the document it happened.
+class PathException : public JsonException {
+public:
+    PathException(std::string reason, std::string path)
+        : JsonException(fmt::format("{} (at {})", reason, path)), Reason(std::move(reason)), Path(std::move(path)) {}
+
+    std::string Reason;
+    std::string Path;
+};
+
+}  // namespace
+
+void RethrowAt(std::string_view step) {
+    try {
+        throw;
+    } catch (const PathException& inner) {
+        throw PathException(inner.Reason, fmt::format("{}.{}", step, inner.Path));
+    } catch (const std::exception& inner) {
+        throw PathException(inner.what(), std::string(step));
+    }
+}
+
+void RethrowAsBadCell(const std::type_info& type, const JsonValue& json) {
+    try {
+        throw;
+    } catch (const std::exception& cause) {
+        throw JsonException(fmt::format("Error parsing {} string: {} ({})", FullTypeName(type),
+                                        json.IsString() ? json.AsString() : "", cause.what()));
+    }
+}
+
+void ThrowNoForm(const std::type_info& type, std::string_view form) {
+    throw JsonException(fmt::format("{} has no {} form", FullTypeName(type), form));
+}
+
+std::vector<std::string_view> SplitLines(std::string_view cell) {
+    std::vector<std::string_view> lines;
+    for (std::string_view line : Strings::SplitView(cell, "\n")) {
+        while (line.starts_with('\r')) line.remove_prefix(1);
+        while (line.ends_with('\r')) line.remove_suffix(1);
+        if (!Strings::IsBlank(line)) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<int> ParseIntLines(std::string_view cell) {
+    std::vector<int> numbers;
+    if (cell.empty()) return numbers;
+
+    for (const std::string_view line : Strings::SplitView(cell, "\n")) numbers.push_back(CommonUtils::GetInt(line));
+    return numbers;
+}
+
+const JsonValue::Array& ElementsOf(const JsonValue& json) {
+    const JsonValue* values = json.Find("$values");
+    return (values ? *values : json).AsArray();
+}
+
+void* CreateNamedType(const std::type_info& base, const JsonValue& object) {
+    const JsonValue* type = object.Find("$type");
+    if (!type) return nullptr;
+
+    const std::string name = type->AsString();
+    void* created = JsonTypes::Create(base, name);
+    if (!created) throw JsonException(fmt::format("Type '{}' is not a known kind of {}", name, FullTypeName(base)));
+    return created;
+}
+
+}  // namespace Json
+}  // namespace Kavro

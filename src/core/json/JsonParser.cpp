@@ -1,0 +1,122 @@
+// The one place that sees the JSON library: its event parser feeds a JsonValue tree.
+#include <fmt/format.h>
+#include <algorithm>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "core/json/JsonValue.h"
+
+namespace Kavro {
+namespace {
+
+// Trees are copied, written and freed by recursion, so their depth is bounded where they come in.
+constexpr std::size_t MaxDepth = 128;
+
+// Walks the text through a cursor that the builder shares, because the library tells a position for its own errors
+// only.
+class SharedCursor {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    explicit SharedCursor(const char*& position) : _position(&position) {}
+
+    reference operator*() const { return **_position; }
+    SharedCursor& operator++() {
+        ++*_position;
+        return *this;
+    }
+    bool operator==(const SharedCursor& other) const { return *_position == *other._position; }
+
+private:
+    const char** _position;
+};
+
+}  // namespace
+
+class JsonTreeBuilder final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit JsonTreeBuilder(std::string_view text) : _text(text), _position(text.data()) {}
+
+    JsonValue Build() {
+        const char* end = _text.data() + _text.size();
+        nlohmann::json::sax_parse(SharedCursor(_position), SharedCursor(end), this);
+        return std::move(_root);
+    }
+
+    bool null() override { return Put(std::monostate()); }
+    bool boolean(bool value) override { return Put(value); }
+    bool number_integer(std::int64_t value) override { return Put(value); }
+    bool number_unsigned(std::uint64_t value) override {
+        return std::in_range<std::int64_t>(value) ? Put(static_cast<std::int64_t>(value))
+                                                  : Put(static_cast<double>(value));
+    }
+    bool number_float(double value, const std::string&) override { return Put(value); }
+    bool string(std::string& value) override { return Put(value); }
+    bool binary(binary_t&) override { return false; }
+
+    bool start_object(std::size_t) override { return Open(JsonValue::Object()); }
+    bool start_array(std::size_t) override { return Open(JsonValue::Array()); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+
+    bool key(std::string& key) override {
+        std::get<JsonValue::Object>(_open.back()->_value).emplace_back().Key = key;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception& error) override {
+        // The library's message quotes the offending token, which may be the better part of a huge document.
+        const std::string_view message = error.what();
+        const std::string_view reason = message.substr(message.find(' ') + 1);
+        Fail(reason.substr(0, std::min(reason.find("; last read"), std::size_t{200})));
+    }
+
+private:
+    JsonValue& NextSlot() {
+        if (_open.empty()) return _root;
+
+        auto& parent = _open.back()->_value;
+        if (auto* elements = std::get_if<JsonValue::Array>(&parent)) return elements->emplace_back();
+        return std::get<JsonValue::Object>(parent).back().Value;
+    }
+
+    template <class T>
+    bool Put(const T& value) {
+        NextSlot()._value.emplace<T>(value);
+        return true;
+    }
+
+    bool Open(JsonValue container) {
+        if (_open.size() == MaxDepth) Fail("nested too deeply");
+        _open.push_back(&(NextSlot() = std::move(container)));
+        return true;
+    }
+
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+
+    [[noreturn]] void Fail(std::string_view reason) const {
+        const std::string_view read(_text.data(), _position);
+        const std::size_t lineStart = read.rfind('\n') + 1;
+        throw JsonException(fmt::format("Invalid JSON at line {}, column {}: {}", std::ranges::count(read, '\n') + 1,
+                                        read.size() - lineStart, reason));
+    }
+
+    std::string_view _text;
+    const char* _position;
+    JsonValue _root;
+    std::vector<JsonValue*> _open;
+};
+
+JsonValue JsonValue::Parse(std::string_view text) {
+    return JsonTreeBuilder(text).Build();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,149 @@
+#include "core/json/JsonWriter.h"
+
+#include <fmt/format.h>
+#include <charconv>
+#include <cmath>
+
+#include "core/json/JsonValue.h"
+#include "platform/device/Unicode.h"
+
+namespace Kavro {
+namespace {
+
+constexpr int IndentWidth = 2;
+
+void AppendEscape(std::string& text, unsigned char c) {
+    switch (c) {
+        case '"': text += "\\\""; break;
+        case '\\': text += "\\\\"; break;
+        case '\n': text += "\\n"; break;
+        case '\r': text += "\\r"; break;
+        case '\t': text += "\\t"; break;
+        default: text += fmt::format("\\u{:04x}", c);
+    }
+}
+
+}  // namespace
+
+void JsonWriter::Key(std::string_view name) {
+    BeginItem();
+    AppendQuoted(name);
+    _text += ':';
+    if (_indented) _text += ' ';
+    _afterKey = true;
+}
+
+void JsonWriter::Null() {
+    BeginItem();
+    _text += "null";
+}
+
+void JsonWriter::Bool(bool value) {
+    BeginItem();
+    _text += value ? "true" : "false";
+}
+
+void JsonWriter::Integer(std::int64_t value) {
+    BeginItem();
+    char digits[24];
+    _text.append(digits, std::to_chars(digits, std::end(digits), value).ptr - digits);
+}
+
+void JsonWriter::Number(float value) {
+    AppendFloat(value);
+}
+
+void JsonWriter::Number(double value) {
+    AppendFloat(value);
+}
+
+void JsonWriter::String(std::string_view text) {
+    BeginItem();
+    AppendQuoted(text);
+}
+
+void JsonWriter::Value(const JsonValue& value) {
+    switch (value.GetKind()) {
+        case JsonValue::Kind::Null: Null(); break;
+        case JsonValue::Kind::Boolean: Bool(value.AsBool()); break;
+        case JsonValue::Kind::Integer: Integer(value.AsLong()); break;
+        case JsonValue::Kind::Float: Number(value.AsDouble()); break;
+        case JsonValue::Kind::String: String(value.AsString()); break;
+        case JsonValue::Kind::Array:
+            BeginArray();
+            for (const JsonValue& element : value.AsArray()) Value(element);
+            EndArray();
+            break;
+        case JsonValue::Kind::Object:
+            BeginObject();
+            for (const auto& [key, member] : value.AsObject()) {
+                Key(key);
+                Value(member);
+            }
+            EndObject();
+            break;
+    }
+}
+
+void JsonWriter::Open(char bracket) {
+    BeginItem();
+    _text += bracket;
+    ++_depth;
+    _hasItems = false;
+}
+
+void JsonWriter::Close(char bracket) {
+    --_depth;
+    if (_hasItems) NewLine();
+    _text += bracket;
+    _hasItems = true;
+}
+
+void JsonWriter::BeginItem() {
+    if (_afterKey) {
+        _afterKey = false;
+        return;
+    }
+    if (_hasItems) _text += ',';
+    if (_depth > 0) NewLine();
+    _hasItems = true;
+}
+
+void JsonWriter::NewLine() {
+    if (!_indented) return;
+    _text += '\n';
+    _text.append(_depth * IndentWidth, ' ');
+}
+
+void JsonWriter::AppendQuoted(std::string_view text) {
+    std::string repaired;
+    if (!Unicode::IsValid(text)) text = repaired = Unicode::MakeValid(text);
+
+    _text += '"';
+    const char* run = text.data();
+    const char* const end = run + text.size();
+    for (const char* at = run; at != end; ++at) {
+        const auto c = static_cast<unsigned char>(*at);
+        if (c >= ' ' && c != '"' && c != '\\') continue;
+
+        _text.append(run, at - run);
+        AppendEscape(_text, c);
+        run = at + 1;
+    }
+    _text.append(run, end - run);
+    _text += '"';
+}
+
+template <class T>
+void JsonWriter::AppendFloat(T value) {
+    // JSON has no numbers for these; as texts they still read back.
+    if (std::isnan(value)) return String("NaN");
+    if (std::isinf(value)) return String(value > 0 ? "Infinity" : "-Infinity");
+
+    BeginItem();
+    const std::string digits = fmt::to_string(value);
+    _text += digits;
+    if (digits.find_first_of(".e") == std::string::npos) _text += ".0";
+}
+
+}  // namespace Kavro

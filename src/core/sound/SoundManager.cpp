@@ -1,0 +1,157 @@
+#include "core/sound/SoundManager.h"
+
+#include <fmt/format.h>
+#include <atomic>
+
+#include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Reset.h"
+#include "platform/storage/Resources.h"
+
+namespace Kavro {
+namespace {
+
+std::atomic<bool> initialized = false;
+
+const ResetRegistration reset(ResetPhase::Services, [] { initialized = false; });
+
+// Gives the model its clip on first use. A clip that cannot be had is reported once, not at every play.
+void LoadClip(SoundModel& model, const std::function<std::optional<std::string>()>& read, const std::string& failure) {
+    if (model.Clip || model.IsClipMissing) return;
+
+    try {
+        if (auto bytes = read()) {
+            model.Clip = std::make_shared<AudioClip>(model.ClipName, std::move(*bytes));
+            return;
+        }
+        GameLogger::LogError(failure);
+    } catch (const std::exception& error) {
+        GameLogger::LogError(fmt::format("{} ({})", failure, error.what()));
+    }
+    model.IsClipMissing = true;
+}
+
+}  // namespace
+
+bool SoundManager::Initialized() {
+    return initialized;
+}
+
+void SoundManager::Initialize(SoundNames soundNames) {
+    _soundNames = std::move(soundNames);
+    initialized = true;
+}
+
+void SoundManager::Dispose() {
+    StopAll(SoundType::Music);
+    StopAll(SoundType::Sfx);
+    _soundNames = nullptr;
+    GetNode().Destroy();
+}
+
+void SoundManager::AddToLibrary(SoundModel model) {
+    _modelsLibrary.emplace(model.Id, model);
+}
+
+void SoundManager::AddToLibraryWithBundleId(SoundModel model, const std::string& bundleId) {
+    _bundlesModelsLibrary[bundleId].emplace(model.Id, model);
+}
+
+SoundModel* SoundManager::GetModel(SoundIds soundId) {
+    if (soundId == SoundIds::None || !_soundNames) return nullptr;
+
+    std::string name;
+    try {
+        name = _soundNames(soundId);
+    } catch (const std::exception& error) {
+        GameLogger::LogError(error.what());
+        return nullptr;
+    }
+
+    const auto found = _modelsLibrary.find(name);
+    if (found == _modelsLibrary.end()) {
+        GameLogger::LogWarning("Sound model not exist id:" + name);
+        return nullptr;
+    }
+
+    SoundModel& model = found->second;
+    LoadClip(
+        model, [&] { return Resources::Read(model.ClipName); }, "Clip not loaded by name: " + model.ClipName);
+    return &model;
+}
+
+void SoundManager::Play(const SoundModel* model, float delay) {
+    if (!model) return;
+
+    if (delay > 0) {
+        MonoGameHelper::ExecuteAfter(&_pendingPlays[model], delay, [this, model] { PlayInternal(*model); });
+    } else {
+        PlayInternal(*model);
+    }
+}
+
+void SoundManager::Stop(const SoundModel* model) {
+    if (!model) return;
+
+    _group.GetSource(model->Id, model->Type).Audio.Stop();
+    _pendingPlays.erase(model);
+}
+
+void SoundManager::StopAll(SoundType type) {
+    for (SoundSource& source : _group.Sources) {
+        if (source.Type == type) source.Audio.Stop();
+    }
+    _pendingPlays.clear();
+}
+
+void SoundManager::SetMuteMusic(bool mute) {
+    _muteMusic = mute;
+    ApplyMutes();
+}
+
+void SoundManager::SetMuteSfx(bool mute) {
+    _muteSFX = mute;
+    ApplyMutes();
+}
+
+void SoundManager::SetMuteSounds(bool mute) {
+    _muteSounds = mute;
+    Audio::SetPaused(mute);
+    Audio::SetGlobalVolume(mute ? 0 : 1);
+}
+
+void SoundManager::Update() {
+    for (SoundSource& source : _group.Sources) source.Update(Time.deltaTime);
+}
+
+SoundModel* SoundManager::GetBundleModel(const std::string& bundleId, OfferSoundId soundId) {
+    const auto library = _bundlesModelsLibrary.find(bundleId);
+    if (bundleId.empty() || library == _bundlesModelsLibrary.end()) return nullptr;
+
+    const auto found = library->second.find(EnumName(soundId));
+    if (found == library->second.end()) {
+        GameLogger::LogWarning(fmt::format("Bundle sound model {} does not exist for bundle: {}", soundId, bundleId));
+        return nullptr;
+    }
+
+    SoundModel& model = found->second;
+    const auto read = [&] { return _bundleClips ? _bundleClips(bundleId, model.ClipName) : std::nullopt; };
+    LoadClip(model, read, fmt::format("Audio clip: {} can't be loaded for bundle: {}", model.ClipName, bundleId));
+    return &model;
+}
+
+void SoundManager::PlayInternal(const SoundModel& model) {
+    if (!model.Clip) return;
+
+    SoundSource& source = _group.GetSource(model.Id, model.Type);
+    ApplyMutes();
+    source.Play(model);
+}
+
+void SoundManager::ApplyMutes() {
+    for (SoundSource& source : _group.Sources)
+        source.Audio.SetMuted(source.Type == SoundType::Music ? _muteMusic : _muteSFX);
+}
+
+}  // namespace Kavro

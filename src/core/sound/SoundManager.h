@@ -1,0 +1,88 @@
+// The one player of music and sound effects: `SoundManager::Instance().Play(SoundIds::Click)`. A sound that is missing
+// or damaged is logged and plays nothing. Main thread only, except that a loader thread may fill the library and call
+// Initialize before anything plays.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/scene/SingletonMonobeh.h"
+#include "core/sound/SoundSource.h"
+
+namespace Kavro {
+
+class SoundManager final : public SingletonMonobeh<SoundManager> {
+public:
+    // The design data gives volumes as shares of this.
+    static constexpr float MaxVolume = 100;
+
+    // The library name of a numbered sound, from the design data. May throw.
+    using SoundNames = std::function<std::string(SoundIds)>;
+    // The bytes of a clip in an offer's bundle.
+    using BundleClips =
+        std::function<std::optional<std::string>(const std::string& bundleId, const std::string& clipName)>;
+
+    // Whether a manager has been initialised in this process; disposing one does not change it.
+    static bool Initialized();
+
+    // Nothing plays before this.
+    void Initialize(SoundNames soundNames);
+    // Stops everything and destroys this manager; the next one starts empty.
+    void Dispose();
+
+    // A second model of the same name is ignored.
+    void AddToLibrary(SoundModel model);
+    void AddToLibraryWithBundleId(SoundModel model, const std::string& bundleId);
+    void SetBundleClips(BundleClips bundleClips) { _bundleClips = std::move(bundleClips); }
+
+    // The library's own model, to arm a fade on, say. Null when there is nothing to play.
+    SoundModel* GetModel(SoundIds soundId);
+
+    // Delays are in scaled seconds. The model must be one of the library's, or null.
+    void Play(SoundIds soundId, float delay = 0) { Play(GetModel(soundId), delay); }
+    void Play(const SoundModel* model, float delay = 0);
+    void PlayForBundle(const std::string& bundleId, OfferSoundId soundId, float delay = 0) {
+        Play(GetBundleModel(bundleId, soundId), delay);
+    }
+
+    // These also cancel delayed plays; StopAll cancels those of both types.
+    void Stop(SoundIds soundId) { Stop(GetModel(soundId)); }
+    void Stop(const SoundModel* model);
+    void StopForBundle(const std::string& bundleId, OfferSoundId soundId) { Stop(GetBundleModel(bundleId, soundId)); }
+    void StopAll(SoundType type);
+
+    bool MuteMusic() const { return _muteMusic; }
+    void SetMuteMusic(bool mute);
+    bool MuteSfx() const { return _muteSFX; }
+    void SetMuteSfx(bool mute);
+    // Holds and silences everything.
+    bool MuteSounds() const { return _muteSounds; }
+    void SetMuteSounds(bool mute);
+
+    const std::deque<SoundSource>& Sources() const { return _group.Sources; }
+
+private:
+    // Models keep their addresses as a library grows.
+    using Library = std::map<std::string, SoundModel>;
+
+    void Update() override;
+    SoundModel* GetBundleModel(const std::string& bundleId, OfferSoundId soundId);
+    void PlayInternal(const SoundModel& model);
+    void ApplyMutes();
+
+    SoundSourceGroup _group;
+    Library _modelsLibrary;
+    std::map<std::string, Library> _bundlesModelsLibrary;
+    // The owner of each model's delayed plays.
+    std::map<const SoundModel*, Owner> _pendingPlays;
+    SoundNames _soundNames;
+    BundleClips _bundleClips;
+    bool _muteSounds = false;
+    bool _muteSFX = false;
+    bool _muteMusic = false;
+};
+
+}  // namespace Kavro

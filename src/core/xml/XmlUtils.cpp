@@ -1,0 +1,70 @@
+#include "core/xml/XmlUtils.h"
+
+#include <cmath>
+
+#include "core/utils/Parsing.h"
+
+namespace Kavro::XmlUtils {
+namespace {
+
+template <class T>
+T NumberOrZero(std::optional<T> value) {
+    return value && !std::isnan(*value) ? *value : 0;
+}
+
+}  // namespace
+
+XmlElement GetChildNode(const XmlElement& parentNode, std::string_view key) {
+    return parentNode.Descendant(key);
+}
+
+std::optional<std::string> GetChildNodeValue(const XmlElement& parentNode, std::string_view key) {
+    const XmlElement child = GetChildNode(parentNode, key);
+    return child ? std::optional(child.InnerText()) : std::nullopt;
+}
+
+std::string GetChildNodeString(const XmlElement& parentNode, std::string_view key) {
+    return GetChildNode(parentNode, key).InnerText();
+}
+
+bool GetChildNodeBool(const XmlElement& parentNode, std::string_view key) {
+    return CommonUtils::GetBoolSafe(GetChildNodeString(parentNode, key));
+}
+
+int GetChildNodeInt(const XmlElement& parentNode, std::string_view key) {
+    return CommonUtils::GetIntSafe(GetChildNodeString(parentNode, key));
+}
+
+std::uint32_t GetChildNodeUInt(const XmlElement& parentNode, std::string_view key) {
+    return Parsing::TryUInt(GetChildNodeString(parentNode, key)).value_or(0);
+}
+
+std::int64_t GetChildNodeLong(const XmlElement& parentNode, std::string_view key) {
+    return CommonUtils::GetLongSafe(GetChildNodeString(parentNode, key));
+}
+
+std::string GetAttributeString(const XmlElement& node, std::string_view key) {
+    return std::string(node.Attribute(key).value_or(""));
+}
+
+bool GetAttributeBool(const XmlElement& node, std::string_view key) {
+    return CommonUtils::GetBoolSafe(GetAttributeString(node, key));
+}
+
+int GetAttributeInt(const XmlElement& node, std::string_view key) {
+    return CommonUtils::GetIntSafe(GetAttributeString(node, key));
+}
+
+std::int64_t GetAttributeLong(const XmlElement& node, std::string_view key) {
+    return CommonUtils::GetLongSafe(GetAttributeString(node, key));
+}
+
+float GetAttributeFloat(const XmlElement& node, std::string_view key) {
+    return NumberOrZero(Parsing::TryFloat(GetAttributeString(node, key)));
+}
+
+double GetAttributeDouble(const XmlElement& node, std::string_view key) {
+    return NumberOrZero(Parsing::TryDouble(GetAttributeString(node, key)));
+}
+
+}  // namespace Kavro::XmlUtils

@@ -1,0 +1,168 @@
+#include "platform/audio/Mixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <fmt/format.h>
+#include <algorithm>
+#include <future>
+#include <mutex>
+#include <span>
+
+#include "platform/audio/Audio.h"
+#include "platform/base/Log.h"
+#include "platform/base/Reset.h"
+
+namespace Kavro {
+namespace {
+
+using Mixer::Samples;
+using Mixer::Voice;
+
+constexpr int SampleRate = 44100;
+constexpr int Channels = 2;
+constexpr int BufferFrames = 1024;
+constexpr std::size_t MaxVoices = 32;
+// Anything larger would hold up a frame.
+constexpr std::size_t LargestDecodedAtOnce = 64 << 10;
+
+bool isOpen = false;
+std::atomic<bool> isPaused = false;
+std::atomic<float> globalVolume = 1;
+std::vector<std::future<void>> decoders;
+
+std::mutex voicesLock;
+std::vector<std::shared_ptr<Voice>> voices;
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    isPaused = false;
+    globalVolume = 1;
+});
+
+void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
+    SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk(Mix_LoadWAV_RW(file, 1), Mix_FreeChunk);
+    if (chunk) {
+        const auto* values = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        samples.values.assign(values, values + chunk->alen / sizeof *values);
+    } else {
+        Log::Error(fmt::format("Can't decode the sound {}: {}", name, Mix_GetError()));
+    }
+    samples.isReady = true;
+}
+
+// Adds the voice's next stretch to the sum. Returns whether it has more.
+bool MixVoice(Voice& voice, std::span<float> sum) {
+    const bool isStopping = voice.isStopped;
+    if (!voice.samples->isReady) return !isStopping;
+
+    const std::vector<std::int16_t>& values = voice.samples->values;
+    const std::size_t clipFrames = values.size() / Channels;
+    const std::size_t frames = sum.size() / Channels;
+    if (clipFrames == 0) return false;
+
+    // The gain glides across the buffer, since a jump would click.
+    const float target = isStopping ? 0 : voice.gain * globalVolume;
+    const float glide = (target - voice.lastGain) / frames;
+    double position = std::round(voice.seconds * SampleRate);
+
+    for (std::size_t frame = 0; frame < frames; ++frame, position += voice.pitch) {
+        if (position >= clipFrames && !voice.loop) return false;
+
+        const std::size_t source = static_cast<std::size_t>(position) % clipFrames * Channels;
+        const float gain = voice.lastGain + glide * frame;
+        for (int channel = 0; channel < Channels; ++channel)
+            sum[frame * Channels + channel] += values[source + channel] * gain;
+    }
+
+    voice.seconds = position / SampleRate;
+    voice.lastGain = target;
+    return !isStopping;
+}
+
+// Runs on the device's thread, over a buffer that is already silent.
+void FillBuffer(void*, Uint8* buffer, int size) {
+    if (isPaused) return;
+
+    static std::vector<float> sum;
+    sum.assign(size / sizeof(std::int16_t), 0);
+    {
+        const std::lock_guard lock(voicesLock);
+        std::erase_if(voices, [](const auto& voice) { return !MixVoice(*voice, sum); });
+    }
+    std::ranges::transform(sum, reinterpret_cast<std::int16_t*>(buffer), [](float value) {
+        return static_cast<std::int16_t>(std::clamp(value, -32768.0f, 32767.0f));
+    });
+}
+
+}  // namespace
+
+std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
+    if (!isOpen) return nullptr;
+
+    auto samples = std::make_shared<Samples>();
+    if (bytes.size() <= LargestDecodedAtOnce) {
+        DecodeInto(*samples, name, bytes);
+        return samples;
+    }
+
+    std::erase_if(decoders, [](const auto& decoder) {
+        return decoder.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    decoders.push_back(std::async(std::launch::async, [samples, name = std::move(name), bytes = std::move(bytes)] {
+        Guarded([&] { DecodeInto(*samples, name, bytes); });
+    }));
+    return samples;
+}
+
+void Mixer::Start(std::shared_ptr<Voice> voice) {
+    if (!isOpen || !voice->samples) return;
+    voice->lastGain = voice->gain * globalVolume;
+
+    const std::lock_guard lock(voicesLock);
+    voices.push_back(std::move(voice));
+    if (voices.size() > MaxVoices) {
+        // The oldest of the least important gives way; music, which loops, is the last to.
+        voices.erase(std::ranges::max_element(
+            voices, {}, [](const auto& other) { return std::pair(!other->loop, other->priority); }));
+    }
+}
+
+bool Audio::OpenDevice() {
+    if (isOpen) return true;
+
+    isOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+             Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) == 0;
+    if (isOpen) {
+        Mix_Init(MIX_INIT_OGG);
+        Mix_HookMusic(FillBuffer, nullptr);
+    } else {
+        Log::Warning(fmt::format("No sound device: {}", SDL_GetError()));
+    }
+    return isOpen;
+}
+
+void Audio::CloseDevice() {
+    if (!std::exchange(isOpen, false)) return;
+
+    decoders.clear();
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    voices.clear();
+}
+
+void Audio::SetPaused(bool paused) {
+    isPaused = paused;
+}
+bool Audio::IsPaused() {
+    return isPaused;
+}
+void Audio::SetGlobalVolume(float volume) {
+    globalVolume = volume;
+}
+float Audio::GlobalVolume() {
+    return globalVolume;
+}
+
+}  // namespace Kavro

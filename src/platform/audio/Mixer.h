@@ -1,0 +1,36 @@
+// The device end of audio. SDL_mixer decodes and owns the device; the voices are summed here, because its channels
+// cannot seek and its one music stream cannot cross-fade.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Kavro::Mixer {
+
+// Interleaved stereo at the device's rate. Long clips are decoded in the background and wait until they are ready.
+struct Samples {
+    std::vector<std::int16_t> values;
+    std::atomic<bool> isReady = false;
+};
+
+struct Voice {
+    std::shared_ptr<const Samples> samples;
+    bool loop = false;
+    float pitch = 1;
+    int priority = 0;
+    std::atomic<float> gain = 0;
+    std::atomic<bool> isStopped = false;
+
+    // The mixing thread's, once the voice has started.
+    double seconds = 0;
+    float lastGain = 0;
+};
+
+// Null without a device.
+std::shared_ptr<Samples> Decode(std::string name, std::string bytes);
+void Start(std::shared_ptr<Voice> voice);
+
+}  // namespace Kavro::Mixer

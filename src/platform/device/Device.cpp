@@ -1,0 +1,107 @@
+#include "platform/device/Device.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <sys/utsname.h>
+#include <cstdlib>
+#include <random>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/Reset.h"
+#include "platform/storage/Files.h"
+#include "platform/window/Screen.h"
+
+namespace Kavro::Device {
+namespace {
+
+constexpr std::size_t UniqueIdLength = 32;
+
+std::string uniqueId;
+
+const ResetRegistration reset(ResetPhase::Work, [] { uniqueId.clear(); });
+
+std::string DrawUniqueId() {
+    std::random_device entropy;
+    std::string id;
+    while (id.size() < UniqueIdLength) id += fmt::format("{:08x}", entropy());
+    return id;
+}
+
+void DescribeBattery(Description& description) {
+    int percent = -1;
+    switch (SDL_GetPowerInfo(nullptr, &percent)) {
+        case SDL_POWERSTATE_ON_BATTERY: description.batteryStatus = "Discharging"; break;
+        case SDL_POWERSTATE_CHARGING: description.batteryStatus = "Charging"; break;
+        case SDL_POWERSTATE_CHARGED: description.batteryStatus = "Full"; break;
+        default: return;
+    }
+    if (percent >= 0) description.batteryLevel = percent / 100.0f;
+}
+
+}  // namespace
+
+std::string LanguageCode() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* locale = std::getenv(variable);
+        if (!locale || !*locale) continue;
+
+        const std::string_view name = locale;
+        const std::string_view code = name.substr(0, name.find_first_of("_.@-"));
+        return code.size() == 2 ? Ascii::ToLower(code) : "en";
+    }
+    return "en";
+}
+
+std::string UniqueId() {
+    if (!uniqueId.empty()) return uniqueId;
+
+    const auto path = Files::DataFolder() / "device_id";
+    Guarded([&] { uniqueId = Files::Read(path).value_or(""); });
+    if (uniqueId.size() != UniqueIdLength || uniqueId.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        uniqueId = DrawUniqueId();
+        Guarded([&] { Files::WriteAtomic(path, uniqueId); });
+    }
+    return uniqueId;
+}
+
+Description Describe() {
+    utsname system{};
+    uname(&system);
+
+    Description description{.operatingSystem = fmt::format("{} {}", system.sysname, system.release),
+                            .model = "PC",
+                            .name = system.nodename,
+                            .processor = system.machine,
+                            .memoryMb = SDL_GetSystemRAM()};
+    if (Screen::HasDisplay()) DescribeBattery(description);
+    return description;
+}
+
+Signal<>& LowMemory() {
+    static Signal<> signal;
+    return signal;
+}
+
+bool OpenLink(std::string_view url) {
+    const std::string link(url);
+    const auto hasScheme = [lower = Ascii::ToLower(url)](const char* scheme) { return lower.starts_with(scheme); };
+    if (std::ranges::none_of(std::array{"http://", "https://", "mailto:", "market://"}, hasScheme)) {
+        Log::Warning("Refused to open the link " + link);
+        return false;
+    }
+
+    // SDL hands the link to the desktop's opener as one argument, with no shell between.
+    Log::Info("Opening the link " + link);
+    if (Screen::HasDisplay() && SDL_OpenURL(link.c_str()) != 0) Log::Warning(SDL_GetError());
+    return true;
+}
+
+void ShowMessageBox(std::string_view title, std::string_view message) {
+    Log::Info(fmt::format("{}: {}", title, message));
+    if (!Screen::HasDisplay()) return;
+
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, std::string(title).c_str(), std::string(message).c_str(),
+                             nullptr);
+}
+
+}  // namespace Kavro::Device

@@ -1,0 +1,42 @@
+// What the machine is, and the few things the game asks of the desktop around it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Callback.h"
+
+namespace Kavro::Device {
+
+// The two-letter code of the user's language; "en" when none is set. Safe on any thread.
+std::string LanguageCode();
+
+// 32 hexadecimal digits, drawn once and kept in a file of their own, so that clearing the settings keeps them.
+std::string UniqueId();
+
+struct Description {
+    std::string operatingSystem;
+    std::string model;
+    std::string name;
+    std::string processor;
+    int memoryMb = 0;
+    std::string batteryStatus = "Unknown";
+    // From 0 to 1, or -1 without a battery.
+    float batteryLevel = -1;
+};
+
+Description Describe();
+
+// Raised by the frame loop when the system asks the game to give memory back.
+Signal<>& LowMemory();
+
+// Without a display these two only write a line to the log.
+
+// Links can come from downloaded data, so only http, https, mailto and market ones are opened. Returns whether this was
+// one.
+bool OpenLink(std::string_view url);
+
+// Blocks until it is dismissed.
+void ShowMessageBox(std::string_view title, std::string_view message);
+
+}  // namespace Kavro::Device

@@ -1,0 +1,211 @@
+#include "platform/network/Http.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <algorithm>
+#include <memory>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/Callback.h"
+#include "platform/base/Reset.h"
+#include "platform/scene/Stage.h"
+
+namespace Kavro::Http {
+namespace {
+
+constexpr long ConnectSeconds = 30;
+constexpr long LongestSeconds = 600;
+// A reply slower than this for this long counts as stalled.
+constexpr long StalledBytesPerSecond = 64;
+constexpr long StalledSeconds = 30;
+constexpr long MaxRedirects = 8;
+constexpr int FirstErrorStatus = 400;
+
+CURLM* Multi() {
+    static CURLM* const multi = (curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init());
+    return multi;
+}
+
+class Transfer {
+public:
+    Transfer(HttpRequest request, Callback<const HttpResponse&> done, Callback<float> progress)
+        : _request(std::move(request)), _done(std::move(done)), _progress(std::move(progress)) {
+        Configure();
+        curl_multi_add_handle(_multi, _easy);
+    }
+
+    ~Transfer() {
+        curl_multi_remove_handle(_multi, _easy);
+        curl_easy_cleanup(_easy);
+        curl_slist_free_all(_headers);
+    }
+
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    bool Uses(const CURL* easy) const { return easy == _easy; }
+    bool IsOver() const { return _hasEnded || !_done; }
+
+    void End(CURLcode result) {
+        long status = 0;
+        curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+        _response.status = static_cast<int>(status);
+        _hasEnded = true;
+
+        if (result != CURLE_OK) {
+            _response.error = result == CURLE_WRITE_ERROR ? "The reply is too large" : curl_easy_strerror(result);
+            _response.body.clear();
+        } else if (status >= FirstErrorStatus) {
+            _response.error = fmt::format("HTTP status {}", status);
+        }
+    }
+
+    void Report() const {
+        curl_off_t size = 0;
+        curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        if (size > 0) Guarded([&] { _progress(std::min(1.0f, static_cast<float>(_response.body.size()) / size)); });
+        if (_hasEnded) Guarded([&] { _done(_response); });
+    }
+
+private:
+    template <class T>
+    void Set(CURLoption option, T value) {
+        curl_easy_setopt(_easy, option, value);
+    }
+
+    void AddHeader(std::string_view name, std::string_view value) {
+        std::string line = fmt::format("{}: {}", name, value);
+        std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
+        _headers = curl_slist_append(_headers, line.c_str());
+    }
+
+    void Configure() {
+        Set(CURLOPT_URL, _request.url.c_str());
+        Set(CURLOPT_PROTOCOLS_STR, "http,https");
+        Set(CURLOPT_REDIR_PROTOCOLS_STR, _request.url.starts_with("https") ? "https" : "http,https");
+        Set(CURLOPT_FOLLOWLOCATION, 1L);
+        Set(CURLOPT_MAXREDIRS, MaxRedirects);
+        Set(CURLOPT_NOSIGNAL, 1L);
+        // A proxy's loopback is not ours.
+        if (const std::string host = HostOf(_request.url); host == "localhost" || host.starts_with("127."))
+            Set(CURLOPT_PROXY, "");
+
+        Set(CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
+        Set(CURLOPT_TIMEOUT, _request.timeoutSeconds > 0 ? long{_request.timeoutSeconds} : LongestSeconds);
+        Set(CURLOPT_LOW_SPEED_LIMIT, StalledBytesPerSecond);
+        Set(CURLOPT_LOW_SPEED_TIME, StalledSeconds);
+        Set(CURLOPT_WRITEFUNCTION, &Transfer::Receive);
+        Set(CURLOPT_WRITEDATA, this);
+
+        if (_request.method == HttpMethod::Delete) Set(CURLOPT_CUSTOMREQUEST, "DELETE");
+        if (_request.method == HttpMethod::Post) {
+            Set(CURLOPT_POSTFIELDS, _request.body.data());
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(_request.body.size()));
+            const auto isContentType = [](const auto& header) {
+                return Ascii::EqualsIgnoreCase(header.first, "Content-Type");
+            };
+            if (std::ranges::none_of(_request.headers, isContentType)) AddHeader("Content-Type", _request.contentType);
+            AddHeader("Expect", "");
+        }
+        for (const auto& [name, value] : _request.headers) AddHeader(name, value);
+        Set(CURLOPT_HTTPHEADER, _headers);
+    }
+
+    static std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* target) {
+        Transfer& transfer = *static_cast<Transfer*>(target);
+        if (transfer._response.body.size() + count > transfer._request.sizeLimit) return 0;
+
+        transfer._response.body.append(bytes, count);
+        return count;
+    }
+
+    CURLM* _multi = Multi();
+    CURL* _easy = curl_easy_init();
+    curl_slist* _headers = nullptr;
+    HttpRequest _request;
+    HttpResponse _response;
+    Callback<const HttpResponse&> _done;
+    Callback<float> _progress;
+    bool _hasEnded = false;
+};
+
+std::vector<std::shared_ptr<Transfer>> transfers;
+bool isReachable = true;
+
+const FrameSystem polling(FramePhase::Begin, Poll);
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    transfers.clear();
+    isReachable = true;
+});
+
+}  // namespace
+
+void Send(const Owner* owner, HttpRequest request, std::function<void(const HttpResponse&)> done,
+          std::function<void(float)> progress) {
+    if (!done) done = [](const HttpResponse&) {};
+    transfers.push_back(std::make_shared<Transfer>(std::move(request),
+                                                   Callback<const HttpResponse&>(owner, std::move(done)),
+                                                   Callback<float>(owner, std::move(progress))));
+}
+
+void Poll() {
+    if (transfers.empty()) return;
+
+    int count = 0;
+    curl_multi_perform(Multi(), &count);
+    while (const CURLMsg* message = curl_multi_info_read(Multi(), &count)) {
+        for (const auto& transfer : transfers) {
+            if (message->msg == CURLMSG_DONE && transfer->Uses(message->easy_handle))
+                transfer->End(message->data.result);
+        }
+    }
+
+    const auto polled = transfers;
+    std::erase_if(transfers, [](const auto& transfer) { return transfer->IsOver(); });
+    for (const auto& transfer : polled) transfer->Report();
+}
+
+bool HasPendingRequests() {
+    return !transfers.empty();
+}
+
+bool IsNetworkReachable() {
+    return isReachable;
+}
+
+void SetNetworkReachable(bool reachable) {
+    isReachable = reachable;
+}
+
+std::string HostOf(const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    char* host = nullptr;
+    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return "";
+    if (curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return "";
+
+    const std::unique_ptr<char, decltype(&curl_free)> owned(host, curl_free);
+    return host;
+}
+
+std::string EncodeFormValue(std::string_view value) {
+    constexpr std::string_view plainMarks = "-_.!*()";
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+
+    std::string encoded;
+    encoded.reserve(value.size());
+    for (const char c : value) {
+        const char lower = Ascii::ToLower(c);
+        if ((lower >= 'a' && lower <= 'z') || (c >= '0' && c <= '9') || plainMarks.find(c) != std::string_view::npos) {
+            encoded += c;
+        } else if (c == ' ') {
+            encoded += '+';
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            encoded += {'%', hexDigits[byte / 16], hexDigits[byte % 16]};
+        }
+    }
+    return encoded;
+}
+
+}  // namespace Kavro::Http
