@@ -1,0 +1,84 @@
+#include "gamedata/GameDataLoading.h"
+
+#include "core/Constants.h"
+#include "core/files/FileStorageUtils.h"
+#include "core/json/JsonValue.h"
+#include "core/log/GameLogger.h"
+#include "core/utils/CommonUtils.h"
+#include "gamedata/TemplatesData.h"
+#include "gamedata/levels/Match3LevelsData.h"
+#include "platform/base/Log.h"
+
+namespace Kavro::GameDataLoading {
+
+std::string ReadStoredCopy(const LoadableGameResource& resource) {
+    std::string text;
+    Guarded([&] { text = FileStorageUtils::LoadTextFile(resource.LocalPath).value_or(""); });
+    return text;
+}
+
+void DeleteStoredCopy(const LoadableGameResource& resource) {
+    Guarded([&] { FileStorageUtils::DeleteFileInCache(resource.FileName); });
+}
+
+std::shared_ptr<const TemplatesData> ParseGameData(std::string_view text) {
+    try {
+        return std::make_shared<TemplatesData>(JsonValue::Parse(text));
+    } catch (const std::exception& error) {
+        GameLogger::LogError(std::string("GameData validation failed: ") + error.what());
+        return nullptr;
+    }
+}
+
+bool GameDataIsValidForClient(const TemplatesData* templates) {
+    try {
+        return templates && CommonUtils::GetVersion(templates->GetGameSetting(GameSettingId::MinClientVersion)) ==
+                                Constants::ClientVersion;
+    } catch (const std::exception&) {
+        // The setting is missing, or it is no version.
+        return false;
+    }
+}
+
+std::shared_ptr<const Match3LevelsData> ParseLevels(std::string_view text) {
+    auto levels = Match3LevelDataHelper::ParseLevelsXML(text);
+    return levels ? std::make_shared<Match3LevelsData>(std::move(*levels)) : nullptr;
+}
+
+std::shared_ptr<const TemplatesData> LoadTemplatesData(std::string_view shippedText) {
+    const LoadableGameResource resource = Constants::GameDataResource();
+
+    if (FileStorageUtils::FileExists(resource.LocalPath)) {
+        const std::string text = ReadStoredCopy(resource);
+        const auto stored = text.empty() ? nullptr : ParseGameData(EncryptHelper::Decrypt(text));
+        if (GameDataIsValidForClient(stored.get())) return stored;
+        DeleteStoredCopy(resource);
+    } else {
+        FileStorageUtils::SaveTextFile(resource.LocalPath, shippedText);
+    }
+    return ParseGameData(shippedText);
+}
+
+std::shared_ptr<const Match3LevelsData> LoadMainLevels(std::string_view shippedText) {
+    const LoadableGameResource resource = Constants::LevelsResource();
+
+    if (FileStorageUtils::FileExists(resource.LocalPath)) {
+        GameLogger::Log("Parsing persistent file", LogTag::LoadLevels);
+        if (auto stored = ParseLevels(ReadStoredCopy(resource))) return stored;
+
+        GameLogger::Log("Can't parse persistent file. Parsing resources file", LogTag::LoadLevels);
+        DeleteStoredCopy(resource);
+    } else {
+        GameLogger::Log("Persistent file not exists. Parsing resources file", LogTag::LoadLevels);
+        FileStorageUtils::SaveTextFile(resource.LocalPath, shippedText);
+    }
+    return ParseLevels(shippedText);
+}
+
+void InitializeConstants(const TemplatesData& templates) {
+    const auto setting = [&](GameSettingId id) { return CommonUtils::GetInt(templates.GetGameSetting(id)); };
+    Constants::SetConstant_SecondsForRefillOneLife(setting(GameSettingId::SecondsCountForRefillOneLife));
+    Constants::SetConstant_MaxLivesCount(setting(GameSettingId::MaxLivesCount));
+}
+
+}  // namespace Kavro::GameDataLoading

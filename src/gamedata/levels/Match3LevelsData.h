@@ -1,0 +1,51 @@
+// A set of levels. Each is kept as text until it is first played, so that the start-up does not build hundreds of them.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Kavro {
+
+class ILevelStructure;
+
+class Match3LevelData {
+public:
+    int Id;
+    int Version;
+
+    Match3LevelData(int id, int version, std::string rawData)
+        : Id(id), Version(version), _rawData(std::move(rawData)) {}
+
+    // Builds the level on first use, on the main thread only. A malformed level throws every time.
+    const ILevelStructure& GetLevelStructure() const;
+
+private:
+    mutable std::shared_ptr<const ILevelStructure> _data;
+    mutable std::string _rawData;
+};
+
+class Match3LevelsData {
+public:
+    // By id, ascending.
+    std::map<int, Match3LevelData> Levels;
+
+    // Throws when two levels share an id.
+    explicit Match3LevelsData(std::vector<Match3LevelData> levels);
+
+    // An unknown id gives null when `safe`, and throws otherwise.
+    const ILevelStructure* GetLevelStructure(int id, bool safe = false) const;
+};
+
+namespace Match3LevelDataHelper {
+
+// The levels of a document in its order. Nothing for an empty text; nothing, and an error line, for a document that is
+// malformed or uses an id twice.
+std::optional<std::vector<Match3LevelData>> ParseLevelsXML(std::string_view text);
+
+}  // namespace Match3LevelDataHelper
+
+}  // namespace Kavro

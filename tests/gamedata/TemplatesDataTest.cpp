@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+
+#include "core/Constants.h"
+#include "core/files/FileStorageUtils.h"
+#include "gamedata/ShippedGameData.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
+
+namespace Kavro {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+// The smallest document that loads, with further tables in front.
+std::string DocumentWith(const std::string& tables) {
+    std::string text = "{" + tables + R"(,"DailyBonusTemplates":[])";
+    for (const std::string name :
+         {"DailyBonusSlotRewardsTemplates", "PayerTypeTemplates", "PrizePieceRandomRewardTemplates",
+          "ReturnVisitTemplates", "CustomLoadingScreenTemplates", "SEMigrationTemplates"}) {
+        if (tables.find(name) == std::string::npos) text += ",\"" + name + "\":[]";
+    }
+    return text + "}";
+}
+
+std::string DocumentFor(const std::string& version, const std::string& lives) {
+    return DocumentWith(fmt::format(R"("GameSettingsTemplates":[{{"GameSettingId":"MinClientVersion","Value":"{}"}},
+                                       {{"GameSettingId":"MaxLivesCount","Value":"{}"}}])",
+                                    version, lives));
+}
+
+TEST(ShippedGameData, HasEverythingThatTheCodeAsksFor) {
+    const GameData data = ShippedGameData();
+    const TemplatesData& templates = data.Templates();
+
+    EXPECT_TRUE(GameDataLoading::GameDataIsValidForClient(&templates));
+    for (const auto id : EnumValues<GameSettingId>()) EXPECT_NO_THROW(templates.GetGameSetting(id));
+    for (const auto id : EnumValues<TrickId>()) EXPECT_NO_THROW(templates.GetTrickTemplate(id));
+    for (const auto id : EnumValues<MateId>()) EXPECT_FALSE(templates.GetMateTemplate(id).Boosters.empty());
+    for (const auto id : EnumValues<BoosterId>()) EXPECT_TRUE(templates.GetBoosterTemplate(id));
+    for (const auto id : EnumValues<PurchaseUILocation>()) EXPECT_NO_THROW(templates.GetDiscountTemplate(id));
+    EXPECT_EQ(templates.SoundDataTemplates().size(), EnumValues<SoundIds>().size() - 1);
+
+    for (const ABTestTemplate& test : templates.GetAllABTests()) EXPECT_NO_THROW(test.ValidateSelf());
+    for (const auto& product : templates.GetAllInappProductTemplates()) {
+        for (const auto& other : templates.GetAllInappProductTemplates()) {
+            EXPECT_TRUE(&product == &other || other.Id.find(product.Id) == std::string::npos) << product.Id;
+        }
+    }
+}
+
+TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
+    const std::string ruby = R"("ItemTemplates":[{"Id":"ruby","Name":"n","Icon":"i"}],)";
+    const std::pair<std::string, const char*> cases[] = {
+        {R"("ItemTemplates":[{"Id":"ruby","Name":"n"}])",
+         "GameData invalid: type: Kavro.Game.GD.ItemTemplate Id: ruby Error: String is Null Or Empty: "},
+        {R"("TrickTemplates":[{"Id":"trickBomb"}])", "TrickTemplate Id:  Error: String is Null Or Empty: "},
+        {R"("ShopOfferTemplates":[{"Id":"o"}])", "Id: o Null object"},
+        {ruby + R"("ShopOfferTemplates":[{"Id":"o","Price":"ruby=0"}])", "Id: o invalid price count: 0"},
+        {R"("PuzzleTemplates":[{"Id":"p","Rewards":"Life=0=5\nInfiniteItem=cat=60"}])",
+         "Id: p  Reward invalid: invalid reference to item: cat"},
+        {R"("BuildingTemplates":[{"Id":"1","Name":"n","Description":"d","NextBuildingId":""}])",
+         "invalid reference to building: "},
+        {R"("BoostersTemplates":[{"Id":"b"}])", "Error: INT value is not in range! value: 0 min: 1max: 2147483647"},
+        {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","DurationSec":2147483648}])",
+         "uint value is not in range!"},
+        {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":"Life=0=1"}])", "value: 1 required: 9"},
+        {R"("PayerTypeTemplates":[{"Id":"p","Name":"n","BankOrderDescendingThreshold":-0.5}])",
+         "number is not positive: -0.5"},
+        {R"("CustomLoadingScreenTemplates":[{"StartDate":"2020-03-02","EndDate":"2020-03-01"}])", "03/01/2020"},
+        {R"("SoundTemplates":[{"Id":"click","SoundId":"Click"}])", "Kavro.Game.Sounds.SoundDataTemplate Id: click"},
+    };
+    for (const auto& bad : cases) {
+        EXPECT_THAT([&] { BuildTemplates(DocumentWith(bad.first)); },
+                    ThrowsMessage<std::exception>(HasSubstr(bad.second)));
+    }
+}
+
+TEST(TemplatesData, DuplicateKeysAndMissingListsFailTheLoad) {
+    ExpectedErrors errors{"AchievementTemplates.ToDictionary error: ", "DailyBonusSlotRewardsTemplates.ToList error: ",
+                          "GameData validation failed: "};
+
+    EXPECT_FALSE(GameDataLoading::ParseGameData(DocumentWith(R"("AchievementTemplates":[{"Id":"a"},{"Id":"a"}])")));
+    EXPECT_FALSE(GameDataLoading::ParseGameData(DocumentWith(R"("AchievementTemplates":[{}])")));
+    EXPECT_FALSE(GameDataLoading::ParseGameData("{}"));
+}
+
+TEST(TemplatesData, AnExactProductIdWinsOverAnEarlierOneThatContainsIt) {
+    const auto templates =
+        BuildTemplates(DocumentWith(R"("InAppProductTemplates":[{"Id":"pack_10"},{"Id":"pack_1"}])"));
+
+    EXPECT_EQ(templates->GetInAppProductTemplate("pack_1").Id, "pack_1");
+    EXPECT_EQ(templates->GetInAppProductTemplate("ack").Id, "pack_10");
+    EXPECT_FALSE(templates->InAppProductExists("ack"));
+    EXPECT_THROW(templates->GetInAppProductTemplate("box"), std::out_of_range);
+}
+
+TEST(TemplatesData, MissingRowsThrowLogOrFallBack) {
+    const auto templates = BuildTemplates(DocumentWith(R"(
+        "FeatureAvailabilityTemplates":[{"Name":"RateUs","Available":false}],
+        "M3DiffChanceTemplates":[{"Id":25,"LevelGroup":"saga","DiffucultyChance":50},{"Id":25,"LevelGroup":"x"}],
+        "PrizePieceRandomRewardTemplates":[{"Probability":150},{"Probability":1}])"));
+
+    EXPECT_FALSE(templates->IsGameFeatureAvailable(GameFeatures::RateUs));
+    EXPECT_TRUE(templates->IsGameFeatureAvailable(GameFeatures::ReturnVisit));
+    EXPECT_EQ(templates->GetDifficultyForLevel(LevelInfo(25, "saga", 0)), 0.5f);
+    EXPECT_EQ(templates->GetDifficultyForLevel(LevelInfo(25, "easy", 0)), -1);
+    EXPECT_EQ(templates->GetPrizePieceRandomRewardsWithProbabilities().size(), 2u);
+    EXPECT_FALSE(templates->GetDailyBonusTemplate(-1));
+    EXPECT_THAT([&] { templates->GetMateTemplate(MateId::Dog); },
+                ThrowsMessage<std::out_of_range>("No mateTemplate with id: Dog"));
+
+    ExpectedErrors errors{"No QuestTemplate with id: q"};
+    EXPECT_FALSE(templates->GetQuestTemplate("q"));
+}
+
+TEST(TemplatesData, AnABTestRunsThroughItsLastSecond) {
+    const auto templates = BuildTemplates(DocumentWith(
+        R"("ABTestTemplates":[{"Id":"t","TimeStart":"1.1.2026 0:0:0","TimeFinish":"5.1.2026 12:00:00","Params":"a=3\nb=x"}])"));
+    const ABTestTemplate& test = *templates->GetABTestSafe("t");
+
+    EXPECT_TRUE(test.IsEnabled());
+    TestClock().Skip(std::chrono::seconds(1));
+    EXPECT_FALSE(test.IsEnabled());
+
+    EXPECT_EQ(test.GetIntParam("a"), 3);
+    EXPECT_EQ(test.GetIntParam("b"), -1);
+    EXPECT_FALSE(test.GetIntParam("c"));
+}
+
+TEST(GameDataLoading, TheStoredCopyCountsOnlyWhenItWasMadeForThisClient) {
+    const std::string path = Constants::LocalGameDataPath();
+    const std::string shipped = DocumentFor("1.0.0", "5");
+    const auto loadLives = [&] {
+        return GameDataLoading::LoadTemplatesData(shipped)->GetGameSetting(GameSettingId::MaxLivesCount);
+    };
+
+    EXPECT_EQ(loadLives(), "5");
+    EXPECT_EQ(FileStorageUtils::LoadTextFile(path), shipped);
+
+    FileStorageUtils::SaveTextFile(path, DocumentFor(" 50.24.0 ", "9"));
+    EXPECT_EQ(loadLives(), "9");
+
+    ExpectedErrors errors{"GameData validation failed: "};
+    for (const std::string& unusable :
+         {DocumentFor("50.24.1", "9"), DocumentFor("soon", "9"), shipped.substr(0, 40), std::string()}) {
+        FileStorageUtils::SaveTextFile(path, unusable);
+        EXPECT_EQ(loadLives(), "5");
+        EXPECT_FALSE(FileStorageUtils::FileExists(path));
+    }
+}
+
+}  // namespace
+}  // namespace Kavro
