@@ -1,0 +1,53 @@
+// All that the board knows of the HUD, the popups and the level's action queue.
+// This base is a level without windows: it starts at once, and is lost as soon as it asks for more moves.
+#pragma once
+
+#include <memory>
+
+#include "match3/engine/level/LevelEnums.h"
+#include "platform/base/Math.h"
+
+namespace Kavro {
+class Node;
+}
+
+namespace Kavro::Match3 {
+
+class LevelTaskProgressBase;
+
+// Shared by the popups of one near defeat, so that the later ones know what the player chose in the earlier.
+struct PreDefeatToken;
+
+class LevelScreen {
+public:
+    virtual ~LevelScreen() = default;
+
+    // The HUD.
+    virtual void EnableInput(bool /*isEnabled*/) {}
+    virtual bool IsInputBlockedByUi() const { return false; }
+    virtual void OnTaskProgressChanged(const LevelTaskProgressBase&) {}
+    virtual void ShowStartTask() {}
+
+    // For twins: the node that collected elements fly under, null without a HUD, and world positions on the HUD.
+    virtual Node* GetFlightLayer() { return nullptr; }
+    virtual Vec3 GetTaskIconPos(const LevelTaskProgressBase&) const { return {}; }
+    virtual Vec3 GetMovesIconPosition() const { return {}; }
+    virtual Vec3 GetMatePosition() const { return {}; }
+    virtual void OnChipCollected(const LevelTaskProgressBase&) {}
+
+    // The start. The last two actions end in M3Core::PlaceBoosters and M3Core::OnStartTasksCompleted.
+    virtual void EnqueueStartTaskPanel() {}
+    virtual void EnqueuePlaceBoosters();
+    virtual void EnqueueStartTasksCompleted();
+
+    // The end.
+    virtual bool IsPreDefeatShown() const { return false; }
+    virtual std::shared_ptr<PreDefeatToken> EnqueuePreDefeatPopup(DefeatReason, int /*continuedTimes*/) { return {}; }
+    virtual void EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>& token);
+    virtual void EnqueueWinFinish() {}
+
+    // Closes the popups, then the HUD.
+    virtual void Close() {}
+};
+
+}  // namespace Kavro::Match3
