@@ -6,11 +6,14 @@ break. The shipped file has one member for each language: all of its entries in 
 import json
 import sys
 
-CLAIMS = ["texts"]
+import story
+
+CLAIMS = ["texts", "story"]
 
 
 def read_language(folder):
-    texts, origins = {}, {}
+    texts = story.english_texts(folder.parent.parent) if folder.name == "en" else {}
+    origins = dict.fromkeys(texts, "the screenplay")
     for file in sorted(folder.glob("*.txt")):
         for number, line in enumerate(file.read_text(encoding="utf-8-sig").split("\n"), 1):
             if not line.strip() or line.lstrip().startswith("#"):
