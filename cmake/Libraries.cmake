@@ -29,7 +29,7 @@ function(kavro_library name)
     add_library(kavro_${name} INTERFACE)
     target_sources(kavro_${name} INTERFACE $<TARGET_OBJECTS:${name}>)
     list(TRANSFORM ARG_USES PREPEND kavro_)
-    target_link_libraries(kavro_${name} INTERFACE ${ARG_USES} fmt::fmt Threads::Threads)
+    target_link_libraries(kavro_${name} INTERFACE ${ARG_USES})
 
     if(ARG_PACKAGES)
         # Only the include paths: the packages' defines would rule out the precompiled header.

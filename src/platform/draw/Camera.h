@@ -59,7 +59,10 @@ private:
 };
 
 // Changes how a branch of the tree reaches the screen. A node has at most one.
-class Surface : public Component {};
+class Surface : public Component {
+public:
+    const Surface* AsSurface() const final { return this; }
+};
 
 // Makes its node cover the screen, in units of `scaleFactor` pixels, above the whole world. A canvas inside another
 // is an ordinary node. Attribute: scaleFactor; without it the canvas shows at least 1280 x 1920, turned as the screen

@@ -59,6 +59,8 @@ public:
     // The colour that the painter multiplies in.
     virtual Color Tint() const { return _color; }
 
+    Graphic* AsGraphic() final { return this; }
+
 protected:
     void Configure(const TemplateElement& element) override;
 

@@ -9,7 +9,7 @@ namespace Kavro {
 
 // Clips everything below its node, for drawing and for the pointer: to the node's rectangle, to the convex outline
 // of the sprite `shape` stretched over it, or to a set of rectangles.
-class Mask : public Component {
+class Mask final : public Component {
 public:
     using Polygon = std::vector<Vec2>;
 

@@ -10,8 +10,10 @@
 
 namespace Kavro {
 
+class Graphic;
 class Node;
 class RefBase;
+class Surface;
 class TemplateElement;
 
 class Component : public virtual Owner {
@@ -30,6 +32,10 @@ public:
 
     // Takes this component off its node; the node stays.
     void Destroy();
+
+    // Drawing asks every component in every frame, which is too often for dynamic_cast.
+    virtual Graphic* AsGraphic() { return nullptr; }
+    virtual const Surface* AsSurface() const { return nullptr; }
 
 protected:
     // Reads the attributes of the node's template element, before its children exist. When the orientation changes

@@ -242,6 +242,7 @@ private:
     std::optional<float> _width, _height;
     float _grow = 0;
     Vec2 _size{0}, _home{0};  // what layout gave: the size, and where the pivot is at position zero
+    Rect _arrangedIn;
     Vec2 _measured{0};
     float _measuredFor = -1;
 

@@ -1,0 +1,197 @@
+#include "platform/draw/Sprite.h"
+
+#include <SDL_image.h>
+
+#include <unordered_map>
+
+#include "platform/base/Ascii.h"
+#include "platform/base/Log.h"
+#include "platform/draw/SpriteData.h"
+#include "platform/storage/Resources.h"
+#include "platform/templates/TemplateElement.h"
+
+namespace Kavro {
+namespace {
+
+constexpr int MaxSide = 8192;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+using Catalogue = std::unordered_map<std::string, std::shared_ptr<SpriteData>>;
+
+// Each line of an index is "atlas/name width height left top right bottom".
+void ReadIndex(const std::string& file, Catalogue& into) {
+    const std::string index = Resources::Read(file).value_or("");
+    for (const std::string_view line : Ascii::Words(index, "\r\n")) {
+        const std::string_view name = line.substr(0, line.find(' '));
+        std::vector<float> numbers;
+        if (!ParseAttribute(line.substr(name.size()), numbers) || numbers.size() != 6 || numbers[0] <= 0 ||
+            numbers[1] <= 0) {
+            Log::Error(fmt::format("{}: bad line \"{}\"", file, line));
+            continue;
+        }
+        auto& sprite = into[Ascii::ToLower(name)] = std::make_shared<SpriteData>();
+        sprite->name = name;
+        sprite->size = {numbers[0], numbers[1]};
+        sprite->borders = {numbers[2], numbers[3], numbers[4], numbers[5]};
+        sprite->isFile = true;
+    }
+}
+
+const Catalogue& Sprites() {
+    static Catalogue sprites;
+    static int revision = -1;
+    if (std::exchange(revision, Resources::Revision()) != Resources::Revision()) {
+        sprites.clear();
+        for (const std::string& file : Resources::List("art")) {
+            if (file.ends_with("sprites.txt")) ReadIndex(file, sprites);
+        }
+    }
+    return sprites;
+}
+
+// The size that a PNG or JPEG claims, read before anything is allocated for it.
+std::optional<std::pair<uint32_t, uint32_t>> ClaimedSize(std::string_view bytes) {
+    const auto number = [bytes](size_t at, size_t length) {
+        uint32_t value = 0;
+        for (const char byte : bytes.substr(at, length)) value = value << 8 | static_cast<uint8_t>(byte);
+        return value;
+    };
+    if (bytes.starts_with("\x89PNG") && bytes.size() >= 24) return std::pair(number(16, 4), number(20, 4));
+    if (!bytes.starts_with("\xff\xd8")) return std::nullopt;
+    for (size_t at = 2; at + 9 <= bytes.size(); at += 2 + number(at + 2, 2)) {
+        const uint32_t marker = number(at, 2);
+        if (marker >= 0xffc0 && marker <= 0xffc2) return std::pair(number(at + 7, 2), number(at + 5, 2));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
+    const auto size = ClaimedSize(bytes);
+    if (!size || size->first > MaxSide || size->second > MaxSide) return std::nullopt;
+
+    const Surface file(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
+                       SDL_FreeSurface);
+    const Surface rgba(file ? SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+                       SDL_FreeSurface);
+    if (!rgba) return std::nullopt;
+
+    Bitmap bitmap(rgba->w, rgba->h);
+    Pixel* target = bitmap.pixels.data();
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* source = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x, source += 4) {
+            const int alpha = source[3];
+            *target++ = {uint8_t((source[0] * alpha + 127) / 255), uint8_t((source[1] * alpha + 127) / 255),
+                         uint8_t((source[2] * alpha + 127) / 255), uint8_t(alpha)};
+        }
+    }
+    return bitmap;
+}
+
+bool Bitmap::SavePng(const std::string& path) const {
+    std::vector<Pixel> straight = pixels;
+    for (Pixel& p : straight) {
+        if (p.a == 0 || p.a == 255) continue;
+        for (uint8_t* channel : {&p.r, &p.g, &p.b}) *channel = std::min(*channel * 255 / p.a, 255);
+    }
+    const Surface surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+}
+
+Bitmap SpriteData::Pixels() const {
+    if (bitmap) return *bitmap;
+    const std::string file = "art/" + name + ".png";
+    if (auto decoded = Bitmap::Decode(Resources::Read(file).value_or(""))) return std::move(*decoded);
+    Log::Error(file + " is missing or damaged");
+    return Bitmap(1, 1);
+}
+
+const std::vector<Vec2>& SpriteData::Outline() {
+    if (!outline.empty()) return outline;
+
+    // The points that reach farthest in each of a fan of directions, counter-clockwise.
+    constexpr int Directions = 48;
+    const Bitmap picture = Pixels();
+    std::vector<Vec2> rim;
+    for (int y = 0; y < picture.height; ++y) {
+        int left = 0, right = picture.width - 1;
+        while (left <= right && picture.At(left, y).a < 128) ++left;
+        while (left <= right && picture.At(right, y).a < 128) --right;
+        if (left > right) continue;
+        const float height = 1 - (y + 0.5f) / picture.height;
+        rim.insert(rim.end(), {{float(left) / picture.width, height}, {float(right + 1) / picture.width, height}});
+    }
+    for (int i = 0; i < Directions && !rim.empty(); ++i) {
+        const float angle = 2 * Pi * (i + 0.5f) / Directions;
+        const Vec2 direction(std::cos(angle), std::sin(angle));
+        const Vec2 farthest = std::ranges::max(rim, {}, [direction](Vec2 p) { return glm::dot(p, direction); });
+        if (outline.empty() || (farthest != outline.back() && farthest != outline.front())) outline.push_back(farthest);
+    }
+    return outline;
+}
+
+Sprite Sprite::Find(std::string_view name) {
+    Sprite sprite;
+    const Catalogue& sprites = Sprites();
+    if (const auto found = sprites.find(Ascii::ToLower(name)); found != sprites.end()) sprite._data = found->second;
+    return sprite;
+}
+
+Sprite Sprite::Load(std::string_view name) {
+    Sprite sprite = Find(name);
+    if (!sprite) Log::Error(fmt::format("There is no sprite \"{}\"", name));
+    return sprite;
+}
+
+bool Sprite::AtlasExists(std::string_view atlas) {
+    const std::string prefix = Ascii::ToLower(atlas) + "/";
+    return std::ranges::any_of(Sprites(), [&](const auto& entry) { return entry.first.starts_with(prefix); });
+}
+
+Sprite Sprite::FromBitmap(Bitmap bitmap) {
+    Sprite sprite;
+    sprite._data = std::make_shared<SpriteData>();
+    sprite.Replace(std::move(bitmap));
+    return sprite;
+}
+
+void Sprite::Replace(Bitmap bitmap) {
+    if (bitmap.pixels.empty()) bitmap = Bitmap(1, 1);
+    _data->size = {bitmap.width, bitmap.height};
+    _data->bitmap = std::move(bitmap);
+    _data->outline.clear();
+    ++_data->version;
+}
+
+const std::string& Sprite::Name() const {
+    static const std::string none;
+    return _data ? _data->name : none;
+}
+
+Vec2 Sprite::Size() const {
+    return _data ? _data->size : Vec2(0);
+}
+
+Insets Sprite::Borders() const {
+    return _data ? _data->borders : Insets();
+}
+
+float Sprite::AlphaAt(Vec2 fraction) const {
+    if (!_data || !Rect{Vec2(0), Vec2(1)}.Contains(fraction)) return 0;
+    if (!_data->bitmap) _data->bitmap = _data->Pixels();
+    const Bitmap& bitmap = *_data->bitmap;
+    const int x = std::min(static_cast<int>(fraction.x * bitmap.width), bitmap.width - 1);
+    const int y = std::min(static_cast<int>((1 - fraction.y) * bitmap.height), bitmap.height - 1);
+    return bitmap.At(x, y).a / 255.0f;
+}
+
+bool ParseAttribute(std::string_view text, Sprite& value) {
+    value = Sprite::Find(text);
+    return value || text.empty();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,24 @@
+// What a Sprite stands for; only the renderer looks inside.
+#pragma once
+
+#include "platform/draw/Sprite.h"
+
+namespace Kavro {
+
+struct SpriteData : std::enable_shared_from_this<SpriteData> {
+    // Decodes the file each time: textures, not bitmaps, are what is kept.
+    Bitmap Pixels() const;
+    // The convex outline of the opaque part, in fractions of the sprite.
+    const std::vector<Vec2>& Outline();
+
+    std::string name;
+    Vec2 size{0};
+    Insets borders;
+
+    bool isFile = false;
+    std::optional<Bitmap> bitmap;  // always for a sprite made in memory; for a file, once its alpha has been asked for
+    int version = 0;
+    std::vector<Vec2> outline;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,38 @@
+// What the renderer needs of whatever puts pixels on the screen.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "platform/draw/Sprite.h"
+
+namespace Kavro {
+
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual void Write(int x, int y, const Bitmap& pixels) = 0;
+};
+
+// Pixels and texture fractions from the top left; the colour has its alpha multiplied in.
+struct ScreenVertex {
+    float x, y, u, v;
+    Bitmap::Pixel color;
+};
+
+inline Bitmap::Pixel Premultiply(Color color) {
+    const float alpha = Clamp01(color.a);
+    const auto byte = [alpha](float channel) { return static_cast<uint8_t>(Clamp01(channel) * alpha * 255 + 0.5f); };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(1)};
+}
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+
+    virtual std::unique_ptr<Texture> CreateTexture(int width, int height) = 0;
+    virtual void BeginFrame(int width, int height, Color background) = 0;
+    virtual void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) = 0;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,131 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/base/Log.h"
+#include "platform/window/Screen.h"
+
+namespace Kavro {
+namespace {
+
+// Textures are mapped without perspective, so a picture on the ground is drawn in pieces this many to a side.
+constexpr int GroundDivisions = 6;
+
+// Keeps what lies to the left of the line from a to b.
+void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
+    const auto outside = [&](const Vertex& vertex) { return SideOf(a, b, vertex.position) < 0; };
+    if (std::ranges::none_of(polygon, outside)) return;
+
+    std::vector<Vertex> kept;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Vertex &from = polygon[i], &to = polygon[(i + 1) % polygon.size()];
+        const float fromSide = SideOf(a, b, from.position), toSide = SideOf(a, b, to.position);
+        if (fromSide >= 0) kept.push_back(from);
+        if ((fromSide < 0) == (toSide < 0)) continue;
+        const float t = fromSide / (fromSide - toSide);
+        kept.push_back({Lerp(from.position, to.position, t), Lerp(from.uv, to.uv, t), Lerp(from.color, to.color, t)});
+    }
+    polygon = std::move(kept);
+}
+
+// Screen pixels to a reference pixel of the sprite, along the side where there are more.
+float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
+    float most = 1e-3f;
+    for (size_t i = 1; i < 3; ++i) {
+        const float source = glm::length((vertices[i].uv - vertices[i - 1].uv) * sprite.Size());
+        if (source > 0) most = std::max(most, glm::distance(vertices[i].position, vertices[i - 1].position) / source);
+    }
+    return most;
+}
+
+}  // namespace
+
+void Renderer::Draw(const Node& branch, bool withBackground) {
+    const Camera* camera = Camera::Main();
+    const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
+    _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
+    _screenHeight = Screen::Size().y;
+
+    const DrawList list(branch, DrawList::Purpose::Drawing);
+    _lens = list.Lens();
+    for (const DrawList::Item& item : list.Items()) {
+        _item = &item;
+        _tint = item.graphic->Tint();
+        _tint.a *= item.state.alpha;
+        _toScreen = item.state.ToScreen(_lens);
+        if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
+    }
+    Flush();
+    _textures.EndFrame();
+}
+
+float Renderer::PixelsPerUnit() const {
+    return std::max(glm::length(_toScreen.x), glm::length(_toScreen.y));
+}
+
+void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Color color) {
+    const int divisions = _item->state.space == DrawState::Space::Ground ? GroundDivisions : 1;
+    const auto corner = [&](int x, int y) {
+        const Vec2 fraction = Vec2(x, y) / static_cast<float>(divisions);
+        return Vertex{glm::mix(rect.min, rect.max, fraction), glm::mix(uv.min, uv.max, fraction), color};
+    };
+    for (int y = 0; y < divisions; ++y) {
+        for (int x = 0; x < divisions; ++x) {
+            const Vertex a = corner(x, y), b = corner(x + 1, y), c = corner(x + 1, y + 1), d = corner(x, y + 1);
+            Triangles(sprite, std::array{a, b, c, c, d, a});
+        }
+    }
+}
+
+void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices) {
+    if (vertices.size() < 3) return;
+
+    const DrawState& state = _item->state;
+    Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
+    _projected.assign(vertices.begin(), vertices.end());
+    for (Vertex& vertex : _projected) {
+        const bool onGround = state.space == DrawState::Space::Ground;
+        vertex.position = onGround ? state.Project(vertex.position, _lens) : _toScreen(vertex.position);
+        bounds = bounds.Including(vertex.position);
+    }
+    if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
+
+    _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
+    if (_region.texture != _batchTexture) Flush();
+    _batchTexture = _region.texture;
+    for (size_t i = 0; i + 2 < _projected.size(); i += 3) AddClipped({&_projected[i], 3}, _item->clip);
+}
+
+void Renderer::AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip) {
+    if (!clip) {
+        for (size_t i = 2; i < polygon.size(); ++i) {
+            for (const size_t corner : {size_t{0}, i - 1, i}) Add(polygon[corner]);
+        }
+        return;
+    }
+    for (const Mask::Polygon& opening : clip->openings) {
+        std::vector<Vertex> piece(polygon.begin(), polygon.end());
+        for (size_t i = 0; i < opening.size() && !piece.empty(); ++i) {
+            Cut(piece, opening[i], opening[(i + 1) % opening.size()]);
+        }
+        if (!piece.empty()) AddClipped(piece, clip->outer);
+    }
+}
+
+void Renderer::Add(const Vertex& vertex) {
+    Color color = vertex.color * _tint;
+    if (_item->state.grey) color.r = color.g = color.b = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
+    Bitmap::Pixel bytes = Premultiply(color);
+    // With the alpha multiplied in, light that covers nothing is added: one blend mode serves both.
+    if (_item->graphic->IsAdditive()) bytes.a = 0;
+
+    _batch.push_back({vertex.position.x, _screenHeight - vertex.position.y,
+                      _region.origin.x + Clamp01(vertex.uv.x) * _region.size.x,
+                      _region.origin.y + Clamp01(1 - vertex.uv.y) * _region.size.y, bytes});
+}
+
+void Renderer::Flush() {
+    if (!_batch.empty()) _backend.DrawTriangles(*_batchTexture, _batch);
+    _batch.clear();
+    _batchTexture = nullptr;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,39 @@
+// Turns a branch of the scene into batches of triangles for a back end.
+#pragma once
+
+#include "platform/render/DrawList.h"
+#include "platform/render/TextureCache.h"
+
+namespace Kavro {
+
+class Renderer final : Painter {
+public:
+    explicit Renderer(RenderBackend& backend) : _backend(backend), _textures(backend) {}
+
+    void Draw(const Node& branch, bool withBackground = true);
+
+private:
+    void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) override;
+    void Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Color color) override;
+    float PixelsPerUnit() const override;
+
+    void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
+    void Add(const Vertex& vertex);
+    void Flush();
+
+    RenderBackend& _backend;
+    TextureCache _textures;
+
+    Camera::Projection _lens;
+    const DrawList::Item* _item = nullptr;
+    Affine _toScreen;
+    Color _tint;
+    TextureCache::Region _region;
+
+    Texture* _batchTexture = nullptr;
+    std::vector<ScreenVertex> _batch;
+    std::vector<Vertex> _projected;
+    float _screenHeight = 0;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,20 @@
+// Draws into a bitmap, filtered as a graphics card would: for screenshots, and for machines without one.
+#pragma once
+
+#include "platform/render/RenderBackend.h"
+
+namespace Kavro {
+
+class SoftwareBackend : public RenderBackend {
+public:
+    std::unique_ptr<Texture> CreateTexture(int width, int height) override;
+    void BeginFrame(int width, int height, Color background) override;
+    void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override;
+
+    const Bitmap& Frame() const { return _frame; }
+
+private:
+    Bitmap _frame;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,127 @@
+#include "platform/render/TextureCache.h"
+
+#include "platform/draw/SpriteData.h"
+
+namespace Kavro {
+namespace {
+
+constexpr int PageSide = 1024;
+constexpr int MaxSharedSide = 256;
+constexpr int MaxPages = 8;
+constexpr int FramesKept = 600;
+constexpr int FramesBetweenSweeps = 30;
+
+Bitmap Halve(const Bitmap& source) {
+    Bitmap half((source.width + 1) / 2, (source.height + 1) / 2);
+    Bitmap::Pixel* target = half.pixels.data();
+    for (int y = 0; y < half.height; ++y) {
+        const Bitmap::Pixel* upper = &source.At(0, 2 * y);
+        const Bitmap::Pixel* lower = &source.At(0, std::min(2 * y + 1, source.height - 1));
+        for (int left = 0; left < source.width; left += 2) {
+            const int right = left + 1 < source.width ? left + 1 : left;
+            const Bitmap::Pixel a = upper[left], b = upper[right], c = lower[left], d = lower[right];
+            *target++ = {uint8_t((a.r + b.r + c.r + d.r + 2) / 4), uint8_t((a.g + b.g + c.g + d.g + 2) / 4),
+                         uint8_t((a.b + b.b + c.b + d.b + 2) / 4), uint8_t((a.a + b.a + c.a + d.a + 2) / 4)};
+        }
+    }
+    return half;
+}
+
+void TurnGrey(Bitmap& bitmap) {
+    for (Bitmap::Pixel& p : bitmap.pixels) p.r = p.g = p.b = (p.r * 77 + p.g * 150 + p.b * 29) >> 8;
+}
+
+// Repeats the outermost pixels once, so that filtering at the edge does not reach a neighbour on the page.
+Bitmap WithRim(const Bitmap& source) {
+    Bitmap rimmed(source.width + 2, source.height + 2);
+    for (int y = 0; y < rimmed.height; ++y) {
+        const Bitmap::Pixel* row = &source.At(0, std::clamp(y - 1, 0, source.height - 1));
+        std::copy_n(row, source.width, &rimmed.At(1, y));
+        rimmed.At(0, y) = row[0];
+        rimmed.At(source.width + 1, y) = row[source.width - 1];
+    }
+    return rimmed;
+}
+
+}  // namespace
+
+TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUnit, bool grey) {
+    SpriteData* data = sprite.Data();
+    if (!data) {
+        if (!_white.texture) {
+            Bitmap white(1, 1);
+            white.At(0, 0) = {255, 255, 255, 255};
+            _white = PlaceOnPage(white);
+        }
+        return _white.region;
+    }
+
+    Entry& entry = _entries[data];
+    std::optional<Bitmap> pixels;
+    if (entry.sprite.expired() || entry.version != data->version) {
+        for (Placed& form : entry.forms) {
+            if (form.texture) _replaced.push_back(std::move(form.texture));
+        }
+        pixels = data->Pixels();
+        entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
+    }
+
+    // Filtering copes with up to two texture pixels to a screen pixel; beyond that it needs a smaller picture.
+    int level = 0;
+    for (float ratio = entry.density / pixelsPerUnit; ratio > 1.95f && level < Levels - 1; ratio /= 2) ++level;
+
+    Placed& form = entry.forms[level * 2 + grey];
+    if (!form.texture) {
+        if (!pixels) pixels = data->Pixels();
+        for (int i = 0; i < level; ++i) pixels = Halve(*pixels);
+        if (grey) TurnGrey(*pixels);
+        form = Place(*pixels, data->isFile);
+    }
+    form.lastFrame = _frame;
+    return form.region;
+}
+
+TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
+    if (mayShare && bitmap.width <= MaxSharedSide && bitmap.height <= MaxSharedSide) return PlaceOnPage(bitmap);
+
+    const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
+    texture->Write(0, 0, bitmap);
+    return {texture, {texture.get(), Vec2(0), Vec2(1)}};
+}
+
+TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
+    const Bitmap rimmed = WithRim(bitmap);
+    if (_page.x + rimmed.width > PageSide) _page = {_page.texture, 0, _page.y + _page.shelfHeight, 0};
+    if (!_page.texture || _page.y + rimmed.height > PageSide) {
+        _page = {_backend.CreateTexture(PageSide, PageSide)};
+        ++_pageCount;
+    }
+
+    _page.texture->Write(_page.x, _page.y, rimmed);
+    const Region region{_page.texture.get(), Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
+                        Vec2(bitmap.width, bitmap.height) / float(PageSide)};
+    _page.x += rimmed.width;
+    _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
+    return {_page.texture, region, _frame, true};
+}
+
+void TextureCache::EndFrame() {
+    _replaced.clear();
+    if (++_frame % FramesBetweenSweeps != 0) return;
+
+    // Pages are not tidied: when there are too many, all go, and what is still drawn comes back.
+    const bool dropPages = _pageCount > MaxPages;
+    if (dropPages) {
+        _page = {};
+        _white = {};
+        _pageCount = 0;
+    }
+    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.shared ? dropPages : _frame - form.lastFrame > FramesKept) form = {};
+        }
+    }
+}
+
+}  // namespace Kavro

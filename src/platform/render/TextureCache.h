@@ -1,0 +1,62 @@
+// Puts sprites into textures at the detail they are drawn with, and lets go of those that are no longer drawn.
+#pragma once
+
+#include <array>
+#include <unordered_map>
+
+#include "platform/render/RenderBackend.h"
+
+namespace Kavro {
+
+class TextureCache {
+public:
+    // Where a sprite lies in a texture, as fractions from the top left.
+    struct Region {
+        Texture* texture = nullptr;
+        Vec2 origin{0}, size{0};
+    };
+
+    explicit TextureCache(RenderBackend& backend) : _backend(backend) {}
+
+    // An empty sprite is plain white. `pixelsPerUnit` is how many screen pixels one reference pixel covers.
+    Region Find(const Sprite& sprite, float pixelsPerUnit, bool grey);
+
+    // Regions stay valid until this is called.
+    void EndFrame();
+
+private:
+    static constexpr int Levels = 4;
+
+    // Small sprites share pages, so that a board or a window is drawn in a few batches.
+    struct Page {
+        std::shared_ptr<Texture> texture;
+        int x = 0, y = 0, shelfHeight = 0;
+    };
+
+    struct Placed {
+        std::shared_ptr<Texture> texture;
+        Region region;
+        int64_t lastFrame = 0;
+        bool shared = false;
+    };
+
+    struct Entry {
+        std::weak_ptr<SpriteData> sprite;
+        int version = 0;
+        float density = 0;  // pixels of the full picture to a reference pixel
+        std::array<Placed, Levels * 2> forms;
+    };
+
+    Placed Place(const Bitmap& bitmap, bool mayShare);
+    Placed PlaceOnPage(const Bitmap& bitmap);
+
+    RenderBackend& _backend;
+    std::unordered_map<const SpriteData*, Entry> _entries;
+    std::vector<std::shared_ptr<Texture>> _replaced;
+    Page _page;
+    Placed _white;
+    int _pageCount = 0;
+    int64_t _frame = 0;
+};
+
+}  // namespace Kavro
