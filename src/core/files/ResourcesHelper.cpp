@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view CharacterAtlasPrefix = "Sprites/characters/atlas_";
 constexpr std::string_view PuzzleAtlasPrefix = "Sprites/puzzles/atlas_";
+constexpr std::string_view CutsceneAtlasInfix = "_cutscenes/atlas";
 
 std::string_view ArtFolderOf(std::string_view atlasPath) {
     if (atlasPath == Constants::IconsAtlasPath) return "items";
@@ -18,6 +19,7 @@ std::string_view ArtFolderOf(std::string_view atlasPath) {
     if (atlasPath == Constants::AvatarsAtlasPath) return "avatars";
     if (atlasPath.starts_with(CharacterAtlasPrefix)) return "characters";
     if (atlasPath.starts_with(PuzzleAtlasPrefix)) return "puzzles";
+    if (atlasPath.find(CutsceneAtlasInfix) != std::string_view::npos) return "story";
     return atlasPath;
 }
 

@@ -1,0 +1,19 @@
+// How the rest of the game asks for a cutscene. Each waits its turn in the town's action queue.
+#pragma once
+
+#include <string>
+
+#include "cutscenes/CutsceneEvents.h"
+
+namespace Kavro::CutsceneHelper {
+
+inline constexpr char PUZZLE_GROUP_ID[] = "puzzles";
+
+void ShowSagaCutscene(const std::string& cutsceneName, const std::string& buildingId, Callback<> completed = {});
+void ShowPuzzlesCutscene(const std::string& puzzleId, Callback<> completed = {});
+void ShowCollectionsCutscene(const std::string& collectionId, Callback<> completed = {});
+
+// For a feature that brings a loader of its own. To start at once, publish the request instead.
+void Enqueue(StartCutsceneEvent request);
+
+}  // namespace Kavro::CutsceneHelper
