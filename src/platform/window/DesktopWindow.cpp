@@ -1,0 +1,197 @@
+#include "platform/window/DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "platform/base/Clock.h"
+#include "platform/device/Device.h"
+#include "platform/draw/SpriteData.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
+#include "platform/window/WindowBackend.h"
+
+namespace Kavro {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int SmallestSide = 240;
+
+std::optional<Key> KeyOf(const SDL_Keysym& key) {
+    static const std::map<SDL_Keycode, Key> keys{
+        {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},        {SDLK_RETURN, Key::Enter},
+        {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
+        {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
+        {SDLK_END, Key::End},
+    };
+    if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) return Key::Paste;
+    const auto found = keys.find(key.sym);
+    return found == keys.end() ? std::nullopt : std::optional(found->second);
+}
+
+SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
+    // The click that brings the window forward should also press the button under it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // This also turns SIGINT and SIGTERM into quit events.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("No display: ") + SDL_GetError());
+
+    float fit = 1;
+    if (SDL_Rect room; SDL_GetDisplayUsableBounds(0, &room) == 0) {
+        fit = std::min({1.0f, static_cast<float>(room.w) / options.width, static_cast<float>(room.h) / options.height});
+    }
+    // What does not fit is left some room for its title bar.
+    if (fit < 1) fit *= 0.94f;
+
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          static_cast<int>(options.width * fit), static_cast<int>(options.height * fit),
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (!window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window, SmallestSide, SmallestSide);
+    return window;
+}
+
+void SetIcon(SDL_Window* window, const Sprite& icon) {
+    if (!icon) return;
+    Bitmap bitmap = icon.Data()->Pixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(bitmap.pixels.data(), bitmap.width, bitmap.height, 32,
+                                                              bitmap.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+class DesktopWindow::Desktop {
+public:
+    explicit Desktop(const Options& options)
+        : _window(OpenWindow(options), SDL_DestroyWindow),
+          _backend(WindowBackend::Create(_window.get())),
+          _renderer(*_backend) {
+        SetIcon(_window.get(), Sprite::Find(options.icon));
+        SDL_ShowWindow(_window.get());
+        SDL_StopTextInput();
+        Screen::SetHasDisplay(true);
+        ReportSize();
+    }
+
+    void RunFrame() {
+        for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
+        if (Stage::IsPaused()) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            _lastFrame = SteadyClock::now();
+            return;
+        }
+
+        ReportSize();
+        const auto now = SteadyClock::now();
+        Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
+        FollowTextReceiver();
+        _renderer.Draw(Stage::Root());
+        _backend->Present();
+    }
+
+    void WaitForNextFrame() const {
+        if (Time.targetFrameRate <= 0) return;
+        // Slightly short, so that a display that refreshes at the same rate sets the pace, not this sleep.
+        std::this_thread::sleep_until(_lastFrame + std::chrono::microseconds(980'000 / Time.targetFrameRate));
+    }
+
+private:
+    void ReportSize() {
+        const Vec2 size = _backend->PixelSize();
+        Screen::Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+
+    Vec2 PixelsPerPoint() const {
+        int width = 1, height = 1;
+        SDL_GetWindowSize(_window.get(), &width, &height);
+        return Screen::Size() / Vec2(width, height);
+    }
+
+    Vec2 ToScreen(int x, int y) const {
+        const Vec2 pixel = (Vec2(x, y) + 0.5f) * PixelsPerPoint();
+        return {pixel.x, Screen::Size().y - pixel.y};
+    }
+
+    void Handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: return Stage::RequestQuit();
+            case SDL_APP_LOWMEMORY: return Device::LowMemory()();
+            case SDL_WINDOWEVENT: return HandleWindowChange(event.window.event);
+            case SDL_TEXTINPUT: return Input::Type(event.text.text);
+            case SDL_TEXTEDITING: return Input::Compose(event.edit.text);
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) Input::Press(ToScreen(event.button.x, event.button.y));
+                return;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT) Input::Release(ToScreen(event.button.x, event.button.y));
+                return;
+            case SDL_MOUSEMOTION:
+                _mouse = ToScreen(event.motion.x, event.motion.y);
+                if (event.motion.state & SDL_BUTTON_LMASK) Input::Move(_mouse);
+                return;
+            case SDL_MOUSEWHEEL: return Input::Scroll(_mouse, {event.wheel.preciseX, event.wheel.preciseY});
+            case SDL_KEYDOWN:
+                if (const auto key = KeyOf(event.key.keysym); key && !(event.key.repeat && key == Key::Back)) {
+                    Input::PressKey(*key);
+                }
+                return;
+        }
+    }
+
+    static void HandleWindowChange(int change) {
+        switch (change) {
+            case SDL_WINDOWEVENT_MINIMIZED: Input::CancelTouches(); return Stage::SetPaused(true);
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: return Stage::SetPaused(false);
+            case SDL_WINDOWEVENT_FOCUS_LOST: return Stage::SetFocused(false);
+            case SDL_WINDOWEVENT_FOCUS_GAINED: Stage::SetPaused(false); return Stage::SetFocused(true);
+        }
+    }
+
+    void FollowTextReceiver() const {
+        const Input::TextReceiver& receiver = Input::CurrentTextReceiver();
+        if (static_cast<bool>(receiver.typed) == static_cast<bool>(SDL_IsTextInputActive())) return;
+        if (!receiver.typed) return SDL_StopTextInput();
+
+        const Vec2 corner = Vec2(receiver.area.min.x, Screen::Size().y - receiver.area.max.y) / PixelsPerPoint();
+        const Vec2 size = receiver.area.Size() / PixelsPerPoint();
+        const SDL_Rect area{int(corner.x), int(corner.y), int(size.x), int(size.y)};
+        SDL_SetTextInputRect(&area);
+        SDL_StartTextInput();
+    }
+
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window;
+    std::unique_ptr<WindowBackend> _backend;
+    Renderer _renderer;
+    SteadyClock::time_point _lastFrame = SteadyClock::now();
+    Vec2 _mouse{0};
+};
+
+DesktopWindow::DesktopWindow(const Options& options) : _desktop(std::make_unique<Desktop>(options)) {}
+
+DesktopWindow::~DesktopWindow() {
+    _desktop.reset();
+    Screen::SetHasDisplay(false);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DesktopWindow::Run() {
+    while (!Stage::IsQuitRequested()) {
+        Guarded([this] { RunFrame(); });
+        _desktop->WaitForNextFrame();
+    }
+    Stage::Quit();
+}
+
+void DesktopWindow::RunFrame() {
+    _desktop->RunFrame();
+}
+
+}  // namespace Kavro

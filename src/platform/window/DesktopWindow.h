@@ -1,0 +1,34 @@
+// The real window: it turns the desktop's events into input, runs frames at the target rate and shows them.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Kavro {
+
+class DesktopWindow {
+public:
+    struct Options {
+        std::string title;
+        // A sprite's name.
+        std::string icon;
+        // Made smaller, in proportion, if the screen is.
+        int width = 640, height = 960;
+    };
+
+    // Throws when there is no display.
+    explicit DesktopWindow(const Options& options);
+    ~DesktopWindow();
+
+    // Runs frames until the window is closed, SIGINT or SIGTERM arrives or the game asks to quit; then Stage::Quit().
+    void Run();
+
+    // One frame, without waiting for the frame rate.
+    void RunFrame();
+
+private:
+    class Desktop;
+    std::unique_ptr<Desktop> _desktop;
+};
+
+}  // namespace Kavro

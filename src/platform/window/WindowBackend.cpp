@@ -1,0 +1,114 @@
+#include "platform/window/WindowBackend.h"
+
+#include <SDL.h>
+
+#include "platform/render/SoftwareBackend.h"
+
+namespace Kavro {
+namespace {
+
+SDL_BlendMode PremultipliedBlend() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+class DriverTexture : public Texture {
+public:
+    DriverTexture(SDL_Renderer* renderer, int width, int height)
+        : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)) {
+        if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
+        SDL_SetTextureBlendMode(texture, PremultipliedBlend());
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    ~DriverTexture() override { SDL_DestroyTexture(texture); }
+
+    void Write(int x, int y, const Bitmap& pixels) override {
+        const SDL_Rect area{x, y, pixels.width, pixels.height};
+        SDL_UpdateTexture(texture, &area, pixels.pixels.data(), pixels.width * 4);
+    }
+
+    SDL_Texture* const texture;
+};
+
+class DriverBackend : public WindowBackend {
+public:
+    explicit DriverBackend(SDL_Renderer* renderer) : _renderer(renderer) {}
+    ~DriverBackend() override { SDL_DestroyRenderer(_renderer); }
+
+    std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+        return std::make_unique<DriverTexture>(_renderer, width, height);
+    }
+
+    void BeginFrame(int, int, Color background) override {
+        const Bitmap::Pixel color = Premultiply(background);
+        SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
+        SDL_RenderClear(_renderer);
+    }
+
+    void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
+        constexpr int Stride = sizeof(ScreenVertex);
+        const ScreenVertex& first = vertices.front();
+        SDL_RenderGeometryRaw(_renderer, static_cast<DriverTexture&>(texture).texture, &first.x, Stride,
+                              reinterpret_cast<const SDL_Color*>(&first.color), Stride, &first.u, Stride,
+                              static_cast<int>(vertices.size()), nullptr, 0, 0);
+    }
+
+    Vec2 PixelSize() const override {
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(_renderer, &width, &height);
+        return {width, height};
+    }
+
+    void Present() override { SDL_RenderPresent(_renderer); }
+
+private:
+    SDL_Renderer* _renderer;
+};
+
+class SurfaceBackend : public WindowBackend {
+public:
+    explicit SurfaceBackend(SDL_Window* window) : _window(window) {}
+
+    std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+        return _software.CreateTexture(width, height);
+    }
+    void BeginFrame(int width, int height, Color background) override {
+        _software.BeginFrame(width, height, background);
+    }
+    void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
+        _software.DrawTriangles(texture, vertices);
+    }
+
+    Vec2 PixelSize() const override {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(_window, &width, &height);
+        return {width, height};
+    }
+
+    void Present() override {
+        const Bitmap& frame = _software.Frame();
+        SDL_Surface* surface = SDL_GetWindowSurface(_window);
+        if (!surface) return;
+        SDL_ConvertPixels(std::min(frame.width, surface->w), std::min(frame.height, surface->h), SDL_PIXELFORMAT_RGBA32,
+                          frame.pixels.data(), frame.width * 4, surface->format->format, surface->pixels,
+                          surface->pitch);
+        SDL_UpdateWindowSurface(_window);
+    }
+
+private:
+    SDL_Window* _window;
+    SoftwareBackend _software;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window) {
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+        if (SDL_SetRenderDrawBlendMode(renderer, PremultipliedBlend()) == 0)
+            return std::make_unique<DriverBackend>(renderer);
+        SDL_DestroyRenderer(renderer);
+    }
+    return std::make_unique<SurfaceBackend>(window);
+}
+
+}  // namespace Kavro

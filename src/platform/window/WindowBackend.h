@@ -1,0 +1,21 @@
+// Drawing into the desktop window.
+#pragma once
+
+#include <memory>
+
+#include "platform/render/RenderBackend.h"
+
+struct SDL_Window;
+
+namespace Kavro {
+
+class WindowBackend : public RenderBackend {
+public:
+    // With the graphics driver where it can blend as we need, else in software.
+    static std::unique_ptr<WindowBackend> Create(SDL_Window* window);
+
+    virtual Vec2 PixelSize() const = 0;
+    virtual void Present() = 0;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,114 @@
+#include "platform/input/Input.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/controls/Button.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/controls/TextField.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Mask.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+
+namespace Kavro {
+namespace {
+
+Node& Window(std::string_view content) {
+    return Template::Parse(fmt::format("<Canvas scaleFactor='1'>{}</Canvas>", content)).Instantiate();
+}
+
+void Drag(Vec2 from, Vec2 to) {
+    Input::Press(from);
+    for (const float t : {0.25f, 0.5f, 1.0f}) {
+        Stage::Step();
+        Input::Move(Lerp(from, to, t));
+    }
+    Input::Release(to);
+    Stage::Run(0.05f);
+}
+
+void Tap(Vec2 at) {
+    Drag(at, at);
+}
+
+const Vec2 Middle(320, 480);
+
+TEST(Input, AQuickClickIsATouchThatBeginsAndEndsInDifferentFrames) {
+    Input::Move(Middle);
+    Input::Press(Middle);
+    Input::Release(Middle);
+    std::vector<TouchPhase> phases;
+    for (int frame = 0; frame < 4; ++frame) {
+        Stage::Step();
+        for (const Touch& touch : Input::Touches()) phases.push_back(touch.phase);
+    }
+    EXPECT_THAT(phases, testing::ElementsAre(TouchPhase::Began, TouchPhase::Ended));
+}
+
+TEST(Input, AButtonClicksOnlyWhenItIsReachedAndInteractable) {
+    Node& window = Window("<Pressable id='button'><Image size='100'/></Pressable><Veil id='veil' anchor='fill'/>");
+    int clicks = 0;
+    window.ById("button").Require<Button>().Clicked.Add(&window, [&] { ++clicks; });
+
+    Tap(Middle);
+    EXPECT_EQ(clicks, 0) << "under the veil";
+    window.ById("veil").Require<Veil>().SetHoles({{Rect::FromCenter(Vec2(0), Vec2(60)), 30}});
+    Tap(Middle + 28.0f);
+    EXPECT_EQ(clicks, 0) << "beside the round hole";
+    Drag(Middle, Middle + 200.0f);
+    EXPECT_EQ(clicks, 0) << "released elsewhere";
+    window.SetInteractable(false);
+    Tap(Middle);
+    EXPECT_EQ(clicks, 0) << "in a window that is not interactable";
+
+    window.SetInteractable(true);
+    window.ById("button").Require<Button>().Clicked.Add(&window, [&] { window.Destroy(); });
+    Tap(Middle);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Input, OrderOverridesTreeOrderAndCanvasesCoverTheWorld) {
+    Template::Parse(
+        "<Node><Camera z='-10'/><HitArea name='near' size='2' z='-1' order='99'/><HitArea name='far' size='2' "
+        "order='99'/></Node>")
+        .Instantiate();
+    Window("<Image name='raised' size='100' order='5'/><Image name='later' size='100'/>");
+
+    std::vector<std::string> names;
+    for (const Input::Hit& hit : Input::Raycast(Middle)) names.push_back(hit.node->Name());
+    EXPECT_THAT(names, testing::ElementsAre("raised", "later", "near", "far"));
+}
+
+TEST(ScrollView, ADragScrollsInsteadOfClickingAndComesToRestInside) {
+    Node& window = Window(
+        "<ScrollView id='view' size='200'><Column><Image id='row' class='Pressable' size='200 "
+        "500'/></Column></ScrollView>");
+    const ScrollView& view = window.ById("view").Require<ScrollView>();
+    window.ById("row").Require<Button>().Clicked.Add(&window, [] { ADD_FAILURE() << "clicked"; });
+    EXPECT_EQ(view.NormalizedPosition(), 1);
+    EXPECT_FALSE(Input::IsOverCanvas(Middle - Vec2(0, 150))) << "clipped";
+
+    Drag(Middle - Vec2(0, 90), Middle + Vec2(0, 90));
+    Stage::Run(3);
+    EXPECT_EQ(view.Offset(), 300);
+    EXPECT_EQ(view.Velocity(), 0);
+}
+
+TEST(TextField, EditsByCodePointsWithinItsLimitAndFilter) {
+    Node& window = Window("<TextField id='field' size='400 80' limit='4'><Label id='text' anchor='fill'/></TextField>");
+    TextField& field = window.ById("field").Require<TextField>();
+    field.SetFilter([](std::u32string_view, int, char32_t character) { return character != U' '; });
+    Tap(Middle);
+
+    Input::Type("Ж\t 李abc");
+    Input::PressKey(Key::Home);
+    Input::PressKey(Key::Delete);
+    Input::PressKey(Key::Back);
+    Stage::Step();
+    EXPECT_EQ(field.Text(), "李ab");
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_FALSE(Input::WasPressed(Key::Back)) << "the field took the key";
+}
+
+}  // namespace
+}  // namespace Kavro

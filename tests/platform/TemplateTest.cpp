@@ -1,0 +1,121 @@
+#include "platform/templates/Template.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Resources.h"
+#include "platform/window/Screen.h"
+
+namespace Kavro {
+namespace {
+
+class Caption : public Component {
+public:
+    Ref<Label> label{this, "label"};
+};
+KAVRO_COMPONENT_NAMED(Caption, "TestCaption");
+
+Node& Build(std::string_view xml) {
+    return Template::Parse(xml, "test.xml").Instantiate();
+}
+
+TEST(Template, WorksInStylesFramesAndIncludes) {
+    Resources::Mount(Resources::MemorySource({
+        {"themes/test.xml", R"(<Theme>
+            <Style name="testBig" fontSize="80" width="300"/>
+            <Frame name="TestCard" title="none">
+              <Column><Label id="label" style="testBig" text="$title!" width="200"/><Node id="body"><Content/></Node></Column>
+            </Frame>
+          </Theme>)"},
+        {"Parts/Badge.xml", "<Node size='10'/>"},
+    }));
+    Node& card =
+        Build(R"(<TestCard class="TestCaption" title="Gift"><Include id="badge" src="parts/badge" x="5"/></TestCard>)");
+
+    const Label& label = *card.Require<Caption>().label;
+    EXPECT_EQ(label.Text(), "Gift!");
+    EXPECT_EQ(label.Style().size, 80);
+    EXPECT_EQ(label.GetNode().Size().x, 200);
+    EXPECT_EQ(card.FindByPath("body/badge")->Size(), Vec2(10));
+
+    Node& clone = card.Clone(nullptr);
+    EXPECT_TRUE(clone.Require<Caption>().label->GetNode().IsDescendantOf(clone));
+}
+
+TEST(Template, AFaultNamesItsLineAndLeavesNothingBehind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<Node>\n<Node></Row>\n</Node>", "test.xml:2"},
+        {"<Node>\n<Nothing/></Node>", "test.xml:2: there is no component or frame \"Nothing\""},
+        {"<Node>\n\n<Node wdith='3'/></Node>", "test.xml:3: <Node> has no attribute \"wdith\""},
+        {"<Node x='left'/>", "test.xml:1: bad value in x=\"left\""},
+        {"<Image sprite='no/such'/>", "test.xml:1: bad value in sprite"},
+        {"<Node style='nonesuch'/>", "test.xml:1: unknown style"},
+        {"<TestCaption/>", "test.xml:1: nothing has the id \"label\""},
+        {"<Node><Frame name='Loop'><Node><Loop/></Node></Frame><Loop/></Node>", "hold each other"},
+    };
+    for (const auto& [xml, message] : cases) {
+        EXPECT_THAT([xml = xml] { Build(xml); }, testing::ThrowsMessage<TemplateError>(testing::HasSubstr(message)));
+        EXPECT_EQ(Stage::Root().ChildCount(), 0) << xml;
+    }
+}
+
+TEST(Layout, APanelFitsItsChildrenAndFollowsTheOrientation) {
+    Node& window = Build(R"(
+        <Canvas scaleFactor="1">
+          <Column id="panel" direction="column" direction.landscape="row" padding="10" gap="5" anchor="bottom">
+            <Node anchor="fill" id="background"/>
+            <Node id="first" size="100 20"/>
+            <Node id="hidden" size="500" active="false"/>
+            <Node id="second" size="40 30"/>
+          </Column>
+        </Canvas>)");
+    EXPECT_EQ(ScreenRect(window.ById("background")), (Rect{{260, 0}, {380, 75}}));
+    EXPECT_EQ(ScreenRect(window.ById("second")), (Rect{{300, 10}, {340, 40}}));
+
+    Screen::Resize(1000, 500);
+    EXPECT_EQ(window.ById("panel").Size(), Vec2(165, 50));
+    EXPECT_EQ(ScreenPosition(window.ById("first")), Vec2(477.5f, 25));
+}
+
+TEST(Layout, GrowingItemsShareTheFreeRoomAndGridsWrap) {
+    Node& row = Build("<Row size='300 10'><Node size='100 10'/><Node id='a' grow='1'/><Node id='b' grow='3'/></Row>");
+    EXPECT_EQ(row.ById("a").Size().x, 50);
+    EXPECT_EQ(row.ById("b").Size().x, 150);
+
+    Node& grid =
+        Build("<Grid width='110' gap='10'><Node size='50'/><Node size='50'/><Node id='last' size='50'/></Grid>");
+    EXPECT_EQ(grid.Size(), Vec2(110, 110));
+    EXPECT_EQ(Vec2(grid.ById("last").LocalPosition()), Vec2(0, -30));
+}
+
+TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {
+    Node& column = Build("<Column width='400'><Label id='label' fontSize='40' text='Fog'/></Column>");
+    Label& label = column.ById("label").Require<Label>();
+    const float oneLine = column.Size().y;
+
+    label.SetText("The fog lies thick over the old stone bridge");
+    EXPECT_GT(column.Size().y, 2 * oneLine);
+    EXPECT_LE(label.GetNode().Size().x, 400);
+
+    label.GetNode().SetSize({400, 1.5f * oneLine});
+    EXPECT_FALSE(label.Overflows());
+    label.GetNode().SetSize({100, oneLine / 2});
+    EXPECT_TRUE(label.Overflows());
+}
+
+TEST(Label, CountsCharactersWithoutMarkupAndLeavesLiteralTextAlone) {
+    Label& label = Build("<Label/>").Require<Label>();
+    const std::pair<std::string, int> cases[] = {
+        {"<b>Stop</b><color=#FF0000>!</color>", 5}, {"1 < 2 <what>", 12}, {"Привет", 6}, {"<color=red", 10},
+        {Label::Literal("</noparse><b>"), 13},
+    };
+    for (const auto& [text, count] : cases) {
+        label.SetText(text);
+        EXPECT_EQ(label.CharacterCount(), count) << text;
+    }
+}
+
+}  // namespace
+}  // namespace Kavro
