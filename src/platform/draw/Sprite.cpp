@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <unordered_map>
+#include <utility>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Log.h"
