@@ -1,0 +1,61 @@
+// The game's switches that A/B tests decide. A running test uses the player's variant, a finished one its default
+// variant, and a test that the player is not in leaves the switch as built.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/utils/OrderedMap.h"
+#include "platform/base/Enum.h"
+
+namespace Kavro {
+
+class GameData;
+class PlayerProgress;
+struct LevelInfo;
+
+KAVRO_ENUM(AB_MatchMode, Stabilization, Groups)
+
+struct ABTownCachingParams {
+    ABTownCachingParams() = default;
+    /// A missing or bad parameter is logged and leaves the rest switched off.
+    explicit ABTownCachingParams(const OrderedMap<std::string, std::string>& parms);
+
+    bool IsTownCachingEnabled = false;
+    bool IsTownMainUICachingEnabled = false;
+    bool IsTownSettingsUICachingEnabled = false;
+    bool IsMatch3MainUICachingEnabled = false;
+    bool IsMatch3ResourcesPrefabsCachingEnabled = false;
+    bool IsMatch3ResourcesInstancesCachingEnabled = false;
+    bool IsSEMainUICachingEnabled = false;
+    /// In megabytes.
+    int CachingDisabledForDevicesLessThisMemory = 0;
+};
+
+namespace ABTestHelper {
+
+inline constexpr char DifficultyChance_Id[] = "difficulty_chance";
+inline constexpr char DifficultyChance_Param_Value[] = "value";
+inline constexpr char IntroVideoEnabled_Id[] = "intro_video_enabled";
+inline constexpr char FpsLimit_Id[] = "fps_limit";
+inline constexpr char M3RandomAlgorithm_Id[] = "m3_random_algorithm";
+inline constexpr char TownCaching_Id[] = "town_caching";
+inline constexpr char LogsEnabled_Id[] = "logs_enabled";
+
+bool IsIntroVideoEnabled(const GameData& gameData, const PlayerProgress& progress);
+int GetTargetFPS(const GameData& gameData, const PlayerProgress& progress);
+bool IsOldRandomAlgorithm(const GameData& gameData, const PlayerProgress& progress);
+bool IsLogsEnabled(const GameData& gameData, const PlayerProgress& progress);
+/// Fills `parms` whenever the player is in the test.
+bool IsTownCachingEnabled(const GameData& gameData, const PlayerProgress& progress, ABTownCachingParams& parms);
+/// From 0 to 1.
+float GetDiffucultyChance(const GameData& gameData, const PlayerProgress& progress, const LevelInfo& levelInfo);
+
+/// That test is over for good.
+constexpr AB_MatchMode MatchMode() {
+    return AB_MatchMode::Groups;
+}
+
+}  // namespace ABTestHelper
+
+}  // namespace Kavro

@@ -1,0 +1,116 @@
+#include "progress/items/LivesState.h"
+
+#include <algorithm>
+
+#include "core/Constants.h"
+#include "core/events/GlobalEventManager.h"
+#include "core/json/JsonFields.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
+#include "progress/items/ItemEvents.h"
+
+namespace Kavro {
+
+using TimeHelper::NowTotalSeconds;
+
+namespace {
+
+/// 0 until the design data is in.
+std::int64_t RefillPeriod() {
+    return Constants::SecondsForRefillOneLife;
+}
+
+}  // namespace
+
+int LivesState::GetCurrentLives() const {
+    return IsInfiniteLives() ? Constants::InfiniteLivesCount : GetFiniteLivesCount();
+}
+
+int LivesState::GetFiniteLivesCount() const {
+    if (_extraLives > 0) return Constants::MaxLives + _extraLives;
+
+    const std::int64_t wait = GetSecondsToRefillAllLives();
+    if (wait <= 0 || RefillPeriod() <= 0) return Constants::MaxLives;
+
+    // With the clock set back the wait can be longer than all the lives take.
+    const std::int64_t missing = (wait + RefillPeriod() - 1) / RefillPeriod();
+    return static_cast<int>(std::max<std::int64_t>(Constants::MaxLives - missing, 0));
+}
+
+std::int64_t LivesState::GetSecondsLeftToNextLife() const {
+    if (GetCurrentLives() >= Constants::MaxLives) return -1;
+    return GetSecondsToRefillAllLives() % RefillPeriod();
+}
+
+std::int64_t LivesState::GetSecondsToRefillAllLives() const {
+    return _livesRefillTimeEnd - NowTotalSeconds();
+}
+
+void LivesState::RemoveOneLife() {
+    if (IsInfiniteLives()) return;
+
+    if (_extraLives > 0) {
+        --_extraLives;
+    } else {
+        _livesRefillTimeEnd = std::max(_livesRefillTimeEnd, NowTotalSeconds()) + RefillPeriod();
+    }
+    GlobalEventManager::Publish(LivesCountChangedEvent{-1});
+}
+
+void LivesState::AddLives(int count, bool dontAddIfInfinite) {
+    if (dontAddIfInfinite && IsInfiniteLives()) return;
+
+    const int aboveMaximum = GetFiniteLivesCount() + count - Constants::MaxLives;
+    if (aboveMaximum >= 0) {
+        RefillAllLives();
+        _extraLives = aboveMaximum;
+    } else {
+        // A wait beyond "no lives" comes from a clock set back, and must not swallow the new ones.
+        const std::int64_t endWhenEmpty = NowTotalSeconds() + Constants::MaxLives * RefillPeriod();
+        _livesRefillTimeEnd = std::min(_livesRefillTimeEnd, endWhenEmpty) - count * RefillPeriod();
+    }
+    GlobalEventManager::Publish(LivesCountChangedEvent{count});
+}
+
+void LivesState::RefillAllLives() {
+    _livesRefillTimeEnd = NowTotalSeconds();
+}
+
+bool LivesState::IsInfiniteLives() const {
+    return NowTotalSeconds() < _infinityLivesTimeEnd;
+}
+
+void LivesState::AddInfiniteLives(std::int64_t seconds) {
+    _infinityLivesTimeEnd = std::max(_infinityLivesTimeEnd, NowTotalSeconds()) + seconds;
+    RefillAllLives();
+}
+
+std::int64_t LivesState::GetSecondsOfRemainInfinity() const {
+    const std::int64_t seconds = _infinityLivesTimeEnd - NowTotalSeconds();
+    if (seconds > 0) return seconds;
+
+    GameLogger::LogError("Lives state is NOT infinite - but seconds of remain infinity asked");
+    return -1;
+}
+
+void LivesState::Sync(std::int64_t serverInfiniteTimeEnd) {
+    const std::int64_t seconds = serverInfiniteTimeEnd - std::max(_infinityLivesTimeEnd, NowTotalSeconds());
+    if (seconds <= 0) return;
+
+    GameLogger::Log(fmt::format("Adding infinite seconds Live seconds={}", seconds), LogTag::LegacySyncCommand);
+    AddInfiniteLives(seconds);
+}
+
+void LivesState::ForceAirToVelqorMigrationUpdate(int fullLivesRefillTime, int extraLives, int infiniteLivesEndTime) {
+    _livesRefillTimeEnd = fullLivesRefillTime;
+    _extraLives = extraLives;
+    _infinityLivesTimeEnd = infiniteLivesEndTime;
+}
+
+void LivesState::Describe(JsonFields& fields) {
+    fields.Add("_livesRefillTimeEnd", _livesRefillTimeEnd);
+    fields.Add("_extraLives", _extraLives);
+    fields.Add("_infinityLivesTimeEnd", _infinityLivesTimeEnd);
+}
+
+}  // namespace Kavro

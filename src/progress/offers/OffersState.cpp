@@ -1,0 +1,89 @@
+#include "progress/offers/OffersState.h"
+
+#include "core/json/JsonFields.h"
+#include "core/log/GameLogger.h"
+#include "progress/offers/OfferStateBase.h"
+
+namespace Kavro {
+
+void SEProgressData::Describe(JsonFields& fields) {
+    fields.Add("SEId", SEId);
+    fields.Add("Progress", Progress);
+}
+
+OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {
+    const auto found = std::ranges::find(_offers, offerId, &OfferStateBase::Id);
+    return found == _offers.end() ? nullptr : *found;
+}
+
+OffersState::Offer OffersState::FindActiveOffer(std::string_view offerId) const {
+    return GetActiveOffer<OfferStateBase>(offerId);
+}
+
+std::vector<OffersState::Offer> OffersState::FindOffers(
+    const std::function<bool(const OfferStateBase&)>& predicate) const {
+    std::vector<Offer> offers;
+    for (const Offer& offer : _offers) {
+        if (predicate(*offer)) offers.push_back(offer);
+    }
+    return offers;
+}
+
+std::vector<OffersState::Offer> OffersState::ActiveOffers(std::optional<std::string_view> withId) const {
+    return FindOffers(
+        [&](const OfferStateBase& offer) { return offer.IsActive() && (!withId || offer.Id == *withId); });
+}
+
+void OffersState::AddOffer(const Offer& offerState, bool spawnState) {
+    if (FindActiveOffer(offerState->Id)) {
+        return GameLogger::LogError("Invalid situation: multiple add OfferState: " + offerState->Id);
+    }
+
+    _offers.push_back(offerState);
+    if (spawnState) offerState->Spawn();
+}
+
+void OffersState::RemoveOffer(const Offer& offerState) {
+    if (!offerState) return GameLogger::LogError("Can't delete null OfferState!");
+
+    const auto found = std::ranges::find(_offers, offerState);
+    if (found == _offers.end()) {
+        const std::string id = offerState->Id.empty() ? "unknown_offer_id" : offerState->Id;
+        return GameLogger::LogError("Can't find and delete OfferState " + id + "!");
+    }
+    _offers.erase(found);
+}
+
+void OffersState::RemoveOfferById(std::string_view offerId) {
+    if (offerId.empty()) return GameLogger::LogError("Can't delete OfferState with null or empty offer id!");
+    if (const Offer offer = FindOffer(offerId)) RemoveOffer(offer);
+}
+
+void OffersState::UpdateSeProgress(std::string_view id, int levelsComplete) {
+    if (levelsComplete == 0) return;
+
+    const auto found = std::ranges::find(SEsProgressData, id, &SEProgressData::SEId);
+    if (found != SEsProgressData.end()) {
+        found->TrySetProgress(levelsComplete);
+    } else {
+        SEsProgressData.push_back({std::string(id), levelsComplete});
+    }
+}
+
+void OffersState::Describe(JsonFields& fields) {
+    fields.Add("_offers", _offers);
+    fields.Add("COTutorialSceneSeen", COTutorialSceneSeen);
+    fields.Add("LOTutorialSceneSeen", LOTutorialSceneSeen);
+    fields.Add("MCOTutorialSceneSeen", MCOTutorialSceneSeen);
+    fields.Add("TROWelcomeSceneSeen", TROWelcomeSceneSeen);
+    fields.Add("TROWelcomeRepeatSceneSeenCount", TROWelcomeRepeatSceneSeenCount);
+    fields.Add("TROFirstStationSceneSeen", TROFirstStationSceneSeen);
+    fields.Add("TROFinalStationSceneSeen", TROFinalStationSceneSeen);
+    fields.Add("TOAWelcomeSceneSeen", TOAWelcomeSceneSeen);
+    fields.Add("TOAInitialInfoSeen", TOAInitialInfoSeen);
+    fields.Add("TOMWelcomeSceneSeen", TOMWelcomeSceneSeen);
+    fields.Add("AvailablePremiumAirships", AvailablePremiumAirships);
+    fields.Add("SEsProgressData", SEsProgressData);
+}
+
+}  // namespace Kavro

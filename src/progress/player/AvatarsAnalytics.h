@@ -1,0 +1,22 @@
+// The analytics events about the profile's picture.
+#pragma once
+
+#include <string>
+
+namespace Kavro {
+
+class ProfileState;
+
+namespace AvatarsAnalytics {
+
+/// "0" stands for the social network's picture; empty when there is no picture.
+std::string GetCurrentAvatarId(const ProfileState& profile);
+
+// Nothing is sent unless the new id is another one.
+void TrackPremiumAvatarsShow(const std::string& currentId, const std::string& newId);
+void TrackPremiumAvatarsAccept(const std::string& currentId, const std::string& newId);
+void TrackProfileAvatarChange(const std::string& currentId, const std::string& newId);
+
+}  // namespace AvatarsAnalytics
+
+}  // namespace Kavro

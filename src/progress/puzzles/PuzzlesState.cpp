@@ -1,0 +1,66 @@
+#include "progress/puzzles/PuzzlesState.h"
+
+#include <algorithm>
+
+#include "core/events/GlobalEventManager.h"
+#include "core/json/JsonFields.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
+#include "progress/FindById.h"
+#include "progress/town/TownEvents.h"
+
+namespace Kavro {
+
+void PuzzleState::Describe(JsonFields& fields) {
+    fields.Add("Id", Id);
+    fields.Add("OfferedTimestamp", OfferedTimestamp);
+    fields.Add("OfferedTimes", OfferedTimes);
+}
+
+void PuzzlesState::SetIsUnlocked(bool value) {
+    _isUnlocked = value;
+    GlobalEventManager::Publish(PuzzlesLockedStateChangedEvent{value});
+}
+
+void PuzzlesState::ActivatePuzzle(const std::optional<std::string>& id) {
+    if (!id) return GameLogger::LogError("Cannot Activate Puzzle with id null");
+
+    ActivePuzzleId = id;
+    ActivePuzzleAssembledPiecesCount = 0;
+
+    PuzzleState* state = FindById(_puzzles, *id);
+    if (!state) state = &_puzzles.emplace_back(PuzzleState{*id});
+    state->OfferedTimestamp = TimeHelper::NowTotalSeconds();
+    ++state->OfferedTimes;
+}
+
+int PuzzlesState::AssemblePiecesToActivePuzzle(int availablePieces) {
+    const int placed = std::min(GetMaxPuzzlePiecesCount() - ActivePuzzleAssembledPiecesCount, availablePieces);
+    ActivePuzzleAssembledPiecesCount += placed;
+    return placed;
+}
+
+void PuzzlesState::CompleteActivePuzzle() {
+    ActivePuzzleId.reset();
+    ActivePuzzleAssembledPiecesCount = 0;
+    GlobalEventManager::Publish(ActivePuzzleCompleteEvent{});
+}
+
+const PuzzleState* PuzzlesState::GetPuzzleState(std::string_view id) const {
+    return FindById(_puzzles, id);
+}
+
+const PuzzleState* PuzzlesState::GetActivePuzzleState() const {
+    return ActivePuzzleId ? GetPuzzleState(*ActivePuzzleId) : nullptr;
+}
+
+void PuzzlesState::Describe(JsonFields& fields) {
+    fields.Add("_isUnlocked", _isUnlocked);
+    fields.Add("_unassembledPiecesCount", _unassembledPiecesCount);
+    fields.Add("ActivePuzzleId", ActivePuzzleId);
+    fields.Add("ActivePuzzleAssembledPiecesCount", ActivePuzzleAssembledPiecesCount);
+    fields.Add("NextCycledPuzzleIndex", NextCycledPuzzleIndex);
+    fields.Add("_puzzles", _puzzles);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,29 @@
+// The save file: the whole progress as indented JSON. Whatever happens, a file that could not be loaded is never
+// written over.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Kavro {
+
+class PlayerProgress;
+
+namespace LocalSave {
+
+/// Reads and parses the file ahead of TakeProgress, on any thread. Returns whether there is one.
+bool Preload();
+/// The same for a text from elsewhere, such as the converted save of the older client.
+void PreloadText(std::string text);
+void DropPreloaded();
+
+/// The saved progress; null when the player has to start anew. A file that is empty, damaged, unreadable or from a
+/// newer client is renamed to "PlayerProgress.refused-N" first. Main thread, after any Preload has finished.
+std::unique_ptr<PlayerProgress> TakeProgress();
+
+/// Replaces the file in one step. A failure is logged and leaves the file as it was.
+[[nodiscard]] bool Write(const PlayerProgress& progress);
+
+}  // namespace LocalSave
+
+}  // namespace Kavro
