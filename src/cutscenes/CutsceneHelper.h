@@ -5,15 +5,19 @@
 
 #include "cutscenes/CutsceneEvents.h"
 
+namespace Kavro {
+class GameSession;
+}
+
 namespace Kavro::CutsceneHelper {
 
 inline constexpr char PUZZLE_GROUP_ID[] = "puzzles";
 
-void ShowSagaCutscene(const std::string& cutsceneName, const std::string& buildingId, Callback<> completed = {});
-void ShowPuzzlesCutscene(const std::string& puzzleId, Callback<> completed = {});
-void ShowCollectionsCutscene(const std::string& collectionId, Callback<> completed = {});
+void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, const std::string& buildingId, Callback<> completed = {});
+void ShowPuzzlesCutscene(GameSession& session, const std::string& puzzleId, Callback<> completed = {});
+void ShowCollectionsCutscene(GameSession& session, const std::string& collectionId, Callback<> completed = {});
 
 // For a feature that brings a loader of its own. To start at once, publish the request instead.
-void Enqueue(StartCutsceneEvent request);
+void Enqueue(GameSession& session, StartCutsceneEvent request);
 
 }  // namespace Kavro::CutsceneHelper
