@@ -13,7 +13,8 @@ namespace Kavro::CutsceneHelper {
 
 inline constexpr char PUZZLE_GROUP_ID[] = "puzzles";
 
-void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, const std::string& buildingId, Callback<> completed = {});
+void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, const std::string& buildingId,
+                      Callback<> completed = {});
 void ShowPuzzlesCutscene(GameSession& session, const std::string& puzzleId, Callback<> completed = {});
 void ShowCollectionsCutscene(GameSession& session, const std::string& collectionId, Callback<> completed = {});
 
