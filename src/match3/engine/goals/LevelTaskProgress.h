@@ -8,6 +8,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/levels/LevelTaskData.h"
 #include "match3/engine/processes/LogicProcess.h"
+#include "ui/texts/LevelTextIds.h"
 
 namespace Kavro {
 class ILevelStructure;
@@ -28,10 +29,10 @@ enum class IconSizeType { Standard, Big, Small, VeryBig };
 // How the level screens present a kind of goal.
 struct GoalLook {
     const char* Icon;
-    IconSizeType IconSize;
-    IconSizeType BriefingIconSize;
-    AmountGoalType AmountGoal;
-    const char* ActionTextId;
+    IconSizeType IconSize = IconSizeType::Standard;
+    const char* ActionTextId = TextId::TaskTypeActionBreak;
+    AmountGoalType AmountGoal = AmountGoalType::CollectFixedAmount;
+    IconSizeType BriefingIconSize = IconSizeType::Standard;
 };
 
 class LevelTaskProgressBase {

@@ -9,11 +9,12 @@ namespace Kavro::Match3 {
 
 class Grid;
 
+// Whether chips match as soon as their own group has landed, or only when nothing falls at all.
 enum class AB_MatchMode { Stabilization, Groups };
 
 class MatchManager {
 public:
-    MatchManager(const Grid& grid, AB_MatchMode mode);
+    explicit MatchManager(const Grid& grid, AB_MatchMode mode = AB_MatchMode::Groups);
 
     // Serves the requests, then drops them all, served or not.
     void Update();

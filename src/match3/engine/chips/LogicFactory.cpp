@@ -1,0 +1,75 @@
+#include "match3/engine/chips/LogicFactory.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/log/GameLogger.h"
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/grid/Grid.h"
+//+ #include "match3/mechanics/falling/BornManager.h"
+
+namespace Kavro::Match3::LogicFactory {
+namespace {
+
+constexpr int FallbackBombTicks = 10;
+
+}  // namespace
+
+ChipModelColor* CreateBonusModel(Chip* chip, BonusType type, ChipColor color) {
+    switch (type) {
+        case BonusType::BLAST: return New<ChipModelBonusBlast>(chip, color);
+        case BonusType::STAR: return New<ChipModelBonusStar>(chip, color);
+        case BonusType::LIGHTNING: return New<ChipModelBonusLightning>(chip, color);
+        default: throw std::invalid_argument(fmt::format("Uknown bomb type to generate: {}", type));
+    }
+}
+
+Chip* CreateBonus(IPoint pos, BonusType type, ChipColor color) {
+    auto* chip = New<Chip>(pos);
+    chip->AddModel(CreateBonusModel(chip, type, color));
+    return chip;
+}
+
+Chip* CreateBonusInCell(Cell* cell, BonusType type, ChipColor color) {
+    cell->Chip = CreateBonus(cell->Pos, type, color);
+    return cell->Chip;
+}
+
+Chip* CreateChipTimeBomb(Cell* cell, [[maybe_unused]] ChipColor color) {
+    int ticks = Core().LevelStructure.GetTimeBombTicks();
+    if (ticks < 1) {
+        GameLogger::LogWarning("time bomb timer didn't setup in level structure");
+        ticks = FallbackBombTicks;
+    }
+    return cell->Chip;  //+ return CreateChipInCell<ChipModelTimeBomb>(cell, ticks, color);
+}
+
+Chip* CreateChipTornadoInCell(Cell* cell) {
+    if (cell->Chip) throw std::logic_error("CreateChipTornadoInCell: Replacing chip in cell " + cell->Pos.ToString());
+    return cell->Chip;  //+ return CreateChipInCell<ChipModelTornado>(cell);
+}
+
+Chip* CreateCannonChipInCell(Cell* cell) {
+    const IPoint pos = cell->Pos;
+    const std::vector<CannonGenerateType> types = Core().LevelStructure.GetCanonGenerateTypes(pos.X, pos.Y);
+    if (types.empty()) RefuseLevel(pos, "the cannon has nothing to shoot");
+
+    if (std::ranges::count(types, CannonGenerateType::SPAWNER) > 0) {
+        if (!Core().LevelStructure.IsCanonAsSpawner(pos.X, pos.Y)) RefuseLevel(pos, "a spout can have no other load");
+        if (!Core().Grid->CellExists(pos + IPoint::Down)) RefuseLevel(pos, "a spout needs a cell directly below it");
+    }
+
+    //+ CreateChipInCell<ChipModelCannon>(cell, types);
+
+    for (const Cell* below : Core().Grid->GetCellsOfX(pos.X)) {
+        if (below->Pos.Y <= pos.Y) continue;
+
+        //+ Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, pos, types));
+        break;
+    }
+    return cell->Chip;
+}
+
+}  // namespace Kavro::Match3::LogicFactory

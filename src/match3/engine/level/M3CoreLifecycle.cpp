@@ -1,0 +1,250 @@
+// How a level comes into being and ends. The order here decides the order of random draws, so it must not change.
+#include "match3/engine/level/M3Core.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "core/log/GameLogger.h"
+#include "core/random/Random.h"
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/grid/Grid.h"
+#include "match3/engine/grid/Walls.h"
+#include "match3/engine/hints/HintManager.h"
+#include "match3/engine/input/InputManager.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/LevelExtension.h"
+#include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/setup/ChipGeneratorManager.h"
+#include "match3/engine/setup/LevelInitializeHelper.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "platform/base/Reset.h"
+#include "platform/scene/Stage.h"
+
+namespace Kavro::Match3 {
+namespace {
+
+std::unique_ptr<M3Core> runningCore;
+std::vector<std::unique_ptr<M3Core>> disposedCores;
+
+const FrameSystem freeing(FramePhase::End, M3Core::FreeDisposed);
+
+const ResetRegistration reset(ResetPhase::Game, [] {
+    if (runningCore) runningCore->Dispose();
+});
+
+// Later than the rest, since windows may still point into the level while they are destroyed.
+const ResetRegistration resetMemory(ResetPhase::Services, M3Core::FreeDisposed);
+
+IRandom* CreateRandom([[maybe_unused]] const GameSession* session, std::uint32_t seed) {
+    //+ if (session && !ABTestHelper::IsOldRandomAlgorithm(..)) return New<XoroshiroRandom>(seed);
+    return New<HashRandom>(seed);
+}
+
+}  // namespace
+
+M3Core::M3Core(Kavro::GameSession* session, const ILevelStructure& level, std::shared_ptr<BaseM3Context> context)
+    : GameSession(session), LevelStructure(level), Context(std::move(context)) {}
+
+M3Core::~M3Core() = default;
+
+M3Core& M3Core::Create(Kavro::GameSession* session, const ILevelStructure& level,
+                       std::shared_ptr<BaseM3Context> context) {
+    GameLogger::Log(fmt::format(">>> {} seed: {}", level.LevelId(), context->Seed));
+    if (_instance) throw std::logic_error("Match3 core double creation");
+
+    // Registered before it is built, because models reach their managers through the instance.
+    runningCore.reset(new M3Core(session, level, std::move(context)));
+    _instance = runningCore.get();
+
+    try {
+        _instance->Build();
+    } catch (const std::exception& fault) {
+        _instance->Dispose();
+        throw std::runtime_error(fmt::format("Level {} can't be played: {}", level.LevelId(), fault.what()));
+    }
+    return *_instance;
+}
+
+M3Core& M3Core::ThrowNoInstance() {
+    throw std::logic_error("Using Match3Core instance not from Match3 State");
+}
+
+void RefuseLevel(IPoint cell, const std::string& fault) {
+    throw std::runtime_error(fmt::format("cell ({}, {}): {}", cell.X, cell.Y, fault));
+}
+
+void M3Core::Build() {
+    DifficultyChance = GetDifficiltyChance();
+    Random = CreateRandom(GameSession, Context->Seed);
+    GameStatistics = New<Match3GameStatistics>();
+
+    CreateBoard();
+    CreatePlayManagers();
+    NotifyLevelLoaded();
+    //+ LevelInitializeHelper::InitReshuffleAndSingleMoveCreate(*Grid);
+
+    Screen = Context->CreateScreen();
+    Screen->EnableInput(false);
+    //+ if (WithVisual()) VisualFactory::InitializeCameraPosition();
+
+    CreateExtensions(LevelExtensionStage::AfterScreen);
+}
+
+void M3Core::CreateBoard() {
+    const ILevelStructure& level = LevelStructure;
+    const int width = level.GetWidth();
+    const int height = level.GetHeight();
+
+    //+ if (WithVisual()) ResourceManager = New<class ResourceManager>();
+
+    ChipGeneratorManager = New<class ChipGeneratorManager>(level);
+
+    //+ OnGridStableManagers = New<class OnGridStableManagers>();
+
+    //+ TimeBombManager = New<class TimeBombManager>();
+
+    Grid = New<class Grid>(level);
+
+    //+ BornManager = New<class BornManager>(*Grid, level);
+
+    //+ TeleportManager = New<class TeleportManager>(*Grid, level);
+
+    WallManager = New<class WallManager>(width, height, level);
+
+    //+ JamManager = New<class JamManager>(*Grid, level);
+
+    //+ TileManager = New<class TileManager>(level, width, height);
+
+    //+ ChestManager = New<class ChestManager>(level, width, height);
+
+    //+ TornadoManager = New<class TornadoManager>();
+
+    //+ WaxManager = New<class WaxManager>(width, height);
+
+    //+ FlowerManager = New<class FlowerManager>();
+
+    //+ ShellManager = New<class ShellManager>();
+
+    //+ MechanicalClockManager = New<class MechanicalClockManager>();
+
+    //+ BonusBoxManager = New<class BonusBoxManager>();
+
+    //+ CoverManager = New<class CoverManager>(level);
+
+    //+ SimpleSpiderWebManager = New<class SimpleSpiderWebManager>();
+
+    //+ MetalSpiderWebManager = New<class MetalSpiderWebManager>();
+
+    //+ FishManager = New<class FishManager>(*Grid);
+
+    //+ PetardManager = New<class PetardManager>();
+
+    LevelInitializeHelper::InitializeChips(*Grid, level);
+    LevelInitializeHelper::InitializeWax(*Grid, level);
+    //+ BornManager->InitializeCanonAsSpawners(*Grid, level);
+    LevelInitializeHelper::InitializeFish(*Grid, level);
+}
+
+void M3Core::CreatePlayManagers() {
+    const ILevelStructure& level = LevelStructure;
+
+    //+ HourglassManager = New<class HourglassManager>(*Grid, level);
+
+    //+ MatesManager = New<class MatesManager>(Context->Mate);
+
+    FrameManager = New<class FrameManager>();
+    ProcessManager = New<Match3ProcessManager>();
+
+    //+ FallManager = New<class FallManager>(level.IsDiagonalFallAllowed());
+
+    InputManager = New<class InputManager>();
+    MatchManager = New<class MatchManager>(*Grid);
+    HintManager = New<class HintManager>();
+
+    //+ TrickManager = New<class TrickManager>(GameSession);
+
+    //+ TrickHintManager = New<class TrickHintManager>();
+
+    //+ BoostersManager = New<class BoostersManager>(Context->SelectedBoosters);
+
+    CreateExtensions(LevelExtensionStage::BeforeGoals);
+
+    //+ RoadManager = New<class RoadManager>(level);
+
+    //+ ToadManager = New<class ToadManager>(level);
+
+    //+ RavenManager = New<class RavenManager>();
+
+    //+ if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(*GameSession);
+
+    TurnsManager = New<class TurnsManager>(level.GetMovesCount(), Context->TurnsModificator);
+    LevelTasksProgress = New<class LevelTasksProgress>(level);
+}
+
+void M3Core::NotifyLevelLoaded() {
+    //+ CoverManager->OnLevelLoaded();
+
+    //+ SimpleSpiderWebManager->OnLevelLoaded();
+
+    //+ RoadManager->OnLevelLoaded();
+
+    //+ ToadManager->OnLevelLoaded();
+
+    //+ RavenManager->OnLevelLoaded();
+
+    //+ MechanicalClockManager->OnLevelLoaded();
+
+    //+ if (PrizePieceManager) PrizePieceManager->OnLevelLoaded();
+
+    for (LevelExtension* extension : _extensions) extension->OnLevelLoaded();
+}
+
+void M3Core::CreateExtensions(LevelExtensionStage stage) {
+    for (LevelExtension* extension : LevelExtensions::Create(stage)) _extensions.push_back(extension);
+}
+
+float M3Core::GetDifficiltyChance() const {
+    //+ from GameSession
+    return 0;
+}
+
+void M3Core::Dispose() {
+    if (_instance != this) return;
+
+    // Whatever goes wrong in there, the next level must be able to start.
+    Guarded([this] { DisposeManagers(); });
+
+    _instance = nullptr;
+    disposedCores.push_back(std::move(runningCore));
+}
+
+// A level that was refused has only some of its managers.
+void M3Core::DisposeManagers() {
+    if (Screen) Screen->Close();
+
+    //+ if (ResourceManager) ResourceManager->Dispose();
+
+    //+ if (TrickManager) TrickManager->Dispose();
+
+    //+ if (TrickHintManager) TrickHintManager->Dispose();
+
+    for (LevelExtension* extension : _extensions) extension->Dispose();
+    if (GameStatistics) GameStatistics->Dispose();
+
+    //+ if (RoadManager) RoadManager->Dispose();
+
+    //+ if (PrizePieceManager) PrizePieceManager->Dispose();
+
+    //+ if (CoverManager) CoverManager->Dispose();
+}
+
+void M3Core::FreeDisposed() {
+    disposedCores.clear();
+}
+
+}  // namespace Kavro::Match3

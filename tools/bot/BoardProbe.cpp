@@ -1,0 +1,114 @@
+#include "bot/BoardProbe.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+
+#include "match3/engine/chips/LeveledModels.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/grid/ElementCodes.h"
+#include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/tuning/Match3Constants.h"
+//+ #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "platform/scene/Stage.h"
+
+namespace Kavro::Match3::BoardProbe {
+namespace {
+
+constexpr int MaxSettleFrames = 10'000;
+
+char LetterOf(const Cell* cell) {
+    if (!cell) return '#';
+    if (!cell->Chip) return '_';
+
+    const ChipProperties& chip = cell->Chip->Properties;
+    if (Common::IsColorChipType(chip.Color)) {
+        const char letter = "RGBYOEP"[chip.Color];
+        return chip.BonusType == BonusType::NONE ? letter : static_cast<char>(std::tolower(letter));
+    }
+
+    if (chip.IsStone) return static_cast<char>('0' + cell->Chip->FindModel<IMultiLevelChip>()->Level);
+    if (Common::IsVioletType(chip.Color)) return 'V';
+    if (chip.IsBlack) return 'K';
+    if (chip.HasCogWheel) return 'c';
+    if (chip.HasSimpleSpiderWeb) return 'w';
+    if (chip.HasMetalSpiderWeb) return 'm';
+    if (chip.HasSpider) return 'S';
+    return chip.HasHourglass ? 'H' : '*';
+}
+
+std::string FindLeftoverOf(const Cell& cell) {
+    if (!cell.HasNoStates()) return "the cell is still locked";
+
+    Chip* chip = cell.Chip;
+    if (!chip) return {};
+    if (!chip->TopModel()) return "the chip has no model";
+    if (chip->Pos != cell.Pos) return "the chip believes that it is at" + chip->Pos.ToString();
+
+    for (int state = 0; state <= static_cast<int>(ChipState::PETARD_TARGET); ++state) {
+        const int count = chip->States.GetStateObjectByType(static_cast<ChipState>(state)).Count();
+        if (count != 0) return fmt::format("{} has chip state {} at {}", chip->TopModel()->GetTypeName(), state, count);
+    }
+    return {};
+}
+
+}  // namespace
+
+void Step() {
+    Core().FixedUpdate();
+    if (!WithVisual()) return;
+
+    Stage::Step(FrameManager::FrameDuration);
+    Core().Update();
+}
+
+bool IsAtRest() {
+    //+ if (Core().OnGridStableManagers->IsWaitingForStable) return false;
+    return !Core().ProcessManager->ProcessExists() && Core().ProcessManager->FieldIsStable();
+}
+
+bool Settle() {
+    for (int frame = 0; frame < MaxSettleFrames && !IsAtRest(); ++frame) Step();
+    return IsAtRest();
+}
+
+std::string FindLeftovers() {
+    for (const Cell* cell : Core().Grid->GetAllExistingCells()) {
+        if (const std::string fault = FindLeftoverOf(*cell); !fault.empty()) return "at" + cell->Pos.ToString() + fault;
+    }
+    return {};
+}
+
+std::string Picture() {
+    const Grid& grid = *Core().Grid;
+
+    std::string picture;
+    for (int y = grid.Bounds.MinY; y <= grid.Bounds.MaxY; ++y) {
+        for (int x = grid.Bounds.MinX; x <= grid.Bounds.MaxX; ++x) picture += LetterOf(grid.GetCell({x, y}));
+        picture += '\n';
+    }
+    return picture;
+}
+
+std::uint64_t Hash() {
+    std::uint64_t hash = 14695981039346656037u;
+    const auto add = [&hash](int value) { hash = (hash ^ static_cast<std::uint32_t>(value)) * 1099511628211u; };
+
+    for (const Cell* cell : Core().Grid->GetAllExistingCells()) {
+        add(cell->Chip ? cell->Chip->Properties.Color : -2);
+        if (!cell->Chip) continue;
+
+        for (const ChipModelBase* model : cell->Chip->Models()) {
+            for (const char letter : model->GetTypeName()) add(letter);
+            if (const auto* leveled = dynamic_cast<const IMultiLevelChip*>(model)) add(leveled->Level);
+        }
+    }
+
+    for (const auto& goal : Core().LevelTasksProgress->Tasks()) add(goal->CurrentAmount);
+    add(Core().TurnsManager->Turns);
+    return hash;
+}
+
+}  // namespace Kavro::Match3::BoardProbe
