@@ -6,8 +6,8 @@
 
 namespace Kavro {
 
-template <class T>
-class SingletonMonobeh : public Component {
+template <class T, class Base = Component>
+class SingletonMonobeh : public Base {
 public:
     static T& Instance() {
         if (!_instance) {

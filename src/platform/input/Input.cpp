@@ -11,9 +11,6 @@
 namespace Kavro::Input {
 namespace {
 
-// Pixels that a pointer must travel before a press becomes a drag.
-constexpr float DragThreshold = 10;
-
 enum class Change { Press, Move, Release };
 
 struct Report {
@@ -34,6 +31,7 @@ struct InputState {
     std::map<int, Pointer> pointers;
     std::set<Key> keys;
     Vec2 scroll{0};
+    float dragThreshold = 10;
     TextReceiver receiver;
     Signal<const PointerEvent&> pressed;
 };
@@ -108,7 +106,7 @@ void MovePointer(Pointer& pointer, Vec2 position) {
     event.delta = position - std::exchange(event.position, position);
     Hover(pointer, TopNodeAt(position));
 
-    if (!event.dragging && pointer.dragTarget && glm::distance(position, event.pressPosition) >= DragThreshold) {
+    if (!event.dragging && pointer.dragTarget && glm::distance(position, event.pressPosition) >= state.dragThreshold) {
         event.dragging = true;
         Send(pointer.dragTarget, &IDragHandler::OnBeginDrag, event);
         if (pointer.pressTarget != pointer.dragTarget) {
@@ -223,6 +221,10 @@ void Move(Vec2 position, int fingerId) {
 
 void Release(Vec2 position, int fingerId) {
     state.reports.push_back({Change::Release, fingerId, position});
+}
+
+void SetDragThreshold(float pixels) {
+    state.dragThreshold = pixels;
 }
 
 void CancelTouches() {

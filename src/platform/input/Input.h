@@ -49,6 +49,9 @@ struct TextReceiver {
 void SetTextReceiver(TextReceiver receiver);
 const TextReceiver& CurrentTextReceiver();
 
+// How far a pointer must travel before a press becomes a drag; 10 at first.
+void SetDragThreshold(float pixels);
+
 // Told of every press before its target is.
 Signal<const PointerEvent&>& Pressed();
 

@@ -1,0 +1,129 @@
+// The queues that show popups, tutorials and screen steps one at a time: one for the town, one for a level and one for
+// the battle pass.
+//
+//     TownActionQueueManager::Instance().AddAction(std::make_shared<SomeAction>(session));
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/scene/SingletonMonobeh.h"
+#include "core/states/FSM.h"
+#include "ui/queues/BaseQueueAction.h"
+
+namespace Kavro {
+
+// A game state derives from one of these to say which queue runs in it.
+struct ITownQueueState {};
+struct IMatch3QueueState {};
+struct IBPQueueState {};
+
+class BaseActionQueueManager : public Component, public ISubscriber<OnGameStateEnterEvent> {
+public:
+    void AddAction(std::shared_ptr<BaseQueueAction> action);
+    // Makes the queue look for work at the next fixed step.
+    void Initialize() { IsUpdateNeeded = true; }
+    // The running step goes on and completes as usual.
+    void ClearActions();
+    void Dispose();
+
+    // These three take the exact class T, not its subclasses, and count the running step.
+    template <class T>
+    std::vector<std::shared_ptr<T>> GetAllActions() const {
+        std::vector<std::shared_ptr<T>> all;
+        for (const auto& action : _awaitingActions) {
+            if (typeid(*action) == typeid(T)) all.push_back(std::static_pointer_cast<T>(action));
+        }
+        return all;
+    }
+
+    template <class T>
+    bool HasAction() const {
+        return !GetAllActions<T>().empty();
+    }
+
+    template <class T>
+    void RemoveAction() {
+        RemoveActions(typeid(T));
+    }
+
+    // Null between steps.
+    BaseQueueAction* CurrentAction() const { return _currentAction.get(); }
+    bool IsIdle() const { return !_currentAction && _awaitingActions.empty(); }
+
+protected:
+    virtual bool CanExecuteNextAction() const = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    bool IsUpdateNeeded = false;
+
+private:
+    void FixedUpdate() override;
+    void RemoveActions(const std::type_info& type);
+    std::shared_ptr<BaseQueueAction> GetNextQueueAction() const;
+    void ExecuteNextQueueAction();
+    void CompleteCurrentAction();
+
+    std::vector<std::shared_ptr<BaseQueueAction>> _awaitingActions;
+    std::shared_ptr<BaseQueueAction> _currentAction;
+    // A step completes from inside its own methods and callbacks, so it is freed no sooner than the next fixed step.
+    std::vector<std::shared_ptr<BaseQueueAction>> _completedActions;
+    std::string _lastActionGroupId;
+};
+
+// A queue that runs in the game states that derive from State. It may run before it has seen any state.
+template <class Queue, class State>
+class StateBoundQueueManager : public SingletonMonobeh<Queue, BaseActionQueueManager> {
+public:
+    void OnEvent(const OnGameStateEnterEvent& e) override {
+        if (dynamic_cast<State*>(e.GameState)) {
+            OnStateEntered();
+        } else if (dynamic_cast<State*>(e.FromState)) {
+            OnStateExited();
+        }
+    }
+
+protected:
+    void OnStateEntered() { _isInState = this->IsUpdateNeeded = true; }
+    virtual void OnStateExited() { _isInState = false; }
+
+private:
+    bool CanExecuteNextAction() const final { return _isInState; }
+
+    bool _isInState = true;
+};
+
+// Keeps its steps while the player is away in a level.
+class TownActionQueueManager final : public StateBoundQueueManager<TownActionQueueManager, ITownQueueState> {
+public:
+    void OnTownStateEntered() { OnStateEntered(); }
+    void OnTownStateExited() { OnStateExited(); }
+};
+
+// No step of one level survives into the next.
+class Match3ActionQueueManager final : public StateBoundQueueManager<Match3ActionQueueManager, IMatch3QueueState> {
+public:
+    void OnMatch3StateEntered() { OnStateEntered(); }
+    void OnMatch3StateExited() { OnStateExited(); }
+
+private:
+    void OnStateExited() override {
+        StateBoundQueueManager::OnStateExited();
+        ClearActions();
+    }
+};
+
+class BPActionQueueManager final : public StateBoundQueueManager<BPActionQueueManager, IBPQueueState> {
+public:
+    void OnBPStateEntered() { OnStateEntered(); }
+    void OnBPStateExited() { OnStateExited(); }
+};
+
+// For a game reset: each queue that exists is made afresh on its next use.
+void DisposeActionQueues();
+
+}  // namespace Kavro

@@ -1,0 +1,85 @@
+#include "ui/windows/PopupTweeners.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/log/GameLogger.h"
+#include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/Tweens.h"
+#include "platform/scene/Node.h"
+#include "ui/windows/UIUtils.h"
+
+namespace Kavro {
+namespace {
+
+constexpr float SlideSeconds = 0.2f;
+constexpr float VeilClearSeconds = 0.12f;
+constexpr float SlideInDistance = 380;
+constexpr float SlideOutScreens = 1.25f;
+
+Tween ShowVeil(const Owner* owner, const PopupParts& popup, float duration) {
+    if (!popup.Veil) return {};
+
+    popup.Veil->SetColor(Color::Clear());
+    return Tweens::Tint(owner, *popup.Veil, popup.VeilColor, duration);
+}
+
+Tween ClearVeil(const Owner* owner, const PopupParts& popup, float duration) {
+    return popup.Veil ? Tweens::Tint(owner, *popup.Veil, Color::Clear(), duration).SetEase(Ease::Linear) : Tween();
+}
+
+void After(const Owner* owner, const PopupParts& popup, float seconds, Action action) {
+    Sequence(owner).AppendInterval(seconds).SetTarget(&popup.Root).OnComplete(std::move(action));
+}
+
+}  // namespace
+
+PopupSlideTweener::PopupSlideTweener(const PopupParts& popup, PopupTweenDirection direction)
+    : _popup(popup),
+      _side(std::array<Vec2, 4>{{{-1, 0}, {1, 0}, {0, 1}, {0, -1}}}.at(static_cast<size_t>(direction))) {}
+
+void PopupSlideTweener::TweenIn(Action completed) {
+    _popup.Panel.SetPosition(_side * SlideInDistance);
+    _popup.Panel.SetAlpha(0);
+
+    // The move comes last: its completion may replace this tweener, and the others must have arrived by then.
+    Tweens::Fade(this, _popup.Panel, 1, SlideSeconds).SetEase(Ease::Linear);
+    ShowVeil(this, _popup, SlideSeconds).SetEase(Ease::InQuad);
+    Tweens::Move(this, _popup.Panel, Vec2(0), SlideSeconds).SetEase(Ease::OutQuad).OnComplete(std::move(completed));
+}
+
+void PopupSlideTweener::TweenOut(Action completed) {
+    const Vec2 fraction = Vec2(0.5f) + _side * SlideOutScreens;
+    const Vec2 offScreen = UIUtils::GetCanvasPositionPercent(_popup.Root, fraction.x, fraction.y);
+
+    Tweens::Move(this, _popup.Panel, offScreen, SlideSeconds).SetEase(Ease::InOutQuad);
+    ClearVeil(this, _popup, VeilClearSeconds).SetDelay(SlideSeconds);
+    After(this, _popup, SlideSeconds + (_popup.Veil ? VeilClearSeconds : 0), std::move(completed));
+}
+
+void PopupFadeTweener::TweenIn(Action completed) {
+    _popup.Panel.SetAlpha(0);
+    ShowVeil(this, _popup, _duration).SetEase(Ease::Linear);
+    Tweens::Fade(this, _popup.Panel, 1, _duration).OnComplete(std::move(completed));
+}
+
+void PopupFadeTweener::TweenOut(Action completed) {
+    ClearVeil(this, _popup, _duration);
+    Tweens::Fade(this, _popup.Panel, 0, _duration).OnComplete(std::move(completed));
+}
+
+void PopupAnimationTweener::Play(const std::string& name, Action completed) {
+    if (Animator* animator = _popup.Root.Get<Animator>()) {
+        for (const Clip& clip : animator->Clips()) {
+            if (clip.name.find(name) == std::string::npos) continue;
+
+            animator->Play(clip.name);
+            return After(this, _popup, clip.length, std::move(completed));
+        }
+        GameLogger::LogError("No animation " + name);
+    }
+    completed();
+}
+
+}  // namespace Kavro

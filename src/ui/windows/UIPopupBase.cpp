@@ -1,0 +1,84 @@
+#include "ui/windows/UIPopupBase.h"
+
+#include "core/Constants.h"
+#include "core/sound/SoundManager.h"
+#include "platform/draw/Image.h"
+#include "platform/templates/TemplateElement.h"
+
+namespace Kavro {
+
+void UIPopupBase::Configure(const TemplateElement& element) {
+    UiBase::Configure(element);
+    element.Read("tweenFrom", _tweenFrom);
+    element.Read("tweenTo", _tweenTo);
+    element.Read("tweenDuration", _tweenDuration);
+    element.Read("ownVeilColor", _takeVeilColorFromPrefab);
+}
+
+void UIPopupBase::TweenIn(Action callback) {
+    if (IsClosed()) return;
+
+    Show();
+    SetInteractable(false);
+    UpdateScale();
+
+    const auto arrive = [this, callback = std::move(callback)] {
+        SetInteractable(true);
+        if (callback) callback();
+    };
+    IPopupTweener* tweener = ReplaceTweener(_tweenFrom);
+    tweener ? tweener->TweenIn(arrive) : arrive();
+
+    SoundManager::Instance().Play(SoundIds::PopupOpen);
+}
+
+void UIPopupBase::TweenOut(Action onClose) {
+    if (IsClosed()) return;
+
+    SetInteractable(false);
+    if (!onClose) onClose = [] {};
+    IPopupTweener* tweener = ReplaceTweener(_tweenTo);
+    tweener ? tweener->TweenOut(std::move(onClose)) : onClose();
+}
+
+void UIPopupBase::TweenOutAndClose() {
+    GlobalEventManager::Publish(UIClosingEvent{{this}});
+    IsShown() ? TweenOut([this] { CloseUI(); }) : CloseUI();
+}
+
+void UIPopupBase::TweenOutAndHide() {
+    if (IsShown()) TweenOut([this] { Hide(); });
+}
+
+void UIPopupBase::SetCloseAction(Action action) {
+    _closeAction = {this, action};
+    if (_closeBtn) _closeBtn->SetCallback(this, action);
+    if (_blackVeil) _blackVeil->SetCallback(this, action);
+}
+
+void UIPopupBase::CloseOnDismiss() {
+    SetCloseAction([this] { TweenOutAndClose(); });
+}
+
+IPopupTweener* UIPopupBase::ReplaceTweener(PopupTweenDirection direction) {
+    if (_popupTweener) _popupTweener->Kill();
+
+    // Read only once: later on the veil shows whatever a tween has left of it.
+    Image* veil = _blackVeil ? _blackVeil->GetImage() : nullptr;
+    if (!_veilColor) _veilColor = veil && _takeVeilColorFromPrefab ? veil->GetColor() : Constants::BlackVeilColor;
+
+    const PopupParts parts{GetNode(), *_panelRoot, veil, *_veilColor};
+    switch (direction) {
+        case PopupTweenDirection::None: _popupTweener.reset(); break;
+        case PopupTweenDirection::Fade:
+            _popupTweener = std::make_unique<PopupFadeTweener>(parts, _tweenDuration);
+            break;
+        case PopupTweenDirection::CustomAnimation:
+            _popupTweener = std::make_unique<PopupAnimationTweener>(parts);
+            break;
+        default: _popupTweener = std::make_unique<PopupSlideTweener>(parts, direction); break;
+    }
+    return _popupTweener.get();
+}
+
+}  // namespace Kavro
