@@ -1,0 +1,92 @@
+// Pooled scene objects: the effects that play many times a move are made once and used again.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/templates/Template.h"
+
+namespace Kavro::Match3 {
+
+class CacheOfReusableObjects;
+
+// Its lifetime is renewed on every return, so a Handle to it, or a delay that it owns, never reaches its next user.
+class ReusableObject : public Component {
+public:
+    void Initialize(std::weak_ptr<CacheOfReusableObjects> cache) { _cache = std::move(cache); }
+
+    // A second return is logged and ignored.
+    void ReturnToCache();
+
+private:
+    std::weak_ptr<CacheOfReusableObjects> _cache;
+};
+
+// An effect: playing it restarts every animator and particle system in it.
+// Attribute: tinted, the ids of the graphics that take the colour of what the effect is played for.
+class ReusableFxBase : public ReusableObject {
+public:
+    void Play();
+
+    void SetTint(Color tint);
+
+    // Lends the image "ghost", if there is one, the picture of a view that is about to go.
+    void Imitate(const Node& view);
+
+protected:
+    void Configure(const TemplateElement& element) override { element.Read("tinted", _tinted); }
+    virtual void OnPlay() {}
+
+private:
+    std::vector<std::string> _tinted;
+};
+
+// An effect that returns by itself. Attribute: duration.
+class ReusableFxTimed : public ReusableFxBase {
+protected:
+    void Configure(const TemplateElement& element) override;
+    void OnPlay() override;
+
+private:
+    float _duration = 1;
+};
+
+// The idle instances of one template, first in, first out.
+class CacheOfReusableObjects : public std::enable_shared_from_this<CacheOfReusableObjects> {
+public:
+    CacheOfReusableObjects(Template prefab, const std::string& path, Node& root);
+
+    void FillCache(size_t targetCount);
+    size_t IdleCount() const { return _idle.size(); }
+
+    // Active, and transformed as in the template.
+    ReusableObject& GetInstanceFromCache(Node* parent);
+    void ReturnInstanceToCache(ReusableObject& instance);
+
+    // Destroys the idle instances; those in use are left alone.
+    void Free();
+
+private:
+    Template _prefab;
+    Handle<Node> _holder;
+    std::deque<Handle<Node>> _idle;
+
+    Vec2 _scale{1};
+    float _rotation = 0;
+    float _alpha = 1;
+};
+
+// A particle beam, one unit long along x, that is stretched between two points.
+class FxPointToPointBeam : public ReusableFxBase {
+public:
+    void Play(Vec3 start, Vec3 end);
+    void Stop() { ReturnToCache(); }
+
+private:
+    Ref<Node> _beam{this, "beam"};
+    Ref<Node> _impact{this, "impact"};
+};
+
+}  // namespace Kavro::Match3
