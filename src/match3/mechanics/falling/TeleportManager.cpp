@@ -5,6 +5,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "platform/scene/Node.h"
 
 namespace Kavro::Match3 {
 

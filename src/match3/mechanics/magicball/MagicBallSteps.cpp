@@ -1,0 +1,88 @@
+#include "match3/mechanics/magicball/MagicBallSteps.h"
+
+#include "core/random/RandomUtils.h"
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/grid/ElementCodes.h"
+#include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/setup/ChipGeneratorManager.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/tuning/Timings.h"
+#include "match3/engine/view/BoardEffects.h"
+#include "match3/engine/view/VisualFactory.h"
+//+ #include "match3/mechanics/wax/WaxManager.h"
+
+namespace Kavro::Match3 {
+
+namespace {
+
+ChipGenerateData DescribeOutcome(MagicBallGenerateType type, ChipColor color) {
+    using enum MagicBallGenerateType;
+
+    const int piece = static_cast<int>(color);
+    switch (type) {
+        case SpiderWebSimple: return {.Type = Common::SPIDERWEB_SIMPLE_TYPE};
+        case Stone1: return {.Type = Common::STONE_1_TYPE};
+        case Stone2: return {.Type = Common::STONE_2_TYPE};
+        case Cogwheel: return {.Type = Common::COGWHEEL_TYPE_1};
+        case TimeBomb: return {.Type = piece, .TimeBomb = true};
+        case BonusBlast: return {.Type = piece, .Bonus = BonusType::BLAST};
+        case BonusCross: return {.Type = piece, .Bonus = BonusType::STAR};
+        case BonusLightning: return {.Type = piece, .Bonus = BonusType::LIGHTNING};
+        case Petard: return {.Type = piece, .Petard = true};
+        case Wax: break;
+    }
+    return {.Type = piece};
+}
+
+}  // namespace
+
+GenerateRandomChipByMagicBall_LogicProcess::GenerateRandomChipByMagicBall_LogicProcess(IPoint pos, ChipColor color)
+    : LogicProcessTimedBase(Timings::Timing_MagicBallGenerateBonus), _cell(Core().Grid->GetCell(pos)), _color(color) {}
+
+bool GenerateRandomChipByMagicBall_LogicProcess::IsPossible([[maybe_unused]] MagicBallGenerateType type) const {
+    //+ if (type == MagicBallGenerateType::Wax && Core().WaxManager->TunerExists(_cell->Pos)) return false;
+    return true;
+}
+
+bool GenerateRandomChipByMagicBall_LogicProcess::CheckPreconditions() {
+    // Something else may have taken the cell since the ball went, and must not be lost.
+    if (_cell->Chip) return false;
+
+    std::vector<std::pair<MagicBallGenerateType, float>> weights;
+    for (const auto& [type, weight] : Core().LevelStructure.GetMagicBallChances()) {
+        if (weight > 0 && IsPossible(type)) weights.emplace_back(type, weight);
+    }
+    if (weights.empty()) return false;
+
+    _generateType = RandomUtils::GetRandomWithWeight(*Core().Random, weights);
+    return true;
+}
+
+void GenerateRandomChipByMagicBall_LogicProcess::DoOnEnter() {
+    if (_generateType == MagicBallGenerateType::SpiderWebSimple) Core().LevelTasksProgress->OnSpiderWebCreated();
+    //+ if (_generateType == MagicBallGenerateType::Wax) Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
+
+    Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color));
+    _newChip = _cell->Chip;
+    _newChip->States.Borning.Add();
+    _newChip->States.ProtectedFromHit.Add();
+    _newChip->States.Freezed.Add();
+}
+
+void GenerateRandomChipByMagicBall_LogicProcess::DoOnExit() {
+    _newChip->States.Borning.Remove();
+    _newChip->States.ProtectedFromHit.Remove();
+    _newChip->States.Freezed.Remove();
+    RequestSettle();
+}
+
+VisualProcessBase* GenerateRandomChipByMagicBall_LogicProcess::GetVisualProcess() {
+    return Cue([this] {
+        VisualFactory::CreateVisualChip(*_newChip, SetVisualLevelParams::InGame);
+        PlayFx(Match3Constants::FxName_MagicDestroy, _cell->Pos);
+    });
+}
+
+}  // namespace Kavro::Match3

@@ -1,0 +1,70 @@
+#include "match3/mechanics/tricks/TrickHintManager.h"
+
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardEffects.h"
+#include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/mechanics/tricks/Tricks.h"
+#include "session/GameSession.h"
+
+namespace Kavro::Match3 {
+
+namespace {
+
+const Chip* FindTarget(TrickId trickId) {
+    const LevelTasksProgress& goals = *Core().LevelTasksProgress;
+    const bool isLate = Core().TurnsManager->Turns <= TrickHintManager::ENABLE_HINT_TURNS;
+    return isLate && goals.CanShowTrickHint(trickId) ? goals.GetTrickHintTargetChip(trickId) : nullptr;
+}
+
+bool IsAtHand(TrickId trickId) {
+    GameSession* session = Core().GameSession;
+    if (session && !Core().Context->IsTrickUnlocked(session->PlayerProgress(), session->GameData, trickId)) return false;
+    return TrickFactory::Create(trickId)->IsAffordable();
+}
+
+class ShowTrickHint_LogicProcess final : public ImmediateProcessBase {
+public:
+    explicit ShowTrickHint_LogicProcess(TrickId trickId) : _trickId(trickId) {}
+
+private:
+    bool CheckPreconditions() override {
+        _targetChip = FindTarget(_trickId);
+        return _targetChip != nullptr;
+    }
+
+    VisualProcessBase* GetVisualProcess() override {
+        return Cue([this] { Core().TrickHintManager->Fx = PlayFx(Match3Constants::FxTrickHint, _targetChip->Pos); });
+    }
+
+    TrickId _trickId;
+    const Chip* _targetChip = nullptr;
+};
+
+}  // namespace
+
+void TrickHintManager::UpdateHint() {
+    LevelScreen* screen = Core().Screen;
+    if (!screen) return;
+
+    if (FindTarget(TrickId::trickHummer) && IsAtHand(TrickId::trickHummer)) {
+        screen->ShowTrickHint(TrickId::trickHummer);
+    } else {
+        screen->HideTrickHint();
+    }
+}
+
+// The trick manager has heard the event already, and may have refused it.
+void TrickHintManager::OnEvent(const SelectTrickEvent& event) {
+    if (Core().TrickManager->IsTrickSelected()) Start<ShowTrickHint_LogicProcess>(event.TrickId);
+}
+
+// Not a step: whether one ran would depend on there being a view.
+void TrickHintManager::OnEvent(const DeselectTrickEvent&) { ReturnToCache(Fx); }
+
+}  // namespace Kavro::Match3
