@@ -11,7 +11,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro::Match3::BoardProbe {
@@ -65,7 +65,7 @@ void Step() {
 }
 
 bool IsAtRest() {
-    //+ if (Core().OnGridStableManagers->IsWaitingForStable) return false;
+    if (Core().OnGridStableManagers->IsWaitingForStable) return false;
     return !Core().ProcessManager->ProcessExists() && Core().ProcessManager->FieldIsStable();
 }
 

@@ -8,7 +8,9 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 
 namespace Kavro::Match3 {
 
@@ -20,6 +22,7 @@ BoardTest::~BoardTest() {
 void BoardTest::Load(const std::string& source) {
     if (M3Core::IsMatch3()) Core().Dispose();
     Match3Constants::Match3WithVisual = withViews;
+    if (withViews) Stage::LoadScene("Match3Scene");
 
     const bool hasGoal = source.find("goal ") != std::string::npos;
     _levels.push_back(CompileLevels((hasGoal ? "level 1\n" : "level 1\ngoal ice 999\n") + source));
@@ -66,8 +69,14 @@ void BoardTest::MakeAnyMove() {
 
 void BoardTest::Hit(IPoint pos) {
     Start<HitCell_LogicProcess>(Core().Grid->GetCell(pos), *New<HitReasonTrickHammer>(HitReasonBase::HitId(), pos));
-    //+ Core().OnGridStableManagers->OnTrickUsed();
+    Core().OnGridStableManagers->OnTrickUsed();
     Settle();
+}
+
+void BoardTest::Screenshot(const std::string& name) {
+    if (const char* folder = std::getenv("BOARD_SHOTS")) {
+        EXPECT_TRUE(Screen::SaveScreenshot(fmt::format("{}/{}.png", folder, name)));
+    }
 }
 
 int BoardTest::GoalLeft(size_t index) {

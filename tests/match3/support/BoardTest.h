@@ -67,6 +67,9 @@ protected:
     // Hits a cell as the hammer does, at no cost, and settles.
     void Hit(IPoint pos);
 
+    // With views on: saves a picture of the screen as NAME.png in the folder $BOARD_SHOTS, if that is set.
+    static void Screenshot(const std::string& name);
+
     static Chip* ChipAt(IPoint pos) { return Core().Grid->GetChip(pos); }
 
     // The lowest model of the class in a cell's chip, or null.

@@ -7,7 +7,7 @@
 
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/level/M3Core.h"
-//+ #include "match3/mechanics/prize/PrizePieceManager.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
 
 namespace Kavro::Match3 {
 
@@ -115,7 +115,7 @@ bool Chip::IsValidForAddingBonusByBonusBox() const {
 }
 
 bool Chip::IsValidForApplyBooster() const {
-    //+ if (Core().PrizePieceManager && Core().PrizePieceManager->IsPrizeChip(this)) return false;
+    if (Core().PrizePieceManager && Core().PrizePieceManager->IsPrizeChip(this)) return false;
     return Properties.IsSimpleColorChip && _models.size() == 1;
 }
 

@@ -7,7 +7,7 @@
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/mechanics/bonuses/BonusExplosions.h"
+#include "match3/mechanics/bonuses/BonusExplosions.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -93,21 +93,21 @@ void ChipModelBonusBlast::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this);
     if (hitReason.Type == HitReasonType::LampExplosion) return;
 
-    //+ StartExplosion(New<ExplodeBlast_LogicProcess>(RootChip->Pos, 1, 1));
+    StartExplosion(New<ExplodeBlast_LogicProcess>(RootChip->Pos, 1, 1));
 }
 
 void ChipModelBonusStar::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this, DestroyOptions{.FxName = Match3Constants::FxRemoveChip});
     if (hitReason.Type == HitReasonType::LampExplosion) return;
 
-    //+ StartExplosion(New<ExplodeStar_LogicProcess>(RootChip->Pos));
+    StartExplosion(New<ExplodeStar_LogicProcess>(RootChip->Pos));
 }
 
 void ChipModelBonusLightning::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this);
     if (hitReason.Type == HitReasonType::LampExplosion || hitReason.Type == HitReasonType::ClockExplosion) return;
 
-    //+ StartExplosion(New<ExplodeLightning_ProcessLogic>(RootChip->Pos, Color, hitReason));
+    StartExplosion(New<ExplodeLightning_ProcessLogic>(RootChip->Pos, Color, hitReason));
 }
 
 }  // namespace Kavro::Match3

@@ -8,7 +8,7 @@
 #include "core/log/GameLogger.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/grid/Grid.h"
-//+ #include "match3/mechanics/falling/BornManager.h"
+#include "match3/mechanics/falling/BornManager.h"
 
 namespace Kavro::Match3::LogicFactory {
 namespace {
@@ -66,7 +66,7 @@ Chip* CreateCannonChipInCell(Cell* cell) {
     for (const Cell* below : Core().Grid->GetCellsOfX(pos.X)) {
         if (below->Pos.Y <= pos.Y) continue;
 
-        //+ Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, pos, types));
+        Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, pos, types));
         break;
     }
     return cell->Chip;

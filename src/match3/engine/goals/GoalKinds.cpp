@@ -17,7 +17,7 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/level/M3Core.h"
-//+ #include "match3/mechanics/flights/GoalFlights.h"
+#include "match3/mechanics/flights/GoalFlights.h"
 #include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
@@ -39,8 +39,6 @@ bool Is(const ChipModelBase& model) {
     return dynamic_cast<const Model*>(&model) != nullptr;
 }
 
-using CollectLevelTask_Fly_LogicProcess = ChangeLevelTaskValue_LogicProcess;  //+ drop this line
-
 class Goal : public LevelTaskProgressBase {
 public:
     using LevelTaskProgressBase::LevelTaskProgressBase;
@@ -53,8 +51,8 @@ protected:
     }
 
     template <class Flight = CollectLevelTask_Fly_LogicProcess>
-    bool FlyIf(bool counts, [[maybe_unused]] const ChipModelBase& model) {
-        if (counts) Count(-1);  //+ if (counts) Start<Flight>(this, model.RootChip->Pos, -1, model);
+    bool FlyIf(bool counts, const ChipModelBase& model) {
+        if (counts) Start<Flight>(this, model.RootChip->Pos, -1, model);
         return counts;
     }
 };
@@ -172,7 +170,7 @@ struct LevelTaskProgress_RemoveLine final : Goal {
         for (const IPoint pos : match.Points) {
             const Chip* chip = Core().Grid->GetChip(pos);
             if (!chip || !chip->TopModel()->IsValidForLevelTask_RemovePiece()) continue;
-            //+ Start<CollectLevelTask_Fly_LogicProcess>(this, pos, 0, *chip->TopModel());
+            Start<CollectLevelTask_Fly_LogicProcess>(this, pos, 0, *chip->TopModel());
         }
         Start<ChangeLevelTaskValue_LogicProcess>(this, -1, LineFlightDuration);
     }

@@ -11,8 +11,8 @@
 #include "match3/engine/grid/Walls.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/engine/view/CellBorderManager.h"
-//+ #include "match3/engine/view/VisualFactory.h"
+#include "match3/engine/view/CellBorderManager.h"
+#include "match3/engine/view/VisualFactory.h"
 
 namespace Kavro::Match3 {
 
@@ -46,8 +46,8 @@ Grid::Grid(const ILevelStructure& level)
     }
 
     if (!WithVisual()) return;
-    //+ for (Cell* cell : _existingCells) cell->SetSceneObject(VisualFactory::CreateVisualCell(cell->Pos));
-    //+ CellBorderManager::CreateBorders(*this);
+    for (Cell* cell : _existingCells) cell->SetSceneObject(VisualFactory::CreateVisualCell(cell->Pos));
+    CellBorderManager::CreateBorders(*this);
 }
 
 Cell* Grid::GetCell(IPoint pos) const {
@@ -116,7 +116,7 @@ namespace {
 
 Wall* CreateWall(IPoint pos, IPoint side) {
     Wall* wall = New<Wall>(WallPos{pos, pos + side});
-    //+ if (WithVisual()) VisualFactory::CreateVisualWall(*wall);
+    if (WithVisual()) VisualFactory::CreateVisualWall(*wall);
     return wall;
 }
 

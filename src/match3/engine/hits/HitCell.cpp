@@ -7,8 +7,8 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 //+ #include "match3/mechanics/jam/JamManager.h"
-//+ #include "match3/mechanics/pets/MatesManager.h"
-//+ #include "match3/mechanics/prize/PrizePieceManager.h"
+#include "match3/mechanics/pets/MatesManager.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
 //+ #include "match3/mechanics/tiles/TileManager.h"
 //+ #include "match3/mechanics/wax/WaxManager.h"
 
@@ -67,11 +67,11 @@ void HitCell_LogicProcess::HitChip(Chip& chip) {
 void HitCell_LogicProcess::DestroyTopModel(Chip& chip) {
     const bool acceptsJam = chip.IsValidForSpreadJamToMe();
 
-    //+ MateData* mate = Core().MatesManager->GetMateToChargeByChip(chip);
-    //+ if (mate && _hitReason.CanChargeMate()) Start<ChargeCat_LogicProcess>(chip.Pos, mate);
+    MateData* mate = Core().MatesManager->GetMateToChargeByChip(chip);
+    if (mate && _hitReason.CanChargeMate()) Start<ChargeCat_LogicProcess>(chip.Pos, mate);
 
-    //+ const PrizePieceManager* prize = Core().PrizePieceManager;
-    //+ if (prize && prize->IsPrizeChip(&chip)) Start<CollectPrizePiece_LogicProcess>(&chip);
+    const PrizePieceManager* prize = Core().PrizePieceManager;
+    if (prize && prize->IsPrizeChip(&chip)) Start<CollectPrizePiece_LogicProcess>(&chip);
 
     chip.TopModel()->OnDestroy(_hitReason);
     if (acceptsJam) CreateJam(_hitReason, _cell->Pos);

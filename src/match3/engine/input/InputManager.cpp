@@ -7,7 +7,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/engine/level/TurnsManager.h"
-//+ #include "match3/engine/view/BoardSpace.h"
+#include "match3/engine/view/BoardSpace.h"
 //+ #include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "platform/input/Input.h"
 
@@ -21,7 +21,7 @@ BoardPointer ReadPointer() {
     if (phase == TouchPhase::Canceled) return {.WentUp = true};
 
     BoardPointer pointer{.WentDown = phase == TouchPhase::Began, .WentUp = phase == TouchPhase::Ended};
-    //+ pointer.Cell = Match3Utils::GetGridPosByMousePos();
+    pointer.Cell = Match3Utils::GetGridPosByMousePos();
     return pointer;
 }
 

@@ -6,8 +6,8 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/grid/Walls.h"
 #include "match3/engine/level/M3Core.h"
-//+ #include "match3/mechanics/settle/OnGridStableManagers.h"
-//+ #include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/tricks/TrickManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -72,7 +72,7 @@ void InputStateBase::DetectSwap(const BoardPointer& pointer) {
 }
 
 void InputStateCommon::OnUpdate(const BoardPointer& pointer) {
-    //+ if (!Core().OnGridStableManagers->IsStartTasksCompleted) return;
+    if (!Core().OnGridStableManagers->IsStartTasksCompleted) return;
     InputStateBase::OnUpdate(pointer);
 }
 
@@ -134,7 +134,7 @@ bool InputStateTutorial::IsValid(IPoint pos) const {
 }
 
 void InputStateUseTrick::OnSingleClick([[maybe_unused]] IPoint pos) {
-    //+ Core().TrickManager->UseTrick(_trickId, pos);
+    Core().TrickManager->UseTrick(_trickId, pos);
 }
 
 void InputStateUseTrickGlove::OnSingleClick(IPoint pos) {
@@ -143,7 +143,7 @@ void InputStateUseTrickGlove::OnSingleClick(IPoint pos) {
     if (selected == pos) {
         ClearSelection();
     } else if (!selected.IsNAN() && StepsBetween(selected, pos) == 1) {
-        //+ Core().TrickManager->UseTrickGlove(_trick, selected, pos);
+        Core().TrickManager->UseTrickGlove(_trick, selected, pos);
     } else if (CheckCell(pos) == SwapCheck::Allowed) {
         ClearSelection();
         SelectChip(pos);
@@ -151,7 +151,7 @@ void InputStateUseTrickGlove::OnSingleClick(IPoint pos) {
 }
 
 void InputStateUseTrickGlove::OnSwap([[maybe_unused]] IPoint pos1, [[maybe_unused]] IPoint pos2) {
-    //+ if (CheckSwap(pos1, pos2) == SwapCheck::Allowed) Core().TrickManager->UseTrickGlove(_trick, pos1, pos2);
+    if (CheckSwap(pos1, pos2) == SwapCheck::Allowed) Core().TrickManager->UseTrickGlove(_trick, pos1, pos2);
     ClearSelection();
 }
 

@@ -4,6 +4,7 @@
 #include "match3/engine/level/LevelExtension.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
 #include "platform/base/Reset.h"
 #include "platform/draw/Sprite.h"
 
@@ -38,6 +39,10 @@ LevelScreen* BaseM3Context::CreateScreen() {
 
 void LevelScreen::EnqueuePlaceBoosters() {
     Core().PlaceBoosters();
+}
+
+void LevelScreen::EnqueueShowPrizePiece(Chip* targetChip) {
+    Start<ActivatePrizePiece_LogicProcess>(targetChip);
 }
 
 void LevelScreen::EnqueueStartTasksCompleted() {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "gamedata/GameEnums.h"
 #include "match3/engine/level/LevelEnums.h"
 #include "platform/base/Math.h"
 
@@ -13,6 +14,8 @@ class Node;
 
 namespace Kavro::Match3 {
 
+class ChargingMateLinker;
+class Chip;
 class LevelTaskProgressBase;
 
 // Shared by the popups of one near defeat, so that the later ones know what the player chose in the earlier.
@@ -32,8 +35,24 @@ public:
     virtual Node* GetFlightLayer() { return nullptr; }
     virtual Vec3 GetTaskIconPos(const LevelTaskProgressBase&) const { return {}; }
     virtual Vec3 GetMovesIconPosition() const { return {}; }
-    virtual Vec3 GetMatePosition() const { return {}; }
     virtual void OnChipCollected(const LevelTaskProgressBase&) {}
+
+    // Tricks: the chosen slot with its description, the window that sells more, and the hint on a slot.
+    virtual void SelectTrick(TrickId) {}
+    virtual void DeselectTrick() {}
+    virtual void ShowBuyTrick(TrickId) {}
+    virtual void ShowTrickHint(TrickId) {}
+    virtual void HideTrickHint() {}
+
+    // The pet's view, null without one.
+    virtual ChargingMateLinker* GetMateView() { return nullptr; }
+
+    // The prize piece: the action that starts its ActivatePrizePiece_LogicProcess, where on the HUD it comes from, the
+    // node that it returns to, and its arrival there.
+    virtual void EnqueueShowPrizePiece(Chip* targetChip);
+    virtual Vec3 GetPrizePieceStartPos() const { return {}; }
+    virtual Node* GetPrizePieceTarget() { return nullptr; }
+    virtual void OnPrizePieceArrived() {}
 
     // The start. The last two actions end in M3Core::PlaceBoosters and M3Core::OnStartTasksCompleted.
     virtual void EnqueueStartTaskPanel() {}

@@ -17,12 +17,12 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/level/WinProcess.h"
 #include "match3/engine/matching/MatchManager.h"
-//+ #include "match3/mechanics/boosters/BoostersManager.h"
-//+ #include "match3/mechanics/falling/FallManager.h"
+#include "match3/mechanics/boosters/BoostersManager.h"
+#include "match3/mechanics/falling/FallManager.h"
 //+ #include "match3/mechanics/lizard/RoadManager.h"
 //+ #include "match3/mechanics/petards/PetardManager.h"
-//+ #include "match3/mechanics/prize/PrizePieceManager.h"
-//+ #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
 //+ #include "match3/mechanics/timebombs/TimeBombManager.h"
 //+ #include "match3/mechanics/toads/ToadManager.h"
 
@@ -35,7 +35,7 @@ void M3Core::FixedUpdate() {
     // A step may have ended the level.
     if (_instance != this) return;
 
-    //+ FallManager->Update();
+    FallManager->Update();
 
     MatchManager->Update();
 
@@ -43,7 +43,7 @@ void M3Core::FixedUpdate() {
 
     //+ PetardManager->FixedUpdate();
 
-    //+ OnGridStableManagers->Update();
+    OnGridStableManagers->Update();
 }
 
 void M3Core::Update() {
@@ -59,14 +59,14 @@ void M3Core::ShowUiOnStart() {
     if (Context->ShowStartTaskPanelOnStart()) Screen->EnqueueStartTaskPanel();
     for (LevelExtension* extension : _extensions) extension->EnqueueStartActions();
     Screen->EnqueuePlaceBoosters();
-    //+ if (PrizePieceManager) PrizePieceManager->OnGameStart();
+    if (PrizePieceManager) PrizePieceManager->OnGameStart();
     Screen->EnqueueStartTasksCompleted();
 }
 
 void M3Core::StartGame() {
     FrameManager->OnStartGame();
     GlobalEventManager::Publish(Match3StartedEvent{Context.get()});
-    //+ OnGridStableManagers->OnGameStart();
+    OnGridStableManagers->OnGameStart();
 }
 
 void M3Core::ShowStartTask() {
@@ -74,12 +74,13 @@ void M3Core::ShowStartTask() {
 }
 
 void M3Core::PlaceBoosters() {
-    //+ switch the BoostersManager on and start its placement
+    BoostersManager->Enabled = true;
+    if (BoostersManager->CheckNeedAddBooster()) ProcessManager->StartLogicProcess(BoostersManager->GetAddBoostersOnFieldProcess());
 }
 
 void M3Core::OnStartTasksCompleted() {
     HintManager->Enabled = true;
-    //+ OnGridStableManagers->OnStartTasksCompleted();
+    OnGridStableManagers->OnStartTasksCompleted();
 }
 
 void M3Core::DoSwap(Cell* cell1, Cell* cell2, SwapReason reason) {
@@ -89,7 +90,7 @@ void M3Core::DoSwap(Cell* cell1, Cell* cell2, SwapReason reason) {
 
 void M3Core::OnMoveMade(IPoint pos1, IPoint pos2) {
     TurnsManager->OnMoveMade();
-    //+ OnGridStableManagers->OnMoveMade();
+    OnGridStableManagers->OnMoveMade();
 
     //+ TimeBombManager->OnMoveMade();
     HintManager->HideHint();
@@ -150,7 +151,7 @@ void WinProcess::DoOnEnter() {
 }
 
 void RequestFall() {
-    //+ Core().FallManager->FallFlag = true;
+    Core().FallManager->FallFlag = true;
 }
 
 void RequestMatchCheck() {

@@ -22,6 +22,19 @@
 #include "match3/engine/setup/ChipGeneratorManager.h"
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/ResourceManager.h"
+#include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/boosters/BoostersManager.h"
+#include "match3/mechanics/falling/BornManager.h"
+#include "match3/mechanics/falling/FallManager.h"
+#include "match3/mechanics/falling/TeleportManager.h"
+#include "match3/mechanics/pets/MatesManager.h"
+#include "match3/mechanics/reshuffle/Reshuffle.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/tricks/TrickHintManager.h"
+#include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
+#include "session/GameSession.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 
@@ -86,11 +99,11 @@ void M3Core::Build() {
     CreateBoard();
     CreatePlayManagers();
     NotifyLevelLoaded();
-    //+ LevelInitializeHelper::InitReshuffleAndSingleMoveCreate(*Grid);
+    LevelInitializeHelper::InitReshuffleAndSingleMoveCreate(*Grid);
 
     Screen = Context->CreateScreen();
     Screen->EnableInput(false);
-    //+ if (WithVisual()) VisualFactory::InitializeCameraPosition();
+    if (WithVisual()) VisualFactory::InitializeCameraPosition();
 
     CreateExtensions(LevelExtensionStage::AfterScreen);
 }
@@ -100,19 +113,19 @@ void M3Core::CreateBoard() {
     const int width = level.GetWidth();
     const int height = level.GetHeight();
 
-    //+ if (WithVisual()) ResourceManager = New<class ResourceManager>();
+    if (WithVisual()) ResourceManager = New<class ResourceManager>();
 
     ChipGeneratorManager = New<class ChipGeneratorManager>(level);
 
-    //+ OnGridStableManagers = New<class OnGridStableManagers>();
+    OnGridStableManagers = New<class OnGridStableManagers>();
 
     //+ TimeBombManager = New<class TimeBombManager>();
 
     Grid = New<class Grid>(level);
 
-    //+ BornManager = New<class BornManager>(*Grid, level);
+    BornManager = New<class BornManager>(*Grid, level);
 
-    //+ TeleportManager = New<class TeleportManager>(*Grid, level);
+    TeleportManager = New<class TeleportManager>(*Grid, level);
 
     WallManager = New<class WallManager>(width, height, level);
 
@@ -146,7 +159,7 @@ void M3Core::CreateBoard() {
 
     LevelInitializeHelper::InitializeChips(*Grid, level);
     LevelInitializeHelper::InitializeWax(*Grid, level);
-    //+ BornManager->InitializeCanonAsSpawners(*Grid, level);
+    BornManager->InitializeCanonAsSpawners(*Grid, level);
     LevelInitializeHelper::InitializeFish(*Grid, level);
 }
 
@@ -155,22 +168,22 @@ void M3Core::CreatePlayManagers() {
 
     //+ HourglassManager = New<class HourglassManager>(*Grid, level);
 
-    //+ MatesManager = New<class MatesManager>(Context->Mate);
+    MatesManager = New<class MatesManager>(GameSession ? &GameSession->GameData : nullptr, Context->Mate.get());
 
     FrameManager = New<class FrameManager>();
     ProcessManager = New<Match3ProcessManager>();
 
-    //+ FallManager = New<class FallManager>(level.IsDiagonalFallAllowed());
+    FallManager = New<class FallManager>(level.IsDiagonalFallAllowed());
 
     InputManager = New<class InputManager>();
     MatchManager = New<class MatchManager>(*Grid);
     HintManager = New<class HintManager>();
 
-    //+ TrickManager = New<class TrickManager>(GameSession);
+    TrickManager = New<class TrickManager>();
 
-    //+ TrickHintManager = New<class TrickHintManager>();
+    TrickHintManager = New<class TrickHintManager>();
 
-    //+ BoostersManager = New<class BoostersManager>(Context->SelectedBoosters);
+    BoostersManager = New<class BoostersManager>(Context->SelectedBoosters);
 
     CreateExtensions(LevelExtensionStage::BeforeGoals);
 
@@ -180,7 +193,7 @@ void M3Core::CreatePlayManagers() {
 
     //+ RavenManager = New<class RavenManager>();
 
-    //+ if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(*GameSession);
+    if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(*GameSession);
 
     TurnsManager = New<class TurnsManager>(level.GetMovesCount(), Context->TurnsModificator);
     LevelTasksProgress = New<class LevelTasksProgress>(level);
@@ -199,7 +212,7 @@ void M3Core::NotifyLevelLoaded() {
 
     //+ MechanicalClockManager->OnLevelLoaded();
 
-    //+ if (PrizePieceManager) PrizePieceManager->OnLevelLoaded();
+    if (PrizePieceManager) PrizePieceManager->OnLevelLoaded();
 
     for (LevelExtension* extension : _extensions) extension->OnLevelLoaded();
 }
@@ -227,18 +240,16 @@ void M3Core::Dispose() {
 void M3Core::DisposeManagers() {
     if (Screen) Screen->Close();
 
-    //+ if (ResourceManager) ResourceManager->Dispose();
+    if (ResourceManager) ResourceManager->Dispose();
 
-    //+ if (TrickManager) TrickManager->Dispose();
+    if (TrickManager) TrickManager->Dispose();
 
-    //+ if (TrickHintManager) TrickHintManager->Dispose();
+    if (TrickHintManager) TrickHintManager->Dispose();
 
     for (LevelExtension* extension : _extensions) extension->Dispose();
     if (GameStatistics) GameStatistics->Dispose();
 
     //+ if (RoadManager) RoadManager->Dispose();
-
-    //+ if (PrizePieceManager) PrizePieceManager->Dispose();
 
     //+ if (CoverManager) CoverManager->Dispose();
 }

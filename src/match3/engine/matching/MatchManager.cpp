@@ -10,9 +10,9 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/matching/MatchSteps.h"
-//+ #include "match3/engine/view/BoardEffects.h"
-//+ #include "match3/mechanics/bonuses/VioletExplosion.h"
-//+ #include "match3/mechanics/falling/FallManager.h"
+#include "match3/engine/view/BoardEffects.h"
+#include "match3/mechanics/bonuses/VioletExplosion.h"
+#include "match3/mechanics/falling/FallManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -25,7 +25,7 @@ constexpr SoundIds CascadeSounds[] = {SoundIds::MatchMore2, SoundIds::MatchMore3
                                       SoundIds::MatchMore5, SoundIds::MatchMore6};
 
 void PlayRisingSound([[maybe_unused]] std::span<const SoundIds> scale, [[maybe_unused]] int step) {
-    //+ PlayBoardSound(scale[std::clamp(step, 0, static_cast<int>(scale.size()) - 1)]);
+    PlayBoardSound(scale[std::clamp(step, 0, static_cast<int>(scale.size()) - 1)]);
 }
 
 void JoinCrossingLines(std::vector<MatchedLine>& lines, MatchedLine& line, int groupId) {
@@ -193,8 +193,8 @@ int MatchManager::CountRun(IPoint start, IPoint step, [[maybe_unused]] bool chec
         const Chip* chip = _grid.GetChip(pos);
         if (!chip || chip->GetMatchingValue() != first->GetMatchingValue() || !chip->CanBeMatchedNow()) return length;
 
-        //+ const int group = chip->Properties.FallGroupId;
-        //+ if (checkGroups && group != 0 && Core().FallManager->HasFallingChipsInGroup(group)) return length;
+        const int group = chip->Properties.FallGroupId;
+        if (checkGroups && group != 0 && Core().FallManager->HasFallingChipsInGroup(group)) return length;
     }
 }
 
@@ -214,8 +214,8 @@ std::vector<MatchInfo> MatchManager::BuildMatches(std::vector<MatchedLine> lines
 
 void MatchManager::HandleMatch(const MatchInfo& match) {
     if (match.GetHandleStrategy() == MatchHandleStrategy::VIOLET_EXPLODE) {
-        //+ Start<VioletExplode_LogicProcess>(match);
-        //+ PlayBoardSound(match.Points.size() > ShortestMatch ? SoundIds::VioletRemove2 : SoundIds::VioletRemove1);
+        Start<VioletExplode_LogicProcess>(match);
+        PlayBoardSound(match.Points.size() > ShortestMatch ? SoundIds::VioletRemove2 : SoundIds::VioletRemove1);
         return;
     }
 

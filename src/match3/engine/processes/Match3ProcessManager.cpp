@@ -6,7 +6,7 @@
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/engine/processes/VisualProcess.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/mechanics/falling/FallManager.h"
+#include "match3/mechanics/falling/FallManager.h"
 #include "platform/base/TypeName.h"
 
 namespace Kavro::Match3 {
@@ -93,7 +93,7 @@ bool Match3ProcessManager::FieldIsStable() const {
         return dynamic_cast<const WaitForFieldStable_LogicProcess*>(process) != nullptr;
     };
 
-    //+ if (Core().FallManager->FallFlag) return false;
+    if (Core().FallManager->FallFlag) return false;
     return _pendingProcesses.empty() && Core().MatchManager->NeedCheckMatchReasons.empty() &&
            std::ranges::all_of(_runningLogicProcesses, onlyWaits);
 }

@@ -13,7 +13,7 @@
 #include "match3/engine/setup/ChipGeneratorManager.h"
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"
-//+ #include "match3/engine/view/VisualFactory.h"
+#include "match3/engine/view/VisualFactory.h"
 //+ #include "match3/mechanics/fish/FishManager.h"
 //+ #include "match3/mechanics/wax/WaxManager.h"
 
@@ -252,8 +252,8 @@ void LevelInitializeHelper::InitializeChips(const Grid& grid, const ILevelStruct
     OnAllChipsCreated(grid);
 
     if (!WithVisual()) return;
-    //+ for (Chip* chip : grid.GetAllExistingChips()) VisualFactory::CreateVisualChip(*chip,
-    //SetVisualLevelParams::OnStart);
+    for (Chip* chip : grid.GetAllExistingChips()) VisualFactory::CreateVisualChip(*chip,
+    SetVisualLevelParams::OnStart);
 }
 
 void LevelInitializeHelper::InitializeWax([[maybe_unused]] const Grid& grid, const ILevelStructure&) {

@@ -163,6 +163,10 @@ private:
 
 }  // namespace
 
+MatesManager::MatesManager(const GameData* gameData, MateData* mate) : Mate(mate) {
+    if (gameData && mate) _bonuses = mate->GetActivateBoosters(*gameData);
+}
+
 MateData* MatesManager::GetMateToChargeByChip(const Chip& chip) const {
     const bool charges = Mate && chip.TopModel()->IsValidForChargingCat() && chip.Properties.Color == static_cast<int>(Mate->Color);
     return charges ? Mate : nullptr;

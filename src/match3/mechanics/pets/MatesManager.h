@@ -13,8 +13,8 @@ class Chip;
 
 class MatesManager {
 public:
-    // The pet is null in a level without one. `bonuses` is what each activation makes.
-    MatesManager(MateData* mate, std::vector<BonusType> bonuses) : Mate(mate), _bonuses(std::move(bonuses)) {}
+    // The pet is null in a level without one. Without design data a pet makes no bonuses.
+    MatesManager(const GameData* gameData, MateData* mate);
 
     bool AnyExists() const { return Mate != nullptr; }
     bool IsFullCharged() const { return Mate && Mate->IsFullyCharged(); }

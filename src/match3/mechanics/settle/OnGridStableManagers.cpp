@@ -2,6 +2,9 @@
 
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/boosters/BoostersManager.h"
+#include "match3/mechanics/pets/MatesManager.h"
+#include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/settle/SettleSteps.h"
 
 namespace Kavro::Match3 {
@@ -31,13 +34,13 @@ void OnGridStableManagers::Update() {
 void OnGridStableManagers::OnGridStable() {
     M3Core& core = Core();
     core.NotifyGridStable();
-    //+ core.TrickHintManager->OnGridStable();
+    core.TrickHintManager->OnGridStable();
 
     // Every question is asked now, before any entry has run.
     LogicProcessBase* chain = New<DisableInput_LogicProcess>();
     const auto add = [chain](LogicProcessBase* entry) { chain->EnqueueSerialProcessToTheEnd(entry); };
 
-    //+ if (core.BoostersManager->CheckNeedAddBooster()) add(core.BoostersManager->GetAddBoostersOnFieldProcess());
+    if (core.BoostersManager->CheckNeedAddBooster()) add(core.BoostersManager->GetAddBoostersOnFieldProcess());
     //+ if (core.SimpleSpiderWebManager->CheckNeedAnyGrow()) add(core.SimpleSpiderWebManager->GetGrowSpiderWebProcess());
     //+ if (core.MetalSpiderWebManager->CheckNeedAnyGrow()) add(core.MetalSpiderWebManager->GetGrowSpiderWebProcess());
     //+ if (core.WaxManager->CheckNeedGrow()) add(core.WaxManager->GetGrowWaxProcess());
@@ -54,7 +57,7 @@ void OnGridStableManagers::OnGridStable() {
     //+ if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
     //+ if (core.MechanicalClockManager->CheckNeedGenerateArrows()) add(core.MechanicalClockManager->GetGenerateArrowsProcess());
     //+ if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
-    //+ if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
+    if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
 
     if (!core.LevelTasksProgress->IsComplete()) add(New<CheckNeedReshuffle_LogicProcess>());
     add(New<PostGridStableProcess>());
