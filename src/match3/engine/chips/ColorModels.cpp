@@ -107,7 +107,7 @@ void ChipModelBonusLightning::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this);
     if (hitReason.Type == HitReasonType::LampExplosion || hitReason.Type == HitReasonType::ClockExplosion) return;
 
-    StartExplosion(New<ExplodeLightning_ProcessLogic>(RootChip->Pos, Color, hitReason));
+    StartExplosion(New<ExplodeLightning_ProcessLogic>(RootChip->Pos, Color, &hitReason));
 }
 
 }  // namespace Kavro::Match3

@@ -46,7 +46,7 @@ Grid::Grid(const ILevelStructure& level)
     }
 
     if (!WithVisual()) return;
-    for (Cell* cell : _existingCells) cell->SetSceneObject(VisualFactory::CreateVisualCell(cell->Pos));
+    for (Cell* cell : _existingCells) cell->SetSceneObject(&VisualFactory::CreateVisualCell(cell->Pos));
     CellBorderManager::CreateBorders(*this);
 }
 

@@ -14,8 +14,8 @@ namespace Kavro::Match3 {
 
 namespace {
 
-// Leaves open what lies above and below the rectangle of another node.
-class OutsideMask : public Mask {
+// Keeps its node's mask open above and below a rectangle that stands still in the world.
+class OutsideMask : public Component {
 public:
     void Follow(const Node& mask) {
         _hidden = mask.WorldRect();
@@ -26,7 +26,7 @@ private:
     void LateUpdate() override {
         constexpr float Reach = 4;
         const Rect hidden = GetNode().LocalToWorld().Inverse()(_hidden);
-        SetRects({{{-Reach, hidden.max.y}, {Reach, hidden.max.y + Reach}},
+        GetNode().GetOrAdd<Mask>().SetRects({{{-Reach, hidden.max.y}, {Reach, hidden.max.y + Reach}},
                   {{-Reach, hidden.min.y - Reach}, {Reach, hidden.min.y}}});
     }
 
@@ -92,6 +92,7 @@ void VisualHelper::SetSpriteMaskIteractable(const VisualHolder& holder, const No
         view->GetOrAdd<OutsideMask>().Follow(*mask);
     } else if (auto* present = view->Get<OutsideMask>()) {
         present->Destroy();
+        view->Require<Mask>().Destroy();
     }
 }
 
