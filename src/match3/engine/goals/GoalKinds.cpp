@@ -250,7 +250,7 @@ struct LevelTaskProgress_RemoveGoldbar final : Goal {
 
     void OnGoldbarDestroyed([[maybe_unused]] UndertileObject& goldbar) override {
         //+ Start<CollectLevelTaskGoldbarFly_LogicProcess>(this, the UndertileObject's cell,
-        //goldbar.GetFlyPrefabOnCollected(), -1);
+        // goldbar.GetFlyPrefabOnCollected(), -1);
     }
 };
 
@@ -280,7 +280,7 @@ struct LevelTaskProgress_RemoveFish final : Goal {
     using Goal::Goal;
 
     //+ void OnFishRemoved(TunerFish& fish) override { Start<CollectLevelTaskFishFly_LogicProcess>(this, fish.Pos, -1,
-    //fish); }
+    // fish); }
     void OnFishCreated(TunerFish&) override { Count(1); }
 };
 

@@ -75,7 +75,8 @@ void M3Core::ShowStartTask() {
 
 void M3Core::PlaceBoosters() {
     BoostersManager->Enabled = true;
-    if (BoostersManager->CheckNeedAddBooster()) ProcessManager->StartLogicProcess(BoostersManager->GetAddBoostersOnFieldProcess());
+    if (BoostersManager->CheckNeedAddBooster())
+        ProcessManager->StartLogicProcess(BoostersManager->GetAddBoostersOnFieldProcess());
 }
 
 void M3Core::OnStartTasksCompleted() {

@@ -29,14 +29,14 @@
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/falling/TeleportManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/tricks/TrickManager.h"
-#include "match3/mechanics/prize/PrizePieceManager.h"
-#include "session/GameSession.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
+#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 namespace {

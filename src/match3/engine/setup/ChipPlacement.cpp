@@ -252,8 +252,7 @@ void LevelInitializeHelper::InitializeChips(const Grid& grid, const ILevelStruct
     OnAllChipsCreated(grid);
 
     if (!WithVisual()) return;
-    for (Chip* chip : grid.GetAllExistingChips()) VisualFactory::CreateVisualChip(*chip,
-    SetVisualLevelParams::OnStart);
+    for (Chip* chip : grid.GetAllExistingChips()) VisualFactory::CreateVisualChip(*chip, SetVisualLevelParams::OnStart);
 }
 
 void LevelInitializeHelper::InitializeWax([[maybe_unused]] const Grid& grid, const ILevelStructure&) {

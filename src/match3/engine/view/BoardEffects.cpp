@@ -27,7 +27,7 @@ private:
         constexpr float Reach = 4;
         const Rect hidden = GetNode().LocalToWorld().Inverse()(_hidden);
         GetNode().GetOrAdd<Mask>().SetRects({{{-Reach, hidden.max.y}, {Reach, hidden.max.y + Reach}},
-                  {{-Reach, hidden.min.y - Reach}, {Reach, hidden.min.y}}});
+                                             {{-Reach, hidden.min.y - Reach}, {Reach, hidden.min.y}}});
     }
 
     Rect _hidden;
@@ -50,7 +50,9 @@ private:
 
 }  // namespace
 
-VisualProcessBase* Cue(Action onEnter, Action onExit) { return New<CueProcess>(std::move(onEnter), std::move(onExit)); }
+VisualProcessBase* Cue(Action onEnter, Action onExit) {
+    return New<CueProcess>(std::move(onEnter), std::move(onExit));
+}
 
 ReusableFxBase& PlayFx(const std::string& name, Vec3 pos) {
     ReusableFxBase& fx = Core().ResourceManager->GetFxInstanceFromCache(name);
@@ -105,7 +107,9 @@ void FlyingIcon::Show(const std::string& path, Vec2 pos) {
     if (auto* fx = GetNode()->Get<ReusableFxBase>()) fx->Play();
 }
 
-void FlyingIcon::Hide() { ReturnToCache(_object); }
+void FlyingIcon::Hide() {
+    ReturnToCache(_object);
+}
 
 void FlyingIcon::MoveTo(Vec2 pos) const {
     if (Node* node = GetNode()) node->SetWorldPosition(pos);

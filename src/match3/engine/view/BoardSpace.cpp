@@ -35,8 +35,8 @@ IPoint Match3Utils::GetGridPosByScreenPos(Vec2 pixel) {
 
 Vec3 Match3Utils::CameraPosition() {
     const IRect& bounds = Core().Grid->Bounds;
-    return GridToWorld(static_cast<float>(bounds.MinX + bounds.MaxX) / 2, static_cast<float>(bounds.MinY + bounds.MaxY) / 2,
-                       Match3Constants::CameraZ);
+    return GridToWorld(static_cast<float>(bounds.MinX + bounds.MaxX) / 2,
+                       static_cast<float>(bounds.MinY + bounds.MaxY) / 2, Match3Constants::CameraZ);
 }
 
 }  // namespace Kavro::Match3

@@ -19,29 +19,28 @@ struct CellBorderInfo {
 };
 
 constexpr CellBorderInfo Infos[] = {
-    {"01", false, {-1, -1, -1, -1, -1, -1, 1, -1}},
-    {"02", false, {-1, -1, 0, 1, 0, -1, -1, -1}},
-    {"03", true, {0, 1, 0, 1, 0, -1, -1, -1}},
-    {"04", true, {-1, -1, 0, 1, 0, -1, 1, -1}},
-    {"05", false, {0, 1, 0, 1, 0, -1, 0, 1}},
-    {"06", false, {0, -1, 0, 1, 0, -1, 0, 1}},
-    {"07", true, {0, 1, 0, 1, 0, -1, 1, -1}},
-    {"08", false, {-1, -1, 1, -1, -1, -1, 1, -1}},
-    {"09", false, {1, -1, 1, -1, 1, -1, 1, -1}},
-    {"10", false, {0, 1, 0, 1, 0, 1, 0, 1}},
-    {"11", false, {1, -1, -1, -1, -1, -1, 1, -1}},
-    {"12", false, {0, 1, 0, -1, 1, -1, 1, -1}},
+    {"01", false, {-1, -1, -1, -1, -1, -1, 1, -1}}, {"02", false, {-1, -1, 0, 1, 0, -1, -1, -1}},
+    {"03", true, {0, 1, 0, 1, 0, -1, -1, -1}},      {"04", true, {-1, -1, 0, 1, 0, -1, 1, -1}},
+    {"05", false, {0, 1, 0, 1, 0, -1, 0, 1}},       {"06", false, {0, -1, 0, 1, 0, -1, 0, 1}},
+    {"07", true, {0, 1, 0, 1, 0, -1, 1, -1}},       {"08", false, {-1, -1, 1, -1, -1, -1, 1, -1}},
+    {"09", false, {1, -1, 1, -1, 1, -1, 1, -1}},    {"10", false, {0, 1, 0, 1, 0, 1, 0, 1}},
+    {"11", false, {1, -1, -1, -1, -1, -1, 1, -1}},  {"12", false, {0, 1, 0, -1, 1, -1, 1, -1}},
     {"13", false, {-1, -1, 1, -1, 1, -1, 1, -1}},
 };
 
 constexpr std::array<IPoint, 8> Around{{{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}}};
 
 bool IsMatched(const CellBorderManager::Neighbours& neighbours, const Pattern& pattern) {
-    return std::ranges::equal(neighbours, pattern, [](bool isCell, int wanted) { return wanted == 0 || isCell == (wanted > 0); });
+    return std::ranges::equal(neighbours, pattern,
+                              [](bool isCell, int wanted) { return wanted == 0 || isCell == (wanted > 0); });
 }
 
-Pattern Rotated(const Pattern& p) { return {p[6], p[7], p[0], p[1], p[2], p[3], p[4], p[5]}; }
-Pattern Mirrored(const Pattern& p) { return {p[2], p[1], p[0], p[7], p[6], p[5], p[4], p[3]}; }
+Pattern Rotated(const Pattern& p) {
+    return {p[6], p[7], p[0], p[1], p[2], p[3], p[4], p[5]};
+}
+Pattern Mirrored(const Pattern& p) {
+    return {p[2], p[1], p[0], p[7], p[6], p[5], p[4], p[3]};
+}
 
 }  // namespace
 
@@ -50,7 +49,8 @@ std::optional<CellBorderImgInfo> CellBorderManager::FindMatching(const Neighbour
         Pattern pattern = info.Wanted;
         for (int degrees = 0; degrees < 360; degrees += 90, pattern = Rotated(pattern)) {
             if (IsMatched(neighbours, pattern)) return CellBorderImgInfo{info.ImgId, degrees, false};
-            if (info.IsMirroring && IsMatched(neighbours, Mirrored(pattern))) return CellBorderImgInfo{info.ImgId, -degrees, true};
+            if (info.IsMirroring && IsMatched(neighbours, Mirrored(pattern)))
+                return CellBorderImgInfo{info.ImgId, -degrees, true};
         }
     }
     return std::nullopt;
@@ -63,7 +63,8 @@ void CellBorderManager::CreateBorders(const Grid& grid) {
             if (grid.CellExists(pos)) continue;
 
             Neighbours neighbours;
-            std::ranges::transform(Around, neighbours.begin(), [&](IPoint step) { return grid.CellExists(pos + step); });
+            std::ranges::transform(Around, neighbours.begin(),
+                                   [&](IPoint step) { return grid.CellExists(pos + step); });
             if (const auto info = FindMatching(neighbours)) VisualFactory::CreateVisualCellBorder(pos, *info);
         }
     }

@@ -30,7 +30,8 @@ struct ChipObjectConfig {
     SoundIds DestroySoundFx = SoundIds::None;
 };
 
-// Attributes: flyIcon, collectedFx, collectedSound, tint. An element of one level may give destroyFx and sound here too.
+// Attributes: flyIcon, collectedFx, collectedSound, tint. An element of one level may give destroyFx and sound here
+// too.
 class BaseChipObjectController : public Component {
 public:
     void SetNewLevel(int level, SetVisualLevelParams params);

@@ -109,7 +109,9 @@ public:
     AddMove_VisualProcess(IPoint start, std::string flyPrefab, int durationFrames)
         : VisualProcessBase(durationFrames), _start(start), _flyPrefab(std::move(flyPrefab)) {}
 
-    void OnUpdate() override { _icon.Fly(Match3Utils::GridToHud(_start), Core().Screen->GetMovesIconPosition(), Progress()); }
+    void OnUpdate() override {
+        _icon.Fly(Match3Utils::GridToHud(_start), Core().Screen->GetMovesIconPosition(), Progress());
+    }
 
 private:
     void DoOnEnter() override { _icon.Show(_flyPrefab, Match3Utils::GridToHud(_start)); }
@@ -163,7 +165,9 @@ VisualProcessBase* ReplaceChipProcess_LogicProcess::GetVisualProcess() {
                });
 }
 
-VisualProcessBase* Blink_LogicProcess::GetVisualProcess() { return New<Blink_VisualProcess>(_chips, DurationFrames()); }
+VisualProcessBase* Blink_LogicProcess::GetVisualProcess() {
+    return New<Blink_VisualProcess>(_chips, DurationFrames());
+}
 
 VisualProcessBase* AddMoveCount_LogicProcess::GetVisualProcess() {
     return New<AddMove_VisualProcess>(_startPos, _collecableElement->GetFlyUiElementName(), DurationFrames());

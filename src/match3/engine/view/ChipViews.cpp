@@ -25,7 +25,9 @@ void VisualHolder::SetSceneObject(Node* node) {
     SceneObject = node;
 }
 
-void Chip::ActualizeVisualPosition() { PlaceView(*this, Match3Utils::GridToWorld(Pos)); }
+void Chip::ActualizeVisualPosition() {
+    PlaceView(*this, Match3Utils::GridToWorld(Pos));
+}
 
 void Chip::OrderVisualModelsInChip() {
     float z = 0;

@@ -26,12 +26,14 @@ void Match3Camera::OnEnable() {
     UpdateScale();
 }
 
-void Match3Camera::OnDisable() { Screen::Resized().Remove(this); }
+void Match3Camera::OnDisable() {
+    Screen::Resized().Remove(this);
+}
 
 void Match3Camera::UpdateScale() {
     const Vec2 screen = Screen::Size();
-    const Vec2 reference =
-        Screen::IsLandscape() ? Vec2(ReferenceLongSide, ReferenceShortSide) : Vec2(ReferenceShortSide, ReferenceLongSide);
+    const Vec2 reference = Screen::IsLandscape() ? Vec2(ReferenceLongSide, ReferenceShortSide)
+                                                 : Vec2(ReferenceShortSide, ReferenceLongSide);
     const float cellPixels = ReferenceCellSize * std::min(screen.x / reference.x, screen.y / reference.y);
 
     _camera->SetOrthographicSize(screen.y / cellPixels / 2);
@@ -40,11 +42,17 @@ void Match3Camera::UpdateScale() {
 
 Match3FieldMask::Match3FieldMask() : _background(this, "background") {}
 
-void Match3FieldMask::SetVisible(bool isVisible) { _background->GetNode().SetActive(isVisible); }
+void Match3FieldMask::SetVisible(bool isVisible) {
+    _background->GetNode().SetActive(isVisible);
+}
 
-void Match3FieldMask::SetAlpha(float alpha) { _background->GetNode().SetAlpha(alpha); }
+void Match3FieldMask::SetAlpha(float alpha) {
+    _background->GetNode().SetAlpha(alpha);
+}
 
-void Match3FieldMask::SetSize(Vec2 size) { _size = size + 1.0f; }
+void Match3FieldMask::SetSize(Vec2 size) {
+    _size = size + 1.0f;
+}
 
 void Match3FieldMask::UpdateMask() {
     const Rect opening = RecalculateMask();

@@ -84,7 +84,8 @@ private:
     }
 
     void DrawBorders(HintController& controller) const {
-        constexpr std::pair<IPoint, float> Sides[] = {{IPoint::UP, 0}, {IPoint::LEFT, 90}, {IPoint::RIGHT, -90}, {IPoint::Down, 180}};
+        constexpr std::pair<IPoint, float> Sides[] = {
+            {IPoint::UP, 0}, {IPoint::LEFT, 90}, {IPoint::RIGHT, -90}, {IPoint::Down, 180}};
         for (const IPoint cell : _cells) {
             for (const auto& [side, degrees] : Sides) {
                 if (!Contains(cell + side)) controller.AddMark(Match3Constants::HintBorderFx, cell, degrees);
@@ -150,7 +151,8 @@ public:
         if (Progress() >= 1) return DoOnExit();
 
         const float share = Timings::MatchMergeMoveCurve.Evaluate(Progress());
-        for (const auto& [copy, start] : _copies) copy->SetWorldPosition(Lerp(start, GridToWorld(_bonus->Pos, BehindBonus), share));
+        for (const auto& [copy, start] : _copies)
+            copy->SetWorldPosition(Lerp(start, GridToWorld(_bonus->Pos, BehindBonus), share));
     }
 
 private:
@@ -176,11 +178,14 @@ private:
 
 KAVRO_COMPONENT(HintController);
 
-VisualProcessBase* ShowHint_LogicProcess::GetVisualProcess() { return New<ShowHint_VisualProcess>(_hint); }
+VisualProcessBase* ShowHint_LogicProcess::GetVisualProcess() {
+    return New<ShowHint_VisualProcess>(_hint);
+}
 
 VisualProcessBase* HideHint_LogicProcess::GetVisualProcess() {
     return Cue([this] {
-        if (const Handle<Node> view = std::exchange(_hint->SceneObject, nullptr)) view->Require<HintController>().Remove();
+        if (const Handle<Node> view = std::exchange(_hint->SceneObject, nullptr))
+            view->Require<HintController>().Remove();
     });
 }
 

@@ -155,7 +155,9 @@ CacheOfReusableObjects& ResourceManager::PoolOf(const std::string& path) {
     return *pool;
 }
 
-void ResourceManager::FillReusableCache(const std::string& path, size_t count) { PoolOf(path).FillCache(count); }
+void ResourceManager::FillReusableCache(const std::string& path, size_t count) {
+    PoolOf(path).FillCache(count);
+}
 
 ReusableObject& ResourceManager::GetInstanceFromCache(const std::string& path, Node* parent) {
     return PoolOf(path).GetInstanceFromCache(parent ? parent : &BoardRoot());

@@ -50,7 +50,9 @@ void VisualFactory::CreateVisualBorn(VisualHolder& born, IPoint pos) {
     CreateVisualFor(born, "PREF_Tuner_Born", pos + IPoint::UP, BornZ);
 }
 
-void VisualFactory::CreateVisualHourglassExit(IPoint pos) { CreateVisual("PREF_Tuner_HourglassExit", pos, BornZ); }
+void VisualFactory::CreateVisualHourglassExit(IPoint pos) {
+    CreateVisual("PREF_Tuner_HourglassExit", pos, BornZ);
+}
 
 Node& VisualFactory::CreateVisualTutorialCellMask(IPoint pos) {
     return CreateVisual("Prefabs/UI/Tutorial/TutorialCellMask", pos, 0);

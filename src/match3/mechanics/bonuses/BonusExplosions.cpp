@@ -95,9 +95,12 @@ void ExplodeLightning_ProcessLogic::DoOnEnter() {
     GlobalEventManager::Publish(Match3ExplodeLightningEvent{static_cast<int>(targets.size() + destroyedBefore)});
 }
 
-void ExplodeLightning_ProcessLogic::DoOnExit() { RequestFall(); }
+void ExplodeLightning_ProcessLogic::DoOnExit() {
+    RequestFall();
+}
 
-LightningBeam_LogicProcess::LightningBeam_LogicProcess(IPoint startPoint, Cell* targetCell, const HitReasonBase& hitReason)
+LightningBeam_LogicProcess::LightningBeam_LogicProcess(IPoint startPoint, Cell* targetCell,
+                                                       const HitReasonBase& hitReason)
     : LogicProcessTimedBase(Timings::LightningBeamTiming),
       _startPoint(startPoint),
       _targetCell(targetCell),
@@ -111,7 +114,8 @@ float LightningBeam_LogicProcess::ChainDuration(size_t targetCount) {
 void LightningBeam_LogicProcess::StartLink(IPoint start, std::span<Cell* const> targets, size_t index,
                                            const HitReasonBase& hitReason) {
     const float delay = FirstBeamDelay + static_cast<float>(index) * Timings::DelayBetweenStartingBeamsOfOneLightning;
-    StartWithDelay<LightningBeam_LogicProcess>(delay, index == 0 ? start : targets[index - 1]->Pos, targets[index], hitReason);
+    StartWithDelay<LightningBeam_LogicProcess>(delay, index == 0 ? start : targets[index - 1]->Pos, targets[index],
+                                               hitReason);
 }
 
 void LightningBeam_LogicProcess::DoOnEnter() {

@@ -15,7 +15,9 @@ namespace Kavro::Match3 {
 
 namespace {
 
-bool IsVertical(const MatchInfo& line) { return line.Points[0].X == line.Points[1].X; }
+bool IsVertical(const MatchInfo& line) {
+    return line.Points[0].X == line.Points[1].X;
+}
 
 void AddNew(std::vector<Cell*>& cells, const std::vector<Cell*>& more) {
     for (Cell* cell : more) {
@@ -35,7 +37,8 @@ std::vector<Cell*> GetMatch3ExplosionAffectedCells(const Grid& grid, const Match
 
 std::vector<Cell*> GetMatch4ExplosionAffectedCells(const Grid& grid, const MatchInfo& match) {
     std::vector<Cell*> cells;
-    for (const IPoint pos : match.Points) AddNew(cells, IsVertical(match) ? grid.GetCellsOfY(pos.Y) : grid.GetCellsOfX(pos.X));
+    for (const IPoint pos : match.Points)
+        AddNew(cells, IsVertical(match) ? grid.GetCellsOfY(pos.Y) : grid.GetCellsOfX(pos.X));
     return cells;
 }
 
@@ -79,7 +82,8 @@ bool VioletExplode_LogicProcess::CheckPreconditions() {
 
 int VioletExplode_LogicProcess::DistanceToMatch(IPoint pos) const {
     int distance = INT_MAX;
-    for (const IPoint gem : _matchInfo.Points) distance = std::min(distance, std::abs(gem.X - pos.X) + std::abs(gem.Y - pos.Y));
+    for (const IPoint gem : _matchInfo.Points)
+        distance = std::min(distance, std::abs(gem.X - pos.X) + std::abs(gem.Y - pos.Y));
     return distance;
 }
 
@@ -103,6 +107,8 @@ void VioletExplode_LogicProcess::DoOnEnter() {
     SetTimer(WaveDelay(reach) + Timings::SimpleMatchDestroyingChip + Timings::Timing_VioletDestroyUnlockDelay);
 }
 
-void VioletExplode_LogicProcess::DoOnExit() { UnlockForFalls(_affectedCells); }
+void VioletExplode_LogicProcess::DoOnExit() {
+    UnlockForFalls(_affectedCells);
+}
 
 }  // namespace Kavro::Match3

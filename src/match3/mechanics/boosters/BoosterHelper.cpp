@@ -8,13 +8,13 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "core/random/RandomUtils.h"
+#include "core/utils/Parsing.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
-#include "core/utils/Parsing.h"
 
 namespace Kavro {
 
@@ -42,7 +42,9 @@ constexpr std::array TrickIntroduced{
     &TutorialsState::TrickGloveTutorialCompleted,
 };
 
-const BoosterRules& RulesOf(BoosterId id) { return Boosters.at(static_cast<size_t>(id)); }
+const BoosterRules& RulesOf(BoosterId id) {
+    return Boosters.at(static_cast<size_t>(id));
+}
 
 const BoosterTemplate& TemplateOf(const GameData& gameData, BoosterId id) {
     const BoosterTemplate* found = gameData.Templates().GetBoosterTemplate(id);
@@ -107,9 +109,13 @@ BoosterId BoosterHelper::GetRandomBoosterForHint(const PlayerProgress& progress,
     return RandomUtils::GetRandomElementFromList(GlobalRandom(), candidates);
 }
 
-std::string BoosterHelper::GetBoosterItemId(BoosterId id) { return RulesOf(id).ItemId; }
+std::string BoosterHelper::GetBoosterItemId(BoosterId id) {
+    return RulesOf(id).ItemId;
+}
 
-bool BoosterHelper::IsBooster(std::string_view itemId) { return std::ranges::count(Boosters, itemId, &BoosterRules::ItemId) > 0; }
+bool BoosterHelper::IsBooster(std::string_view itemId) {
+    return std::ranges::count(Boosters, itemId, &BoosterRules::ItemId) > 0;
+}
 
 bool BoosterHelper::IsBoosterWithItemId(const GameData& gameData, std::string_view itemId) {
     return std::ranges::count(gameData.Templates().GetAllBoosterTemplates(), itemId, &BoosterTemplate::ItemId) > 0;
@@ -139,7 +145,9 @@ bool TrickHelper::IsTrickTutorialCompleted(const PlayerProgress& progress, Trick
     return progress.TutorialsState.*TrickIntroduced.at(static_cast<size_t>(id));
 }
 
-bool TrickHelper::IsTrick(std::string_view itemId) { return std::ranges::count(EnumValues<TrickId>(), itemId, GetTrickItemId) > 0; }
+bool TrickHelper::IsTrick(std::string_view itemId) {
+    return std::ranges::count(EnumValues<TrickId>(), itemId, GetTrickItemId) > 0;
+}
 
 void SelectedBoosters::SelectBooster(BoosterId id) {
     if (IsBoosterSelected(id)) return GameLogger::LogWarning(fmt::format("Booster: {} double select", id));
@@ -155,8 +163,12 @@ void SelectedBoosters::DeselectBooster(BoosterId id) {
     GlobalEventManager::Publish(BoosterDeselectedEvent{id});
 }
 
-bool SelectedBoosters::IsBoosterSelected(BoosterId id) const { return std::ranges::count(_boosters, id) > 0; }
+bool SelectedBoosters::IsBoosterSelected(BoosterId id) const {
+    return std::ranges::count(_boosters, id) > 0;
+}
 
-std::string SelectedBoosters::ToString() const { return fmt::format("{}", fmt::join(_boosters, ", ")); }
+std::string SelectedBoosters::ToString() const {
+    return fmt::format("{}", fmt::join(_boosters, ", "));
+}
 
 }  // namespace Kavro

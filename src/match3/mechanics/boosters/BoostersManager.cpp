@@ -25,10 +25,13 @@ BonusType BonusOf(BoosterId id) {
 
 }  // namespace
 
-LogicProcessBase* BoostersManager::GetAddBoostersOnFieldProcess() const { return New<AddBoostersOnField_LogicProcess>(_boosters); }
+LogicProcessBase* BoostersManager::GetAddBoostersOnFieldProcess() const {
+    return New<AddBoostersOnField_LogicProcess>(_boosters);
+}
 
 std::vector<Chip*> DrawChipsForBoosters() {
-    std::vector<Chip*> chips = Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForApplyBooster(); });
+    std::vector<Chip*> chips =
+        Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForApplyBooster(); });
     RandomUtils::Shuffle(chips, *Core().Random);
     return chips;
 }

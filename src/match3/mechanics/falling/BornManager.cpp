@@ -79,10 +79,10 @@ BornChip_LogicProcess::BornChip_LogicProcess(Cell* cell, int groupId)
 
 void BornChip_LogicProcess::DoOnEnter() {
     ChipGeneratorManager& generator = *Core().ChipGeneratorManager;
-    const ChipGenerateData data =
-        _tunerBorn->Type == TunerBornType::CANNON
-            ? generator.GeneratorCannon.GetRandomChipFromCannon(static_cast<TunerBornCannon*>(_tunerBorn)->TypesToGenerate)
-            : generator.GenerateRandomChipData_OnRuntime(_tunerBorn->GetExcludes());
+    const ChipGenerateData data = _tunerBorn->Type == TunerBornType::CANNON
+                                      ? generator.GeneratorCannon.GetRandomChipFromCannon(
+                                            static_cast<TunerBornCannon*>(_tunerBorn)->TypesToGenerate)
+                                      : generator.GenerateRandomChipData_OnRuntime(_tunerBorn->GetExcludes());
     generator.GenerateChip(_cell, data);
 
     _chip = _cell->Chip;

@@ -9,23 +9,29 @@ namespace Kavro::Match3 {
 
 KAVRO_COMPONENT(CannonController);
 
-void CannonController::Initialize() { _sprites->SetActive(false); }
+void CannonController::Initialize() {
+    _sprites->SetActive(false);
+}
 
 void CannonController::SetTypesToGenerateSprites(std::span<const CannonGenerateType> types) {
     const Node* pack = GetNode().FindById(fmt::format("pack{}", types.size()));
     if (!pack) {
-        throw std::runtime_error(fmt::format("Unknown count of generate type of cannon! Must Be [1;3]: count: {}", types.size()));
+        throw std::runtime_error(
+            fmt::format("Unknown count of generate type of cannon! Must Be [1;3]: count: {}", types.size()));
     }
 
     for (int i = 0; i < pack->ChildCount(); ++i) {
         const Node* picture = _sprites->FindById(EnumName(types[i]));
         if (!picture) {
-            throw std::runtime_error(fmt::format("Unknown CannonGenerateType: {} can't get sprite inside cannon", types[i]));
+            throw std::runtime_error(
+                fmt::format("Unknown CannonGenerateType: {} can't get sprite inside cannon", types[i]));
         }
         picture->Clone(&pack->Child(i));
     }
 }
 
-void CannonController::Shot() { GetNode().Require<Animator>().SetTrigger("shot"); }
+void CannonController::Shot() {
+    GetNode().Require<Animator>().SetTrigger("shot");
+}
 
 }  // namespace Kavro::Match3

@@ -20,7 +20,11 @@ using Match3Utils::GridToWorld;
 
 FallChip_CommonReason_VisualProcess::FallChip_CommonReason_VisualProcess(Chip* chip, IPoint from, IPoint to,
                                                                          FallSpeedType speed, int durationFrames)
-    : VisualProcessBase(durationFrames), _chip(chip), _startPos(GridToWorld(from)), _endPos(GridToWorld(to)), _speed(speed) {
+    : VisualProcessBase(durationFrames),
+      _chip(chip),
+      _startPos(GridToWorld(from)),
+      _endPos(GridToWorld(to)),
+      _speed(speed) {
     // A chip at full speed starts a little way in, so that it does not seem to pause at every cell.
     if (speed == FallSpeedType::NORMAL) {
         _startPos.y -= glm::distance(_startPos, _endPos) * Time.deltaTime / static_cast<float>(2 * durationFrames);
@@ -31,11 +35,17 @@ float FallChip_CommonReason_VisualProcess::Covered() const {
     return Clamp01(_speed == FallSpeedType::SLOW ? Timings::NewFallCurve.Evaluate(Progress()) : Progress());
 }
 
-void FallChip_CommonReason_VisualProcess::DoOnEnter() { PlaceView(*_chip, _startPos); }
+void FallChip_CommonReason_VisualProcess::DoOnEnter() {
+    PlaceView(*_chip, _startPos);
+}
 
-void FallChip_CommonReason_VisualProcess::OnUpdate() { PlaceView(*_chip, Lerp(_startPos, _endPos, Covered())); }
+void FallChip_CommonReason_VisualProcess::OnUpdate() {
+    PlaceView(*_chip, Lerp(_startPos, _endPos, Covered()));
+}
 
-void FallChip_CommonReason_VisualProcess::DoOnExit() { PlaceView(*_chip, _endPos); }
+void FallChip_CommonReason_VisualProcess::DoOnExit() {
+    PlaceView(*_chip, _endPos);
+}
 
 FallChip_TeleportReason_VisualProcess::FallChip_TeleportReason_VisualProcess(Chip* chip, IPoint from, IPoint to,
                                                                              FallSpeedType speed, int durationFrames)

@@ -30,7 +30,9 @@ float DrawFlightDuration(IPoint pos, const ICollecableInUI& element) {
     return duration * (1 + multiplier * static_cast<float>(Core().Random->NextDouble()));
 }
 
-float DegreesOf(Vec2 direction) { return std::atan2(direction.y, direction.x) * RadToDeg; }
+float DegreesOf(Vec2 direction) {
+    return std::atan2(direction.y, direction.x) * RadToDeg;
+}
 
 enum class Heading { Upright, NoseToGoal, AlongLeap };
 
@@ -101,7 +103,8 @@ private:
 }  // namespace
 
 CollectLevelTask_Fly_LogicProcess::CollectLevelTask_Fly_LogicProcess(LevelTaskProgressBase* task, IPoint pos, int delta,
-                                                                     const ICollecableInUI& element, float extraDuration)
+                                                                     const ICollecableInUI& element,
+                                                                     float extraDuration)
     : ChangeLevelTaskValue_LogicProcess(task, delta, DrawFlightDuration(pos, element) + extraDuration),
       _pos(pos),
       _collectableElement(element) {}
@@ -123,8 +126,8 @@ VisualProcessBase* CollectLevelTaskToadFly_LogicProcess::GetVisualProcess() {
     return New<CollectLevelTask_Fly_VisualProcess>(std::move(flight), DurationFrames());
 }
 
-CollectLevelTaskOwlFly_LogicProcess::CollectLevelTaskOwlFly_LogicProcess(LevelTaskProgressBase* task, IPoint pos, int delta,
-                                                                         const ICollecableInUI& owl)
+CollectLevelTaskOwlFly_LogicProcess::CollectLevelTaskOwlFly_LogicProcess(LevelTaskProgressBase* task, IPoint pos,
+                                                                         int delta, const ICollecableInUI& owl)
     : CollectLevelTask_Fly_LogicProcess(task, pos, delta, owl, Timings::OwlCollectDelay) {}
 
 VisualProcessBase* CollectLevelTaskOwlFly_LogicProcess::GetVisualProcess() {
@@ -144,9 +147,12 @@ VisualProcessBase* CollectLevelTaskBookFly_LogicProcess::GetVisualProcess() {
     return New<CollectLevelTask_Fly_VisualProcess>(std::move(flight), DurationFrames());
 }
 
-CollectLevelTaskGoldbarFly_LogicProcess::CollectLevelTaskGoldbarFly_LogicProcess(LevelTaskProgressBase* task, IPoint pos,
-                                                                                 std::string flyPrefab, int delta)
-    : ChangeLevelTaskValue_LogicProcess(task, delta, GoldbarFlightDuration), _pos(pos), _flyPrefab(std::move(flyPrefab)) {}
+CollectLevelTaskGoldbarFly_LogicProcess::CollectLevelTaskGoldbarFly_LogicProcess(LevelTaskProgressBase* task,
+                                                                                 IPoint pos, std::string flyPrefab,
+                                                                                 int delta)
+    : ChangeLevelTaskValue_LogicProcess(task, delta, GoldbarFlightDuration),
+      _pos(pos),
+      _flyPrefab(std::move(flyPrefab)) {}
 
 VisualProcessBase* CollectLevelTaskGoldbarFly_LogicProcess::GetVisualProcess() {
     const Curve* speed = &Timings::LevelTask_FlyGoldbarSpeed.Get();

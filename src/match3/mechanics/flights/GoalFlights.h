@@ -14,8 +14,8 @@ class ICollecableInUI;
 class CollectLevelTask_Fly_LogicProcess : public ChangeLevelTaskValue_LogicProcess {
 public:
     // Draws from the level's random source when the element's flights vary in length.
-    CollectLevelTask_Fly_LogicProcess(LevelTaskProgressBase* task, IPoint pos, int delta, const ICollecableInUI& element,
-                                      float extraDuration = 0);
+    CollectLevelTask_Fly_LogicProcess(LevelTaskProgressBase* task, IPoint pos, int delta,
+                                      const ICollecableInUI& element, float extraDuration = 0);
 
 protected:
     VisualProcessBase* GetVisualProcess() override;
@@ -54,9 +54,11 @@ private:
 // Books wait their turn, and the shelf may be gone by then: so the book is described when the flight is queued.
 class CollectLevelTaskBookFly_LogicProcess final : public CollectLevelTask_Fly_LogicProcess {
 public:
-    CollectLevelTaskBookFly_LogicProcess(LevelTaskProgressBase* task, IPoint shelfPos, int delta, const ICollecableInUI& shelf,
-                                         Vec3 bookWorldPos, int bookColor)
-        : CollectLevelTask_Fly_LogicProcess(task, shelfPos, delta, shelf), _bookPos(bookWorldPos), _bookColor(bookColor) {}
+    CollectLevelTaskBookFly_LogicProcess(LevelTaskProgressBase* task, IPoint shelfPos, int delta,
+                                         const ICollecableInUI& shelf, Vec3 bookWorldPos, int bookColor)
+        : CollectLevelTask_Fly_LogicProcess(task, shelfPos, delta, shelf),
+          _bookPos(bookWorldPos),
+          _bookColor(bookColor) {}
 
 private:
     VisualProcessBase* GetVisualProcess() override;

@@ -21,7 +21,9 @@ KAVRO_COMPONENT(ChargingMateLinker);
 namespace {
 
 // An empty gauge still shows a sliver of the pet's colour.
-float GetVisualProgress(float progress) { return Lerp(0.05f, 1.0f, progress); }
+float GetVisualProgress(float progress) {
+    return Lerp(0.05f, 1.0f, progress);
+}
 
 }  // namespace
 
@@ -39,7 +41,8 @@ void ChargingMateLinker::Initialize(const MateData& mate) {
 }
 
 void ChargingMateLinker::OnValueChanged(const MateData& mate) {
-    const float progress = mate.IsFullyCharged() ? 1 : static_cast<float>(mate.CurrentValue) / static_cast<float>(mate.NeedValue);
+    const float progress =
+        mate.IsFullyCharged() ? 1 : static_cast<float>(mate.CurrentValue) / static_cast<float>(mate.NeedValue);
     if (_state == State::LYTING && progress > Match3Constants::MateRisingValue) SetState(State::SITTING);
 
     _uiAnimator->SetTrigger("match");
@@ -53,9 +56,13 @@ void ChargingMateLinker::OnActivate() {
     SetProgress(0);
 }
 
-Vec2 ChargingMateLinker::GetFlyCollectPos() const { return _flyCollectTargetPosition->WorldPosition(); }
+Vec2 ChargingMateLinker::GetFlyCollectPos() const {
+    return _flyCollectTargetPosition->WorldPosition();
+}
 
-Node& ChargingMateLinker::Origin() const { return _mateAnimator->GetNode(); }
+Node& ChargingMateLinker::Origin() const {
+    return _mateAnimator->GetNode();
+}
 
 void ChargingMateLinker::OnEvent(const TurnCountChangedEvent&) {
     _mateAnimator->SetBool("nervous", Core().TurnsManager->Turns <= Match3Constants::MateNervousTurnsValue);

@@ -30,19 +30,25 @@ const MateKind& KindOf(MateId id) {
 
 }  // namespace
 
-void MateData::SetDelta(int delta) { CurrentValue = std::min(std::max(CurrentValue + delta, 0), NeedValue); }
+void MateData::SetDelta(int delta) {
+    CurrentValue = std::min(std::max(CurrentValue + delta, 0), NeedValue);
+}
 
 const std::vector<BonusType>& MateData::GetActivateBoosters(const GameData& gameData) const {
     return gameData.Templates().GetMateTemplate(Id).Boosters;
 }
 
-const char* MateData::GetInfoText() const { return KindOf(Id).Info; }
+const char* MateData::GetInfoText() const {
+    return KindOf(Id).Info;
+}
 
 const char* MateData::GetDescriptionText() const {
     return IsFree && Id == MateId::Cat ? TextId::PopupMate1Free : KindOf(Id).Description;
 }
 
-std::string MateData::GetMatch3PrefabName() const { return KindOf(Id).HudPrefab; }
+std::string MateData::GetMatch3PrefabName() const {
+    return KindOf(Id).HudPrefab;
+}
 
 std::string MateData::GetFlyPrefabName() const {
     return fmt::format("{}ChipCollected_{}", Match3Constants::UiElementsPath_TaskFly_Path, static_cast<int>(Color));

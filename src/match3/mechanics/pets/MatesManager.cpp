@@ -77,7 +77,8 @@ private:
     }
 
     std::string TokenPrefab() const {
-        const std::string path = fmt::format("{}PREF_Fly_MateGenerate_{}", Match3Constants::UiElementsPath_TaskFly_Path, _bonus);
+        const std::string path =
+            fmt::format("{}PREF_Fly_MateGenerate_{}", Match3Constants::UiElementsPath_TaskFly_Path, _bonus);
         return _bonus == BonusType::PETARD ? fmt::format("{}_{}", path, _newChip.GetMatchingValue()) : path;
     }
 
@@ -86,7 +87,8 @@ private:
         const Vec2 start = MateHudPosition();
         const Vec2 end = GridToHud(_newChip.Pos);
         const float cell = GridToHud(_newChip.Pos + IPoint::UP).y - end.y;
-        return SplinePath({Vec3(start, 0), Vec3((start.x + end.x) / 2, std::max(start.y, end.y) + cell, 0), Vec3(end, 0)});
+        return SplinePath(
+            {Vec3(start, 0), Vec3((start.x + end.x) / 2, std::max(start.y, end.y) + cell, 0), Vec3(end, 0)});
     }
 
     const Chip& _oldChip;
@@ -102,7 +104,8 @@ public:
 
 private:
     void DoOnEnter() override {
-        const auto candidates = Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForAddingBonusByMate(); });
+        const auto candidates =
+            Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForAddingBonusByMate(); });
         SetTimer(candidates.empty() ? 0 : Timings::MateActivateDuration);
         if (candidates.empty()) return;
 
@@ -127,7 +130,8 @@ private:
     }
 
     VisualProcessBase* GetVisualProcess() override {
-        return _oldChip ? New<MateGenerateBonus_VisualProcess>(*_oldChip, *_newChip, _bonus, DurationFrames()) : nullptr;
+        return _oldChip ? New<MateGenerateBonus_VisualProcess>(*_oldChip, *_newChip, _bonus, DurationFrames())
+                        : nullptr;
     }
 
     Chip* CreateBonusChip(IPoint pos, ChipColor color) const {
@@ -168,14 +172,19 @@ MatesManager::MatesManager(const GameData* gameData, MateData* mate) : Mate(mate
 }
 
 MateData* MatesManager::GetMateToChargeByChip(const Chip& chip) const {
-    const bool charges = Mate && chip.TopModel()->IsValidForChargingCat() && chip.Properties.Color == static_cast<int>(Mate->Color);
+    const bool charges =
+        Mate && chip.TopModel()->IsValidForChargingCat() && chip.Properties.Color == static_cast<int>(Mate->Color);
     return charges ? Mate : nullptr;
 }
 
-LogicProcessBase* MatesManager::GetActivateMateProcess() const { return New<ActivateMate_LogicProcess>(_bonuses); }
+LogicProcessBase* MatesManager::GetActivateMateProcess() const {
+    return New<ActivateMate_LogicProcess>(_bonuses);
+}
 
 ChargeCat_LogicProcess::ChargeCat_LogicProcess(IPoint startPos, MateData* mateData)
-    : LogicProcessTimedBase(IPoint::Distance(startPos, MatePoint) / TokenCellsPerSecond), _startPos(startPos), _mateData(mateData) {}
+    : LogicProcessTimedBase(IPoint::Distance(startPos, MatePoint) / TokenCellsPerSecond),
+      _startPos(startPos),
+      _mateData(mateData) {}
 
 VisualProcessBase* ChargeCat_LogicProcess::GetVisualProcess() {
     return New<ChargeCat_VisualProcess>(_startPos, *_mateData, DurationFrames());

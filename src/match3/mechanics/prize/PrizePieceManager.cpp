@@ -28,9 +28,13 @@ namespace {
 constexpr IPoint BoardCenter{4, 4};
 constexpr int BackupLivesSeconds = 1800;
 
-int IntSetting(const GameData& gameData, GameSettingId id) { return CommonUtils::GetInt(gameData.Templates().GetGameSetting(id)); }
+int IntSetting(const GameData& gameData, GameSettingId id) {
+    return CommonUtils::GetInt(gameData.Templates().GetGameSetting(id));
+}
 
-float FloatSetting(const GameData& gameData, GameSettingId id) { return CommonUtils::GetFloat(gameData.Templates().GetGameSetting(id)); }
+float FloatSetting(const GameData& gameData, GameSettingId id) {
+    return CommonUtils::GetFloat(gameData.Templates().GetGameSetting(id));
+}
 
 int CountCompletedLevels(const PlayerProgress& progress) {
     int count = 0;
@@ -65,7 +69,9 @@ float PrizePieceHelper::CalculateDropChance(const GameData& gameData, const Play
 
     const int threshold = IntSetting(gameData, GameSettingId::PrizePieceAttemptThreshold);
     const bool isOverdue = threshold >= 1 && state.Attempts >= threshold;
-    return ripeness * ripeness * FloatSetting(gameData, isOverdue ? GameSettingId::PrizePieceFinalChance : GameSettingId::PrizePieceStartChance);
+    return ripeness * ripeness *
+           FloatSetting(gameData,
+                        isOverdue ? GameSettingId::PrizePieceFinalChance : GameSettingId::PrizePieceStartChance);
 }
 
 Chip* PrizePieceHelper::FindChipInitial() {
@@ -87,12 +93,14 @@ Chip* PrizePieceHelper::FindChipEasy() {
     }
     std::erase_if(candidates, [](const Chip* chip) { return !chip->CanAddPrizePiece(PrizePieceFlow::EasyStrict); });
 
-    const auto nearest = std::ranges::min_element(candidates, {}, [](const Chip* chip) { return IPoint::Distance(chip->Pos, BoardCenter); });
+    const auto nearest = std::ranges::min_element(
+        candidates, {}, [](const Chip* chip) { return IPoint::Distance(chip->Pos, BoardCenter); });
     return nearest != candidates.end() ? *nearest : nullptr;
 }
 
 Chip* PrizePieceHelper::FindChipHard() {
-    const auto chips = Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.CanAddPrizePiece(PrizePieceFlow::Hard); });
+    const auto chips =
+        Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.CanAddPrizePiece(PrizePieceFlow::Hard); });
     HashRandom random(Core().Context->Seed);
     return chips.empty() ? nullptr : RandomUtils::GetRandomElementFromList(random, chips);
 }
@@ -104,7 +112,8 @@ PrizePieceManager::PrizePieceManager(GameSession& session) : _gameSession(sessio
 }
 
 void PrizePieceManager::OnLevelLoaded() {
-    if (IsFeatureAllowed() && IsLevelStructureAllowed() && !Core().MatesManager->AnyExists()) _targetChip = GeneratePrizeChip();
+    if (IsFeatureAllowed() && IsLevelStructureAllowed() && !Core().MatesManager->AnyExists())
+        _targetChip = GeneratePrizeChip();
 }
 
 bool PrizePieceManager::IsFeatureAllowed() const {
@@ -127,7 +136,8 @@ Chip* PrizePieceManager::GeneratePrizeChip() const {
     HashRandom random(Core().Context->Seed);
     if (random.NextDouble() >= PrizePieceHelper::CalculateDropChance(gameData, progress)) return nullptr;
 
-    const bool isHard = _isHardLevelCompleted && random.NextDouble() < FloatSetting(gameData, GameSettingId::PrizePieceConvertBlockerChance);
+    const bool isHard = _isHardLevelCompleted &&
+                        random.NextDouble() < FloatSetting(gameData, GameSettingId::PrizePieceConvertBlockerChance);
     return isHard ? PrizePieceHelper::FindChipHard() : PrizePieceHelper::FindChipEasy();
 }
 
@@ -137,18 +147,22 @@ void PrizePieceManager::OnGameStart() {
     if (_targetChip) Core().Screen->EnqueueShowPrizePiece(_targetChip);
 }
 
-bool PrizePieceManager::PrizePieceDropped() const { return _targetChip || Core().GameStatistics->PrizePieceCollected; }
+bool PrizePieceManager::PrizePieceDropped() const {
+    return _targetChip || Core().GameStatistics->PrizePieceCollected;
+}
 
 void PrizePieceManager::CollectPrizePiece() {
     if (std::exchange(_targetChip, nullptr)) Core().GameStatistics->PrizePieceCollected = true;
 }
 
-std::vector<Reward> PrizePieceManager::GenerateRewards(const std::string& buildingId, std::span<const Reward> winRewards) {
+std::vector<Reward> PrizePieceManager::GenerateRewards(const std::string& buildingId,
+                                                       std::span<const Reward> winRewards) {
     const GameData& gameData = _gameSession.GameData;
     PlayerProgress& progress = _gameSession.PlayerProgress();
     HashRandom random(Core().Context->Seed);
 
-    std::vector<Reward> rewards = RandomUtils::GetRandomWithWeight(random, gameData.Templates().GetPrizePieceRandomRewardsWithProbabilities());
+    std::vector<Reward> rewards =
+        RandomUtils::GetRandomWithWeight(random, gameData.Templates().GetPrizePieceRandomRewardsWithProbabilities());
     const auto add = [&rewards](const std::optional<Reward>& reward) {
         if (reward) rewards.push_back(*reward);
     };
@@ -172,7 +186,8 @@ std::vector<Reward> PrizePieceManager::GenerateRewards(const std::string& buildi
     return rewards;
 }
 
-std::vector<Reward> PrizePieceManager::ReplaceWinRewards(const std::string& buildingId, std::span<const Reward> winRewards) const {
+std::vector<Reward> PrizePieceManager::ReplaceWinRewards(const std::string& buildingId,
+                                                         std::span<const Reward> winRewards) const {
     std::vector<Reward> rewards(winRewards.begin(), winRewards.end());
     const BuildingTemplate* building = _gameSession.GameData.Templates().GetBuildingTemplate(buildingId);
     if (!AdditionalReward || !building || building->GeneratesMaterials.empty()) return rewards;
@@ -205,6 +220,8 @@ void ActivatePrizePiece_LogicProcess::DoOnExit() {
 CollectPrizePiece_LogicProcess::CollectPrizePiece_LogicProcess(Chip* chip)
     : LogicProcessTimedBase(Timings::PrizePieceFlightTotalDuration), _chip(chip) {}
 
-void CollectPrizePiece_LogicProcess::DoOnEnter() { Core().PrizePieceManager->CollectPrizePiece(); }
+void CollectPrizePiece_LogicProcess::DoOnEnter() {
+    Core().PrizePieceManager->CollectPrizePiece();
+}
 
 }  // namespace Kavro::Match3

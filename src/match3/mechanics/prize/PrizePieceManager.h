@@ -52,7 +52,8 @@ public:
 
     void CollectPrizePiece();
 
-    // For a level won with the piece, in this order. The second swaps any of the level's own rewards that the prize repeats.
+    // For a level won with the piece, in this order. The second swaps any of the level's own rewards that the prize
+    // repeats.
     std::vector<Reward> GenerateRewards(const std::string& buildingId, std::span<const Reward> winRewards);
     std::vector<Reward> ReplaceWinRewards(const std::string& buildingId, std::span<const Reward> winRewards) const;
 

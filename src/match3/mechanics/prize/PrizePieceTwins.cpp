@@ -30,7 +30,8 @@ void ShowPiece(FlyingIcon& piece, Vec2 pos, const char* trigger) {
 
 class ActivatePrizePiece_VisualProcess final : public VisualProcessWithStepsBase {
 public:
-    ActivatePrizePiece_VisualProcess(Chip& chip, int durationFrames) : VisualProcessWithStepsBase(durationFrames), _chip(chip) {}
+    ActivatePrizePiece_VisualProcess(Chip& chip, int durationFrames)
+        : VisualProcessWithStepsBase(durationFrames), _chip(chip) {}
 
 private:
     void DoOnEnter() override {
@@ -39,7 +40,10 @@ private:
         ShowPiece(_piece, StartPos(), PrizePieceFly_AnimationStartTrigger);
 
         const double arrival = TimeStart + Timings::PrizePieceCreateChipTime;
-        AddStep({.TimeStart = TimeStart, .TimeEnd = arrival, .Update = [this](float progress) { Fly(progress); }, .OnExit = [this] { Arrive(); }});
+        AddStep({.TimeStart = TimeStart,
+                 .TimeEnd = arrival,
+                 .Update = [this](float progress) { Fly(progress); },
+                 .OnExit = [this] { Arrive(); }});
         AddStep({.TimeStart = arrival, .TimeEnd = TimeEnd});
         StartSteps();
     }
@@ -91,7 +95,8 @@ private:
     // The box stays on the panel for the rest of the level.
     void TakeOff() {
         _piece.Hide();
-        if (Node* target = Core().Screen->GetPrizePieceTarget()) _box = Core().ResourceManager->InstantiatePrefab(PREF_FX_PrizePieceUI, target);
+        if (Node* target = Core().Screen->GetPrizePieceTarget())
+            _box = Core().ResourceManager->InstantiatePrefab(PREF_FX_PrizePieceUI, target);
         Fly(0);
     }
 
@@ -99,7 +104,8 @@ private:
         if (!_box) return;
 
         const Vec2 share = Screen::IsLandscape() ? Vec2(Timings::PrizePieceMoveCurve3.Evaluate(progress))
-                                                 : Vec2(Timings::PrizePieceMoveCurve2X.Evaluate(progress), Timings::PrizePieceMoveCurve2Y.Evaluate(progress));
+                                                 : Vec2(Timings::PrizePieceMoveCurve2X.Evaluate(progress),
+                                                        Timings::PrizePieceMoveCurve2Y.Evaluate(progress));
         const Vec2 start = GridToHud(_startPos);
         _box->SetWorldPosition(start + (Vec2(_box->Parent()->WorldPosition()) - start) * share);
     }

@@ -46,7 +46,9 @@ void ForceCreateSingleMatch(const Grid& grid) {
 
 }  // namespace
 
-bool ReshuffleHelper::NeedReshuffle() { return Core().HintManager->GetAllPossibleMoves(true).empty(); }
+bool ReshuffleHelper::NeedReshuffle() {
+    return Core().HintManager->GetAllPossibleMoves(true).empty();
+}
 
 std::vector<Chip*> ReshuffleHelper::GetChipsToShuffle() {
     const bool withSpecials = Core().LevelStructure.NeedShuffleSpecials();

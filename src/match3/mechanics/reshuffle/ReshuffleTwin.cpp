@@ -11,7 +11,8 @@ namespace Kavro::Match3 {
 using Match3Utils::GridToWorld;
 
 Reshuffle_VisualProcess::Reshuffle_VisualProcess(const std::vector<ShuffledChip>& chips, int durationFrames)
-    : VisualProcessBase(durationFrames), _centerPos(Vec2(Match3Utils::CameraPosition()), Match3Constants::ReshuffleChipZ) {
+    : VisualProcessBase(durationFrames),
+      _centerPos(Vec2(Match3Utils::CameraPosition()), Match3Constants::ReshuffleChipZ) {
     for (const auto& [chip, from] : chips) {
         const float delay = RandomUtils::RandomFromRange(GlobalRandom(), 0.0f, Timings::ReshuffleMaxDelay);
         _flights.push_back({chip, GridToWorld(from), GridToWorld(chip->Pos), delay});

@@ -4,8 +4,8 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
-#include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/settle/SettleSteps.h"
+#include "match3/mechanics/tricks/TrickHintManager.h"
 
 namespace Kavro::Match3 {
 
@@ -41,7 +41,8 @@ void OnGridStableManagers::OnGridStable() {
     const auto add = [chain](LogicProcessBase* entry) { chain->EnqueueSerialProcessToTheEnd(entry); };
 
     if (core.BoostersManager->CheckNeedAddBooster()) add(core.BoostersManager->GetAddBoostersOnFieldProcess());
-    //+ if (core.SimpleSpiderWebManager->CheckNeedAnyGrow()) add(core.SimpleSpiderWebManager->GetGrowSpiderWebProcess());
+    //+ if (core.SimpleSpiderWebManager->CheckNeedAnyGrow())
+    //add(core.SimpleSpiderWebManager->GetGrowSpiderWebProcess());
     //+ if (core.MetalSpiderWebManager->CheckNeedAnyGrow()) add(core.MetalSpiderWebManager->GetGrowSpiderWebProcess());
     //+ if (core.WaxManager->CheckNeedGrow()) add(core.WaxManager->GetGrowWaxProcess());
 
@@ -55,7 +56,8 @@ void OnGridStableManagers::OnGridStable() {
 
     //+ if (core.FlowerManager->CheckNeedCloseFlowers()) add(core.FlowerManager->GetFlowersCloseProcess());
     //+ if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
-    //+ if (core.MechanicalClockManager->CheckNeedGenerateArrows()) add(core.MechanicalClockManager->GetGenerateArrowsProcess());
+    //+ if (core.MechanicalClockManager->CheckNeedGenerateArrows())
+    //add(core.MechanicalClockManager->GetGenerateArrowsProcess());
     //+ if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
     if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
 

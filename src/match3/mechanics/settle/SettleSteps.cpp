@@ -19,8 +19,12 @@ namespace Kavro::Match3 {
 
 namespace {
 
-bool AreGoalsComplete() { return Core().LevelTasksProgress->IsComplete(); }
-Match3GameResult Result() { return Core().GameStatistics->GameResultState; }
+bool AreGoalsComplete() {
+    return Core().LevelTasksProgress->IsComplete();
+}
+Match3GameResult Result() {
+    return Core().GameStatistics->GameResultState;
+}
 
 class CalculateHint_LogicProcess final : public ImmediateProcessBase {
     void DoOnEnter() override { Core().HintManager->ShowHint(); }
@@ -36,7 +40,8 @@ class CheckDefeatProcess final : public ImmediateProcessBase {
     void DoOnEnter() override {
         if (AreGoalsComplete()) return;
 
-        //+ if (Core().TimeBombManager->HasExploded()) return AddChildProcess(New<TimeBombExplodeDefeat_LogicProcess>());
+        //+ if (Core().TimeBombManager->HasExploded()) return
+        //AddChildProcess(New<TimeBombExplodeDefeat_LogicProcess>());
         if (Core().TurnsManager->Turns < 1) Core().OnPreDefeat(DefeatReason::NO_TURNS);
     }
 };
@@ -62,9 +67,13 @@ class CheckWinProcess final : public ImmediateProcessBase {
 
 }  // namespace
 
-void DisableInput_LogicProcess::DoOnEnter() { Core().InputManager->IsActive = false; }
+void DisableInput_LogicProcess::DoOnEnter() {
+    Core().InputManager->IsActive = false;
+}
 
-void EnableInput_LogicProcess::DoOnEnter() { Core().InputManager->IsActive = true; }
+void EnableInput_LogicProcess::DoOnEnter() {
+    Core().InputManager->IsActive = true;
+}
 
 // The chain itself may have completed the goals, and a level that is won needs no further move.
 void CheckNeedReshuffle_LogicProcess::DoOnEnter() {

@@ -24,7 +24,8 @@ const Chip* FindTarget(TrickId trickId) {
 
 bool IsAtHand(TrickId trickId) {
     GameSession* session = Core().GameSession;
-    if (session && !Core().Context->IsTrickUnlocked(session->PlayerProgress(), session->GameData, trickId)) return false;
+    if (session && !Core().Context->IsTrickUnlocked(session->PlayerProgress(), session->GameData, trickId))
+        return false;
     return TrickFactory::Create(trickId)->IsAffordable();
 }
 
@@ -65,6 +66,8 @@ void TrickHintManager::OnEvent(const SelectTrickEvent& event) {
 }
 
 // Not a step: whether one ran would depend on there being a view.
-void TrickHintManager::OnEvent(const DeselectTrickEvent&) { ReturnToCache(Fx); }
+void TrickHintManager::OnEvent(const DeselectTrickEvent&) {
+    ReturnToCache(Fx);
+}
 
 }  // namespace Kavro::Match3

@@ -10,7 +10,9 @@
 
 namespace Kavro::Match3 {
 
-bool TrickManager::CanUseTrick(TrickId) const { return !Core().OnGridStableManagers->IsWaitingForStable; }
+bool TrickManager::CanUseTrick(TrickId) const {
+    return !Core().OnGridStableManagers->IsWaitingForStable;
+}
 
 void TrickManager::OnEvent(const SelectTrickEvent& event) {
     if (!CanUseTrick(event.TrickId)) return;

@@ -42,7 +42,8 @@ private:
         for (const Cell* cell : held) Start<SetChipStateProcess>(cell->Chip, ChipState::FREEZED, duration);
 
         Start<HitCell_LogicProcess>(_main, hitReason);
-        for (size_t i = 0; i < _cells.size(); ++i) LightningBeam_LogicProcess::StartLink(_main->Pos, _cells, i, hitReason);
+        for (size_t i = 0; i < _cells.size(); ++i)
+            LightningBeam_LogicProcess::StartLink(_main->Pos, _cells, i, hitReason);
 
         GlobalEventManager::Publish(Match3TrickColorUsedEvent{static_cast<int>(held.size())});
     }
@@ -59,7 +60,8 @@ public:
           _pos2(Match3Utils::GridToWorld(to, Match3Constants::CommonDestroyFxZ)) {}
 
     void OnUpdate() override {
-        const float moved = Clamp01((TimeSpent() - Timings::TrickGloveAnimationMoveDelay) / Timings::TrickGloveAnimationMoveDuration);
+        const float moved =
+            Clamp01((TimeSpent() - Timings::TrickGloveAnimationMoveDelay) / Timings::TrickGloveAnimationMoveDuration);
         if (_gloveFx) _gloveFx->GetNode().SetWorldPosition(Lerp(_pos1, _pos2, std::sin(moved * Pi / 2)));
     }
 
@@ -97,14 +99,18 @@ void UseTrickHummer_LogicProcess::DoOnEnter() {
 }
 
 VisualProcessBase* UseTrickHummer_LogicProcess::GetVisualProcess() {
-    return Cue([this] { PlayFx(Match3Constants::FxTrickHammer, _cell->Pos); }, [] { PlayBoardSound(SoundIds::Match1); });
+    return Cue([this] { PlayFx(Match3Constants::FxTrickHammer, _cell->Pos); },
+               [] { PlayBoardSound(SoundIds::Match1); });
 }
 
 UseTrickBomb_LogicProcess::UseTrickBomb_LogicProcess(IPoint pos)
-    : FreezingTrickStep(Timings::TrickBombTimeToActivate, {CellState::LOCK_FROM_FALL_IN_ME, CellState::LOCK_FROM_FALL_FROM_ME}),
+    : FreezingTrickStep(Timings::TrickBombTimeToActivate,
+                        {CellState::LOCK_FROM_FALL_IN_ME, CellState::LOCK_FROM_FALL_FROM_ME}),
       _pos(pos) {}
 
-void UseTrickBomb_LogicProcess::DoOnEnter() { Hold(Core().Grid->GetCellsInRectOfCenter(_pos, 1, 1)); }
+void UseTrickBomb_LogicProcess::DoOnEnter() {
+    Hold(Core().Grid->GetCellsInRectOfCenter(_pos, 1, 1));
+}
 
 void UseTrickBomb_LogicProcess::DoOnExit() {
     Release();
@@ -119,7 +125,9 @@ VisualProcessBase* UseTrickBomb_LogicProcess::GetVisualProcess() {
 }
 
 ActivateTrickColor_LogicProcess::ActivateTrickColor_LogicProcess(Cell* cell, ChipColor color)
-    : FreezingTrickStep(Timings::TrickColorTimeToActivate, {CellState::LOCK_FROM_FALL_IN_ME}), _cell(cell), _color(color) {
+    : FreezingTrickStep(Timings::TrickColorTimeToActivate, {CellState::LOCK_FROM_FALL_IN_ME}),
+      _cell(cell),
+      _color(color) {
     if (color < ChipColor::RED) {
         throw std::invalid_argument("Invalid argument for ActivateTrickColor_LogicProcess: color: " + EnumName(color));
     }
@@ -130,7 +138,8 @@ void ActivateTrickColor_LogicProcess::DoOnEnter() {
     for (Cell* cell : Core().Grid->GetAllExistingCells()) {
         const Chip* chip = cell->Chip;
         if (!chip || chip->Properties.Color != static_cast<int>(_color)) continue;
-        if (chip->IsValidForTrickColor() && !chip->States.Freezed.Exists() && chip->CanBeHittedNow()) cells.push_back(cell);
+        if (chip->IsValidForTrickColor() && !chip->States.Freezed.Exists() && chip->CanBeHittedNow())
+            cells.push_back(cell);
     }
 
     Hold(std::move(cells));
@@ -146,7 +155,9 @@ VisualProcessBase* ActivateTrickColor_LogicProcess::GetVisualProcess() {
 }
 
 UseTrickGlove_LogicProcess::UseTrickGlove_LogicProcess(Cell* cell1, Cell* cell2)
-    : FreezingTrickStep(Timings::TrickGloveDuration, {CellState::LOCK_FROM_FALL_FROM_ME}), _cell1(cell1), _cell2(cell2) {}
+    : FreezingTrickStep(Timings::TrickGloveDuration, {CellState::LOCK_FROM_FALL_FROM_ME}),
+      _cell1(cell1),
+      _cell2(cell2) {}
 
 void UseTrickGlove_LogicProcess::DoOnEnter() {
     Hold({_cell1, _cell2});

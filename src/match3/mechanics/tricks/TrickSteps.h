@@ -12,7 +12,8 @@ namespace Kavro::Match3 {
 // Holds the chips of some cells still. It releases those very chips, wherever they are by then.
 class FreezingTrickStep : public LogicProcessTimedBase {
 protected:
-    FreezingTrickStep(float seconds, std::vector<CellState> locks) : LogicProcessTimedBase(seconds), _locks(std::move(locks)) {}
+    FreezingTrickStep(float seconds, std::vector<CellState> locks)
+        : LogicProcessTimedBase(seconds), _locks(std::move(locks)) {}
 
     void Hold(std::vector<Cell*> cells);
     void Release();

@@ -33,7 +33,9 @@ class TrickHammer final : public BaseTrick {
 public:
     TrickHammer() : BaseTrick(TrickId::trickHummer) {}
 
-    bool CanUseTrick(const Grid& grid, IPoint pos) const override { return CanStrike(grid, pos, &Chip::IsValidForTrickHammer); }
+    bool CanUseTrick(const Grid& grid, IPoint pos) const override {
+        return CanStrike(grid, pos, &Chip::IsValidForTrickHammer);
+    }
 
     void UseTrick(const Grid& grid, IPoint pos) override {
         Start<UseTrickHummer_LogicProcess>(grid.GetCell(pos));
@@ -47,7 +49,9 @@ class TrickBomb final : public BaseTrick {
 public:
     TrickBomb() : BaseTrick(TrickId::trickBomb) {}
 
-    bool CanUseTrick(const Grid& grid, IPoint pos) const override { return CanStrike(grid, pos, &Chip::IsValidForTrickBomb); }
+    bool CanUseTrick(const Grid& grid, IPoint pos) const override {
+        return CanStrike(grid, pos, &Chip::IsValidForTrickBomb);
+    }
 
     void UseTrick(const Grid&, IPoint pos) override {
         Start<UseTrickBomb_LogicProcess>(pos);
@@ -67,7 +71,8 @@ public:
     }
 
     void UseTrick(const Grid& grid, IPoint pos) override {
-        Start<ActivateTrickColor_LogicProcess>(grid.GetCell(pos), static_cast<ChipColor>(grid.GetChip(pos)->Properties.Color));
+        Start<ActivateTrickColor_LogicProcess>(grid.GetCell(pos),
+                                               static_cast<ChipColor>(grid.GetChip(pos)->Properties.Color));
         Pay();
         GlobalEventManager::Publish(TrickColorUsedEvent(pos));
         Report();
@@ -81,7 +86,9 @@ bool BaseTrick::IsAffordable() const {
     return !session || session->CommandProcessor().CheckFast(UseTrickCommand(Id));
 }
 
-void BaseTrick::SetUseTrick() { Core().InputManager->SetInputStateUseTrick(Id); }
+void BaseTrick::SetUseTrick() {
+    Core().InputManager->SetInputStateUseTrick(Id);
+}
 
 void BaseTrick::Pay() const {
     if (GameSession* session = Core().GameSession) session->CommandProcessor().Execute(UseTrickCommand(Id));
@@ -93,7 +100,8 @@ void BaseTrick::Report() const {
     constexpr std::array UseCounters{Trick1Used, Trick2Used, Trick3Used, Trick4Used};
     Analytics().IncrementVar(UseCounters.at(static_cast<size_t>(Id)));
 
-    //+ if (GameSession* session = Core().GameSession) AnalyticsHelper::OnTrickUsed(session->GameData, session->PlayerProgress(), Id);
+    //+ if (GameSession* session = Core().GameSession) AnalyticsHelper::OnTrickUsed(session->GameData,
+    //session->PlayerProgress(), Id);
 }
 
 void TrickGlove::SetUseTrick() {
