@@ -11,6 +11,7 @@
 namespace Kavro {
 
 class GameData;
+class ManagersHub;
 class PlayerProgress;
 struct ItemChangeReason;
 struct Reward;
@@ -41,7 +42,7 @@ void OnSessionStart(const GameData& gameData, const PlayerProgress& progress);
 void SendABTestEvent(const std::string& testId, const std::string& eventId, const std::string& selectedVariant);
 
 // The first session's path through the town. Most of these fall silent once the intro tutorial is completed.
-void OnBuildingClicked(const GameData& gameData, PlayerProgress& progress, const std::string& buildingId);
+void OnBuildingClicked(ManagersHub& managers, const PlayerProgress& progress, const std::string& buildingId);
 void OnDisenchantPopup(const GameData& gameData, const PlayerProgress& progress, const std::string& buildingId);
 void OnDisenchantMaterialClicked(const PlayerProgress& progress, const std::string& buildingId, int index);
 void OnDisenchanted(const PlayerProgress& progress, const std::string& buildingId);

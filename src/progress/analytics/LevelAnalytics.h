@@ -64,6 +64,10 @@ namespace AnalyticsHelper {
 
 LevelAnalyticsHooks& LevelHooks();
 
+// The board says when a level begins and ends, for events that name the screen they happened on.
+void SetLevelRunning(bool isRunning);
+bool IsLevelRunning();
+
 // "group_id", "level_id" and "version" of the level being played, or of the last one.
 AnalyticParams LevelBlock();
 AnalyticParams GameIdBlock();
