@@ -19,21 +19,28 @@ void SendForHouse(const PlayerProgress& progress, const std::string& eventId, co
     SendFunnelEvent(progress, eventId, CommonUtils::GetIntSafe(buildingId), NoLevel);
 }
 
-void SendMilestone(const std::string& eventId) { Analytics().SendEvent({eventId}, AnalyticsApiTypes::AllButFirebase); }
+void SendMilestone(const std::string& eventId) {
+    Analytics().SendEvent({eventId}, AnalyticsApiTypes::AllButFirebase);
+}
 
 }  // namespace
 
-bool IsInIntro(const PlayerProgress& progress) { return !progress.TutorialsState.IntroTutorialCompleted; }
+bool IsInIntro(const PlayerProgress& progress) {
+    return !progress.TutorialsState.IntroTutorialCompleted;
+}
 
-void SendFunnelEvent(const PlayerProgress& progress, const std::string& eventId, const AnalyticValue& house, int level, std::optional<int> assigned) {
+void SendFunnelEvent(const PlayerProgress& progress, const std::string& eventId, const AnalyticValue& house, int level,
+                     std::optional<int> assigned) {
     AnalyticEventData event(eventId);
-    if (const std::string route = Analytics().GetVarString(AnalyticsVar::Route); !route.empty()) event.AddParam("route", route);
+    if (const std::string route = Analytics().GetVarString(AnalyticsVar::Route); !route.empty())
+        event.AddParam("route", route);
     event.AddParams({{"house", house},
                      {"level", level},
                      {"assigned", assigned.value_or(progress.Match3Levels.NextLevelId - 1)},
                      {"completed", Match3LevelsHelper::GetTotalCompletedLevelCount(progress)}});
 
-    for (const char* key : {AnalyticsVar::KVTGlobalSeed, AnalyticsVar::KVTSessionId, AnalyticsVar::KVTSessionSeed, AnalyticsVar::KVTActionId}) {
+    for (const char* key : {AnalyticsVar::KVTGlobalSeed, AnalyticsVar::KVTSessionId, AnalyticsVar::KVTSessionSeed,
+                            AnalyticsVar::KVTActionId}) {
         event.AddParam(key, Analytics().GetVarInt(key));
     }
     Analytics().SendEvent(event, AnalyticsApiTypes::Standard);
@@ -48,7 +55,8 @@ void OnBuildingClicked(ManagersHub& managers, const PlayerProgress& progress, co
     if (state == BuildingsEnchantState::Disenchanted) {
         if (const auto held = progress.Buildings.GetMatch3Level(buildingId)) {
             level = held->LevelId;
-        } else if (const auto next = Match3LevelsHelper::GetNextLevelInfo(managers.Get<LevelsManager>(), progress, true)) {
+        } else if (const auto next =
+                       Match3LevelsHelper::GetNextLevelInfo(managers.Get<LevelsManager>(), progress, true)) {
             // The building is about to get this level, so the event counts it as assigned.
             level = next->LevelId;
             if (!next->Cycle) ++assigned;
@@ -57,8 +65,10 @@ void OnBuildingClicked(ManagersHub& managers, const PlayerProgress& progress, co
 
     const int house = CommonUtils::GetIntSafe(buildingId);
     SendFunnelEvent(progress, "clickHouse", house, level, assigned);
-    if (state == BuildingsEnchantState::Unavailable) SendFunnelEvent(progress, "denyDisenchant", house, level, assigned);
-    if (state == BuildingsEnchantState::Disenchanted) SendFunnelEvent(progress, "showBriefOpenHouse", house, level, assigned);
+    if (state == BuildingsEnchantState::Unavailable)
+        SendFunnelEvent(progress, "denyDisenchant", house, level, assigned);
+    if (state == BuildingsEnchantState::Disenchanted)
+        SendFunnelEvent(progress, "showBriefOpenHouse", house, level, assigned);
 }
 
 void OnDisenchantPopup(const GameData& gameData, const PlayerProgress& progress, const std::string& buildingId) {

@@ -39,12 +39,16 @@ struct BoosterVars {
 
 // By BoosterId.
 constexpr BoosterVars Boosters[] = {
-    {Constants::BoosterBlastItemId, "Blast", Var::BlastUsed, Var::InfiniteBlast, Var::LOBlast, Var::BlastCreated, Var::BonusBoxBlastCreated},
-    {Constants::BoosterStarItemId, "Star", Var::StarUsed, Var::InfiniteStar, Var::LOStar, Var::StarCreated, Var::BonusBoxStarCreated},
-    {Constants::BoosterLightningItemId, "Lightning", Var::LightningUsed, Var::InfiniteLightning, Var::LOLightning, Var::LightningCreated, Var::BonusBoxLightningCreated},
+    {Constants::BoosterBlastItemId, "Blast", Var::BlastUsed, Var::InfiniteBlast, Var::LOBlast, Var::BlastCreated,
+     Var::BonusBoxBlastCreated},
+    {Constants::BoosterStarItemId, "Star", Var::StarUsed, Var::InfiniteStar, Var::LOStar, Var::StarCreated,
+     Var::BonusBoxStarCreated},
+    {Constants::BoosterLightningItemId, "Lightning", Var::LightningUsed, Var::InfiniteLightning, Var::LOLightning,
+     Var::LightningCreated, Var::BonusBoxLightningCreated},
 };
 
-constexpr std::pair<const char*, const char*> Tricks[] = {{"Hummer", Var::Trick1Used}, {"Bomb", Var::Trick2Used}, {"Color", Var::Trick3Used}, {"Glove", Var::Trick4Used}};
+constexpr std::pair<const char*, const char*> Tricks[] = {
+    {"Hummer", Var::Trick1Used}, {"Bomb", Var::Trick2Used}, {"Color", Var::Trick3Used}, {"Glove", Var::Trick4Used}};
 
 bool isLevelRunning = false;
 
@@ -53,30 +57,47 @@ const ResetRegistration reset(ResetPhase::Services, [] {
     isLevelRunning = false;
 });
 
-int IntVar(std::string_view key) { return Analytics().GetVarInt(key); }
+int IntVar(std::string_view key) {
+    return Analytics().GetVarInt(key);
+}
 
-const BoosterVars& VarsOf(BoosterId booster) { return Boosters[static_cast<int>(booster)]; }
+const BoosterVars& VarsOf(BoosterId booster) {
+    return Boosters[static_cast<int>(booster)];
+}
 
-std::string HitCounterOf(std::string_view blocker) { return fmt::format("{}{}", Var::BlockerHittedPrefix, blocker); }
+std::string HitCounterOf(std::string_view blocker) {
+    return fmt::format("{}{}", Var::BlockerHittedPrefix, blocker);
+}
 
 // The variables that start a level at 0.
 std::vector<std::string> LevelCounters() {
-    std::vector<std::string> keys = {Var::M3RubySpent, Var::LOExtraMoves, Var::MateUsed, Var::LevelAdjustment, Var::ExtraTurnTicksCount, Var::ConfirmDefeatBubbleSeen};
+    std::vector<std::string> keys = {Var::M3RubySpent,     Var::LOExtraMoves,        Var::MateUsed,
+                                     Var::LevelAdjustment, Var::ExtraTurnTicksCount, Var::ConfirmDefeatBubbleSeen};
     for (const auto& [name, used] : Tricks) keys.push_back(used);
-    for (const BoosterVars& booster : Boosters) keys.insert(keys.end(), {booster.FromLantern, booster.Created, booster.CreatedByBonusBox});
+    for (const BoosterVars& booster : Boosters)
+        keys.insert(keys.end(), {booster.FromLantern, booster.Created, booster.CreatedByBonusBox});
     for (const char* blocker : Var::Blockers) keys.push_back(HitCounterOf(blocker));
     return keys;
 }
 
-AnalyticParams Adjustment() { return {{"adjustment", IntVar(Var::LevelAdjustment)}}; }
-
-AnalyticParams RubySpend() { return {{"ruby_spend", IntVar(Var::M3RubySpent)}}; }
-
-AnalyticParams InfinityBlock() {
-    return {{"ulive", IntVar(Var::InfiniteLives)}, {"ublast", IntVar(Var::InfiniteBlast)}, {"ustar", IntVar(Var::InfiniteStar)}, {"ulightning", IntVar(Var::InfiniteLightning)}};
+AnalyticParams Adjustment() {
+    return {{"adjustment", IntVar(Var::LevelAdjustment)}};
 }
 
-AnalyticParams MateBlock() { return {{"mate_id", Analytics().GetVarString(Var::MateId)}, {"mate_used", IntVar(Var::MateUsed)}}; }
+AnalyticParams RubySpend() {
+    return {{"ruby_spend", IntVar(Var::M3RubySpent)}};
+}
+
+AnalyticParams InfinityBlock() {
+    return {{"ulive", IntVar(Var::InfiniteLives)},
+            {"ublast", IntVar(Var::InfiniteBlast)},
+            {"ustar", IntVar(Var::InfiniteStar)},
+            {"ulightning", IntVar(Var::InfiniteLightning)}};
+}
+
+AnalyticParams MateBlock() {
+    return {{"mate_id", Analytics().GetVarString(Var::MateId)}, {"mate_used", IntVar(Var::MateUsed)}};
+}
 
 std::string GetLevelObjective(const LevelReport& level) {
     if (level.Goals.empty()) return "";
@@ -100,7 +121,8 @@ std::string GetLevelHelpString(const LevelReport& level) {
     };
 
     JsonValue help, boosters, tricks, lantern;
-    setCount(help, "ExtraTurn", IntVar(Var::LOExtraMoves) + Constants::ContinueMatch3TurnsCount * level.ExtraTurnPurchases);
+    setCount(help, "ExtraTurn",
+             IntVar(Var::LOExtraMoves) + Constants::ContinueMatch3TurnsCount * level.ExtraTurnPurchases);
     for (const BoosterVars& booster : Boosters) {
         setCount(boosters, booster.HelpName, IntVar(booster.Infinite) == 1 || IntVar(booster.Used) == 1);
         setCount(lantern, booster.HelpName, IntVar(booster.FromLantern));
@@ -113,7 +135,9 @@ std::string GetLevelHelpString(const LevelReport& level) {
     return help.IsNull() ? "" : help.Set("_hasAnyField", true).ToJson();
 }
 
-AnalyticParams Help(const LevelReport& level) { return {{"help", GetLevelHelpString(level)}}; }
+AnalyticParams Help(const LevelReport& level) {
+    return {{"help", GetLevelHelpString(level)}};
+}
 
 AnalyticEventData EventOf(const std::string& eventId, std::initializer_list<AnalyticParams> blocks) {
     AnalyticEventData event(eventId);
@@ -177,7 +201,8 @@ AnalyticParams ColorShares(const LevelReport& level) {
     AnalyticParams shares;
     for (std::size_t color = 0; color < level.ChipsCreated.size(); ++color) {
         const float share = static_cast<float>(level.ChipsCreated[color]) / total;
-        shares.emplace(EnumExtensions::ToLowerString(static_cast<ChipColor>(color)), static_cast<float>(std::nearbyint(share * 1e5) / 1e5));
+        shares.emplace(EnumExtensions::ToLowerString(static_cast<ChipColor>(color)),
+                       static_cast<float>(std::nearbyint(share * 1e5) / 1e5));
     }
     return shares;
 }
@@ -189,19 +214,29 @@ LevelAnalyticsHooks& LevelHooks() {
     return hooks;
 }
 
-void SetLevelRunning(bool isRunning) { isLevelRunning = isRunning; }
-
-bool IsLevelRunning() { return isLevelRunning; }
-
-AnalyticParams LevelBlock() {
-    return {{"group_id", Analytics().GetVarString(Var::LevelGroup)}, {"level_id", IntVar(Var::LevelNumber)}, {"version", IntVar(Var::LevelVersion)}};
+void SetLevelRunning(bool isRunning) {
+    isLevelRunning = isRunning;
 }
 
-AnalyticParams GameIdBlock() { return {{"game_id", IntVar(Var::GameId)}}; }
+bool IsLevelRunning() {
+    return isLevelRunning;
+}
 
-void OnPlayClicked(const PlayerProgress& progress, int buildingId, const LevelInfo& levelInfo, const std::vector<BoosterId>& selectedBoosters, const std::optional<LevelMate>& mate) {
+AnalyticParams LevelBlock() {
+    return {{"group_id", Analytics().GetVarString(Var::LevelGroup)},
+            {"level_id", IntVar(Var::LevelNumber)},
+            {"version", IntVar(Var::LevelVersion)}};
+}
+
+AnalyticParams GameIdBlock() {
+    return {{"game_id", IntVar(Var::GameId)}};
+}
+
+void OnPlayClicked(const PlayerProgress& progress, int buildingId, const LevelInfo& levelInfo,
+                   const std::vector<BoosterId>& selectedBoosters, const std::optional<LevelMate>& mate) {
     IAnalyticsManager& hub = Analytics();
-    const std::string group = levelInfo.Cycle ? fmt::format("{}_loop{}", levelInfo.LevelGroup, *levelInfo.Cycle) : levelInfo.LevelGroup;
+    const std::string group =
+        levelInfo.Cycle ? fmt::format("{}_loop{}", levelInfo.LevelGroup, *levelInfo.Cycle) : levelInfo.LevelGroup;
 
     hub.SetVar(Var::LevelNumber, levelInfo.LevelId, true);
     hub.SetVar(Var::LevelVersion, levelInfo.Version, true);
@@ -216,7 +251,8 @@ void OnPlayClicked(const PlayerProgress& progress, int buildingId, const LevelIn
     hub.SetVar(Var::PurchasePayload, "");
 
     const AnalyticParams setting = {{"mate_id", MateName(mate)}, {"house_id", buildingId}};
-    SendExtended(progress, group, EventOf("levelStart", {LevelBlock(), GameIdBlock(), setting, InfinityBlock(), Adjustment()}));
+    SendExtended(progress, group,
+                 EventOf("levelStart", {LevelBlock(), GameIdBlock(), setting, InfinityBlock(), Adjustment()}));
     if (Match3LevelsHelper::IsSagaGroup(levelInfo.LevelGroup)) LevelHooks().SagaLevelStarted(progress);
     if (IsInIntro(progress)) SendFunnelEvent(progress, "startSuccess", buildingId, levelInfo.LevelId);
 
@@ -228,16 +264,25 @@ void OnPlayClickedNoLives(const PlayerProgress& progress, int buildingId, int le
     if (IsInIntro(progress)) SendFunnelEvent(progress, "startFailure", buildingId, levelId);
 }
 
-void OnLevelBoosterCreated(BoosterId boosterId) { Analytics().IncrementVar(VarsOf(boosterId).Created); }
+void OnLevelBoosterCreated(BoosterId boosterId) {
+    Analytics().IncrementVar(VarsOf(boosterId).Created);
+}
 
-void OnLevelBonusBoxBoosterCreated(BoosterId boosterId) { Analytics().IncrementVar(VarsOf(boosterId).CreatedByBonusBox); }
+void OnLevelBonusBoxBoosterCreated(BoosterId boosterId) {
+    Analytics().IncrementVar(VarsOf(boosterId).CreatedByBonusBox);
+}
 
-void OnLevelBlockerHitted(std::string_view blockerId) { Analytics().IncrementVar(HitCounterOf(blockerId)); }
+void OnLevelBlockerHitted(std::string_view blockerId) {
+    Analytics().IncrementVar(HitCounterOf(blockerId));
+}
 
 void OnLevelPurchase(const PlayerProgress& progress, const LevelReport& level, bool preDefeat) {
     const AnalyticParams payload = {{"payload", Analytics().GetVarString(Var::PurchasePayload)}};
     const AnalyticParams turns = {{"turns_left", level.TurnsLeft}};
-    Analytics().SendEvent(EventOf("levelPurchase", {LevelBlock(), Adjustment(), GameIdBlock(), Help(level), GoalBlock(level), payload, RubySpend(), turns, MateBlock(), InfinityBlock()}), Channels::Standard);
+    Analytics().SendEvent(
+        EventOf("levelPurchase", {LevelBlock(), Adjustment(), GameIdBlock(), Help(level), GoalBlock(level), payload,
+                                  RubySpend(), turns, MateBlock(), InfinityBlock()}),
+        Channels::Standard);
 
     Analytics().IncrementVar(Var::ExtraTurnTicksCount);
     if (preDefeat) LevelHooks().PreDefeatPurchase(progress, level);
@@ -247,7 +292,9 @@ void OnLevelWon(const PlayerProgress& progress, const LevelInfo& levelInfo, cons
     IAnalyticsManager& hub = Analytics();
 
     const AnalyticParams turns = {{"turns_left", level.TurnsLeft}};
-    SendExtended(progress, levelInfo.LevelGroup, EventOf("levelWin", {LevelBlock(), GameIdBlock(), MateBlock(), Adjustment(), turns, RubySpend(), Help(level), InfinityBlock()}));
+    SendExtended(progress, levelInfo.LevelGroup,
+                 EventOf("levelWin", {LevelBlock(), GameIdBlock(), MateBlock(), Adjustment(), turns, RubySpend(),
+                                      Help(level), InfinityBlock()}));
     SendBlockerAnalytics();
     SendBoostersAnalytics(&BoosterVars::Created, "match");
     SendBoostersAnalytics(&BoosterVars::CreatedByBonusBox, "bonus_box");
@@ -266,21 +313,28 @@ void OnLevelWon(const PlayerProgress& progress, const LevelInfo& levelInfo, cons
 
 void OnLevelLose(const PlayerProgress& progress, const LevelInfo& levelInfo, const LevelReport& level, bool exited) {
     const AnalyticParams reason = {{"reason", exited ? "exit" : "lose"}};
-    SendExtended(progress, levelInfo.LevelGroup, EventOf("levelLoss", {LevelBlock(), Adjustment(), GameIdBlock(), reason, Help(level), GoalBlock(level), RubySpend(), MateBlock(), InfinityBlock()}));
+    SendExtended(progress, levelInfo.LevelGroup,
+                 EventOf("levelLoss", {LevelBlock(), Adjustment(), GameIdBlock(), reason, Help(level), GoalBlock(level),
+                                       RubySpend(), MateBlock(), InfinityBlock()}));
 
     if (level.PrizePieceDropped) {
         const AnalyticParams payload = {{"payload", ""}};
-        Analytics().SendEvent(EventOf("prizepieceLevelLose", {payload, LevelBlock(), GameIdBlock()}), Channels::Standard);
+        Analytics().SendEvent(EventOf("prizepieceLevelLose", {payload, LevelBlock(), GameIdBlock()}),
+                              Channels::Standard);
     }
     LevelHooks().LevelLost(progress, level);
     SendLevelEndToFunnel(progress, levelInfo, "lossMatch3");
 }
 
-void OnLevelExited(const PlayerProgress& progress, const LevelInfo& levelInfo) { SendLevelEndToFunnel(progress, levelInfo, "leaveMatch3"); }
+void OnLevelExited(const PlayerProgress& progress, const LevelInfo& levelInfo) {
+    SendLevelEndToFunnel(progress, levelInfo, "leaveMatch3");
+}
 
 void SendLevelStatsEvent(const LevelReport& level) {
     const auto& [blasts, stars, lightnings] = level.BonusesCreated;
-    const AnalyticParams counts = {{"result", level.IsWon ? "win" : level.IsLost ? "lose" : "exit"},
+    const AnalyticParams counts = {{"result", level.IsWon    ? "win"
+                                              : level.IsLost ? "lose"
+                                                             : "exit"},
                                    {"moves_made", level.TurnsMade},
                                    {"moves_left", level.TurnsLeft},
                                    {"bomb", blasts},
@@ -292,14 +346,17 @@ void SendLevelStatsEvent(const LevelReport& level) {
                                    {"blockers", level.BlockersDestroyed}};
 
     const std::string mate = Analytics().GetVarString(Var::MateId);
-    const AnalyticParams noHelp = {{"no_help", GetLevelHelpString(level).empty() && (mate == NoMate || mate == FreeMate)}};
-    Analytics().SendEvent(EventOf("levelStats", {LevelBlock(), GameIdBlock(), counts, ColorShares(level), noHelp}), Channels::Standard);
+    const AnalyticParams noHelp = {
+        {"no_help", GetLevelHelpString(level).empty() && (mate == NoMate || mate == FreeMate)}};
+    Analytics().SendEvent(EventOf("levelStats", {LevelBlock(), GameIdBlock(), counts, ColorShares(level), noHelp}),
+                          Channels::Standard);
 }
 
 void OnLevelFinished() {
     // The level's identity stays, so that events between levels name the last one played.
     for (const std::string& counter : LevelCounters()) Analytics().DeleteVar(counter);
-    for (const char* key : {Var::HouseNumber, Var::LevelCycle, Var::MateId, Var::PurchasePayload}) Analytics().DeleteVar(key);
+    for (const char* key : {Var::HouseNumber, Var::LevelCycle, Var::MateId, Var::PurchasePayload})
+        Analytics().DeleteVar(key);
     for (const BoosterVars& booster : Boosters) {
         Analytics().DeleteVar(booster.Used);
         Analytics().DeleteVar(booster.Infinite);

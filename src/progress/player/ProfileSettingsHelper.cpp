@@ -12,16 +12,22 @@
 
 namespace Kavro {
 
-bool ProfileSettingsHelper::HasSavedAvatar(const ProfileState& state) { return !state.GetUseFBProfilePicture() && state.GetAvatar(); }
+bool ProfileSettingsHelper::HasSavedAvatar(const ProfileState& state) {
+    return !state.GetUseFBProfilePicture() && state.GetAvatar();
+}
 
-std::string ProfileSettingsHelper::GetSavedNicknameOrGenerated(const PlayerProgress& progress, std::string_view socialFirstName) {
+std::string ProfileSettingsHelper::GetSavedNicknameOrGenerated(const PlayerProgress& progress,
+                                                               std::string_view socialFirstName) {
     if (std::string nickname = progress.ProfileState.GetNickname().value_or(""); !nickname.empty()) return nickname;
     if (!socialFirstName.empty()) return std::string(socialFirstName);
 
-    return fmt::format("{} (#{:.6})", Localization::GetText("common.player"), CommonUtils::GetMD5OfString(progress.UserID));
+    return fmt::format("{} (#{:.6})", Localization::GetText("common.player"),
+                       CommonUtils::GetMD5OfString(progress.UserID));
 }
 
-Sprite AvatarsHelper::GetDefaultAvatarSprite() { return ResourcesHelper::LoadSprite(Constants::DefaultAvatarIcon, Constants::AvatarsAtlasPath); }
+Sprite AvatarsHelper::GetDefaultAvatarSprite() {
+    return ResourcesHelper::LoadSprite(Constants::DefaultAvatarIcon, Constants::AvatarsAtlasPath);
+}
 
 bool AvatarsHelper::TryGetAvatarSprite(const GameData& gameData, std::string_view avatarId, Sprite& avatarSprite) {
     const AvatarTemplate* avatar = gameData.Templates().TryGetAvatarTemplate(avatarId);

@@ -1,4 +1,5 @@
-// The name and the picture that are shown for the player. What may be typed as a name is in core/text/TextInputHelper.h.
+// The name and the picture that are shown for the player. What may be typed as a name is in
+// core/text/TextInputHelper.h.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@ namespace ProfileSettingsHelper {
 // Whether one of the game's avatars is chosen, rather than none or the social network's picture.
 bool HasSavedAvatar(const ProfileState& state);
 
-// The nickname; else the first name from the social network's profile, if one is loaded; else a name made from the user id.
+// The nickname; else the first name from the social network's profile, if one is loaded; else a name made from the user
+// id.
 std::string GetSavedNicknameOrGenerated(const PlayerProgress& progress, std::string_view socialFirstName = "");
 
 }  // namespace ProfileSettingsHelper
