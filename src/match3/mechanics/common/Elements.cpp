@@ -1,0 +1,30 @@
+#include "match3/mechanics/common/Elements.h"
+
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/chips/ChipSteps.h"
+//+ #include "progress/analytics/LevelAnalytics.h"
+
+namespace Kavro::Match3 {
+
+std::vector<ChipColor> GetLevelColors() {
+    std::vector<ChipColor> colors;
+    for (const auto& [color, weight] : Core().LevelStructure.GetAvailableColorsByWeights()) {
+        colors.push_back(color);
+    }
+    return colors;
+}
+
+void DestroyModel(ChipModelBase* model, const char* fxName) {
+    Start<DestroyChipModel_LogicProcess>(model, DestroyOptions{.FxName = fxName});
+}
+
+bool IsNeighbourHittableThrough(const ChipModelBase& layer, IPoint hitPosition, const HitReasonBase& hitReason) {
+    const ChipModelBase* under = layer.GetModelUnderMe();
+    return under && under->IsNeighbourHittable(hitPosition, hitReason);
+}
+
+void CountBlockerHit([[maybe_unused]] std::string_view blockerId) {
+    //+ AnalyticsHelper::OnLevelBlockerHitted(blockerId);
+}
+
+}  // namespace Kavro::Match3
