@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include "core/json/JsonDerivedClassConverter.h"
+#include "core/json/JsonHelper.h"
+#include "core/random/Random.h"
+#include "core/time/DateTime.h"
+#include "core/utils/OrderedMap.h"
+#include "core/utils/Version.h"
+#include "support/TestEnvironment.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+using JsonHelper::Deserialize;
+using JsonHelper::SerializeToStringNoFormatting;
+
+KAVRO_ENUM(Weather, Fog, Sun = 4)
+
+struct Shape {
+    virtual ~Shape() = default;
+    virtual void Describe(JsonFields& fields) { fields.Add("Name", Name); }
+
+    std::string Name;
+};
+
+struct Circle : Shape {
+    void Describe(JsonFields& fields) override {
+        fields.Add("Radius", Radius);
+        Shape::Describe(fields);
+    }
+
+    float Radius = 0;
+};
+
+const JsonSubclass<Circle, Shape> circleType("Kavro.Test.Circle");
+
+struct Sample {
+    void Describe(JsonFields& fields) {
+        fields.Add("Count", Count);
+        fields.Add("Note", Note);
+        fields.Add("Sky", Sky);
+        fields.Add("Numbers", Numbers);
+        fields.Add("Names", Names);
+        fields.Add("Row", Row, JsonForm::Array);
+        fields.Add("Pairs", Pairs);
+        fields.Add("Members", Members, JsonForm::Object);
+        fields.Add("Client", Client);
+        fields.Add("Day", Day, JsonCustomConverterDate());
+        fields.Add("Shapes", Shapes);
+    }
+
+    int Count = 7;
+    std::optional<std::string> Note;
+    Weather Sky = Weather::Sun;
+    std::vector<int> Numbers;
+    std::vector<std::string> Names;
+    std::vector<int> Row = {1};
+    OrderedMap<std::string, int> Pairs;
+    OrderedMap<std::string, int> Members;
+    Version Client{1, 2, 3};
+    DateTime Day{2026, 1, 5};
+    std::vector<std::shared_ptr<Shape>> Shapes;
+};
+
+auto FailsWith(const std::string& text) { return ThrowsMessage<JsonException>(HasSubstr(text)); }
+
+TEST(Json, EachFieldTravelsInItsForm) {
+    Sample sample;
+    sample.Numbers = {3, 1};
+    sample.Names = {"a", "", "b ", ""};
+    sample.Row = {};
+    sample.Pairs = {{"z", 1}, {"a", 2}};
+    sample.Members = {{"k", 5}};
+    sample.Shapes = {std::make_shared<Shape>(), std::make_shared<Circle>()};
+
+    const std::string json = SerializeToStringNoFormatting(sample);
+    EXPECT_EQ(json, R"({"Count":7,"Sky":"Sun","Numbers":"3\n1","Names":"a\nb \n","Row":[],)"
+                    R"("Pairs":[{"Key":"z","Value":1},{"Key":"a","Value":2}],"Members":{"k":5},"Client":"1.2.3",)"
+                    R"("Day":"2026-01-05","Shapes":[{"Name":""},{"$type":"Kavro.Test.Circle","Radius":0.0,"Name":""}]})");
+
+    const auto read = Deserialize<Sample>(JsonHelper::SerializeToString(sample));
+    EXPECT_THAT(read.Names, ElementsAre("a", "b "));
+    EXPECT_EQ(read.Numbers, sample.Numbers);
+    EXPECT_EQ(read.Pairs, sample.Pairs);
+    EXPECT_EQ(read.Members, sample.Members);
+    EXPECT_TRUE(dynamic_cast<Circle*>(read.Shapes.at(1).get()));
+}
+
+TEST(Json, ReadingAcceptsTheOtherFormsAndKeepsWhatIsNotGiven) {
+    const auto read = Deserialize<Sample>("\xEF\xBB\xBF" R"({"Unknown":[1], "Count":null, "Sky":0, "Numbers":[4,"5"], "Row":[2],
+        "Pairs":{"a":1}, "Members":[{"Key":"b","Value":2}], "Shapes":[null, {"$type":"Kavro.Test.Circle, Game"}]})");
+
+    EXPECT_EQ(read.Count, 7);
+    EXPECT_EQ(read.Sky, Weather::Fog);
+    EXPECT_THAT(read.Numbers, ElementsAre(4, 5));
+    EXPECT_THAT(read.Row, ElementsAre(1, 2));
+    EXPECT_EQ(read.Pairs.at("a"), 1);
+    EXPECT_EQ(read.Members.at("b"), 2);
+    EXPECT_EQ(read.Shapes.size(), 1u);
+}
+
+TEST(Json, BadDocumentsFailWithTheirPlace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\n  \"Count\": ,\n}", "line 2, column 12"},
+        {"", "line 1"},
+        {"{} x", "line 1, column 4"},
+        {std::string(1'000'000, '['), "column 129: nested too deeply"},
+        {"null", "Token: Null"},
+        {R"({"Count": 3000000000})", "Token: Integer, Value: 3000000000 (at Count)"},
+        {R"({"Count": 1.5})", "(at Count)"},
+        {R"({"Sky": "Hail"})", "(at Sky)"},
+        {R"({"Numbers": "1\n"})", "Can't parse:  to int!"},
+        {R"({"Client": 5})", "Unexpected token or value when parsing. Token: Integer, Value: 5"},
+        {R"({"Client": "5"})", "invalid version format: 5"},
+        {R"({"Day": "2026-02-30"})", "String '2026-02-30' can't be deserialized to DateTime"},
+        {R"({"Shapes": [{}, {"Name": []}]})", "(at Shapes.1.Name)"},
+        {R"({"Shapes": [{"$type": "HashRandom"}]})", "Type 'HashRandom' is not a known kind of"},
+    };
+    for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
+}
+
+TEST(Json, WhateverIsWrittenReadsBack) {
+    const auto roundTrip = []<class T>(const T& value) { return Deserialize<T>(JsonHelper::SerializeToString(value)); };
+
+    const std::string awkward("q\"\\\n\t\x01\0é😀", 13);
+    EXPECT_EQ(roundTrip(awkward), awkward);
+    EXPECT_EQ(roundTrip(std::string("a\xFF")), "a\uFFFD");
+    EXPECT_EQ(roundTrip(DateTime::MaxValueTicks), DateTime::MaxValueTicks);
+    EXPECT_EQ(roundTrip(0.1f), 0.1f);
+    EXPECT_TRUE(std::isnan(roundTrip(NAN)));
+    EXPECT_EQ(roundTrip(-INFINITY), -INFINITY);
+    EXPECT_EQ(roundTrip(static_cast<Weather>(9)), static_cast<Weather>(9));
+
+    const JsonValue free = JsonValue::Parse(R"({"b":[1,2.5,null,{}],"a":true})");
+    EXPECT_EQ(roundTrip(free).ToJson(), R"({"b":[1,2.5,null,{}],"a":true})");
+    EXPECT_EQ(JsonValue::Parse(R"({"a":[1],"b":[]})").ToJson(true), "{\n  \"a\": [\n    1\n  ],\n  \"b\": []\n}");
+}
+
+TEST(Json, ASavedRandomSourceGoesOnWhereItStopped) {
+    struct Save {
+        void Describe(JsonFields& fields) { fields.Add("Random", Random); }
+        std::unique_ptr<IRandom> Random;
+    };
+    Save save{std::make_unique<HashRandom>(1)};
+    save.Random->NextDouble();
+
+    const std::string json = SerializeToStringNoFormatting(save);
+    EXPECT_THAT(json, StartsWith(R"({"Random":{"$type":"HashRandom","_generator":{"$type":"JenkinsHash"},"_cycle":1,)"));
+    EXPECT_EQ(Deserialize<Save>(json).Random->NextRange(0, 10), 9);
+    EXPECT_THAT([] { Deserialize<Save>(R"({"Random":{}})"); }, FailsWith("no concrete form"));
+}
+
+TEST(Json, TimesTravelInUtc) {
+    TestClock().SetZoneOffset(std::chrono::hours(3));
+
+    EXPECT_EQ(SerializeToStringNoFormatting(DateTime(2026, 1, 5, 2, 0, 0)), R"("2026-01-04T23:00:00Z")");
+    EXPECT_EQ(Deserialize<DateTime>(R"("2026-01-05T02:00:00.25-01:30")").ToCell(), "2026-01-05T03:30:00.250Z");
+}
+
+TEST(Json, AConverterChoosesClassesByATypeMember) {
+    struct ShapeConverter : JsonDerivedClassConverter<Shape> {
+        std::unique_ptr<Shape> Create(std::string_view name) const override { return name == "circle" ? std::make_unique<Circle>() : nullptr; }
+        std::string_view GetTypeName(const Shape&) const override { return "circle"; }
+    };
+    struct Drawing {
+        void Describe(JsonFields& fields) { fields.Add("Shapes", Shapes, ShapeConverter()); }
+        std::vector<std::unique_ptr<Shape>> Shapes;
+    };
+
+    const std::string json = R"({"Shapes":[{"Type":"circle","Radius":2.0,"Name":"n"}]})";
+    EXPECT_EQ(SerializeToStringNoFormatting(Deserialize<Drawing>(json)), json);
+    EXPECT_THAT([] { Deserialize<Drawing>(R"({"Shapes":[{"Type":"blob"}]})"); }, FailsWith("blob"));
+    EXPECT_THROW(Deserialize<Drawing>(R"({"Shapes":[{}]})"), JsonException);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+
+#include "core/sound/SoundManager.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Resources.h"
+#include "support/ExpectedErrors.h"
+#include "support/Wav.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class Sounds : public Test {
+protected:
+    Sounds() {
+        Resources::Mount(Resources::MemorySource({{"second.wav", SteadyWav(1)}, {"noise.wav", "noise"}}));
+        _manager.Initialize([](SoundIds id) { return id == SoundIds::Arma ? throw std::out_of_range("no template") : EnumName(id); });
+    }
+
+    void AddClick(SoundRepeatingType repeating) {
+        _manager.AddToLibrary({.Id = "Click", .ClipName = "second", .RepeatingType = repeating, .Volume = 0.5f, .OneShot = true});
+    }
+
+    const AudioSource& Source() const { return _manager.Sources().at(0).Audio; }
+
+    SoundManager& _manager = SoundManager::Instance();
+};
+
+TEST_F(Sounds, SmartVolumeFallsAsPlaysOverlap) {
+    AddClick(SoundRepeatingType::SmartVolume);
+    for (int i = 0; i < 3; ++i) {
+        _manager.Play(SoundIds::Click);
+        Stage::Step(0.1f);
+    }
+    EXPECT_THAT(Source().PlayingScales(), ElementsAre(1, 0.625f, 0.5f));
+    EXPECT_EQ(Source().Volume(), 0.5f);
+
+    Stage::Run(1.2f);
+    _manager.Play(SoundIds::Click);
+    EXPECT_THAT(Source().PlayingScales(), ElementsAre(1));
+}
+
+TEST_F(Sounds, NoRepeatingCollapsesThePlaysOfOneFrame) {
+    AddClick(SoundRepeatingType::NoRepeating);
+    _manager.Play(SoundIds::Click);
+    _manager.Play(SoundIds::Click);
+    _manager.Play(SoundIds::Click, 0.5f);
+
+    Stage::Run(0.6f);
+    EXPECT_EQ(Source().PlayingScales().size(), 2u);
+}
+
+TEST_F(Sounds, StoppingCancelsDelayedPlays) {
+    AddClick(SoundRepeatingType::Default);
+    _manager.Play(SoundIds::Click, 0.3f);
+    _manager.Stop(SoundIds::Click);
+
+    Stage::Run(0.5f);
+    EXPECT_FALSE(Source().IsPlaying());
+}
+
+TEST_F(Sounds, MusicFadesFromWhereItIsAndStopsAtSilence) {
+    _manager.AddToLibrary({.Id = "TownTheme", .ClipName = "second", .Type = SoundType::Music, .Volume = 0.5f, .Loop = true});
+    _manager.SetMuteMusic(true);
+    SoundModel* theme = _manager.GetModel(SoundIds::TownTheme);
+    _manager.Play(theme);
+    EXPECT_TRUE(Source().IsMuted());
+
+    theme->SetFadeVolume(0, 0.8f, 2);
+    _manager.Play(theme);
+    EXPECT_EQ(Source().Volume(), 0.5f);
+    Stage::Run(3);
+    EXPECT_EQ(Source().Volume(), 0.8f);
+    EXPECT_TRUE(Source().IsPlaying());
+
+    theme->SetFadeVolume(0, 2);
+    _manager.Play(theme);
+    Stage::Run(3);
+    EXPECT_FALSE(Source().IsPlaying());
+}
+
+TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {
+    _manager.AddToLibrary({.Id = "Block", .ClipName = "absent"});
+    _manager.AddToLibrary({.Id = "Line", .ClipName = "noise"});
+    _manager.AddToLibraryWithBundleId({.Id = "CryptexWin", .ClipName = "win"}, "offer");
+    const ExpectedErrors errors{"no template", "Clip not loaded by name: absent", "Clip not loaded by name: noise",
+                                "Audio clip: win can't be loaded for bundle: offer"};
+
+    for (const auto id : {SoundIds::None, SoundIds::Arma, SoundIds::Block, SoundIds::Block, SoundIds::Line, SoundIds::Freeze}) _manager.Play(id);
+    _manager.PlayForBundle("offer", OfferSoundId::CryptexWin);
+    EXPECT_EQ(errors.Lines().size(), 4u);
+    EXPECT_THAT(_manager.Sources(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kavro

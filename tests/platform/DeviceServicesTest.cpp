@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <thread>
+
+#include "platform/audio/Audio.h"
+#include "platform/base/Reset.h"
+#include "platform/device/Device.h"
+#include "platform/device/Unicode.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Digest.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Zip.h"
+#include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
+#include "support/Wav.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+TEST(Files, AFailedWriteLeavesTheOldContent) {
+    const auto path = TestFolder() / "save";
+    Files::WriteAtomic(path, "old");
+
+    // A full disk, as far as the temporary file can tell.
+    std::filesystem::create_symlink("/dev/full", TestFolder() / "save.tmp");
+    EXPECT_THROW(Files::WriteAtomic(path, "new"), std::filesystem::filesystem_error);
+    EXPECT_EQ(Files::Read(path), "old");
+
+    Files::WriteAtomic(path, "new");
+    EXPECT_EQ(Files::Read(path), "new");
+}
+
+TEST(Files, OnlyOneCopyOfTheGameHoldsTheDataFolder) {
+    auto first = std::make_unique<Files::InstanceLock>();
+    EXPECT_FALSE(first->IsHeldByAnother());
+    EXPECT_TRUE(Files::InstanceLock().IsHeldByAnother());
+
+    first.reset();
+    EXPECT_FALSE(Files::InstanceLock().IsHeldByAnother());
+}
+
+TEST(PlayerPrefs, AreWrittenAtTheEndOfTheFrameAndKeepTheirKinds) {
+    PlayerPrefs::SetInt("i", 3);
+    PlayerPrefs::SetFloat("f", 2);
+    PlayerPrefs::SetString("s", "");
+    const std::string id = Device::UniqueId();
+    EXPECT_FALSE(Files::Read(Files::DataFolder() / "settings.json"));
+    Stage::Step();
+    EXPECT_TRUE(Files::Read(Files::DataFolder() / "settings.json"));
+
+    ResetProcess();
+    EXPECT_EQ(PlayerPrefs::GetInt("i"), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("f"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
+    EXPECT_TRUE(PlayerPrefs::HasKey("s"));
+    EXPECT_EQ(Device::UniqueId(), id);
+}
+
+TEST(PlayerPrefs, ADamagedFileIsReportedAndStartsAfresh) {
+    for (const std::string& text : {std::string("{\"i\": "), std::string("[1]"), std::string(1'000'000, '[')}) {
+        Files::WriteAtomic(Files::DataFolder() / "settings.json", text);
+        const ExpectedErrors errors{"settings.json"};
+        EXPECT_FALSE(PlayerPrefs::HasKey("i"));
+        ResetProcess();
+    }
+}
+
+TEST(Zip, UnpacksWhatWasPackedAndRefusesHostileArchives) {
+    const std::string archive = Zip::Pack({{"Art/a.txt", std::string(1000, 'a')}, {"b.txt", std::string(1000, 'b')}});
+    Resources::Mount(Zip::AsResourceSource(archive));
+    EXPECT_EQ(Resources::Read("art/A"), std::string(1000, 'a'));
+
+    const auto failsWith = [](const char* text) { return ThrowsMessage<std::runtime_error>(HasSubstr(text)); };
+    EXPECT_THAT([&] { Zip::Unpack(archive, 1500); }, failsWith("too large at b.txt"));
+    EXPECT_THAT([] { Zip::Unpack(Zip::Pack({{"a/../../x", ""}})); }, failsWith("unsafe name"));
+    EXPECT_THAT([] { Zip::Unpack(Zip::Pack({{"/etc/x", ""}})); }, failsWith("unsafe name"));
+    EXPECT_THAT([&] { Zip::Unpack(archive.substr(0, archive.size() / 2)); }, failsWith("Bad zip"));
+}
+
+TEST(Digest, MatchesThePublishedValues) {
+    EXPECT_EQ(Digest::Md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Digest::Sha1("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(Digest::ToBase64("foob"), "Zm9vYg==");
+    EXPECT_EQ(Digest::FromBase64("Zm9v\r\nYg=="), "foob");
+    EXPECT_EQ(Digest::FromBase64(""), "");
+    for (const char* text : {"Zm9", "Zg=a", "Z===", "Zg==Zg==", "Z*9v"}) EXPECT_FALSE(Digest::FromBase64(text)) << text;
+}
+
+TEST(Unicode, CountsCodePointsAndSurvivesBadBytes) {
+    EXPECT_EQ(Unicode::Truncate("я😀z", 2), "я😀");
+    EXPECT_EQ(Unicode::Trim("\u3000 я\u00A0\n"), "я");
+    EXPECT_EQ(Unicode::Trim(" \x80 \xE2"), "\x80 \xE2");
+    EXPECT_EQ(Unicode::Length("\xF0\x9F"), 2);
+}
+
+TEST(Device, OpensOnlyLinksOfKnownKinds) {
+    for (const char* link : {"HTTPS://example.test/a b", "mailto:a@example.test", "market://details"}) EXPECT_TRUE(Device::OpenLink(link)) << link;
+    for (const char* link : {"file:///etc/passwd", "-http://x", "javascript:x", ""}) EXPECT_FALSE(Device::OpenLink(link)) << link;
+}
+
+TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
+    const auto output = TestFolder() / "output.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ASSERT_TRUE(Audio::OpenDevice());
+
+    // The long clip is decoded in the background, and the short one has to loop to still be there.
+    AudioSource music, hum;
+    music.Play(AudioClip("long", SteadyWav(2, 1000)), true, 1.5f);
+    hum.SetVolume(0.5f);
+    hum.Play(AudioClip("short", SteadyWav(0.01f, 400)), true);
+
+    const std::int16_t sum[] = {1200, 1200, 1200, 1200};
+    const auto wasHeard = [&] { return Files::Read(output).value_or("").find(reinterpret_cast<const char*>(sum), 0, sizeof sum) != std::string::npos; };
+    for (int i = 0; i < 500 && !wasHeard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Audio::CloseDevice();
+    EXPECT_TRUE(wasHeard());
+}
+
+}  // namespace
+}  // namespace Kavro
