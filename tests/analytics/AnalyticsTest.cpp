@@ -25,7 +25,9 @@ using Texts = std::vector<std::string>;
 class WithServices : public Test {
 protected:
     WithServices() {
-        FileStorageUtils::SaveFileToPersistent("", "servers-config.json", fmt::format(R"({{"general": {{"kvt": "{0}", "logtoolkitServer": "{0}"}}}})", _server.Url()));
+        FileStorageUtils::SaveFileToPersistent(
+            "", "servers-config.json",
+            fmt::format(R"({{"general": {{"kvt": "{0}", "logtoolkitServer": "{0}"}}}})", _server.Url()));
         GameServer::Instance().Initialize(ServerDataType::Production);
     }
 
@@ -34,7 +36,9 @@ protected:
 
 class Hub : public WithServices, public IAnalyticsSocialNetwork {
 protected:
-    void InitializeForAnalytics(const Owner* owner, Action onResult) override { RunNextFrame(owner, std::move(onResult)); }
+    void InitializeForAnalytics(const Owner* owner, Action onResult) override {
+        RunNextFrame(owner, std::move(onResult));
+    }
     bool IsInitialized() const override { return true; }
     void ActivateApp() override {}
 
@@ -47,7 +51,9 @@ protected:
         hub.AllApiInited();
     }
 
-    static void Send(const std::string& id, const AnalyticParams& parameters = {}) { Analytics().SendEvent({id, parameters}, AnalyticsApiTypes::Kavro); }
+    static void Send(const std::string& id, const AnalyticParams& parameters = {}) {
+        Analytics().SendEvent({id, parameters}, AnalyticsApiTypes::Kavro);
+    }
 
     Texts LastBatch() const {
         const std::string body = _server.Requests().back().params.at("batchParams");
@@ -56,7 +62,8 @@ protected:
 
     Texts LastBatchTables() const {
         Texts tables;
-        for (const std::string& record : LastBatch()) tables.push_back(Strings::Split(Strings::Split(record, "table=").at(1), "#")[0]);
+        for (const std::string& record : LastBatch())
+            tables.push_back(Strings::Split(Strings::Split(record, "table=").at(1), "#")[0]);
         return tables;
     }
 };
@@ -64,14 +71,17 @@ protected:
 TEST_F(Hub, TheEventsOfTwoSecondsLeaveAsOneBatchThatStartsTheSession) {
     TestClock().Set(WallTime());
     Launch();
-    for (int i = 0; i < 10; ++i) Send("e", {{"share", 0.1f}, {"on", true}, {"who", "$userID$"}, {"forged", "a#os#b#is#c"}});
+    for (int i = 0; i < 10; ++i)
+        Send("e", {{"share", 0.1f}, {"on", true}, {"who", "$userID$"}, {"forged", "a#os#b#is#c"}});
     RunWithRequests(2);
 
     ASSERT_EQ(_server.Requests().size(), 1u);
     EXPECT_EQ(_server.Requests()[0].target, "/qlvu/user");
     const Texts batch = LastBatch();
-    EXPECT_THAT(batch[0], MatchesRegex("user_id=abc#is#timestamp=116444736000000000#is#session_version=50.24.0#is#table=startSession"
-                                       "#is#kvt_g_seed=[0-9]+#is#kvt_s_id=1#is#kvt_s_seed=[0-9]+#is#kvt_a_id=1"));
+    EXPECT_THAT(
+        batch[0],
+        MatchesRegex("user_id=abc#is#timestamp=116444736000000000#is#session_version=50.24.0#is#table=startSession"
+                     "#is#kvt_g_seed=[0-9]+#is#kvt_s_id=1#is#kvt_s_seed=[0-9]+#is#kvt_a_id=1"));
     EXPECT_THAT(batch, Contains(StartsWith("share=0.1#is#on=True#is#who=0#is#forged=a b c#is#user_id")).Times(10));
     EXPECT_THAT(batch, Contains(AllOf(StartsWith("minute=0#"), HasSubstr("kvt_s_id=1#"))));
 }
@@ -106,7 +116,8 @@ TEST_F(Hub, ABatchInFlightAtAKillIsSentAgain) {
         ASSERT_LT(Time.time, 10'000);
     }
     Stage::SetPaused(true);
-    EXPECT_THAT(FileStorageUtils::LoadFileFromPersistent("", "bugaga_cache").value(), AllOf(HasSubstr("\"A\""), HasSubstr("endSession")));
+    EXPECT_THAT(FileStorageUtils::LoadFileFromPersistent("", "bugaga_cache").value(),
+                AllOf(HasSubstr("\"A\""), HasSubstr("endSession")));
 
     ResetProcess();
     FileStorageUtils::SaveFileToPersistent("", "bugaga_cache", leftBehind);
@@ -146,7 +157,8 @@ TEST_F(Hub, SessionsFollowPausesAndMinutesCountOnceAcrossAGameReset) {
     Stage::SetPaused(true);
     Stage::SetPaused(false);
     RunWithRequests(2);
-    EXPECT_THAT(LastBatch(), ElementsAre(ContainsRegex("endSession.*kvt_s_id=1#"), ContainsRegex("startSession.*kvt_s_id=2#")));
+    EXPECT_THAT(LastBatch(),
+                ElementsAre(ContainsRegex("endSession.*kvt_s_id=1#"), ContainsRegex("startSession.*kvt_s_id=2#")));
 
     RunWithRequests(120);
     EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::LifetimeMinute), 3);
@@ -159,14 +171,17 @@ TEST_F(Hub, APurchaseReachesEachServiceInItsFormAndItsSecretsNoLog) {
     std::string log;
     const Log::Listener listener([&](LogLevel, std::string_view line) { log += line; });
 
-    Analytics().SendEvent(AnalyticEventTransationData("gems", "EUR", 1.99f, 5, "t1", "RECEIPT", "SIGNED", "", "", ""), AnalyticsApiTypes::All);
+    Analytics().SendEvent(AnalyticEventTransationData("gems", "EUR", 1.99f, 5, "t1", "RECEIPT", "SIGNED", "", "", ""),
+                          AnalyticsApiTypes::All);
     Analytics().SendEvent({"plain"}, AnalyticsApiTypes::Standard);
 
     const auto& calls = AnalyticsKits::RecordedCalls();
-    EXPECT_THAT(Texts(calls.end() - 3, calls.end()),
-                ElementsAre("attribution.SendEvent af_purchase af_revenue=1.99 af_currency=EUR af_content_id=gems af_order_id=t1",
-                            StartsWith("appEvents.LogPurchase 1.99 EUR product_id=gems"),
-                            AllOf(StartsWith("appAnalytics.LogEvent purchaseComplete"), HasSubstr("reciept=RECEIPT"))));
+    EXPECT_THAT(
+        Texts(calls.end() - 3, calls.end()),
+        ElementsAre(
+            "attribution.SendEvent af_purchase af_revenue=1.99 af_currency=EUR af_content_id=gems af_order_id=t1",
+            StartsWith("appEvents.LogPurchase 1.99 EUR product_id=gems"),
+            AllOf(StartsWith("appAnalytics.LogEvent purchaseComplete"), HasSubstr("reciept=RECEIPT"))));
     EXPECT_THAT(log, AllOf(HasSubstr("transaction_id"), Not(HasSubstr("RECEIPT")), Not(HasSubstr("SIGNED"))));
 }
 
@@ -216,7 +231,9 @@ TEST(AnalyticsVariables, StoredOnesWinAndOutliveTheProcess) {
 
 class ErrorLogs : public WithServices {
 protected:
-    JsonValue Pack(std::size_t index) const { return JsonValue::Parse(_server.Requests().at(index).body).AsArray().at(0); }
+    JsonValue Pack(std::size_t index) const {
+        return JsonValue::Parse(_server.Requests().at(index).body).AsArray().at(0);
+    }
 
     Texts LinesOf(std::size_t index) const {
         const JsonValue pack = Pack(index);
@@ -262,7 +279,8 @@ TEST_F(ErrorLogs, TheLinesOfAFailedPackTravelWithTheNext) {
 }
 
 TEST_F(ErrorLogs, AFullBufferDropsAThousandLinesAfterItsFirst) {
-    for (std::size_t i = 0; i < RedashLogger::GatheredLogsCountLimit; ++i) _logger.HandleLog(std::to_string(i), "", LogLevel::Info);
+    for (std::size_t i = 0; i < RedashLogger::GatheredLogsCountLimit; ++i)
+        _logger.HandleLog(std::to_string(i), "", LogLevel::Info);
     _logger.PublishLogs("Logs from bugreport");
     FinishRequests();
 

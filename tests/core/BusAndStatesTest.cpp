@@ -90,7 +90,8 @@ TEST(ManagersHub, FindsByKeyOrKindAndRefusesASecondOfAKind) {
     IShop& shop = hub.Add<IShop>(std::make_unique<Shop>());
     hub.Add(std::make_unique<Bank>([] { throw std::runtime_error("busy"); }));
     EXPECT_EQ(&hub.Get<Shop>(), &shop);
-    EXPECT_THAT([&] { hub.Add(std::make_unique<Shop>()); }, ThrowsMessage<std::logic_error>(EndsWith("already added to managers list!")));
+    EXPECT_THAT([&] { hub.Add(std::make_unique<Shop>()); },
+                ThrowsMessage<std::logic_error>(EndsWith("already added to managers list!")));
 
     EXPECT_THROW(hub.Dispose(), std::runtime_error);
     hub.Get<Bank>().OnDispose = [&] { EXPECT_TRUE(hub.Has<IShop>()); };
@@ -105,8 +106,13 @@ GameSession& AnySession() {
 }
 
 struct TracedState : GameStateBase, ISubscriber<Ping> {
-    TracedState(std::string& trace, std::string label, Action onEnter = [] {}, Action onPing = [] {})
-        : GameStateBase(AnySession()), Trace(trace), Label(std::move(label)), Entered(std::move(onEnter)), Pinged(std::move(onPing)) {}
+    TracedState(
+        std::string& trace, std::string label, Action onEnter = [] {}, Action onPing = [] {})
+        : GameStateBase(AnySession()),
+          Trace(trace),
+          Label(std::move(label)),
+          Entered(std::move(onEnter)),
+          Pinged(std::move(onPing)) {}
 
     void OnEnter() override {
         Entered();
@@ -131,7 +137,10 @@ TEST(GameStates, AStateCanLeaveFromInsideItsEntryOrAHandler) {
         fsm.SetState(std::make_shared<TracedState>(trace, "c"));
         fsm.Update();
     };
-    const auto toB = [&] { fsm.SetState(std::make_shared<TracedState>(trace, "b", [] {}, toC)); };
+    const auto toB = [&] {
+        fsm.SetState(std::make_shared<TracedState>(
+            trace, "b", [] {}, toC));
+    };
 
     fsm.SetState(std::make_shared<TracedState>(trace, "a", toB));
     fsm.SetState(nullptr);

@@ -38,7 +38,8 @@ TEST(FileStorage, ARejectedCopyIsReplacedByTheShippedText) {
     Resources::Mount(Resources::MemorySource({{"locales.json", "shipped"}}));
     const LoadableGameResource locales = Constants::LocalesResource();
     const auto load = [&] {
-        return LoadTextFileOrCopyFromResourcesToPersistentIfNeeded(locales.LocalPath, locales, [](const std::string& text) { return text != "torn"; });
+        return LoadTextFileOrCopyFromResourcesToPersistentIfNeeded(
+            locales.LocalPath, locales, [](const std::string& text) { return text != "torn"; });
     };
 
     SaveTextFile(locales.LocalPath, "newer");

@@ -63,7 +63,9 @@ struct Sample {
     std::vector<std::shared_ptr<Shape>> Shapes;
 };
 
-auto FailsWith(const std::string& text) { return ThrowsMessage<JsonException>(HasSubstr(text)); }
+auto FailsWith(const std::string& text) {
+    return ThrowsMessage<JsonException>(HasSubstr(text));
+}
 
 TEST(Json, EachFieldTravelsInItsForm) {
     Sample sample;
@@ -75,9 +77,10 @@ TEST(Json, EachFieldTravelsInItsForm) {
     sample.Shapes = {std::make_shared<Shape>(), std::make_shared<Circle>()};
 
     const std::string json = SerializeToStringNoFormatting(sample);
-    EXPECT_EQ(json, R"({"Count":7,"Sky":"Sun","Numbers":"3\n1","Names":"a\nb \n","Row":[],)"
-                    R"("Pairs":[{"Key":"z","Value":1},{"Key":"a","Value":2}],"Members":{"k":5},"Client":"1.2.3",)"
-                    R"("Day":"2026-01-05","Shapes":[{"Name":""},{"$type":"Kavro.Test.Circle","Radius":0.0,"Name":""}]})");
+    EXPECT_EQ(json,
+              R"({"Count":7,"Sky":"Sun","Numbers":"3\n1","Names":"a\nb \n","Row":[],)"
+              R"("Pairs":[{"Key":"z","Value":1},{"Key":"a","Value":2}],"Members":{"k":5},"Client":"1.2.3",)"
+              R"("Day":"2026-01-05","Shapes":[{"Name":""},{"$type":"Kavro.Test.Circle","Radius":0.0,"Name":""}]})");
 
     const auto read = Deserialize<Sample>(JsonHelper::SerializeToString(sample));
     EXPECT_THAT(read.Names, ElementsAre("a", "b "));
@@ -88,7 +91,9 @@ TEST(Json, EachFieldTravelsInItsForm) {
 }
 
 TEST(Json, ReadingAcceptsTheOtherFormsAndKeepsWhatIsNotGiven) {
-    const auto read = Deserialize<Sample>("\xEF\xBB\xBF" R"({"Unknown":[1], "Count":null, "Sky":0, "Numbers":[4,"5"], "Row":[2],
+    const auto read = Deserialize<Sample>(
+        "\xEF\xBB\xBF"
+        R"({"Unknown":[1], "Count":null, "Sky":0, "Numbers":[4,"5"], "Row":[2],
         "Pairs":{"a":1}, "Members":[{"Key":"b","Value":2}], "Shapes":[null, {"$type":"Kavro.Test.Circle, Game"}]})");
 
     EXPECT_EQ(read.Count, 7);
@@ -146,7 +151,8 @@ TEST(Json, ASavedRandomSourceGoesOnWhereItStopped) {
     save.Random->NextDouble();
 
     const std::string json = SerializeToStringNoFormatting(save);
-    EXPECT_THAT(json, StartsWith(R"({"Random":{"$type":"HashRandom","_generator":{"$type":"JenkinsHash"},"_cycle":1,)"));
+    EXPECT_THAT(json,
+                StartsWith(R"({"Random":{"$type":"HashRandom","_generator":{"$type":"JenkinsHash"},"_cycle":1,)"));
     EXPECT_EQ(Deserialize<Save>(json).Random->NextRange(0, 10), 9);
     EXPECT_THAT([] { Deserialize<Save>(R"({"Random":{}})"); }, FailsWith("no concrete form"));
 }
@@ -160,7 +166,9 @@ TEST(Json, TimesTravelInUtc) {
 
 TEST(Json, AConverterChoosesClassesByATypeMember) {
     struct ShapeConverter : JsonDerivedClassConverter<Shape> {
-        std::unique_ptr<Shape> Create(std::string_view name) const override { return name == "circle" ? std::make_unique<Circle>() : nullptr; }
+        std::unique_ptr<Shape> Create(std::string_view name) const override {
+            return name == "circle" ? std::make_unique<Circle>() : nullptr;
+        }
         std::string_view GetTypeName(const Shape&) const override { return "circle"; }
     };
     struct Drawing {

@@ -45,7 +45,8 @@ TEST(Random, TheSequencesAreFixed) {
 TEST(Random, TheTextHashRunsOverUtf16Units) {
     EXPECT_EQ(CommonUtils::GetTextHash(""), 371857150);
     EXPECT_EQ(CommonUtils::GetTextHash("abc"), 1099313834);
-    EXPECT_EQ(static_cast<std::uint32_t>(CommonUtils::GetTextHash("😀")), (5381u * 33 ^ 0xD83D) + (5381u * 33 ^ 0xDE00) * 1566083941u);
+    EXPECT_EQ(static_cast<std::uint32_t>(CommonUtils::GetTextHash("😀")),
+              (5381u * 33 ^ 0xD83D) + (5381u * 33 ^ 0xDE00) * 1566083941u);
 }
 
 TEST(Random, ResetStartsOverAndDrawsAreCounted) {
@@ -84,7 +85,11 @@ TEST(Random, ASharedEndOfTwoWeightsGoesToTheEarlierKey) {
     EXPECT_EQ(pick(0.5, {{'A', 1}, {'B', 1}, {'C', 2}}), 'B');
     EXPECT_EQ(pick(0, {{'A', 0}, {'B', 1}}), 'A');
     EXPECT_EQ(pick(1, {{'A', 1}, {'B', 0}}), 'A');
-    EXPECT_THAT([&] { pick(0.5, {{'A', -2}}); }, ThrowsMessage<std::runtime_error>("Can't get random with weight: -1 Pairs:   [0:-2]  "));
+    EXPECT_THAT(
+        [&] {
+            pick(0.5, {{'A', -2}});
+        },
+        ThrowsMessage<std::runtime_error>("Can't get random with weight: -1 Pairs:   [0:-2]  "));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ Routine FailInSecondStep() {
 
 TEST_F(Scheduler, ASafeRoutineHandsItsFailureToTheCallback) {
     std::vector<bool> failed;
-    StartSafeCoroutine(this, FailInSecondStep(), [&](std::exception_ptr failure) { failed.push_back(failure != nullptr); });
+    StartSafeCoroutine(this, FailInSecondStep(),
+                       [&](std::exception_ptr failure) { failed.push_back(failure != nullptr); });
 
     Stage::Run(0.1f);
     EXPECT_THAT(failed, ElementsAre(true));

@@ -15,11 +15,13 @@ class Sounds : public Test {
 protected:
     Sounds() {
         Resources::Mount(Resources::MemorySource({{"second.wav", SteadyWav(1)}, {"noise.wav", "noise"}}));
-        _manager.Initialize([](SoundIds id) { return id == SoundIds::Arma ? throw std::out_of_range("no template") : EnumName(id); });
+        _manager.Initialize(
+            [](SoundIds id) { return id == SoundIds::Arma ? throw std::out_of_range("no template") : EnumName(id); });
     }
 
     void AddClick(SoundRepeatingType repeating) {
-        _manager.AddToLibrary({.Id = "Click", .ClipName = "second", .RepeatingType = repeating, .Volume = 0.5f, .OneShot = true});
+        _manager.AddToLibrary(
+            {.Id = "Click", .ClipName = "second", .RepeatingType = repeating, .Volume = 0.5f, .OneShot = true});
     }
 
     const AudioSource& Source() const { return _manager.Sources().at(0).Audio; }
@@ -61,7 +63,8 @@ TEST_F(Sounds, StoppingCancelsDelayedPlays) {
 }
 
 TEST_F(Sounds, MusicFadesFromWhereItIsAndStopsAtSilence) {
-    _manager.AddToLibrary({.Id = "TownTheme", .ClipName = "second", .Type = SoundType::Music, .Volume = 0.5f, .Loop = true});
+    _manager.AddToLibrary(
+        {.Id = "TownTheme", .ClipName = "second", .Type = SoundType::Music, .Volume = 0.5f, .Loop = true});
     _manager.SetMuteMusic(true);
     SoundModel* theme = _manager.GetModel(SoundIds::TownTheme);
     _manager.Play(theme);
@@ -87,7 +90,9 @@ TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {
     const ExpectedErrors errors{"no template", "Clip not loaded by name: absent", "Clip not loaded by name: noise",
                                 "Audio clip: win can't be loaded for bundle: offer"};
 
-    for (const auto id : {SoundIds::None, SoundIds::Arma, SoundIds::Block, SoundIds::Block, SoundIds::Line, SoundIds::Freeze}) _manager.Play(id);
+    for (const auto id :
+         {SoundIds::None, SoundIds::Arma, SoundIds::Block, SoundIds::Block, SoundIds::Line, SoundIds::Freeze})
+        _manager.Play(id);
     _manager.PlayForBundle("offer", OfferSoundId::CryptexWin);
     EXPECT_EQ(errors.Lines().size(), 4u);
     EXPECT_THAT(_manager.Sources(), IsEmpty());

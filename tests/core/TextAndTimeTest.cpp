@@ -32,7 +32,8 @@ TEST(Version, ComparesByComponentAndIsFoundInsideDocuments) {
     EXPECT_LT(Version::Parse("1.9.0"), Version::Parse(" 1.10 "));
     for (const char* text : {"1", "1.2.3.4.5", "1.-2", "1..2"}) EXPECT_FALSE(Version::TryParse(text)) << text;
 
-    const std::string save = R"({"Ip": "1.2.3.4", )" + std::string(1 << 20, ' ') + R"("CurrentClientVersion": "50.24.0"})";
+    const std::string save =
+        R"({"Ip": "1.2.3.4", )" + std::string(1 << 20, ' ') + R"("CurrentClientVersion": "50.24.0"})";
     EXPECT_EQ(ExtractPPVersion(save), Version(50, 24, 0));
     EXPECT_FALSE(ExtractPPVersion(R"({"CurrentClientVersion": "99999999999.0.0"})"));
     EXPECT_EQ(ExtractGDVersion(R"({"Id":"MinClientVersion","Value":"1.2.3"})"), Version(1, 2, 3));
@@ -114,8 +115,8 @@ TEST(LocalizedTextData, LaterReplacementsSeeWhatEarlierOnesPutIn) {
 
 TEST(TextInput, BadWordsAreCutOutOnlyAsWholeWords) {
     Resources::Mount(Resources::MemorySource({{"BadWords.txt", "bad\r\n\r\nзло\n"}}));
-    const std::pair<const char*, const char*> cases[] = {
-        {"bad123", "123"}, {"xbad", "xbad"}, {"badge", "badge"}, {"B-A-D", ""}, {"bad or bad", " or "}, {"не ЗЛО", "не "}};
+    const std::pair<const char*, const char*> cases[] = {{"bad123", "123"}, {"xbad", "xbad"},       {"badge", "badge"},
+                                                         {"B-A-D", ""},     {"bad or bad", " or "}, {"не ЗЛО", "не "}};
 
     for (const auto& [typed, kept] : cases) EXPECT_EQ(BadWordsHelper::RemoveBadWords(typed), kept);
     EXPECT_EQ(TextInputHelper::RemoveExtraWhitespace("  \tx y"), " x y");

@@ -96,8 +96,10 @@ TEST(Unicode, CountsCodePointsAndSurvivesBadBytes) {
 }
 
 TEST(Device, OpensOnlyLinksOfKnownKinds) {
-    for (const char* link : {"HTTPS://example.test/a b", "mailto:a@example.test", "market://details"}) EXPECT_TRUE(Device::OpenLink(link)) << link;
-    for (const char* link : {"file:///etc/passwd", "-http://x", "javascript:x", ""}) EXPECT_FALSE(Device::OpenLink(link)) << link;
+    for (const char* link : {"HTTPS://example.test/a b", "mailto:a@example.test", "market://details"})
+        EXPECT_TRUE(Device::OpenLink(link)) << link;
+    for (const char* link : {"file:///etc/passwd", "-http://x", "javascript:x", ""})
+        EXPECT_FALSE(Device::OpenLink(link)) << link;
 }
 
 TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
@@ -113,7 +115,10 @@ TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
     hum.Play(AudioClip("short", SteadyWav(0.01f, 400)), true);
 
     const std::int16_t sum[] = {1200, 1200, 1200, 1200};
-    const auto wasHeard = [&] { return Files::Read(output).value_or("").find(reinterpret_cast<const char*>(sum), 0, sizeof sum) != std::string::npos; };
+    const auto wasHeard = [&] {
+        return Files::Read(output).value_or("").find(reinterpret_cast<const char*>(sum), 0, sizeof sum) !=
+               std::string::npos;
+    };
     for (int i = 0; i < 500 && !wasHeard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Audio::CloseDevice();
     EXPECT_TRUE(wasHeard());

@@ -31,7 +31,8 @@ protected:
     GameServer::URLRequest Request(std::optional<RequestParameters> parameters = std::nullopt, bool sign = false) {
         return GameServer::CreateUrlRequest(std::move(parameters), sign, "", !sign)
             .SetUri(_server.Url() + "/p")
-            .SetSuccessCallback(this, [this](const ServerResponce& reply) { _outcomes.push_back("ok " + reply.ToString()); })
+            .SetSuccessCallback(this,
+                                [this](const ServerResponce& reply) { _outcomes.push_back("ok " + reply.ToString()); })
             .SetErrorCallback(this, [this](const ServerErrorResponce& error) {
                 _outcomes.push_back((error.IsNetworkHttpError ? "network " : "server ") + error.Error);
             });
@@ -104,7 +105,9 @@ TEST_F(WebClient, DeleteGetsOneMoreTryAndAServerErrorNone) {
 
 TEST_F(WebClient, ACallbackThatThrowsOrHasLostItsOwnerDoesNoHarm) {
     const ExpectedErrors errors{"Server request:Thrower error: boom"};
-    Request().SetSuccessCallback(this, [](const ServerResponce&) { throw std::runtime_error("boom"); }).SendGet("Thrower", true);
+    Request()
+        .SetSuccessCallback(this, [](const ServerResponce&) { throw std::runtime_error("boom"); })
+        .SendGet("Thrower", true);
     {
         const Owner window;
         Request().SetSuccessCallback(&window, [](const ServerResponce&) { ADD_FAILURE(); }).SendGet("Orphan", true);
@@ -116,7 +119,8 @@ TEST_F(WebClient, ACallbackThatThrowsOrHasLostItsOwnerDoesNoHarm) {
 }
 
 TEST_F(WebClient, MirrorsTakeTurnsUnlessFrozen) {
-    Start(R"({"mirrors": [{"Domain": "127.0.0.1", "Mirrors": ["localhost", "127.0.0.1"]}, {"Domain": "none", "Mirrors": []}]})");
+    Start(
+        R"({"mirrors": [{"Domain": "127.0.0.1", "Mirrors": ["localhost", "127.0.0.1"]}, {"Domain": "none", "Mirrors": []}]})");
     const auto nextHost = [this] {
         Request().SendGet("Test");
         FinishRequests();
@@ -143,14 +147,17 @@ TEST_F(WebClient, AMessageRequestCarriesBothSignatures) {
     EXPECT_EQ(sent["ss"], digit + Digest::Md5(digit + "harrowmire" + "fb" + "u1" + sent["reqId"] + "get"));
 
     std::multimap<std::size_t, std::string> byLength;
-    for (const char* key : {"method", "id", "reqId", "game", "sn", "table", "ss", "r"}) byLength.emplace(sent[key].size(), sent[key]);
+    for (const char* key : {"method", "id", "reqId", "game", "sn", "table", "ss", "r"})
+        byLength.emplace(sent[key].size(), sent[key]);
     std::string values;
     for (const auto& [length, value] : byLength) values += value;
     EXPECT_THAT(Digest::Md5(values), HasSubstr(sent.at("oycdfXpnqcpmnj").substr(0, 3)));
 }
 
 TEST(SaveServiceSignature, CoversTheValuesInKeyOrderAndTheBody) {
-    const auto sign = [](char digit, const std::string& payload) { return digit + Digest::Md5(digit + payload).substr(8, 4); };
+    const auto sign = [](char digit, const std::string& payload) {
+        return digit + Digest::Md5(digit + payload).substr(8, 4);
+    };
 
     const std::string made = GameServerUtils::SaviourRequestSign({{"vendorID", "v"}, {"saveID", "7"}}, "body");
     EXPECT_EQ(made, sign(made[0], "7vbody"));
@@ -196,13 +203,15 @@ TEST_F(WebClient, EditorToolsPostTheirFieldsInOrder) {
     Start(fmt::format(R"({{"prod": {{"levelToolkit": "{}"}}}})", _server.Url()));
     EditorRequests::IncrementAndSaveLevel("saga", 3, "<task/>", {});
     FinishRequests();
-    EXPECT_THAT(_server.Requests().at(0).body, MatchesRegex("r=[0-9.]+&method=publish&id=saga%3A3&game=hm&content=%3Ctask%2F%3E&comment=&author="));
+    EXPECT_THAT(_server.Requests().at(0).body,
+                MatchesRegex("r=[0-9.]+&method=publish&id=saga%3A3&game=hm&content=%3Ctask%2F%3E&comment=&author="));
 }
 
 TEST_F(WebClient, TheInternetProbeWantsAGoodStatus) {
     std::vector<bool> results;
     const auto probe = [&] {
-        NetUtils::CheckInternetAvailable(this, [&](bool isAvailable) { results.push_back(isAvailable); }, _server.Url());
+        NetUtils::CheckInternetAvailable(
+            this, [&](bool isAvailable) { results.push_back(isAvailable); }, _server.Url());
         FinishRequests();
     };
 

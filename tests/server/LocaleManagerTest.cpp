@@ -11,7 +11,8 @@ namespace {
 using namespace testing;
 
 TEST(Texts, EntriesSplitAtCrLfAndAtEveryEqualsSign) {
-    const TextTable table = LocaleManager::ConvertPropertiesToKeyValue(" a = 1 == 2 \r\n==\r\nbare\r\n\r\nb=old\r\nb=x\\ny\r\nc=1\nd=2");
+    const TextTable table =
+        LocaleManager::ConvertPropertiesToKeyValue(" a = 1 == 2 \r\n==\r\nbare\r\n\r\nb=old\r\nb=x\\ny\r\nc=1\nd=2");
 
     EXPECT_THAT(table, ElementsAre(Pair("a", "1=2"), Pair("b", "x\ny"), Pair("bare", ""), Pair("c", "1\nd=2")));
 }
@@ -37,7 +38,8 @@ TEST(Texts, BaseTextsWinOverBundlesAndBothFollowTheLanguage) {
 }
 
 TEST(Texts, WhatIsMissingIsLoggedAndShownAsItsKey) {
-    const ExpectedErrors errors{"Can't parse locales: ", "Can't parce bundle locales data!", "no key of lang EN", "No localization for key: x"};
+    const ExpectedErrors errors{"Can't parse locales: ", "Can't parce bundle locales data!", "no key of lang EN",
+                                "No localization for key: x"};
     LocaleManager& texts = LocaleManager::Instance();
     texts.Initialize({{"en", ""}}, Language::EN);
 
@@ -48,7 +50,8 @@ TEST(Texts, WhatIsMissingIsLoggedAndShownAsItsKey) {
 }
 
 TEST(Texts, TheShippedTextsReachComposedTexts) {
-    const auto shipped = LocaleManager::ParseLocales(LoadableResourceHelper::LoadResourceText(Constants::LocalesResource()));
+    const auto shipped =
+        LocaleManager::ParseLocales(LoadableResourceHelper::LoadResourceText(Constants::LocalesResource()));
     LocaleManager::Instance().Initialize(shipped.value(), Language::JA);
 
     EXPECT_EQ(TimeHelper::SecondsToDurationChat(5 * TimeHelper::DAY_IN_S).GetText(), "5 days ago");

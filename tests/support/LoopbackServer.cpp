@@ -16,14 +16,18 @@ using namespace std::chrono_literals;
 struct LoopbackServer::State {
     void Handle(const httplib::Request& request, httplib::Response& response) {
         const std::lock_guard guard(lock);
-        requests.push_back({request.method, request.target, request.body, {request.headers.begin(), request.headers.end()},
+        requests.push_back({request.method,
+                            request.target,
+                            request.body,
+                            {request.headers.begin(), request.headers.end()},
                             {request.params.begin(), request.params.end()}});
 
         response.status = reply.status;
         switch (reply.fault) {
             case Fault::None: response.set_content(reply.body, "text/plain"); break;
             case Fault::Truncated:
-                response.set_content_provider(100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) { return !sink.write("part", 4); });
+                response.set_content_provider(
+                    100, "text/plain", [](size_t, size_t, httplib::DataSink& sink) { return !sink.write("part", 4); });
                 break;
             case Fault::Silent:
                 response.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink&) {
@@ -32,9 +36,10 @@ struct LoopbackServer::State {
                 });
                 break;
             case Fault::Endless:
-                response.set_chunked_content_provider("text/plain", [block = std::string(1 << 16, 'x')](size_t, httplib::DataSink& sink) {
-                    return sink.write(block.data(), block.size());
-                });
+                response.set_chunked_content_provider(
+                    "text/plain", [block = std::string(1 << 16, 'x')](size_t, httplib::DataSink& sink) {
+                        return sink.write(block.data(), block.size());
+                    });
                 break;
         }
     }
@@ -68,7 +73,9 @@ LoopbackServer::~LoopbackServer() {
     _state->thread.join();
 }
 
-std::string LoopbackServer::Url() const { return "http://127.0.0.1:" + std::to_string(_state->port); }
+std::string LoopbackServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(_state->port);
+}
 
 void LoopbackServer::SetReply(Reply reply) {
     const std::lock_guard guard(_state->lock);

@@ -8,7 +8,9 @@ namespace Kavro {
 
 // Mono, 16 bits at 44.1 kHz, with every sample at one level.
 inline std::string SteadyWav(float seconds, std::int16_t level = 0) {
-    const auto word = [](std::uint32_t value, int size) { return std::string(reinterpret_cast<const char*>(&value), size); };
+    const auto word = [](std::uint32_t value, int size) {
+        return std::string(reinterpret_cast<const char*>(&value), size);
+    };
 
     std::string samples;
     for (int i = 0; i < seconds * 44100; ++i) samples += word(level, 2);

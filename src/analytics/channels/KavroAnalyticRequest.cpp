@@ -20,17 +20,13 @@ constexpr float SaveIntervalSeconds = 1;
 constexpr std::string_view FieldSeparator = "#is#";
 constexpr std::string_view RecordSeparator = "#os#";
 
-std::filesystem::path CachePath() {
-    return Files::DataFolder() / "bugaga_cache";
-}
-
 int RandomSeed() {
     return GlobalRandom().NextRange(0, std::numeric_limits<int>::max());
 }
 
-KVTObject LoadCache() {
+KVTObject LoadCache(const std::filesystem::path& path) {
     try {
-        if (const auto text = Files::Read(CachePath())) return JsonHelper::Deserialize<KVTObject>(*text);
+        if (const auto text = Files::Read(path)) return JsonHelper::Deserialize<KVTObject>(*text);
     } catch (const std::exception&) {
         // A damaged file counts as a missing one.
     }
@@ -110,7 +106,8 @@ KavroAnalyticRequest::KavroAnalyticRequest(std::string url, std::string appName,
       _appName(std::move(appName)),
       _socialId(std::move(socialId)),
       _socialNetwork(std::move(socialNetwork)),
-      _cache(LoadCache()) {
+      _cachePath(Files::DataFolder() / "bugaga_cache"),
+      _cache(LoadCache(_cachePath)) {
     // Timers rather than tick listeners, which a game reset would drop.
     MonoGameHelper::AddTimer(this, SendIntervalSeconds, [this] { ProcessRequests(); });
     MonoGameHelper::AddTimer(this, SaveIntervalSeconds, [this] { SaveIfChanged(); });
@@ -196,7 +193,7 @@ void KavroAnalyticRequest::SaveIfChanged() {
 
     KVTObject snapshot = _cache;
     snapshot.queue.insert(snapshot.queue.begin(), _batchInFlight.begin(), _batchInFlight.end());
-    _writing = std::async(std::launch::async, WriteCache, CachePath(), std::move(snapshot));
+    _writing = std::async(std::launch::async, WriteCache, _cachePath, std::move(snapshot));
 }
 
 }  // namespace Kavro

@@ -2,6 +2,7 @@
 // and sends them in one batch every two seconds. After a failure it waits for the next launch.
 #pragma once
 
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -57,6 +58,7 @@ private:
     std::string _socialId;
     std::string _socialNetwork;
 
+    std::filesystem::path _cachePath;
     KVTObject _cache;
     // Stays in the file until the service has answered.
     KVTObject::Records _batchInFlight;

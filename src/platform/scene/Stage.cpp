@@ -6,6 +6,7 @@
 #include "platform/base/Reset.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Routine.h"
+#include "platform/storage/PlayerPrefs.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro {
@@ -169,6 +170,8 @@ const std::string& Stage::SceneName() {
 
 void Stage::SetPaused(bool paused) {
     if (paused != std::exchange(State().paused, paused)) State().pauseChanged(paused);
+    // A paused game may never get another frame.
+    if (paused) PlayerPrefs::Flush();
 }
 
 void Stage::SetFocused(bool focused) {
@@ -198,6 +201,7 @@ bool Stage::IsQuitRequested() {
 void Stage::Quit() {
     SetPaused(true);
     State().quitting();
+    PlayerPrefs::Flush();
 }
 
 Signal<>& Stage::Quitting() {

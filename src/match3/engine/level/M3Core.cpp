@@ -21,8 +21,10 @@
 #include "match3/mechanics/falling/FallManager.h"
 //+ #include "match3/mechanics/lizard/RoadManager.h"
 //+ #include "match3/mechanics/petards/PetardManager.h"
+#include "match3/engine/level/LevelReporting.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "session/GameSession.h"
 //+ #include "match3/mechanics/timebombs/TimeBombManager.h"
 //+ #include "match3/mechanics/toads/ToadManager.h"
 
@@ -116,7 +118,7 @@ void M3Core::OnPreDefeat(DefeatReason reason) {
 void M3Core::GameFinishedPlayerWin() {
     GameStatistics->GameResultState = Match3GameResult::PlayerWin;
     if (GameSession) {
-        //+ AnalyticsHelper::OnLevelWon
+        AnalyticsHelper::OnLevelWon(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this));
         Context->OnLevelWon(*GameSession, *GameStatistics);
     }
     Screen->EnqueueWinFinish();
@@ -126,13 +128,18 @@ void M3Core::GameFinishedPlayerWin() {
 void M3Core::GameFinishedPlayerLose() {
     GameStatistics->GameResultState = Match3GameResult::PlayerLose;
     GlobalEventManager::Publish(Match3DefeatedEvent{});
-    //+ AnalyticsHelper::OnLevelLose(false)
+    if (GameSession) {
+        AnalyticsHelper::OnLevelLose(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this), false);
+    }
 }
 
 void M3Core::GameFinishedPlayerExited() {
     GameStatistics->GameResultState = Match3GameResult::PlayerExit;
     GlobalEventManager::Publish(Match3ExitedEvent{});
-    //+ AnalyticsHelper::OnLevelLose(true), OnLevelExited
+    if (GameSession) {
+        AnalyticsHelper::OnLevelLose(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this), true);
+        AnalyticsHelper::OnLevelExited(GameSession->PlayerProgress(), Context->LevelInfo);
+    }
 }
 
 std::vector<std::string> M3Core::OnGui() const {

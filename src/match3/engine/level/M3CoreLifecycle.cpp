@@ -36,6 +36,7 @@
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
+#include "progress/analytics/LevelAnalytics.h"
 #include "session/GameSession.h"
 
 namespace Kavro::Match3 {
@@ -73,6 +74,7 @@ M3Core& M3Core::Create(Kavro::GameSession* session, const ILevelStructure& level
     // Registered before it is built, because models reach their managers through the instance.
     runningCore.reset(new M3Core(session, level, std::move(context)));
     _instance = runningCore.get();
+    AnalyticsHelper::SetLevelRunning(true);
 
     try {
         _instance->Build();
@@ -233,6 +235,7 @@ void M3Core::Dispose() {
     Guarded([this] { DisposeManagers(); });
 
     _instance = nullptr;
+    AnalyticsHelper::SetLevelRunning(false);
     disposedCores.push_back(std::move(runningCore));
 }
 

@@ -1,12 +1,12 @@
 #include "match3/engine/matching/MatchSteps.h"
 
-//+ #include "analytics/AnalyticsHelper.h"
 #include "core/events/GlobalEventManager.h"
 #include "match3/engine/chips/LogicFactory.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitCell.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/engine/tuning/Timings.h"
+#include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -95,7 +95,7 @@ void HandleMatchMerge_LogicProcess::CreateBonus(Cell* cell) {
     for (const ChipState state : StatesOfNewBonus) _bonusChip->States.GetStateObjectByType(state).Add();
 
     GlobalEventManager::Publish(Match3ChipBonusCreatedEvent{_bonusChip->TopModel()});
-    //+ AnalyticsHelper::OnLevelBoosterCreated(merge.Booster);
+    AnalyticsHelper::OnLevelBoosterCreated(merge.Booster);
 }
 
 void HandleMatchMerge_LogicProcess::DoOnExit() {

@@ -14,6 +14,7 @@
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 //+ #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/tricks/TrickSteps.h"
+#include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/levels/LevelCommands.h"
 #include "session/GameSession.h"
@@ -100,8 +101,9 @@ void BaseTrick::Report() const {
     constexpr std::array UseCounters{Trick1Used, Trick2Used, Trick3Used, Trick4Used};
     Analytics().IncrementVar(UseCounters.at(static_cast<size_t>(Id)));
 
-    //+ if (GameSession* session = Core().GameSession) AnalyticsHelper::OnTrickUsed(session->GameData,
-    //session->PlayerProgress(), Id);
+    if (GameSession* session = Core().GameSession) {
+        AnalyticsHelper::OnTrickUsed(session->GameData, session->PlayerProgress(), Id);
+    }
 }
 
 void TrickGlove::SetUseTrick() {
