@@ -184,7 +184,12 @@ Bitmap TextLayout::Rasterize(float pixelsPerUnit, Color color) const {
         cairo_paint_with_alpha(cairo, fill.a);
     };
     if (_style.shadow > 0) silhouette(_style.shadow, _style.shadowColor);
-    if (_style.outline > 0) silhouette(0, _style.outlineColor);
+    if (_style.outline > 0) {
+        silhouette(0, _style.outlineColor);
+        // Letters look thin inside an outline, so they take a little of it back.
+        cairo_set_line_width(cairo, std::min(_style.size * 0.04f, _style.outline / 2) / toText);
+        silhouette(0, color);
+    }
     SetSource(cairo, color);
     cairo_move_to(cairo, 0, 0);
     pango_cairo_show_layout(cairo, _shaped->layout.get());

@@ -1,0 +1,63 @@
+// How one reward is shown: an icon with its count, or with its duration when it lasts a time.
+#pragma once
+
+#include "gamedata/Reward.h"
+#include "platform/draw/Image.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/windows/UIElement.h"
+
+namespace Kavro {
+
+class GameData;
+struct RewardDescriptionStruct;
+
+// The theme's <RewardSlot>. Needs the ids "icon" and "count"; "unlimited" and "duration" are optional. It stays upright
+// on a parent that turns.
+class RewardSlot : public UIElement {
+public:
+    virtual void Initialize(const GameData& gameData, const Reward& reward);
+    void TweenOut();
+
+    Image& Icon() const { return *_icon; }
+
+protected:
+    virtual Sprite LoadIconSprite(const GameData& gameData, const Reward& reward,
+                                  const RewardDescriptionStruct& description) const;
+
+    void OnEnable() override;
+
+    Ref<Image> _icon{this, "icon"};
+    Ref<LocalizedText> _countSimple{this, "count"};
+    Ref<Node> _unlimPanelRoot{this, "unlimited", RefNeed::Optional};
+    Ref<LocalizedText> _unlimText{this, "duration", RefNeed::Optional};
+};
+
+// Shows a collection item's small picture.
+class CollectionRewardSlot : public RewardSlot {
+    Sprite LoadIconSprite(const GameData&, const Reward&, const RewardDescriptionStruct& description) const override;
+};
+
+class AvatarRewardSlot : public RewardSlot {
+    Sprite LoadIconSprite(const GameData& gameData, const Reward& reward,
+                          const RewardDescriptionStruct&) const override;
+};
+
+// The slots that a holder of rewards copies, one for each kind: the ids "rewardTemplate" and, optionally,
+// "materialTemplate", "collectionTemplate" and "avatarTemplate".
+class RewardSlotTemplates {
+public:
+    explicit RewardSlotTemplates(Component* holder);
+
+    Node& Common() const { return *_common; }
+    // The common one for a kind that has none of its own.
+    Node& For(const Reward& reward) const;
+
+    // A shown copy of the template, under `parent`.
+    static RewardSlot& CreateSlot(const GameData& gameData, const Reward& reward, Node& parent,
+                                  const Node& slotTemplate);
+
+private:
+    Ref<Node> _common, _material, _collection, _avatar;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,158 @@
+#include "ui/scrolling/ScrollHelpers.h"
+
+#include <algorithm>
+
+#include "platform/controls/Layout.h"
+#include "platform/scene/Routine.h"
+#include "platform/templates/Template.h"
+
+namespace Kavro {
+namespace {
+
+Tween Glide(const Owner* owner, ScrollView& view, float to, float duration) {
+    const auto set = [&view](float position) { view.SetNormalizedPosition(position); };
+    return Tweens::Value(owner, view.NormalizedPosition(), to, duration, set).SetTarget(&view);
+}
+
+}  // namespace
+
+KAVRO_COMPONENT(ScrollPanel);
+KAVRO_COMPONENT(AutoScrollToSelectedButton);
+KAVRO_COMPONENT(DisableScrollWhenFits);
+
+void ScrollPanel::Configure(const TemplateElement& element) {
+    element.Read("scrollBy", _scrollBy);
+    element.Read("buttonsPadding", _buttonsPadding);
+    element.Read("disableButtonsIfNeeded", _disableButtonsIfNeeded);
+    element.Read("distToDisableButton", _distToDisableButton);
+}
+
+void ScrollPanel::UpdateScroller() {
+    Node& content = _scrollPanel->Content();
+    Layout& layout = content.Require<Layout>();
+
+    // Measured without the room for the arrows, or a list that once scrolled would seem too long ever after.
+    layout.SetPadding({});
+    _containerSize = LengthOf(_scrollPanel->GetNode());
+    const bool scrollable = _containerSize <= LengthOf(content);
+
+    const float room = scrollable ? _buttonsPadding : 0;
+    layout.SetPadding(_scrollPanel->IsHorizontal() ? Insets{room, 0, room, 0} : Insets{0, room, 0, room});
+    _contentSize = LengthOf(content);
+
+    _glide.Kill();
+    _scrollPanel->SetNormalizedPosition(0);
+    _scrollPanel->SetEnabled(scrollable);
+    _scrollUp->SetShown(scrollable);
+    _scrollDown->SetShown(scrollable);
+    _scrollUp->SetCallback(this, [this] { OnScrollUp(); });
+    _scrollDown->SetCallback(this, [this] { OnScrollDown(); });
+}
+
+void ScrollPanel::Update() {
+    const float change = std::abs(LengthOf(_scrollPanel->Content()) - _contentSize) +
+                         std::abs(LengthOf(_scrollPanel->GetNode()) - _containerSize);
+    if (change > 0.5f) UpdateScroller();
+    if (!_disableButtonsIfNeeded || !_scrollPanel->IsEnabled()) return;
+
+    const float offset = GetNormalizedPosition() * Range();
+    _scrollDown->SetEnabled(offset > _distToDisableButton);
+    _scrollUp->SetEnabled(offset < Range() - _distToDisableButton);
+}
+
+// A step that would leave less than a step goes all the way.
+void ScrollPanel::OnScrollUp() {
+    const float offset = GetNormalizedPosition() * Range() + _scrollBy;
+    GlideTo(offset > Range() - _scrollBy ? 1 : offset / Range());
+}
+
+void ScrollPanel::OnScrollDown() {
+    const float offset = GetNormalizedPosition() * Range() - _scrollBy;
+    GlideTo(offset < _scrollBy ? 0 : offset / Range());
+}
+
+void ScrollPanel::ScrollTo(const Node& slot) {
+    const Node& content = _scrollPanel->Content();
+    if (slot.Parent() != &content || Range() <= 0) return;
+
+    const float slotEnd = _contentSize * (slot.SiblingIndex() + 1) / content.ChildCount();
+    const float fromStart = Clamp01((slotEnd - _containerSize / 2) / Range());
+    const float target = _scrollPanel->IsHorizontal() ? fromStart : 1 - fromStart;
+    if (std::abs(GetNormalizedPosition() - target) >= _containerSize / _contentSize / 2) GlideTo(target);
+}
+
+void ScrollPanel::GlideTo(float normalizedPosition) {
+    _glide.Kill();
+    _glide = Glide(this, *_scrollPanel, normalizedPosition, 0.3f);
+}
+
+void AutoScrollToSelectedButton::Configure(const TemplateElement& element) {
+    element.Read("focus", _focusType);
+    element.Read("scrollSpeed", _scrollSpeed);
+    element.Read("disableDragWhileTweening", _disableDragWhileTweening);
+    element.Read("autoScrollToButtons", _autoScrollToButtons);
+}
+
+void AutoScrollToSelectedButton::Initialize() {
+    _buttonListeners.Renew();
+    if (!_autoScrollToButtons) return;
+
+    for (UniversalButton* button : ScrollContent().GetAllInChildren<UniversalButton>()) {
+        button->OnClickEvent.Add(&_buttonListeners, [this](IUniversalButton& clicked) { ButtonClicked(clicked); });
+    }
+
+    // By then the window has filled the list and chosen its button.
+    RunNextFrame(this, [this] {
+        for (UniversalButton* button : ScrollContent().GetAllInChildren<UniversalButton>()) {
+            if (button->IsActiveAndEnabled() && button->IsToggleButton() && button->Selected())
+                return Scroll(button->GetNode());
+        }
+    });
+}
+
+void AutoScrollToSelectedButton::ButtonClicked(IUniversalButton& button) {
+    const auto* widget = dynamic_cast<UniversalButton*>(&button);
+    if (widget && widget->IsAlive() && IsAlive()) Scroll(widget->GetNode());
+}
+
+void AutoScrollToSelectedButton::Scroll(const Node& target, std::optional<float> duration) {
+    const float range = _scrollRect->MaxOffset();
+    if (range <= 0) return;
+
+    // Normalised positions grow with x and with y, so one sum serves both directions.
+    const int axis = _scrollRect->IsHorizontal() ? 0 : 1;
+    const Rect window = GetNode().LocalRect(), rect = GetNode().LocalToWorld().Inverse()(target.WorldRect());
+    const float shift = _focusType == FocusType::CENTER ? (rect.Center() - window.Center())[axis]
+                                                        : std::max((rect.max - window.max)[axis], 0.0f) +
+                                                              std::min((rect.min - window.min)[axis], 0.0f);
+    Scroll(Clamp01(_scrollRect->NormalizedPosition() + shift / range), duration);
+}
+
+void AutoScrollToSelectedButton::Scroll(float normalizedPos, std::optional<float> duration) {
+    constexpr float ShortestMove = 0.05f;
+    const float distance = std::abs(normalizedPos - _scrollRect->NormalizedPosition()) * _scrollRect->MaxOffset();
+    const float seconds = duration.value_or(distance / _scrollSpeed);
+
+    CancelScroll();
+    if (_disableDragWhileTweening) LockScrollability();
+    _move =
+        Glide(this, *_scrollRect, normalizedPos, seconds).SetEase(Ease::OutQuint).OnComplete([this] { StopScroll(); });
+    if (seconds < ShortestMove) _move.Complete();
+}
+
+void AutoScrollToSelectedButton::StopScroll() {
+    CancelScroll();
+    if (_disableDragWhileTweening) RestoreScrollability();
+}
+
+void AutoScrollToSelectedButton::OnDrag(const PointerEvent&) {
+    if (!_disableDragWhileTweening) StopScroll();
+}
+
+void DisableScrollWhenFits::UpdateScroller() {
+    const bool scrollable = _scroll->MaxOffset() > 0;
+    _scroll->SetEnabled(scrollable);
+    if (!scrollable) _scroll->SetOffset(0);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,89 @@
+// Three helpers for a scroll view: arrow buttons, scrolling to a chosen button, and holding still when all fits.
+#pragma once
+
+#include "platform/controls/ScrollView.h"
+#include "platform/motion/Tween.h"
+#include "ui/widgets/UniversalButton.h"
+#include "ui/windows/UIElement.h"
+
+namespace Kavro {
+
+// Needs the ids "scroll", whose content is a row or a column, "scrollUp" (to the top or the right) and "scrollDown".
+// Attributes: scrollBy, buttonsPadding, disableButtonsIfNeeded, distToDisableButton.
+class ScrollPanel : public UIElement {
+public:
+    void Initialize() { UpdateScroller(); }
+    void HandleOrientation() { UpdateScroller(); }
+    // Goes to position 0, and shows the arrows if there is anything to scroll. Runs by itself when a size changes.
+    void UpdateScroller();
+
+    // Brings a child of the content into view.
+    void ScrollTo(const Node& slot);
+    void OnScrollUp();
+    void OnScrollDown();
+    float GetNormalizedPosition() const { return _scrollPanel->NormalizedPosition(); }
+
+private:
+    void Configure(const TemplateElement& element) override;
+    void Update() override;
+    float LengthOf(const Node& node) const { return node.Size()[_scrollPanel->IsHorizontal() ? 0 : 1]; }
+    float Range() const { return _contentSize - _containerSize; }
+    void GlideTo(float normalizedPosition);
+
+    Ref<ScrollView> _scrollPanel{this, "scroll"};
+    Ref<UniversalButton> _scrollUp{this, "scrollUp"};
+    Ref<UniversalButton> _scrollDown{this, "scrollDown"};
+
+    float _scrollBy = 300, _buttonsPadding = 0, _distToDisableButton = 128;
+    bool _disableButtonsIfNeeded = true;
+    float _containerSize = 0, _contentSize = 0;
+    Tween _glide;
+};
+
+// On a scroll view's node. Attributes: focus, scrollSpeed (units a second), disableDragWhileTweening,
+// autoScrollToButtons.
+class AutoScrollToSelectedButton : public Component, public IDragHandler {
+public:
+    // Just far enough to show the target, or to its centre.
+    KAVRO_NESTED_ENUM(FocusType, BORDER_LINE, CENTER)
+
+    // Follows clicks on the buttons that the content has now, and scrolls to the selected toggle among them.
+    void Initialize();
+    void ButtonClicked(IUniversalButton& button);
+
+    // Without a duration it goes at the scroll speed.
+    void Scroll(const Node& target, std::optional<float> duration = {});
+    void Scroll(float normalizedPos, std::optional<float> duration = {});
+    void CancelScroll() { _move.Kill(); }
+    // Cancels, and gives the list back to the player.
+    void StopScroll();
+
+    void LockScrollability() { _scrollRect->SetEnabled(false); }
+    void RestoreScrollability() { _scrollRect->SetEnabled(true); }
+    Node& ScrollContent() const { return _scrollRect->Content(); }
+
+    void OnDrag(const PointerEvent&) override;
+
+private:
+    void Configure(const TemplateElement& element) override;
+
+    Ref<ScrollView> _scrollRect{this, ""};
+    FocusType _focusType = FocusType::BORDER_LINE;
+    float _scrollSpeed = 300;
+    bool _disableDragWhileTweening = false, _autoScrollToButtons = true;
+    Owner _buttonListeners;
+    Tween _move;
+};
+
+// On a scroll view's node.
+class DisableScrollWhenFits : public Component {
+public:
+    void UpdateScroller();
+
+private:
+    void Update() override { UpdateScroller(); }
+
+    Ref<ScrollView> _scroll{this, ""};
+};
+
+}  // namespace Kavro

@@ -1,0 +1,167 @@
+#include "ui/widgets/Tooltips.h"
+
+#include <algorithm>
+
+#include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/motion/Tweens.h"
+#include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
+#include "ui/texts/TownTextIds.h"
+
+namespace Kavro {
+namespace {
+
+constexpr float Unlimited = 1e6f;
+// The bubble's frame and padding, both sides together.
+constexpr float BubbleBorder = 100;
+
+}  // namespace
+
+KAVRO_COMPONENT(TooltipUI);
+KAVRO_COMPONENT(TooltipClampToScreenUI);
+KAVRO_COMPONENT(TooltipWithRewardsUI);
+
+void TooltipUI::Configure(const TemplateElement& element) {
+    element.Read("hideOn", _autoHideTriggers);
+    element.Read("fadeIn", FadeIn);
+    element.Read("hideAfter", HideAfter);
+    element.Read("fadeOut", FadeOut);
+}
+
+void TooltipUI::Awake() {
+    _tooltip->SetActive(false);
+}
+
+void TooltipUI::InitializeBase() {
+    if (std::exchange(_initialized, true)) return;
+    if (_triggerButton) _triggerButton->SetCallback(this, [this] { ToggleTooltip(); });
+}
+
+void TooltipUI::Initialize(const TooltipText& text, const std::optional<TooltipText>& title) {
+    InitializeBase();
+    GetNode().SetActive(true);
+    if (_titleText && title) {
+        _titleText->GetNode().SetActive(true);
+        _titleText->Initialize(*title);
+    }
+    SetTooltipText(text);
+}
+
+void TooltipUI::Initialize(const TooltipText& text, const TooltipText& title, std::string_view buttonTextId,
+                           Callback<> clickCallback) {
+    if (_tooltipButton) {
+        _tooltipButton->Show();
+        _tooltipButton->SetLocalizedText(buttonTextId);
+        _tooltipButton->SetCallback(this, std::move(clickCallback));
+    }
+    Initialize(text, title);
+}
+
+void TooltipUI::SetTooltipText(const UILocalizedTextData& textData) {
+    if (_tooltipText) _tooltipText->Initialize(textData);
+    Fit();
+}
+
+void TooltipUI::SetTriggerButtonEnabled(bool enabled) {
+    if (_triggerButton) _triggerButton->SetShown(enabled);
+}
+
+void TooltipUI::ToggleTooltip() {
+    if (!_show) RunAfter(this, 0.01f, [this] { ShowTooltip(); });
+}
+
+void TooltipUI::ShowTooltip() {
+    _tween.Kill();
+    _show = true;
+    _tooltip->SetActive(true);
+    _tooltip->SetAlpha(0);
+    Fit();
+    _tween = Tweens::Fade(this, *_tooltip, 1, FadeIn);
+
+    _scheduledHide.Stop();
+    _scheduledHide = RunAfter(this, HideAfter, [this] { HideTooltip(); });
+}
+
+void TooltipUI::HideTooltip() {
+    _scheduledHide.Stop();
+    if (!std::exchange(_show, false)) return;
+
+    _tween.Kill();
+    _tween = Tweens::Fade(this, *_tooltip, 0, FadeOut).OnComplete([this] { _tooltip->SetActive(false); });
+}
+
+void TooltipUI::HideImmediately() {
+    _scheduledHide.Stop();
+    _tween.Kill();
+    _show = false;
+    _tooltip->SetActive(false);
+}
+
+void TooltipUI::Update() {
+    if (!_show) return;
+
+    const auto happened = [this](AutoHideTriggers trigger, TouchPhase phase) {
+        return (_autoHideTriggers == trigger || _autoHideTriggers == AutoHideTriggers::Both) &&
+               std::ranges::count(Input::Touches(), phase, &Touch::phase) > 0;
+    };
+    if (happened(AutoHideTriggers::MouseDown, TouchPhase::Began) ||
+        happened(AutoHideTriggers::MouseUp, TouchPhase::Ended)) {
+        HideTooltip();
+    }
+}
+
+void TooltipClampToScreenUI::Configure(const TemplateElement& element) {
+    TooltipUI::Configure(element);
+    element.Read("clampToScreen", _clampToScreen);
+    element.Read("stretchToText", _stretchToText);
+    element.Read("maxWidth", _maxWidth);
+}
+
+float TooltipClampToScreenUI::RequiredWidth() const {
+    float width = 0;
+    for (const LocalizedText* label : {_titleText.Get(), _tooltipText.Get()}) {
+        if (_stretchToText && label) width = std::max(width, label->PreferredSize(_maxWidth - BubbleBorder).x);
+    }
+    return width;
+}
+
+void TooltipClampToScreenUI::Fit() {
+    if (!_bubble) return;
+
+    if (!_minWidth) _minWidth = _bubble->GivenWidth().value_or(0);
+    _bubble->SetWidth(std::max(*_minWidth, RequiredWidth() + BubbleBorder));
+    if (_clampToScreen && IsShown()) ClampToScreen();
+}
+
+void TooltipClampToScreenUI::ClampToScreen() {
+    if (!_bubble) return;
+
+    _bubble->SetScale(1);
+    _bubble->SetPosition(Vec2(0));
+    if (const float width = ScreenRect(*_bubble).Width(); width > Screen::Width())
+        _bubble->SetScale(Screen::Width() / width);
+
+    const Rect rect = ScreenRect(*_bubble);
+    const float shift = rect.max.x > Screen::Width() ? Screen::Width() - rect.max.x : std::max(-rect.min.x, 0.0f);
+    if (shift != 0) SetScreenPosition(*_bubble, ScreenPosition(*_bubble) + Vec2(shift, 0));
+}
+
+void TooltipWithRewardsUI::Initialize(const GameData& gameData, std::span<const Reward> rewards,
+                                      const std::optional<TooltipText>& text, const std::optional<TooltipText>& title) {
+    TooltipUI::Initialize(text.value_or(TextId::PopupDisenchantGiftTooltipText), title);
+    InitializeRewards(gameData, rewards);
+}
+
+void TooltipWithRewardsUI::InitializeRewards(const GameData& gameData, std::span<const Reward> rewards) {
+    _rewards = std::vector(rewards.begin(), rewards.end());
+    GetNode().SetActive(true);
+    _row->Initialize(gameData, _rewards);
+    Fit();
+}
+
+float TooltipWithRewardsUI::RequiredWidth() const {
+    return std::max(TooltipClampToScreenUI::RequiredWidth(), _row->GetNode().Measure(Unlimited).x);
+}
+
+}  // namespace Kavro
