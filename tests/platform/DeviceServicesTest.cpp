@@ -102,6 +102,14 @@ TEST(Device, OpensOnlyLinksOfKnownKinds) {
         EXPECT_FALSE(Device::OpenLink(link)) << link;
 }
 
+TEST(Audio, TheLengthOfEveryShippedClipCanBeReadWithoutADevice) {
+    const std::vector<std::string> paths = Resources::List("Sounds");
+    ASSERT_THAT(paths, Not(IsEmpty()));
+
+    for (const std::string& path : paths)
+        EXPECT_THAT(AudioClip(path, *Resources::Read(path)).Length(), AllOf(Gt(0.01f), Lt(300))) << path;
+}
+
 TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
     const auto output = TestFolder() / "output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
