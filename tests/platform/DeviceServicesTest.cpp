@@ -10,6 +10,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Zip.h"
+#include "platform/window/Screen.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
 #include "support/Wav.h"
@@ -114,7 +115,7 @@ TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
     const auto output = TestFolder() / "output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ASSERT_TRUE(Audio::OpenDevice());
+    Screen::SetHasDisplay(true);
 
     // The long clip is decoded in the background, and the short one has to loop to still be there.
     AudioSource music, hum;
@@ -129,6 +130,7 @@ TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
     };
     for (int i = 0; i < 500 && !wasHeard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     Audio::CloseDevice();
+    Screen::SetHasDisplay(false);
     EXPECT_TRUE(wasHeard());
 }
 

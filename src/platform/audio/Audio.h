@@ -15,7 +15,8 @@ struct Voice;
 
 namespace Audio {
 
-// Until this is called, and when there is no device, everything plays silently. Returns whether there is one.
+// A game with a display opens the device with its first clip, and ResetProcess() closes it. Without a device everything
+// plays silently. Returns whether there is one.
 bool OpenDevice();
 void CloseDevice();
 

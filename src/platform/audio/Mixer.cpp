@@ -11,6 +11,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/window/Screen.h"
 
 namespace Kavro {
 namespace {
@@ -26,6 +27,7 @@ constexpr std::size_t MaxVoices = 32;
 constexpr std::size_t LargestDecodedAtOnce = 64 << 10;
 
 bool isOpen = false;
+bool hasTriedToOpen = false;
 std::atomic<bool> isPaused = false;
 std::atomic<float> globalVolume = 1;
 std::vector<std::future<void>> decoders;
@@ -34,6 +36,8 @@ std::mutex voicesLock;
 std::vector<std::shared_ptr<Voice>> voices;
 
 const ResetRegistration reset(ResetPhase::Work, [] {
+    Audio::CloseDevice();
+    hasTriedToOpen = false;
     isPaused = false;
     globalVolume = 1;
 });
@@ -97,6 +101,7 @@ void FillBuffer(void*, Uint8* buffer, int size) {
 }  // namespace
 
 std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
+    if (Screen::HasDisplay() && !std::exchange(hasTriedToOpen, true)) Audio::OpenDevice();
     if (!isOpen) return nullptr;
 
     auto samples = std::make_shared<Samples>();
