@@ -149,6 +149,11 @@ const std::string& TemplatesData::GetGameSetting(GameSettingId id) const {
     return OrThrow(_gameSettingsTemplates.Find(id), "GameSettingsTemplate doesn't have key: ", id).Value;
 }
 
+const std::string* TemplatesData::FindGameSetting(GameSettingId id) const {
+    const GameSettingTemplate* row = _gameSettingsTemplates.Find(id);
+    return row ? &row->Value : nullptr;
+}
+
 bool TemplatesData::IsGameFeatureAvailable(GameFeatures feature) const {
     const FeatureAvailableTemplate* row = _gameFeatureSettingsTemplates.Find(feature);
     return !row || row->Available;

@@ -24,6 +24,7 @@ public:
     explicit TemplatesData(const JsonValue& document);
 
     const std::string& GetGameSetting(GameSettingId id) const;
+    const std::string* FindGameSetting(GameSettingId id) const;
     // A feature is on unless a row switches it off.
     bool IsGameFeatureAvailable(GameFeatures feature) const;
 

@@ -9,6 +9,9 @@
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/mechanics/falling/BornManager.h"
+#include "match3/mechanics/items/Items.h"
+#include "match3/mechanics/timebombs/ChipModelTimeBomb.h"
+#include "match3/mechanics/tornado/ChipModelTornado.h"
 
 namespace Kavro::Match3::LogicFactory {
 namespace {
@@ -37,18 +40,18 @@ Chip* CreateBonusInCell(Cell* cell, BonusType type, ChipColor color) {
     return cell->Chip;
 }
 
-Chip* CreateChipTimeBomb(Cell* cell, [[maybe_unused]] ChipColor color) {
+Chip* CreateChipTimeBomb(Cell* cell, ChipColor color) {
     int ticks = Core().LevelStructure.GetTimeBombTicks();
     if (ticks < 1) {
         GameLogger::LogWarning("time bomb timer didn't setup in level structure");
         ticks = FallbackBombTicks;
     }
-    return cell->Chip;  //+ return CreateChipInCell<ChipModelTimeBomb>(cell, ticks, color);
+    return CreateChipInCell<ChipModelTimeBomb>(cell, ticks, color);
 }
 
 Chip* CreateChipTornadoInCell(Cell* cell) {
     if (cell->Chip) throw std::logic_error("CreateChipTornadoInCell: Replacing chip in cell " + cell->Pos.ToString());
-    return cell->Chip;  //+ return CreateChipInCell<ChipModelTornado>(cell);
+    return CreateChipInCell<ChipModelTornado>(cell);
 }
 
 Chip* CreateCannonChipInCell(Cell* cell) {
@@ -61,7 +64,7 @@ Chip* CreateCannonChipInCell(Cell* cell) {
         if (!Core().Grid->CellExists(pos + IPoint::Down)) RefuseLevel(pos, "a spout needs a cell directly below it");
     }
 
-    //+ CreateChipInCell<ChipModelCannon>(cell, types);
+    CreateChipInCell<ChipModelCannon>(cell, types);
 
     for (const Cell* below : Core().Grid->GetCellsOfX(pos.X)) {
         if (below->Pos.Y <= pos.Y) continue;

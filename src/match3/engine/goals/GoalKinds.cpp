@@ -17,7 +17,18 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/arrows/ArrowModels.h"
+#include "match3/mechanics/blockers/Layers.h"
+#include "match3/mechanics/blockers/Obstacles.h"
+#include "match3/mechanics/bookshelf/BookShelf.h"
+#include "match3/mechanics/dice/Dice.h"
 #include "match3/mechanics/flights/GoalFlights.h"
+#include "match3/mechanics/flowers/ChipModelFlower.h"
+#include "match3/mechanics/hourglasses/ChipModelHourGlass.h"
+#include "match3/mechanics/tiles/TileManager.h"
+#include "match3/mechanics/tiles/Undertiles.h"
+#include "match3/mechanics/toads/ChipModelToad.h"
+#include "match3/mechanics/webs/WebModels.h"
 #include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
@@ -99,12 +110,12 @@ struct FlyingGoal final : Goal {
     bool OnChipModelDestroyed(ChipModelBase& model) override { return FlyIf<Flight>(Is<Model>(model), model); }
 };
 
-//+ using LevelTaskProgress_RemoveHourglass = CountingGoal<ChipModelHourGlass>;
-//+ using LevelTaskProgress_RemoveBlackStone = CountingGoal<ChipModelBlackStone>;
-//+ using LevelTaskProgress_RemoveDice = FlyingGoal<ChipModelDice>;
-//+ using LevelTaskProgress_RemoveFlower = FlyingGoal<ChipModelFlower>;
-//+ using LevelTaskProgress_RemoveOwl = FlyingGoal<ChipModelOwl, CollectLevelTaskOwlFly_LogicProcess>;
-//+ using LevelTaskProgress_RemoveToad = FlyingGoal<ChipModelToad, CollectLevelTaskToadFly_LogicProcess>;
+using LevelTaskProgress_RemoveHourglass = CountingGoal<ChipModelHourGlass>;
+using LevelTaskProgress_RemoveBlackStone = CountingGoal<ChipModelBlackStone>;
+using LevelTaskProgress_RemoveDice = FlyingGoal<ChipModelDice>;
+using LevelTaskProgress_RemoveFlower = FlyingGoal<ChipModelFlower>;
+using LevelTaskProgress_RemoveOwl = FlyingGoal<ChipModelOwl, CollectLevelTaskOwlFly_LogicProcess>;
+using LevelTaskProgress_RemoveToad = FlyingGoal<ChipModelToad, CollectLevelTaskToadFly_LogicProcess>;
 
 struct LevelTaskProgress_RemovePiece final : Goal {
     using Goal::Goal;
@@ -156,13 +167,13 @@ struct LevelTaskProgress_RemoveLine final : Goal {
     explicit LevelTaskProgress_RemoveLine(const LevelTaskData& data)
         : Goal(data), Length(CommonUtils::GetInt(Parameter(data, "length"))) {}
 
-    bool Counts(MatchType type) const {
+    bool CountsMatch(MatchType type) const override {
         if (type == MatchType::Match3) return Length == 3;
         return Length <= (type == MatchType::Match5l ? 5 : 4);
     }
 
     void OnMatch(const MatchInfo& match) override {
-        if (!Counts(match.Type)) return;
+        if (!CountsMatch(match.Type)) return;
 
         // The chips of a longer match merge into a bonus instead of flying.
         if (match.Points.size() > 3) return Count(-1);
@@ -185,7 +196,7 @@ struct LevelTaskProgress_RemoveIce final : Goal {
 
     // Ice shatters where it is, so it is counted but not collected.
     bool OnChipModelDestroyed([[maybe_unused]] ChipModelBase& model) override {
-        //+ CountIf(Is<ChipModelIce>(model));
+        CountIf(Is<ChipModelIce>(model));
         return false;
     }
 };
@@ -193,7 +204,7 @@ struct LevelTaskProgress_RemoveIce final : Goal {
 struct LevelTaskProgress_RemoveArrow final : HintedGoal {
     using HintedGoal::HintedGoal;
 
-    //+ bool OnChipModelDestroyed(ChipModelBase& model) override { return FlyIf(Is<ChipModelArrow>(model), model); }
+    bool OnChipModelDestroyed(ChipModelBase& model) override { return FlyIf(Is<ChipModelArrow>(model), model); }
     bool IsHammerTarget(const Chip& chip) const override { return chip.Properties.HasArrow && chip.CanBeMatchedNow(); }
 };
 
@@ -203,7 +214,7 @@ struct LevelTaskProgress_RemoveTile final : HintedGoal {
     void OnTileHit() override { Count(-1); }
 
     bool IsHammerTarget(const Chip& chip) const override {
-        //+ if (!Core().TileManager->TunerTileExists(chip.Pos)) return false;
+        if (!Core().TileManager->TunerTileExists(chip.Pos)) return false;
         return GoesAtOneHit(chip) &&
                chip.DoHitTunerTileOnDestroy(HitReasonTrickHammer(HitReasonBase::HitId(), chip.Pos));
     }
@@ -214,7 +225,7 @@ struct LevelTaskProgress_RemoveSpiderweb final : HintedGoal {
     using HintedGoal::HintedGoal;
 
     bool OnChipModelDestroyed([[maybe_unused]] ChipModelBase& model) override {
-        //+ CountIf(Is<ChipModelSimpleSpiderWeb>(model) || Is<ChipModelMetalSpiderWeb>(model));
+        CountIf(Is<ChipModelSimpleSpiderWeb>(model) || Is<ChipModelMetalSpiderWeb>(model));
         return false;
     }
 
@@ -249,8 +260,7 @@ struct LevelTaskProgress_RemoveGoldbar final : Goal {
     using Goal::Goal;
 
     void OnGoldbarDestroyed([[maybe_unused]] UndertileObject& goldbar) override {
-        //+ Start<CollectLevelTaskGoldbarFly_LogicProcess>(this, the UndertileObject's cell,
-        // goldbar.GetFlyPrefabOnCollected(), -1);
+        Start<CollectLevelTaskGoldbarFly_LogicProcess>(this, goldbar.TopLeft(), goldbar.GetFlyPrefabOnCollected(), -1);
     }
 };
 
@@ -350,17 +360,17 @@ constexpr GoalKind GoalKinds[] = {
     {REMOVE_COLOR,       Make<LevelTaskProgress_RemoveColorPiece>, Given,   {"task_color_"}},
     {REMOVE_ARROW,       Make<LevelTaskProgress_RemoveArrow>,      Given,   {"task_arrow", Small}},
     {REMOVE_BONUS,       Make<LevelTaskProgress_RemoveBonus>,      Given,   {"task_bonus_"}},
-    //+ {REMOVE_TOAD,        Make<LevelTaskProgress_RemoveToad>,       Given,   {"task_toad"}},
+    {REMOVE_TOAD,        Make<LevelTaskProgress_RemoveToad>,       Given,   {"task_toad"}},
     {REMOVE_LINE,        Make<LevelTaskProgress_RemoveLine>,       Given,
      {"task_line", Big, TextId::TaskTypeActionMakeMatches}},
-    //+ {REMOVE_HOURGLASS,   Make<LevelTaskProgress_RemoveHourglass>,  Given,
-    //+  {"task_hourglass", Standard, TextId::TaskTypeActionDropDown}},
+    {REMOVE_HOURGLASS,   Make<LevelTaskProgress_RemoveHourglass>,  Given,
+     {"task_hourglass", Standard, TextId::TaskTypeActionDropDown}},
 
     {REMOVE_TILE,        Make<LevelTaskProgress_RemoveTile>,       All<&Level::GetTunerTileCount>,   {"task_tile", Small}},
-    //+ {REMOVE_OWL,         Make<LevelTaskProgress_RemoveOwl>,        All<&Level::GetOwlCount>,         {"task_owl"}},
-    //+ {REMOVE_BLACK_STONE, Make<LevelTaskProgress_RemoveBlackStone>, All<&Level::GetBlackStonesCount>, {"task_black_stone"}},
-    //+ {DICE,               Make<LevelTaskProgress_RemoveDice>,       All<&Level::GetDiceCount>,        {"task_dice"}},
-    //+ {FLOWER,             Make<LevelTaskProgress_RemoveFlower>,     All<&Level::GetFlowersCount>,     {"task_flower"}},
+    {REMOVE_OWL,         Make<LevelTaskProgress_RemoveOwl>,        All<&Level::GetOwlCount>,         {"task_owl"}},
+    {REMOVE_BLACK_STONE, Make<LevelTaskProgress_RemoveBlackStone>, All<&Level::GetBlackStonesCount>, {"task_black_stone"}},
+    {DICE,               Make<LevelTaskProgress_RemoveDice>,       All<&Level::GetDiceCount>,        {"task_dice"}},
+    {FLOWER,             Make<LevelTaskProgress_RemoveFlower>,     All<&Level::GetFlowersCount>,     {"task_flower"}},
     {FISH,               Make<LevelTaskProgress_RemoveFish>,       All<&Level::GetFishCount>,        {"task_fish", Big}},
     {BOOK_SHELF,         Make<LevelTaskProgress_RemoveBookShelf>,  All<&Level::GetBookShelfsCount, BooksPerShelf>,
      {"task_book", Big}},

@@ -22,6 +22,7 @@ class ChipModelBase;
 class TunerFish;
 class UndertileObject;
 struct MatchInfo;
+enum class MatchType;
 
 enum class AmountGoalType { CollectOneOrFail, CollectOneOrLoss, CollectFixedAmount, CollectAll };
 enum class IconSizeType { Standard, Big, Small, VeryBig };
@@ -47,6 +48,7 @@ public:
     LevelTaskType Type() const { return TaskData.Type; }
     virtual ChipColor GetColor() const { return ChipColor::NONE; }
     virtual BonusType GetBonusType() const { return BonusType::NONE; }
+    virtual bool CountsMatch(MatchType) const { return false; }
 
     void Initialize(int amount);
     bool IsComplete() const { return CurrentAmount < 1; }

@@ -6,11 +6,13 @@
 #include "match3/engine/grid/Walls.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
-//+ #include "match3/mechanics/jam/JamManager.h"
+#include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
-//+ #include "match3/mechanics/tiles/TileManager.h"
-//+ #include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/tiles/TileManager.h"
+#include "match3/mechanics/tiles/TileSteps.h"
+#include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/wax/WaxSteps.h"
 
 namespace Kavro::Match3 {
 
@@ -78,19 +80,18 @@ void HitCell_LogicProcess::DestroyTopModel(Chip& chip) {
 }
 
 bool HitCell_LogicProcess::TryHitWax() {
-    if (!_hitReason.CanHitTunerWax()) return false;
-    //+ if (!Core().WaxManager->TunerExists(_cell->Pos)) return false;
+    if (!_hitReason.CanHitTunerWax() || !Core().WaxManager->TunerExists(_cell->Pos)) return false;
 
-    //+ Start<DestroyTunerWax_LogicProcess>(_cell->Pos, _hitReason);
-    return Core().WaxManager != nullptr;  //+ return true;
+    Start<DestroyTunerWax_LogicProcess>(_cell->Pos, _hitReason);
+    return true;
 }
 
 void HitCell_LogicProcess::HitTile() {
-    //+ if (Core().TileManager->GetTunerTileSafe(_cell->Pos)) Start<HitTunerTile_LogicProcess>(_cell->Pos, _hitReason);
+    if (Core().TileManager->GetTunerTileSafe(_cell->Pos)) Start<HitTunerTile_LogicProcess>(_cell->Pos, _hitReason);
 }
 
-void HitCell_LogicProcess::CreateJam([[maybe_unused]] const HitReasonBase& hitReason, [[maybe_unused]] IPoint pos) {
-    //+ if (hitReason.NeedAddJam() && !Core().JamManager->JamExists(pos)) Start<CreateJam_LogicProcess>(pos);
+void HitCell_LogicProcess::CreateJam(const HitReasonBase& hitReason, IPoint pos) {
+    if (hitReason.NeedAddJam() && !Core().JamManager->JamExists(pos)) Start<CreateJam_LogicProcess>(pos);
 }
 
 void HitCell_LogicProcess::ReportDone(bool isChipDestroyed) {

@@ -9,7 +9,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
-//+ #include "match3/mechanics/jam/JamManager.h"
+#include "match3/mechanics/jam/JamManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -31,9 +31,8 @@ const char* HitReasonBase::GetDestroyChipFx() const {
     return isViolet ? Match3Constants::FxRemoveChipByViolet : Match3Constants::FxRemoveChip;
 }
 
-HitAddons HitReasonBase::JamAt([[maybe_unused]] IPoint pos) {
-    //+ if (Core().JamManager->JamExists(pos)) return HitAddons::Jam;
-    return HitAddons::None;
+HitAddons HitReasonBase::JamAt(IPoint pos) {
+    return Core().JamManager->JamExists(pos) ? HitAddons::Jam : HitAddons::None;
 }
 
 HitAddons HitReasonBase::JamUnder(const MatchInfo& match) {

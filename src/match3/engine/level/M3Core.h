@@ -14,6 +14,8 @@ namespace Kavro {
 class GameSession;
 class ILevelStructure;
 class IRandom;
+class TemplatesData;
+struct LevelInfo;
 }  // namespace Kavro
 
 namespace Kavro::Match3 {
@@ -63,6 +65,9 @@ public:
     void GameFinishedPlayerWin();
     void GameFinishedPlayerLose();
     void GameFinishedPlayerExited();
+
+    // The level's own row of the design data, or else the common setting.
+    static float GetDifficiltyChance(const TemplatesData& templates, const LevelInfo& level);
 
     // The lines of the debug overlay.
     std::vector<std::string> OnGui() const;
@@ -133,7 +138,6 @@ private:
     void NotifyLevelLoaded();
     void CreateExtensions(LevelExtensionStage stage);
     void DisposeManagers();
-    float GetDifficiltyChance() const;
 
     static inline M3Core* _instance = nullptr;
 

@@ -7,6 +7,8 @@
 
 #include "core/log/GameLogger.h"
 #include "core/random/Random.h"
+#include "core/utils/Parsing.h"
+#include "gamedata/TemplatesData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
@@ -24,18 +26,26 @@
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
+#include "match3/mechanics/chests/Chests.h"
+#include "match3/mechanics/covers/CoverManager.h"
 #include "match3/mechanics/falling/BornManager.h"
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/falling/TeleportManager.h"
+#include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/webs/SpiderWebManagers.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
+#include "progress/abtests/ABTestHelper.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "session/GameSession.h"
 
@@ -54,9 +64,11 @@ const ResetRegistration reset(ResetPhase::Game, [] {
 // Later than the rest, since windows may still point into the level while they are destroyed.
 const ResetRegistration resetMemory(ResetPhase::Services, M3Core::FreeDisposed);
 
-IRandom* CreateRandom([[maybe_unused]] const GameSession* session, std::uint32_t seed) {
-    //+ if (session && !ABTestHelper::IsOldRandomAlgorithm(..)) return New<XoroshiroRandom>(seed);
-    return New<HashRandom>(seed);
+IRandom* CreateRandom(const GameSession* session, std::uint32_t seed) {
+    if (!session || ABTestHelper::IsOldRandomAlgorithm(session->GameData, session->PlayerProgress())) {
+        return New<HashRandom>(seed);
+    }
+    return New<XoroshiroRandom>(seed);
 }
 
 }  // namespace
@@ -94,7 +106,7 @@ void RefuseLevel(IPoint cell, const std::string& fault) {
 }
 
 void M3Core::Build() {
-    DifficultyChance = GetDifficiltyChance();
+    if (GameSession) DifficultyChance = GetDifficiltyChance(GameSession->GameData.Templates(), Context->LevelInfo);
     Random = CreateRandom(GameSession, Context->Seed);
     GameStatistics = New<Match3GameStatistics>();
 
@@ -131,15 +143,15 @@ void M3Core::CreateBoard() {
 
     WallManager = New<class WallManager>(width, height, level);
 
-    //+ JamManager = New<class JamManager>(*Grid, level);
+    JamManager = New<class JamManager>(*Grid, level);
 
-    //+ TileManager = New<class TileManager>(level, width, height);
+    TileManager = New<class TileManager>(level, width, height);
 
-    //+ ChestManager = New<class ChestManager>(level, width, height);
+    ChestManager = New<class ChestManager>(level, width, height);
 
     //+ TornadoManager = New<class TornadoManager>();
 
-    //+ WaxManager = New<class WaxManager>(width, height);
+    WaxManager = New<class WaxManager>(width, height);
 
     //+ FlowerManager = New<class FlowerManager>();
 
@@ -147,20 +159,20 @@ void M3Core::CreateBoard() {
 
     //+ MechanicalClockManager = New<class MechanicalClockManager>();
 
-    //+ BonusBoxManager = New<class BonusBoxManager>();
+    BonusBoxManager = New<class BonusBoxManager>();
 
-    //+ CoverManager = New<class CoverManager>(level);
+    CoverManager = New<class CoverManager>(level);
 
-    //+ SimpleSpiderWebManager = New<class SimpleSpiderWebManager>();
+    SimpleSpiderWebManager = New<class SimpleSpiderWebManager>();
 
-    //+ MetalSpiderWebManager = New<class MetalSpiderWebManager>();
+    MetalSpiderWebManager = New<class MetalSpiderWebManager>();
 
     //+ FishManager = New<class FishManager>(*Grid);
 
     //+ PetardManager = New<class PetardManager>();
 
     LevelInitializeHelper::InitializeChips(*Grid, level);
-    LevelInitializeHelper::InitializeWax(*Grid, level);
+    LevelInitializeHelper::InitializeWax(*Grid);
     BornManager->InitializeCanonAsSpawners(*Grid, level);
     LevelInitializeHelper::InitializeFish(*Grid, level);
 }
@@ -178,7 +190,7 @@ void M3Core::CreatePlayManagers() {
     FallManager = New<class FallManager>(level.IsDiagonalFallAllowed());
 
     InputManager = New<class InputManager>();
-    MatchManager = New<class MatchManager>(*Grid);
+    MatchManager = New<class MatchManager>(*Grid, ABTestHelper::MatchMode());
     HintManager = New<class HintManager>();
 
     TrickManager = New<class TrickManager>();
@@ -202,9 +214,9 @@ void M3Core::CreatePlayManagers() {
 }
 
 void M3Core::NotifyLevelLoaded() {
-    //+ CoverManager->OnLevelLoaded();
+    CoverManager->OnLevelLoaded();
 
-    //+ SimpleSpiderWebManager->OnLevelLoaded();
+    SimpleSpiderWebManager->OnLevelLoaded();
 
     //+ RoadManager->OnLevelLoaded();
 
@@ -223,9 +235,11 @@ void M3Core::CreateExtensions(LevelExtensionStage stage) {
     for (LevelExtension* extension : LevelExtensions::Create(stage)) _extensions.push_back(extension);
 }
 
-float M3Core::GetDifficiltyChance() const {
-    //+ from GameSession
-    return 0;
+float M3Core::GetDifficiltyChance(const TemplatesData& templates, const LevelInfo& level) {
+    if (const float own = templates.GetDifficultyForLevel(level); own >= 0) return own;
+
+    const std::string* percent = templates.FindGameSetting(GameSettingId::M3DifficultyCommon);
+    return percent ? static_cast<float>(CommonUtils::GetIntSafe(*percent)) / 100 : 0;
 }
 
 void M3Core::Dispose() {
@@ -254,7 +268,7 @@ void M3Core::DisposeManagers() {
 
     //+ if (RoadManager) RoadManager->Dispose();
 
-    //+ if (CoverManager) CoverManager->Dispose();
+    if (CoverManager) CoverManager->Dispose();
 }
 
 void M3Core::FreeDisposed() {

@@ -5,16 +5,18 @@
 
 #include "match3/engine/matching/MatchInfo.h"
 
+namespace Kavro {
+enum class AB_MatchMode;
+}
+
 namespace Kavro::Match3 {
 
 class Grid;
 
-// Whether chips match as soon as their own group has landed, or only when nothing falls at all.
-enum class AB_MatchMode { Stabilization, Groups };
-
 class MatchManager {
 public:
-    explicit MatchManager(const Grid& grid, AB_MatchMode mode = AB_MatchMode::Groups);
+    // The mode says whether chips match as soon as their own group has landed, or only when nothing falls at all.
+    MatchManager(const Grid& grid, AB_MatchMode mode);
 
     // Serves the requests, then drops them all, served or not.
     void Update();

@@ -5,6 +5,7 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/setup/LevelInitializeHelper.h"
+#include "match3/mechanics/lamps/Lamp.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -45,26 +46,26 @@ void LinkSquare(const Grid& grid, const Chip& rootChip, const SquareKind& kind) 
     root->Initialize(models, {models[2], models[3]});
 }
 
-void LinkLamp([[maybe_unused]] const Grid& grid, [[maybe_unused]] const Chip& rootChip) {
-    //+ auto* root = rootChip.FindModel<ChipModelLampRoot>();
-    //+ std::vector<ChipModelBase*> models{root};
+void LinkLamp(const Grid& grid, const Chip& rootChip) {
+    auto* root = rootChip.FindModel<ChipModelLampRoot>();
+    std::vector<ChipModelBase*> models{root};
 
-    //+ const auto lampAt = [&](IPoint pos) {
-    //+     const Chip* chip = grid.GetChip(pos);
-    //+     return chip && chip->Properties.HasLamp ? chip : nullptr;
-    //+ };
+    const auto lampAt = [&](IPoint pos) {
+        const Chip* chip = grid.GetChip(pos);
+        return chip && chip->Properties.HasLamp ? chip : nullptr;
+    };
 
-    //+ for (const IPoint step : {IPoint::RIGHT, IPoint::Down}) {
-    //+     for (IPoint pos = rootChip.Pos + step; const Chip* chip = lampAt(pos); pos = pos + step) {
-    //+         auto* part = static_cast<ChipModelLampChild*>(ClaimPart(*chip, root));
-    //+         part->IsRotated = step == IPoint::Down;
-    //+         part->IsLampEdge = !lampAt(pos + step);
-    //+         models.push_back(part);
-    //+     }
-    //+ }
+    for (const IPoint step : {IPoint::RIGHT, IPoint::Down}) {
+        for (IPoint pos = rootChip.Pos + step; const Chip* chip = lampAt(pos); pos = pos + step) {
+            auto* part = static_cast<ChipModelLampChild*>(ClaimPart(*chip, root));
+            part->IsRotated = step == IPoint::Down;
+            part->IsLampEdge = !lampAt(pos + step);
+            models.push_back(part);
+        }
+    }
 
-    //+ root->IsRotated = lampAt(rootChip.Pos + IPoint::Down) != nullptr;
-    //+ root->Initialize(std::move(models));
+    root->IsRotated = lampAt(rootChip.Pos + IPoint::Down) != nullptr;
+    root->Initialize(std::move(models));
 }
 
 }  // namespace

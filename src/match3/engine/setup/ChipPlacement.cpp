@@ -15,7 +15,7 @@
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/VisualFactory.h"
 //+ #include "match3/mechanics/fish/FishManager.h"
-//+ #include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -185,7 +185,7 @@ private:
         }
 
         const int wax = _level.GetTunerWax(pos.X, pos.Y);
-        //+ if (wax > 0) Core().WaxManager->CreateTunerWax(pos);
+        if (wax > 0) Core().WaxManager->CreateTunerWax(pos);
         if (wax == 2) data.TunerWax = wax;
 
         // A cover over a plain random cell hides nothing, though the draws for the chip stay taken.
@@ -255,10 +255,13 @@ void LevelInitializeHelper::InitializeChips(const Grid& grid, const ILevelStruct
     for (Chip* chip : grid.GetAllExistingChips()) VisualFactory::CreateVisualChip(*chip, SetVisualLevelParams::OnStart);
 }
 
-void LevelInitializeHelper::InitializeWax([[maybe_unused]] const Grid& grid, const ILevelStructure&) {
+void LevelInitializeHelper::InitializeWax(const Grid& grid) {
     if (!WithVisual()) return;
 
-    //+ for (const Cell* cell : grid.GetAllExistingCells()) the view of Core().WaxManager->Get(cell->Pos), OnStart
+    for (const Cell* cell : grid.GetAllExistingCells()) {
+        if (TunerWax* wax = Core().WaxManager->Get(cell->Pos))
+            VisualFactory::CreateVisualTunerWax(*wax, SetVisualLevelParams::OnStart);
+    }
 }
 
 void LevelInitializeHelper::InitializeFish([[maybe_unused]] const Grid& grid, const ILevelStructure&) {

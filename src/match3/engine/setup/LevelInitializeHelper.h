@@ -15,7 +15,7 @@ namespace LevelInitializeHelper {
 void InitializeChips(const Grid& grid, const ILevelStructure& level);
 
 // The views of the wax and the fish that came with the chips.
-void InitializeWax(const Grid& grid, const ILevelStructure& level);
+void InitializeWax(const Grid& grid);
 void InitializeFish(const Grid& grid, const ILevelStructure& level);
 
 // Links the parts of clocks, chests, bookshelves and lamps, and refuses the level if any is incomplete.

@@ -1,0 +1,46 @@
+// One level played from start to end by the bot, without windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Enum.h"
+
+namespace Kavro {
+class ILevelStructure;
+}
+
+namespace Kavro::Match3 {
+
+KAVRO_ENUM(RunResult, won, lost, refused, stuck, error);
+
+struct RunOptions {
+    std::uint32_t Seed = 1;
+    bool WithViews = false;
+    float DifficultyChance = 0;
+
+    // Also swaps while chips are still falling, and uses tricks: the worst that a player can do to the board.
+    bool IsReckless = false;
+};
+
+// What two runs of one level and seed must agree on.
+struct RunOutcome {
+    RunResult Result = RunResult::error;
+    int Moves = 0;
+    int Frames = 0;
+    std::uint32_t Draws = 0;
+    std::uint64_t Board = 0;
+    std::string Fault;  // Why the level was refused, stuck or in error.
+
+    bool operator==(const RunOutcome&) const = default;
+};
+
+struct RunReport {
+    RunOutcome Outcome;
+    double CpuSeconds = 0;
+    double ThinkingSeconds = 0;  // The bot's share of them.
+};
+
+RunReport PlayLevel(const ILevelStructure& level, const RunOptions& options);
+
+}  // namespace Kavro::Match3
