@@ -28,6 +28,11 @@ struct BuildingLevelCompletedEvent {
     std::shared_ptr<Kavro::LevelInfo> LevelInfo;
 };
 
+/// Points the arrow at a building; without one, takes the arrow away.
+struct ShowBuildingArrowEvent {
+    std::string BuildingId;
+};
+
 struct DailyBonusStateChangedEvent {};
 
 struct PuzzlesLockedStateChangedEvent {

@@ -1,0 +1,35 @@
+#include "cutscenes/CutsceneHelper.h"
+
+#include "cutscenes/CutsceneQueueAction.h"
+#include "cutscenes/script/CutscenesLoader.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro::CutsceneHelper {
+namespace {
+
+void ShowPackaged(GameSession& session, const std::string& pack, const std::string& subgroup, const std::string& name,
+                  Callback<> completed) {
+    Enqueue(session, {name, pack, subgroup, std::make_shared<ResourcesCutscenesLoader>(pack), std::move(completed)});
+}
+
+}  // namespace
+
+void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, const std::string& buildingId,
+                      Callback<> completed) {
+    ShowPackaged(session, CutsceneConst::DEFAULT_SCENE_PACK, "house_" + buildingId, cutsceneName, std::move(completed));
+}
+
+void ShowPuzzlesCutscene(GameSession& session, const std::string& puzzleId, Callback<> completed) {
+    ShowPackaged(session, PUZZLE_GROUP_ID, "puzzles", "puzzle_outro_" + puzzleId, std::move(completed));
+}
+
+void ShowCollectionsCutscene(GameSession& session, const std::string& collectionId, Callback<> completed) {
+    ShowPackaged(session, CutsceneConst::DEFAULT_SCENE_PACK, "collections", "collection_" + collectionId,
+                 std::move(completed));
+}
+
+void Enqueue(GameSession& session, StartCutsceneEvent request) {
+    TownActionQueueManager::Instance().AddAction(std::make_shared<CutsceneQueueAction>(session, std::move(request)));
+}
+
+}  // namespace Kavro::CutsceneHelper

@@ -1,0 +1,32 @@
+// The story asks for the player's name through the profile window, which lives in a higher tier.
+#pragma once
+
+#include "core/managers/ManagersHub.h"
+#include "platform/base/Callback.h"
+#include "ui/queues/BaseQueueAction.h"
+
+namespace Kavro {
+
+inline constexpr float NamePromptFadeTime = 0.3f;
+
+// Added to the session's managers by whoever owns the profile window. Without one, nothing is asked.
+class IPlayerNamePrompt : public IManager {
+public:
+    // Opens the profile window with the nickname field focused, and calls back when it has closed.
+    virtual void Open(Callback<> closed) = 0;
+};
+
+void AskPlayerName(GameSession& session, Callback<> done);
+
+// Asks in the town, for a player who skipped the cutscene that would have.
+class InputPlayerNameAction : public BaseQueueAction {
+public:
+    using BaseQueueAction::BaseQueueAction;
+
+    int GetPriority() const override { return 200; }
+
+private:
+    void DoExecute() override;
+};
+
+}  // namespace Kavro
