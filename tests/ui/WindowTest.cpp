@@ -1,8 +1,10 @@
 #include "core/Constants.h"
+#include "gamedata/ShippedGameData.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 #include "ui/UiTest.h"
 #include "ui/messages/BlockerUI.h"
+#include "ui/messages/CommonStateHandlers.h"
 #include "ui/messages/DebugPanels.h"
 #include "ui/messages/MessageWindows.h"
 #include "ui/windows/DeviceButtonsManager.h"
@@ -225,6 +227,22 @@ TEST_F(WindowTest, PromptCallsBackBetweenLeavingAndClosing) {
     EXPECT_THAT(log, IsEmpty());
     Stage::Run(0.4f);
     EXPECT_THAT(log, ElementsAre("yes", "hide", "closed PREF_UI_PromptUI", "panels back"));
+}
+
+TEST_F(WindowTest, BackKeyClosesTheNoConnectionNoticeUnlessItIsSwitchedOff) {
+    GameSession session;
+    session.GameData = ShippedGameData();
+    DeviceButtonsManager buttons(session);
+    CommonStateHandlers(session).OnEvent(NoInternetEvent{Note("dismissed")});
+    Stage::Run(0.3f);
+
+    for (const bool isActive : {false, true}) {
+        buttons.IsActive = isActive;
+        Input::PressKey(Key::Back);
+        Stage::Run(0.5f);
+        EXPECT_EQ(log.size(), isActive ? 1u : 0u);
+    }
+    EXPECT_THAT(UiManager::ExistingUIs(), IsEmpty());
 }
 
 TEST_F(WindowTest, BlockerNestsAndOnlyItsFirstShowStartsTheClock) {
