@@ -18,6 +18,12 @@ ResetRegistration::ResetRegistration(ResetPhase phase, void (*reset)()) {
     Resets().emplace(phase, reset);
 }
 
+void ResetGame() {
+    for (const auto& [phase, reset] : Resets()) {
+        if (phase == ResetPhase::Game) Guarded(reset);
+    }
+}
+
 void ResetProcess() {
     for (const auto& [phase, reset] : Resets()) Guarded(reset);
 }

@@ -19,5 +19,7 @@ struct ResetRegistration {
 
 // Runs every registered reset. Afterwards another game can boot in this process.
 void ResetProcess();
+// Runs only the first phase, for a game that starts again in the same window.
+void ResetGame();
 
 }  // namespace Kavro

@@ -1,6 +1,7 @@
 // What the machine is, and the few things the game asks of the desktop around it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ std::string LanguageCode();
 std::string UniqueId();
 
 struct Description {
+    std::string operatingSystemFamily = "Linux";
     std::string operatingSystem;
     std::string model;
     std::string name;
@@ -23,9 +25,17 @@ struct Description {
     std::string batteryStatus = "Unknown";
     // From 0 to 1, or -1 without a battery.
     float batteryLevel = -1;
+    // A desktop has none.
+    std::optional<std::string> advertisingId;
+    bool allowsAdTracking = false;
 };
 
 Description Describe();
+
+// The pixels at the bottom of the screen that an on-screen keyboard hides. A desktop has none.
+inline int SoftKeyboardHeight() {
+    return 0;
+}
 
 // Raised by the frame loop when the system asks the game to give memory back.
 Signal<>& LowMemory();

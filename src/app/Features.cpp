@@ -1,0 +1,103 @@
+#include "app/Features.h"
+
+#include <algorithm>
+
+#include "cutscenes/CutsceneManager.h"
+#include "progress/levels/LevelsManager.h"
+#include "progress/levels/M3WinsManager.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "session/GameSession.h"
+#include "town/quests/QuestManager.h"
+#include "town/returnvisit/ReturnVisitManager.h"
+#include "ui/messages/CommonStateHandlers.h"
+#include "ui/windows/DeviceButtonsManager.h"
+#include "ui/windows/UIDecorator.h"
+
+namespace Kavro::Features {
+namespace {
+
+using Step = void (*)(GameSession&);
+
+// Makes a T from what it needs of the session, and registers it under Key.
+template <class T, class Key = T>
+void Manager(GameSession& session) {
+    if (session.Managers.Has<Key>()) return;
+
+    std::unique_ptr<T> manager;
+    if constexpr (std::constructible_from<T, GameSession&>) {
+        manager = std::make_unique<T>(session);
+    } else if constexpr (std::constructible_from<T, GameData&, PlayerProgress&>) {
+        manager = std::make_unique<T>(session.GameData, session.PlayerProgress());
+    } else if constexpr (std::constructible_from<T, GameData&>) {
+        manager = std::make_unique<T>(session.GameData);
+    } else {
+        manager = std::make_unique<T>();
+    }
+
+    [[maybe_unused]] T& made = *manager;
+    session.Managers.Add<Key>(std::move(manager));
+    if constexpr (std::derived_from<T, IDecoratorProvider>)
+        session.Managers.Get<UIDecorator>().AddDecoratorProvider(made);
+}
+
+struct ManagerRow {
+    int place;
+    Step create;
+};
+
+// A manager may look up the earlier ones while it is made, and they are disposed in the same order. The gaps in the
+// places are kept for features that are not built.
+constexpr ManagerRow Managers[] = {
+    {1, Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>},
+
+    {4, Manager<ReturnVisitManager>},
+
+    {8, Manager<UIDecorator>},
+
+    {12, Manager<QuestManager>},
+    {13, Manager<CutsceneManager>},
+    {14, Manager<LevelsManager>},
+
+    {42, Manager<M3WinsManager>},
+
+    {46, Manager<DeviceButtonsManager>},
+};
+static_assert(std::ranges::is_sorted(Managers, {}, &ManagerRow::place));
+
+template <class Handlers>
+std::unique_ptr<SubscriberBase> MakeHandlers(GameSession& session) {
+    return std::make_unique<Handlers>(session);
+}
+
+// What every game state handles while it is current.
+void ShareStateHandlers(GameSession&) {
+    GameStateBase::Hooks().SharedHandlers = {MakeHandlers<CommonStateHandlers>};
+}
+
+struct StepRow {
+    Moment moment;
+    Step run;
+};
+
+// Within a moment they run from the top down.
+constexpr StepRow Steps[] = {
+    {Moment::SessionCreated, ShareStateHandlers},
+};
+
+}  // namespace
+
+void Run(Moment moment, GameSession& session) {
+    for (const StepRow& step : Steps) {
+        if (step.moment == moment) Guarded([&] { step.run(session); });
+    }
+}
+
+void CreateManagers(GameSession& session) {
+    for (const ManagerRow& row : Managers) row.create(session);
+}
+
+OlderClientSave OlderClient() {
+    return {};
+}
+
+}  // namespace Kavro::Features

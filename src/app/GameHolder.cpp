@@ -1,0 +1,97 @@
+#include "app/GameHolder.h"
+
+#include "analytics/logs/RedashLogger.h"
+#include "app/Features.h"
+#include "app/startup/FirstStates.h"
+#include "core/Constants.h"
+#include "core/device/DeviceHelper.h"
+#include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/scheduling/ThreadHelper.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+#include "server/client/GameServer.h"
+#include "session/GameSession.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+Handle<GameHolder> current;
+
+GameSessionHooks SessionHooks() {
+    return {
+        .Created =
+            [](GameSession& session) {
+                UiManager::Initilize();
+                Features::Run(Features::Moment::SessionCreated, session);
+            },
+        .CreateManagers = Features::CreateManagers,
+        .Disposing = [](GameSession&) { UiManager::Dispose(); },
+    };
+}
+
+}  // namespace
+
+KAVRO_COMPONENT(GameHolder);
+
+GameHolder::GameHolder() = default;
+GameHolder::~GameHolder() = default;
+
+void GameHolder::Launch() {
+    Stage::LoadScene(StartSceneName);
+}
+
+GameSession* GameHolder::CurrentSession() {
+    return current ? current->_gameSession.get() : nullptr;
+}
+
+void GameHolder::Awake() {
+    current = this;
+
+    GameLogger::Init(true);
+    _logHandler = std::make_unique<LogHandlerWithPrefixDefines>();
+    ThreadHelper::Init();
+    if (!GameServer::Instance().IsInitialized()) GameServer::Instance().Initialize(ServerDataType::Production);
+    _redashLogger = std::make_unique<RedashLogger>();
+}
+
+void GameHolder::Start() {
+    // A browser paces the frames by itself.
+    Time.targetFrameRate = Constants::CurrentPlatformIsFacebook() ? -1 : 60;
+    Time.fixedDeltaTime = Time.maximumDeltaTime = Constants::FixedDeltaTime;
+
+    GetNode().KeepAcrossScenes();
+    MonoGameHelper::Initialize();
+    DeviceHelper::Instance().Initialize();
+    Stage::PauseChanged().Add(this, [this](bool paused) { Pause(paused); });
+    Stage::FocusChanged().Add(this, [this](bool hasFocus) { Pause(!hasFocus); });
+
+    _gameSession = std::make_unique<GameSession>(SessionHooks());
+    _gameSession->FSM.SetState(std::make_shared<GDPRAcceptState>(*_gameSession));
+}
+
+void GameHolder::Update() {
+    ThreadHelper::Update();
+    if (_gameSession) _gameSession->FSM.Update();
+}
+
+void GameHolder::LateUpdate() {
+    ThreadHelper::LateUpdate();
+}
+
+void GameHolder::FixedUpdate() {
+    if (_gameSession) _gameSession->FSM.FixedUpdate();
+}
+
+void GameHolder::Pause(bool paused) {
+    if (_gameSession) _gameSession->FSM.Pause(paused);
+}
+
+// The session's tweens and delays end with their owners.
+void GameHolder::OnDestroy() {
+    if (_gameSession) _gameSession->Dispose();
+    MonoGameHelper::Dispose();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,44 @@
+// The root object. It owns the session, starts it on the first state and passes the frame loop on to it.
+#pragma once
+
+#include <memory>
+
+#include "platform/scene/Node.h"
+
+namespace Kavro {
+
+class GameSession;
+class LogHandlerWithPrefixDefines;
+class RedashLogger;
+
+class GameHolder : public Component {
+public:
+    static constexpr char StartSceneName[] = "GameStarter";
+
+    GameHolder();
+    ~GameHolder() override;
+
+    // Loads the start scene. The session begins in the next frame.
+    static void Launch();
+    // Null before the session begins and during a reset.
+    static GameSession* CurrentSession();
+
+    // Ends the session and removes the root object.
+    void Dispose() { GetNode().Destroy(); }
+
+private:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+    void Pause(bool paused);
+
+    std::unique_ptr<LogHandlerWithPrefixDefines> _logHandler;
+    std::unique_ptr<RedashLogger> _redashLogger;
+    // Freed with this at the end of the frame, since a session is disposed from inside its own states.
+    std::unique_ptr<GameSession> _gameSession;
+};
+
+}  // namespace Kavro

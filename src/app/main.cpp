@@ -1,0 +1,64 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/GameHolder.h"
+#include "platform/base/Reset.h"
+#include "platform/device/Device.h"
+#include "platform/storage/Files.h"
+#include "platform/window/DesktopWindow.h"
+
+namespace Kavro {
+namespace {
+
+constexpr char Title[] = "Harrowmire";
+
+bool ParseSize(const std::string& text, DesktopWindow::Options& options) {
+    constexpr int Smallest = 120, Largest = 16384;
+    char rest;
+    return std::sscanf(text.c_str(), "%5dx%5d%c", &options.width, &options.height, &rest) == 2 &&
+           std::min(options.width, options.height) >= Smallest && std::max(options.width, options.height) <= Largest;
+}
+
+int Play(const DesktopWindow::Options& options) {
+    // Two games on one folder would write over each other's progress.
+    const Files::InstanceLock lock;
+    if (lock.IsHeldByAnother()) {
+        Log::Error("Harrowmire is already running.");
+        Device::ShowMessageBox(Title, "Harrowmire is already running.");
+        return 1;
+    }
+
+    DesktopWindow window(options);
+    const bool ended = Guarded([&] {
+        GameHolder::Launch();
+        window.Run();
+    });
+
+    // While the window still exists. This also waits for the loader threads.
+    ResetProcess();
+    return ended ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace Kavro
+
+int main(int argc, char** argv) {
+    using namespace Kavro;
+
+    DesktopWindow::Options options{.title = Title, .icon = "loading/icon"};
+    std::string dataFolder, size;
+
+    CLI::App app("Harrowmire: a match-3 game with a town to restore.");
+    app.add_option("--data-dir", dataFolder, "The folder for the saved game and the settings");
+    app.add_option("--size", size, "The window's size, as in 640x960")->check([&](const std::string& text) {
+        return ParseSize(text, options) ? "" : "expected WIDTHxHEIGHT";
+    });
+    CLI11_PARSE(app, argc, argv);
+
+    int status = 1;
+    Guarded([&] {
+        if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
+        status = Play(options);
+    });
+    return status;
+}

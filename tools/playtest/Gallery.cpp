@@ -1,0 +1,120 @@
+#include "Gallery.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <map>
+
+#include "GameDriver.h"
+#include "Verbs.h"
+#include "core/utils/Strings.h"
+#include "platform/controls/Button.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/device/Regex.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
+
+namespace Kavro {
+namespace {
+
+struct Exhibit {
+    std::function<void(GameDriver&)> show;
+    GalleryEntry::Start start;
+    float settleSeconds;
+};
+
+std::map<std::string, Exhibit>& Exhibits() {
+    static std::map<std::string, Exhibit> exhibits;
+    return exhibits;
+}
+
+struct Orientation {
+    const char* name;
+    int width, height;
+};
+
+constexpr Orientation Orientations[] = {{"portrait", 640, 960}, {"landscape", 1280, 720}};
+
+bool IsVisible(const Component& component) {
+    for (const Node* node = &component.GetNode(); node; node = node->Parent()) {
+        if (node->Alpha() <= 0) return false;
+    }
+    return component.IsActiveAndEnabled();
+}
+
+// What scrolls, and what stands in the world, may well lie beyond the edge.
+bool IsOffScreen(const Node& node) {
+    if (node.GetInParents<ScrollView>() || !node.GetInParents<Canvas>()) return false;
+
+    constexpr float Tolerance = 2;
+    const Rect rect = ScreenRect(node);
+    return rect.min.x < -Tolerance || rect.min.y < -Tolerance || rect.max.x > Screen::Size().x + Tolerance ||
+           rect.max.y > Screen::Size().y + Tolerance;
+}
+
+// Each picture gets a game of its own, so that a window that closes by itself is caught at the same moment in both.
+void Photograph(const std::string& name, const Exhibit& exhibit, const Orientation& orientation,
+                const std::filesystem::path& folder) {
+    GameDriver game;
+    Screen::Resize(orientation.width, orientation.height);
+    if (exhibit.start == GalleryEntry::Start::InTown) game.Boot();
+
+    exhibit.show(game);
+    game.Wait(exhibit.settleSeconds);
+
+    game.Shot(folder / fmt::format("{}-{}.png", name, orientation.name));
+    for (const std::string& fault : FindLayoutFaults()) Log::Error(fault);
+}
+
+int RunGallery(int argc, char** argv) {
+    std::string folder, match;
+
+    CLI::App app("Takes a picture of every window and checks its layout.");
+    app.add_option("--out", folder, "The folder for the pictures")->required();
+    app.add_option("--match", match, "Only the windows whose name contains this");
+    CLI11_PARSE(app, argc, argv);
+
+    for (const auto& entry : Exhibits()) {
+        if (!Strings::Contains(entry.first, match)) continue;
+
+        for (const Orientation& orientation : Orientations) {
+            const int errorsBefore = ErrorLineCount();
+            Guarded([&] { Photograph(entry.first, entry.second, orientation, folder); });
+            fmt::print("{} {}-{}\n", ErrorLineCount() == errorsBefore ? "ok    " : "FAILED", entry.first,
+                       orientation.name);
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+const Verb galleryVerb("gallery", "takes a picture of every window and checks its layout", RunGallery);
+
+}  // namespace
+
+GalleryEntry::GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start, float settleSeconds) {
+    Exhibits()[std::move(name)] = {std::move(show), start, settleSeconds};
+}
+
+std::vector<std::string> FindLayoutFaults() {
+    static const Regex textKey(R"(^[a-z]\w+(\.\w+)+$|\{\w+\})");
+    std::vector<std::string> faults;
+
+    for (const Label* label : Stage::Root().GetAllInChildren<Label>()) {
+        if (!IsVisible(*label)) continue;
+
+        const std::string where = fmt::format("{}: \"{}\"", label->GetNode().Path(), label->Text());
+        if (label->Overflows()) faults.push_back("Text overflows in " + where);
+        if (textKey.IsMatch(label->Text())) faults.push_back("Raw text key or placeholder in " + where);
+    }
+
+    for (const Button* button : Stage::Root().GetAllInChildren<Button>()) {
+        if (IsVisible(*button) && IsOffScreen(button->GetNode()))
+            faults.push_back("Off the screen: " + button->GetNode().Path());
+    }
+    return faults;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,25 @@
+// The gallery: a picture of every window, with real data and in both orientations, checked for faults of layout.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Kavro {
+
+class GameDriver;
+
+// At namespace scope, in a file of the feature's own under gallery/. `show` gets a new game that stands in the town:
+//     const GalleryEntry bank("BankUI", [](GameDriver& game) { game.Tap("bankButton"); });
+struct GalleryEntry {
+    enum class Start { InTown, NotLaunched };
+
+    // The picture is taken `settleSeconds` after `show` has returned.
+    GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start = Start::InTown,
+                 float settleSeconds = 2);
+};
+
+// A line for each visible text that overflows or is a raw key, and for each control that is off the screen.
+std::vector<std::string> FindLayoutFaults();
+
+}  // namespace Kavro

@@ -1,0 +1,278 @@
+#include "GameDriver.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/GameHolder.h"
+#include "app/startup/FirstStates.h"
+#include "core/Constants.h"
+#include "core/utils/Parsing.h"
+#include "core/utils/Strings.h"
+#include "platform/base/Reset.h"
+#include "platform/controls/Button.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/window/Screen.h"
+#include "session/GameSession.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60;
+// Longer than the guard that buttons keep against a double tap.
+constexpr float PauseAfterInput = 0.15f;
+constexpr char ClockFileName[] = "playtest-clock";
+
+void CompleteTutorials(GameSession& session) {
+    TutorialsState& tutorials = session.PlayerProgress().TutorialsState;
+
+    using State = TutorialsState;
+    for (const auto flag :
+         {&State::IntroTutorialLevelCompleted, &State::IntroTutorialLevelCutsceneSeen,
+          &State::IntroTutorialDisenchantCompleted, &State::IntroTutorialCompleted,
+          &State::IntroShowQuestTutorialCompleted, &State::IntroCollectMaterialTutorialCompleted,
+          &State::IntroFindMaterialTutorialCompleted, &State::IntroBriefingTutorialCompleted,
+          &State::UnlockBlastTutorialCompleted, &State::UnlockStarTutorialCompleted,
+          &State::UnlockLightningTutorialCompleted, &State::TrickHummerTutorialCompleted,
+          &State::TrickBombTutorialCompleted, &State::TrickColorTutorialCompleted, &State::TrickGloveTutorialCompleted,
+          &State::PrizePieceTutorialCompleted, &State::UnlockMateTutorialCompleted,
+          &State::CollectionsTutorialCompleted, &State::CollectionsNewTutorialCompleted}) {
+        tutorials.*flag = true;
+    }
+    tutorials.Match3MateTutorialCompleted = EnumValues<MateId>();
+
+    for (const auto& mechanic : session.GameData.Templates().GetMatch3MechanicPreviewTemplates()) {
+        if (!tutorials.IsMatch3MechanicTutorialComplete(mechanic.Id))
+            tutorials.SetMatch3MechanicTutorialComplete(mechanic.Id);
+    }
+}
+
+// Where a finger reaches the node: its middle if that is free, else some other part of it.
+std::optional<Vec2> ReachablePoint(const Node& node) {
+    const Rect rect = ScreenRect(node);
+    for (const float y : {0.5f, 0.25f, 0.75f, 0.02f, 0.98f}) {
+        for (const float x : {0.5f, 0.25f, 0.75f, 0.02f, 0.98f}) {
+            const Vec2 point = glm::mix(rect.min, rect.max, Vec2(x, y));
+            const bool isOnScreen = point == glm::clamp(point, Vec2(0), Screen::Size());
+            if (isOnScreen && Input::PressTargetAt(point) == &node) return point;
+        }
+    }
+    return std::nullopt;
+}
+
+bool TakesTaps(const Node& node) {
+    const auto* button = node.Get<Button>();
+    return node.IsActiveInHierarchy() && node.Get<IPressHandler>() &&
+           (button ? button->IsInteractable() : node.IsInteractable());
+}
+
+void CollectNodes(Node& parent, const std::function<bool(Node&)>& isWanted, std::vector<Node*>& into) {
+    for (Node* node : parent.Children()) {
+        if (!node->IsActiveSelf()) continue;
+        if (isWanted(*node)) into.push_back(node);
+        CollectNodes(*node, isWanted, into);
+    }
+}
+
+bool IsCalled(const Node& node, std::string_view name) {
+    const auto* window = node.Get<UiBase>();
+    return node.Id() == name || node.Name() == name || (window && TypeName(typeid(*window)) == name);
+}
+
+// The last name is the node's own, and the others those of ancestors, outermost first.
+bool Matches(const Node& node, std::string_view path) {
+    std::vector<std::string_view> names = Strings::SplitView(path, "/");
+    if (!IsCalled(node, names.back())) return false;
+
+    names.pop_back();
+    for (const Node* above = node.Parent(); above && !names.empty(); above = above->Parent()) {
+        if (IsCalled(*above, names.back())) names.pop_back();
+    }
+    return names.empty();
+}
+
+}  // namespace
+
+GameDriver::GameDriver() : _isTemporary(true) {
+    const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-playtest-{}", getpid());
+    std::filesystem::remove_all(folder);
+    UseFolder(folder);
+}
+
+GameDriver::GameDriver(const std::filesystem::path& dataFolder) {
+    UseFolder(dataFolder);
+
+    const auto milliseconds = Parsing::TryLong(Files::Read(_folder / ClockFileName).value_or(""));
+    if (milliseconds) _clock->Set(WallTime(std::chrono::milliseconds(*milliseconds)));
+}
+
+GameDriver::~GameDriver() {
+    Guarded([this] {
+        Quit();
+        if (_isTemporary) std::filesystem::remove_all(_folder);
+    });
+    Files::SetDataFolder(_previousFolder);
+}
+
+void GameDriver::UseFolder(const std::filesystem::path& folder) {
+    _folder = std::filesystem::absolute(folder);
+    _previousFolder = Files::DataFolder();
+    Files::SetDataFolder(_folder);
+
+    _clock = dynamic_cast<ManualClock*>(&Clock::Current());
+    if (!_clock) _clock = &_ownClock.emplace();
+}
+
+void GameDriver::Launch() {
+    if (std::exchange(_isRunning, true)) throw std::logic_error("The game is running already");
+
+    GameHolder::Launch();
+    Stage::Step(FrameSeconds);
+}
+
+void GameDriver::Boot(const BootOptions& options) {
+    if (options.SkipFirstRun) {
+        PlayerPrefs::SetInt(GDPRAcceptState::GdprPrefKey, 1);
+        PlayerPrefs::SetInt(Constants::IsVideoIntroSeenFlag, 1);
+    }
+
+    Launch();
+    if (IsOpen("StartupNoticeUI")) Tap("okButton");
+
+    WaitForState("InitialLegacySyncState");
+    if (options.SkipTutorials) CompleteTutorials(Session());
+    if (options.Prepare) options.Prepare(Session());
+    Session().PlayerProgress().SavePlayerProgress();
+
+    WaitForState("TownState");
+}
+
+void GameDriver::Quit() {
+    if (!std::exchange(_isRunning, false)) return;
+
+    Stage::Quit();
+    ResetProcess();
+    if (!_isTemporary)
+        Files::WriteAtomic(_folder / ClockFileName, std::to_string(_clock->Now().time_since_epoch().count()));
+}
+
+GameSession& GameDriver::Session() const {
+    GameSession* session = GameHolder::CurrentSession();
+    if (!session) throw std::logic_error("There is no session");
+    return *session;
+}
+
+std::string GameDriver::StateName() const {
+    const GameSession* session = GameHolder::CurrentSession();
+    const GameStateBase* state = session ? session->FSM.CheatGetCurrentState() : nullptr;
+    return state ? state->Name() : "";
+}
+
+void GameDriver::Wait(float seconds) {
+    Stage::Run(seconds);
+}
+
+void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, float timeout) {
+    for (float waited = 0; !condition(); waited += FrameSeconds) {
+        if (waited > timeout)
+            throw std::runtime_error(fmt::format("Waited {} s in vain for {}\n{}", timeout, what, DescribeScreen()));
+        Stage::Step(FrameSeconds);
+    }
+}
+
+void GameDriver::WaitForState(std::string_view name) {
+    WaitUntil([&] { return StateName() == name; }, name);
+}
+
+void GameDriver::WaitForWindow(std::string_view name) {
+    WaitUntil([&] { return IsOpen(name); }, name);
+}
+
+void GameDriver::Tap(std::string_view id) {
+    WaitUntil([&] { return FindControl(id); }, id, 10);
+    Tap(*ReachablePoint(*FindControl(id)));
+}
+
+void GameDriver::Tap(Vec2 point) {
+    Input::Press(point);
+    Stage::Step(FrameSeconds);
+    Input::Release(point);
+    Wait(PauseAfterInput);
+}
+
+void GameDriver::Drag(Vec2 from, Vec2 to, float seconds) {
+    Input::Press(from);
+    Stage::Step(FrameSeconds);
+
+    const int frames = std::max(1, static_cast<int>(seconds / FrameSeconds));
+    for (int frame = 1; frame <= frames; ++frame) {
+        Input::Move(glm::mix(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+        Stage::Step(FrameSeconds);
+    }
+
+    Input::Release(to);
+    Wait(PauseAfterInput);
+}
+
+void GameDriver::PressKey(Key key) {
+    Input::PressKey(key);
+    Wait(PauseAfterInput);
+}
+
+void GameDriver::Type(std::string text) {
+    Input::Type(std::move(text));
+    Wait(PauseAfterInput);
+}
+
+void GameDriver::Resize(int width, int height) {
+    Screen::Resize(width, height);
+    Wait(PauseAfterInput);
+}
+
+std::vector<std::string> GameDriver::Windows() const {
+    std::vector<std::string> names;
+    for (const UiBase* window : UiManager::OpenedUIs()) names.push_back(TypeName(typeid(*window)));
+    return names;
+}
+
+bool GameDriver::IsOpen(std::string_view window) const {
+    return std::ranges::count(Windows(), window) > 0;
+}
+
+std::vector<Node*> GameDriver::Controls() const {
+    std::vector<Node*> controls;
+    CollectNodes(
+        Stage::Root(), [](Node& node) { return TakesTaps(node) && ReachablePoint(node); }, controls);
+    return controls;
+}
+
+Node* GameDriver::FindControl(std::string_view id) const {
+    std::vector<Node*> controls;
+    CollectNodes(
+        Stage::Root(), [id](Node& node) { return Matches(node, id) && TakesTaps(node) && ReachablePoint(node); },
+        controls);
+    return controls.empty() ? nullptr : controls.back();
+}
+
+std::string GameDriver::DescribeScreen() const {
+    std::string text = fmt::format("state {}\n", StateName());
+    for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+
+    for (const Node* control : Controls()) {
+        const Vec2 point = *ReachablePoint(*control);
+        const auto* window = control->GetInParents<UiBase>();
+        text += fmt::format("tap {}{} at {:.0f} {:.0f}\n", window ? TypeName(typeid(*window)) + "/" : "",
+                            control->Name(), point.x, Screen::Size().y - point.y);
+    }
+    return text;
+}
+
+void GameDriver::Shot(const std::filesystem::path& pngFile) const {
+    std::filesystem::create_directories(std::filesystem::absolute(pngFile).parent_path());
+    if (!Screen::SaveScreenshot(pngFile)) throw std::runtime_error("Can't write " + pngFile.string());
+}
+
+}  // namespace Kavro

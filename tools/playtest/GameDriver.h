@@ -1,0 +1,89 @@
+// Plays the real game without a display, on a clock that runs as fast as the frames can be computed.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Clock.h"
+#include "platform/input/Input.h"
+
+namespace Kavro {
+
+class GameSession;
+
+struct BootOptions {
+    // Starts as a player who has accepted the terms and seen the intro film.
+    bool SkipFirstRun = true;
+    // Marks every tutorial and introduction as done.
+    bool SkipTutorials = true;
+    // Called once the progress is loaded, before the town is built from it.
+    std::function<void(GameSession&)> Prepare = nullptr;
+};
+
+// One at a time. Whatever does not come about in time throws, saying what the screen showed instead.
+class GameDriver {
+public:
+    // Plays in a temporary data folder, which goes with the driver.
+    GameDriver();
+    // Plays on from what the folder holds, the time on the clock included.
+    explicit GameDriver(const std::filesystem::path& dataFolder);
+    ~GameDriver();
+    GameDriver(const GameDriver&) = delete;
+    GameDriver& operator=(const GameDriver&) = delete;
+
+    // Starts the game as the player does, and returns with the loading screen up.
+    void Launch();
+    // Starts the game and returns in the town.
+    void Boot(const BootOptions& options = {});
+    // Ends the game as closing its window does. It can then be started again.
+    void Quit();
+
+    GameSession& Session() const;
+    // The class name of the current game state; empty between sessions.
+    std::string StateName() const;
+    ManualClock& GameClock() const { return *_clock; }
+
+    void Wait(float seconds);
+    void WaitUntil(const std::function<bool()>& condition, std::string_view what, float timeout = 30);
+    void WaitForState(std::string_view name);
+    void WaitForWindow(std::string_view name);
+    // Moves the wall clock without running frames.
+    void Skip(std::chrono::seconds span) { _clock->Skip(span); }
+
+    // Presses and releases a control once a finger can reach it. It is named by its id, or by that and some of its
+    // ancestors: "okButton", "BankUI/closeButton". Of several, the last in the scene is taken.
+    void Tap(std::string_view id);
+    // Points are screen pixels from the bottom left.
+    void Tap(Vec2 point);
+    void Drag(Vec2 from, Vec2 to, float seconds = 0.2f);
+    void PressKey(Key key);
+    void Type(std::string text);
+    void Resize(int width, int height);
+
+    // The class names of the open windows, oldest first.
+    std::vector<std::string> Windows() const;
+    bool IsOpen(std::string_view window) const;
+    // The controls that a tap would reach and work now, in the order of the scene.
+    std::vector<Node*> Controls() const;
+    // The last of Controls() with that name, or null.
+    Node* FindControl(std::string_view id) const;
+    // The state, the windows and the controls, a line each.
+    std::string DescribeScreen() const;
+    void Shot(const std::filesystem::path& pngFile) const;
+
+private:
+    void UseFolder(const std::filesystem::path& folder);
+
+    std::filesystem::path _folder, _previousFolder;
+    bool _isTemporary = false, _isRunning = false;
+    // A test brings a clock of its own.
+    std::optional<ManualClock> _ownClock;
+    ManualClock* _clock = nullptr;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,60 @@
+#include "Verbs.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+
+#include "platform/base/Log.h"
+#include "platform/base/Reset.h"
+
+namespace Kavro {
+namespace {
+
+struct Entry {
+    std::string_view summary;
+    int (*run)(int argc, char** argv);
+};
+
+std::map<std::string_view, Entry>& Verbs() {
+    static std::map<std::string_view, Entry> verbs;
+    return verbs;
+}
+
+std::atomic<int> errorLines = 0;
+
+}  // namespace
+
+Verb::Verb(std::string_view name, std::string_view summary, int (*run)(int argc, char** argv)) {
+    Verbs()[name] = {summary, run};
+}
+
+int ErrorLineCount() {
+    return errorLines;
+}
+
+int RunPlaytest(int argc, char** argv) {
+    const auto verb = Verbs().find(argc > 1 ? argv[1] : "");
+    if (verb == Verbs().end()) {
+        fmt::print(stderr, "Usage: playtest VERB [--help]\n");
+        for (const auto& [name, entry] : Verbs()) fmt::print(stderr, "  {:<10}{}\n", name, entry.summary);
+        return 2;
+    }
+
+    // Standard output is for the verb's results.
+    Log::SetHandler(nullptr);
+    const bool verbose = std::getenv("HARROWMIRE_TEST_LOG");
+    const Log::Listener listener([verbose](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error) ++errorLines;
+        if (level == LogLevel::Error || verbose)
+            fmt::print(stderr, "{}{}\n", level == LogLevel::Error ? "error: " : "", line);
+    });
+
+    int status = 1;
+    Guarded([&] { status = verb->second.run(argc - 1, argv + 1); });
+    ResetProcess();
+    return status == 0 && errorLines > 0 ? 1 : status;
+}
+
+}  // namespace Kavro
