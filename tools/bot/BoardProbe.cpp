@@ -8,7 +8,9 @@
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/ElementCodes.h"
 #include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
@@ -72,6 +74,12 @@ bool IsAtRest() {
 bool Settle() {
     for (int frame = 0; frame < MaxSettleFrames && !IsAtRest(); ++frame) Step();
     return IsAtRest();
+}
+
+Match3GameResult Result() {
+    const Match3GameResult result = Core().GameStatistics->GameResultState;
+    return result == Match3GameResult::GameOn && Core().Screen->IsPreDefeatShown() ? Match3GameResult::PlayerLose
+                                                                                   : result;
 }
 
 std::string FindLeftovers() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "progress/levels/LevelEvents.h"
+
 namespace Kavro::Match3::BoardProbe {
 
 // One logic frame and, while the board has views, one drawn frame of the same length.
@@ -14,6 +16,9 @@ bool IsAtRest();
 
 // Steps until the board is at rest. False if five minutes of play are not enough.
 bool Settle();
+
+// For a player who never buys more moves: a level that offers them counts as lost.
+Match3GameResult Result();
 
 // What is wrong with a board at rest, such as a hold that was never released; empty when all is well.
 std::string FindLeftovers();

@@ -50,13 +50,13 @@ public:
             }
             if (_isReckless) Meddle();
         }
-        return Core().GameStatistics->GameResultState == Match3GameResult::PlayerWin ? RunResult::won : RunResult::lost;
+        return BoardProbe::Result() == Match3GameResult::PlayerWin ? RunResult::won : RunResult::lost;
     }
 
     double ThinkingSeconds = 0;
 
 private:
-    static bool IsGameOn() { return Core().GameStatistics->GameResultState == Match3GameResult::GameOn; }
+    static bool IsGameOn() { return BoardProbe::Result() == Match3GameResult::GameOn; }
 
     static void Settle() {
         if (!BoardProbe::Settle()) throw Stuck("The board does not come to rest");

@@ -46,9 +46,11 @@ Match3LevelsData CompileLevels(std::string_view source) {
     std::fwrite(source.data(), 1, source.size(), input.get());
     std::rewind(input.get());
 
-    std::string python = "python3";
+    // Every board test comes through here, and the system's bare interpreter starts ten times faster than a wrapper.
+    std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::string bare = "-IS";
     std::string script = FindConverter();
-    char* const arguments[] = {python.data(), script.data(), nullptr};
+    char* const arguments[] = {python.data(), bare.data(), script.data(), nullptr};
 
     posix_spawn_file_actions_t streams;
     posix_spawn_file_actions_init(&streams);

@@ -5,7 +5,6 @@
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/hints/HintManager.h"
 #include "match3/engine/input/InputManager.h"
-#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
@@ -89,10 +88,6 @@ int BoardTest::MovesLeft() {
 
 int BoardTest::Draws() {
     return static_cast<int>(Core().Random->GetCycle());
-}
-
-Match3GameResult BoardTest::Result() {
-    return Core().GameStatistics->GameResultState;
 }
 
 }  // namespace Kavro::Match3

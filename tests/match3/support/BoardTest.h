@@ -82,7 +82,7 @@ protected:
     static int GoalLeft(size_t index = 0);
     static int MovesLeft();
     static int Draws();
-    static Match3GameResult Result();
+    static Match3GameResult Result() { return BoardProbe::Result(); }
     static bool IsWon() { return Result() == Match3GameResult::PlayerWin; }
 
     // Set these before Load or Play.

@@ -49,10 +49,6 @@ void LevelScreen::EnqueueStartTasksCompleted() {
     Core().OnStartTasksCompleted();
 }
 
-void LevelScreen::EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>&) {
-    Core().GameFinishedPlayerLose();
-}
-
 void LevelExtensions::Add(LevelExtensionStage stage, Factory factory) {
     extensionFactories.emplace_back(stage, std::move(factory));
 }

@@ -1,5 +1,5 @@
 // All that the board knows of the HUD, the popups and the level's action queue.
-// This base is a level without windows: it starts at once, and is lost as soon as it asks for more moves.
+// This base is a level without windows: it starts at once, and whoever drives it answers the offer of more moves.
 #pragma once
 
 #include <memory>
@@ -60,13 +60,16 @@ public:
     virtual void EnqueueStartTasksCompleted();
 
     // The end.
-    virtual bool IsPreDefeatShown() const { return false; }
+    virtual bool IsPreDefeatShown() const { return _isDefeatPending; }
     virtual std::shared_ptr<PreDefeatToken> EnqueuePreDefeatPopup(DefeatReason, int /*continuedTimes*/) { return {}; }
-    virtual void EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>& token);
+    virtual void EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>&) { _isDefeatPending = true; }
     virtual void EnqueueWinFinish() {}
 
     // Closes the popups, then the HUD.
     virtual void Close() {}
+
+private:
+    bool _isDefeatPending = false;
 };
 
 }  // namespace Kavro::Match3

@@ -1,0 +1,212 @@
+#include "match3/engine/hints/HintManager.h"
+#include "match3/engine/hits/HitGroupInfo.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/matching/MatchManager.h"
+#include "match3/support/BoardTest.h"
+#include "platform/scene/Stage.h"
+
+namespace Kavro::Match3 {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class MatchingTest : public BoardTest {
+protected:
+    static std::vector<MatchInfo> Matches() { return Core().MatchManager->GetAllMatchesOnGrid(); }
+};
+
+// Each board has a move of its own at the right, so that nothing is shuffled when it is loaded.
+TEST_F(MatchingTest, RunsAreJoinedAndClassified) {
+    struct Case {
+        const char* Rows;
+        MatchType Type;
+        size_t Chips;
+        IPoint MainPoint;
+    };
+    const Case cases[] = {
+        {"RRRKK G\n KKKKK G\n KKKKK B\n KKKKK G", MatchType::Match3, 3, {0, 0}},
+        {"RRRRK G\n KKKKK G\n KKKKK B\n KKKKK G", MatchType::Match4, 4, {0, 0}},
+        {"RKKKK G\n RKKKK G\n RRRKK B\n KKKKK G", MatchType::MatchCross, 5, {0, 2}},
+        {"KRKKK G\n RRRRK G\n KRKKK B\n KRKKK G", MatchType::MatchCross, 7, {1, 1}},
+        {"RRRRR G\n KKRKK G\n KKRKK B\n KKKKK G", MatchType::Match5l, 7, {2, 0}},
+    };
+
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.Rows);
+        Load(std::string("board\n") + expected.Rows);
+
+        const std::vector<MatchInfo> matches = Matches();
+        ASSERT_THAT(matches, SizeIs(1));
+        EXPECT_EQ(matches[0].Type, expected.Type);
+        EXPECT_THAT(matches[0].Points, SizeIs(expected.Chips));
+        EXPECT_EQ(matches[0].MainPoint, expected.MainPoint);
+    }
+}
+
+TEST_F(MatchingTest, MatchInAPointLeavesOutRunsThatDoNotPassThroughIt) {
+    Load("board\n RRR G\n KRK G\n KRK B\n KKK G");
+
+    const std::vector<MatchInfo> matches = Core().MatchManager->GetMatchesInPoint({0, 0});
+    ASSERT_THAT(matches, SizeIs(1));
+    EXPECT_EQ(matches[0].Type, MatchType::Match3);
+}
+
+TEST_F(MatchingTest, MatchWaitsForABusyChipOfItsColourAboveIt) {
+    Load("board\n RKK G\n RKK G\n RRR B\n KKK G");
+    ChipAt({0, 0})->States.Falling.Add();
+
+    EXPECT_THAT(Core().MatchManager->FindMatchedLines(), SizeIs(2));
+    EXPECT_THAT(Matches(), IsEmpty());
+
+    ChipAt({0, 0})->States.Falling.Remove();
+    EXPECT_EQ(Matches().at(0).Type, MatchType::MatchCross);
+}
+
+TEST_F(MatchingTest, RequestsThatCannotBeServedAreDropped) {
+    Load("board\n RRR G\n KKK G\n KKK B\n KKK G");
+    ChipAt({0, 3})->States.Falling.Add();
+    Core().MatchManager->NeedCheckMatchReasons = {
+        MatchReason_AutoMatch(CheckMatchesCondition_ChipNotFalling(ChipAt({0, 3})))};
+
+    Core().MatchManager->Update();
+
+    EXPECT_THAT(Core().MatchManager->NeedCheckMatchReasons, IsEmpty());
+    EXPECT_NE(ChipAt({0, 0}), nullptr);
+}
+
+TEST_F(MatchingTest, SwapWithoutARunReturnsAtNoCost) {
+    Play("moves 5\n board\n RGBY\n GRRB");
+    const std::string before = Picture();
+    const int draws = Draws();
+
+    BeginSwap({2, 0}, {3, 0});
+    Step(6);
+    EXPECT_EQ(Picture(), "RGYB\nGRRB\n");
+    Step();
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(Settle(), 7);
+
+    EXPECT_EQ(MovesLeft(), 5);
+    EXPECT_EQ(Draws(), draws);
+}
+
+TEST_F(MatchingTest, SwapThatMakesARunCostsAMoveAndHitsEachCellUnderOneId) {
+    Play("moves 5\n colors 7\n board\n RGBY\n GRRB");
+    const EventLog<Match3MoveMadeEvent> moves;
+    const EventLog<Match3HitCellDoneEvent> hits;
+
+    BeginSwap({0, 0}, {0, 1});
+    Step(7);
+
+    EXPECT_EQ(MovesLeft(), 4);
+    EXPECT_EQ(Picture(), "GGBY\n___B\n");
+    EXPECT_EQ(moves.Events.at(0).Position2, (IPoint{0, 1}));
+    ASSERT_THAT(hits.Events, SizeIs(3));
+    EXPECT_EQ(hits.Events[0].HitReasonId, hits.Events[2].HitReasonId);
+    EXPECT_EQ(Core().GameStatistics->ManualMatchCount, 1);
+    EXPECT_EQ(Core().GameStatistics->TurnsLeft, 4);
+}
+
+TEST_F(MatchingTest, LongerMatchesLeaveABonusWhereTheChipCameIn) {
+    const std::pair<const char*, BonusType> cases[] = {
+        {"KKRKK\n KRGRR\n KKKKK\n KKKKK", BonusType::BLAST},
+        {"KKRKK\n KKGRR\n KKRKK\n KKRKK", BonusType::STAR},
+        {"KKRKK\n RRGRR\n KKKKK\n KKKKK", BonusType::LIGHTNING},
+    };
+
+    for (const auto& [rows, bonus] : cases) {
+        SCOPED_TRACE(rows);
+        Play(std::string("board\n") + rows);
+
+        BeginSwap({2, 0}, {2, 1});
+        Step(7 + 10);
+        const Chip* chip = ChipAt({2, 1});
+        EXPECT_EQ(chip->Properties.BonusType, bonus);
+        EXPECT_FALSE(chip->CanBeHittedNow());
+        EXPECT_EQ(ChipAt({3, 1}), nullptr) << "nothing falls in during the merge";
+        EXPECT_EQ(Core().GameStatistics->GameElementStatistics.GetBonusCreatedCount(bonus), 1);
+        Settle();
+    }
+}
+
+TEST_F(MatchingTest, BonusAvoidsAChipThatCannotCarryIt) {
+    Play("key i = red ice\n board\n KKRK\n iRGR");
+    Core().Grid->GetChip({0, 1})->LastTimeChangePos = 1000;
+
+    BeginSwap({2, 0}, {2, 1});
+    Step(7);
+
+    EXPECT_EQ(Picture(), "KKGK\nRr__\n");
+}
+
+// A matched magic ball is replaced before the match is over, and its successor must not inherit a release.
+TEST_F(MatchingTest, DISABLED_MatchReleasesOnlyTheChipsThatItHeld) {
+    for (const char* rows : {"KKRK\n KMGR", "KKRK\n MRGR"}) {
+        Play(std::string("magic-chances stone=1\n key M = red magic\n board\n") + rows);
+        Swap({2, 0}, {2, 1});
+        EXPECT_THAT(Picture(), ::testing::HasSubstr("1"));
+    }
+}
+
+TEST_F(MatchingTest, MatchHitsEachNeighbourOnceAndNotThroughAWall) {
+    Play(R"(
+        key A = stone:3
+        at 1,1 = wall:below
+        board
+        KKRK
+        RRGA
+        AAAK
+    )");
+
+    Swap({2, 0}, {2, 1});
+
+    EXPECT_EQ(Picture().substr(8, 1), "2");
+    EXPECT_EQ(Picture().substr(10, 3), "232");
+}
+
+TEST_F(MatchingTest, HintPrefersABonusAndLeavesBoardAndRandomSourceAlone) {
+    Play("board\n GGKKK\n KKGKK\n KKRKK\n KRBRR");
+    const std::string before = Picture();
+    const int draws = Draws();
+
+    const Hint* hint = Core().HintManager->GetHint();
+
+    EXPECT_EQ(hint->Move, (Move{{2, 2}, {2, 3}}));
+    EXPECT_EQ(hint->MatchInfo.Type, MatchType::Match4);
+    EXPECT_EQ(Picture(), before);
+    EXPECT_EQ(Draws(), draws);
+}
+
+TEST_F(MatchingTest, MoveSearchSkipsWallsAndBusyChips) {
+    Play("at 2,0 = wall:below\n board\n KKRK\n RRGR\n KKRK");
+    const auto moves = [] { return Core().HintManager->GetAllPossibleMoves(false); };
+    EXPECT_THAT(moves(), ElementsAre(Move{{2, 2}, {2, 1}}, Move{{3, 1}, {2, 1}}, Move{{1, 1}, {2, 1}}));
+
+    ChipAt({2, 1})->States.Freezed.Add();
+    EXPECT_THAT(moves(), IsEmpty());
+}
+
+TEST_F(MatchingTest, HitGroupReportsOnceWhenItHasBeenQuiet) {
+    Load("board\n RRGR");
+    const Cell* cell = Core().Grid->GetCell({0, 0});
+    int reports = 0;
+    HitGroupInfo group(1, cell->Pos);
+    group.CooldownCallback = {Owner::Process(), [&] { ++reports; }};
+
+    for (int hit = 0; hit < 3; ++hit) {
+        group.AddCell(cell);
+        group.CellHitted(cell, hit > 0);
+        Stage::Run(0.06f);
+    }
+    EXPECT_EQ(reports, 0);
+
+    Stage::Run(0.5f);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(group.Count(), 0);
+    EXPECT_EQ(group.GetDestroyedColorChipsCount(ChipColor::RED), 2);
+}
+
+}  // namespace
+}  // namespace Kavro::Match3
