@@ -20,8 +20,8 @@
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/falling/FallManager.h"
 //+ #include "match3/mechanics/lizard/RoadManager.h"
-//+ #include "match3/mechanics/petards/PetardManager.h"
 #include "match3/engine/level/LevelReporting.h"
+#include "match3/mechanics/petards/PetardManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "session/GameSession.h"
@@ -43,7 +43,7 @@ void M3Core::FixedUpdate() {
 
     //+ ToadManager->FixedUpdate();
 
-    //+ PetardManager->FixedUpdate();
+    PetardManager->FixedUpdate();
 
     OnGridStableManagers->Update();
 }

@@ -34,6 +34,7 @@
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/falling/TeleportManager.h"
 #include "match3/mechanics/jam/JamManager.h"
+#include "match3/mechanics/petards/PetardManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
@@ -169,7 +170,7 @@ void M3Core::CreateBoard() {
 
     //+ FishManager = New<class FishManager>(*Grid);
 
-    //+ PetardManager = New<class PetardManager>();
+    PetardManager = New<class PetardManager>();
 
     LevelInitializeHelper::InitializeChips(*Grid, level);
     LevelInitializeHelper::InitializeWax(*Grid);

@@ -1,7 +1,7 @@
 #include "match3/mechanics/petards/ChipModelPetard.h"
 
 #include "match3/engine/hits/HitReason.h"
-//+ #include "match3/mechanics/petards/PetardManager.h"
+#include "match3/mechanics/petards/PetardManager.h"
 
 namespace Kavro::Match3 {
 
@@ -9,7 +9,7 @@ void ChipModelPetard::OnDestroy(const HitReasonBase& hitReason) {
     if (hitReason.Type == HitReasonType::LampExplosion || hitReason.Type == HitReasonType::ClockExplosion) {
         DestroyModel(this);
     } else {
-        //+ Core().PetardManager->ActivatePetard(this);
+        Core().PetardManager->ActivatePetard(this);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "match3/mechanics/tiles/TileSteps.h"
+#include "match3/mechanics/petards/PetardFlights.h"
 
 #include "core/random/RandomUtils.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
@@ -76,7 +77,7 @@ DestroyPetardPack_LogicProcess::DestroyPetardPack_LogicProcess(const PetardPackU
 
 void DestroyPetardPack_LogicProcess::DoOnExit() {
     for ([[maybe_unused]] const PackedPetard& petard : DrawPetards(*_petard)) {
-        //+ AddChildProcess(New<FlyPetardFromPack_LogicProcess>(petard.Start, petard.Color));
+        AddChildProcess(New<FlyPetardFromPack_LogicProcess>(petard.Start, petard.Color));
     }
 }
 

@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+
+#include "core/log/GameLogger.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/mechanics/timebombs/ChipModelTimeBomb.h"
+#include "match3/support/BoardTest.h"
+#include "match3/targeting/PetardTargetSelector.h"
+#include "platform/base/Log.h"
+
+namespace Kavro::Match3 {
+namespace {
+
+class PetardTest : public BoardTest {
+protected:
+    static IPoint Target(IPoint from = IPoint::NaN) {
+        const Chip* chip = GetPetardTargetSelector(*Core().LevelTasksProgress->Tasks().front()).GetPetardTarget(from);
+        return chip ? chip->Pos : IPoint::NaN;
+    }
+};
+
+TEST_F(PetardTest, GoesForTheBombWithTheFewestMovesLeft) {
+    Play("goal pieces 500\nticks 5\nkey b = blue bomb\nboard\n.....\n.....\nb...b\n.....");
+    ModelAt<ChipModelTimeBomb>({4, 2})->Timer = 1;
+
+    GameLogger::Init(false);
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    EXPECT_EQ(Target(), IPoint(4, 2));
+    EXPECT_THAT(lines, testing::ElementsAre(testing::EndsWith("Petard filter used: 11 of 30")));
+}
+
+TEST_F(PetardTest, PrefersWhatServesTheGoal) {
+    const struct {
+        const char *what, *level;
+        IPoint target;
+    } cases[] = {
+        {"a stone that blocks the spawner", "goal pieces 500\nboard\n..1..\n.....\n5....\n.....", {2, 0}},
+        {"the strongest stone", "goal pieces 500\nboard\n.....\n.....\n1.3.2\n.....", {2, 2}},
+        {"a tile before a stone", "goal tiles\nboard\n.....\n.....\n3....\n.....\n\nfloor\n.....\n...1.", {3, 1}},
+        {"the chip under an hourglass", "goal hourglasses 1\nboard\n.....\n.H...\n.....\n....3", {1, 2}},
+    };
+    for (const auto& [what, level, target] : cases) {
+        Play(level);
+        EXPECT_EQ(Target(), target) << what;
+    }
+}
+
+TEST_F(PetardTest, NeverPicksItselfOrAFrozenChipAndThenDrawsNothing) {
+    Play("goal pieces 500\nboard\n....\n....\n....");
+    Core().Grid->ForeachExistingChip([](Chip& chip) {
+        if (chip.Pos != IPoint(1, 1)) chip.States.Freezed.Add();
+    });
+
+    const int draws = Draws();
+    EXPECT_EQ(Target(), IPoint(1, 1));
+    EXPECT_EQ(Target({1, 1}), IPoint::NaN);
+    EXPECT_EQ(Draws(), draws);
+}
+
+TEST_F(PetardTest, TwoMatchedPetardsFlyAtDifferentChipsAndWinTheLevel) {
+    Play(R"(
+        goal blackstones
+        key p = red petard
+        key s = blackstone
+        board
+        p p G R . . .
+        G B Y B . . .
+        . . . . . . .
+        . . . . . . .
+        . . . . . . .
+        s . . . . . s
+    )");
+    Swap({2, 0}, {3, 0});
+    EXPECT_TRUE(IsWon()) << Picture();
+}
+
+}  // namespace
+}  // namespace Kavro::Match3
