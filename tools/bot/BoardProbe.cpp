@@ -42,6 +42,9 @@ char LetterOf(const Cell* cell) {
 }
 
 std::string FindLeftoverOf(const Cell& cell) {
+    // A closed cover holds its cells on purpose.
+    if (cell.Chip && cell.Chip->Properties.CoverColor != ChipColor::NONE) return {};
+
     if (!cell.HasNoStates()) return "the cell is still locked";
 
     Chip* chip = cell.Chip;

@@ -34,7 +34,7 @@
 namespace Kavro::Match3 {
 namespace {
 
-constexpr int BooksPerShelf = 9;
+constexpr int BooksPerShelf = ChipModelBookShelfRoot::BookCount;
 constexpr float LineFlightDuration = 0.8f;
 
 const std::string& Parameter(const LevelTaskData& data, const std::string& name) {
@@ -279,10 +279,10 @@ struct LevelTaskProgress_RemoveBookShelf final : Goal {
 
     bool OnChipModelDestroyed(ChipModelBase& model) override { return OnChipModelHitted(model); }
 
-    bool OnChipModelHitted([[maybe_unused]] ChipModelBase& model) override {
-        //+ for a ChipModelBookShelfRoot: StartWithDelay<CollectLevelTaskBookFly_LogicProcess>(EnqueueBookAndGetDelay(),
-        //...), true
-        return false;
+    bool OnChipModelHitted(ChipModelBase& model) override {
+        auto* shelf = dynamic_cast<ChipModelBookShelfRoot*>(&model);
+        if (shelf) shelf->SendBook(this);
+        return shelf != nullptr;
     }
 };
 

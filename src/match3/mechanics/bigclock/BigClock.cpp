@@ -12,8 +12,6 @@
 namespace Kavro::Match3 {
 namespace {
 
-// How long the hand takes over each hit.
-constexpr float TickDuration = 0.25f;
 constexpr float WaveSecondsPerCell = 0.03f;
 
 std::vector<Cell*> GetCellsUnderClock(IPoint root) {

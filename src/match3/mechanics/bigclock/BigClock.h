@@ -15,6 +15,7 @@ class Cell;
 class ChipModelClockRoot final : public Flagged<ChipModelBigMultiLevelRootBase, &ChipProperties::IsClockRoot> {
 public:
     static constexpr int HitCount = 8;
+    static constexpr float TickDuration = 0.25f;  // How long the hand takes over each hit.
 
     explicit ChipModelClockRoot(Chip* chip) : Flagged(chip, HitCount) {}
 

@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 
-#include "core/sound/SoundManager.h"
+#include "core/sound/SoundIds.h"
+#include "match3/engine/view/BoardEffects.h"
 
 namespace Kavro::Match3 {
 
@@ -20,7 +21,7 @@ void MultiLevelBlocker::OnDestroy(const HitReasonBase& hitReason) {
 
 void ChipModelIce::OnVisualCreated(SetVisualLevelParams params) {
     Flagged::OnVisualCreated(params);
-    if (params.Reason == ChipGenerateReason::InGame) SoundManager::Instance().Play(SoundIds::Freeze);
+    if (params.Reason == ChipGenerateReason::InGame) PlayBoardSound(SoundIds::Freeze);
 }
 
 void ChipModelLens::OnDestroy(const HitReasonBase&) {

@@ -10,7 +10,7 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
 #include "match3/mechanics/common/Elements.h"
-//+ #include "progress/analytics/LevelAnalytics.h"
+#include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -19,7 +19,7 @@ bool CanTakeBonus(const Chip& chip) {
     return chip.IsValidForAddingBonusByBonusBox();
 }
 
-[[maybe_unused]] BoosterId BoosterOf(BonusType bonus) {
+BoosterId BoosterOf(BonusType bonus) {
     if (bonus == BonusType::BLAST) return BoosterId::BLAST;
     return bonus == BonusType::STAR ? BoosterId::STAR : BoosterId::LIGHTNING;
 }
@@ -95,7 +95,7 @@ bool BonusBoxGenerateBonus_LogicProcess::CheckPreconditions() {
 void BonusBoxGenerateBonus_LogicProcess::DoOnEnter() {
     _newModel = LogicFactory::CreateBonusModel(_chip, _bonusType, static_cast<ChipColor>(_chip->GetMatchingValue()));
     Reserve(*_chip);
-    //+ AnalyticsHelper::OnLevelBonusBoxBoosterCreated(BoosterOf(_bonusType));
+    AnalyticsHelper::OnLevelBonusBoxBoosterCreated(BoosterOf(_bonusType));
 }
 
 void BonusBoxGenerateBonus_LogicProcess::DoOnExit() {

@@ -7,7 +7,7 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/level/M3Core.h"
-//+ #include "match3/mechanics/bonusboxes/BonusBoxManager.h"
+#include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 
 namespace Kavro::Match3 {
 
@@ -56,11 +56,11 @@ void ChipModelBonusBox::OnHit(const HitReasonBase& hitReason) {
 void ChipModelBonusBox::OnDestroy(const HitReasonBase& hitReason) {
     _waitingForDestroy = true;
     for (const Direction side : GetDirectionsByHitReason(hitReason)) HitSide(side);
-    //+ Start<DestroyBonusBox_LogicProcess>(this);
+    Start<DestroyBonusBox_LogicProcess>(this);
 }
 
-void ChipModelBonusBox::HitSide([[maybe_unused]] Direction side) {
-    //+ Start<BonusBoxUnlockSide_LogicProcess>(this, side);
+void ChipModelBonusBox::HitSide(Direction side) {
+    Start<BonusBoxUnlockSide_LogicProcess>(this, side);
 }
 
 bool ChipModelBonusBox::IsNeighbourHittable(IPoint, const HitReasonBase& hitReason) const {
@@ -75,11 +75,6 @@ std::string ChipModelBonusBox::GetPrefabName() const {
         case BonusType::LIGHTNING: return prefix + "LIGHTNING";
         default: return prefix;
     }
-}
-
-void ChipModelBonusBox::OnVisualCreated(SetVisualLevelParams params) {
-    ChipModelBase::OnVisualCreated(params);
-    //+ initialise the BonusBoxController and tell it the state of each of Sides
 }
 
 }  // namespace Kavro::Match3

@@ -3,6 +3,8 @@
 #include "match3/engine/hits/HitReason.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/mechanics/bookshelf/BookShelfController.h"
+#include "match3/mechanics/flights/GoalFlights.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -30,6 +32,16 @@ bool ChipModelBookShelfRoot::IsNeighbourHittable(IPoint hitPosition, const HitRe
     if (hitReason.Type == HitReasonType::Lightning && hitPosition == hitReason.GetMainPoint()) return false;
 
     return hitReason.IsColored() && !WasHitBy(hitReason);
+}
+
+void ChipModelBookShelfRoot::SendBook(LevelTaskProgressBase* goal) {
+    // The book is looked at now: the shelf may be gone by the time its turn comes.
+    const auto* view = dynamic_cast<const BookShelfController*>(ChipObjectController.Get());
+    const Vec3 place = view ? view->GetBookPosition(Level) : Vec3(0);
+    const int color = view ? view->GetBookColor(Level) : 0;
+
+    StartWithDelay<CollectLevelTaskBookFly_LogicProcess>(EnqueueBookAndGetDelay(), goal, RootChip->Pos, -1, *this,
+                                                         place, color);
 }
 
 float ChipModelBookShelfRoot::EnqueueBookAndGetDelay() {

@@ -8,6 +8,8 @@
 
 namespace Kavro::Match3 {
 
+class LevelTaskProgressBase;
+
 class ChipModelBookShelfRoot final
     : public Flagged<ChipModelBigMultiLevelRootBase, &ChipProperties::HasBookShelf, &ChipProperties::HasBookShelfRoot> {
 public:
@@ -24,12 +26,15 @@ public:
     bool IsValidForTrickHammer() const override { return true; }
     bool IsValidForTrickBomb() const override { return true; }
 
-    // The seconds that a book taken now must wait, so that books taken together leave one after another.
-    float EnqueueBookAndGetDelay();
+    // Sends the book that the shelf has just lost to the goal.
+    void SendBook(LevelTaskProgressBase* goal);
 
     std::string GetPrefabName() const override { return ElementPath("PREF_Chip_Model_BookShelf"); }
 
 private:
+    // The seconds that a book taken now must wait, so that books taken together leave one after another.
+    float EnqueueBookAndGetDelay();
+
     std::vector<int> _hitFrames;
     double _booksFxQueueTimestamp = -1;  // In logic time.
 };

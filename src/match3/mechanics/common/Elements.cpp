@@ -2,7 +2,7 @@
 
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/chips/ChipSteps.h"
-//+ #include "progress/analytics/LevelAnalytics.h"
+#include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
 
@@ -23,8 +23,8 @@ bool IsNeighbourHittableThrough(const ChipModelBase& layer, IPoint hitPosition, 
     return under && under->IsNeighbourHittable(hitPosition, hitReason);
 }
 
-void CountBlockerHit([[maybe_unused]] std::string_view blockerId) {
-    //+ AnalyticsHelper::OnLevelBlockerHitted(blockerId);
+void CountBlockerHit(std::string_view blockerId) {
+    AnalyticsHelper::OnLevelBlockerHitted(blockerId);
 }
 
 }  // namespace Kavro::Match3

@@ -8,6 +8,8 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardEffects.h"
+#include "match3/engine/view/VisualFactory.h"
 
 namespace Kavro::Match3 {
 
@@ -37,6 +39,14 @@ int JamManager::GetJamAmountForLevelTask() const {
 void CreateJam_LogicProcess::DoOnEnter() {
     _jam = Core().JamManager->CreateJam(_pos);
     Core().LevelTasksProgress->OnJamSpreaded();
+}
+
+VisualProcessBase* CreateJam_LogicProcess::GetVisualProcess() {
+    return Cue([this] { VisualFactory::CreateVisualTunerJam(*_jam); });
+}
+
+void VisualFactory::CreateVisualTunerJam(TunerJam& jam) {
+    CreateVisualFor(jam, TunerJam::GetPrefabName(), jam.Pos, Match3Constants::TunerJam);
 }
 
 }  // namespace Kavro::Match3

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/sound/SoundIds.h"
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitCell.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/engine/processes/VisualProcess.h"
 #include "match3/engine/tuning/Timings.h"
-#include "platform/scene/Node.h"
+#include "match3/engine/view/BoardEffects.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -18,6 +20,28 @@ constexpr int UnlitLevel = 3;
 std::string EndPrefabName(bool isStart) {
     return ElementPath(isStart ? "PREF_Chip_Model_LampStart" : "PREF_Chip_Model_LampEnd");
 }
+
+class ExplodeLampLine_VisualProcess final : public VisualProcessWithStepsBase {
+public:
+    ExplodeLampLine_VisualProcess(IPoint pos, bool vertical, int durationFrames)
+        : VisualProcessWithStepsBase(durationFrames), _pos(pos), _vertical(vertical) {}
+
+private:
+    void DoOnEnter() override {
+        const double charged = TimeStart + Timings::LampDestroyDelay;
+        AddStep({.TimeStart = TimeStart, .TimeEnd = charged});
+        AddStep({.TimeStart = charged, .TimeEnd = TimeEnd, .OnEnter = [this] { Fire(); }});
+        StartSteps();
+    }
+
+    void Fire() const {
+        PlayFx("PREF_FX_Destroy_Lamp", _pos).GetNode().SetRotation(_vertical ? 0 : 90);
+        PlayBoardSound(SoundIds::Line);
+    }
+
+    IPoint _pos;
+    bool _vertical;
+};
 
 }  // namespace
 
@@ -118,6 +142,10 @@ void ExplodeLampLine_LogicProcess::DoOnEnter() {
 void ExplodeLampLine_LogicProcess::DoOnExit() {
     for (Cell* cell : _affectedCells) UnlockFalls(*cell);
     RequestFall();
+}
+
+VisualProcessBase* ExplodeLampLine_LogicProcess::GetVisualProcess() {
+    return New<ExplodeLampLine_VisualProcess>(_pos, _vertical, DurationFrames());
 }
 
 }  // namespace Kavro::Match3

@@ -11,7 +11,8 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/VisualFactory.h"
-//+ #include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/wax/WaxSteps.h"
 
 namespace Kavro::Match3 {
 
@@ -42,7 +43,7 @@ GenerateRandomChipByMagicBall_LogicProcess::GenerateRandomChipByMagicBall_LogicP
     : LogicProcessTimedBase(Timings::Timing_MagicBallGenerateBonus), _cell(Core().Grid->GetCell(pos)), _color(color) {}
 
 bool GenerateRandomChipByMagicBall_LogicProcess::IsPossible([[maybe_unused]] MagicBallGenerateType type) const {
-    //+ if (type == MagicBallGenerateType::Wax && Core().WaxManager->TunerExists(_cell->Pos)) return false;
+    if (type == MagicBallGenerateType::Wax && Core().WaxManager->TunerExists(_cell->Pos)) return false;
     return true;
 }
 
@@ -62,7 +63,7 @@ bool GenerateRandomChipByMagicBall_LogicProcess::CheckPreconditions() {
 
 void GenerateRandomChipByMagicBall_LogicProcess::DoOnEnter() {
     if (_generateType == MagicBallGenerateType::SpiderWebSimple) Core().LevelTasksProgress->OnSpiderWebCreated();
-    //+ if (_generateType == MagicBallGenerateType::Wax) Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
+    if (_generateType == MagicBallGenerateType::Wax) Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
 
     Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color));
     _newChip = _cell->Chip;

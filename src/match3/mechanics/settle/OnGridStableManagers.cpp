@@ -2,10 +2,14 @@
 
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
+#include "match3/mechanics/covers/CoverManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "match3/mechanics/settle/SettleSteps.h"
 #include "match3/mechanics/tricks/TrickHintManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/webs/SpiderWebManagers.h"
 
 namespace Kavro::Match3 {
 
@@ -17,9 +21,9 @@ void OnGridStableManagers::OnStartTasksCompleted() {
 void OnGridStableManagers::OnMoveMade() {
     IsWaitingForStable = true;
 
-    //+ Core().SimpleSpiderWebManager->OnMoveMade();
-    //+ Core().MetalSpiderWebManager->OnMoveMade();
-    //+ Core().WaxManager->OnMoveMade();
+    Core().SimpleSpiderWebManager->OnMoveMade();
+    Core().MetalSpiderWebManager->OnMoveMade();
+    Core().WaxManager->OnMoveMade();
     //+ Core().TornadoManager->OnMoveMade();
     //+ Core().ToadManager->OnMoveMade();
     //+ Core().FlowerManager->OnMoveMade();
@@ -41,10 +45,9 @@ void OnGridStableManagers::OnGridStable() {
     const auto add = [chain](LogicProcessBase* entry) { chain->EnqueueSerialProcessToTheEnd(entry); };
 
     if (core.BoostersManager->CheckNeedAddBooster()) add(core.BoostersManager->GetAddBoostersOnFieldProcess());
-    //+ if (core.SimpleSpiderWebManager->CheckNeedAnyGrow())
-    //add(core.SimpleSpiderWebManager->GetGrowSpiderWebProcess());
-    //+ if (core.MetalSpiderWebManager->CheckNeedAnyGrow()) add(core.MetalSpiderWebManager->GetGrowSpiderWebProcess());
-    //+ if (core.WaxManager->CheckNeedGrow()) add(core.WaxManager->GetGrowWaxProcess());
+    if (core.SimpleSpiderWebManager->CheckNeedAnyGrow()) add(core.SimpleSpiderWebManager->GetGrowSpiderWebProcess());
+    if (core.MetalSpiderWebManager->CheckNeedAnyGrow()) add(core.MetalSpiderWebManager->GetGrowSpiderWebProcess());
+    if (core.WaxManager->CheckNeedGrow()) add(core.WaxManager->GetGrowWaxProcess());
 
     // A tornado may destroy chips that move the lizard.
     //+ const bool tornadoesMove = core.TornadoManager->CheckAnyTornadoNeedMove();
@@ -57,8 +60,8 @@ void OnGridStableManagers::OnGridStable() {
     //+ if (core.FlowerManager->CheckNeedCloseFlowers()) add(core.FlowerManager->GetFlowersCloseProcess());
     //+ if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
     //+ if (core.MechanicalClockManager->CheckNeedGenerateArrows())
-    //add(core.MechanicalClockManager->GetGenerateArrowsProcess());
-    //+ if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
+    // add(core.MechanicalClockManager->GetGenerateArrowsProcess());
+    if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
     if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
 
     if (!core.LevelTasksProgress->IsComplete()) add(New<CheckNeedReshuffle_LogicProcess>());
@@ -70,11 +73,11 @@ void OnGridStableManagers::OnGridStable() {
 void OnGridStableManagers::Reset() {
     IsWaitingForStable = false;
 
-    //+ Core().SimpleSpiderWebManager->Reset();
-    //+ Core().MetalSpiderWebManager->Reset();
-    //+ Core().WaxManager->Reset();
+    Core().SimpleSpiderWebManager->Reset();
+    Core().MetalSpiderWebManager->Reset();
+    Core().WaxManager->Reset();
     //+ Core().FlowerManager->Reset();
-    //+ Core().CoverManager->Reset();
+    Core().CoverManager->Reset();
 }
 
 }  // namespace Kavro::Match3

@@ -12,7 +12,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
-//+ #include "match3/mechanics/tiles/TileManager.h"
+#include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/tricks/TrickSteps.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -26,7 +26,7 @@ namespace {
 // The hammer and the bomb also take a bare floor tile.
 bool CanStrike(const Grid& grid, IPoint pos, bool (Chip::*accepts)() const) {
     if (const Chip* chip = grid.GetChip(pos)) return (chip->*accepts)();
-    //+ if (grid.CellExists(pos) && Core().TileManager->GetTunerTileSafe(pos)) return true;
+    if (grid.CellExists(pos) && Core().TileManager->GetTunerTileSafe(pos)) return true;
     return false;
 }
 

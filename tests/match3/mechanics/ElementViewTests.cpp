@@ -1,0 +1,157 @@
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/support/ElementTest.h"
+#include "platform/templates/Template.h"
+
+namespace Kavro::Match3 {
+namespace {
+
+struct Showcase {
+    const char* Name;
+    const char* Source;
+};
+
+constexpr Showcase Showcases[] = {
+    {"blockers", R"(
+        goal owls
+        goal pieces 9999
+        goal ice 99
+        key a = blackstone
+        key b = blackstone:2
+        key d = redstone
+        key e = bluestone:2
+        key f = cog:2
+        key g = metalweb:2
+        key o = owl
+        key u = dice:1
+        key x = dice:4
+        key y = dice:6
+        key z = moves:1
+        key Z = moves:5
+        key M = magic
+        key n = box:blast
+        key N = box:star
+        key q = box:lightning
+        board
+        . . . . o o o o o
+        1 2 3 4 5 a b d e
+        c f K w m g S z Z
+        u x y M n N q V .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+
+        top
+        i I c C 1 2 3 4 5
+    )"},
+    {"floors", R"(
+        goal pieces 9999
+        covers red=12 blue=7 green=3
+        board
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+
+        floor
+        1 2 3 5 j j w W .
+        j . . . . . . . .
+
+        top
+        . . . . . . . . 1
+        r r r r . b b . g
+        r r r r . b b . .
+        r r r r . b b . .
+        . . . . . b b . .
+    )"},
+    {"big", R"(
+        goal gold
+        goal books
+        goal dice
+        goal pieces 9999
+        key X = chest spread:1
+        key C = clock
+        key F = shelf
+        key L = lamp
+        at 0,0 = gold:2x1
+        at 0,4 = gold:2x4
+        at 3,5 = pack:2x2
+        at 8,7 = dice:2
+        board
+        X X . C C . F F .
+        X X . C C . F F .
+        . . . . . . . . L
+        L L L . . . . . L
+        . . . . . . . . L
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+
+        floor
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        1 2 . . . . . . .
+        3 . . 1 . . . . .
+    )"},
+};
+
+class ElementViewTest : public ElementTest, public ::testing::WithParamInterface<Showcase> {
+protected:
+    struct Outcome {
+        std::uint64_t Board;
+        int Frames;
+        int Draws;
+        bool operator==(const Outcome&) const = default;
+    };
+
+    // Lets everything grow once, then hammers every cell until all that can break has broken.
+    Outcome Demolish() {
+        const std::string name = GetParam().Name;
+        Play(GetParam().Source);
+        if (withViews) Screenshot(name);
+        MakeAnyMove();
+
+        for (int round = 1; round <= 9; ++round) {
+            for (const Cell* cell : Core().Grid->GetAllExistingCells()) {
+                const Chip* chip = cell->Chip;
+                if (chip && chip->Properties.IsBonusBox) {
+                    const auto* star =
+                        New<HitReasonStarExplosion>(HitReasonBase::HitId(), chip->Pos + OffsetOf(Direction(round % 4)));
+                    Start<HitCell_LogicProcess>(Core().Grid->GetCell(chip->Pos), *star);
+                } else if (cell->Pos.Y < 6) {
+                    BeginHit(cell->Pos);
+                }
+            }
+            Step(20);
+            if (withViews) Screenshot(fmt::format("{}_{}", name, round));
+            Hit({8, 6});
+        }
+        return {BoardProbe::Hash(), CurrentFrame(), Draws()};
+    }
+};
+
+TEST_P(ElementViewTest, ElementsBreakAlikeWithViewsAndWithout) {
+    const Outcome unseen = Demolish();
+    withViews = true;
+    EXPECT_EQ(Demolish(), unseen);
+}
+
+// Nothing flies to the goals without a HUD, so these are not met above.
+TEST_F(ElementTest, TheIconsThatFlyToTheGoalsCanBeBuilt) {
+    for (const char* icon :
+         {"OwlCollected", "DiceCollected_6", "BookCollected_0", "AddMovesCollected_5", "GoldbarCollected_3x6"}) {
+        EXPECT_NO_THROW(Template::Load(std::string(Match3Constants::UiElementsPath_TaskFly_Path) + icon).Instantiate())
+            << icon;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ElementViewTest, ::testing::ValuesIn(Showcases),
+                         [](const auto& test) { return test.param.Name; });
+
+}  // namespace
+}  // namespace Kavro::Match3

@@ -1,0 +1,94 @@
+#include "match3/mechanics/covers/CoverManager.h"
+#include "match3/mechanics/jam/JamManager.h"
+#include "match3/mechanics/tiles/TileManager.h"
+#include "match3/support/ElementTest.h"
+
+namespace Kavro::Match3 {
+namespace {
+
+using ::testing::HasSubstr;
+using FloorTest = ElementTest;
+
+TEST_F(FloorTest, ATileTakesOneHitAtATime) {
+    PlayStage("goal tiles\nat 3,0 = red tile:2");
+    BeginHit({3, 0});
+    Hit({3, 0});
+    EXPECT_EQ(GoalLeft(), 1);
+
+    Hit({3, 0});
+    EXPECT_TRUE(IsWon());
+}
+
+TEST_F(FloorTest, LayersStonesAndWaxShieldTheTile) {
+    for (const char* shield : {"blue ice", "stone", "blue wax"}) {
+        PlayStage(fmt::format("goal tiles\nat 0,1 = {} tile", shield));
+        Hit({0, 1});
+        EXPECT_EQ(GoalLeft(), 1) << shield;
+    }
+}
+
+TEST_F(FloorTest, GoldIsReleasedWithItsLastTile) {
+    PlayStage("goal gold\nat 2,0 = green tile gold:2x1\nat 3,0 = red tile");
+    Hit({3, 0});
+    EXPECT_EQ(GoalLeft(), 1);
+
+    Hit({2, 0});
+    EXPECT_TRUE(IsWon());
+    EXPECT_FALSE(Core().TileManager->UndertileExists({3, 0}));
+}
+
+TEST_F(FloorTest, ABuriedObjectMustFitTheBoard) {
+    EXPECT_THAT(RefusalOf("at 8,0 = gold:2x1"), HasSubstr("past the board"));
+    EXPECT_THAT(RefusalOf("at 0,8 = pack:1x2 spread:1"), HasSubstr("past the board"));
+}
+
+TEST_F(FloorTest, OnlyAMatchThatTouchesJamSpreadsIt) {
+    PlayStage("at 0,1 = jam");
+    MatchRed();
+    EXPECT_EQ(Core().JamManager->GetJamAmountForLevelTask(), 1);
+
+    Play(R"(
+        goal jam
+        at 0,0 = red jam
+        at 3,0 = red jam
+        board
+        R R G R
+    )");
+    EXPECT_EQ(GoalLeft(), 2);
+    MatchRed();
+    EXPECT_TRUE(IsWon());
+}
+
+constexpr const char* CoveredCorner = R"(
+    at 0,7 = blue cover:red
+    at 1,7 = cover:red
+    at 0,8 = stone cover:red
+    at 1,8 = cover:red
+)";
+
+TEST_F(FloorTest, ACoverCountsOnlyItsOwnColourAndShieldsItsCells) {
+    PlayStage(std::string("covers red=5\nat 0,1 = blue\n") + CoveredCorner);
+    Hit({0, 8});
+    EXPECT_TRUE(ChipAt({0, 8})->Properties.IsStone);
+
+    BeginHit({0, 1});
+    BeginHit({3, 0});
+    EXPECT_EQ(Core().CoverManager->FindCover(ChipColor::RED)->LevelLogical, 4);
+    EXPECT_EQ(Core().CoverManager->FindCover(ChipColor::RED)->LevelVisual, 5);
+}
+
+TEST_F(FloorTest, AnOpenedCoverGivesItsCellsBack) {
+    PlayStage(std::string("covers red=2\n") + CoveredCorner);
+    MatchRed();
+
+    EXPECT_FALSE(Core().CoverManager->FindCover(ChipColor::RED));
+    EXPECT_EQ(CountChips(&ChipProperties::HasCover), 0);
+    EXPECT_TRUE(ChipAt({1, 8})->Properties.HasColor());
+}
+
+TEST_F(FloorTest, ACoverMustFillItsTopLeftCell) {
+    EXPECT_THAT(RefusalOf("covers red=2\nat 1,0 = cover:red\nat 0,1 = cover:red"), HasSubstr("top-left"));
+}
+
+}  // namespace
+}  // namespace Kavro::Match3
