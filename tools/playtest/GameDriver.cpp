@@ -122,6 +122,10 @@ void GameDriver::UseFolder(const std::filesystem::path& folder) {
     _previousFolder = Files::DataFolder();
     Files::SetDataFolder(_folder);
 
+    // The device's id seeds the player's luck, and a run must come out the same each time.
+    const auto idFile = _folder / "device_id";
+    if (!std::filesystem::exists(idFile)) Files::WriteAtomic(idFile, "0123456789abcdef0123456789abcdef");
+
     _clock = dynamic_cast<ManualClock*>(&Clock::Current());
     if (!_clock) _clock = &_ownClock.emplace();
 }

@@ -84,9 +84,10 @@ void GameLoadingUI::InitializePlayerIdText() {
     if (!Session().HasPlayerProgress()) return;
 
     _playerIdClickTime = Time.unscaledTime - 2 * DoubleClickInterval;
-    _playerIdButton->SetLabel(Label::Literal(Session().PlayerProgress().UserID));
-    _playerIdButton->SetCallback(this, [this] { OnPlayerIdClick(); });
-    _playerIdButton->Show();
+    _playerIdText->SetText(Label::Literal(Session().PlayerProgress().UserID));
+    _playerIdButton->Clicked.Remove(this);
+    _playerIdButton->Clicked.Add(this, [this] { OnPlayerIdClick(); });
+    _playerIdButton->GetNode().SetActive(true);
 }
 
 void GameLoadingUI::OnPlayerIdClick() {

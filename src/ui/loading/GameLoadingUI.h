@@ -29,7 +29,7 @@ public:
 
     // A double tap on the id copies it, for a letter to the support.
     void InitializePlayerIdText();
-    void HidePlayerIdText() { _playerIdButton->Hide(); }
+    void HidePlayerIdText() { _playerIdButton->GetNode().SetActive(false); }
 
 private:
     void OnOrientationChange(MobileOrientation) override { CreateBackground(); }
@@ -40,7 +40,8 @@ private:
 
     Ref<ProgressBarFilled> _progressBar{this, "progressBar"};
     Ref<Image> _logo{this, "logo"};
-    Ref<UniversalButton> _playerIdButton{this, "playerId"};
+    Ref<Button> _playerIdButton{this, "playerId"};
+    Ref<Label> _playerIdText{this, "playerIdText"};
     Ref<UniversalButton> _playButton{this, "playButton"};
 
     Handle<Node> _backgroundVertical, _backgroundHorizontal;

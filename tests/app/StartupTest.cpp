@@ -1,0 +1,233 @@
+#include "app/GameTest.h"
+#include "app/ResetGameState.h"
+#include "core/Constants.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "core/files/FileStorageUtils.h"
+#include "core/sound/SoundManager.h"
+#include "core/utils/Strings.h"
+#include "gamedata/ShippedGameData.h"
+#include "platform/device/Clipboard.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "server/texts/LocaleManager.h"
+#include "support/ExpectedErrors.h"
+#include "ui/loading/CustomLoadingScreenHelper.h"
+#include "ui/loading/GameLoadingUI.h"
+
+namespace Kavro {
+namespace {
+
+using testing::ElementsAre;
+
+struct StateLog : ISubscriber<OnGameStateEnterEvent> {
+    StateLog() { Subscribe(); }
+    void OnEvent(const OnGameStateEnterEvent& e) override { names.push_back(e.GameState->Name()); }
+
+    std::vector<std::string> names;
+};
+
+class Startup : public GameTest {
+protected:
+    static void Ship(std::string path, std::string content) {
+        Resources::Mount(Resources::MemorySource({{std::move(path), std::move(content)}}));
+    }
+
+    void LaunchToIntro() {
+        game.Launch();
+        game.Tap("okButton");
+        game.WaitForWindow("InternalIntroVideoUI");
+        game.Wait(0.5f);
+    }
+};
+
+TEST_F(Startup, TheFirstStartAsksForTheTermsAndPlaysTheIntroAndTheSecondDoesNeither) {
+    {
+        const StateLog states;
+        game.Launch();
+        game.Tap("readButton");
+        game.PressKey(Key::Back);
+        game.Tap(Vec2(10, 500));
+        game.Wait(1);
+        EXPECT_THAT(game.Windows(), ElementsAre("GameLoadingUI", "StartupNoticeUI"));
+
+        game.Tap("okButton");
+        game.WaitForState("TownState");
+        EXPECT_THAT(states.names, ElementsAre("GDPRAcceptState", "AnalyticsInitState", "ThreadedLoadResourcesState",
+                                              "LocalPlayerProgressLoadingState", "ProcessBundlesCacheState",
+                                              "SetLanguageState", "InitABTestsGameState", "InitFacebookState",
+                                              "InitialLegacySyncState", "LoadInitialGameState",
+                                              "InitialTownLoaderState", "InternalIntroVideoState", "TownState"));
+    }
+    EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
+    EXPECT_TRUE(Progress().TutorialsState.IsMatch3MechanicTutorialComplete("lightning"));
+    const std::int64_t registered = Progress().RegDate;
+    game.Quit();
+
+    const StateLog states;
+    game.Launch();
+    game.WaitForState("TownState");
+    EXPECT_THAT(states.names, testing::Not(testing::Contains("InternalIntroVideoState")));
+    EXPECT_FALSE(game.IsOpen("GameLoadingUI"));
+    EXPECT_EQ(Progress().RegDate, registered);
+    EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
+    EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::AppLaunches), 2);
+}
+
+TEST_F(Startup, OnlyASecondTapWithinThreeSecondsSkipsTheIntro) {
+    LaunchToIntro();
+    game.Tap("veil");
+    game.Wait(3);
+    game.Tap("veil");
+    game.Wait(2);
+    EXPECT_EQ(game.StateName(), "InternalIntroVideoState");
+
+    game.PressKey(Key::Back);
+    game.Wait(0.6f);
+    EXPECT_EQ(game.StateName(), "TownState");
+}
+
+TEST_F(Startup, ADamagedIntroIsPassedOver) {
+    ExpectedErrors errors{"VideoPlayer error: "};
+    Ship("Video/HM_intro.ogv", "noise");
+
+    game.Boot({.SkipFirstRun = false});
+    EXPECT_TRUE(PlayerPrefs::HasKey(Constants::IsVideoIntroSeenFlag));
+}
+
+TEST_F(Startup, DamagedStoredCopiesGiveWayToTheShippedOnes) {
+    game.Boot();
+    game.Quit();
+    const std::string paths[] = {Constants::LocalGameDataPath(), Constants::LocalMatch3LevelsPath(),
+                                 Constants::LocalLocalesPath()};
+    for (const std::string& path : paths) Files::WriteAtomic(path, Files::Read(path).value().substr(0, 500));
+
+    ExpectedErrors errors{"GameData validation failed: ", "Invalid levels data", "Can't parse locales"};
+    game.Boot();
+    EXPECT_EQ(LocaleManager::Instance().GetText("item.ruby"), "Rubies");
+    for (const std::string& path : paths) EXPECT_FALSE(FileStorageUtils::FileExists(path)) << path;
+}
+
+TEST_F(Startup, StoredCopiesAreKeptUntilTheClientIsUpdated) {
+    game.Boot();
+    game.Quit();
+    Files::WriteAtomic(Constants::LocalGameDataPath(), ShippedGameDataTextWith(R"("Value":"1800")", R"("Value":"60")"));
+
+    game.Boot();
+    EXPECT_EQ(Constants::SecondsForRefillOneLife, 60);
+    PlayerPrefs::SetString(Constants::ConfigsCacheClearedForVersionPlayerPrefsKey, "50.23.0");
+    game.Quit();
+
+    game.Boot();
+    EXPECT_EQ(Constants::SecondsForRefillOneLife, 1800);
+}
+
+TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {
+    Files::WriteAtomic(Constants::GetPlayerProgressPath(), "precious");
+    PlayerPrefs::SetInt("gdpr_accepted", 1);
+    Ship("levels_easy.xml", "<levels>");
+
+    ExpectedErrors errors{"Invalid levels data", "levels_easy.xml is unusable", "Can't deserialize"};
+    game.Launch();
+    game.Tap("StartupNoticeUI/okButton");
+    EXPECT_TRUE(Stage::IsQuitRequested());
+
+    game.Quit();
+    EXPECT_EQ(Files::Read(Constants::GetPlayerProgressPath()), "precious");
+}
+
+TEST_F(Startup, ASoundOfUnknownTypeIsSkipped) {
+    ExpectedErrors errors{"The sound click has the unknown type 'sfx'"};
+    Ship("EmbeddedGameData.json", ShippedGameDataTextWith(R"("Type":"Sfx")", R"("Type":"sfx")"));
+
+    game.Boot();
+    EXPECT_TRUE(SoundManager::Instance().GetModel(SoundIds::PopupOpen));
+}
+
+TEST_F(Startup, AnOlderSaveIsMigrated) {
+    game.Boot();
+    game.Quit();
+    const std::string path = Constants::GetPlayerProgressPath();
+    Files::WriteAtomic(path, Strings::Replace(Files::Read(path).value(), "50.24.0", "50.22.0"));
+
+    game.Boot();
+    EXPECT_EQ(Progress().CurrentClientVersion, Constants::ClientVersion);
+    EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
+}
+
+TEST_F(Startup, OnlyADoubleTapCopiesThePlayerId) {
+    game.Launch();
+    game.Tap("okButton");
+    game.WaitForState("InitialLegacySyncState");
+    Time.timeScale = 0;
+
+    game.Tap("playerId");
+    game.Wait(0.4f);
+    game.Tap("playerId");
+    EXPECT_EQ(Clipboard::GetText(), "");
+
+    game.Tap("playerId");
+    EXPECT_EQ(Clipboard::GetText(), Progress().UserID);
+}
+
+TEST_F(Startup, TheNextStartShowsTheBackgroundOfTheFirstPeriodThatIsOn) {
+    using CustomLoadingScreenHelper::GetBgPrefabNameFromPlayerPrefs;
+    Ship("EmbeddedGameData.json",
+         ShippedGameDataTextWith(R"("CustomLoadingScreenTemplates":[)", R"("CustomLoadingScreenTemplates":[
+        {"BackgroundType":"Over","StartDate":"2026-01-01","EndDate":"2026-01-05"},
+        {"BackgroundType":"Winter","StartDate":"2026-01-05","EndDate":"2026-01-06"},
+        {"BackgroundType":"Year","StartDate":"2026-01-01","EndDate":"2026-12-31"})"));
+    game.Boot();
+    game.Quit();
+
+    Ship("Prefabs/UI/GameLoading/Winter_V.xml", "<Node/>");
+    game.Launch();
+    Node& screen = Stage::Find<GameLoadingUI>()->GetNode();
+    EXPECT_EQ(screen.Child(0).Name(), "Winter_V");
+
+    game.Resize(960, 640);
+    EXPECT_EQ(screen.Child(0).Name(), "PREF_DefaultBg");
+    EXPECT_FALSE(screen.Child(1).IsActiveSelf());
+
+    PlayerPrefs::SetString(Constants::CUSTOM_LOADING_SCREEN_PLAYER_PREFS_KEY, "[{");
+    EXPECT_EQ(GetBgPrefabNameFromPlayerPrefs(), Constants::DEFAULT_LOADING_BG_PREFAB);
+}
+
+TEST_F(Startup, QuittingAtAnyFrameOfTheStartLeavesAGameThatBoots) {
+    PlayerPrefs::SetInt("gdpr_accepted", 1);
+    for (int frames = 0; frames < 9; ++frames) {
+        game.Launch();
+        for (int frame = 0; frame < frames; ++frame) Stage::Step();
+        game.Quit();
+    }
+
+    game.Boot();
+    EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
+}
+
+TEST_F(Startup, AResetStartsTheGameAgainAndLeavesNothingBehind) {
+    game.Boot();
+    const StateLog subscribedBefore;
+    std::optional<size_t> componentCount;
+
+    for (int round = 1; round <= 20; ++round) {
+        Progress().League = round;
+        Progress().SavePlayerProgress();
+
+        game.Session().FSM.SetState(std::make_shared<ResetGameState>(game.Session()));
+        EXPECT_TRUE(Stage::Find<GameResettingUI>());
+        game.WaitForState("TownState");
+
+        EXPECT_FALSE(Stage::Find<GameResettingUI>());
+        EXPECT_EQ(Progress().League, round);
+        EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::AppLaunches), round + 1);
+
+        const size_t count = Stage::Root().GetAllInChildren<Component>().size();
+        EXPECT_EQ(count, componentCount.value_or(count));
+        componentCount = count;
+    }
+    EXPECT_THAT(subscribedBefore.names, ElementsAre("ResetGameState"));
+}
+
+}  // namespace
+}  // namespace Kavro
