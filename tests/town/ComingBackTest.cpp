@@ -1,0 +1,103 @@
+// The daily bonus and the return visit, played through their windows.
+#include "app/GameTest.h"
+#include "core/time/TimeHelper.h"
+#include "progress/player/ProfileCommands.h"
+#include "town/dailybonus/DailyBonusUI.h"
+#include "town/returnvisit/ReturnVisitManager.h"
+#include "town/returnvisit/ReturnVisitRewardUI.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class ComingBackTest : public GameTest {
+protected:
+    ComingBackTest() {
+        game.Boot({.Prepare = [](GameSession& session) {
+            session.PlayerProgress().Buildings.FindBuildingState("1")->LevelNumber = 12;
+        }});
+    }
+
+    DailyBonusUI& OpenDailyBonus() {
+        DailyBonusUI& window = UiManager::GetOrCreateUi<DailyBonusUI>(game.Session());
+        window.Initialize();
+        return window;
+    }
+
+    void WaitUntilClosed(std::string_view window) {
+        game.WaitUntil([&] { return !game.IsOpen(window); }, "the window to close");
+    }
+
+    void ComeBackAfter(std::chrono::seconds absence) {
+        game.Session().CommandProcessor().Execute(
+            SetLastSessionsListCommand({TimeHelper::Now()}, TimeHelper::NowTotalSeconds()));
+        game.Quit();
+        game.Skip(absence);
+        game.Boot();
+    }
+};
+
+TEST_F(ComingBackTest, TheDailyBonusIsPaidOnceAndOnlyWhenItIsTaken) {
+    OpenDailyBonus();
+    game.Tap("DailyBonusUI/closeButton");
+    WaitUntilClosed("DailyBonusUI");
+    EXPECT_EQ(Progress().DailyBonusState.Day, 0);
+
+    const Node& hands = OpenDailyBonus().GetNode().ById("arrows");
+    game.Tap("popupButton");
+    game.Tap("spinButton");
+    game.Wait(1);
+    game.PressKey(Key::Back);
+    game.Wait(4);
+    EXPECT_FALSE(Progress().LivesState.IsInfiniteLives());
+    EXPECT_FLOAT_EQ(hands.Rotation(), -160) << "the fifth slot holds the unlimited lives";
+
+    game.Tap(Vec2(hands.WorldPosition()));
+    EXPECT_TRUE(Progress().LivesState.IsInfiniteLives());
+    game.Wait(2);
+    game.PressKey(Key::Back);
+    WaitUntilClosed("DailyBonusUI");
+
+    // As from an icon that has outlived its bonus.
+    OpenDailyBonus();
+    EXPECT_FALSE(game.IsOpen("DailyBonusUI"));
+    EXPECT_EQ(Progress().DailyBonusState.Day, 1);
+}
+
+TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
+    ComeBackAfter(6 * 24h);
+    EXPECT_EQ(game.Session().Managers.Get<ReturnVisitManager>().GetReturnVisitType(), "none");
+
+    const int rubies = Progress().Items.GetItemCount("ruby");
+    ComeBackAfter(8 * 24h);
+    game.WaitForWindow("ReturnVisitRewardUI");
+
+    auto& manager = game.Session().Managers.Get<ReturnVisitManager>();
+    EXPECT_EQ(manager.GetReturnVisitType(), "seven_days");
+    manager.TryApplyPendingReturnVisitReward();
+    EXPECT_EQ(TownActionQueueManager::Instance().GetAllActions<ReturnVisitRewardPopupQueueAction>().size(), 1u);
+
+    game.Wait(1);
+    game.PressKey(Key::Back);
+    WaitUntilClosed("ReturnVisitRewardUI");
+    EXPECT_GT(Progress().Items.GetItemCount("ruby"), rubies);
+    EXPECT_FALSE(Progress().ReturnVisitState.HasPendingReward());
+    EXPECT_TRUE(Progress().ReturnVisitState.HasPendingLevelsEasing());
+}
+
+TEST_F(ComingBackTest, AVisitThatHasLeftTheDesignDataIsDropped) {
+    Progress().ReturnVisitState.SetPendingReturnVisit("withdrawn");
+    ComeBackAfter(1h);
+    game.Wait(1);
+
+    EXPECT_FALSE(game.IsOpen("ReturnVisitRewardUI"));
+    EXPECT_FALSE(Progress().ReturnVisitState.PendingReturnVisitTemplateId());
+}
+
+}  // namespace
+
+}  // namespace Kavro

@@ -1,0 +1,213 @@
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "progress/SessionTest.h"
+#include "progress/levels/LevelCommands.h"
+#include "progress/town/TownEvents.h"
+#include "town/collections/CollectionCommands.h"
+#include "town/dailybonus/DailyBonus.h"
+#include "town/levels/FinishMatch3Command.h"
+#include "town/mates/MateHelper.h"
+#include "town/quests/QuestCommands.h"
+#include "town/returnvisit/ReturnVisitCommands.h"
+
+namespace Kavro {
+
+namespace {
+
+using enum Match3GameResult;
+using enum RequirementCheckResult;
+using testing::ElementsAre;
+
+class MetaRulesTest : public SessionTest {
+protected:
+    /// Starts and finishes the level of the first building.
+    void Play(Match3GameResult result, bool isPrizePieceOnBoard = false) {
+        Run(AssignMatch3LevelForBuildingCommand("1"));
+        const auto level = Progress().Buildings.GetMatch3Level("1");
+        ASSERT_TRUE(Run(StartMatch3Command(level, {})));
+
+        Match3::Match3GameStatistics statistics;
+        statistics.GameResultState = result;
+        EXPECT_TRUE(Run(FinishMatch3Command(*level, statistics, nullptr, isPrizePieceOnBoard,
+                                            {{RewardType::Item, "material_net", 2}})));
+    }
+
+    /// Replaces the first `from` in the shipped main set, which falls into its first level.
+    void EditFirstLevel(std::string_view from, std::string_view to) {
+        std::string text = Resources::Read("levels.xml").value();
+        data.SetMatch3Levels(GameDataLoading::ParseLevels(text.replace(text.find(from), from.size(), to)));
+    }
+
+    Reward TakeDailyBonus() {
+        EXPECT_TRUE(Run(UpdateDailyBonusStateCommand()));
+        const Reward reward = DailyBonusHelper::DailyBonusReward(data, Progress(), daily.Day);
+        EXPECT_TRUE(Run(ApplyDailyBonusCommand(DailyBonusState::Today() + 1)));
+        return reward;
+    }
+
+    DailyBonusState& daily = Progress().DailyBonusState;
+    const Match3LevelsState& levels = Progress().Match3Levels;
+};
+
+TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
+    std::vector<std::string> order;
+    const auto hook = [&](LevelWinHooks::Hook& place, std::string name) {
+        place.Add(&session, [&, name](const CommandContext&, const WonLevel&) { order.push_back(name); });
+    };
+    hook(LevelWinHooks::Instance().MedalTournaments, "medals");
+    hook(LevelWinHooks::Instance().CasketOffers, "caskets");
+    hook(LevelWinHooks::Instance().BattlePass, "pass");
+    hook(LevelWinHooks::Instance().Tournaments, "tournaments");
+    Progress().OrangesState.PayLivesCount = 1;
+
+    Heard<OnMatch3GameResultEvent> results;
+    Play(PlayerWin);
+    EXPECT_EQ(Count("material_net"), 2);
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+    EXPECT_EQ(Progress().OrangesState.PayLivesCount, 1);
+    EXPECT_FALSE(Progress().Buildings.GetMatch3Level("1"));
+    EXPECT_EQ(Progress().Buildings.FindBuildingState("1")->LevelNumber, 2);
+
+    const SentAnalytics analytics;
+    Play(PlayerLose);
+    Play(PlayerExit);
+    EXPECT_EQ(Count("material_net"), 2);
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives - 2);
+    EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->Attempts, 2);
+    EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(0, 2));
+    EXPECT_THAT(analytics.Values("itemSpend", "reason"), ElementsAre("level_loss"));
+    EXPECT_THAT(order, ElementsAre("tournaments", "pass", "caskets", "medals"));
+    EXPECT_EQ(results.size(), 3u);
+}
+
+TEST_F(MetaRulesTest, OnlyLevelsPlayedOutWithoutAPieceCountTowardsTheNextPrize) {
+    Play(PlayerWin);
+    EXPECT_EQ(Progress().PrizePieceState.Attempts, 0);
+
+    Run(DropPrizePieceCommand());
+    Play(PlayerLose, true);
+    Play(PlayerExit);
+    EXPECT_EQ(Progress().PrizePieceState.Attempts, 0);
+    Play(PlayerLose);
+    EXPECT_EQ(Progress().PrizePieceState.Attempts, 1);
+}
+
+TEST_F(MetaRulesTest, AHardLevelOpensThePuzzlesAndALevelOutsideTheMainSetIsNotHard) {
+    Progress().Buildings.FindBuildingState("1")->SetMatch3LevelInfo(std::make_shared<LevelInfo>(99999, "easy", 1));
+    Play(PlayerWin);
+    EXPECT_FALSE(Progress().PuzzlesState.GetIsUnlocked());
+
+    EditFirstLevel("<task ", R"(<task hard="true" )");
+    Play(PlayerWin);
+    EXPECT_TRUE(Progress().PuzzlesState.GetIsUnlocked());
+    EXPECT_GT(Count("puzzlePiece"), 0);
+}
+
+TEST_F(MetaRulesTest, AQuestTakesItsMaterialsAndPaysItsRewards) {
+    EditTable("QuestTemplates", [](JsonValue::Array& rows) {
+        rows[0].Set("RequiredItems", "material_wood=2");
+        rows[0].Set("Rewards", "Item=material_rope=3");
+    });
+    const CompleteCurrentBuildingQuestCommand complete("2");
+    Give("material_wood", 1);
+    EXPECT_EQ(Refusal(complete), NotEnoughItems);
+
+    Give("material_wood", 2);
+    EXPECT_TRUE(Run(complete));
+    EXPECT_EQ(Count("material_wood"), 1);
+    EXPECT_EQ(Count("material_rope"), 3);
+    EXPECT_THAT(complete.CheckPreconditions(Context()),
+                ElementsAre(Ok, BuildingIsNotEnchanted, AllBuildingDisenchantQuestsAreComplete));
+}
+
+TEST_F(MetaRulesTest, AssemblingTakesOneFullSetAndLeavesTheRest) {
+    const Price element = data.Templates().GetCollectionTemplate("collection_1")->RequiredItems[0];
+    Give(element.ItemId, element.Count + 1);
+    EXPECT_TRUE(Run(AddCollectionRequiredElementsCommand("collection_1")));
+    EXPECT_EQ(Refusal(AddCollectionRequiredElementsCommand("collection_1")), EnoughItems);
+
+    const SentAnalytics analytics;
+    Run(CollectionGiftSeenCommand("collection_1"));
+    Run(CollectionGiftSeenCommand("collection_1"));
+    EXPECT_TRUE(Run(AssembleCollectionCommand("collection_1")));
+    EXPECT_EQ(Refusal(AssembleCollectionCommand("collection_1")), NotEnoughItems);
+
+    EXPECT_EQ(Count(element.ItemId), 1);
+    EXPECT_FALSE(Progress().CollectionsState.GetCollectionState("collection_1").GiftSeen);
+    EXPECT_EQ(analytics.Values("seenCompleted", "type").size(), 1u);
+    EXPECT_EQ(analytics.Values("itemSpend", "amount").at(0), std::to_string(element.Count));
+}
+
+TEST_F(MetaRulesTest, DailyBonusDaysChangeAtLocalMidnightAndAMissedOneStartsAnotherCycle) {
+    EXPECT_EQ(Refusal(UpdateDailyBonusStateCommand()), DailyBonusNotUnlocked);
+    SetSetting(GameSettingId::DailyBonusLevelCondition, "0");
+    TestClock().SetZoneOffset(std::chrono::hours(-5));
+    Skip(TimeHelper::SecondsLeftToNextDay() - 59);
+
+    EXPECT_EQ(TakeDailyBonus().Type, RewardType::InfiniteLives);
+    EXPECT_EQ(Refusal(UpdateDailyBonusStateCommand()), DailyBonusIsAlreadyTaken);
+    const int cycle = daily.DailyBonusTemplate;
+
+    Skip(120);
+    TakeDailyBonus();
+    EXPECT_EQ(std::pair(daily.DailyBonusTemplate, daily.Day), std::pair(cycle, 2));
+
+    Skip(2 * TimeHelper::DAY_IN_S);
+    TakeDailyBonus();
+    EXPECT_NE(daily.DailyBonusTemplate, cycle);
+    EXPECT_EQ(daily.Day, 1);
+}
+
+TEST_F(MetaRulesTest, ASingleDailyCycleRepeatsAndItsMaterialIsOneThatIsNeeded) {
+    SetSetting(GameSettingId::DailyBonusLevelCondition, "0");
+    EditTable("DailyBonusTemplates",
+              [](JsonValue::Array& rows) { rows = {JsonValue::Parse(R"({"Id": "only", "RewardsByDay": "0"})")}; });
+    for (int day = 0; day < 3; ++day) {
+        TakeDailyBonus();
+        Skip(TimeHelper::DAY_IN_S);
+    }
+    EXPECT_EQ(std::pair(daily.DailyBonusTemplate, daily.Day), std::pair(0, 1));
+
+    Progress().Quests.SetCompleteState("quest9_1", QuestCompleteState::Active, {});
+    const std::string needed = data.Templates().GetQuestTemplate("quest9_1")->RequiredItems[0].ItemId;
+    EXPECT_EQ(DailyBonusHelper::PrepareReward(data, Progress(), {RewardType::Item, "material", 2}),
+              Reward(RewardType::Item, needed, 2));
+}
+
+TEST_F(MetaRulesTest, AReturnGivesTheOpenedBuildingAnEasyLevelAndDropsTheOthers) {
+    Progress().Buildings.SetEnchantState("2", "", BuildingsEnchantState::Disenchanted);
+    for (const char* building : {"1", "2"}) Run(AssignMatch3LevelForBuildingCommand(building));
+
+    Progress().ReturnVisitState.SetPendingReturnVisit("after_a_month");
+    EXPECT_TRUE(Run(ApplyReturnVisitLevelsEasingCommand("2")));
+    EXPECT_EQ(Progress().Buildings.GetMatch3Level("2")->LevelGroup, "easy");
+    EXPECT_FALSE(Progress().Buildings.GetMatch3Level("1"));
+    EXPECT_EQ(Refusal(ApplyReturnVisitLevelsEasingCommand("1")), NoPendingReturnVisit);
+    EXPECT_TRUE(Progress().ReturnVisitState.HasPendingReward());
+
+    Progress().ReturnVisitState.SetPendingReturnVisit("withdrawn");
+    EXPECT_TRUE(Run(ApplyReturnVisitLevelsEasingCommand("1")));
+    EXPECT_FALSE(Progress().ReturnVisitState.HasPendingReward());
+}
+
+TEST_F(MetaRulesTest, ALevelsOwnCatIsFreeAndOtherMatesLastWhileTheirItemsDo) {
+    const auto mates = [&] {
+        std::string names;
+        for (const auto& mate :
+             MateHelper::GetAvailableMates(Progress(), data, *data.Match3Levels().GetLevelStructure(0))) {
+            names += fmt::format("{}{} ", mate->IsFree ? "free " : "", mate->Id);
+        }
+        return names;
+    };
+
+    for (const char* item : {"monkey", "cat"}) Progress().Items.AddInfinite(item, 60);
+    EXPECT_EQ(mates(), "Cat Monkey ");
+    EditFirstLevel("<parameters>", R"(<parameters><param name="hatMax" value="9"/>)");
+    EXPECT_EQ(mates(), "free Cat Monkey ");
+    Skip(60);
+    EXPECT_EQ(mates(), "free Cat ");
+}
+
+}  // namespace
+
+}  // namespace Kavro
