@@ -37,6 +37,18 @@ TEST_F(FloorTest, GoldIsReleasedWithItsLastTile) {
     EXPECT_FALSE(Core().TileManager->UndertileExists({3, 0}));
 }
 
+TEST_F(FloorTest, AReleasedPackSendsAPetardForEachOfItsCells) {
+    withViews = true;
+    PlayStage(
+        "goal blackstones\nat 2,0 = green pack:2x1\nat 3,0 = red tile\n"
+        "at 0,8 = blackstone\nat 2,8 = blackstone\nat 4,8 = blackstone");
+    BeginHit({3, 0});
+    Step(25);
+    Screenshot("petard_pack");
+    Settle();
+    EXPECT_EQ(GoalLeft(), 1);
+}
+
 TEST_F(FloorTest, ABuriedObjectMustFitTheBoard) {
     EXPECT_THAT(RefusalOf("at 8,0 = gold:2x1"), HasSubstr("past the board"));
     EXPECT_THAT(RefusalOf("at 0,8 = pack:1x2 spread:1"), HasSubstr("past the board"));
