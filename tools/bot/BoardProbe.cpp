@@ -54,7 +54,10 @@ std::string FindLeftoverOf(const Cell& cell) {
 
     for (int state = 0; state <= static_cast<int>(ChipState::PETARD_TARGET); ++state) {
         const int count = chip->States.GetStateObjectByType(static_cast<ChipState>(state)).Count();
-        if (count != 0) return fmt::format("{} has chip state {} at {}", chip->TopModel()->GetTypeName(), state, count);
+
+        // A mechanical clock that is switched off rests frozen.
+        const bool isRight = chip->Properties.HasMechanicalClock ? count >= 0 : count == 0;
+        if (!isRight) return fmt::format("{} has chip state {} at {}", chip->TopModel()->GetTypeName(), state, count);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 #include "match3/engine/hits/HitGroupInfo.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
 #include "match3/support/BoardTest.h"
 #include "platform/scene/Stage.h"
 
@@ -142,7 +143,7 @@ TEST_F(MatchingTest, BonusAvoidsAChipThatCannotCarryIt) {
 }
 
 // A matched magic ball is replaced before the match is over, and its successor must not inherit a release.
-TEST_F(MatchingTest, DISABLED_MatchReleasesOnlyTheChipsThatItHeld) {
+TEST_F(MatchingTest, MatchReleasesOnlyTheChipsThatItHeld) {
     for (const char* rows : {"KKRK\n KMGR", "KKRK\n MRGR"}) {
         Play(std::string("magic-chances stone=1\n key M = red magic\n board\n") + rows);
         Swap({2, 0}, {2, 1});
@@ -164,6 +165,43 @@ TEST_F(MatchingTest, MatchHitsEachNeighbourOnceAndNotThroughAWall) {
 
     EXPECT_EQ(Picture().substr(8, 1), "2");
     EXPECT_EQ(Picture().substr(10, 3), "232");
+}
+
+TEST_F(MatchingTest, NeighbourHitAsksDownThroughEveryLayer) {
+    Play("key A = stone ice wax:2\n key B = blue ice wax:2\n board\n KKRK\n RRGK\n ABKK");
+
+    BeginSwap({2, 0}, {2, 1});
+    Step(7);
+
+    EXPECT_FALSE(ChipAt({0, 2})->Properties.HasWax);
+    EXPECT_TRUE(ChipAt({1, 2})->Properties.HasWax);
+}
+
+TEST_F(MatchingTest, VioletWaveReachesABoxFromTheSidesThatItsShapeGives) {
+    using enum Direction;
+    struct Case {
+        MatchType Type;
+        std::vector<IPoint> Points;
+        IPoint Box;
+        std::vector<Direction> Sides;
+    };
+    const std::vector<IPoint> column{{4, 3}, {4, 4}, {4, 5}};
+    const std::vector<IPoint> corner{{2, 2}, {3, 2}, {4, 2}, {2, 3}, {2, 4}};
+    const Case cases[] = {
+        {MatchType::Match3, column, {3, 4}, {RIGHT}},
+        {MatchType::Match3, column, {4, 2}, {}},
+        {MatchType::Match3, {{3, 4}, {4, 4}, {5, 4}}, {4, 5}, {TOP}},
+        {MatchType::Match4, column, {0, 0}, {RIGHT, LEFT}},
+        {MatchType::MatchCross, corner, {3, 3}, {TOP, DOWN, LEFT, RIGHT}},
+        {MatchType::MatchCross, corner, {7, 4}, {LEFT, RIGHT}},
+    };
+
+    Load("at 0,0 = box:star");
+    for (const Case& expected : cases) {
+        const HitReasonVioletExplosion wave(1, {expected.Type, 25, expected.Points, expected.Points[0], {}});
+        EXPECT_EQ(wave.GetExplosionDirectionForBonusBox(*ModelAt<ChipModelBonusBox>({0, 0}), expected.Box),
+                  expected.Sides);
+    }
 }
 
 TEST_F(MatchingTest, HintPrefersABonusAndLeavesBoardAndRandomSourceAlone) {

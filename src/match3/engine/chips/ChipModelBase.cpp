@@ -48,7 +48,8 @@ std::string ChipModelBase::GetTypeName() const {
 
 ChipModelBase* ChipModelBase::GetModelUnderMe() const {
     const auto& models = RootChip->Models();
-    return models.size() > 1 ? models[models.size() - 2] : nullptr;
+    const auto me = std::ranges::find(models, this);
+    return me != models.end() && me != models.begin() ? *std::prev(me) : nullptr;
 }
 
 void ChipModelBase::ResetLevel() {

@@ -51,7 +51,7 @@ public:
     // The class's name, for messages.
     std::string GetTypeName() const;
 
-    // The second model from the top of the chip, if there is one.
+    // The next model down in the chip, if there is one.
     ChipModelBase* GetModelUnderMe() const;
 
     // Life in a chip.

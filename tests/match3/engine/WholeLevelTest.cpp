@@ -1,0 +1,110 @@
+#include "bot/LevelRun.h"
+#include "bot/LevelSource.h"
+#include "bot/MixedLevel.h"
+#include "gamedata/ShippedGameData.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/support/BoardTest.h"
+
+namespace Kavro::Match3 {
+
+void PrintTo(const RunOutcome& outcome, std::ostream* out) {
+    *out << fmt::format("{} after {} moves, {} frames and {} draws, on board {:x} {}", outcome.Result, outcome.Moves,
+                        outcome.Frames, outcome.Draws, outcome.Board, outcome.Fault);
+}
+
+namespace {
+
+TEST(WholeLevel, MixedLevelsEndCleanlyUnderRecklessPlay) {
+    const Match3LevelsData levels = CompileLevels(MixedLevelsSource(40));
+
+    for (const auto& [id, level] : levels.Levels) {
+        const RunOutcome outcome = PlayLevel(level.GetLevelStructure(), {.IsReckless = true}).Outcome;
+        EXPECT_EQ(outcome.Fault, "") << "level " << id;
+    }
+}
+
+TEST(WholeLevel, OneSeedPlaysAlikeTwiceAndWithViews) {
+    //+ once every element has its template: CompileLevels(MixedLevelsSource(4))
+    const Match3LevelsData levels = CompileLevels(R"(
+        level 0
+        moves 10
+        colors 4
+        violet 0.5
+        ice 1 3
+        goal red 80
+        goal tiles
+        goal wax
+        at 0,8 = wax:2
+        at 4,4 = tile:2 stone:2
+        at 6,2 = box:star
+        at 2,6 = dice:3
+        at 7,7 = metalweb
+    )");
+
+    for (const auto& [id, level] : levels.Levels) {
+        const auto play = [&](std::uint32_t seed, bool withViews) {
+            return PlayLevel(level.GetLevelStructure(), {.Seed = seed, .WithViews = withViews, .IsReckless = true})
+                .Outcome;
+        };
+
+        const RunOutcome first = play(5, false);
+        EXPECT_NE(play(6, false).Board, first.Board) << "level " << id;
+        EXPECT_EQ(play(5, false), first) << "level " << id;
+        EXPECT_EQ(play(5, true), first) << "level " << id;
+    }
+}
+
+TEST(WholeLevel, BotSeeksEveryKindOfGoal) {
+    // clang-format off
+    const char* const sources[] = {
+        "goal pieces 60",
+        "goal blue 25",
+        "goal line 4 3",
+        "goal blast 1",
+        "goal ice 4\n top\n .\n .\n .\n ..i.i.i\n ....i",
+        //+ "goal arrows 3\n at 4,5 = clockwork",
+        "goal tiles\n floor\n .\n .\n .\n ...121\n ...111",
+        "goal gold\n at 3,4 = gold:2x1\n floor\n .\n .\n .\n ...111\n ...111",
+        //+ "goal hourglasses 1\n at 4,4 = hourglass",
+        "goal webs\n at 3,4 = web\n at 5,4 = metalweb",
+        "goal wax\n floor\n .\n .\n .\n ...www",
+        "goal jam\n board\n ......\n ......\n ......\n ......\n ......\n\n floor\n jjjjjj\n jjjjjj\n jj..jj\n jjjjjj\n jjjjjj",
+        "goal owls\n at 4,4 = owl glass:2",
+        "goal blackstones\n at 4,4 = blackstone",
+        //+ "goal lizard\n tokens 4 6\n at 2,4 = lizard\n at 5,4 = target\n floor\n .\n .\n .\n .\n ..>>>>",
+        //+ "goal toads 2\n toads 3\n floor\n .\n .\n .\n .\n .\n .\n .\n .\n ..t.t.t",
+        "goal books\n key X = shelf\n board\n ........\n ........\n ........\n ...XX...\n ...XX...\n ........\n ........",
+        "goal dice\n at 4,4 = dice:2",
+        "goal flowers\n at 4,4 = flower",
+        //+ "goal fish\n at 4,4 = fishbox fish\n at 4,5 = fishbox",
+    };
+    // clang-format on
+
+    std::string source;
+    for (size_t id = 0; id < std::size(sources); ++id) {
+        source += fmt::format("level {}\n moves 20\n colors 4\n {}\n\n", id, sources[id]);
+    }
+
+    const Match3LevelsData levels = CompileLevels(source);
+    for (const auto& [id, level] : levels.Levels) {
+        const RunOutcome outcome = PlayLevel(level.GetLevelStructure(), {}).Outcome;
+        EXPECT_EQ(outcome.Result, RunResult::won) << sources[id] << "\n" << outcome.Fault;
+    }
+}
+
+TEST(WholeLevel, EveryShippedLevelLoads) {
+    const GameData gameData = ShippedGameData();
+    Match3Constants::Match3WithVisual = false;
+
+    for (const Match3LevelsData* levels : {&gameData.Match3Levels(), &gameData.Match3EasyLevels()}) {
+        for (const auto& [id, level] : levels->Levels) {
+            const auto context =
+                std::make_shared<SandboxM3Context>(LevelInfo(), std::vector<BoosterId>{}, nullptr, 1, 1.0f);
+            M3Core::Create(nullptr, level.GetLevelStructure(), context).Dispose();
+            M3Core::FreeDisposed();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Kavro::Match3
