@@ -58,6 +58,7 @@ TEST_F(PetardTest, NeverPicksItselfOrAFrozenChipAndThenDrawsNothing) {
 }
 
 TEST_F(PetardTest, TwoMatchedPetardsFlyAtDifferentChipsAndWinTheLevel) {
+    withViews = true;
     Play(R"(
         goal blackstones
         key p = red petard
