@@ -5,6 +5,7 @@
 #include "platform/draw/Mask.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "ui/windows/UIScaler.h"
 
 namespace Kavro::Match3 {
 
@@ -34,7 +35,7 @@ void Match3Camera::UpdateScale() {
     const Vec2 screen = Screen::Size();
     const Vec2 reference = Screen::IsLandscape() ? Vec2(ReferenceLongSide, ReferenceShortSide)
                                                  : Vec2(ReferenceShortSide, ReferenceLongSide);
-    const float cellPixels = ReferenceCellSize * std::min(screen.x / reference.x, screen.y / reference.y);
+    const float cellPixels = ReferenceCellSize * UIScaler::UIScale(reference.x, reference.y, UIScaleModes::ScaleAsUIAndFitToScreen, false);
 
     _camera->SetOrthographicSize(screen.y / cellPixels / 2);
     if (_background) _background->GetNode().SetSize(screen / cellPixels);
