@@ -5,6 +5,7 @@
 #include "match3/mechanics/pets/ChargingMateLinker.h"
 #include "platform/draw/Camera.h"
 #include "platform/templates/Template.h"
+#include "progress/items/ItemChangeReason.h"
 
 namespace Kavro::Match3 {
 
