@@ -11,7 +11,7 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/VisualFactory.h"
-//+ #include "match3/mechanics/petards/ChipModelPetard.h"
+#include "match3/mechanics/petards/ChipModelPetard.h"
 #include "match3/mechanics/pets/ChargingMateLinker.h"
 
 namespace Kavro::Match3 {
@@ -135,7 +135,7 @@ private:
     }
 
     Chip* CreateBonusChip(IPoint pos, ChipColor color) const {
-        //+ if (_bonus == BonusType::PETARD) return LogicFactory::CreateChip<ChipModelPetard>(pos, color);
+        if (_bonus == BonusType::PETARD) return LogicFactory::CreateChip<ChipModelPetard>(pos, color);
         return LogicFactory::CreateBonus(pos, _bonus, color);
     }
 
