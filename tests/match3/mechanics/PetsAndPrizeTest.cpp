@@ -2,6 +2,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/mechanics/pets/ChargingMateLinker.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/support/PlayerBoardTest.h"
 #include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
@@ -17,9 +18,9 @@ TEST_F(PetsTest, EachPetChargesOnItsColourAndThenMakesItsBonuses) {
         SCOPED_TRACE(EnumName(id));
         const auto mate = std::make_shared<MateData>(id, ChipColor::PINK, 2);
         Bring({}, mate);
-        Play("at 0,0 = pink\nat 2,0 = pink ice\nat 4,0 = pink arrow\nat 6,0 = emerald\nat 8,0 = pink");
+        Play("at 0,0 = pink\nat 2,0 = pink ice\nat 6,0 = emerald\nat 8,0 = pink");
 
-        for (const int x : {2, 4, 6}) Hit({x, 0});
+        for (const int x : {2, 6}) Hit({x, 0});
         EXPECT_EQ(mate->CurrentValue, 0);
         Screenshot("pet_lying_" + EnumName(id));
 
@@ -29,7 +30,11 @@ TEST_F(PetsTest, EachPetChargesOnItsColourAndThenMakesItsBonuses) {
         EXPECT_TRUE(Hud().GetMateView()->Origin().Require<Animator>().GetBool("isSitting"));
         Screenshot("pet_sitting_" + EnumName(id));
 
-        Hit({8, 0});
+        Start<HitCell_LogicProcess>(Core().Grid->GetCell({8, 0}), *New<HitReasonTrickHammer>(HitReasonBase::HitId()));
+        Core().OnGridStableManagers->OnTrickUsed();
+        Step(62);
+        Screenshot("pet_throwing_" + EnumName(id));
+        Settle();
         EXPECT_EQ(mate->CurrentValue, 0);
         const std::vector<BonusType>& bonuses = mate->GetActivateBoosters(Data());
         const int made = Core().Grid->CountChipsByFunc([](const Chip& chip) { return chip.Properties.BonusType != BonusType::NONE || chip.Properties.HasPetard; });

@@ -131,7 +131,7 @@ TEST_F(TricksTest, AnInfiniteItemThatRunsOutAfterChoosingGivesNoFreeTrick) {
 }
 
 TEST_F(TricksTest, TheHammerIsSuggestedForTheLastItemOfTheLastMoves) {
-    Play("moves 4\ngoal ice 1\nat 4,4 = ice");
+    Play("moves 4\ngoal tiles\nat 4,4 = tile");
     EXPECT_FALSE(Hud().HintedTrick);
     Core().TurnsManager->CheatSetTurnCount(3);
     EXPECT_EQ(Hud().HintedTrick, TrickId::trickHummer);
