@@ -116,7 +116,8 @@ TEST_F(BoardViewTest, TouchesFindTheirCellsInBothOrientations) {
 
 TEST_F(BoardViewTest, TheFieldMaskStaysOnTheBoardWhenTheScreenTurns) {
     Play("");
-    auto& mask = Template::Load("Prefabs/UI/Tricks/TrickUsageHintFieldMask").Instantiate<Match3FieldMask>(Hud().GetFlightLayer());
+    auto& mask = Template::Load("Prefabs/UI/Tricks/TrickUsageHintFieldMask")
+                     .Instantiate<Match3FieldMask>(Hud().GetFlightLayer());
     mask.SetSize({9, 9});
     Screen::Resize(1280, 720);
     Step();

@@ -13,7 +13,8 @@ TEST_F(BoostersTest, StartBoostersReplacePlainChipsWithoutCountingThem) {
     Bring({BLAST, STAR, LIGHTNING});
     Play("goal pieces 50");
 
-    for (const BonusType type : {BonusType::BLAST, BonusType::STAR, BonusType::LIGHTNING}) EXPECT_EQ(CountBonuses(type), 1);
+    for (const BonusType type : {BonusType::BLAST, BonusType::STAR, BonusType::LIGHTNING})
+        EXPECT_EQ(CountBonuses(type), 1);
     EXPECT_EQ(GoalLeft(), 50);
 }
 

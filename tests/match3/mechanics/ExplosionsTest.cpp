@@ -13,7 +13,8 @@ protected:
     }
 
     int CountHits(HitReasonType type) const {
-        return static_cast<int>(std::ranges::count(hits.Events, type, [](const auto& hit) { return hit.HitReason->Type; }));
+        return static_cast<int>(
+            std::ranges::count(hits.Events, type, [](const auto& hit) { return hit.HitReason->Type; }));
     }
 
     static int CountEmptyCells() { return static_cast<int>(std::ranges::count(Picture(), '_')); }
@@ -52,8 +53,9 @@ TEST_F(ExplosionsTest, BlastsAndStarsClearTheirCellsAndHoldThemForTheirDuration)
 
 TEST_F(ExplosionsTest, ALightningStrikesItsColourOneAfterAnotherAndCountsItsMatch) {
     EventLog<Match3ExplodeLightningEvent> reports;
-    Play("colors 4\ngoal pink 99\nkey p = pink lightning\nat 0,8 = pink\nat 8,8 = pink\nat 4,6 = pink\n"
-         "at 0,0 = pink\nat 1,0 = pink lightning\nat 3,0 = pink\n");
+    Play(
+        "colors 4\ngoal pink 99\nkey p = pink lightning\nat 0,8 = pink\nat 8,8 = pink\nat 4,6 = pink\n"
+        "at 0,0 = pink\nat 1,0 = pink lightning\nat 3,0 = pink\n");
     BeginSwap({3, 0}, {2, 0});
     while (reports.Events.empty()) Step();
     EXPECT_EQ(reports.Events[0].ChipsDestroyed, 6);
@@ -108,7 +110,8 @@ TEST_F(ExplosionsTest, TheVioletWaveSpreadsOneCellAFrame) {
 }
 
 TEST_F(ExplosionsTest, AMagicBallLeavesWhatTheLevelGivesWeightTo) {
-    const std::pair<const char*, char> cases[] = {{"stone:2=1", '2'}, {"web=1", 'w'}, {"cog=1", 'c'}, {"star=1", 'p'}, {"wax=1", 'P'}};
+    const std::pair<const char*, char> cases[] = {
+        {"stone:2=1", '2'}, {"web=1", 'w'}, {"cog=1", 'c'}, {"star=1", 'p'}, {"wax=1", 'P'}};
     withViews = true;
     for (const auto& [chances, letter] : cases) {
         SCOPED_TRACE(chances);

@@ -130,7 +130,8 @@ TEST_F(FallingTest, ASpawnerAvoidsItsLatestColoursOnlyWhenTheLevelIsDifficult) {
 
 TEST_F(FallingTest, ACannonFiresItsLoadAcrossAHole) {
     withViews = true;
-    PlayBesideIsland("cannon 1\nkey C = cannon:cog\nkey D = cannon:bomb,arrow,token\nkey F = cannon:ice,petard", {"CDF", "#YO", "BGE"});
+    PlayBesideIsland("cannon 1\nkey C = cannon:cog\nkey D = cannon:bomb,arrow,token\nkey F = cannon:ice,petard",
+                     {"CDF", "#YO", "BGE"});
     Hit({0, 2});
     Screenshot("cannons");
     EXPECT_TRUE(ChipAt({0, 2})->Properties.HasCogWheel);

@@ -37,10 +37,12 @@ TEST_F(PetsTest, EachPetChargesOnItsColourAndThenMakesItsBonuses) {
         Settle();
         EXPECT_EQ(mate->CurrentValue, 0);
         const std::vector<BonusType>& bonuses = mate->GetActivateBoosters(Data());
-        const int made = Core().Grid->CountChipsByFunc([](const Chip& chip) { return chip.Properties.BonusType != BonusType::NONE || chip.Properties.HasPetard; });
+        const int made = Core().Grid->CountChipsByFunc(
+            [](const Chip& chip) { return chip.Properties.BonusType != BonusType::NONE || chip.Properties.HasPetard; });
         EXPECT_EQ(made, std::ssize(bonuses));
 
-        for (const std::string& path : {mate->GetPreviewPrefabName(), mate->GetMatePrefabName(), mate->GetInfoPrefabName()}) {
+        for (const std::string& path :
+             {mate->GetPreviewPrefabName(), mate->GetMatePrefabName(), mate->GetInfoPrefabName()}) {
             Template::Load(path).Instantiate().Destroy();
         }
     }
@@ -82,7 +84,8 @@ TEST_F(PrizePieceTest, TheFirstPieceLandsInTheMiddleAndIsCollectedWithItsChip) {
 }
 
 TEST_F(PrizePieceTest, SomeLevelsAndPlayersGetNoPiece) {
-    for (const char* level : {"cat 10", "at 0,0 = web", "at 4,4 = stone", "board\n.....\n.....\n.....\n.....\n.....\n"}) {
+    for (const char* level :
+         {"cat 10", "at 0,0 = web", "at 4,4 = stone", "board\n.....\n.....\n.....\n.....\n.....\n"}) {
         Load(level);
         EXPECT_FALSE(Prize().IsDroppedInGame()) << level;
     }

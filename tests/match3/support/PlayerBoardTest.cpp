@@ -35,7 +35,9 @@ TestScreen::TestScreen() {
     }
 }
 
-Vec3 TestScreen::GetPrizePieceStartPos() const { return _prizePanel->WorldPosition(); }
+Vec3 TestScreen::GetPrizePieceStartPos() const {
+    return _prizePanel->WorldPosition();
+}
 
 void TestScreen::Close() {
     if (_canvas) _canvas->Destroy();
@@ -71,7 +73,8 @@ void PlayerBoardTest::RestoreBuildings(int count, int levelsEach) {
 }
 
 int PlayerBoardTest::CountBonuses(BonusType type) {
-    return Core().Grid->CountChipsByFunc([type](const Chip& chip) { return chip.TopModel()->GetChipModelBonusType() == type; });
+    return Core().Grid->CountChipsByFunc(
+        [type](const Chip& chip) { return chip.TopModel()->GetChipModelBonusType() == type; });
 }
 
 }  // namespace Kavro::Match3

@@ -35,7 +35,8 @@ void Match3Camera::UpdateScale() {
     const Vec2 screen = Screen::Size();
     const Vec2 reference = Screen::IsLandscape() ? Vec2(ReferenceLongSide, ReferenceShortSide)
                                                  : Vec2(ReferenceShortSide, ReferenceLongSide);
-    const float cellPixels = ReferenceCellSize * UIScaler::UIScale(reference.x, reference.y, UIScaleModes::ScaleAsUIAndFitToScreen, false);
+    const float cellPixels =
+        ReferenceCellSize * UIScaler::UIScale(reference.x, reference.y, UIScaleModes::ScaleAsUIAndFitToScreen, false);
 
     _camera->SetOrthographicSize(screen.y / cellPixels / 2);
     if (_background) _background->GetNode().SetSize(screen / cellPixels);
