@@ -13,6 +13,8 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "platform/scene/Stage.h"
 
@@ -62,6 +64,36 @@ std::string FindLeftoverOf(const Cell& cell) {
     return {};
 }
 
+std::string FindViewFaultOf(const Chip& chip) {
+    if (!chip.SceneObject) return "the chip has no view";
+
+    const Vec2 shownAt = chip.SceneObject->WorldPosition();
+    if (glm::distance(shownAt, Vec2(Match3Utils::GridToWorld(chip.Pos))) > 0.001f) {
+        return fmt::format("the chip is shown at ({}, {})", shownAt.x, -shownAt.y);
+    }
+
+    for (const ChipModelBase* model : chip.Models()) {
+        if (!model->SceneObject) return model->GetTypeName() + " has no view";
+    }
+    return {};
+}
+
+// What the player sees must be the board that the rules see.
+std::string FindViewFaults() {
+    std::vector<Node*> strays = Core().ResourceManager->BoardRoot().Children();
+
+    for (const Chip* chip : Core().Grid->GetAllExistingChips()) {
+        if (const std::string fault = FindViewFaultOf(*chip); !fault.empty())
+            return "at" + chip->Pos.ToString() + fault;
+        std::erase(strays, chip->SceneObject.Get());
+    }
+
+    const auto ghost = std::ranges::find(strays, "Chip", &Node::Name);
+    if (ghost == strays.end()) return {};
+    return "at" + Match3Utils::WorldToGrid((*ghost)->WorldPosition()).ToString() +
+           "a chip that has gone is still shown";
+}
+
 }  // namespace
 
 void Step() {
@@ -92,7 +124,7 @@ std::string FindLeftovers() {
     for (const Cell* cell : Core().Grid->GetAllExistingCells()) {
         if (const std::string fault = FindLeftoverOf(*cell); !fault.empty()) return "at" + cell->Pos.ToString() + fault;
     }
-    return {};
+    return WithVisual() ? FindViewFaults() : "";
 }
 
 std::string Picture() {

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "core/Constants.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/input/InputManager.h"
@@ -6,6 +8,8 @@
 #include "match3/engine/view/ChipObjectController.h"
 #include "match3/engine/view/Match3Camera.h"
 #include "match3/engine/view/ResourceManager.h"
+#include "match3/mechanics/bookshelf/BookShelf.h"
+#include "match3/mechanics/bookshelf/BookShelfController.h"
 #include "match3/support/PlayerBoardTest.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Mask.h"
@@ -93,6 +97,41 @@ TEST_F(BoardViewTest, TheShownGoalDropsWhenItsFlightsLand) {
     Settle();
     EXPECT_EQ(goal.CurrentVisualAmount, 7);
     EXPECT_EQ(Hud().Landings, 3);
+}
+
+TEST_F(BoardViewTest, ALevelThatEndsTakesItsFlightsOffTheHud) {
+    Play("goal pink 10\nat 0,8 = pink\nat 1,8 = pink\nat 3,8 = pink");
+    BeginSwap({3, 8}, {2, 8});
+    Step(10);
+    const Node& layer = *Hud().GetFlightLayer();
+    ASSERT_FALSE(layer.GetAllInChildren<ReusableObject>().empty());
+
+    Pools().Dispose();
+    EXPECT_TRUE(layer.GetAllInChildren<ReusableObject>().empty());
+}
+
+TEST_F(BoardViewTest, BooksInTheQueueKeepTheirColoursAndOutliveTheShelf) {
+    Play("goal books\nkey X = shelf\nboard\nRRGR\nXXKK\nXXKK\n");
+    auto* shelf = ModelAt<ChipModelBookShelfRoot>({0, 1});
+    shelf->Level = 2;
+
+    const auto& view = shelf->SceneObject->Require<BookShelfController>();
+    std::set<std::string> expected;
+    for (const int level : {1, 0}) expected.insert(fmt::format("BookCollected_{}", view.GetBookColor(level)));
+    ASSERT_EQ(expected.size(), 2u);
+
+    const HitReasonBase& explosion = *New<HitReasonBlastExplosion>(HitReasonBase::HitId(), IPoint{0, 0});
+    shelf->OnHit(explosion);
+    shelf->OnDestroy(explosion);
+
+    std::set<std::string> flown;
+    for (int frame = 0; frame < 100; ++frame) {
+        Step();
+        for (const auto* book : Hud().GetFlightLayer()->GetAllInChildren<ReusableObject>())
+            flown.insert(book->GetNode().Name());
+    }
+    EXPECT_EQ(flown, expected);
+    EXPECT_EQ(Hud().Landings, 2);
 }
 
 TEST_F(BoardViewTest, TouchesFindTheirCellsInBothOrientations) {

@@ -60,6 +60,7 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
         {"at 3,0 = raw:type=23", "(3, 0)"},
         {"at 3,0 = cannon:bomb,chips", "(3, 0)"},
         {"at 3,8 = cannon:chips", "(3, 8)"},
+        {"at 2,0 = cannon:bomb,ice,cog,arrow", "(2, 0)"},
         {"at 5,5 = raw:type=24", "(5, 5)"},
         {"at 6,5 = raw:type=10 ice", "(6, 5)"},
         {"at 7,5 = raw:cover=9", "(7, 5)"},

@@ -13,7 +13,7 @@ namespace Kavro::Match3 {
 namespace {
 
 // The explosion begins a frame after the bonus has left its cell.
-[[maybe_unused]] void StartExplosion(LogicProcessTimedBase* explosion) {
+void StartExplosion(LogicProcessTimedBase* explosion) {
     auto* fuse = New<EmptyProcess>();
     fuse->AddChildProcess(explosion);
     Core().ProcessManager->StartLogicProcess(fuse);

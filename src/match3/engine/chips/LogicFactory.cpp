@@ -17,6 +17,7 @@ namespace Kavro::Match3::LogicFactory {
 namespace {
 
 constexpr int FallbackBombTicks = 10;
+constexpr size_t MaxCannonLoads = 3;
 
 }  // namespace
 
@@ -58,6 +59,7 @@ Chip* CreateCannonChipInCell(Cell* cell) {
     const IPoint pos = cell->Pos;
     const std::vector<CannonGenerateType> types = Core().LevelStructure.GetCanonGenerateTypes(pos.X, pos.Y);
     if (types.empty()) RefuseLevel(pos, "the cannon has nothing to shoot");
+    if (types.size() > MaxCannonLoads) RefuseLevel(pos, "the cannon has more than three loads");
 
     if (std::ranges::count(types, CannonGenerateType::SPAWNER) > 0) {
         if (!Core().LevelStructure.IsCanonAsSpawner(pos.X, pos.Y)) RefuseLevel(pos, "a spout can have no other load");

@@ -195,7 +195,7 @@ struct LevelTaskProgress_RemoveIce final : Goal {
     using Goal::Goal;
 
     // Ice shatters where it is, so it is counted but not collected.
-    bool OnChipModelDestroyed([[maybe_unused]] ChipModelBase& model) override {
+    bool OnChipModelDestroyed(ChipModelBase& model) override {
         CountIf(Is<ChipModelIce>(model));
         return false;
     }
@@ -224,7 +224,7 @@ struct LevelTaskProgress_RemoveTile final : HintedGoal {
 struct LevelTaskProgress_RemoveSpiderweb final : HintedGoal {
     using HintedGoal::HintedGoal;
 
-    bool OnChipModelDestroyed([[maybe_unused]] ChipModelBase& model) override {
+    bool OnChipModelDestroyed(ChipModelBase& model) override {
         CountIf(Is<ChipModelSimpleSpiderWeb>(model) || Is<ChipModelMetalSpiderWeb>(model));
         return false;
     }
@@ -259,7 +259,7 @@ struct LevelTaskProgress_SpreadJam final : Goal {
 struct LevelTaskProgress_RemoveGoldbar final : Goal {
     using Goal::Goal;
 
-    void OnGoldbarDestroyed([[maybe_unused]] UndertileObject& goldbar) override {
+    void OnGoldbarDestroyed(UndertileObject& goldbar) override {
         Start<CollectLevelTaskGoldbarFly_LogicProcess>(this, goldbar.TopLeft(), goldbar.GetFlyPrefabOnCollected(), -1);
     }
 };

@@ -133,7 +133,7 @@ bool InputStateTutorial::IsValid(IPoint pos) const {
     return std::ranges::count(_validMoves, pos) > 0;
 }
 
-void InputStateUseTrick::OnSingleClick([[maybe_unused]] IPoint pos) {
+void InputStateUseTrick::OnSingleClick(IPoint pos) {
     Core().TrickManager->UseTrick(_trickId, pos);
 }
 
@@ -150,7 +150,7 @@ void InputStateUseTrickGlove::OnSingleClick(IPoint pos) {
     }
 }
 
-void InputStateUseTrickGlove::OnSwap([[maybe_unused]] IPoint pos1, [[maybe_unused]] IPoint pos2) {
+void InputStateUseTrickGlove::OnSwap(IPoint pos1, IPoint pos2) {
     if (CheckSwap(pos1, pos2) == SwapCheck::Allowed) Core().TrickManager->UseTrickGlove(_trick, pos1, pos2);
     ClearSelection();
 }

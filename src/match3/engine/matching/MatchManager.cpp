@@ -25,7 +25,7 @@ constexpr SoundIds ManualSounds[] = {SoundIds::Match1, SoundIds::Match2, SoundId
 constexpr SoundIds CascadeSounds[] = {SoundIds::MatchMore2, SoundIds::MatchMore3, SoundIds::MatchMore4,
                                       SoundIds::MatchMore5, SoundIds::MatchMore6};
 
-void PlayRisingSound([[maybe_unused]] std::span<const SoundIds> scale, [[maybe_unused]] int step) {
+void PlayRisingSound(std::span<const SoundIds> scale, int step) {
     PlayBoardSound(scale[std::clamp(step, 0, static_cast<int>(scale.size()) - 1)]);
 }
 
@@ -182,7 +182,7 @@ std::vector<MatchedLine> MatchManager::FindLines(bool checkGroups) const {
 }
 
 // The number of equal chips from `start` on that can be matched now. A chip on its own may count as none.
-int MatchManager::CountRun(IPoint start, IPoint step, [[maybe_unused]] bool checkGroups) const {
+int MatchManager::CountRun(IPoint start, IPoint step, bool checkGroups) const {
     const Chip* first = _grid.GetChip(start);
     const Chip* second = _grid.GetChip(start + step);
 

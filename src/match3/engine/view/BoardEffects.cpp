@@ -1,7 +1,7 @@
 #include "match3/engine/view/BoardEffects.h"
 
 #include "core/sound/SoundManager.h"
-#include "match3/engine/level/LevelScreen.h"
+
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/processes/VisualProcess.h"
 #include "match3/engine/tuning/Match3Constants.h"
@@ -99,7 +99,7 @@ void VisualHelper::SetSpriteMaskIteractable(const VisualHolder& holder, const No
 }
 
 void FlyingIcon::Show(const std::string& path, Vec2 pos) {
-    Node* layer = Core().Screen->GetFlightLayer();
+    Node* layer = Core().ResourceManager->FlightRoot();
     if (!layer) return;
 
     _object = Core().ResourceManager->GetInstanceFromCache(path, layer);

@@ -5,6 +5,8 @@
 
 #include "core/Constants.h"
 #include "gamedata/GameEnums.h"
+#include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "platform/base/Reset.h"
 
@@ -124,7 +126,15 @@ void ResourceManager::LoadCommonTemplates() {
     }
 }
 
+Node* ResourceManager::FlightRoot() {
+    Node* layer = Core().Screen->GetFlightLayer();
+    if (layer && !_flightRoot) _flightRoot = Node::Create("Flights", layer);
+    return _flightRoot.Get();
+}
+
 void ResourceManager::Dispose() {
+    if (_flightRoot) _flightRoot->Destroy();
+
     if (!Constants::IsMatch3ResourcesPrefabsCachingEnabled) caches.Resources.clear();
     if (Constants::IsMatch3ResourcesInstancesCachingEnabled) return;
 

@@ -18,6 +18,9 @@ public:
     // The parent of every view and effect of this level.
     Node& BoardRoot() const { return *_boardRoot; }
 
+    // The parent of what flies over the HUD; null without one. It goes with the level, since the HUD may be kept.
+    Node* FlightRoot();
+
     // Throws for an empty path and for a missing template.
     Template AddToCache(const std::string& path);
 
@@ -37,6 +40,7 @@ private:
     void LoadCommonTemplates();
 
     Handle<Node> _boardRoot;
+    Handle<Node> _flightRoot;
 };
 
 }  // namespace Kavro::Match3

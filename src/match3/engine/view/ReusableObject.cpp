@@ -115,6 +115,7 @@ void FxPointToPointBeam::Play(Vec3 start, Vec3 end) {
     GetNode().SetWorldPosition(start);
     GetNode().SetRotation(std::atan2(way.y, way.x) * RadToDeg);
     _beam->SetScale({length, 1});
+    _bolt->SetEndPos({length, 0});
     _impact->SetPosition({length, 0});
     ReusableFxBase::Play();
 }

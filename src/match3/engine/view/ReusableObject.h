@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "match3/engine/view/BonusLightningHelper.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro::Match3 {
@@ -78,7 +79,7 @@ private:
     float _alpha = 1;
 };
 
-// A particle beam, one unit long along x, that is stretched between two points.
+// A beam, one unit long along x, that is stretched between two points, with a bolt along it.
 class FxPointToPointBeam : public ReusableFxBase {
 public:
     void Play(Vec3 start, Vec3 end);
@@ -86,6 +87,7 @@ public:
 
 private:
     Ref<Node> _beam{this, "beam"};
+    Ref<BonusLightningHelper> _bolt{this, "bolt"};
     Ref<Node> _impact{this, "impact"};
 };
 

@@ -12,6 +12,7 @@
 #include "match3/engine/processes/StateSteps.h"
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
+#include "match3/mechanics/common/Elements.h"
 
 namespace Kavro::Match3 {
 
@@ -22,17 +23,11 @@ constexpr float FirstBeamDelay = 0.1f;
 }  // namespace
 
 void LockAgainstFalls(std::span<Cell* const> cells) {
-    for (Cell* cell : cells) {
-        cell->AddState(CellState::LOCK_FROM_FALL_IN_ME);
-        cell->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
-    }
+    for (Cell* cell : cells) LockFalls(*cell);
 }
 
 void UnlockForFalls(std::span<Cell* const> cells) {
-    for (Cell* cell : cells) {
-        cell->RemoveState(CellState::LOCK_FROM_FALL_IN_ME);
-        cell->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
-    }
+    for (Cell* cell : cells) UnlockFalls(*cell);
     RequestFall();
 }
 

@@ -9,6 +9,7 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/common/Elements.h"
 
 namespace Kavro::Match3 {
 
@@ -63,13 +64,11 @@ PlaceBooster_LogicProcess::PlaceBooster_LogicProcess(Cell* rootCell, Chip* newCh
 
 void PlaceBooster_LogicProcess::DoOnEnter() {
     _oldChip = std::exchange(_rootCell->Chip, _newChip);
-    _newChip->States.Freezed.Add();
-    _newChip->States.ProtectedFromHit.Add();
+    Hold(*_newChip);
 }
 
 void PlaceBooster_LogicProcess::DoOnExit() {
-    _newChip->States.Freezed.Remove();
-    _newChip->States.ProtectedFromHit.Remove();
+    Release(*_newChip);
     RequestSettle();
 }
 

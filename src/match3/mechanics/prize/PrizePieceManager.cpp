@@ -15,6 +15,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/tuning/Timings.h"
+#include "match3/mechanics/common/Elements.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/items/RewardHelper.h"
@@ -204,15 +205,13 @@ ActivatePrizePiece_LogicProcess::ActivatePrizePiece_LogicProcess(Chip* targetChi
     : LogicProcessTimedBase(Timings::PrizePieceFlightShowDuration), _targetChip(targetChip) {}
 
 void ActivatePrizePiece_LogicProcess::DoOnEnter() {
-    _targetChip->States.Freezed.Add();
-    _targetChip->States.ProtectedFromHit.Add();
+    Hold(*_targetChip);
     _targetCell = Core().Grid->GetCell(_targetChip->Pos);
     _targetCell->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
 }
 
 void ActivatePrizePiece_LogicProcess::DoOnExit() {
-    _targetChip->States.Freezed.Remove();
-    _targetChip->States.ProtectedFromHit.Remove();
+    Release(*_targetChip);
     _targetCell->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
     RequestSettle();
 }

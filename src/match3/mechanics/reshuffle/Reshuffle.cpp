@@ -15,6 +15,7 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/common/Elements.h"
 #include "match3/mechanics/reshuffle/ReshuffleTwin.h"
 
 namespace Kavro::Match3 {
@@ -85,18 +86,12 @@ void Reshuffle_LogicProcess::DoOnEnter() {
         return;
     }
 
-    for (Chip* chip : chips) {
-        chip->States.Freezed.Add();
-        chip->States.ProtectedFromHit.Add();
-    }
+    for (Chip* chip : chips) Hold(*chip);
 }
 
 void Reshuffle_LogicProcess::DoOnExit() {
     if (_reshuffleCanBeDone) {
-        for (const ShuffledChip& shuffled : _originalPositions) {
-            shuffled.Chip->States.Freezed.Remove();
-            shuffled.Chip->States.ProtectedFromHit.Remove();
-        }
+        for (const ShuffledChip& shuffled : _originalPositions) Release(*shuffled.Chip);
     }
     RequestSettle();
 }

@@ -26,8 +26,7 @@ namespace {
 // The hammer and the bomb also take a bare floor tile.
 bool CanStrike(const Grid& grid, IPoint pos, bool (Chip::*accepts)() const) {
     if (const Chip* chip = grid.GetChip(pos)) return (chip->*accepts)();
-    if (grid.CellExists(pos) && Core().TileManager->GetTunerTileSafe(pos)) return true;
-    return false;
+    return grid.CellExists(pos) && Core().TileManager->GetTunerTileSafe(pos);
 }
 
 class TrickHammer final : public BaseTrick {
