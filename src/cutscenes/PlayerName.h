@@ -14,6 +14,8 @@ class IPlayerNamePrompt : public IManager {
 public:
     // Opens the profile window with the nickname field focused, and calls back when it has closed.
     virtual void Open(Callback<> closed) = 0;
+    // What a player without a nickname is called, while logged in to the social network; else empty.
+    virtual std::string SocialFirstName() const { return {}; }
 };
 
 void AskPlayerName(GameSession& session, Callback<> done);

@@ -1,0 +1,70 @@
+// What the bus says about purchases for money and about the bank.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gamedata/Reward.h"
+#include "platform/base/Callback.h"
+
+namespace Kavro {
+
+class IInAppData;
+
+// Asks for the bank. Set the analytics variable BankPopupSource first.
+struct OpenBankClickedEvent {
+    // True after a purchase; false when the player leaves, or the store is out of reach. May be empty.
+    Callback<bool> Completed = {};
+};
+
+struct BankUIShownEvent {};
+
+// How every buy button starts a purchase. InAppPurchaseFinishedEvent or InAppPurchaseRefusedEvent follows.
+struct BuyInAppClickedEvent {
+    std::string InappId;
+    // The id of the offer that sells the product; empty for the bank.
+    std::string Referrer = {};
+    std::string ReferrerType = {};
+    // Given in place of the product's own rewards.
+    std::optional<std::vector<Reward>> RewardsToOverride = {};
+    std::string Segmentation = {};
+    std::optional<int> Position = {};
+    bool LastChance = false;
+};
+
+// The click never reached the store, so the window that sent it can take input again.
+struct InAppPurchaseRefusedEvent {
+    std::string ProductId;
+};
+
+struct InAppManagerInitializedEvent {
+    bool IsSuccess = false;
+};
+
+struct PurchaseResult {
+    bool IsSuccess = false;
+    bool IsUserCancelled = false;
+    const IInAppData* Product = nullptr;
+};
+
+// The store has answered.
+struct InAppPurchaseFinishedEvent {
+    PurchaseResult Result;
+};
+
+// The rewards are given, and the offer that sold them knows.
+struct InAppPurchaseCompletedEvent {
+    PurchaseResult Result;
+};
+
+struct InAppPurchaseRewardAddedEvent {
+    std::string ProductId;
+    std::vector<Reward> Rewards;
+};
+
+struct PurchaseCompletePopupClosedEvent {
+    std::string ProductId;
+};
+
+}  // namespace Kavro
