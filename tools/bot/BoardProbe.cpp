@@ -16,6 +16,7 @@
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/lizard/RoadManager.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro::Match3::BoardProbe {
@@ -46,6 +47,10 @@ char LetterOf(const Cell* cell) {
 std::string FindLeftoverOf(const Cell& cell) {
     // A closed cover holds its cells on purpose.
     if (cell.Chip && cell.Chip->Properties.CoverColor != ChipColor::NONE) return {};
+
+    // So do a lizard that has come home, and a mechanical clock that is switched off or waits to shoot.
+    if (cell.Chip && cell.Chip->Properties.IsLizard && !Core().RoadManager->GetLizard()) return {};
+    if (cell.Chip && cell.Chip->Properties.HasMechanicalClock && cell.Chip->States.ProtectedFromHit.Exists()) return {};
 
     if (!cell.HasNoStates()) return "the cell is still locked";
 

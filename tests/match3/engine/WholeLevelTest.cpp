@@ -24,22 +24,7 @@ TEST(WholeLevel, MixedLevelsEndCleanlyUnderRecklessPlay) {
 }
 
 TEST(WholeLevel, OneSeedPlaysAlikeTwiceAndWithViews) {
-    //+ once every element has its template: CompileLevels(MixedLevelsSource(4))
-    const Match3LevelsData levels = CompileLevels(R"(
-        level 0
-        moves 10
-        colors 4
-        violet 0.5
-        ice 1 3
-        goal red 80
-        goal tiles
-        goal wax
-        at 0,8 = wax:2
-        at 4,4 = tile:2 stone:2
-        at 6,2 = box:star
-        at 2,6 = dice:3
-        at 7,7 = metalweb
-    )");
+    const Match3LevelsData levels = CompileLevels(MixedLevelsSource(4));
 
     for (const auto& [id, level] : levels.Levels) {
         const auto play = [&](std::uint32_t seed, bool withViews) {
@@ -62,21 +47,21 @@ TEST(WholeLevel, BotSeeksEveryKindOfGoal) {
         "goal line 4 3",
         "goal blast 1",
         "goal ice 4\n top\n .\n .\n .\n ..i.i.i\n ....i",
-        //+ "goal arrows 3\n at 4,5 = clockwork",
+        "goal arrows 3\n at 4,5 = clockwork",
         "goal tiles\n floor\n .\n .\n .\n ...121\n ...111",
         "goal gold\n at 3,4 = gold:2x1\n floor\n .\n .\n .\n ...111\n ...111",
-        //+ "goal hourglasses 1\n at 4,4 = hourglass",
+        "goal hourglasses 1\n at 4,4 = hourglass",
         "goal webs\n at 3,4 = web\n at 5,4 = metalweb",
         "goal wax\n floor\n .\n .\n .\n ...www",
         "goal jam\n board\n ......\n ......\n ......\n ......\n ......\n\n floor\n jjjjjj\n jjjjjj\n jj..jj\n jjjjjj\n jjjjjj",
         "goal owls\n at 4,4 = owl glass:2",
         "goal blackstones\n at 4,4 = blackstone",
-        //+ "goal lizard\n tokens 4 6\n at 2,4 = lizard\n at 5,4 = target\n floor\n .\n .\n .\n .\n ..>>>>",
-        //+ "goal toads 2\n toads 3\n floor\n .\n .\n .\n .\n .\n .\n .\n .\n ..t.t.t",
+        "goal lizard\n tokens 4 6\n at 2,4 = lizard\n at 5,4 = target\n floor\n .\n .\n .\n .\n ..>>>>",
+        "goal toads 2\n toads 3\n floor\n .\n .\n .\n .\n .\n .\n .\n .\n ..t.t.t",
         "goal books\n key X = shelf\n board\n ........\n ........\n ........\n ...XX...\n ...XX...\n ........\n ........",
         "goal dice\n at 4,4 = dice:2",
         "goal flowers\n at 4,4 = flower",
-        //+ "goal fish\n at 4,4 = fishbox fish\n at 4,5 = fishbox",
+        "goal fish\n at 4,4 = fishbox fish\n at 4,5 = fishbox",
     };
     // clang-format on
 

@@ -98,6 +98,51 @@ constexpr Showcase Showcases[] = {
         1 2 . . . . . . .
         3 . . 1 . . . . .
     )"},
+    {"creatures", R"(
+        goal pieces 9999
+        goal lizard
+        goal fish
+        goal flowers
+        goal toads 9
+        goal arrows 3
+        goal hourglasses 2
+        ticks 6
+        key l = lizard
+        key h = target
+        key k = token
+        key t = tornado
+        key s = shell
+        key z = shell:closed
+        key f = flower
+        key F = flower:open
+        key r = raven
+        key a = raven:awake
+        key u = fishbox fish
+        key v = fishbox:2
+        key x = fishbox:3 fish
+        key C = clockwork
+        key A = arrow
+        key b = bomb
+        board
+        . . . . . . . . .
+        . k k k k k k . .
+        . u v x . f F . .
+        . s z r a C A . .
+        . . . . . . . . .
+        . . . H . . . . .
+        l . . . h . . . .
+        . . . . . . b t .
+
+        floor
+        . . . . . . . . t
+        . . . . . . . . t
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        > v . > . . . . .
+        . > > ^ . . . . t
+    )"},
 };
 
 class ElementViewTest : public ElementTest, public ::testing::WithParamInterface<Showcase> {
@@ -144,7 +189,7 @@ TEST_P(ElementViewTest, ElementsBreakAlikeWithViewsAndWithout) {
 // Nothing flies to the goals without a HUD, so these are not met above.
 TEST_F(ElementTest, TheIconsThatFlyToTheGoalsCanBeBuilt) {
     for (const char* icon :
-         {"OwlCollected", "DiceCollected_6", "BookCollected_0", "AddMovesCollected_5", "GoldbarCollected_3x6"}) {
+         {"OwlCollected", "DiceCollected_6", "BookCollected_0", "AddMovesCollected_5", "GoldbarCollected_3x6", "ToadCollected_0", "FishCollected", "FlowerCollected"}) {
         EXPECT_NO_THROW(Template::Load(std::string(Match3Constants::UiElementsPath_TaskFly_Path) + icon).Instantiate())
             << icon;
     }

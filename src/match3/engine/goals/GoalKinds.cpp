@@ -29,6 +29,7 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 #include "match3/mechanics/toads/ChipModelToad.h"
 #include "match3/mechanics/webs/WebModels.h"
+#include "match3/mechanics/fish/FishManager.h"
 #include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
@@ -269,7 +270,6 @@ struct LevelTaskProgress_RemoveLizard final : Goal {
 
     void OnLizardCollected() override {
         Count(-1);
-        //+ Core().RoadManager->OnLizardCollected();
     }
 };
 
@@ -289,8 +289,7 @@ struct LevelTaskProgress_RemoveBookShelf final : Goal {
 struct LevelTaskProgress_RemoveFish final : Goal {
     using Goal::Goal;
 
-    //+ void OnFishRemoved(TunerFish& fish) override { Start<CollectLevelTaskFishFly_LogicProcess>(this, fish.Pos, -1,
-    // fish); }
+    void OnFishRemoved(TunerFish& fish) override { Start<CollectLevelTaskFishFly_LogicProcess>(this, fish.Pos, -1, fish); }
     void OnFishCreated(TunerFish&) override { Count(1); }
 };
 

@@ -8,7 +8,7 @@
 #include "match3/engine/level/Match3Events.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
-//+ #include "match3/mechanics/timebombs/TimeBombManager.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "platform/input/Input.h"
 
 namespace Kavro::Match3 {
@@ -44,7 +44,7 @@ void InputManager::Update(const BoardPointer& pointer) {
 
 bool InputManager::IsInputAllowed() const {
     const M3Core& core = Core();
-    //+ if (core.TimeBombManager->HasExplodedCached) return false;
+    if (core.TimeBombManager->HasExplodedCached) return false;
     return IsActive && !_isSwapping && core.TurnsManager->Turns > 0 && !core.LevelTasksProgress->IsComplete();
 }
 

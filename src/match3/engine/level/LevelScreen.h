@@ -60,6 +60,7 @@ public:
     virtual void EnqueueStartTasksCompleted();
 
     // The end.
+    virtual void ShowTimeBombExplosion() {}
     virtual bool IsPreDefeatShown() const { return _isDefeatPending; }
     virtual std::shared_ptr<PreDefeatToken> EnqueuePreDefeatPopup(DefeatReason, int /*continuedTimes*/) { return {}; }
     virtual void EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>&) { _isDefeatPending = true; }

@@ -19,14 +19,14 @@
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/falling/FallManager.h"
-//+ #include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/engine/level/LevelReporting.h"
 #include "match3/mechanics/petards/PetardManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/lizard/RoadManager.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "session/GameSession.h"
-//+ #include "match3/mechanics/timebombs/TimeBombManager.h"
-//+ #include "match3/mechanics/toads/ToadManager.h"
 
 namespace Kavro::Match3 {
 
@@ -41,7 +41,7 @@ void M3Core::FixedUpdate() {
 
     MatchManager->Update();
 
-    //+ ToadManager->FixedUpdate();
+    ToadManager->FixedUpdate();
 
     PetardManager->FixedUpdate();
 
@@ -52,7 +52,7 @@ void M3Core::Update() {
     ProcessManager->UpdateVisualProcesses();
     InputManager->Update();
 
-    //+ RoadManager->Update();
+    RoadManager->Update();
 }
 
 void M3Core::ShowUiOnStart() {
@@ -95,7 +95,7 @@ void M3Core::OnMoveMade(IPoint pos1, IPoint pos2) {
     TurnsManager->OnMoveMade();
     OnGridStableManagers->OnMoveMade();
 
-    //+ TimeBombManager->OnMoveMade();
+    TimeBombManager->OnMoveMade();
     HintManager->HideHint();
     if (pos1 != pos2) GlobalEventManager::Publish(Match3MoveMadeEvent(pos1, pos2));
 }

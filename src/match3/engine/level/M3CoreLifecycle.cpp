@@ -44,6 +44,16 @@
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/SpiderWebManagers.h"
+#include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/lizard/RoadManager.h"
+#include "match3/mechanics/fish/FishManager.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
+#include "match3/mechanics/arrows/MechanicalClockManager.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
+#include "match3/mechanics/hourglasses/HourglassManager.h"
+#include "match3/mechanics/shells/ShellManager.h"
+#include "match3/mechanics/flowers/FlowerManager.h"
+#include "match3/mechanics/ravens/RavenManager.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 #include "progress/abtests/ABTestHelper.h"
@@ -134,7 +144,7 @@ void M3Core::CreateBoard() {
 
     OnGridStableManagers = New<class OnGridStableManagers>();
 
-    //+ TimeBombManager = New<class TimeBombManager>();
+    TimeBombManager = New<class TimeBombManager>();
 
     Grid = New<class Grid>(level);
 
@@ -150,15 +160,15 @@ void M3Core::CreateBoard() {
 
     ChestManager = New<class ChestManager>(level, width, height);
 
-    //+ TornadoManager = New<class TornadoManager>();
+    TornadoManager = New<class TornadoManager>();
 
     WaxManager = New<class WaxManager>(width, height);
 
-    //+ FlowerManager = New<class FlowerManager>();
+    FlowerManager = New<class FlowerManager>();
 
-    //+ ShellManager = New<class ShellManager>();
+    ShellManager = New<class ShellManager>();
 
-    //+ MechanicalClockManager = New<class MechanicalClockManager>();
+    MechanicalClockManager = New<class MechanicalClockManager>();
 
     BonusBoxManager = New<class BonusBoxManager>();
 
@@ -168,7 +178,7 @@ void M3Core::CreateBoard() {
 
     MetalSpiderWebManager = New<class MetalSpiderWebManager>();
 
-    //+ FishManager = New<class FishManager>(*Grid);
+    FishManager = New<class FishManager>(*Grid);
 
     PetardManager = New<class PetardManager>();
 
@@ -181,7 +191,7 @@ void M3Core::CreateBoard() {
 void M3Core::CreatePlayManagers() {
     const ILevelStructure& level = LevelStructure;
 
-    //+ HourglassManager = New<class HourglassManager>(*Grid, level);
+    HourglassManager = New<class HourglassManager>(*Grid, level);
 
     MatesManager = New<class MatesManager>(GameSession ? &GameSession->GameData : nullptr, Context->Mate.get());
 
@@ -202,11 +212,11 @@ void M3Core::CreatePlayManagers() {
 
     CreateExtensions(LevelExtensionStage::BeforeGoals);
 
-    //+ RoadManager = New<class RoadManager>(level);
+    RoadManager = New<class RoadManager>(level);
 
-    //+ ToadManager = New<class ToadManager>(level);
+    ToadManager = New<class ToadManager>(level);
 
-    //+ RavenManager = New<class RavenManager>();
+    RavenManager = New<class RavenManager>(Context->Seed);
 
     if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(*GameSession);
 
@@ -219,13 +229,13 @@ void M3Core::NotifyLevelLoaded() {
 
     SimpleSpiderWebManager->OnLevelLoaded();
 
-    //+ RoadManager->OnLevelLoaded();
+    RoadManager->OnLevelLoaded();
 
-    //+ ToadManager->OnLevelLoaded();
+    ToadManager->OnLevelLoaded();
 
-    //+ RavenManager->OnLevelLoaded();
+    RavenManager->OnLevelLoaded();
 
-    //+ MechanicalClockManager->OnLevelLoaded();
+    MechanicalClockManager->OnLevelLoaded();
 
     if (PrizePieceManager) PrizePieceManager->OnLevelLoaded();
 
@@ -267,7 +277,7 @@ void M3Core::DisposeManagers() {
     for (LevelExtension* extension : _extensions) extension->Dispose();
     if (GameStatistics) GameStatistics->Dispose();
 
-    //+ if (RoadManager) RoadManager->Dispose();
+    if (RoadManager) RoadManager->Dispose();
 
     if (CoverManager) CoverManager->Dispose();
 }

@@ -27,6 +27,7 @@
 #include "match3/mechanics/shells/ChipModelShell.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/WebModels.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -42,7 +43,7 @@ Chip* BuildColorChip(Cell* cell, const ChipGenerateData& data) {
     if (data.TimeBomb) return CreateChipTimeBomb(cell, color);
     if (data.Petard) return CreateChipInCell<ChipModelPetard>(cell, color);
     if (data.MagicBall) return CreateChipInCell<ChipModelMagicBall>(cell, color);
-    //+ if (data.Tornado) return Core().TornadoManager->CreateTornado(cell);
+    if (data.Tornado) return Core().Grid->GetChip(Core().TornadoManager->CreateTornado(cell)->Pos);
     if (data.LizardMove) return CreateChipInCell<ChipModelLizardMove>(cell, color);
     if (data.Dice > 0) return CreateChipInCell<ChipModelDice>(cell, color, data.Dice);
     return CreateChipInCell<ChipModelSimpleColor>(cell, color);

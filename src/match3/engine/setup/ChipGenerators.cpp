@@ -10,7 +10,7 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/setup/ChipGeneratorManager.h"
-//+ #include "match3/mechanics/hourglasses/HourglassManager.h"
+#include "match3/mechanics/hourglasses/HourglassManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -169,9 +169,9 @@ ChipGenerateData GeneratorByCannon::GetRandomChipFromCannon(std::span<const Cann
 
     switch (kind) {
         case CannonGenerateType::INGREDIENT:
-            //+ if (Core().HourglassManager->HourglassToGenerate <= 0) break;
-            //+ data.Type = Common::INGREDIENT;
-            //+ Core().HourglassManager->HourglassGenerated();
+            if (Core().HourglassManager->HourglassToGenerate <= 0) break;
+            data.Type = Common::INGREDIENT;
+            Core().HourglassManager->HourglassGenerated();
             break;
         case CannonGenerateType::TIME_BOMB: data.TimeBomb = true; break;
         case CannonGenerateType::COGWHEEL: data.Type = Common::COGWHEEL_TYPE_1; break;
@@ -189,10 +189,10 @@ ChipGeneratorManager::ChipGeneratorManager(const ILevelStructure& level)
     : GeneratorByWeights(level), GeneratorByMinMax(level), GeneratorCannon(level) {}
 
 ChipGenerateData ChipGeneratorManager::GenerateRandomChipData_OnRuntime(std::span<const int> excludedTypes) {
-    //+ if (Core().HourglassManager->NeedGenerateHourglass()) {
-    //+     Core().HourglassManager->HourglassGenerated();
-    //+     return {.Type = Common::INGREDIENT};
-    //+ }
+    if (Core().HourglassManager->NeedGenerateHourglass()) {
+        Core().HourglassManager->HourglassGenerated();
+        return {.Type = Common::INGREDIENT};
+    }
 
     if (GeneratorByMinMax.CheckCreateByMinMax(MinMaxType::COGWHEEL)) return {.Type = Common::COGWHEEL_TYPE_1};
 

@@ -14,8 +14,8 @@
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/VisualFactory.h"
-//+ #include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/fish/FishManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -196,7 +196,7 @@ private:
             data.ResetSpecials();
         }
 
-        //+ if (_level.GetTunerFish(pos.X, pos.Y)) Core().FishManager->CreateFish(pos);
+        if (_level.GetTunerFish(pos.X, pos.Y)) Core().FishManager->CreateFish(pos);
         return data;
     }
 
@@ -264,10 +264,14 @@ void LevelInitializeHelper::InitializeWax(const Grid& grid) {
     }
 }
 
-void LevelInitializeHelper::InitializeFish([[maybe_unused]] const Grid& grid, const ILevelStructure&) {
+void LevelInitializeHelper::InitializeFish(const Grid& grid, const ILevelStructure&) {
     if (!WithVisual()) return;
 
-    //+ for (const Cell* cell : grid.GetAllExistingCells()) the view of Core().FishManager->GetFish(cell->Pos)
+    for (const Cell* cell : grid.GetAllExistingCells()) {
+        if (TunerFish* fish = Core().FishManager->GetFish(cell->Pos)) {
+            VisualFactory::CreateVisualFor(*fish, TunerFish::GetPrefabName(), fish->Pos, Match3Constants::FishZ);
+        }
+    }
 }
 
 }  // namespace Kavro::Match3

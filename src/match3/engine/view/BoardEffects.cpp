@@ -86,6 +86,11 @@ void TriggerAnimation(const VisualHolder& holder, std::string_view trigger) {
     if (auto* animator = holder.SceneObject->GetInChildren<Animator>()) animator->SetTrigger(trigger);
 }
 
+void SetAnimationBool(const VisualHolder& holder, std::string_view name, bool value) {
+    if (!holder.SceneObject) return;
+    if (auto* animator = holder.SceneObject->GetInChildren<Animator>()) animator->SetBool(name, value);
+}
+
 void VisualHelper::SetSpriteMaskIteractable(const VisualHolder& holder, const Node* mask) {
     Node* view = holder.SceneObject.Get();
     if (!view) return;

@@ -30,8 +30,9 @@ void PlaceView(const VisualHolder& holder, Vec3 pos);
 void DestroyView(const VisualHolder& holder);
 void ReturnToCache(const Handle<ReusableObject>& object);
 
-// Fires a trigger on the first animator of a view.
+// Both act on the first animator of a view.
 void TriggerAnimation(const VisualHolder& holder, std::string_view trigger);
+void SetAnimationBool(const VisualHolder& holder, std::string_view name, bool value);
 
 namespace VisualHelper {
 

@@ -87,7 +87,6 @@ std::vector<std::string> PathsOf(const std::string& folder, const std::string& n
     for (int color = 0; name.ends_with('_') && color <= static_cast<int>(ChipColor::PINK); ++color) {
         paths.push_back(folder + name + std::to_string(color));
     }
-    std::erase_if(paths, [](const std::string& path) { return !Template::Find(path); });  //+ until all have landed
     return paths;
 }
 

@@ -1,26 +1,29 @@
 #include "match3/mechanics/arrows/ArrowModels.h"
 
+#include "match3/mechanics/arrows/ClockSteps.h"
+#include "match3/mechanics/arrows/MechanicalClockManager.h"
+
 #include <stdexcept>
 
 namespace Kavro::Match3 {
 
 void ChipModelArrow::OnAddedIntoChip() {
     SpecialPiece::OnAddedIntoChip();
-    //+ Core().MechanicalClockManager->OnArrowCreated();
+    Core().MechanicalClockManager->OnArrowCreated();
 }
 
 void ChipModelArrow::OnRemovedFromChip() {
     SpecialPiece::OnRemovedFromChip();
-    //+ Core().MechanicalClockManager->OnArrowRemoved();
+    Core().MechanicalClockManager->OnArrowRemoved();
 }
 
 void ChipModelMechanicalClock::OnAddedIntoChip() {
     Flagged::OnAddedIntoChip();
-    //+ Core().MechanicalClockManager->OnClockAdded(RootChip);
+    Core().MechanicalClockManager->OnClockAdded(RootChip);
 }
 
 void ChipModelMechanicalClock::OnHit(const HitReasonBase&) {
-    //+ Start<HitMechanicalClockAndGenerateArrow_LogicProcess>(this, false);
+    Start<HitMechanicalClockAndGenerateArrow_LogicProcess>(*RootChip, false);
 }
 
 void ChipModelMechanicalClock::OnDestroy(const HitReasonBase&) {
@@ -28,7 +31,7 @@ void ChipModelMechanicalClock::OnDestroy(const HitReasonBase&) {
 }
 
 bool ChipModelMechanicalClock::CanShoot() {
-    return false;  //+ return Core().MechanicalClockManager->CanCreateArrow();
+    return Core().MechanicalClockManager->CanCreateArrow();
 }
 
 }  // namespace Kavro::Match3

@@ -12,6 +12,8 @@
 #include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
+#include "match3/mechanics/fish/FishManager.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -28,7 +30,8 @@ void ShiftCoveredViews(const Cover& cover, float depth) {
     for (const Chip* chip : cover.Chips) {
         const IPoint pos = chip->Pos;
         shift(chip);
-        //+ shift(core.TornadoManager->GetTornadoSafe(pos));
+        shift(core.TornadoManager->GetTornadoSafe(pos));
+        shift(core.FishManager->GetFish(pos));
         shift(core.TileManager->GetTunerTileSafe(pos));
         shift(core.WaxManager->Get(pos));
         shift(core.JamManager->Get(pos));

@@ -18,6 +18,7 @@
 #include "match3/engine/view/VisualFactory.h"
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/falling/FallTwins.h"
+#include "match3/mechanics/hourglasses/HourglassManager.h"
 
 namespace Kavro::Match3 {
 
@@ -92,7 +93,7 @@ void BornChip_LogicProcess::DoOnEnter() {
     Core().FallManager->AddChipToFallGroup(_groupId, _chip);
 
     generator.GeneratorByMinMax.SetNeedUpdateFlag();
-    //+ Core().HourglassManager->UpdateIngredientsToGenerateOnTurn();
+    Core().HourglassManager->UpdateIngredientsToGenerateOnTurn();
     _tunerBorn->OnGeneratedType(data.Type);
     GlobalEventManager::Publish(Match3ChipCreatedEvent{_chip->TopModel()});
 }

@@ -1,15 +1,16 @@
 #include "match3/mechanics/hourglasses/ChipModelHourGlass.h"
 
 #include "match3/mechanics/wax/WaxSteps.h"
+#include "match3/mechanics/hourglasses/HourglassManager.h"
 
 namespace Kavro::Match3 {
 
 void ChipModelHourGlass::OnChangedPosition(ChipChangePositionReason) {
-    //+ HourglassManager& hourglasses = *Core().HourglassManager;
-    //+ if (!hourglasses.HourGlassExitExists(RootChip->Pos)) return;
+    HourglassManager& hourglasses = *Core().HourglassManager;
+    if (!hourglasses.HourGlassExitExists(RootChip->Pos)) return;
 
-    //+ hourglasses.HourglassExited();
-    //+ DestroyModel(this);
+    hourglasses.HourglassExited();
+    DestroyModel(this);
 }
 
 void ChipModelHourGlass::OnHit(const HitReasonBase& hitReason) {

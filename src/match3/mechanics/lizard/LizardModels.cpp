@@ -2,17 +2,19 @@
 
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/tuning/Timings.h"
+#include "match3/mechanics/lizard/LizardSteps.h"
+#include "match3/mechanics/lizard/RoadManager.h"
 
 namespace Kavro::Match3 {
 
 void ChipModelLizardMove::OnDestroy(const HitReasonBase&) {
-    Chip* lizard = nullptr;  //+ Core().RoadManager->GetLizard();
+    const Chip* lizard = Core().RoadManager->GetLizard();
     if (!lizard || lizard->States.Freezed.Exists()) {
         Start<DestroyChipModel_LogicProcess>(this, DestroyOptions{.Duration = Timings::SimpleMatchDestroyingChip});
         return;
     }
 
-    //+ Start<CollectLizardMove_LogicProcess>(this, lizard);
+    Start<CollectLizardMove_LogicProcess>(*this, *lizard);
     DestroyModel(this);
 }
 

@@ -2,6 +2,7 @@
 
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/tuning/Timings.h"
+#include "match3/mechanics/ravens/RavenManager.h"
 
 namespace Kavro::Match3 {
 
@@ -11,17 +12,17 @@ HitResultType ChipModelRaven::CheckHit(const HitReasonBase& hitReason) {
 }
 
 void ChipModelRaven::OnHit(const HitReasonBase&) {
-    [[maybe_unused]] auto* waking = Start<DecrementModelLevel_LogicProcess>(this, this, UseHitCooldown());
+    auto* waking = Start<DecrementModelLevel_LogicProcess>(this, this, UseHitCooldown());
 
-    //+ RavenManager& ravens = *Core().RavenManager;
-    //+ if (ravens.CheckNeedRavensFlyAway()) waking->AddChildProcess(ravens.GetRavensFlyAwayProcess());
+    RavenManager& ravens = *Core().RavenManager;
+    if (ravens.CheckNeedRavensFlyAway()) waking->AddChildProcess(ravens.GetRavensFlyAwayProcess());
     CountBlockerHit("raven");
 }
 
 void ChipModelRaven::OnDestroy(const HitReasonBase&) {
-    const float delay = Timings::RavenDestroyMinDelay;  //+ drawn up to RavenDestroyMaxDelay from a side generator
+    const float delay = Core().RavenManager->DrawSeconds(Timings::RavenDestroyMinDelay, Timings::RavenDestroyMaxDelay);
     Start<DestroyChipModel_LogicProcess>(this, DestroyOptions{.DestroyDelay = delay / GetDestroyDuration()});
-    //+ StartWithDelay<RavenFly_LogicProcess>(delay - Timings::RavenDestroyMinDelay, RootChip->Pos);
+    StartWithDelay<RavenFly_LogicProcess>(delay - Timings::RavenDestroyMinDelay, RootChip->Pos);
 }
 
 }  // namespace Kavro::Match3

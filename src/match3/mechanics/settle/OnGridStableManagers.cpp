@@ -10,6 +10,12 @@
 #include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/SpiderWebManagers.h"
+#include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/lizard/RoadManager.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
+#include "match3/mechanics/arrows/MechanicalClockManager.h"
+#include "match3/mechanics/shells/ShellManager.h"
+#include "match3/mechanics/flowers/FlowerManager.h"
 
 namespace Kavro::Match3 {
 
@@ -24,10 +30,10 @@ void OnGridStableManagers::OnMoveMade() {
     Core().SimpleSpiderWebManager->OnMoveMade();
     Core().MetalSpiderWebManager->OnMoveMade();
     Core().WaxManager->OnMoveMade();
-    //+ Core().TornadoManager->OnMoveMade();
-    //+ Core().ToadManager->OnMoveMade();
-    //+ Core().FlowerManager->OnMoveMade();
-    //+ Core().ShellManager->OnMoveMade();
+    Core().TornadoManager->OnMoveMade();
+    Core().ToadManager->OnMoveMade();
+    Core().FlowerManager->OnMoveMade();
+    Core().ShellManager->OnMoveMade();
 }
 
 // The watcher stays armed while its chain runs; the chain keeps the scheduler busy, so it cannot fire twice.
@@ -50,17 +56,16 @@ void OnGridStableManagers::OnGridStable() {
     if (core.WaxManager->CheckNeedGrow()) add(core.WaxManager->GetGrowWaxProcess());
 
     // A tornado may destroy chips that move the lizard.
-    //+ const bool tornadoesMove = core.TornadoManager->CheckAnyTornadoNeedMove();
-    //+ if (tornadoesMove) add(core.TornadoManager->GetTornadosMoveProcess());
-    //+ if (tornadoesMove || core.RoadManager->CheckNeedAnyGrow()) add(core.RoadManager->GetLizardMoveProcess());
+    const bool tornadoesMove = core.TornadoManager->CheckAnyTornadoNeedMove();
+    if (tornadoesMove) add(core.TornadoManager->GetTornadosMoveProcess());
+    if (tornadoesMove || core.RoadManager->CheckNeedAnyGrow()) add(core.RoadManager->GetLizardMoveProcess());
 
-    //+ core.ToadManager->OnGridStable();
-    //+ if (core.ToadManager->CheckNeedToadMove()) add(core.ToadManager->GetToadMoveProcess());
+    core.ToadManager->OnGridStable();
+    if (core.ToadManager->CheckNeedToadMove()) add(core.ToadManager->GetToadMoveProcess());
 
-    //+ if (core.FlowerManager->CheckNeedCloseFlowers()) add(core.FlowerManager->GetFlowersCloseProcess());
-    //+ if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
-    //+ if (core.MechanicalClockManager->CheckNeedGenerateArrows())
-    // add(core.MechanicalClockManager->GetGenerateArrowsProcess());
+    if (core.FlowerManager->CheckNeedCloseFlowers()) add(core.FlowerManager->GetFlowersCloseProcess());
+    if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
+    if (core.MechanicalClockManager->CheckNeedGenerateArrows()) add(core.MechanicalClockManager->GetGenerateArrowsProcess());
     if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
     if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
 
@@ -76,7 +81,6 @@ void OnGridStableManagers::Reset() {
     Core().SimpleSpiderWebManager->Reset();
     Core().MetalSpiderWebManager->Reset();
     Core().WaxManager->Reset();
-    //+ Core().FlowerManager->Reset();
     Core().CoverManager->Reset();
 }
 

@@ -14,6 +14,7 @@
 #include "match3/engine/level/WinProcess.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 
 namespace Kavro::Match3 {
 
@@ -40,8 +41,7 @@ class CheckDefeatProcess final : public ImmediateProcessBase {
     void DoOnEnter() override {
         if (AreGoalsComplete()) return;
 
-        //+ if (Core().TimeBombManager->HasExploded()) return
-        //AddChildProcess(New<TimeBombExplodeDefeat_LogicProcess>());
+        if (Core().TimeBombManager->HasExploded()) return AddChildProcess(New<TimeBombExplodeDefeat_LogicProcess>());
         if (Core().TurnsManager->Turns < 1) Core().OnPreDefeat(DefeatReason::NO_TURNS);
     }
 };

@@ -39,6 +39,7 @@ public:
 
     std::string GetPrefabName() const override { return ElementPath("PREF_Chip_Model_Shell"); }
     void OnVisualCreated(SetVisualLevelParams params) override;
+    void ShowState() const;
 
 private:
     bool _opened;

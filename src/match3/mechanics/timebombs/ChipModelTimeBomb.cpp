@@ -1,6 +1,7 @@
 #include "match3/mechanics/timebombs/ChipModelTimeBomb.h"
 
 #include "match3/engine/hits/HitReason.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 
 namespace Kavro::Match3 {
 
@@ -12,7 +13,7 @@ void ChipModelTimeBomb::OnAddedIntoChip() {
 void ChipModelTimeBomb::OnRemovedFromChip() {
     ChipModelColor::OnRemovedFromChip();
     RootChip->Properties.ModelTimeBomb = nullptr;
-    //+ Core().TimeBombManager->UpdateHasExploded();
+    Core().TimeBombManager->UpdateHasExploded();
 }
 
 void ChipModelTimeBomb::OnDestroy(const HitReasonBase& hitReason) {
@@ -21,15 +22,6 @@ void ChipModelTimeBomb::OnDestroy(const HitReasonBase& hitReason) {
 
 std::string ChipModelTimeBomb::GetCoverFlyPrefabName() const {
     return "Prefabs/Match3Fx/Fly/PREF_Fly_Cover_TimeBomb_" + ColorSuffix(Color);
-}
-
-void ChipModelTimeBomb::CoverFlyInitializeObject(Node&) const {
-    //+ the object's TimeBombController: SetValue(Timer)
-}
-
-void ChipModelTimeBomb::OnVisualCreated(SetVisualLevelParams params) {
-    ChipModelColor::OnVisualCreated(params);
-    CoverFlyInitializeObject(*SceneObject);
 }
 
 }  // namespace Kavro::Match3

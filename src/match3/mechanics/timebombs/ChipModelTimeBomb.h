@@ -29,6 +29,7 @@ public:
     std::string GetCoverFlyPrefabName() const override;
     void CoverFlyInitializeObject(Node& object) const override;
     void OnVisualCreated(SetVisualLevelParams params) override;
+    void ShowTimer() const;
 
     int Timer;
 };
