@@ -15,8 +15,8 @@
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/engine/view/ResourceManager.h"
-#include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/lizard/RoadManager.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro::Match3::BoardProbe {
@@ -44,12 +44,17 @@ char LetterOf(const Cell* cell) {
     return chip.HasHourglass ? 'H' : '*';
 }
 
+// Its chip stays in the last cell of the road, while its view has gone into the house.
+bool IsLizardAtHome(const Chip& chip) {
+    return chip.Properties.IsLizard && !Core().RoadManager->GetLizard();
+}
+
 std::string FindLeftoverOf(const Cell& cell) {
     // A closed cover holds its cells on purpose.
     if (cell.Chip && cell.Chip->Properties.CoverColor != ChipColor::NONE) return {};
 
     // So do a lizard that has come home, and a mechanical clock that is switched off or waits to shoot.
-    if (cell.Chip && cell.Chip->Properties.IsLizard && !Core().RoadManager->GetLizard()) return {};
+    if (cell.Chip && IsLizardAtHome(*cell.Chip)) return {};
     if (cell.Chip && cell.Chip->Properties.HasMechanicalClock && cell.Chip->States.ProtectedFromHit.Exists()) return {};
 
     if (!cell.HasNoStates()) return "the cell is still locked";
@@ -73,7 +78,7 @@ std::string FindViewFaultOf(const Chip& chip) {
     if (!chip.SceneObject) return "the chip has no view";
 
     const Vec2 shownAt = chip.SceneObject->WorldPosition();
-    if (glm::distance(shownAt, Vec2(Match3Utils::GridToWorld(chip.Pos))) > 0.001f) {
+    if (!IsLizardAtHome(chip) && glm::distance(shownAt, Vec2(Match3Utils::GridToWorld(chip.Pos))) > 0.001f) {
         return fmt::format("the chip is shown at ({}, {})", shownAt.x, -shownAt.y);
     }
 

@@ -120,6 +120,9 @@ void Animator::FollowParameters() {
     }
     if (std::exchange(_parametersChanged, false)) {
         for (size_t i = 0; i < _held.size(); ++i) _held[i] = Holds(Clips()[i].when);
+
+        // A trigger that lost to another change of state gets its turn in the next frame.
+        _parametersChanged = std::ranges::any_of(chosen, std::identity{});
     }
 
     for (size_t layer = 0; layer < chosen.size(); ++layer) {

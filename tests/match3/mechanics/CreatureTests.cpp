@@ -96,7 +96,9 @@ TEST_F(CreatureTest, AToadThatReplacesAnArrowFreesItsPlaceInTheClocksBudget) {
 }
 
 TEST_F(CreatureTest, TheBoardIsCheckedAgainAfterAToadHasReplacedAVioletGem) {
-    PlayStage("at 5,8 = blue toads\nat 5,7 = violet\nat 5,6 = black\nat 0,8 = stone\nat 1,8 = stone\nat 2,8 = stone\nat 3,8 = stone\nat 4,8 = stone");
+    PlayStage(
+        "at 5,8 = blue toads\nat 5,7 = violet\nat 5,6 = black\nat 0,8 = stone\nat 1,8 = stone\nat 2,8 = stone\nat 3,8 "
+        "= stone\nat 4,8 = stone");
     Hit({5, 8});
     ASSERT_TRUE(Toads().empty());
 
@@ -196,7 +198,8 @@ TEST_F(CreatureTest, ATornadoJumpsAfterEverySecondMoveAndGoesAtOneHit) {
 TEST_F(CreatureTest, ALandingTornadoHitsAStoneButRemovesABonusSilently) {
     // Nothing else on the board can be landed on, and the tornado jumps before the board is found to have no move.
     const auto jumpOnto = [this](const std::string& target) {
-        Load("goal tiles\nblocking-holes\nkey t = tornado\nkey x = " + target + "\nat 2,0 = tile:2\nat 4,0 = tile\nkey r = raven\nboard\nt # x # r\n");
+        Load("goal tiles\nblocking-holes\nkey t = tornado\nkey x = " + target +
+             "\nat 2,0 = tile:2\nat 4,0 = tile\nkey r = raven\nboard\nt # x # r\n");
         Core().OnMoveMade({}, {});
         Core().OnMoveMade({}, {});
         Core().ShowUiOnStart();
@@ -253,7 +256,7 @@ TEST_F(CreatureTest, RavensLeaveTogetherWhenTheLastIsWokenAndAlikeInEveryRun) {
 }
 
 TEST_F(CreatureTest, AfterAMoveTheSpiderTheTornadoTheToadAndTheShellActInTurn) {
-    PlayStage("at 0,8 = spider\nat 3,3 = tornado\nat 5,8 = blue toads\nat 2,8 = shell:closed");
+    PlayStage("at 0,8 = spider\nat 0,7 = web\nat 3,3 = tornado\nat 5,8 = blue toads\nat 2,8 = shell:closed");
     const Tornado& tornado = *Core().TornadoManager->GetTornadoSafe({3, 3});
     const auto* shell = ModelAt<ChipModelShell>({2, 8});
     const Chip* toad = ChipAt({5, 8});
@@ -271,7 +274,7 @@ TEST_F(CreatureTest, AfterAMoveTheSpiderTheTornadoTheToadAndTheShellActInTurn) {
         note("shell", shell->IsOpened());
         note("toad", toad->Pos.Y < 8);
         note("tornado", tornado.Pos != IPoint{3, 3});
-        note("spider", CountChips(&ChipProperties::HasSimpleSpiderWeb) > 0);
+        note("spider", CountChips(&ChipProperties::HasSimpleSpiderWeb) > 1);
     }
     EXPECT_THAT(order, ElementsAre("spider", "tornado", "toad", "shell"));
 }

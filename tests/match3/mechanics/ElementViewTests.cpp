@@ -110,7 +110,7 @@ constexpr Showcase Showcases[] = {
         key l = lizard
         key h = target
         key k = token
-        key t = tornado
+        key T = tornado
         key s = shell
         key z = shell:closed
         key f = flower
@@ -118,7 +118,7 @@ constexpr Showcase Showcases[] = {
         key r = raven
         key a = raven:awake
         key u = fishbox fish
-        key v = fishbox:2
+        key U = fishbox:2
         key x = fishbox:3 fish
         key C = clockwork
         key A = arrow
@@ -126,12 +126,12 @@ constexpr Showcase Showcases[] = {
         board
         . . . . . . . . .
         . k k k k k k . .
-        . u v x . f F . .
+        . u U x . f F . .
         . s z r a C A . .
         . . . . . . . . .
         . . . H . . . . .
         l . . . h . . . .
-        . . . . . . b t .
+        . . . . . . b T .
 
         floor
         . . . . . . . . t
@@ -188,8 +188,8 @@ TEST_P(ElementViewTest, ElementsBreakAlikeWithViewsAndWithout) {
 
 // Nothing flies to the goals without a HUD, so these are not met above.
 TEST_F(ElementTest, TheIconsThatFlyToTheGoalsCanBeBuilt) {
-    for (const char* icon :
-         {"OwlCollected", "DiceCollected_6", "BookCollected_0", "AddMovesCollected_5", "GoldbarCollected_3x6", "ToadCollected_0", "FishCollected", "FlowerCollected"}) {
+    for (const char* icon : {"OwlCollected", "DiceCollected_6", "BookCollected_0", "AddMovesCollected_5",
+                             "GoldbarCollected_3x6", "ToadCollected_0", "FishCollected", "FlowerCollected"}) {
         EXPECT_NO_THROW(Template::Load(std::string(Match3Constants::UiElementsPath_TaskFly_Path) + icon).Instantiate())
             << icon;
     }

@@ -67,12 +67,14 @@ TEST_F(TimedElementTest, AMoveThatMeetsTheGoalsBeatsTheBomb) {
 }
 
 TEST_F(TimedElementTest, AnHourglassLeavesAtTheBottomAndAnotherFollows) {
-    PlayStage("goal hourglasses 2\nat 5,7 = hourglass");
+    Play("colors 7\ngoal hourglasses 2\nat 5,7 = hourglass");
     Hit({5, 7});
     EXPECT_EQ(GoalLeft(), 2);
 
     Hit({5, 8});
     EXPECT_EQ(GoalLeft(), 1);
+
+    Hit({4, 3});
     ASSERT_EQ(CountChips(&ChipProperties::HasHourglass), 1);
 
     for (int hit = 0; hit < 9 && !IsWon(); ++hit) Hit({FirstChip(&ChipProperties::HasHourglass)->Pos.X, 8});

@@ -22,6 +22,7 @@
 #include "match3/mechanics/blockers/Obstacles.h"
 #include "match3/mechanics/bookshelf/BookShelf.h"
 #include "match3/mechanics/dice/Dice.h"
+#include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/flights/GoalFlights.h"
 #include "match3/mechanics/flowers/ChipModelFlower.h"
 #include "match3/mechanics/hourglasses/ChipModelHourGlass.h"
@@ -29,7 +30,6 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 #include "match3/mechanics/toads/ChipModelToad.h"
 #include "match3/mechanics/webs/WebModels.h"
-#include "match3/mechanics/fish/FishManager.h"
 #include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
@@ -268,9 +268,7 @@ struct LevelTaskProgress_RemoveGoldbar final : Goal {
 struct LevelTaskProgress_RemoveLizard final : Goal {
     using Goal::Goal;
 
-    void OnLizardCollected() override {
-        Count(-1);
-    }
+    void OnLizardCollected() override { Count(-1); }
 };
 
 // Every hit on a shelf, the last one included, takes a book off it.
@@ -289,7 +287,9 @@ struct LevelTaskProgress_RemoveBookShelf final : Goal {
 struct LevelTaskProgress_RemoveFish final : Goal {
     using Goal::Goal;
 
-    void OnFishRemoved(TunerFish& fish) override { Start<CollectLevelTaskFishFly_LogicProcess>(this, fish.Pos, -1, fish); }
+    void OnFishRemoved(TunerFish& fish) override {
+        Start<CollectLevelTaskFishFly_LogicProcess>(this, fish.Pos, -1, fish);
+    }
     void OnFishCreated(TunerFish&) override { Count(1); }
 };
 

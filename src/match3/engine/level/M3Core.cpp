@@ -12,6 +12,7 @@
 #include "match3/engine/input/SwapChip.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelExtension.h"
+#include "match3/engine/level/LevelReporting.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
@@ -19,13 +20,12 @@
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/falling/FallManager.h"
-#include "match3/engine/level/LevelReporting.h"
+#include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/petards/PetardManager.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
-#include "match3/mechanics/toads/ToadManager.h"
-#include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/timebombs/TimeBombManager.h"
+#include "match3/mechanics/toads/ToadManager.h"
 #include "session/GameSession.h"
 
 namespace Kavro::Match3 {

@@ -25,9 +25,9 @@
 #include "match3/mechanics/petards/ChipModelPetard.h"
 #include "match3/mechanics/ravens/ChipModelRaven.h"
 #include "match3/mechanics/shells/ChipModelShell.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/WebModels.h"
-#include "match3/mechanics/tornado/TornadoManager.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -14,8 +14,8 @@
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/VisualFactory.h"
-#include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/fish/FishManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -19,7 +19,9 @@ namespace {
 
 class MechanicalClockController final : public Component {
 public:
-    static MechanicalClockController& Of(const Chip& clock) { return *clock.SceneObject->GetInChildren<MechanicalClockController>(); }
+    static MechanicalClockController& Of(const Chip& clock) {
+        return *clock.SceneObject->GetInChildren<MechanicalClockController>();
+    }
 
     void StartHit() { _animator->SetTrigger("start_hit"); }
 
@@ -42,7 +44,9 @@ KAVRO_COMPONENT(MechanicalClockController);
 class HitMechanicalClock_VisualProcess final : public VisualProcessBase {
 public:
     HitMechanicalClock_VisualProcess(const Chip& clock, int durationFrames)
-        : VisualProcessBase(durationFrames), _clock(MechanicalClockController::Of(clock)), _startRotation(_clock->Arrow->Rotation()) {}
+        : VisualProcessBase(durationFrames),
+          _clock(MechanicalClockController::Of(clock)),
+          _startRotation(_clock->Arrow->Rotation()) {}
 
     void OnUpdate() override { TurnHand(Timings::MechanicalClockHitArrowRotationCurve.Evaluate(Clamp01(Progress()))); }
 
@@ -68,7 +72,8 @@ public:
 
     void OnUpdate() override {
         const float progress = Clamp01(Progress());
-        const Vec3 share{Timings::MechanicalClockFlyArrowCurveX.Evaluate(progress), Timings::MechanicalClockFlyArrowCurveY.Evaluate(progress), 1};
+        const Vec3 share{Timings::MechanicalClockFlyArrowCurveX.Evaluate(progress),
+                         Timings::MechanicalClockFlyArrowCurveY.Evaluate(progress), 1};
         _fx->GetNode().SetWorldPosition(_startPos + (_endPos - _startPos) * share);
     }
 
@@ -92,13 +97,16 @@ private:
 // The swing of the hand, during which the clock takes no other hit.
 class HitMechanicalClock_LogicProcess final : public LogicProcessTimedBase {
 public:
-    explicit HitMechanicalClock_LogicProcess(Chip& clock) : LogicProcessTimedBase(Timings::MechanicalClockHitCooldown), _clock(clock) {}
+    explicit HitMechanicalClock_LogicProcess(Chip& clock)
+        : LogicProcessTimedBase(Timings::MechanicalClockHitCooldown), _clock(clock) {}
 
 private:
     void DoOnEnter() override { _clock.States.ProtectedFromHit.Add(); }
     void DoOnExit() override { _clock.States.ProtectedFromHit.Remove(); }
 
-    VisualProcessBase* GetVisualProcess() override { return New<HitMechanicalClock_VisualProcess>(_clock, DurationFrames()); }
+    VisualProcessBase* GetVisualProcess() override {
+        return New<HitMechanicalClock_VisualProcess>(_clock, DurationFrames());
+    }
 
     Chip& _clock;
 };
@@ -107,7 +115,10 @@ private:
 class GenerateArrow_LogicProcess final : public LogicProcessTimedBase {
 public:
     GenerateArrow_LogicProcess(const Chip& clock, Chip& target)
-        : LogicProcessTimedBase(Timings::MechanicalClockGenerateArrowDuration), _clock(clock), _chip(target), _cell(*Core().Grid->GetCell(target.Pos)) {}
+        : LogicProcessTimedBase(Timings::MechanicalClockGenerateArrowDuration),
+          _clock(clock),
+          _chip(target),
+          _cell(*Core().Grid->GetCell(target.Pos)) {}
 
 private:
     void DoOnEnter() override {
@@ -120,12 +131,15 @@ private:
         Release(_chip);
 
         if (auto* piece = _chip.FindModel<ChipModelSimpleColor>()) {
-            AddChildProcess(New<ReplaceChipModel_LogicProcess>(&_chip, piece, New<ChipModelArrow>(&_chip, piece->Color)));
+            AddChildProcess(
+                New<ReplaceChipModel_LogicProcess>(&_chip, piece, New<ChipModelArrow>(&_chip, piece->Color)));
         }
         Core().MechanicalClockManager->OnArrowCreatedByClock();
     }
 
-    VisualProcessBase* GetVisualProcess() override { return New<GenerateArrow_VisualProcess>(_clock.Pos, _chip, DurationFrames()); }
+    VisualProcessBase* GetVisualProcess() override {
+        return New<GenerateArrow_VisualProcess>(_clock.Pos, _chip, DurationFrames());
+    }
 
     const Chip& _clock;
     Chip& _chip;
@@ -158,7 +172,8 @@ void HitMechanicalClockAndGenerateArrow_LogicProcess::DoOnEnter() {
         clocks.WillCreateArrow();
     }
 
-    const std::vector<Chip*> targets = Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForPlaceArrowByMechanicalClockOnMe(); });
+    const std::vector<Chip*> targets =
+        Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.IsValidForPlaceArrowByMechanicalClockOnMe(); });
     if (targets.empty()) {
         _clock.States.ProtectedFromHit.Add();
         clocks.CreateArrowOnGridStable(&_clock);

@@ -1,7 +1,7 @@
 #include "match3/mechanics/arrows/MechanicalClockManager.h"
 
-#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/mechanics/arrows/ClockSteps.h"
@@ -50,7 +50,8 @@ void MechanicalClockManager::ActivateClocksIfNeeded() {
 }
 
 bool MechanicalClockManager::HasChipToGenerateArrow() {
-    return Core().Grid->HasAnyChipByFunc([](const Chip& chip) { return chip.Properties.IsSimpleColorChip && chip.CanBeMatchedNow(); });
+    return Core().Grid->HasAnyChipByFunc(
+        [](const Chip& chip) { return chip.Properties.IsSimpleColorChip && chip.CanBeMatchedNow(); });
 }
 
 LogicProcessBase* MechanicalClockManager::GetGenerateArrowsProcess() {

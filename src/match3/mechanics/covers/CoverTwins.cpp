@@ -9,11 +9,11 @@
 #include "match3/engine/view/VisualFactory.h"
 #include "match3/mechanics/covers/CoverController.h"
 #include "match3/mechanics/covers/CoverManager.h"
+#include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
-#include "match3/mechanics/wax/WaxManager.h"
-#include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/tornado/TornadoManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
 
 namespace Kavro::Match3 {
 namespace {

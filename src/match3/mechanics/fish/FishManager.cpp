@@ -37,7 +37,8 @@ private:
 
     void DoOnEnter() override {
         const Grid& grid = *Core().Grid;
-        Start<SetChipStateProcess>(grid.GetChip(_from), ChipState::PROTECTED_FROM_HIT, Timings::FishMoveCellOutDuration);
+        Start<SetChipStateProcess>(grid.GetChip(_from), ChipState::PROTECTED_FROM_HIT,
+                                   Timings::FishMoveCellOutDuration);
         Start<SetChipStateProcess>(grid.GetChip(_to), ChipState::PROTECTED_FROM_HIT, Timings::FishMoveCellInDuration);
 
         _fish.Pos = _to;

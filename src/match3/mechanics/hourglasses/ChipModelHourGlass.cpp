@@ -1,7 +1,7 @@
 #include "match3/mechanics/hourglasses/ChipModelHourGlass.h"
 
-#include "match3/mechanics/wax/WaxSteps.h"
 #include "match3/mechanics/hourglasses/HourglassManager.h"
+#include "match3/mechanics/wax/WaxSteps.h"
 
 namespace Kavro::Match3 {
 

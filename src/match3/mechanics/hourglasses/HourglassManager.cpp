@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
@@ -46,7 +46,9 @@ const LevelTaskProgressBase* GetTaskHourglass() {
 }  // namespace
 
 HourglassManager::HourglassManager(const Grid& grid, const ILevelStructure& level)
-    : CanonWithHourglassExists(IsCanonWithHourglassExists(grid)), _hourGlassExits(grid.Width, grid.Height), _levelMoves(level.GetMovesCount()) {
+    : CanonWithHourglassExists(IsCanonWithHourglassExists(grid)),
+      _hourGlassExits(grid.Width, grid.Height),
+      _levelMoves(level.GetMovesCount()) {
     const bool levelContainsHourglass = CanonWithHourglassExists || CountHourglasses(grid) > 0;
     if (levelContainsHourglass) InitializeHourGlassExits(grid);
 }
@@ -63,7 +65,8 @@ void HourglassManager::InitializeHourGlassExits(const Grid& grid) {
 
 void HourglassManager::UpdateIngredientsToGenerateInternal(int count) {
     if (const LevelTaskProgressBase* goal = GetTaskHourglass()) {
-        HourglassToGenerate = std::min(HourglassToGenerate + count, goal->CurrentAmount - CountHourglasses(*Core().Grid));
+        HourglassToGenerate =
+            std::min(HourglassToGenerate + count, goal->CurrentAmount - CountHourglasses(*Core().Grid));
     }
 }
 

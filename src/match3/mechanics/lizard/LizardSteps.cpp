@@ -27,7 +27,9 @@ bool LetsLizardIn(const Cell& cell) {
 }  // namespace
 
 CollectLizardMove_LogicProcess::CollectLizardMove_LogicProcess(const ChipModelBase& lizardMove, const Chip& lizard)
-    : LogicProcessTimedBase(TokenFlightDuration(lizardMove.RootChip->Pos, lizard.Pos)), _lizardMove(lizardMove), _lizard(lizard) {}
+    : LogicProcessTimedBase(TokenFlightDuration(lizardMove.RootChip->Pos, lizard.Pos)),
+      _lizardMove(lizardMove),
+      _lizard(lizard) {}
 
 void CollectLizardMove_LogicProcess::DoOnExit() {
     Core().RoadManager->OnLizardMoveChipDestroyed();
@@ -95,7 +97,10 @@ void MoveSwapLizard_LogicProcess::DoOnExit() {
 }
 
 MoveTargetLizard_LogicProcess::MoveTargetLizard_LogicProcess(Cell* cell1, Cell* cell2)
-    : LogicProcessTimedBase(Timings::LizardMoveDurationSimple), _cell1(cell1), _lizard(*cell1->Chip), _target(*cell2->Chip) {}
+    : LogicProcessTimedBase(Timings::LizardMoveDurationSimple),
+      _cell1(cell1),
+      _lizard(*cell1->Chip),
+      _target(*cell2->Chip) {}
 
 void MoveTargetLizard_LogicProcess::DoOnEnter() {
     _lizard.States.Swaping.Add();

@@ -1,7 +1,7 @@
 // How the road, its hint, the walking lizard and the flying tokens look.
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
 #include "core/sound/SoundIds.h"
@@ -121,7 +121,8 @@ private:
 
         using namespace Timings;
         const double turn = TimeStart + LizardMoveFlightUpDuration;
-        AddLeg(TimeStart, turn, _start, _middle, {LizardMoveCurve1, LizardCollectMoveRotation1, LizardCollectMoveScale1});
+        AddLeg(TimeStart, turn, _start, _middle,
+               {LizardMoveCurve1, LizardCollectMoveRotation1, LizardCollectMoveScale1});
         AddLeg(turn, TimeEnd, _middle, _end, {LizardMoveCurve2, LizardCollectMoveRotation2, LizardCollectMoveScale2});
         StartSteps();
     }
@@ -158,13 +159,15 @@ private:
 
 class MoveSwapLizard_VisualProcess final : public VisualProcessWithStepsBase {
 public:
-    MoveSwapLizard_VisualProcess(const Chip& lizard, const Chip* passed, const TunerRoad& from, const TunerRoad& to, int durationFrames)
+    MoveSwapLizard_VisualProcess(const Chip& lizard, const Chip* passed, const TunerRoad& from, const TunerRoad& to,
+                                 int durationFrames)
         : VisualProcessWithStepsBase(durationFrames), _lizard(lizard), _passed(passed), _from(from), _to(to) {}
 
 private:
     void DoOnEnter() override {
         const double arrival = TimeStart + Timings::LizardMoveDurationSimple;
-        AddStep({TimeStart, arrival, [this](float progress) { Walk(progress); }, [this] { ControllerOf(_lizard).Move(true); },
+        AddStep({TimeStart, arrival, [this](float progress) { Walk(progress); },
+                 [this] { ControllerOf(_lizard).Move(true); },
                  [this] {
                      Walk(1);
                      ControllerOf(_lizard).Move(false);
@@ -182,7 +185,9 @@ private:
     }
 
     void Turn() const {
-        const float delta = std::remainder(RoadManager::GetAngleByDirection(_to.Direction) - RoadManager::GetAngleByDirection(_from.Direction), 360.0f);
+        const float delta = std::remainder(
+            RoadManager::GetAngleByDirection(_to.Direction) - RoadManager::GetAngleByDirection(_from.Direction),
+            360.0f);
         if (delta > 0) ControllerOf(_lizard).Left();
         if (delta < 0) ControllerOf(_lizard).Right();
     }
@@ -214,14 +219,16 @@ void RoadManager::CreateViews() {
     for (size_t i = 0; i < _roads.size(); ++i) {
         TunerRoad& road = *_roads[i];
         Node& view = VisualFactory::CreateVisualFor(road, "PREF_Tuner_Road", road.Pos, RoadZ);
-        view.Require<RoadController>().Init(i > 0 ? _roads[i - 1] : nullptr, road, i + 1 < _roads.size() ? _roads[i + 1] : nullptr);
+        view.Require<RoadController>().Init(i > 0 ? _roads[i - 1] : nullptr, road,
+                                            i + 1 < _roads.size() ? _roads[i + 1] : nullptr);
     }
 
     if (_lizard) ControllerOf(*_lizard).Init(GetAngleByDirection(_roads.front()->Direction));
 }
 
 void RoadManager::Update() {
-    if (!WithVisual() || _roads.empty() || Time.time <= _lastHint + Timings::LizardHintInterval + GetHintDuration()) return;
+    if (!WithVisual() || _roads.empty() || Time.time <= _lastHint + Timings::LizardHintInterval + GetHintDuration())
+        return;
 
     _lastHint = Time.time;
     ShowHint();
@@ -239,7 +246,9 @@ void RoadManager::ShowHint() {
 
     // On a short road, fading in is squeezed into the first half of the way.
     const float duration = GetHintDuration();
-    const float perCell = duration / std::max(static_cast<float>(points.size()), 2 * (Timings::LizardHintFadeDurationCells + Timings::LizardHintFadeDelayCells));
+    const float perCell =
+        duration / std::max(static_cast<float>(points.size()),
+                            2 * (Timings::LizardHintFadeDurationCells + Timings::LizardHintFadeDelayCells));
     const float fade = perCell * Timings::LizardHintFadeDurationCells;
     const float delay = perCell * Timings::LizardHintFadeDelayCells;
 

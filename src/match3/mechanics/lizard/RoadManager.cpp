@@ -1,7 +1,7 @@
 #include "match3/mechanics/lizard/RoadManager.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 #include <stdexcept>
 
 #include "gamedata/levels/ILevelStructure.h"
@@ -34,7 +34,7 @@ float RoadManager::GetAngleByDirection(RoadDirectionType direction) {
 }
 
 RoadDirectionType RoadManager::GetDirection(IPoint from, IPoint to) {
-    if ((from.X == to.X) == (from.Y == to.Y)) RefuseLevel(from, "Unknown direction");
+    if (IPoint::Distance(from, to) != 1) RefuseLevel(from, "Unknown direction");
 
     if (from.Y == to.Y) return to.X > from.X ? RoadDirectionType::RIGHT : RoadDirectionType::LEFT;
     return to.Y > from.Y ? RoadDirectionType::DOWN : RoadDirectionType::TOP;

@@ -37,7 +37,7 @@ public:
     static IPoint GetOffset(RoadDirectionType direction);
     // Degrees, anticlockwise from facing up.
     static float GetAngleByDirection(RoadDirectionType direction);
-    // Refuses the level unless the two are different places of one row or column.
+    // Refuses the level unless the two lie side by side.
     static RoadDirectionType GetDirection(IPoint from, IPoint to);
 
     // Refuses a level whose road does not lead from the lizard to its home.

@@ -2,20 +2,20 @@
 
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/arrows/MechanicalClockManager.h"
 #include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/covers/CoverManager.h"
+#include "match3/mechanics/flowers/FlowerManager.h"
+#include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/pets/MatesManager.h"
 #include "match3/mechanics/settle/SettleSteps.h"
+#include "match3/mechanics/shells/ShellManager.h"
+#include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
 #include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/SpiderWebManagers.h"
-#include "match3/mechanics/toads/ToadManager.h"
-#include "match3/mechanics/lizard/RoadManager.h"
-#include "match3/mechanics/tornado/TornadoManager.h"
-#include "match3/mechanics/arrows/MechanicalClockManager.h"
-#include "match3/mechanics/shells/ShellManager.h"
-#include "match3/mechanics/flowers/FlowerManager.h"
 
 namespace Kavro::Match3 {
 
@@ -65,7 +65,8 @@ void OnGridStableManagers::OnGridStable() {
 
     if (core.FlowerManager->CheckNeedCloseFlowers()) add(core.FlowerManager->GetFlowersCloseProcess());
     if (core.ShellManager->CheckNeedCloseShells()) add(core.ShellManager->GetShellsToggleProcess());
-    if (core.MechanicalClockManager->CheckNeedGenerateArrows()) add(core.MechanicalClockManager->GetGenerateArrowsProcess());
+    if (core.MechanicalClockManager->CheckNeedGenerateArrows())
+        add(core.MechanicalClockManager->GetGenerateArrowsProcess());
     if (core.BonusBoxManager->CheckNeedGenerateBonuses()) add(core.BonusBoxManager->GetGenerateBonusesProcess());
     if (core.MatesManager->IsFullCharged()) add(core.MatesManager->GetActivateMateProcess());
 

@@ -11,7 +11,8 @@ namespace {
 
 class ToggleShell_LogicProcess final : public LogicProcessTimedBase {
 public:
-    explicit ToggleShell_LogicProcess(ChipModelShell& shell) : LogicProcessTimedBase(Timings::ShellToggleDuration), _shell(shell), _chip(*shell.RootChip) {}
+    explicit ToggleShell_LogicProcess(ChipModelShell& shell)
+        : LogicProcessTimedBase(Timings::ShellToggleDuration), _shell(shell), _chip(*shell.RootChip) {}
 
 private:
     // An earlier link of the chain may have destroyed the shell.

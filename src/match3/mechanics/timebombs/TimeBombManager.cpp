@@ -38,7 +38,8 @@ private:
 
 class IncrementTimeBombTimer_LogicProcess final : public TimeBombTimerStep {
 public:
-    IncrementTimeBombTimer_LogicProcess(ChipModelTimeBomb& model, int incrementVal) : TimeBombTimerStep(model), _incrementVal(incrementVal) {}
+    IncrementTimeBombTimer_LogicProcess(ChipModelTimeBomb& model, int incrementVal)
+        : TimeBombTimerStep(model), _incrementVal(incrementVal) {}
 
 private:
     void DoOnEnter() override {
@@ -73,11 +74,12 @@ bool TimeBombManager::HasExploded() const {
     return Core().Grid->HasAnyChipByFunc([](const Chip& chip) { return ChipModelTimebombComparer::TimerOf(chip) < 1; });
 }
 
-TimeBombExplodeDefeat_LogicProcess::TimeBombExplodeDefeat_LogicProcess() : LogicProcessTimedBase(Timings::TimeBombExplodeDuration) {}
+TimeBombExplodeDefeat_LogicProcess::TimeBombExplodeDefeat_LogicProcess()
+    : LogicProcessTimedBase(Timings::TimeBombExplodeDuration) {}
 
 bool TimeBombExplodeDefeat_LogicProcess::CheckPreconditions() {
-    return Core().GameStatistics->GameResultState == Match3GameResult::GameOn && Core().TimeBombManager->HasExploded() &&
-           !Core().LevelTasksProgress->IsComplete();
+    return Core().GameStatistics->GameResultState == Match3GameResult::GameOn &&
+           Core().TimeBombManager->HasExploded() && !Core().LevelTasksProgress->IsComplete();
 }
 
 void TimeBombExplodeDefeat_LogicProcess::DoOnExit() {

@@ -4,8 +4,8 @@
 
 #include "core/random/RandomUtils.h"
 #include "gamedata/levels/ILevelStructure.h"
-#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
@@ -34,7 +34,8 @@ ToadRegistry::Entry* ToadRegistry::Find(const Chip* toad) {
 }
 
 Chip* ToadRegistry::ToadAt(IPoint pos) const {
-    const auto found = std::ranges::find_if(_slots, [pos](const Entry& slot) { return slot.Toad && slot.Toad->Pos == pos; });
+    const auto found =
+        std::ranges::find_if(_slots, [pos](const Entry& slot) { return slot.Toad && slot.Toad->Pos == pos; });
     return found != _slots.end() ? found->Toad : nullptr;
 }
 
@@ -130,7 +131,8 @@ std::vector<Cell*> ToadManager::GetUnblockedBornPoints() const {
         for (const IPoint pos : points) {
             const Chip* chip = Core().Grid->GetChip(pos);
             if (!chip || chip->PriorityForCreateToadOnMe() == ToadAppearPriority::NotValid) continue;
-            places.push_back({static_cast<int>(chip->PriorityForCreateToadOnMe()) + handicap, Core().Grid->GetCell(pos)});
+            places.push_back(
+                {static_cast<int>(chip->PriorityForCreateToadOnMe()) + handicap, Core().Grid->GetCell(pos)});
         }
     };
     consider(_primaryBornPoints, 0);

@@ -130,7 +130,8 @@ void CreateToad_LogicProcess::DoOnExit() {
     EndArrival(*_toad);
 
     // A new colour may have taken the board's only move, and the chain that looks for one is already over.
-    if (_isColorDrawn && !Core().LevelTasksProgress->IsComplete()) Core().OnGridStableManagers->IsWaitingForStable = true;
+    if (_isColorDrawn && !Core().LevelTasksProgress->IsComplete())
+        Core().OnGridStableManagers->IsWaitingForStable = true;
 }
 
 bool CheckMoveToads_LogicProcess::CheckPreconditions() {
@@ -155,7 +156,10 @@ void CheckMoveToads_LogicProcess::DoOnEnter() {
 }
 
 MoveSwapToadGroup_LogicProcess::MoveSwapToadGroup_LogicProcess(ToadGroup toads, Cell* targetCell, bool isLastMove)
-    : LogicProcessTimedBase(Timings::ToadSwapDuration), _toads(std::move(toads)), _targetCell(targetCell), _isLastMove(isLastMove) {}
+    : LogicProcessTimedBase(Timings::ToadSwapDuration),
+      _toads(std::move(toads)),
+      _targetCell(targetCell),
+      _isLastMove(isLastMove) {}
 
 bool MoveSwapToadGroup_LogicProcess::CheckPreconditions() {
     return AreAllFreeToads(_toads) && (!_targetCell->Chip || _targetCell->Chip->IsValidForToadMoveSwap());
@@ -206,12 +210,15 @@ Cell* ToadGenerateCogwheel_LogicProcess::GetToadTargetPosition() {
     const Grid& grid = *Core().Grid;
 
     // A chip in the middle of another toad's hop is still being moved by that step.
-    const auto isFree = [](const Chip& chip) { return chip.IsValidForCreateToadCogwheelOnMe() && !chip.States.Swaping.Exists(); };
+    const auto isFree = [](const Chip& chip) {
+        return chip.IsValidForCreateToadCogwheelOnMe() && !chip.States.Swaping.Exists();
+    };
 
     std::vector<Chip*> chips = grid.GetChipsByFunc([&](const Chip& chip) {
         return (chip.Properties.IsSimpleColorChip || Common::IsVioletType(chip.Properties.Color)) && isFree(chip);
     });
-    if (chips.empty()) chips = grid.GetChipsByFunc([&](const Chip& chip) { return chip.Properties.HasColor() && isFree(chip); });
+    if (chips.empty())
+        chips = grid.GetChipsByFunc([&](const Chip& chip) { return chip.Properties.HasColor() && isFree(chip); });
 
     return chips.empty() ? nullptr : grid.GetCell(RandomUtils::GetRandomElementFromList(*Core().Random, chips)->Pos);
 }
@@ -222,7 +229,8 @@ bool ToadGenerateCogwheel_LogicProcess::CheckPreconditions() {
 }
 
 void ToadGenerateCogwheel_LogicProcess::DoOnEnter() {
-    _flyDuration = Timings::ToadCogwheelDurationByDistance.Evaluate(IPoint::Distance(_sourcePosition, _targetCell->Pos));
+    _flyDuration =
+        Timings::ToadCogwheelDurationByDistance.Evaluate(IPoint::Distance(_sourcePosition, _targetCell->Pos));
     SetTimer(_flyDuration + Timings::ToadGenerateCogwheelStep2Duration);
 
     if (_targetCell->Chip) {

@@ -27,8 +27,10 @@ public:
 
     void OnUpdate() override {
         const float progress = Clamp01(Progress());
-        PlaceView(_toad, Lerp(GridToWorld(_pos + IPoint::Down, ArrivalZ), GridToWorld(_pos, ArrivalZ), Timings::ToadSwapCurve.Evaluate(progress)));
-        if (_replaced.SceneObject) _replaced.SceneObject->SetScale(Timings::ToadGenerateReplaceChipScale.Evaluate(progress));
+        PlaceView(_toad, Lerp(GridToWorld(_pos + IPoint::Down, ArrivalZ), GridToWorld(_pos, ArrivalZ),
+                              Timings::ToadSwapCurve.Evaluate(progress)));
+        if (_replaced.SceneObject)
+            _replaced.SceneObject->SetScale(Timings::ToadGenerateReplaceChipScale.Evaluate(progress));
     }
 
 private:
@@ -100,13 +102,17 @@ private:
         MoveSwapToad_VisualProcess::DoOnExit();
 
         Node* view = _toads.front()->SceneObject.Get();
-        if (view) RunAfter(view, BurstViewLifetime, [view] { view->Destroy(); });
+        if (!view) return;
+
+        view->SetName("BurstToad");
+        RunAfter(view, BurstViewLifetime, [view] { view->Destroy(); });
     }
 };
 
 class ToadGenerateCogwheel_VisualProcess final : public VisualProcessWithStepsBase {
 public:
-    ToadGenerateCogwheel_VisualProcess(Chip& cogwheel, IPoint source, Handle<Node> replaced, float flyDuration, int durationFrames)
+    ToadGenerateCogwheel_VisualProcess(Chip& cogwheel, IPoint source, Handle<Node> replaced, float flyDuration,
+                                       int durationFrames)
         : VisualProcessWithStepsBase(durationFrames),
           _go(VisualFactory::CreateVisualChip(cogwheel, SetVisualLevelParams::InGame)),
           _targetObject(std::move(replaced)),
@@ -131,16 +137,18 @@ private:
     void DoOnExit() override { Pose(0, 1); }
 
     void Fly(float progress) const {
-        const Vec3 pos{LerpUnclamped(_startPos.x, _endPos.x, Timings::ToadGenerateCogwheelMoveCurveX.Evaluate(progress)),
-                       LerpUnclamped(_startPos.y, _endPos.y, Timings::ToadGenerateCogwheelMoveCurveY.Evaluate(progress)),
-                       ToadGenerateCogwheelZ};
+        const Vec3 pos{
+            LerpUnclamped(_startPos.x, _endPos.x, Timings::ToadGenerateCogwheelMoveCurveX.Evaluate(progress)),
+            LerpUnclamped(_startPos.y, _endPos.y, Timings::ToadGenerateCogwheelMoveCurveY.Evaluate(progress)),
+            ToadGenerateCogwheelZ};
         if (_go) _go->SetWorldPosition(pos);
         if (_trailFx) _trailFx->GetNode().SetWorldPosition(pos);
         Pose(0, Timings::ToadGenerateCogwheelScaleCurve.Evaluate(progress));
 
         const float shrinkFrom = 1 - Timings::ToadGenerateCogwheelObjectReplaceDuration / _flyDuration;
         if (_targetObject && progress >= shrinkFrom) {
-            _targetObject->SetScale(Timings::ToadGenerateCogwheelObjectReplaceScale.Evaluate(InverseLerp(shrinkFrom, 1, progress)));
+            _targetObject->SetScale(
+                Timings::ToadGenerateCogwheelObjectReplaceScale.Evaluate(InverseLerp(shrinkFrom, 1, progress)));
         }
     }
 
@@ -182,7 +190,8 @@ VisualProcessBase* MoveTargetToadGroup_LogicProcess::GetVisualProcess() {
 }
 
 VisualProcessBase* ToadGenerateCogwheel_LogicProcess::GetVisualProcess() {
-    return New<ToadGenerateCogwheel_VisualProcess>(*_cogwheel, _sourcePosition, _targetObject, _flyDuration, DurationFrames());
+    return New<ToadGenerateCogwheel_VisualProcess>(*_cogwheel, _sourcePosition, _targetObject, _flyDuration,
+                                                   DurationFrames());
 }
 
 }  // namespace Kavro::Match3

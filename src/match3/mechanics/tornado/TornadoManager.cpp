@@ -84,7 +84,9 @@ private:
 class TornadoMove_LogicProcess final : public LogicProcessTimedBase {
 public:
     explicit TornadoMove_LogicProcess(Tornado& tornado)
-        : LogicProcessTimedBase(Timings::TornadoFlyDuration), _tornado(tornado), _startCell(Core().Grid->GetCell(tornado.Pos)) {}
+        : LogicProcessTimedBase(Timings::TornadoFlyDuration),
+          _tornado(tornado),
+          _startCell(Core().Grid->GetCell(tornado.Pos)) {}
 
 private:
     // Chooses the target too.
@@ -137,7 +139,9 @@ private:
             auto& view = node.Require<ReusableObject>();
 
             Sequence(&view)
-                .Append(Tweens::WorldMove(&view, node, GridToWorld(_tornado.Pos, TornadoZ) + Vec3(-10, -10, 0), Duration).SetEase(Ease::Linear))
+                .Append(
+                    Tweens::WorldMove(&view, node, GridToWorld(_tornado.Pos, TornadoZ) + Vec3(-10, -10, 0), Duration)
+                        .SetEase(Ease::Linear))
                 .Join(Tweens::Fade(&view, node, 0, Duration / 2))
                 .OnComplete([&view] { view.ReturnToCache(); });
         });
@@ -158,7 +162,8 @@ Tornado* TornadoManager::CreateTornado(Cell* cell) {
     Tornado* tornado = _tornados.emplace_back(New<Tornado>(cell->Pos));
 
     if (WithVisual()) {
-        tornado->SetSceneObject(&Core().ResourceManager->GetInstanceFromCache(Match3Constants::TornadoPrefabName).GetNode());
+        tornado->SetSceneObject(
+            &Core().ResourceManager->GetInstanceFromCache(Match3Constants::TornadoPrefabName).GetNode());
         PlaceView(*tornado, GridToWorld(cell->Pos, TornadoZ));
     }
     return tornado;
