@@ -6,6 +6,8 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/abtests/ABTestHelper.h"
 #include "session/GameSession.h"
+#include "town/screen/TownCore.h"
+#include "town/screen/TownLoading.h"
 #include "town/screen/TownState.h"
 #include "ui/loading/GameLoadingUI.h"
 #include "ui/loading/InternalIntroVideoUI.h"
@@ -15,7 +17,7 @@ namespace Kavro {
 
 void InitialTownLoaderState::OnEnter() {
     GameLoadingUI::ReportProgress(Constants::Gifts_Progress_End);
-    _asyncSceneLoad = std::make_unique<LoadWithCurtainsLoadingSceneState>(Constants::TownSceneName);
+    _asyncSceneLoad = std::make_unique<LoadWithCurtainsLoadingTownSceneState>(_gameSession);
     _asyncSceneLoad->OnEnter();
 }
 
@@ -33,7 +35,10 @@ void InitialTownLoaderState::InitializeTown() {
     _state = State::CoreInitializing;
     _settling.emplace();
 
-    _townState = std::make_shared<TownState>(_gameSession, true);
+
+    const auto townCore = std::make_shared<TownCore>(_gameSession);
+    _townState = std::make_shared<TownState>(_gameSession, townCore, true);
+    townCore->Initialize();
 }
 
 void InitialTownLoaderState::GoToIntro() {

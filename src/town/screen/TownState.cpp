@@ -2,11 +2,15 @@
 
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
+#include "session/GameSession.h"
+#include "town/screen/TownCore.h"
+#include "town/screen/TownSeams.h"
 
 namespace Kavro {
 namespace {
 
 constexpr float ThemeFadeOutSpeed = 2;
+constexpr float InboxReloadSeconds = 30;
 
 // The first entry of a run ends the loading.
 void ReportLoadingComplete() {
@@ -35,10 +39,24 @@ void TownState::OnEnter() {
     Analytics().SetVar(AnalyticsVar::Screen, AnalyticsVar::TownSource);
     ReportLoadingComplete();
 
+    //+ Start the store's initialisation unless it is initialised (InAppPurchaseGameManager).
+    if (auto* manifest = _gameSession.Managers.TryGet<IContentManifest>()) manifest->LoadRemote();
+    LoadGiftsInbox(true);
     TownActionQueueManager::Instance().Initialize();
 }
 
+void TownState::OnPaused(bool paused) {
+    if (!paused) LoadGiftsInbox(false);
+}
+
+void TownState::LoadGiftsInbox(bool force) {
+    if (!force && Time.unscaledTime < _endLoadInboxTime) return;
+    _endLoadInboxTime = Time.unscaledTime + InboxReloadSeconds;
+    if (auto* inbox = _gameSession.Managers.TryGet<IGiftsInbox>()) inbox->LoadGifts();
+}
+
 void TownState::OnExitTo(GameStateBase* to) {
+    _townCore->Dispose();
     if (!dynamic_cast<IKeepsTownTheme*>(to)) Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
 }
 

@@ -1,22 +1,33 @@
 // The game state in which the town is shown.
 #pragma once
 
+#include <memory>
+
 #include "core/states/FSM.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
+class TownCore;
+
 class TownState : public GameStateBase, public ITownQueueState {
 public:
-    // A loader state has started the music already; the start-up has not.
-    TownState(GameSession& gameSession, bool playMainTheme)
-        : GameStateBase(gameSession), _playMainTheme(playMainTheme) {}
+    // The core is initialised. A loader state has started the music already; the start-up has not.
+    TownState(GameSession& gameSession, std::shared_ptr<TownCore> townCore, bool playMainTheme)
+        : GameStateBase(gameSession), _townCore(std::move(townCore)), _playMainTheme(playMainTheme) {}
+
+    TownCore& GetTownCore() const { return *_townCore; }
 
 private:
     void OnEnter() override;
+    void OnPaused(bool paused) override;
     void OnExitTo(GameStateBase* to) override;
+    void LoadGiftsInbox(bool force);
 
+    std::shared_ptr<TownCore> _townCore;
     bool _playMainTheme;
+    // The unscaled time before which a resume does not ask for gifts again.
+    double _endLoadInboxTime = 0;
 };
 
 // A loader state derives from this when the town's music is to play on through it.

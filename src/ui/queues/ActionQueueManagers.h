@@ -51,6 +51,8 @@ public:
 
     // Null between steps.
     BaseQueueAction* CurrentAction() const { return _currentAction.get(); }
+    // The step that would run if the queue chose now; null when there is none.
+    std::shared_ptr<BaseQueueAction> GetNextQueueAction() const;
     bool IsIdle() const { return !_currentAction && _awaitingActions.empty(); }
 
 protected:
@@ -64,7 +66,6 @@ protected:
 private:
     void FixedUpdate() override;
     void RemoveActions(const std::type_info& type);
-    std::shared_ptr<BaseQueueAction> GetNextQueueAction() const;
     void ExecuteNextQueueAction();
     void CompleteCurrentAction();
 
@@ -103,6 +104,11 @@ public:
     void OnTownStateEntered() { OnStateEntered(); }
     void OnTownStateExited() { OnStateExited(); }
 };
+
+template <class Step, class... Args>
+void QueueInTown(Args&&... args) {
+    TownActionQueueManager::Instance().AddAction(std::make_shared<Step>(std::forward<Args>(args)...));
+}
 
 // No step of one level survives into the next.
 class Match3ActionQueueManager final : public StateBoundQueueManager<Match3ActionQueueManager, IMatch3QueueState> {

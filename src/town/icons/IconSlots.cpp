@@ -1,0 +1,73 @@
+#include "town/icons/IconSlots.h"
+
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/time/TimeHelper.h"
+#include "platform/input/Input.h"
+#include "progress/town/TownEvents.h"
+#include "town/dailybonus/DailyBonusUI.h"
+#include "town/screen/TownScreenEvents.h"
+#include "ui/texts/TextId.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(IconSlotArrow);
+KAVRO_COMPONENT(IconSlotDailyBonus);
+
+void IconSlotArrow::Awake() {
+    Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
+}
+
+IconSlotArrow& IconSlotBase::ShowArrow() {
+    return ResourcesHelper::InstantiateUIPrefab<IconSlotArrow>("MainUIElements/PREF_IconSlotArrow", &GetNode());
+}
+
+void IconSlotOfferBase::Initialize(const OfferStateBase& offerState, bool autoOpenOnActive, bool isPreview) {
+    OfferState = &offerState;
+    _autoOpenOnActive = autoOpenOnActive;
+    Btn->SetCallback(this, [this] { OnBtnClicked(); });
+    if (!isPreview) AddBadge();
+
+    UpdateOffer();
+    MonoGameHelper::AddTimer(this, 1, [this] { UpdateOffer(); });
+    OnInitialized();
+}
+
+bool IconSlotOfferBase::CanAddBadge() const {
+    return !OfferState->WindowWasOpened && !OfferState->WindowWasOpenedWithLastChance && !_autoOpenOnActive;
+}
+
+void IconSlotOfferBase::AddBadge() {
+    if (CanAddBadge()) _badge = ResourcesHelper::InstantiatePrefab(Constants::PREF_OfferIconBadgePrefab, &GetNode());
+}
+
+void IconSlotOfferBase::UpdateOffer() {
+    if (_badge && !CanAddBadge()) _badge->Destroy();
+    OnUpdate();
+}
+
+void IconSlotOfferWithTimerBase::OnUpdate() {
+    if (OfferState->IsReadyToStart()) Btn->SetLocalizedText("offer.pack.icon.label");
+    if (!OfferState->IsStarted()) return;
+
+    if (OfferState->IsInLastChanceCooldownTime()) {
+        Btn->SetLocalizedText(TextId::CommonLastChance);
+    } else {
+        Btn->SetLocalizedText(TimeHelper::SecondsToDurationTimer72Hour(OfferState->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+    }
+}
+
+void IconSlotDailyBonus::Initialize(GameSession& gameSession) {
+    Btn->SetLocalizedText("daily_gift.icon.label");
+    Btn->SetCallback(this, [&gameSession] { UiManager::GetOrCreateUi<DailyBonusUI>(gameSession).Initialize(); });
+}
+
+void ShowOfferArrowQueueAction::DoExecute() {
+    GlobalEventManager::Publish(ShowOfferIconArrowEvent{_offerId});
+    GlobalEventManager::Publish(ShowBuildingArrowEvent{});
+    Complete();
+}
+
+}  // namespace Kavro

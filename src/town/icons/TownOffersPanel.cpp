@@ -1,0 +1,95 @@
+#include "town/icons/TownOffersPanel.h"
+
+#include <map>
+
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
+#include "platform/base/Reset.h"
+#include "progress/commands/CommandProcessor.h"
+#include "session/GameSession.h"
+#include "town/dailybonus/DailyBonus.h"
+
+namespace Kavro {
+namespace {
+
+constexpr char DailyBonusId[] = "PREF_IconSlotDailyBonus";
+
+std::multimap<int, Callback<TownOffersPanel&>> sources;
+
+const ResetRegistration reset(ResetPhase::Game, [] { sources.clear(); });
+
+}  // namespace
+
+KAVRO_COMPONENT(TownOffersPanel);
+
+void TownOffersPanel::AddSource(int rank, Callback<TownOffersPanel&> source) {
+    sources.emplace(rank, std::move(source));
+}
+
+void TownOffersPanel::Initialize(GameSession& gameSession, MainUIReason reason, std::string hostSEId) {
+    _gameSession = &gameSession;
+    _reason = reason;
+    _hostSEId = std::move(hostSEId);
+    InitSlots();
+
+    _dailyBonusTimer.Dispose();
+    _dailyBonusTimer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateDailyBonusState(); });
+    _offersScrollPanel->Initialize();
+}
+
+void TownOffersPanel::InitSlots() {
+    if (!_gameSession) return;
+    for (const auto& entry : std::multimap(sources)) Guarded([&] { entry.second(*this); });
+    UpdateDailyBonusState();
+}
+
+void TownOffersPanel::UpdateDailyBonusState() {
+    if (!_gameSession->CommandProcessor().CheckFast(UpdateDailyBonusStateCommand())) return RemoveIconSlot(DailyBonusId);
+    if (IsIconSlotExists(DailyBonusId)) return;
+
+    auto& icon = ResourcesHelper::InstantiatePrefab<IconSlotDailyBonus>(Constants::PREF_IconSlotDailyBonus, _icons.Get());
+    icon.Initialize(*_gameSession);
+    AddIconSlot(DailyBonusId, icon);
+}
+
+IconSlotBase* TownOffersPanel::FindIconSlot(std::string_view id) const {
+    const auto slot = std::ranges::find(_offerSlots, id, &Slot::Id);
+    return slot == _offerSlots.end() ? nullptr : slot->Icon.Get();
+}
+
+void TownOffersPanel::AddIconSlot(std::string id, IconSlotBase& icon) {
+    Node& node = icon.GetNode();
+    node.SetActive(true);
+    node.SetParent(_icons.Get());
+    node.SetScale(1);
+    node.SetPosition(Vec2(0));
+
+    RemoveIconSlot(id);
+    _offerSlots.push_back({std::move(id), icon});
+    SortSlots();
+}
+
+void TownOffersPanel::RemoveIconSlot(std::string_view id) {
+    if (IconSlotBase* icon = FindIconSlot(id)) icon->GetNode().Destroy();
+    std::erase_if(_offerSlots, [](const Slot& slot) { return !slot.Icon; });
+}
+
+void TownOffersPanel::SortSlots() {
+    std::ranges::stable_sort(_offerSlots, {}, [](const Slot& slot) { return slot.Icon->Order(); });
+    for (const Slot& slot : _offerSlots) slot.Icon->GetNode().SetAsLastSibling();
+}
+
+void TownOffersPanel::UpdateIcons() {
+    for (const Slot& slot : std::vector(_offerSlots)) {
+        if (slot.Icon) slot.Icon->UpdateState();
+    }
+}
+
+void TownOffersPanel::OnEvent(const ShowOfferIconArrowEvent& e) {
+    IconSlotBase* icon = FindIconSlot(e.OfferId);
+    if (!icon) return;
+    icon->ShowArrow();
+    _offersScrollPanel->ScrollTo(icon->GetNode());
+}
+
+}  // namespace Kavro

@@ -1,0 +1,77 @@
+// The camera of flat maps: it drags with a rubber band at the edges, glides, and springs back from a pinch.
+#pragma once
+
+#include "core/device/DeviceHelper.h"
+#include "core/events/GlobalEventManager.h"
+#include "town/map/BaseCameraController.h"
+
+namespace Kavro {
+
+// Moves the main camera over its own node's rectangle. Attributes: startCameraMargin ("x y"), borderFitSize,
+// softSnapWidth, panToSpeed, panInertiaSpeed.
+class DragZoom2DCamera : public BaseCameraController, public ISubscriber<OrientationChangedEvent> {
+public:
+    void Initialize() override;
+    // The camera then always returns there, and pans only call back. Null unlocks.
+    void LockOnTarget(Node* target) { _lockOnTarget = target; }
+
+    void PanTo(float x, float y, Callback<> callback) override;
+    void PanTo(Vec3 position, Callback<> callback) override { PanTo(position.x, position.y, std::move(callback)); }
+    void SetPosition(Vec3 position) override { MoveCamera(RestrictPosition(position, 0)); }
+    bool IsZooming() const override { return _isZooming; }
+    bool IsDragging() const override { return false; }
+
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnEvent(const OrientationChangedEvent&) override { HandleOrientation(); }
+
+    // Orthographic sizes, as for an upright screen.
+    float StartZoomSize = 0, CurrentZoom = 0;
+
+    float ZoomOutSpeed = 0.25f, ZoomInSpeed = 0.25f;
+    float BorderFitSize = 0, SoftSnapWidth = 0.1f;
+    float FitBoundsSpeed = 5, PanToSpeed = 2, PanInertiaSpeed = 0;
+
+protected:
+    struct ZoomRange {
+        float Default, Max;
+    };
+
+    virtual ZoomRange CalculateDefaultZoom() const;
+    virtual void HandleOrientation();
+    virtual void UpdateCameraZoom();
+    virtual void LateUpdateInternal();
+
+    void Configure(const TemplateElement& element) override;
+    void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+
+    Handle<Camera> _camera;
+    Rect _mapBounds;
+
+private:
+    void LateUpdate() override;
+
+    Vec2 CameraPosition() const;
+    void MoveCamera(Vec2 position, float blend = 1);
+    Vec2 RestrictPosition(Vec2 position, float softThickness) const;
+    void FitToBounds(bool smooth);
+    void SetZoom(float zoom);
+    void Reset();
+    // Whether it has arrived.
+    bool Approach(Vec2 target);
+
+    Handle<Node> _lockOnTarget;
+    Vec2 _startCameraMargin{0}, _lastScreenSize{0};
+    float _minZoom = 0, _maxZoom = 0;
+
+    // The point of the map that the fingers hold.
+    Vec2 _prevPosition{0};
+    // Smoothed, in pixels an event.
+    Vec2 _dragVelocity{0};
+    Vec2 _panToPos{0};
+    bool _isZooming = false, _startZoomOut = false, _panToInertia = false, _startPanToLockedTarget = false;
+};
+
+}  // namespace Kavro

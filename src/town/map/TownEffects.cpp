@@ -1,0 +1,58 @@
+#include "town/map/TownEffects.h"
+
+#include "core/files/ResourcesHelper.h"
+#include "platform/input/Input.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
+#include "town/screen/TownSeams.h"
+
+namespace Kavro {
+namespace {
+
+constexpr int ArrowSortingOrder = 1000;
+constexpr float ArrowRise = 0.35f, ArrowRiseSeconds = 1;
+constexpr char GlowPath[] = "Town/Fog/PREF_FOG_";
+
+}  // namespace
+
+KAVRO_COMPONENT(BuildingArrowUI);
+KAVRO_COMPONENT(BuildingHighlightEffect);
+
+void BuildingArrowUI::Configure(const TemplateElement& element) {
+    element.Read("hideOnClick", _hideOnClick);
+}
+
+void BuildingArrowUI::Initialize() {
+    GetNode().SetSortingOrder(ArrowSortingOrder);
+    Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds).SetEase(Ease::InBack).SetLoops(Tween::Forever, LoopType::Yoyo);
+    if (_hideOnClick) Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
+}
+
+void BuildingHighlightEffect::Start() {
+    GetNode().Require<Animator>().Play("highlight", this, [this] { GetNode().Destroy(); });
+}
+
+BuildingArrowUI& TownVisualFactory::CreateBuildingArrow(Node& slot) {
+    auto& arrow = ResourcesHelper::InstantiatePrefab<BuildingArrowUI>("Prefabs/Town/UI/BuildingArrow", &slot);
+    arrow.Initialize();
+    return arrow;
+}
+
+void TownVisualFactory::CreateDisenchantFx(Node& locator, float destroyDelay) {
+    Node& fireworks = ResourcesHelper::InstantiatePrefab("Prefabs/Town/Fx/PREF_FX_Fireworks", &locator);
+    RunAfter(&fireworks, destroyDelay, [&fireworks] { fireworks.Destroy(); });
+}
+
+Node& TownVisualFactory::CreateBuildingGlowFx(Node& building, const std::string& buildingId) {
+    const std::string path = std::string("Prefabs/") + GlowPath;
+    const Template own = ResourcesHelper::LoadAssetSafe(path + buildingId);
+    return (own ? own : ResourcesHelper::RequirePrefab(path + "Common")).Instantiate(&building);
+}
+
+Node& TownVisualFactory::CreateBuildingGlowFxFromBundle(IFurtherTowns& towns, Node& building,
+                                                        const std::string& buildingId, const std::string& townId) {
+    return towns.Instantiate(townId, GlowPath + buildingId, &building);
+}
+
+}  // namespace Kavro

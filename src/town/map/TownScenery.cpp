@@ -1,0 +1,195 @@
+#include "town/map/TownScenery.h"
+
+#include <map>
+
+#include "core/files/ResourcesHelper.h"
+#include "core/xml/Xml.h"
+#include "platform/base/Clock.h"
+#include "platform/storage/Resources.h"
+#include "town/map/TownBuildingView.h"
+#include "town/map/TownCameraController.h"
+
+namespace Kavro {
+namespace {
+
+constexpr char SpellSuffix[] = "_spell";
+// Above everything that stands, and below the effects.
+constexpr int FogOrder = 800;
+// How far above the lower edge of its picture a prop touches the ground.
+constexpr float PropFoot = 20;
+
+// What is drawn here moves by the clock alone, so hundreds of props cost nothing between frames.
+float Wave(float period, float phase) {
+    return static_cast<float>(std::sin(Time.time * 2 * Pi / period + phase));
+}
+
+// The ground also takes every touch that nothing else does.
+class GroundPicture : public Graphic {
+public:
+    explicit GroundPicture(Sprite sprite) : _sprite(std::move(sprite)) { SetHitTarget(true); }
+
+    bool Contains(Vec2) const override { return true; }
+
+    void Draw(Painter& painter) override {
+        // Small patches keep the roads straight under the perspective.
+        const Vec2 patches(3, 5);
+        const Rect rect = Rect::FromCenter(Vec2(0), _sprite.Size());
+        for (float y = 0; y < patches.y; ++y) {
+            for (float x = 0; x < patches.x; ++x) {
+                const Rect uv{Vec2(x, y) / patches, Vec2(x + 1, y + 1) / patches};
+                painter.Quad(_sprite, {rect.At(uv.min), rect.At(uv.max)}, uv);
+            }
+        }
+    }
+
+private:
+    Sprite _sprite;
+};
+
+// Leans in the wind, which crosses the town as a wave. Under the spell everything stands still.
+class Prop : public Graphic {
+public:
+    Prop(const std::string& sprite, float sway, float phase)
+        : _restored(Sprite::Load(sprite)), _bewitched(Sprite::Load(sprite + SpellSuffix)), _sway(sway), _phase(phase) {}
+
+    Vec2 Size() const { return _restored.Size(); }
+    void SetRestored(bool restored) { _isRestored = restored; }
+
+    void Draw(Painter& painter) override {
+        const float half = Size().x / 2, top = Size().y - PropFoot;
+        const float lean = _isRestored ? _sway * (Wave(3.7f, _phase) + 0.4f * Wave(1.6f, _phase * 3)) : 0;
+        const Vertex a{{-half, -PropFoot}, {0, 0}, {}}, b{{half, -PropFoot}, {1, 0}, {}};
+        const Vertex c{{half + lean, top}, {1, 1}, {}}, d{{-half + lean, top}, {0, 1}, {}};
+        painter.Triangles(_isRestored ? _restored : _bewitched, std::array{a, b, c, c, d, a});
+    }
+
+private:
+    Sprite _restored, _bewitched;
+    float _sway, _phase;
+    bool _isRestored = true;
+};
+
+// Two puffs that wander to and fro around a bewitched building.
+class DriftingFog : public Graphic {
+public:
+    DriftingFog(Sprite puff, float phase) : _puff(std::move(puff)), _phase(phase) {}
+
+    void Draw(Painter& painter) override {
+        painter.Stamp(_puff, {Wave(23, _phase) * 240, -10}, _puff.Size() * 1.1f, 0,
+                      Color::White().WithAlpha(0.55f + 0.2f * Wave(9, _phase * 2)));
+        painter.Stamp(_puff, {Wave(31, _phase + 2.5f) * 320, -150}, _puff.Size() * Vec2(-1.2f, 0.9f), 0,
+                      Color::White().WithAlpha(0.4f + 0.2f * Wave(13, _phase * 3)));
+    }
+
+private:
+    Sprite _puff;
+    float _phase;
+};
+
+template <class T = std::string>
+T Read(const XmlElement& entry, std::string_view name) {
+    T value{};
+    const auto text = entry.Attribute(name);
+    if (!text || !ParseAttribute(*text, value)) throw XmlException(fmt::format("Bad \"{}\" in {}", name, entry.OuterXml()));
+    return value;
+}
+
+Vec2 CenterOf(const XmlElement& entry) {
+    return {Read<float>(entry, "x"), Read<float>(entry, "y")};
+}
+
+// Below the node, distances are the layout's pixels.
+void StandUp(Node& node, Vec2 foot, int order) {
+    node.GetOrAdd<Billboard>();
+    node.SetLocalPosition(TownScenery::ToWorld(foot));
+    node.SetScale(1 / TownScenery::PixelsPerUnit);
+    node.SetSortingOrder(order);
+}
+
+void ShowUntilRestored(Node& node, TownBuildingView& building) {
+    building.LookChanged.Add(&node, [&node](bool restored) { node.SetActive(!restored); });
+}
+
+}  // namespace
+
+KAVRO_COMPONENT(TownScenery);
+
+Vec3 TownScenery::ToWorld(Vec2 layoutPoint) {
+    // Stretched by as much as the tilted view shortens it.
+    return Vec3(layoutPoint.x, 0, layoutPoint.y / std::sin(TownCameraController::XAngle * DegToRad)) / PixelsPerUnit;
+}
+
+void TownScenery::Configure(const TemplateElement& element) {
+    element.Read("layout", _layout);
+}
+
+void TownScenery::Awake() {
+    const XmlElement layout = XmlElement::Parse(Resources::Read(_layout).value_or(""));
+    const std::vector<XmlElement> entries = layout.Children();
+    Node& ground = AddGround(layout);
+    Node& props = Node::Create("props", &GetNode());
+    props.SetBlocksInput(false);
+
+    std::map<std::string, TownBuildingView*> buildings;
+    for (int order = 0; const XmlElement& entry : entries) {
+        ++order;
+        if (entry.Name() != "Building" && entry.Name() != "Gate") continue;
+        TownBuildingView& building = AddBuilding(entry, order);
+        buildings[building.Id()] = &building;
+
+        Node& fog = Node::Create("fog", &props);
+        StandUp(fog, {Read<float>(entry, "x"), Read<float>(entry, "footY")}, FogOrder);
+        fog.Add<DriftingFog>(Sprite::Load(Read(layout, "fog")), order * 1.7f);
+        ShowUntilRestored(fog, building);
+    }
+
+    std::map<std::string, float> sways;
+    for (const XmlElement& wind : layout.Children("Wind")) {
+        for (const std::string& sprite : Read<std::vector<std::string>>(wind, "sprites")) sways[sprite] = Read<float>(wind, "sway");
+    }
+
+    for (int order = 0; const XmlElement& entry : entries) {
+        ++order;
+        TownBuildingView* building = entry.Attribute("building") ? buildings.at(Read(entry, "building")) : nullptr;
+
+        if (entry.Name() == "Gloom") {
+            Node& gloom = Node::Create("gloom", &ground);
+            gloom.Add<Image>().SetSprite(Read(entry, "sprite"));
+            gloom.SetPosition(CenterOf(entry));
+            gloom.SetBlocksInput(false);
+            if (building) ShowUntilRestored(gloom, *building);
+        } else if (entry.Name() == "Prop") {
+            const std::string sprite = Read(entry, "sprite");
+            const Vec2 center = CenterOf(entry);
+            Prop& prop = Node::Create(sprite, &props).Add<Prop>(sprite, sways[sprite], (center.x + center.y) * -0.004f);
+            StandUp(prop.GetNode(), center + Vec2(0, PropFoot - prop.Size().y / 2), order);
+            if (building) building->LookChanged.Add(&prop, [&prop](bool restored) { prop.SetRestored(restored); });
+        }
+    }
+}
+
+Node& TownScenery::AddGround(const XmlElement& layout) {
+    Node& ground = Node::Create("ground", &GetNode());
+    const Vec3 scale = ToWorld(Vec2(1));
+    ground.SetScale({scale.x, scale.z});
+    ground.Add<Ground>();
+    ground.Add<GroundPicture>(Sprite::Load(Read(layout, "ground")));
+    return ground;
+}
+
+TownBuildingView& TownScenery::AddBuilding(const XmlElement& entry, int order) {
+    auto& building = ResourcesHelper::InstantiatePrefab<TownBuildingView>(fmt::format("Prefabs/Town/PREF_{}", entry.Name()), &GetNode());
+    building.SetId(Read(entry, "id"));
+    building.GetNode().SetId("building_" + building.Id());
+    building.GetNode().SetName(building.GetNode().Id());
+    if (auto* gate = dynamic_cast<TownGateBuildingView*>(&building)) gate->SetToTownId(Read(entry, "toTown"));
+
+    const std::string name = Read(entry, "sprite");
+    const Sprite sprite = Sprite::Load(name);
+    const Vec2 center = CenterOf(entry), foot(center.x, Read<float>(entry, "footY"));
+    building.SetLooks(Sprite::Load(name + SpellSuffix), sprite, foot.y - (center.y - sprite.Size().y / 2));
+    StandUp(building.GetNode(), foot, order);
+    return building;
+}
+
+}  // namespace Kavro

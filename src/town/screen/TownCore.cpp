@@ -1,0 +1,303 @@
+#include "town/screen/TownCore.h"
+
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
+#include "core/log/GameLogger.h"
+#include "core/sound/SoundManager.h"
+#include "gamedata/levels/Match3LevelsData.h"
+//+ #include "match3/screens/briefing/BriefingPopupAction.h"
+#include "platform/scene/Stage.h"
+#include "progress/PlayerProgress.h"
+#include "progress/analytics/AnalyticsHelper.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/levels/LevelsManager.h"
+#include "progress/town/QuestsHelper.h"
+#include "session/GameSession.h"
+#include "town/map/TownController.h"
+#include "town/map/TownEffects.h"
+#include "town/quests/BuildingSteps.h"
+#include "town/quests/QuestCommands.h"
+#include "town/screen/TownHelper.h"
+#include "town/screen/TownLoading.h"
+#include "town/screen/TownMainUI.h"
+#include "town/screen/TownSeams.h"
+#include "town/settings/SettingsUI.h"
+#include "town/travel/TravelSteps.h"
+#include "ui/messages/MessageWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using enum BuildingsEnchantState;
+
+constexpr float FireworksSeconds = 5;
+
+template <class Window>
+Window& OpenScreenWindow(GameSession& session) {
+    const bool wasCached = UiManager::GetUI<Window>() != nullptr;
+    Window& window = UiManager::GetOrCreateUi<Window>(session);
+    window.Initialize();
+    if (wasCached) {
+        window.Show();
+        window.InstantShow();
+    }
+    return window;
+}
+
+template <class Window>
+void PutAwayScreenWindow(bool cache) {
+    if (Window* window = UiManager::GetUI<Window>()) cache ? window->Hide() : window->CloseUI();
+}
+
+// The two windows that a player opens most are read behind the curtain.
+void CachePopups() {
+    for (const char* name : {"PREF_UI_BriefingUI", "PREF_UI_DisenchantUI"}) {
+        ResourcesHelper::LoadAssetSafe(std::string(ResourcesHelper::UiPrefabPath) + name);
+    }
+}
+
+}  // namespace
+
+void TownCore::Initialize() {
+    auto& cache = _gameSession.Managers.Get<TownCacheManager>();
+    _townId = TownHelper::GetActiveTown(_gameSession.PlayerProgress());
+    const bool fromCache = cache.IsTownCached(_townId);
+    if (fromCache) cache.ShowTown(_townId);
+
+    _townController = Stage::Find<TownController>();
+    fromCache ? _townController->RefreshTownCoreLink(*this) : _townController->Initialize(_gameSession, *this);
+
+    InitializeBuildings();
+    ShowBuildingWithCompletedQuest();
+    Subscribe();
+
+    // It takes input again once the town's state is entered.
+    OpenScreenWindow<TownMainUI>(_gameSession).SetInteractable(false);
+    if (_gameSession.PlayerProgress().TutorialsState.IntroTutorialLevelCompleted) OpenScreenWindow<SettingsUI>(_gameSession);
+
+    if (!fromCache) CachePopups();
+    PreInitLevelStructures();
+}
+
+void TownCore::Dispose() {
+    PutAwayScreenWindow<TownMainUI>(Constants::IsTownMainUICachingEnabled);
+    PutAwayScreenWindow<SettingsUI>(Constants::IsTownSettingsUICachingEnabled);
+    Unsubscribe();
+    if (!_townController) return;
+
+    _townController->OnPutToCache();
+    if (TownCacheManager::IsCachingAvailableForCurrentTown()) {
+        // The next core starts from the saved state alone.
+        ClearArrows();
+        GlowBuilding({}, false);
+        _gameSession.Managers.Get<TownCacheManager>().HideTown(_townId, _townController->GetNode());
+    }
+}
+
+void TownCore::InitializeBuildings() {
+    for (const auto& view : _townController->Buildings()) {
+        view->SetEnchantState(_gameSession.PlayerProgress().Buildings.GetEnchantState(view->Id()));
+    }
+    UpdateMarathonBuilding();
+}
+
+void TownCore::ShowBuildingWithCompletedQuest() {
+    const GameData& gameData = _gameSession.GameData;
+    const PlayerProgress& progress = _gameSession.PlayerProgress();
+
+    const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress);
+    if (!building) return GameLogger::LogWarning("No enchantedBuilding ? ");
+    const auto quest = BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, building->Id);
+    if (!quest) return;
+
+    if (QuestsHelper::IsQuestCanBeCompleted(gameData, progress, *quest)) AddArrowToBuilding(building->Id);
+    JumpToBulding(building->Id, {}, true);
+    GlowBuilding(building->Id, true);
+}
+
+void TownCore::PreInitLevelStructures() {
+    // Whatever is wrong with a level is for its briefing to handle, and must not keep the player out of the town.
+    const auto parse = [this](const LevelInfo& level) {
+        Guarded([&] { _gameSession.GameData.Match3Levels().GetLevelStructure(level.Id, true); });
+    };
+
+    bool needsNextLevel = false;
+    for (const BuildingState* building : BuildingsHelper::GetBuildingsOfState(_gameSession.PlayerProgress(), Disenchanted)) {
+        if (const auto& level = building->Match3LevelInfo()) {
+            parse(*level);
+        } else {
+            needsNextLevel = true;
+        }
+    }
+    if (!needsNextLevel) return;
+    if (const auto next = _gameSession.Managers.Get<LevelsManager>().GetNextLevelInfo(false)) parse(*next);
+}
+
+BaseTownBuildingView* TownCore::FindBuildingById(std::string_view id) const {
+    return _townController->FindBuilding(id);
+}
+
+void TownCore::OnBuildingClick(const std::string& id, bool byUser) {
+    if (!byUser) GlobalEventManager::Publish(FindBuildingOnMapEvent{id});
+
+    switch (_gameSession.PlayerProgress().Buildings.GetEnchantState(id)) {
+        case Disenchanted: OnRestoredBuildingClick(id, byUser); break;
+        case Enchanted:
+            _gameSession.CommandProcessor().TryExecute(ShowIntroCutsceneForBuildingCommand(id));
+            QueueInTown<DisenchantPopupAction>(_gameSession, id);
+            break;
+        case Unavailable: OnUnavailableBuildingClick(id); break;
+    }
+
+    if (byUser) AnalyticsHelper::OnBuildingClicked(_gameSession.Managers, _gameSession.PlayerProgress(), id);
+}
+
+void TownCore::OnRestoredBuildingClick(const std::string& id, bool byUser) {
+    auto* interceptor = byUser ? _gameSession.Managers.TryGet<IBuildingTapInterceptor>() : nullptr;
+    if (interceptor && interceptor->Intercept(id, {this, [this, id] { QueueBriefing(id, true); }})) return;
+    QueueBriefing(id, false);
+}
+
+void TownCore::OnUnavailableBuildingClick(const std::string& id) {
+    const BuildingState* current = BuildingsHelper::GetCurrentBuildingToDisenchant(_gameSession.GameData, _gameSession.PlayerProgress());
+    if (!current) GameLogger::LogError("Invalid situation: no current building to disenchant but clicked on unavailable building");
+
+    const std::string target = current ? current->Id : id;
+    const BuildingTemplate* building = _gameSession.GameData.Templates().GetBuildingTemplate(target);
+    if (!building) return;
+
+    const auto showTarget = [this, target] {
+        JumpToBulding(target, {}, false);
+        AddArrowToBuilding(target);
+        AddHighlightToBuilding(target);
+    };
+    UiManager::GetOrCreateUi<CommonMessageUI>(_gameSession)
+        .Initialize(UILocalizedTextData::CreateLocReplace1SimpleIdText(TextId::AlertTooFarToDisenchant, "{house}", building->Name),
+                    {.MainButtonText = UILocalizedTextData(TextId::DisenchantShow), .MainButtonCallback = {this, showTarget}});
+}
+
+void TownCore::QueueBriefing([[maybe_unused]] const std::string& id, [[maybe_unused]] bool immediate) {
+    //+ immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) : QueueInTown<BriefingPopupAction>(_gameSession, id);
+}
+
+void TownCore::OnTownGateClicked(const std::string& toTownId) {
+    ResetPreviousJumpBuilding();
+    QueueInTown<NewTownPopupAction>(_gameSession, toTownId);
+}
+
+void TownCore::OnMarathonBuildingClick(const std::string& id) {
+    GlobalEventManager::Publish(FindBuildingOnMapEvent{id});
+    if (auto* marathon = _gameSession.Managers.TryGet<ITownMarathon>()) marathon->ShowCutsceneAndMarathonView(id);
+}
+
+void TownCore::JumpToBulding(const std::string& buildingId, Callback<> callback, bool immediately, Vec3 offset) {
+    const BaseTownBuildingView* view = FindBuildingById(buildingId);
+    if (!view) {
+        ResetPreviousJumpBuilding();
+        return callback();
+    }
+
+    _prevJumpBuildingId = buildingId;
+    _prevJumpBuildingOffset = offset;
+
+    ICameraController& camera = _townController->CamController();
+    const Vec3 target = view->FocusPoint() + offset;
+    immediately ? camera.SetPosition(target) : camera.PanTo(target, std::move(callback));
+}
+
+void TownCore::GlowBuilding(std::string_view id, bool show) {
+    if (_prevGlowSelectedBuilding) _prevGlowSelectedBuilding->HideGlowEffect();
+
+    BaseTownBuildingView* view = FindBuildingById(id);
+    _prevGlowSelectedBuilding = view;
+    if (view) show ? view->ShowGlowEffect() : view->HideGlowEffect();
+}
+
+void TownCore::AddArrowToBuilding(std::string_view id) {
+    ClearArrows();
+    if (const auto* view = FindBuildingById(id)) _arrow = TownVisualFactory::CreateBuildingArrow(view->ArrowSlot()).GetNode();
+}
+
+void TownCore::ClearArrows() {
+    if (_arrow) _arrow->Destroy();
+}
+
+void TownCore::AddHighlightToBuilding(std::string_view id) {
+    if (auto* view = FindBuildingById(id)) view->ShowHighlightEffect();
+}
+
+void TownCore::DisenchantBuilding(std::string_view id) {
+    const BaseTownBuildingView* view = FindBuildingById(id);
+    if (!view) return;
+
+    SoundManager::Instance().Play(SoundIds::DisenchantCompleted);
+    TownVisualFactory::CreateDisenchantFx(view->FireworkLocator(), FireworksSeconds);
+}
+
+void TownCore::UpdateMarathonBuilding() {
+    auto* marathon = _gameSession.Managers.TryGet<ITownMarathon>();
+    _townController->RemoveMarathonBuilding();
+    if (auto* view = marathon ? marathon->CreateTownBuilding() : nullptr) _townController->AddMarathonBuilding(*view);
+}
+
+void TownCore::OnEvent(const BuildingStateChangedEvent& e) {
+    ClearArrows();
+    if (e.TownId == TownHelper::GetActiveTown(_gameSession.PlayerProgress())) OnBuildingEchantStateChanged(e);
+}
+
+void TownCore::OnBuildingEchantStateChanged(const BuildingStateChangedEvent& change) {
+    const std::string& id = change.BuildingId;
+    BaseTownBuildingView* view = FindBuildingById(id);
+    if (view) view->SetEnchantState(change.NewState);
+
+    const auto pointAtBuilding = [&] {
+        QueueInTown<ShowBuildingArrowQueueAction>(_gameSession, id);
+        QueueInTown<ShowBuildingOnMapImmediateQueueAction>(_gameSession, id, QueueActionPriority::ShowNewAvailableBuilding);
+    };
+
+    if (change.OldState == Enchanted && change.NewState == Disenchanted) {
+        QueueInTown<DisenchantBuildingQueueAction>(_gameSession, id);
+        if (view) view->HideGlowEffect();
+    } else if (change.OldState != Enchanted && change.NewState == Enchanted) {
+        pointAtBuilding();
+        GlowBuilding(id, true);
+    }
+
+    const bool opensAtOnce = change.OldState == Unavailable && change.NewState == Disenchanted;
+    if (opensAtOnce && id == Constants::TownGateOutBuildingId) pointAtBuilding();
+}
+
+std::string TownCore::ChooseBuildingToPlay() const {
+    const GameData& gameData = _gameSession.GameData;
+    const PlayerProgress& progress = _gameSession.PlayerProgress();
+
+    if (BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress)) {
+        if (const auto needed = BuildingsHelper::GetFirstBuildingWithRequiredMaterial(gameData, progress)) return *needed;
+    }
+    const BuildingState* last = BuildingsHelper::GetLastPlayableBuildingInActiveTown(gameData, progress);
+    return last ? last->Id : "";
+}
+
+void TownCore::OnEvent(const OpenBriefingPopupEvent& e) {
+    const std::string id = e.BuildingId.empty() ? ChooseBuildingToPlay() : e.BuildingId;
+    if (id.empty()) return;
+    if (!e.Immediate) return OnBuildingClick(id, false);
+
+    //+ if (dynamic_cast<BriefingPopupAction*>(TownActionQueueManager::Instance().GetNextQueueAction().get())) return;
+    QueueBriefing(id, true);
+}
+
+void TownCore::OnEvent(const OpenNewTownPopupEvent& e) {
+    if (const auto* gate = dynamic_cast<TownGateBuildingView*>(FindBuildingById(e.BuildingId))) {
+        QueueInTown<NewTownPopupAction>(_gameSession, gate->ToTownId());
+    }
+}
+
+void TownCore::OnEvent(const OrientationChangedEvent&) {
+    if (!_prevJumpBuildingId.empty()) JumpToBulding(_prevJumpBuildingId, {}, true, _prevJumpBuildingOffset);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,60 @@
+// Where live features plug into the town. Each is a manager of the session, and the town does without any of them.
+#pragma once
+
+#include <string>
+
+#include "core/managers/ManagersHub.h"
+#include "platform/base/Callback.h"
+
+namespace Kavro {
+
+class BaseTownBuildingView;
+class LoadTownCurtains;
+class Node;
+
+// Takes over the player's tap on a restored building, to tell a story before the briefing.
+class IBuildingTapInterceptor : public IManager {
+public:
+    // False leaves the tap to the town. Otherwise `proceed` opens the briefing ahead of other popups.
+    virtual bool Intercept(const std::string& buildingId, Callback<> proceed) = 0;
+};
+
+// The event that has a building of its own in the town.
+class ITownMarathon : public IManager {
+public:
+    // A new view whose id is the event's; null while no such event runs.
+    virtual BaseTownBuildingView* CreateTownBuilding() = 0;
+    virtual void ShowCutsceneAndMarathonView(const std::string& eventId) = 0;
+    virtual void MarathonShowViewAction(const std::string& eventId) = 0;
+};
+
+// The towns after the first, which are downloaded.
+class IFurtherTowns : public IManager {
+public:
+    // Whether the town's content is there. OfferModelCreatedEvent with the town's id announces its arrival.
+    virtual bool HasModel(const std::string& townId) const = 0;
+    // From 0 to 1.
+    virtual float GetDownloadProgress(const std::string& townId) const = 0;
+    // Builds one of the town's templates, by its path in the town's content.
+    virtual Node& Instantiate(const std::string& townId, const std::string& asset, Node* parent) = 0;
+    // Queues one of the town's own cutscenes.
+    virtual void ShowCutscene(const std::string& townId, const std::string& name, Callback<> completed) = 0;
+    // Null for a town that brings no curtains of its own.
+    virtual LoadTownCurtains* GetCurtainsUI(const std::string& townId) = 0;
+};
+
+// The list of downloadable content, which is refreshed at each entry into the town.
+class IContentManifest : public IManager {
+public:
+    // May skip a request that follows closely on another.
+    virtual void LoadRemote() = 0;
+};
+
+// The gifts from friends, which are fetched at each entry into the town and when the game resumes there.
+class IGiftsInbox : public IManager {
+public:
+    // Does nothing unless the player is logged in to the social network.
+    virtual void LoadGifts() = 0;
+};
+
+}  // namespace Kavro

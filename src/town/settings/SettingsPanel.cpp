@@ -1,0 +1,98 @@
+#include "town/settings/SettingsPanel.h"
+
+#include "core/sound/SoundManager.h"
+#include "platform/templates/Template.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/player/ProfileCommands.h"
+#include "progress/player/ProfileSettingsHelper.h"
+#include "session/GameSession.h"
+#include "town/settings/SettingsUI.h"
+#include "ui/texts/TextId.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(SettingsPanel);
+
+void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
+    _gameSession = &gameSession;
+
+    BindSwitch<SetSoundOn>(*_soundOnButton, *_soundOffButton);
+    BindSwitch<SetMusicOn>(*_musicOnButton, *_musicOffButton);
+    _profileButton->SetCallback(this, [this] { OpenProfile(); });
+    _profileIconButton->SetCallback(this, [this] { OpenProfile(); });
+    _helpButton->SetCallback(this, [this] { OpenHelp(); });
+    _bugButton->SetCallback(this, [this] {
+        _gameSession->Managers.Get<IProblemReporter>().ReportProblem();
+        FoldPanel();
+    });
+    BindServices();
+}
+
+template <class Command>
+void SettingsPanel::BindSwitch(UniversalButton& onButton, UniversalButton& offButton) {
+    const auto turn = [this](bool on) {
+        _gameSession->CommandProcessor().TryExecute(Command(on));
+        UpdateButtonsStatus();
+    };
+    onButton.SetCallback(this, [turn] { turn(false); });
+    offButton.SetCallback(this, [turn] { turn(true); });
+}
+
+void SettingsPanel::BindServices() {
+    auto* services = _gameSession->Managers.TryGet<IGameServices>();
+    if (!services) return;
+
+    services->LoginChanged.Remove(this);
+    services->LoginChanged.Add(this, [this] { UpdateButtonsStatus(); });
+    _achievementsButton->SetCallback(this, [this, services] {
+        services->ShowAchievements();
+        FoldPanel();
+    });
+    _connectAchievementsButton->SetCallback(this, [this, services] {
+        if (services->IsLoggedIn()) return services->Logout();
+        FoldPanel();
+        services->Login();
+    });
+}
+
+void SettingsPanel::Open(float) {
+    Show();
+    UpdateButtonsStatus();
+    UpdateAvatar();
+}
+
+void SettingsPanel::UpdateButtonsStatus() {
+    const SoundManager& sound = SoundManager::Instance();
+    _soundOnButton->SetShown(!sound.MuteSfx());
+    _soundOffButton->SetShown(sound.MuteSfx());
+    _musicOnButton->SetShown(!sound.MuteMusic());
+    _musicOffButton->SetShown(sound.MuteMusic());
+
+    _bugButton->SetShown(_gameSession->Managers.Has<IProblemReporter>());
+
+    const auto* services = _gameSession->Managers.TryGet<IGameServices>();
+    const bool isLoggedIn = services && services->IsLoggedIn();
+    _achievementsButton->SetShown(isLoggedIn);
+    _settingsPanelSocial->SetActive(services && services->AllowsManualLogin());
+    _connectAchievementsButton->SetLocalizedText(isLoggedIn ? TextId::PopupSettingsLogout : "popup.offer.gg.button");
+}
+
+void SettingsPanel::UpdateAvatar() {
+    //+ Show the saved avatar or the social network's picture; again on ProfileAvatarChangedEvent and FBAuthCompleteEvent.
+    _profileIcon->SetSprite(AvatarsHelper::GetDefaultAvatarSprite());
+}
+
+void SettingsPanel::OpenProfile() {
+    //+ UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false);
+}
+
+void SettingsPanel::OpenHelp() {
+    //+ Open the help book with no mechanic chosen.
+}
+
+void SettingsPanel::FoldPanel() {
+    GetNode().GetInParents<SettingsUI>()->Fold();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,57 @@
+// The windows of the ferry between towns. The main town's id is empty.
+#pragma once
+
+#include <string>
+
+#include "platform/motion/Animator.h"
+#include "ui/widgets/ProgressBars.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class FerryPopup : public UIPopupBase {
+protected:
+    void Travel(const std::string& townId);
+
+    Ref<LocalizedText> _text{this, "description"};
+    Ref<UniversalButton> _ok{this, "okButton"};
+};
+
+// Offers the journey, or says which building still bars it.
+class NewTownUI : public FerryPopup {
+public:
+    void Initialize(bool isUnlocked, const std::string& townId);
+
+private:
+    void OfferJourney(const std::string& townId);
+    void PointAtBuilding();
+
+    Ref<Node> _buttonGlow{this, "buttonGlow"};
+    Ref<Node> _imageLocked{this, "locked"};
+    Ref<Node> _imageUnlocked{this, "unlocked"};
+};
+
+// Offers the journey as soon as the town has been downloaded.
+class NewTownLoadingUI : public FerryPopup {
+public:
+    void Initialize(const std::string& townId);
+
+private:
+    void Update() override;
+
+    Ref<ProgressBarFilled> _progress{this, "progress"};
+    std::string _townId;
+};
+
+class LoadTownCurtains : public UiBase {
+public:
+    void Initialize();
+    void TweenIn() { _animator->SetTrigger("fade_in"); }
+    void TweenOutAndClose();
+
+private:
+    Ref<Animator> _animator{this, ""};
+    Ref<LocalizedText> _loadingText{this, "loadingText"};
+};
+
+}  // namespace Kavro

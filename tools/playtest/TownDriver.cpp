@@ -1,0 +1,68 @@
+#include "playtest/TownDriver.h"
+
+#include "platform/draw/Camera.h"
+#include "platform/window/Screen.h"
+#include "progress/PlayerProgress.h"
+#include "progress/town/BuildingsHelper.h"
+#include "progress/town/QuestsHelper.h"
+#include "session/GameSession.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
+#include "town/screen/TownState.h"
+
+namespace Kavro {
+
+BootOptions RestoredUpTo(std::string buildingId) {
+    return {.Prepare = [buildingId = std::move(buildingId)](GameSession& session) {
+        const GameData& data = session.GameData;
+        PlayerProgress& progress = session.PlayerProgress();
+
+        while (const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(data, progress)) {
+            if (building->Id == buildingId) break;
+            QuestsHelper::UpdateProgressOnQuestComplete(data, progress, *data.Templates().GetBuildingTemplate(building->Id),
+                                                        *BuildingsHelper::GetCurrentQuestId(data, progress), QuestStateChangeReason::GameLoading);
+        }
+    }};
+}
+
+void GrantQuestMaterials(GameSession& session) {
+    PlayerProgress& progress = session.PlayerProgress();
+    const std::string quest = BuildingsHelper::GetCurrentQuestId(session.GameData, progress).value();
+    for (const Price& required : session.GameData.Templates().GetQuestTemplate(quest)->RequiredItems) {
+        progress.Items.GetItemState(required.ItemId).Count = required.Count;
+    }
+}
+
+TownCore& TownOf(const GameDriver& game) {
+    const auto* state = dynamic_cast<TownState*>(game.Session().FSM.CheatGetCurrentState());
+    if (!state) throw std::runtime_error("Not in the town\n" + game.DescribeScreen());
+    return state->GetTownCore();
+}
+
+void TapBuilding(GameDriver& game, const std::string& buildingId) {
+    constexpr int MostDrags = 20;
+    constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
+
+    const TownCore& town = TownOf(game);
+    const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
+    if (!view) throw std::runtime_error("No building " + buildingId);
+    game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
+
+    const Vec2 middle = Screen::Size() / 2.0f;
+    for (int drag = 0; drag < MostDrags; ++drag) {
+        const Vec2 point = ScreenRect(view->GetNode()).Center();
+        if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode()) return game.Tap(point);
+
+        // The finger rests before it lifts, so that the map does not glide on.
+        const Vec2 to = middle - glm::clamp(point - middle, -middle * 0.8f, middle * 0.8f);
+        Input::Press(middle);
+        game.Wait(DragSeconds);
+        Input::Move(to);
+        game.Wait(RestSeconds);
+        Input::Release(to);
+        game.Wait(DragSeconds);
+    }
+    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
+}
+
+}  // namespace Kavro
