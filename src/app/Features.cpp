@@ -9,6 +9,7 @@
 #include "session/GameSession.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
+#include "town/screen/TownLoading.h"
 #include "ui/messages/CommonStateHandlers.h"
 #include "ui/windows/DeviceButtonsManager.h"
 #include "ui/windows/UIDecorator.h"
@@ -61,6 +62,7 @@ constexpr ManagerRow Managers[] = {
     {42, Manager<M3WinsManager>},
 
     {46, Manager<DeviceButtonsManager>},
+    {47, Manager<TownCacheManager>},
 };
 static_assert(std::ranges::is_sorted(Managers, {}, &ManagerRow::place));
 

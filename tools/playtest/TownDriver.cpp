@@ -19,8 +19,9 @@ BootOptions RestoredUpTo(std::string buildingId) {
 
         while (const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(data, progress)) {
             if (building->Id == buildingId) break;
-            QuestsHelper::UpdateProgressOnQuestComplete(data, progress, *data.Templates().GetBuildingTemplate(building->Id),
-                                                        *BuildingsHelper::GetCurrentQuestId(data, progress), QuestStateChangeReason::GameLoading);
+            QuestsHelper::UpdateProgressOnQuestComplete(
+                data, progress, *data.Templates().GetBuildingTemplate(building->Id),
+                *BuildingsHelper::GetCurrentQuestId(data, progress), QuestStateChangeReason::GameLoading);
         }
     }};
 }
@@ -51,7 +52,8 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     const Vec2 middle = Screen::Size() / 2.0f;
     for (int drag = 0; drag < MostDrags; ++drag) {
         const Vec2 point = ScreenRect(view->GetNode()).Center();
-        if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode()) return game.Tap(point);
+        if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
+            return game.Tap(point);
 
         // The finger rests before it lifts, so that the map does not glide on.
         const Vec2 to = middle - glm::clamp(point - middle, -middle * 0.8f, middle * 0.8f);

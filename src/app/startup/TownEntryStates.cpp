@@ -35,7 +35,6 @@ void InitialTownLoaderState::InitializeTown() {
     _state = State::CoreInitializing;
     _settling.emplace();
 
-
     const auto townCore = std::make_shared<TownCore>(_gameSession);
     _townState = std::make_shared<TownState>(_gameSession, townCore, true);
     townCore->Initialize();

@@ -55,7 +55,8 @@ void IconSlotOfferWithTimerBase::OnUpdate() {
     if (OfferState->IsInLastChanceCooldownTime()) {
         Btn->SetLocalizedText(TextId::CommonLastChance);
     } else {
-        Btn->SetLocalizedText(TimeHelper::SecondsToDurationTimer72Hour(OfferState->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+        Btn->SetLocalizedText(
+            TimeHelper::SecondsToDurationTimer72Hour(OfferState->GetExpireTime() - TimeHelper::NowTotalSeconds()));
     }
 }
 

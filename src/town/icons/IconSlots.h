@@ -62,7 +62,8 @@ public:
 // Points at an offer's icon in place of any building.
 class ShowOfferArrowQueueAction : public BaseQueueAction {
 public:
-    ShowOfferArrowQueueAction(GameSession& session, std::string offerId) : BaseQueueAction(session), _offerId(std::move(offerId)) {}
+    ShowOfferArrowQueueAction(GameSession& session, std::string offerId)
+        : BaseQueueAction(session), _offerId(std::move(offerId)) {}
 
 private:
     void DoExecute() override;

@@ -44,10 +44,12 @@ void TownOffersPanel::InitSlots() {
 }
 
 void TownOffersPanel::UpdateDailyBonusState() {
-    if (!_gameSession->CommandProcessor().CheckFast(UpdateDailyBonusStateCommand())) return RemoveIconSlot(DailyBonusId);
+    if (!_gameSession->CommandProcessor().CheckFast(UpdateDailyBonusStateCommand()))
+        return RemoveIconSlot(DailyBonusId);
     if (IsIconSlotExists(DailyBonusId)) return;
 
-    auto& icon = ResourcesHelper::InstantiatePrefab<IconSlotDailyBonus>(Constants::PREF_IconSlotDailyBonus, _icons.Get());
+    auto& icon =
+        ResourcesHelper::InstantiatePrefab<IconSlotDailyBonus>(Constants::PREF_IconSlotDailyBonus, _icons.Get());
     icon.Initialize(*_gameSession);
     AddIconSlot(DailyBonusId, icon);
 }

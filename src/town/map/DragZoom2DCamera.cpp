@@ -84,7 +84,8 @@ void DragZoom2DCamera::MoveCamera(Vec2 position, float blend) {
 }
 
 Vec2 DragZoom2DCamera::RestrictPosition(Vec2 position, float softThickness) const {
-    const Vec2 inset = CameraExtensions::OrthographicBounds(*_camera).Size() / 2.0f + BorderFitSize - SoftSnapWidth * softThickness;
+    const Vec2 inset =
+        CameraExtensions::OrthographicBounds(*_camera).Size() / 2.0f + BorderFitSize - SoftSnapWidth * softThickness;
 
     // The upper limit wins when the view is larger than the map.
     return glm::min(glm::max(position, _mapBounds.min + inset), _mapBounds.max - inset);

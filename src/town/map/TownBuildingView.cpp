@@ -89,7 +89,8 @@ void TownBuildingView::HideGlowEffect() {
 
 void TownBuildingView::ShowHighlightEffect() {
     if (!_highlightLocator || _highlightLocator->ChildCount() > 0) return;
-    ResourcesHelper::InstantiatePrefab<BuildingHighlightEffect>(Constants::BUILDING_HIGHLIGHT_PREFAB, _highlightLocator.Get());
+    ResourcesHelper::InstantiatePrefab<BuildingHighlightEffect>(Constants::BUILDING_HIGHLIGHT_PREFAB,
+                                                                _highlightLocator.Get());
 }
 
 void TownGateBuildingView::Configure(const TemplateElement& element) {

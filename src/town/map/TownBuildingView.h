@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/scene/EventSystemListener.h"
+#include "platform/base/Callback.h"
 #include "platform/draw/Image.h"
 #include "progress/town/TownStates.h"
 

@@ -147,7 +147,8 @@ void TownCameraController::OnDrag(const PointerEvent& e) {
     }
 
     // The glide takes up the finger's speed over the ground, which is the same on every size of screen.
-    const float speed = (GetWorldPos(e.position - e.delta).z - GetWorldPos(e.position).z) / std::max(NominalFrames(), 1e-3f);
+    const float speed =
+        (GetWorldPos(e.position - e.delta).z - GetWorldPos(e.position).z) / std::max(NominalFrames(), 1e-3f);
     _velocity = speed * speed > Settings.VelocityThreshould ? speed : 0;
     _lastDragTime = Time.unscaledTime;
     Drag(_prevPosition - GetWorldPos(e.position), 1);

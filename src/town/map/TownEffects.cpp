@@ -25,7 +25,9 @@ void BuildingArrowUI::Configure(const TemplateElement& element) {
 
 void BuildingArrowUI::Initialize() {
     GetNode().SetSortingOrder(ArrowSortingOrder);
-    Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds).SetEase(Ease::InBack).SetLoops(Tween::Forever, LoopType::Yoyo);
+    Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds)
+        .SetEase(Ease::InBack)
+        .SetLoops(Tween::Forever, LoopType::Yoyo);
     if (_hideOnClick) Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
 }
 

@@ -90,7 +90,8 @@ template <class T = std::string>
 T Read(const XmlElement& entry, std::string_view name) {
     T value{};
     const auto text = entry.Attribute(name);
-    if (!text || !ParseAttribute(*text, value)) throw XmlException(fmt::format("Bad \"{}\" in {}", name, entry.OuterXml()));
+    if (!text || !ParseAttribute(*text, value))
+        throw XmlException(fmt::format("Bad \"{}\" in {}", name, entry.OuterXml()));
     return value;
 }
 
@@ -145,7 +146,8 @@ void TownScenery::Awake() {
 
     std::map<std::string, float> sways;
     for (const XmlElement& wind : layout.Children("Wind")) {
-        for (const std::string& sprite : Read<std::vector<std::string>>(wind, "sprites")) sways[sprite] = Read<float>(wind, "sway");
+        for (const std::string& sprite : Read<std::vector<std::string>>(wind, "sprites"))
+            sways[sprite] = Read<float>(wind, "sway");
     }
 
     for (int order = 0; const XmlElement& entry : entries) {
@@ -178,7 +180,8 @@ Node& TownScenery::AddGround(const XmlElement& layout) {
 }
 
 TownBuildingView& TownScenery::AddBuilding(const XmlElement& entry, int order) {
-    auto& building = ResourcesHelper::InstantiatePrefab<TownBuildingView>(fmt::format("Prefabs/Town/PREF_{}", entry.Name()), &GetNode());
+    auto& building = ResourcesHelper::InstantiatePrefab<TownBuildingView>(
+        fmt::format("Prefabs/Town/PREF_{}", entry.Name()), &GetNode());
     building.SetId(Read(entry, "id"));
     building.GetNode().SetId("building_" + building.Id());
     building.GetNode().SetName(building.GetNode().Id());

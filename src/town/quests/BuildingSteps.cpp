@@ -37,7 +37,8 @@ void DisenchantBuildingGetRewardQueueAction::OnEvent(const UIClosedEvent& e) {
     if (!e.As<DisenchantRewardPopupUI>()) return;
 
     for (const Reward& reward : _rewards) {
-        if (Constants::IsCollection(reward.Id)) QueueInTown<UnlockCollectionQueueAction>(_gameSession, reward.Id, QueueActionPriority::Immediate);
+        if (Constants::IsCollection(reward.Id))
+            QueueInTown<UnlockCollectionQueueAction>(_gameSession, reward.Id, QueueActionPriority::Immediate);
     }
     Complete();
     AnalyticsHelper::OnDisenchantRewardTaken(_buildingId);

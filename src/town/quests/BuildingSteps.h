@@ -41,7 +41,8 @@ private:
 class DisenchantBuildingGetRewardQueueAction : public BuildingQueueAction, public ISubscriber<UIClosedEvent> {
 public:
     DisenchantBuildingGetRewardQueueAction(GameSession& session, std::string buildingId, std::vector<Reward> rewards)
-        : BuildingQueueAction(session, std::move(buildingId), QueueActionPriority::DisenchantGetReward), _rewards(std::move(rewards)) {}
+        : BuildingQueueAction(session, std::move(buildingId), QueueActionPriority::DisenchantGetReward),
+          _rewards(std::move(rewards)) {}
 
     void OnEvent(const UIClosedEvent& e) override;
 

@@ -24,7 +24,10 @@ void DisenchantRewardPopupUI::OnCloseClicked() {
     SetCloseAction({});
     _rewardBoxAnimator->SetTrigger("close");
     _rewardsPanel->OnTweenOutRewards();
-    Tweens::Fade(this, *_blackVeil->GetImage(), 0, TweenDuration()).SetEase(Ease::Linear).SetDelay(VeilFadeDelay).OnComplete([this] { CloseUI(); });
+    Tweens::Fade(this, *_blackVeil->GetImage(), 0, TweenDuration())
+        .SetEase(Ease::Linear)
+        .SetDelay(VeilFadeDelay)
+        .OnComplete([this] { CloseUI(); });
 }
 
 }  // namespace Kavro

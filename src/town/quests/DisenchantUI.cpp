@@ -67,7 +67,8 @@ void MaterialSlot::SetItemsCount(int currentCount) {
 
 void MaterialSlot::ShowBuildingOnMap() {
     const PlayerProgress& progress = _gameSession->PlayerProgress();
-    const std::string source = BuildingsHelper::GetBuildingGeneratesItem(_gameSession->GameData, progress, _price.ItemId);
+    const std::string source =
+        BuildingsHelper::GetBuildingGeneratesItem(_gameSession->GameData, progress, _price.ItemId);
     AnalyticsHelper::OnDisenchantMaterialClicked(progress, _buildingId, _materialIndex);
 
     GlobalEventManager::Publish(FindBuildingOnMapEvent{source});
@@ -79,7 +80,8 @@ void DisenchantUI::Initialize(const std::string& buildingId) {
     const GameData& gameData = Session().GameData;
     const PlayerProgress& progress = Session().PlayerProgress();
     _buildingTemplate = gameData.Templates().GetBuildingTemplate(buildingId);
-    _questTemplate = gameData.Templates().GetQuestTemplate(BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, buildingId).value());
+    _questTemplate = gameData.Templates().GetQuestTemplate(
+        BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, buildingId).value());
 
     InitializeStepText();
     InitializeProgress();
@@ -110,13 +112,15 @@ int DisenchantUI::ExchangeShown(const std::string& key, int value) const {
 }
 
 std::vector<Reward> DisenchantUI::UsableRewards() const {
-    return RewardHelper::ReplaceWithBackupRewards(_questTemplate->Rewards, Session().GameData, Session().PlayerProgress());
+    return RewardHelper::ReplaceWithBackupRewards(_questTemplate->Rewards, Session().GameData,
+                                                  Session().PlayerProgress());
 }
 
 void DisenchantUI::InitializeStepText() {
     UILocalizedTextData text(TextId::DisenchantMaterialsTitle);
     if (const int total = _buildingTemplate->GetTotalQuests(); total > 1) {
-        const int done = Session().PlayerProgress().Quests.GetCompletedHouseQuestsCount(_buildingTemplate->QuestsToDisenchant);
+        const int done =
+            Session().PlayerProgress().Quests.GetCompletedHouseQuestsCount(_buildingTemplate->QuestsToDisenchant);
         text.AddTextData(ConstTextData(" "))
             .AddTextData(LocalizedTextData(TextId::DisenchantStepProgress))
             .AddReplaceData(ReplaceTextDataConst(TextId::Substring_Current, std::to_string(done + 1)))
@@ -135,7 +139,8 @@ void DisenchantUI::InitializeProgress() {
 
     const int before = std::min(ExchangeShown(ShownProgressKey, held), held);
     ShowProgress(before);
-    if (before < held) Tweens::Value<float>(this, before, held, ProgressSeconds, [this](float value) { ShowProgress(value); });
+    if (before < held)
+        Tweens::Value<float>(this, before, held, ProgressSeconds, [this](float value) { ShowProgress(value); });
     _giftAnimator->SetBool("isFull", held >= _totalItemsRequired);
 }
 
@@ -181,9 +186,11 @@ void DisenchantUI::InitializeButtons() {
 void DisenchantUI::OnDisenchantClicked() {
     // Taken first: paying them changes which of them the player can use.
     std::vector<Reward> rewards = UsableRewards();
-    if (!Session().CommandProcessor().Execute(CompleteCurrentBuildingQuestCommand(BuildingId()))) return TweenOutAndClose();
+    if (!Session().CommandProcessor().Execute(CompleteCurrentBuildingQuestCommand(BuildingId())))
+        return TweenOutAndClose();
 
-    if (!rewards.empty()) QueueInTown<DisenchantBuildingGetRewardQueueAction>(Session(), BuildingId(), std::move(rewards));
+    if (!rewards.empty())
+        QueueInTown<DisenchantBuildingGetRewardQueueAction>(Session(), BuildingId(), std::move(rewards));
     if (Session().PlayerProgress().Buildings.GetEnchantState(BuildingId()) == BuildingsEnchantState::Enchanted) {
         QueueInTown<DisenchantPopupAction>(Session(), BuildingId());
     }

@@ -46,7 +46,9 @@ private:
 };
 
 // It animates only what has changed since it last showed the same quest, also across restarts.
-class DisenchantUI : public UIPopupBase, public ISubscriber<FindBuildingOnMapEvent>, public ISubscriber<CutsceneFinishedEvent> {
+class DisenchantUI : public UIPopupBase,
+                     public ISubscriber<FindBuildingOnMapEvent>,
+                     public ISubscriber<CutsceneFinishedEvent> {
 public:
     // A window that opens before this time stamp shows the quest's rewards at once.
     static inline std::int64_t OpenRewardTooltipTill = 0;

@@ -8,6 +8,7 @@
 #include "progress/town/BuildingsHelper.h"
 #include "progress/town/QuestsHelper.h"
 #include "session/GameSession.h"
+#include "town/quests/BuildingSteps.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -78,8 +79,8 @@ void QuestManager::OnEvent(const QuestStateChangedEvent& e) {
 
     std::string cutscene = fmt::format("house_quest_outro_{}_{}", *buildingId, QuestsHelper::GetQuestIndex(e.QuestId));
     if (e.QuestId == LastQuestOfFirstTown) {
-        //+ TownActionQueueManager::Instance().AddAction(std::make_shared<ShowBuildingOnMapQueueAction>(_gameSession,
-        //Constants::TownGateOutBuildingId, QueueActionPriority::RateUs));
+        QueueInTown<ShowBuildingOnMapQueueAction>(_gameSession, Constants::TownGateOutBuildingId,
+                                                  QueueActionPriority::Default);
         cutscene = "town_1_outro";
     }
     CutsceneHelper::ShowSagaCutscene(_gameSession, cutscene, *buildingId);

@@ -5,6 +5,7 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "shop/ShopEvents.h"
 
 namespace Kavro {
 
@@ -21,7 +22,7 @@ void MainUIBase::InstantShow() {
 
 void MainUIBase::OpenBankPopup() {
     Analytics().SetVar(AnalyticsVar::BankPopupSource, AnalyticsVar::BankPopupSourceBank);
-    //+ GlobalEventManager::Publish(OpenBankClickedEvent{});
+    GlobalEventManager::Publish(OpenBankClickedEvent{});
 }
 
 void MainUIBase::UpdateRubyCount() {

@@ -76,7 +76,8 @@ void TownCore::Initialize() {
 
     // It takes input again once the town's state is entered.
     OpenScreenWindow<TownMainUI>(_gameSession).SetInteractable(false);
-    if (_gameSession.PlayerProgress().TutorialsState.IntroTutorialLevelCompleted) OpenScreenWindow<SettingsUI>(_gameSession);
+    if (_gameSession.PlayerProgress().TutorialsState.IntroTutorialLevelCompleted)
+        OpenScreenWindow<SettingsUI>(_gameSession);
 
     if (!fromCache) CachePopups();
     PreInitLevelStructures();
@@ -101,7 +102,15 @@ void TownCore::InitializeBuildings() {
     for (const auto& view : _townController->Buildings()) {
         view->SetEnchantState(_gameSession.PlayerProgress().Buildings.GetEnchantState(view->Id()));
     }
+    OpenGateOfCompletedTown();
     UpdateMarathonBuilding();
+}
+
+// The gate has no quest of its own: the spell leaves it with the town's last building.
+void TownCore::OpenGateOfCompletedTown() {
+    BaseTownBuildingView* gate = FindBuildingById(Constants::TownGateOutBuildingId);
+    if (gate && TownHelper::IsTownCompleted(_gameSession.GameData, _gameSession.PlayerProgress()))
+        gate->SetEnchantState(Disenchanted);
 }
 
 void TownCore::ShowBuildingWithCompletedQuest() {
@@ -121,11 +130,12 @@ void TownCore::ShowBuildingWithCompletedQuest() {
 void TownCore::PreInitLevelStructures() {
     // Whatever is wrong with a level is for its briefing to handle, and must not keep the player out of the town.
     const auto parse = [this](const LevelInfo& level) {
-        Guarded([&] { _gameSession.GameData.Match3Levels().GetLevelStructure(level.Id, true); });
+        Guarded([&] { _gameSession.GameData.Match3Levels().GetLevelStructure(level.LevelId, true); });
     };
 
     bool needsNextLevel = false;
-    for (const BuildingState* building : BuildingsHelper::GetBuildingsOfState(_gameSession.PlayerProgress(), Disenchanted)) {
+    for (const BuildingState* building :
+         BuildingsHelper::GetBuildingsOfState(_gameSession.PlayerProgress(), Disenchanted)) {
         if (const auto& level = building->Match3LevelInfo()) {
             parse(*level);
         } else {
@@ -162,8 +172,11 @@ void TownCore::OnRestoredBuildingClick(const std::string& id, bool byUser) {
 }
 
 void TownCore::OnUnavailableBuildingClick(const std::string& id) {
-    const BuildingState* current = BuildingsHelper::GetCurrentBuildingToDisenchant(_gameSession.GameData, _gameSession.PlayerProgress());
-    if (!current) GameLogger::LogError("Invalid situation: no current building to disenchant but clicked on unavailable building");
+    const BuildingState* current =
+        BuildingsHelper::GetCurrentBuildingToDisenchant(_gameSession.GameData, _gameSession.PlayerProgress());
+    if (!current)
+        GameLogger::LogError(
+            "Invalid situation: no current building to disenchant but clicked on unavailable building");
 
     const std::string target = current ? current->Id : id;
     const BuildingTemplate* building = _gameSession.GameData.Templates().GetBuildingTemplate(target);
@@ -175,12 +188,15 @@ void TownCore::OnUnavailableBuildingClick(const std::string& id) {
         AddHighlightToBuilding(target);
     };
     UiManager::GetOrCreateUi<CommonMessageUI>(_gameSession)
-        .Initialize(UILocalizedTextData::CreateLocReplace1SimpleIdText(TextId::AlertTooFarToDisenchant, "{house}", building->Name),
-                    {.MainButtonText = UILocalizedTextData(TextId::DisenchantShow), .MainButtonCallback = {this, showTarget}});
+        .Initialize(
+            UILocalizedTextData::CreateLocReplace1SimpleIdText(TextId::AlertTooFarToDisenchant, "{house}",
+                                                               building->Name),
+            {.MainButtonText = UILocalizedTextData(TextId::DisenchantShow), .MainButtonCallback = {this, showTarget}});
 }
 
 void TownCore::QueueBriefing([[maybe_unused]] const std::string& id, [[maybe_unused]] bool immediate) {
-    //+ immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) : QueueInTown<BriefingPopupAction>(_gameSession, id);
+    //+ immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) :
+    //QueueInTown<BriefingPopupAction>(_gameSession, id);
 }
 
 void TownCore::OnTownGateClicked(const std::string& toTownId) {
@@ -218,7 +234,8 @@ void TownCore::GlowBuilding(std::string_view id, bool show) {
 
 void TownCore::AddArrowToBuilding(std::string_view id) {
     ClearArrows();
-    if (const auto* view = FindBuildingById(id)) _arrow = TownVisualFactory::CreateBuildingArrow(view->ArrowSlot()).GetNode();
+    if (const auto* view = FindBuildingById(id))
+        _arrow = TownVisualFactory::CreateBuildingArrow(view->ArrowSlot()).GetNode();
 }
 
 void TownCore::ClearArrows() {
@@ -252,10 +269,12 @@ void TownCore::OnBuildingEchantStateChanged(const BuildingStateChangedEvent& cha
     const std::string& id = change.BuildingId;
     BaseTownBuildingView* view = FindBuildingById(id);
     if (view) view->SetEnchantState(change.NewState);
+    OpenGateOfCompletedTown();
 
     const auto pointAtBuilding = [&] {
         QueueInTown<ShowBuildingArrowQueueAction>(_gameSession, id);
-        QueueInTown<ShowBuildingOnMapImmediateQueueAction>(_gameSession, id, QueueActionPriority::ShowNewAvailableBuilding);
+        QueueInTown<ShowBuildingOnMapImmediateQueueAction>(_gameSession, id,
+                                                           QueueActionPriority::ShowNewAvailableBuilding);
     };
 
     if (change.OldState == Enchanted && change.NewState == Disenchanted) {
@@ -275,7 +294,8 @@ std::string TownCore::ChooseBuildingToPlay() const {
     const PlayerProgress& progress = _gameSession.PlayerProgress();
 
     if (BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress)) {
-        if (const auto needed = BuildingsHelper::GetFirstBuildingWithRequiredMaterial(gameData, progress)) return *needed;
+        if (const auto needed = BuildingsHelper::GetFirstBuildingWithRequiredMaterial(gameData, progress))
+            return *needed;
     }
     const BuildingState* last = BuildingsHelper::GetLastPlayableBuildingInActiveTown(gameData, progress);
     return last ? last->Id : "";

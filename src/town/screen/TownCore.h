@@ -72,6 +72,7 @@ public:
 
 private:
     void InitializeBuildings();
+    void OpenGateOfCompletedTown();
     void ShowBuildingWithCompletedQuest();
     void PreInitLevelStructures();
 

@@ -26,7 +26,8 @@ bool IsTownLoaded(const GameSession& gameSession, const std::string& townId) {
 Node& CreateBuildingGlowFx(GameSession& gameSession, Node& building, const std::string& buildingId) {
     const std::string town = GetActiveTown(gameSession.PlayerProgress());
     if (IsMainTown(town)) return TownVisualFactory::CreateBuildingGlowFx(building, buildingId);
-    return TownVisualFactory::CreateBuildingGlowFxFromBundle(gameSession.Managers.Get<IFurtherTowns>(), building, buildingId, town);
+    return TownVisualFactory::CreateBuildingGlowFxFromBundle(gameSession.Managers.Get<IFurtherTowns>(), building,
+                                                             buildingId, town);
 }
 
 }  // namespace Kavro::TownHelper

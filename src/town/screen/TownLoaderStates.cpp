@@ -31,7 +31,8 @@ private:
     void Start() override {
         auto* towns = _gameSession.Managers.TryGet<IFurtherTowns>();
         LoadTownCurtains* own = towns ? towns->GetCurtainsUI(_id) : nullptr;
-        (own ? *own : UiManager::GetOrCreateUi<LoadTownCurtains>(_gameSession, Constants::LoadTownCurtainsPrefabName)).Initialize();
+        (own ? *own : UiManager::GetOrCreateUi<LoadTownCurtains>(_gameSession, Constants::LoadTownCurtainsPrefabName))
+            .Initialize();
     }
 
     GameSession& _gameSession;
@@ -40,7 +41,8 @@ private:
 
 class LoadWithCurtainsClearTownCacheState : public BaseLoadWithCurtainState {
 public:
-    LoadWithCurtainsClearTownCacheState(GameSession& gameSession, std::string id) : _gameSession(gameSession), _id(std::move(id)) {}
+    LoadWithCurtainsClearTownCacheState(GameSession& gameSession, std::string id)
+        : _gameSession(gameSession), _id(std::move(id)) {}
 
     void OnEnter() override { _gameSession.Managers.Get<TownCacheManager>().OnTownLoad(_id); }
     bool IsComplete() override { return true; }
@@ -78,9 +80,10 @@ void BaseTownLoaderState::LoadTownBetween(CurtainSteps closing, std::shared_ptr<
         _townCore->Initialize();
         RunInitialAction(initialAction, id);
     };
-    closing.insert(closing.end(), {std::make_shared<LoadWithCurtainsLoadingTownSceneState>(_gameSession),
-                                   std::make_shared<LoadWithCurtainsLegacySyncState>(_gameSession),
-                                   std::make_shared<LoadWithCurtainsInitializeCore>(initializeTownCore), std::move(opening)});
+    closing.insert(closing.end(),
+                   {std::make_shared<LoadWithCurtainsLoadingTownSceneState>(_gameSession),
+                    std::make_shared<LoadWithCurtainsLegacySyncState>(_gameSession),
+                    std::make_shared<LoadWithCurtainsInitializeCore>(initializeTownCore), std::move(opening)});
     Begin(std::move(closing));
 }
 
@@ -104,7 +107,8 @@ std::shared_ptr<GameStateBase> BaseTownLoaderState::CreatePlayState() {
     return std::make_shared<TownState>(_gameSession, _townCore, false);
 }
 
-ToTownLoaderState::ToTownLoaderState(GameSession& gameSession, TownCoreInitialAction townCoreInitialAction, std::string id)
+ToTownLoaderState::ToTownLoaderState(GameSession& gameSession, TownCoreInitialAction townCoreInitialAction,
+                                     std::string id)
     : BaseTownLoaderState(gameSession) {
     LoadTownBetween({std::make_shared<LoadWithCurtainsShowCurtainsState>(gameSession)},
                     std::make_shared<LoadWithCurtainsHideCurtainsState>(), townCoreInitialAction, std::move(id));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Enum.h"
 #include "town/screen/TownState.h"
 #include "ui/loading/CurtainSequence.h"
 
@@ -34,8 +35,9 @@ private:
 
 class ToTownLoaderState : public BaseTownLoaderState {
 public:
-    explicit ToTownLoaderState(GameSession& gameSession, TownCoreInitialAction townCoreInitialAction = TownCoreInitialAction::None,
-                      std::string id = {});
+    explicit ToTownLoaderState(GameSession& gameSession,
+                               TownCoreInitialAction townCoreInitialAction = TownCoreInitialAction::None,
+                               std::string id = {});
 
 private:
     void OnEnterFrom(GameStateBase* from) override;
@@ -45,7 +47,8 @@ private:
 class ToNewTownLoaderState : public BaseTownLoaderState, public IKeepsTownTheme {
 public:
     ToNewTownLoaderState(GameSession& gameSession, std::string townId,
-                         TownCoreInitialAction townCoreInitialAction = TownCoreInitialAction::None, std::string id = {});
+                         TownCoreInitialAction townCoreInitialAction = TownCoreInitialAction::None,
+                         std::string id = {});
 
 private:
     void OnEnterFrom(GameStateBase* from) override;

@@ -91,7 +91,8 @@ void LoadTownAsyncOperation::LoadTown() {
     const bool isMain = TownHelper::IsMainTown(_townId);
     Stage::LoadSceneAsync(isMain ? Constants::TownSceneName : Constants::EmptyTownSceneName, this, [this, isMain] {
         _isDone = true;
-        if (!isMain) _gameSession.Managers.Get<IFurtherTowns>().Instantiate(_townId, Constants::TownPrefabName, nullptr);
+        if (!isMain)
+            _gameSession.Managers.Get<IFurtherTowns>().Instantiate(_townId, Constants::TownPrefabName, nullptr);
     });
 }
 

@@ -47,7 +47,8 @@ void TownMainUI::OnOffersChanged() {
 }
 
 void TownMainUI::HandleDeviceExitButton() {
-    UiManager::GetOrCreateUi<PromptUI>(Session()).Initialize(UILocalizedTextData(TextId::PROMPT_CLOSE), true, {&Session(), Stage::RequestQuit});
+    UiManager::GetOrCreateUi<PromptUI>(Session()).Initialize(UILocalizedTextData(TextId::PROMPT_CLOSE), true,
+                                                             {&Session(), Stage::RequestQuit});
 }
 
 void TownMainUI::OnEvent(const ItemCountChangedEvent& e) {
@@ -68,19 +69,24 @@ void TownMainUI::InitializeQuestBtn() {
                              TownHelper::IsTownCompleted(gameData, progress);
 
     _questBtn->SetShown(building || leadsToGate);
-    _questBtn->SetCallback(this, [this, leadsToGate] { leadsToGate ? OnCompletedQuestButtonClicked() : OnQuestBtnClicked(); });
-    _questGiftIcon->SetActive(building && Session().CommandProcessor().CheckFast(CompleteCurrentBuildingQuestCommand(building->Id)));
+    _questBtn->SetCallback(
+        this, [this, leadsToGate] { leadsToGate ? OnCompletedQuestButtonClicked() : OnQuestBtnClicked(); });
+    _questGiftIcon->SetActive(
+        building && Session().CommandProcessor().CheckFast(CompleteCurrentBuildingQuestCommand(building->Id)));
     _questCompletedIcon->SetActive(leadsToGate);
 }
 
 void TownMainUI::OnQuestBtnClicked() {
-    const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(Session().GameData, Session().PlayerProgress());
+    const BuildingState* building =
+        BuildingsHelper::GetCurrentBuildingToDisenchant(Session().GameData, Session().PlayerProgress());
     if (!building) return;
 
     GlobalEventManager::Publish(ShowBuildingArrowEvent{building->Id});
-    QueueInTown<ShowBuildingOnMapImmediateQueueAction>(Session(), building->Id, QueueActionPriority::ShowCurrentQuestBuilding);
+    QueueInTown<ShowBuildingOnMapImmediateQueueAction>(Session(), building->Id,
+                                                       QueueActionPriority::ShowCurrentQuestBuilding);
     Session().CommandProcessor().TryExecute(ShowIntroCutsceneForBuildingCommand(building->Id));
-    if (!TownActionQueueManager::Instance().HasAction<DisenchantPopupAction>()) QueueInTown<DisenchantPopupAction>(Session(), building->Id);
+    if (!TownActionQueueManager::Instance().HasAction<DisenchantPopupAction>())
+        QueueInTown<DisenchantPopupAction>(Session(), building->Id);
 }
 
 void TownMainUI::OnCompletedQuestButtonClicked() {

@@ -79,7 +79,8 @@ void SettingsPanel::UpdateButtonsStatus() {
 }
 
 void SettingsPanel::UpdateAvatar() {
-    //+ Show the saved avatar or the social network's picture; again on ProfileAvatarChangedEvent and FBAuthCompleteEvent.
+    //+ Show the saved avatar or the social network's picture; again on ProfileAvatarChangedEvent and
+    //FBAuthCompleteEvent.
     _profileIcon->SetSprite(AvatarsHelper::GetDefaultAvatarSprite());
 }
 

@@ -10,7 +10,8 @@ void SelectTownCommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions SetTownSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(RequirementChecks::IsNotMainTown, _townId), Require(RequirementChecks::TownIsNotSeen, context.Progress, _townId)};
+    return {Require(RequirementChecks::IsNotMainTown, _townId),
+            Require(RequirementChecks::TownIsNotSeen, context.Progress, _townId)};
 }
 
 void SetTownSeenCommand::Execute(const CommandContext& context) const {

@@ -19,7 +19,8 @@ constexpr char OverviewName[] = "No name";
 
 void NewTownPopupAction::DoExecute() {
     const PlayerProgress& progress = _gameSession.PlayerProgress();
-    const bool isUnlocked = TownHelper::IsTownSeen(progress, _townId) || TownHelper::IsTownCompleted(_gameSession.GameData, progress);
+    const bool isUnlocked =
+        TownHelper::IsTownSeen(progress, _townId) || TownHelper::IsTownCompleted(_gameSession.GameData, progress);
 
     if (isUnlocked && !TownHelper::IsTownLoaded(_gameSession, _townId)) {
         UiManager::GetOrCreateUi<NewTownLoadingUI>(_gameSession).Initialize(_townId);
@@ -28,7 +29,8 @@ void NewTownPopupAction::DoExecute() {
     }
 }
 
-NewTownOverviewAction::NewTownOverviewAction(GameSession& session, TownCore& townCore) : BaseQueueAction(session), _townCore(townCore) {}
+NewTownOverviewAction::NewTownOverviewAction(GameSession& session, TownCore& townCore)
+    : BaseQueueAction(session), _townCore(townCore) {}
 
 void NewTownOverviewAction::DoExecute() {
     const TownController& town = _townCore->GetTownController();

@@ -13,7 +13,8 @@ class TownCore;
 class NewTownPopupAction : public WindowQueueAction<FerryPopup> {
 public:
     // The main town's id is empty.
-    NewTownPopupAction(GameSession& session, std::string townId) : WindowQueueAction(session), _townId(std::move(townId)) {}
+    NewTownPopupAction(GameSession& session, std::string townId)
+        : WindowQueueAction(session), _townId(std::move(townId)) {}
 
     int GetPriority() const override { return QueueActionPriority::NewTown; }
 

@@ -59,11 +59,13 @@ void NewTownUI::PointAtBuilding() {
     const GameData& gameData = Session().GameData;
     const PlayerProgress& progress = Session().PlayerProgress();
     const BuildingState* current = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress);
-    const BuildingTemplate* building = current ? gameData.Templates().GetBuildingTemplate(current->Id)
-                                               : BuildingsHelper::GetLastBuildingOfTown(gameData, TownHelper::GetActiveTown(progress));
+    const BuildingTemplate* building =
+        current ? gameData.Templates().GetBuildingTemplate(current->Id)
+                : BuildingsHelper::GetLastBuildingOfTown(gameData, TownHelper::GetActiveTown(progress));
     if (!building) throw std::runtime_error("No building in town");
 
-    _text->Initialize(UILocalizedTextData::CreateLocReplace1SimpleIdText(TextId::FerryPopupLockedDescription, "{house}", building->Name));
+    _text->Initialize(UILocalizedTextData::CreateLocReplace1SimpleIdText(TextId::FerryPopupLockedDescription, "{house}",
+                                                                         building->Name));
     _ok->SetLocalizedText(TextId::DisenchantShow);
     _ok->SetCallback(this, [this, id = building->Id] {
         Report("clickLockerPopup");

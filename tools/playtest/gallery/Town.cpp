@@ -47,7 +47,8 @@ void ShowPayableQuest(GameDriver& game) {
 
 void ShowChest(GameDriver& game) {
     const GameData& data = game.Session().GameData;
-    UiManager::CreateUi<DisenchantRewardPopupUI>(game.Session()).Initialize(data, data.Templates().GetQuestTemplate("quest26_7")->Rewards);
+    UiManager::CreateUi<DisenchantRewardPopupUI>(game.Session())
+        .Initialize(data, data.Templates().GetQuestTemplate("quest26_7")->Rewards);
 }
 
 void ShowFerryToDownload(GameDriver& game) {
