@@ -42,6 +42,17 @@ TEST_F(AnimatorTest, ClipMovesFromTheRestPoseAndGivesItBack) {
     EXPECT_EQ(body.Scale(), Vec2(2));
 }
 
+TEST_F(AnimatorTest, TriggerThatLosesToATransitionPlaysInTheNextFrame) {
+    animator.Play("cracked");
+    animator.SetInteger("Level", 2);
+    animator.SetTrigger("hit");
+    Stage::Step();
+    EXPECT_EQ(animator.CurrentClip(), "idle");
+
+    Stage::Step();
+    EXPECT_EQ(animator.CurrentClip(), "hit");
+}
+
 TEST_F(AnimatorTest, ClipConditionFiresOnceAndTransitionWheneverItHolds) {
     animator.SetInteger("Level", 1);
     animator.SetBool("frozen", true);
