@@ -23,6 +23,9 @@ BootOptions RestoredUpTo(std::string buildingId) {
                 data, progress, *data.Templates().GetBuildingTemplate(building->Id),
                 *BuildingsHelper::GetCurrentQuestId(data, progress), QuestStateChangeReason::GameLoading);
         }
+
+        // The quests have queued their story scenes.
+        TownActionQueueManager::Instance().ClearActions();
     }};
 }
 
