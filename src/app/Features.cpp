@@ -7,6 +7,7 @@
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "session/GameSession.h"
+#include "town/collections/CollectionsManager.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
@@ -54,6 +55,7 @@ constexpr ManagerRow Managers[] = {
     {4, Manager<ReturnVisitManager>},
 
     {8, Manager<UIDecorator>},
+    {9, Manager<CollectionsManager>},
 
     {12, Manager<QuestManager>},
     {13, Manager<CutsceneManager>},

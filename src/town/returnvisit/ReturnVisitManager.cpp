@@ -31,7 +31,7 @@ void ReturnVisitManager::TryApplyPendingReturnVisitReward() {
 
     if (const ReturnVisitTemplate* visit =
             ReturnVisitHelper::GetPendingTemplate(_session.GameData, _session.PlayerProgress())) {
-        queue.AddAction(std::make_shared<ReturnVisitRewardPopupQueueAction>(_session, *visit));
+        QueueInTown<ReturnVisitRewardPopupQueueAction>(_session, *visit);
     } else {
         // There is nothing to show, and the command drops such a visit.
         _session.CommandProcessor().Execute(ApplyReturnVisitRewardCommand());

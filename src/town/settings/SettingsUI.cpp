@@ -144,6 +144,10 @@ void SettingsUI::OnEvent(const UIOverlayShowEvent& e) {
     if (e.UiOverlayConfig.HideRightPanelWhenOpen) _overlayContainer.Show();
 }
 
+void FoldSidePanel() {
+    if (SettingsUI* panel = UiManager::GetUI<SettingsUI>()) panel->Fold();
+}
+
 void SettingsPopupAction::DoExecute() {
     SettingsUI* panel = UiManager::GetUI<SettingsUI>();
     panel && panel->IsShown() && panel->FindTab(_tab) ? panel->Unfold(_tab) : Complete();

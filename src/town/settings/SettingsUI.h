@@ -80,6 +80,9 @@ private:
     bool _isFolded = true, _isSlidingOut = false;
 };
 
+// Does nothing when there is no side panel.
+void FoldSidePanel();
+
 // Unfolds the side panel, and lasts until it folds or changes its tab.
 class SettingsPopupAction : public WindowQueueAction<SettingsUI> {
 public:

@@ -48,8 +48,8 @@ void TooltipUI::Initialize(const TooltipText& text, const std::optional<TooltipT
     SetTooltipText(text);
 }
 
-void TooltipUI::Initialize(const TooltipText& text, const TooltipText& title, std::string_view buttonTextId,
-                           Callback<> clickCallback) {
+void TooltipUI::Initialize(const TooltipText& text, const std::optional<TooltipText>& title,
+                           std::string_view buttonTextId, Callback<> clickCallback) {
     if (_tooltipButton) {
         _tooltipButton->Show();
         _tooltipButton->SetLocalizedText(buttonTextId);

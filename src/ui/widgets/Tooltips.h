@@ -28,7 +28,7 @@ public:
 
     // The title and the button are shown only when they are given.
     void Initialize(const TooltipText& text, const std::optional<TooltipText>& title = {});
-    void Initialize(const TooltipText& text, const TooltipText& title, std::string_view buttonTextId,
+    void Initialize(const TooltipText& text, const std::optional<TooltipText>& title, std::string_view buttonTextId,
                     Callback<> clickCallback);
     void SetTooltipText(const UILocalizedTextData& textData);
 

@@ -1,0 +1,168 @@
+// Puzzles, collections and the story around a quest, played in the running town.
+#include "app/GameTest.h"
+#include "cutscenes/CutsceneEvents.h"
+#include "progress/SessionTest.h"
+#include "progress/items/RewardHelper.h"
+#include "progress/town/TownEvents.h"
+#include "town/collections/CollectionCommands.h"
+#include "town/collections/CollectionsManager.h"
+#include "town/collections/CollectionsPanel.h"
+#include "town/collections/ItemSources.h"
+#include "town/quests/QuestCommands.h"
+#include "town/settings/SettingsUI.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+namespace {
+
+using testing::ElementsAre;
+
+class PastimesTest : public GameTest {
+protected:
+    PastimesTest() {
+        game.Boot({.Prepare = [](GameSession& session) { session.PlayerProgress().PuzzlesState.SetIsUnlocked(true); }});
+    }
+
+    void Give(const std::string& itemId, int count) {
+        const Reward reward(RewardType::Item, itemId, count);
+        RewardHelper::ApplyRewards(Progress(), game.Session().GameData, {&reward, 1}, ItemChangeReasonType::Admin);
+    }
+    int Count(std::string_view itemId) { return Progress().Items.GetItemCount(itemId); }
+    bool Run(const BaseCommand& command) { return game.Session().CommandProcessor().Execute(command); }
+
+    static SettingsUI& SidePanel() { return *UiManager::GetUI<SettingsUI>(); }
+    static const auto& Cards() { return SidePanel().FindContent<CollectionsPanel>()->Slots(); }
+    static bool HasMark(SettingsTabType tab, std::string_view id) {
+        return SidePanel().FindTab(tab)->GetNode().ById(id).IsActiveInHierarchy();
+    }
+
+    /// Takes every chest and skips every scene until the condition holds.
+    void PlayUntil(const std::function<bool()>& isDone) {
+        for (int step = 0; step < 80 && !isDone(); ++step) {
+            for (const char* control : {"DisenchantRewardPopupUI/veil", "skipButton", "CutsceneUI/veil"}) {
+                if (game.FindControl(control)) game.Tap(control);
+            }
+            game.Wait(0.5f);
+        }
+        EXPECT_TRUE(isDone()) << game.DescribeScreen();
+    }
+
+    static bool IsQueueIdle() { return TownActionQueueManager::Instance().IsIdle(); }
+
+    Heard<StartCutsceneEvent> cutscenes;
+};
+
+TEST_F(PastimesTest, APuzzleFillsAndPaysOnceHoweverOftenItsButtonIsTapped) {
+    Give("puzzlePiece", 40);
+    EXPECT_TRUE(HasMark(SettingsTabType::Puzzles, "gift"));
+
+    // Pieces that are in flight when the panel folds are not spent.
+    game.Tap("puzzlesTab/foldedState");
+    game.Wait(1);
+    game.PressKey(Key::Back);
+    game.Wait(3);
+    EXPECT_EQ(Count("puzzlePiece"), 40);
+
+    const int rubies = Count("ruby");
+    game.Tap("puzzlesTab/foldedState");
+    game.Wait(6);
+    auto& button = game.FindControl("takeRewardButton")->Require<UniversalButton>();
+    button.HandleClick();
+    game.Wait(0.15f);
+    button.HandleClick();
+
+    game.WaitForWindow("DisenchantRewardPopupUI");
+    PlayUntil(IsQueueIdle);
+    EXPECT_EQ(Count("ruby"),
+              rubies + Reward::GetTotalAmountOfItemsInList(
+                           game.Session().GameData.Templates().GetPuzzleTemplate("puzzle_1")->Rewards, "ruby"));
+    EXPECT_EQ(Count("puzzlePiece"), 5);
+    EXPECT_EQ(Progress().PuzzlesState.ActivePuzzleId, "puzzle_2");
+    EXPECT_EQ(cutscenes.size(), 1u);
+    EXPECT_TRUE(HasMark(SettingsTabType::Puzzles, "pieces"));
+}
+
+TEST_F(PastimesTest, AnAssembledCollectionShowsItsChestAndTheFirstTimeItsStory) {
+    for (int times = 1; times <= 2; ++times) {
+        Run(AddCollectionRequiredElementsCommand("collection_3"));
+        EXPECT_TRUE(HasMark(SettingsTabType::Collections, "gift"));
+
+        game.Tap("collectionsTab/foldedState");
+        game.Tap("assembleButton");
+        EXPECT_EQ(Progress().CollectionsState.GetCollectionState("collection_3").CollectedTimes, times);
+
+        // Rebuilding the list in the middle must not leave the input blocked.
+        if (times == 2) SidePanel().FindContent<CollectionsPanel>()->UpdateList();
+        game.WaitForWindow("DisenchantRewardPopupUI");
+        game.Wait(1);
+        PlayUntil([&] { return !SidePanel().IsFolded(); });
+        EXPECT_EQ(cutscenes.size(), 1u);
+
+        game.Tap("SettingsUI/closeButton");
+        game.Wait(1);
+    }
+}
+
+TEST_F(PastimesTest, OnlyCardsThatCameIntoViewAreSeenAndAnElementLeadsToItsBuilding) {
+    Give("item_hat_1", 1);
+    Give("item_mushroom_1", 1);
+    game.Tap("collectionsTab/foldedState");
+    game.Wait(1);
+    EXPECT_EQ(Cards().front()->Collection().Id, "collection_2");
+    EXPECT_TRUE(Progress().CollectionsState.GetCollectionState("collection_2").CollectionSeen);
+    EXPECT_FALSE(Progress().CollectionsState.GetCollectionState(Cards().back()->Collection().Id).CollectionSeen);
+    EXPECT_TRUE(HasMark(SettingsTabType::Collections, "alert"));
+
+    Heard<ShowBuildingArrowEvent> arrows;
+    game.Tap("item_mushroom_1");
+    game.Tap("tooltipButton");
+    game.Wait(1);
+    EXPECT_TRUE(SidePanel().IsFolded());
+    EXPECT_EQ(arrows.at(0).BuildingId, "2");
+
+    EXPECT_FALSE(ItemSources::HasDrop(game.Session(), "item_mushroom_2"));
+    ItemSources::Add({[](GameSession&, const std::string& id) { return id == "item_mushroom_2"; }, {}});
+    EXPECT_TRUE(ItemSources::HasDrop(game.Session(), "item_mushroom_2"));
+}
+
+TEST_F(PastimesTest, ASeasonsCardComesFirstAndBeforeTheTutorialThereIsOnlyOneCard) {
+    GameSession& session = game.Session();
+    session.Managers.Get<CollectionsManager>().AddSeasonalCollection(
+        "set_2", Template::Load("Prefabs/UI/Collections/PREF_CollectionSlot"),
+        {&session, [&](CollectionSlot& card) {
+             card.Initialize(session, *session.GameData.Templates().GetCollectionTemplate("set_2"));
+         }});
+    game.Tap("collectionsTab/foldedState");
+    game.Wait(1);
+    EXPECT_EQ(Cards().front()->Collection().Id, "set_2");
+    EXPECT_EQ(Cards().front()->GetNode().SiblingIndex(), 0);
+
+    Progress().TutorialsState.CollectionsNewTutorialCompleted = false;
+    SidePanel().FindContent<CollectionsPanel>()->UpdateList();
+    ASSERT_EQ(Cards().size(), 1u);
+    EXPECT_EQ(Cards().front()->Collection().Id, "collection_1");
+}
+
+TEST_F(PastimesTest, AQuestTellsItsStoryAsItsMaterialsComeIn) {
+    Progress().Buildings.SetEnchantState("2", "", BuildingsEnchantState::Disenchanted);
+    Progress().Buildings.SetEnchantState("4", "", BuildingsEnchantState::Enchanted);
+    EXPECT_TRUE(Run(ShowIntroCutsceneForBuildingCommand("4")));
+    PlayUntil(IsQueueIdle);
+
+    for (const Price& material : game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems) {
+        Give(material.ItemId, material.Count);
+        PlayUntil(IsQueueIdle);
+    }
+    EXPECT_TRUE(Run(CompleteCurrentBuildingQuestCommand("4")));
+    PlayUntil(IsQueueIdle);
+
+    std::vector<std::string> names;
+    for (const StartCutsceneEvent& cutscene : cutscenes) names.push_back(cutscene.CutsceneName);
+    EXPECT_THAT(names, ElementsAre("house_intro_4", "house_quest_mat_4_1_1", "house_quest_outro_4_1"));
+}
+
+}  // namespace
+
+}  // namespace Kavro
