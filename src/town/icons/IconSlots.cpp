@@ -2,10 +2,14 @@
 
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
+#include "core/network/NetUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/input/Input.h"
 #include "progress/town/TownEvents.h"
+#include "server/client/GameServer.h"
+#include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
 #include "town/dailybonus/DailyBonusUI.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/texts/TextId.h"
@@ -15,6 +19,7 @@ namespace Kavro {
 
 KAVRO_COMPONENT(IconSlotArrow);
 KAVRO_COMPONENT(IconSlotDailyBonus);
+KAVRO_COMPONENT(IconSlotFacebook);
 
 void IconSlotArrow::Awake() {
     Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
@@ -63,6 +68,15 @@ void IconSlotOfferWithTimerBase::OnUpdate() {
 void IconSlotDailyBonus::Initialize(GameSession& gameSession) {
     Btn->SetLocalizedText("daily_gift.icon.label");
     Btn->SetCallback(this, [&gameSession] { UiManager::GetOrCreateUi<DailyBonusUI>(gameSession).Initialize(); });
+}
+
+void IconSlotFacebook::Initialize(GameSession& gameSession) {
+    const auto login = [&gameSession](bool isOnline) {
+        if (!isOnline) return GlobalEventManager::Publish(NoInternetEvent{});
+        gameSession.Managers.Get<IFacebookManager>().LoginAndLoadUserData(true);
+    };
+    Btn->SetLocalizedText("popup.offer.facebook.button");
+    Btn->SetCallback(this, [this, login] { NetUtils::CheckInternetAvailable(this, login, PROBE); });
 }
 
 void ShowOfferArrowQueueAction::DoExecute() {

@@ -1,4 +1,4 @@
-// The icons at the side of a main screen: their bases, the arrow that points at one, and the daily bonus's.
+// The icons at the side of a main screen: their bases, the arrow that points at one, and those of the daily bonus and the login.
 #pragma once
 
 #include "progress/offers/OfferStateBase.h"
@@ -57,6 +57,13 @@ class IconSlotDailyBonus : public IconSlotBase {
 public:
     void Initialize(GameSession& gameSession);
     int Order() const override { return 10; }
+};
+
+// Invites the player to log in to the social network.
+class IconSlotFacebook : public IconSlotBase {
+public:
+    void Initialize(GameSession& gameSession);
+    int Order() const override { return 5; }
 };
 
 // Points at an offer's icon in place of any building.

@@ -6,13 +6,16 @@
 #include "core/files/ResourcesHelper.h"
 #include "platform/base/Reset.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/player/AccountCommands.h"
 #include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
 #include "town/dailybonus/DailyBonus.h"
 
 namespace Kavro {
 namespace {
 
 constexpr char DailyBonusId[] = "PREF_IconSlotDailyBonus";
+constexpr char LoginId[] = "PREF_IconSlotLogin";
 
 std::multimap<int, Callback<TownOffersPanel&>> sources;
 
@@ -27,9 +30,12 @@ void TownOffersPanel::AddSource(int rank, Callback<TownOffersPanel&> source) {
 }
 
 void TownOffersPanel::Initialize(GameSession& gameSession, MainUIReason reason, std::string hostSEId) {
-    _gameSession = &gameSession;
+    const bool isFirstTime = std::exchange(_gameSession, &gameSession) == nullptr;
     _reason = reason;
     _hostSEId = std::move(hostSEId);
+
+    const auto* network = gameSession.Managers.TryGet<IFacebookManager>();
+    if (isFirstTime && network) OnFBInitialized(network->IsAuthenticated());
     InitSlots();
 
     _dailyBonusTimer.Dispose();
@@ -52,6 +58,17 @@ void TownOffersPanel::UpdateDailyBonusState() {
         ResourcesHelper::InstantiatePrefab<IconSlotDailyBonus>(Constants::PREF_IconSlotDailyBonus, _icons.Get());
     icon.Initialize(*_gameSession);
     AddIconSlot(DailyBonusId, icon);
+}
+
+void TownOffersPanel::OnFBInitialized(bool isAuthenticated) {
+    RemoveIconSlot(LoginId);
+    const auto* network = _gameSession->Managers.TryGet<IFacebookManager>();
+    if (isAuthenticated || !network || !network->IsFacebookFeatureEnabled()) return;
+    if (!_gameSession->CommandProcessor().TryExecute(ShowFacebookSlotCommand())) return;
+
+    auto& icon = ResourcesHelper::InstantiateUIPrefab<IconSlotFacebook>(std::string("MainUIElements/") + LoginId, _icons.Get());
+    icon.Initialize(*_gameSession);
+    AddIconSlot(LoginId, icon);
 }
 
 IconSlotBase* TownOffersPanel::FindIconSlot(std::string_view id) const {

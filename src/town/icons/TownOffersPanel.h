@@ -34,6 +34,8 @@ public:
 
     void InitSlots();
     void UpdateDailyBonusState();
+    // Offers the login icon to a player who is not logged in, for as long as its command allows.
+    void OnFBInitialized(bool isAuthenticated);
     void UpdateIcons();
     void HandleOrientation() { _offersScrollPanel->HandleOrientation(); }
 

@@ -37,7 +37,7 @@ public:
 
     void OnEvent(const ItemCountChangedEvent& e) override;
     void OnEvent(const DailyBonusStateChangedEvent&) override { _offersPanel->UpdateDailyBonusState(); }
-    void OnEvent(const FBAuthCompleteEvent&) override { _offersPanel->InitSlots(); }
+    void OnEvent(const FBAuthCompleteEvent& e) override { _offersPanel->OnFBInitialized(e.IsAuthenticated); }
     void OnEvent(const OfferModelCreatedEvent&) override { OnOffersChanged(); }
     void OnEvent(const OfferModelRemovedEvent& e) override { OnOfferGone(e.OfferId); }
     void OnEvent(const OfferFinishedEvent& e) override { OnOfferGone(e.Offer->Id); }

@@ -1,0 +1,182 @@
+// The town's map under the player's fingers, and the camera of flat maps.
+#include "app/GameTest.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
+#include "playtest/TownDriver.h"
+#include "town/map/DragZoom2DCamera.h"
+#include "town/map/TownCameraController.h"
+#include "town/map/TownController.h"
+#include "town/map/TownScenery.h"
+#include "town/screen/TownCore.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro {
+namespace {
+
+Vec2 Middle() {
+    return Screen::Size() / 2.0f;
+}
+
+// Spreads two fingers from the screen's middle and keeps them down.
+void Spread(float from, float to) {
+    constexpr int Steps = 20;
+    Input::Press(Middle() - Vec2(from, 0), 0);
+    Input::Press(Middle() + Vec2(from, 0), 1);
+    Stage::Step();
+    for (int step = 1; step <= Steps; ++step) {
+        const Vec2 reach(Lerp(from, to, static_cast<float>(step) / Steps), 0);
+        Input::Move(Middle() - reach, 0);
+        Input::Move(Middle() + reach, 1);
+        Stage::Step();
+    }
+}
+
+void LiftFingers() {
+    for (const Touch& touch : Input::Touches()) Input::Release(touch.position, touch.fingerId);
+}
+
+class TownMapTest : public GameTest {
+protected:
+    void SetUp() override { game.Boot(RestoredUpTo("15")); }
+
+    static TownCameraController& Rig() { return *Stage::Find<TownCameraController>(); }
+    Vec2 OnScreen(std::string_view building) { return ScreenRect(TownOf(game).FindBuildingById(building)->GetNode()).Center(); }
+
+    void DragAndRest(Vec2 from, Vec2 to) {
+        Input::Press(from);
+        game.Wait(0.1f);
+        Input::Move(to);
+        game.Wait(0.3f);
+        Input::Release(to);
+        game.Wait(1);
+    }
+
+    static bool SeesOnlyGround() {
+        const Vec3 corner = TownScenery::ToWorld(Sprite::Load("town/ground").Size() / 2.0f);
+        return std::ranges::all_of(std::array{Vec2(0, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)}, [&](Vec2 fraction) {
+            const Vec3 seen = *Camera::Main()->ScreenToGround(fraction * Screen::Size());
+            return std::abs(seen.x) <= corner.x && std::abs(seen.z) <= corner.z;
+        });
+    }
+};
+
+TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
+    const Vec2 start = OnScreen("15");
+    EXPECT_LT(glm::distance(start, Middle()), 10);
+
+    DragAndRest(start, start + Vec2(90, -140));
+    EXPECT_LT(glm::distance(OnScreen("15"), start + Vec2(90, -140)), 4);
+    EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
+
+    DragAndRest(OnScreen("15"), OnScreen("15") + Vec2(12, 0));
+    EXPECT_FALSE(TownActionQueueManager::Instance().IsIdle());
+}
+
+TEST_F(TownMapTest, OnlyAVerticalFlickGlides) {
+    for (const Vec2 flick : {Vec2(0, -150), Vec2(-150, 0)}) {
+        game.Drag(Middle(), Middle() + flick, 0.15f);
+        const Vec3 released = Rig().Position();
+        game.Wait(3);
+
+        const Vec3 glide = Rig().Position() - released;
+        EXPECT_FLOAT_EQ(glide.x, 0);
+        EXPECT_EQ(glide.z > 1, flick.y != 0) << glide.z;
+    }
+}
+
+TEST_F(TownMapTest, TheEdgeOfTheGroundNeverShowsAtAnySizeOrZoom) {
+    for (const Vec2 size : {Vec2(640, 960), Vec2(540, 1200), Vec2(1280, 720), Vec2(900, 900)}) {
+        game.Resize(size.x, size.y);
+        Input::Scroll(Middle(), {0, -20});
+
+        for (const Vec2 corner : {Vec2(1, 1), Vec2(-1, -1)}) {
+            Rig().SetPosition(Vec3(corner.x, 0, corner.y) * 1000.0f);
+            game.Wait(0.1f);
+            Input::Press(Middle());
+            game.Wait(0.1f);
+            Input::Move(Middle() - corner * 200.0f);
+            game.Wait(0.2f);
+            EXPECT_TRUE(SeesOnlyGround()) << size.x << "x" << size.y;
+            EXPECT_TRUE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
+
+            LiftFingers();
+            game.Wait(2.5f);
+            EXPECT_FALSE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
+        }
+    }
+}
+
+TEST_F(TownMapTest, APinchZoomsWithinLimitsAndSpringsBackWithoutTappingAnything) {
+    const TownCameraSettings& settings = Rig().Settings;
+    Spread(20, 300);
+    EXPECT_FLOAT_EQ(Rig().Distance(), settings.MinZoomDistance);
+
+    LiftFingers();
+    game.Wait(2);
+    EXPECT_FLOAT_EQ(Rig().Distance(), settings.DefaultZoomDistance);
+    EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
+
+    Input::Scroll(Middle(), {0, -20});
+    game.Wait(2);
+    EXPECT_FLOAT_EQ(Rig().Distance(), settings.MaxZoomDistance);
+}
+
+TEST_F(TownMapTest, EveryPanCallsBackOnceEvenIfItIsOvertakenOrItsBuildingIsUnknown) {
+    Owner owner;
+    std::vector<std::string> arrived;
+    for (const std::string id : {"1", "nowhere", "26"}) {
+        GlobalEventManager::Publish(FindBuildingOnMapEvent{id, {&owner, [&arrived, id] { arrived.push_back(id); }}});
+    }
+    EXPECT_EQ(arrived, (std::vector<std::string>{"nowhere", "1"}));
+
+    game.Wait(3);
+    EXPECT_EQ(arrived.size(), 3u);
+    EXPECT_TRUE((Rect{Vec2(0), Screen::Size()}.Contains(OnScreen("26"))));
+}
+
+TEST_F(TownMapTest, ATurnedScreenReturnsToTheLastBuildingUntilThePlayerDrags) {
+    Rig().SetPosition(Vec3(0, 0, -80));
+    game.Resize(1280, 720);
+    EXPECT_LT(glm::distance(OnScreen("15"), Middle()), 10);
+
+    DragAndRest(Middle(), Middle() + Vec2(0, 250));
+    game.Resize(640, 960);
+    EXPECT_GT(OnScreen("15").y, Middle().y + 100);
+}
+
+TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
+    for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
+        auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));
+        ASSERT_NE(view, nullptr) << building.Id;
+        EXPECT_EQ(view->IsRestored(), std::stoi(building.Id) < 15);
+        EXPECT_EQ(view->IsGlowEffectShowing(), building.Id == "15");
+
+        std::string tapped;
+        view->OnTownClickAction = {view, [&tapped](BaseTownBuildingView& clicked) { tapped = clicked.Id(); }};
+        TapBuilding(game, building.Id);
+        EXPECT_EQ(tapped, building.Id);
+    }
+}
+
+TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {
+    Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+    auto& map = Template::Parse(R"(<HitArea class="DragZoom2DCamera" size="40 12" startCameraMargin="0 0.25"/>)").Instantiate<DragZoom2DCamera>();
+    map.Initialize();
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);
+
+    Spread(10, 300);
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 1.5f);
+    LiftFingers();
+    Stage::Run(1);
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);
+
+    bool arrived = false;
+    map.PanTo(100, 0, {&map, [&arrived] { arrived = true; }});
+    Stage::Run(5);
+    EXPECT_TRUE(arrived);
+    EXPECT_NEAR(camera.GetNode().WorldPosition().x, 20 - 3, 0.01f);
+}
+
+}  // namespace
+}  // namespace Kavro

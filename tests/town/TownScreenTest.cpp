@@ -1,0 +1,356 @@
+// The town's screen, played by pointer: quests, the side panel, the icons and the ways in and out.
+#include "app/GameTest.h"
+#include "core/Constants.h"
+#include "core/sound/SoundManager.h"
+#include "core/time/TimeHelper.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
+#include "progress/town/BuildingsHelper.h"
+#include "support/ExpectedErrors.h"
+#include "town/map/TownController.h"
+#include "town/map/TownEffects.h"
+#include "town/quests/BuildingSteps.h"
+#include "town/quests/DisenchantUI.h"
+#include "town/screen/TownCore.h"
+#include "town/screen/TownLoaderStates.h"
+#include "town/screen/TownMainUI.h"
+#include "town/screen/TownSeams.h"
+#include "town/settings/SettingsUI.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using enum BuildingsEnchantState;
+using Story = std::vector<std::string>;
+
+// What the player is shown, in order.
+class StoryLog : public ISubscriber<UICreatedEvent>,
+                 public ISubscriber<CutsceneFinishedEvent>,
+                 public ISubscriber<DisenchantBuildingEvent>,
+                 public ISubscriber<ShowBuildingArrowEvent> {
+public:
+    StoryLog() { Subscribe(); }
+
+    void OnEvent(const UICreatedEvent& e) override {
+        if (e.Ui->Name() == "PREF_UI_DisenchantRewardPopupUI") Seen.push_back("chest");
+    }
+    void OnEvent(const CutsceneFinishedEvent& e) override { Seen.push_back(e.CutsceneName); }
+    void OnEvent(const DisenchantBuildingEvent& e) override { Seen.push_back("fireworks " + e.BuildingId); }
+    void OnEvent(const ShowBuildingArrowEvent& e) override { Seen.push_back("arrow " + e.BuildingId); }
+
+    Story Seen;
+};
+
+class TownScreenTest : public GameTest {
+protected:
+    static bool IsQueueIdle() { return TownActionQueueManager::Instance().IsIdle(); }
+    static TownMainUI& Hud() { return *UiManager::GetUI<TownMainUI>(); }
+    static SettingsUI& SidePanel() { return *UiManager::GetUI<SettingsUI>(); }
+
+    static std::string BuildingUnderArrow() {
+        const auto* arrow = Stage::Find<BuildingArrowUI>();
+        return arrow ? arrow->GetNode().GetInParents<BaseTownBuildingView>()->Id() : "";
+    }
+
+    // Taps through stories, chests and announcements.
+    void PlayOnUntil(const std::function<bool()>& done) {
+        for (int tries = 0; tries < 200 && !done(); ++tries) {
+            for (const char* id : {"CutsceneUI/skipButton", "DisenchantRewardPopupUI/veil", "CollectionUnlockUI/veil"}) {
+                if (game.FindControl(id)) game.Tap(id);
+            }
+            game.Wait(0.25f);
+        }
+        ASSERT_TRUE(done()) << game.DescribeScreen();
+    }
+
+    void OpenQuest() {
+        game.Tap("questButton");
+        PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
+    }
+
+    void Restart() {
+        game.Quit();
+        game.Boot();
+    }
+
+    int Rubies() { return Progress().Items.GetItemCount("ruby"); }
+};
+
+TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep) {
+    game.Boot();
+    TapBuilding(game, "2");
+    PlayOnUntil([this] { return game.FindControl("lockedButton"); });
+    game.Tap("findButton");
+    game.WaitUntil(IsQueueIdle, "the quest window to close");
+    EXPECT_EQ(BuildingUnderArrow(), "1");
+
+    TapBuilding(game, "1");
+    game.Tap("BriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::WinAtOnce(game);
+    LEAVE
+    PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+
+    Restart();
+    EXPECT_EQ(BuildingUnderArrow(), "2");
+    EXPECT_TRUE(Hud().GetNode().ById("questGift").IsActiveSelf());
+    OpenQuest();
+
+    const int rubies = Rubies();
+    StoryLog log;
+    game.Tap("disenchantButton");
+    PlayOnUntil(IsQueueIdle);
+    EXPECT_EQ(log.Seen, (Story{"chest", "house_quest_outro_2_1", "fireworks 2", "arrow 3"}));
+    EXPECT_EQ(BuildingUnderArrow(), "3");
+    EXPECT_GT(Rubies(), rubies);
+    EXPECT_EQ(Hud().GetNode().ById("rubyCount").Require<Label>().Text(), std::to_string(Rubies()));
+}
+
+TEST_F(TownScreenTest, ARestartAtAnyMomentOfARestorationKeepsItAndPaysOnce) {
+    game.Boot();
+    for (const float seconds : {0.0f, 0.5f, 3.0f}) {
+        const std::string id = BuildingsHelper::GetCurrentBuildingToDisenchant(game.Session().GameData, Progress())->Id;
+        int rubies = 0;
+        while (Progress().Buildings.GetEnchantState(id) == Enchanted) {
+            GrantQuestMaterials(game.Session());
+            OpenQuest();
+            game.Tap("disenchantButton");
+            rubies = Rubies();
+            game.Wait(seconds);
+            Restart();
+            EXPECT_EQ(Rubies(), rubies);
+        }
+
+        const auto& view = dynamic_cast<TownBuildingView&>(*TownOf(game).FindBuildingById(id));
+        EXPECT_TRUE(view.IsRestored());
+        EXPECT_FALSE(view.IsGlowEffectShowing());
+    }
+    EXPECT_EQ(Progress().Buildings.GetEnchantState("5"), Enchanted);
+}
+
+TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
+    game.Boot(RestoredUpTo("26"));
+    GrantQuestMaterials(game.Session());
+    OpenQuest();
+
+    // A second step for the same window outlives the last quest.
+    QueueInTown<DisenchantPopupAction>(game.Session(), "26");
+    while (Progress().Buildings.GetEnchantState("26") == Enchanted) {
+        PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
+        game.Tap("disenchantButton");
+        if (Progress().Buildings.GetEnchantState("26") == Enchanted) GrantQuestMaterials(game.Session());
+    }
+    PlayOnUntil([this] {
+        for (const char* id : {"PremiumAvatarRewardPopupUI/veil", "PremiumAvatarApplyPromptUI/closeButton"}) {
+            if (game.FindControl(id)) game.Tap(id);
+        }
+        return IsQueueIdle();
+    });
+
+    EXPECT_TRUE(dynamic_cast<TownBuildingView&>(*TownOf(game).FindBuildingById("town_gate_out")).IsRestored());
+    game.Tap("questButton");
+    game.WaitForWindow("NewTownLoadingUI");
+    EXPECT_EQ(BuildingUnderArrow(), "town_gate_out");
+}
+
+TEST_F(TownScreenTest, ABuildingInTheFogAndTheLockedGatePointAtTheOneBeingRestored) {
+    game.Boot();
+    for (const auto& [building, button] : {std::pair{"7", "mainButton"}, {"town_gate_out", "NewTownUI/okButton"}}) {
+        TownOf(game).ClearArrows();
+        TapBuilding(game, building);
+        game.Tap(button);
+        game.Wait(3);
+        EXPECT_EQ(BuildingUnderArrow(), "2");
+        EXPECT_NE(game.FindControl("building_2"), nullptr);
+    }
+}
+
+TEST_F(TownScreenTest, TheQuestWindowAnimatesOnlyWhatIsNew) {
+    game.Boot();
+    GrantQuestMaterials(game.Session());
+    for (const char* expected : {"0/1", "1/1"}) {
+        auto& window = UiManager::CreateUi<DisenchantUI>(game.Session());
+        window.Initialize("2");
+        const Label& label = window.GetNode().ById("progressLabel").Require<Label>();
+        EXPECT_EQ(label.Text(), expected);
+        game.Wait(2);
+        EXPECT_EQ(label.Text(), "1/1");
+        window.CloseUI();
+    }
+}
+
+TEST_F(TownScreenTest, TheSettingsAreKeptAndTheBackKeyFoldsBeforeItQuits) {
+    game.Boot();
+    game.Tap("settingsTab/foldedState");
+    game.Tap("musicOn");
+    game.PressKey(Key::Back);
+    game.Wait(1);
+    EXPECT_TRUE(SidePanel().IsFolded());
+    EXPECT_TRUE(IsQueueIdle());
+
+    game.PressKey(Key::Back);
+    game.Tap("blueButton");
+    game.WaitUntil(Stage::IsQuitRequested, "the game to quit");
+
+    Restart();
+    EXPECT_TRUE(SoundManager::Instance().MuteMusic());
+    EXPECT_FALSE(SoundManager::Instance().MuteSfx());
+    game.Tap("settingsTab/foldedState");
+    game.Tap("musicOff");
+    EXPECT_FALSE(SoundManager::Instance().MuteMusic());
+}
+
+TEST_F(TownScreenTest, ATabPressedWhileThePanelSlidesOutBringsItBack) {
+    game.Boot();
+    game.Tap("settingsTab/foldedState");
+    game.Wait(1);
+
+    SidePanel().Fold();
+    game.Wait(0.1f);
+    SidePanel().OpenTab(SettingsTabType::Settings);
+    game.Wait(1);
+    EXPECT_NE(game.FindControl("soundOn"), nullptr);
+
+    game.Tap("SettingsUI/closeButton");
+    game.WaitUntil(IsQueueIdle, "the side panel's step to end");
+}
+
+TEST_F(TownScreenTest, APanelStaysHiddenUntilTheLastOverlayCloses) {
+    game.Boot();
+    const UIOverlayConfig overlay{.HideTopPanelWhenOpen = true};
+    const Node& top = Hud().GetNode().ById("topPanel");
+
+    GlobalEventManager::Publish(UIOverlayHideEvent{overlay, "first"});
+    GlobalEventManager::Publish(UIOverlayHideEvent{overlay, "second"});
+    for (const float alpha : {0, 1}) {
+        GlobalEventManager::Publish(UIOverlayShowEvent{overlay, "either"});
+        game.Wait(1);
+        EXPECT_EQ(top.Alpha(), alpha);
+    }
+}
+
+class TestOffer : public OfferStateBase {
+public:
+    std::int64_t GetExpireTime() const override { return StartedSec + 90; }
+};
+
+class TestOfferIcon : public IconSlotOfferWithTimerBase {
+public:
+    int Order() const override { return 30; }
+
+private:
+    void OnBtnClicked() override {}
+};
+KAVRO_COMPONENT(TestOfferIcon);
+
+TEST_F(TownScreenTest, IconsComeAndGoWithTheirOffersAndTheDailyBonus) {
+    game.Boot(RestoredUpTo("10"));
+    TestOffer offer;
+    offer.Id = "sale";
+    offer.Start();
+
+    Owner feature;
+    Handle<TestOfferIcon> icon;
+    const auto addIcon = [&](TownOffersPanel& panel) {
+        if (offer.IsFinished() || panel.IsIconSlotExists(offer.Id)) return;
+        icon = Template::Parse(R"(<IconSlot class="TestOfferIcon" icon="ui/gift"/>)").Instantiate<TestOfferIcon>();
+        icon->Initialize(offer, false, false);
+        panel.AddIconSlot(offer.Id, *icon);
+    };
+    TownOffersPanel::AddSource(1, {&feature, addIcon});
+    GlobalEventManager::Publish(OfferModelCreatedEvent{offer.Id});
+    EXPECT_NE(icon->GetNode().FindById("badgeText"), nullptr);
+
+    offer.WindowWasOpened = true;
+    game.Wait(1.1f);
+    EXPECT_EQ(icon->GetNode().FindById("badgeText"), nullptr);
+    EXPECT_EQ(icon->Btn->GetLabel()->Text(), "00:01:29");
+
+    // The bonus returns with the new day, and takes its place ahead of the offer.
+    Progress().DailyBonusState.NextDailyBonusDay = DailyBonusState::Today() + 1;
+    game.Wait(1.1f);
+    EXPECT_EQ(game.FindControl("dailyBonusIcon/button"), nullptr);
+    game.Skip(std::chrono::hours(24));
+    game.Wait(1.1f);
+    EXPECT_LT(Hud().GetNode().ById("dailyBonusIcon").SiblingIndex(), icon->GetNode().SiblingIndex());
+
+    offer.Finish(OfferFinishReason::Expired, 0);
+    GlobalEventManager::Publish(OfferFinishedEvent{&offer});
+    EXPECT_FALSE(icon);
+
+    game.Tap("dailyBonusIcon/button");
+    game.WaitForWindow("DailyBonusUI");
+}
+
+TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
+    game.Boot(RestoredUpTo("10"));
+    for (const bool caches : {false, true, true, false}) {
+        Constants::IsTownCachingEnabled = Constants::IsTownMainUICachingEnabled = Constants::IsTownSettingsUICachingEnabled = caches;
+        const Handle<TownController> before = TownOf(game).GetTownController();
+        game.Tap("settingsTab/foldedState");
+
+        game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
+        game.WaitForState("TownState");
+        game.WaitUntil(IsQueueIdle, "the side panel's step to end");
+
+        EXPECT_EQ(static_cast<bool>(before), caches);
+        EXPECT_EQ(Stage::Root().GetAllInChildren<TownController>().size(), 1u);
+        EXPECT_EQ(Stage::Root().GetAllInChildren<BuildingArrowUI>().size(), 1u);
+        EXPECT_EQ(BuildingUnderArrow(), "4");
+        EXPECT_NE(game.FindControl("building_4"), nullptr);
+    }
+    OpenQuest();
+}
+
+TEST_F(TownScreenTest, ASaveInATownThatCannotBeLoadedStartsInTheMainTown) {
+    game.Boot({.Prepare = [](GameSession& session) { session.PlayerProgress().TownsState.ActiveTown = "NTVoredezedav"; }});
+    EXPECT_FALSE(Progress().TownsState.ActiveTown);
+    OpenQuest();
+}
+
+class SecondTown : public IFurtherTowns {
+public:
+    bool HasModel(const std::string&) const override { return IsDownloaded; }
+    float GetDownloadProgress(const std::string&) const override { return 0.5f; }
+    Node& Instantiate(const std::string&, const std::string&, Node* parent) override { return Template::Load("Scenes/TownScene").Instantiate(parent); }
+    LoadTownCurtains* GetCurtainsUI(const std::string&) override { return nullptr; }
+
+    void ShowCutscene(const std::string&, const std::string&, Callback<> completed) override {
+        ++Intros;
+        completed();
+    }
+
+    bool IsDownloaded = false;
+    int Intros = 0;
+};
+
+TEST_F(TownScreenTest, TheFerrySailsOnceTheTownIsThereAndIntroducesItOnce) {
+    game.Boot(RestoredUpTo(""));
+    SecondTown& town = game.Session().Managers.Add(std::make_unique<SecondTown>());
+    // The shipped design data has no buildings for it.
+    const ExpectedErrors errors{"No building in town"};
+
+    game.Tap("questButton");
+    game.Wait(1);
+    EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr);
+    town.IsDownloaded = true;
+    game.Tap("NewTownLoadingUI/okButton");
+    game.WaitForState("TownState");
+    game.WaitUntil(IsQueueIdle, "the fly-over to end");
+    EXPECT_EQ(Progress().TownsState.ActiveTown, "NTVoredezedav");
+
+    for (const char* destination : {"", "NTVoredezedav"}) {
+        TownOf(game).OnTownGateClicked(destination);
+        game.Tap("NewTownUI/okButton");
+        game.WaitForState("TownState");
+        EXPECT_EQ(BuildingsHelper::GetActiveTown(Progress()), destination);
+    }
+    EXPECT_EQ(Progress().TownsState.Seen, Story{"NTVoredezedav"});
+    EXPECT_EQ(town.Intros, 1);
+}
+
+}  // namespace
+}  // namespace Kavro
