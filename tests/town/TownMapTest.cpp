@@ -41,7 +41,9 @@ protected:
     void SetUp() override { game.Boot(RestoredUpTo("15")); }
 
     static TownCameraController& Rig() { return *Stage::Find<TownCameraController>(); }
-    Vec2 OnScreen(std::string_view building) { return ScreenRect(TownOf(game).FindBuildingById(building)->GetNode()).Center(); }
+    Vec2 OnScreen(std::string_view building) {
+        return ScreenRect(TownOf(game).FindBuildingById(building)->GetNode()).Center();
+    }
 
     void DragAndRest(Vec2 from, Vec2 to) {
         Input::Press(from);
@@ -161,7 +163,8 @@ TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
 
 TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {
     Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
-    auto& map = Template::Parse(R"(<HitArea class="DragZoom2DCamera" size="40 12" startCameraMargin="0 0.25"/>)").Instantiate<DragZoom2DCamera>();
+    auto& map = Template::Parse(R"(<HitArea class="DragZoom2DCamera" size="40 12" startCameraMargin="0 0.25"/>)")
+                    .Instantiate<DragZoom2DCamera>();
     map.Initialize();
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);
 

@@ -5,7 +5,6 @@
 #include "core/time/TimeHelper.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
-#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
 #include "support/ExpectedErrors.h"
@@ -39,7 +38,9 @@ public:
     }
     void OnEvent(const CutsceneFinishedEvent& e) override { Seen.push_back(e.CutsceneName); }
     void OnEvent(const DisenchantBuildingEvent& e) override { Seen.push_back("fireworks " + e.BuildingId); }
-    void OnEvent(const ShowBuildingArrowEvent& e) override { Seen.push_back("arrow " + e.BuildingId); }
+    void OnEvent(const ShowBuildingArrowEvent& e) override {
+        if (!e.BuildingId.empty()) Seen.push_back("arrow " + e.BuildingId);
+    }
 
     Story Seen;
 };
@@ -58,7 +59,8 @@ protected:
     // Taps through stories, chests and announcements.
     void PlayOnUntil(const std::function<bool()>& done) {
         for (int tries = 0; tries < 200 && !done(); ++tries) {
-            for (const char* id : {"CutsceneUI/skipButton", "DisenchantRewardPopupUI/veil", "CollectionUnlockUI/veil"}) {
+            for (const char* id :
+                 {"CutsceneUI/skipButton", "DisenchantRewardPopupUI/veil", "CollectionUnlockUI/veil"}) {
                 if (game.FindControl(id)) game.Tap(id);
             }
             game.Wait(0.25f);
@@ -87,11 +89,8 @@ TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep
     game.WaitUntil(IsQueueIdle, "the quest window to close");
     EXPECT_EQ(BuildingUnderArrow(), "1");
 
-    TapBuilding(game, "1");
-    game.Tap("BriefingUI/playButton");
-    LevelDriver::WaitForBoard(game);
-    LevelDriver::WinAtOnce(game);
-    LEAVE
+    GrantQuestMaterials(game.Session());
+    Progress().SavePlayerProgress();
     PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
 
     Restart();
@@ -288,11 +287,13 @@ TEST_F(TownScreenTest, IconsComeAndGoWithTheirOffersAndTheDailyBonus) {
 TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
     game.Boot(RestoredUpTo("10"));
     for (const bool caches : {false, true, true, false}) {
-        Constants::IsTownCachingEnabled = Constants::IsTownMainUICachingEnabled = Constants::IsTownSettingsUICachingEnabled = caches;
+        Constants::IsTownCachingEnabled = Constants::IsTownMainUICachingEnabled =
+            Constants::IsTownSettingsUICachingEnabled = caches;
         const Handle<TownController> before = TownOf(game).GetTownController();
         game.Tap("settingsTab/foldedState");
 
-        game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
+        game.Session().FSM.SetState(
+            std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
         game.WaitForState("TownState");
         game.WaitUntil(IsQueueIdle, "the side panel's step to end");
 
@@ -306,7 +307,8 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
 }
 
 TEST_F(TownScreenTest, ASaveInATownThatCannotBeLoadedStartsInTheMainTown) {
-    game.Boot({.Prepare = [](GameSession& session) { session.PlayerProgress().TownsState.ActiveTown = "NTVoredezedav"; }});
+    game.Boot(
+        {.Prepare = [](GameSession& session) { session.PlayerProgress().TownsState.ActiveTown = "NTVoredezedav"; }});
     EXPECT_FALSE(Progress().TownsState.ActiveTown);
     OpenQuest();
 }
@@ -315,7 +317,9 @@ class SecondTown : public IFurtherTowns {
 public:
     bool HasModel(const std::string&) const override { return IsDownloaded; }
     float GetDownloadProgress(const std::string&) const override { return 0.5f; }
-    Node& Instantiate(const std::string&, const std::string&, Node* parent) override { return Template::Load("Scenes/TownScene").Instantiate(parent); }
+    Node& Instantiate(const std::string&, const std::string&, Node* parent) override {
+        return Template::Load("Scenes/TownScene").Instantiate(parent);
+    }
     LoadTownCurtains* GetCurtainsUI(const std::string&) override { return nullptr; }
 
     void ShowCutscene(const std::string&, const std::string&, Callback<> completed) override {

@@ -76,7 +76,9 @@ void IconSlotFacebook::Initialize(GameSession& gameSession) {
         gameSession.Managers.Get<IFacebookManager>().LoginAndLoadUserData(true);
     };
     Btn->SetLocalizedText("popup.offer.facebook.button");
-    Btn->SetCallback(this, [this, login] { NetUtils::CheckInternetAvailable(this, login, PROBE); });
+    Btn->SetCallback(this, [this, login] {
+        NetUtils::CheckInternetAvailable(this, login, GameServer::Instance().Config().GetReachabilityProbeUri());
+    });
 }
 
 void ShowOfferArrowQueueAction::DoExecute() {

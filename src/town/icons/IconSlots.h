@@ -1,4 +1,5 @@
-// The icons at the side of a main screen: their bases, the arrow that points at one, and those of the daily bonus and the login.
+// The icons at the side of a main screen: their bases, the arrow that points at one, and those of the daily bonus and
+// the login.
 #pragma once
 
 #include "progress/offers/OfferStateBase.h"

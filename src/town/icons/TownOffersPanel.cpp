@@ -66,7 +66,8 @@ void TownOffersPanel::OnFBInitialized(bool isAuthenticated) {
     if (isAuthenticated || !network || !network->IsFacebookFeatureEnabled()) return;
     if (!_gameSession->CommandProcessor().TryExecute(ShowFacebookSlotCommand())) return;
 
-    auto& icon = ResourcesHelper::InstantiateUIPrefab<IconSlotFacebook>(std::string("MainUIElements/") + LoginId, _icons.Get());
+    auto& icon =
+        ResourcesHelper::InstantiateUIPrefab<IconSlotFacebook>(std::string("MainUIElements/") + LoginId, _icons.Get());
     icon.Initialize(*_gameSession);
     AddIconSlot(LoginId, icon);
 }
