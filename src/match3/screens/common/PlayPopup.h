@@ -1,0 +1,19 @@
+// The base of the popups that the player opens in the middle of a level.
+#pragma once
+
+#include "match3/engine/level/Match3Events.h"
+#include "progress/levels/LevelEvents.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+// The board goes on behind it, so it steps aside when the level is won or about to be lost.
+class PlayPopup : public UIPopupBase,
+                  public ISubscriber<Match3WonEvent>,
+                  public ISubscriber<Match3::Match3PredefeatedEvent> {
+public:
+    void OnEvent(const Match3WonEvent&) override { TweenOutAndClose(); }
+    void OnEvent(const Match3::Match3PredefeatedEvent&) override { TweenOutAndClose(); }
+};
+
+}  // namespace Kavro

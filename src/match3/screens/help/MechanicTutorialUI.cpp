@@ -1,0 +1,95 @@
+#include "match3/screens/help/MechanicTutorialUI.h"
+
+#include <fmt/format.h>
+
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
+#include "core/log/GameLogger.h"
+#include "core/sound/SoundManager.h"
+#include "match3/screens/common/ScreenParts.h"
+#include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/player/AccountCommands.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(Match3MechanicPreviewUI);
+KAVRO_COMPONENT(MechanicTutorialSlot);
+KAVRO_COMPONENT(MechanicTutorialUI);
+
+void Match3MechanicPreviewUI::Awake() {
+    //EVENTS
+}
+
+void MechanicTutorialSlot::Initialize(const Match3MechanicPreviewTemplate& mechanic, bool isUnlocked) {
+    Template = &mechanic;
+    GetNode().SetId("mechanic_" + mechanic.Id);
+
+    _btn->SetIcon(mechanic.Icon);
+    _btn->SetButtonEnabled(isUnlocked);
+    _btn->SetCallback(this, [this] { GlobalEventManager::Publish(BookInfoMechanicSelected{Template->Id}); });
+}
+
+void MechanicTutorialUI::Awake() {
+    Stage::PauseChanged().Add(this, [this](bool isPaused) {
+        if (!isPaused) RestartPreview();
+    });
+    Stage::FocusChanged().Add(this, [this](bool hasFocus) {
+        if (hasFocus) RestartPreview();
+    });
+}
+
+void MechanicTutorialUI::Initialize(const std::optional<std::string>& mechanicToSelect) {
+    GameSession& session = Session();
+    const auto& mechanics = session.GameData.Templates().GetMatch3MechanicPreviewTemplates();
+
+    _okButton->SetCallback(this, [this] { TweenOutAndClose(); });
+    CloseOnDismiss();
+
+    // Before the list is built, so that the new mechanic's button is enabled.
+    if (mechanicToSelect) session.CommandProcessor().TryExecute(CompleteMatch3MechanicTutorialCommand(*mechanicToSelect));
+
+    Node& list = _autoScroll->ScrollContent();
+    list.DestroyChildren();
+    for (const Match3MechanicPreviewTemplate& mechanic : mechanics) {
+        auto& slot = CopySlot<MechanicTutorialSlot>(*_slotTemplate, list);
+        slot.Initialize(mechanic, session.PlayerProgress().TutorialsState.IsMatch3MechanicTutorialComplete(mechanic.Id));
+        _slots[mechanic.Id] = slot;
+    }
+
+    SelectMechanic(mechanicToSelect.value_or(mechanics.at(0).Id));
+    _autoScroll->Initialize();
+    _autoScroll->Scroll(_currentSlot->GetNode(), 0);
+    TweenIn();
+}
+
+void MechanicTutorialUI::SelectMechanic(const std::string& mechanicId) {
+    GameLogger::Log("Show preview for: " + mechanicId);
+
+    const Handle<MechanicTutorialSlot> slot = _slots.at(mechanicId);
+    if (slot == _currentSlot) return;
+
+    if (_currentSlot) _currentSlot->Deselect();
+    _currentSlot = slot;
+    slot->Select();
+    _title->SetTextId(slot->Template->Name);
+    RestartPreview();
+}
+
+void MechanicTutorialUI::RestartPreview() {
+    if (!_currentSlot) return;
+
+    OnEvent(InfoBookPreviewAnimStateChanged{0});
+    _preview->DestroyChildren();
+    ResourcesHelper::InstantiatePrefab(
+        fmt::format("{}/{}", Constants::MechanicPreviewsPath, _currentSlot->Template->PreviewPrefabName), _preview.Get());
+}
+
+void MechanicTutorialUI::OnEvent(const InfoBookPreviewAnimStateChanged& e) {
+    _helpLabel->SetTextId(_currentSlot->Template->Description.at(e.Frame));
+}
+
+}  // namespace Kavro

@@ -1,0 +1,92 @@
+#include "match3/screens/win/WinUI.h"
+
+#include "core/Constants.h"
+#include "match3/screens/common/ScreenParts.h"
+#include "platform/scene/Routine.h"
+#include "platform/templates/Template.h"
+#include "progress/town/BuildingsHelper.h"
+#include "progress/town/QuestsHelper.h"
+#include "session/GameSession.h"
+#include "ui/texts/TextId.h"
+#include "ui/windows/UIEvents.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(WinItemSlot);
+KAVRO_COMPONENT(WinItemPanel);
+KAVRO_COMPONENT(SagaWinUI);
+
+void WinItemSlot::AnimateAppear(float delay) {
+    if (_animator) RunAfter(this, delay, [this] { _animator->SetTrigger("appear"); });
+}
+
+void WinItemPanel::Initialize(const GameData& gameData, std::span<const Reward> rewards, float firstRewardDelay,
+                              float otherRewardDelay) {
+    _container->DestroyChildren();
+
+    float delay = firstRewardDelay;
+    for (const Reward& reward : rewards) {
+        auto& slot = CopySlot<WinItemSlot>(GetSlot(reward), *_container);
+        slot.Initialize(gameData, reward);
+        slot.AnimateAppear(delay);
+        delay += otherRewardDelay;
+    }
+}
+
+const Node& WinItemPanel::GetSlot(const Reward& reward) const {
+    const bool isElement = _collectionItemSlotTemplate && Constants::IsCollectionItem(reward.Id);
+    return isElement ? *_collectionItemSlotTemplate : *_commonSlotTemplate;
+}
+
+void WinItemPanel::AddCustomTaskSlot(IWinItemSlot& slot) {
+    const int slotsBefore = _container->ChildCount();
+    AdoptSlot(slot.GetSceneObject(), *_container);
+    slot.AnimateAppear(static_cast<float>(slotsBefore));
+}
+
+void WinUIBase::Initialize(const LevelInfo&, const Match3::Match3GameStatistics& gameStatistics, const BuildingState*,
+                           std::span<const Reward>) {
+    _gameStatistics = &gameStatistics;
+
+    _title->SetTextId(TextId::PopupWinTitle);
+    _subtitleText->SetTextId(TextId::PopupWinDescription);
+    _okButton->SetLocalizedText(TextId::PopupWinButton);
+    _okButton->SetCallback(this, [this] { TweenOutAndClose(true); });
+    _closeBtn->SetCallback(this, [this] { TweenOutAndClose(false); });
+}
+
+void WinUIBase::TweenOutAndClose(bool playNext) {
+    GlobalEventManager::Publish(UIClosingEvent{{this}});
+    TweenOut([this, playNext] { Close(playNext); });
+}
+
+void WinUIBase::Close(bool playNext) {
+    GlobalEventManager::Publish(Match3SetPlayNextLevelEvent{playNext});
+    CloseUI();
+}
+
+void SagaWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                           const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    WinUIBase::Initialize(levelInfo, gameStatistics, building, rewards);
+    _buildingState = building;
+    _levelInfo = levelInfo;
+
+    _rewardPanel->Initialize(Session().GameData, rewards, 0, 0);
+    if (building) CheckCanPlayNextLevel();
+    TweenIn();
+}
+
+// The rewards on show have been paid by now, so what the player holds decides, as it does for the next screen.
+void SagaWinUI::CheckCanPlayNextLevel() {
+    const GameData& gameData = Session().GameData;
+    const PlayerProgress& progress = Session().PlayerProgress();
+
+    const Kavro::BuildingState* restoring = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress);
+    if (!restoring || BuildingsHelper::IsAllQuestsCompleted(gameData, progress, restoring->Id)) return;
+
+    const auto quest = BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, restoring->Id);
+    if (quest && !QuestsHelper::IsQuestCanBeCompleted(gameData, progress, *quest))
+        _okButton->SetLocalizedText(TextId::PopupWinNext);
+}
+
+}  // namespace Kavro
