@@ -44,7 +44,7 @@ void ShowPrefab(const std::string& path, Node& container) {
 }  // namespace
 
 void MateTimer::Show(GameSession& session, const MateData& mate) {
-    _ticking.Renew();
+    _nextUpdate.Stop();
     if (mate.IsFree) return _timerText->SetTextId(TextId::PopupMateFree);
 
     UpdateTimerField(session, session.GameData.Templates().GetMateTemplate(mate.Id).ItemId);
@@ -58,9 +58,7 @@ void MateTimer::UpdateTimerField(GameSession& session, const std::string& itemId
         _timerText->SetTextId(TextId::CommonLastChance);
     }
 
-    RunAfter(&_ticking, 1, [this, &session, itemId] {
-        if (IsAlive()) UpdateTimerField(session, itemId);
-    });
+    _nextUpdate = RunAfter(this, 1, [this, &session, itemId] { UpdateTimerField(session, itemId); });
 }
 
 void BriefingMatePanel::Initialize(GameSession& session, std::vector<std::shared_ptr<MateData>> mates) {

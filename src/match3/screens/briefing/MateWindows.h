@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/managers/ManagersHub.h"
+#include "platform/scene/Routine.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -41,7 +42,7 @@ private:
     void UpdateTimerField(GameSession& session, const std::string& itemId);
 
     Ref<LocalizedText> _timerText{this, ""};
-    Owner _ticking;
+    Scheduled _nextUpdate;
 };
 
 class BriefingMatePanel : public Component {

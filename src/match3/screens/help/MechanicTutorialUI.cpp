@@ -6,6 +6,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/log/GameLogger.h"
 #include "core/sound/SoundManager.h"
+#include "core/utils/Parsing.h"
 #include "match3/screens/common/ScreenParts.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Stage.h"
@@ -21,7 +22,16 @@ KAVRO_COMPONENT(MechanicTutorialSlot);
 KAVRO_COMPONENT(MechanicTutorialUI);
 
 void Match3MechanicPreviewUI::Awake() {
-    //EVENTS
+    GetNode().Require<Animator>().EventFired.Add(this, [](const std::string& event) {
+        const size_t colon = event.find(':');
+        const std::string operation = event.substr(0, colon), argument = event.substr(colon + 1);
+
+        if (operation == "OnEnterFrame") {
+            GlobalEventManager::Publish(InfoBookPreviewAnimStateChanged{CommonUtils::GetIntSafe(argument)});
+        } else if (operation == "PlaySound") {
+            SoundManager::Instance().Play(ParseEnum<SoundIds>(argument).value());
+        }
+    });
 }
 
 void MechanicTutorialSlot::Initialize(const Match3MechanicPreviewTemplate& mechanic, bool isUnlocked) {

@@ -21,7 +21,7 @@ struct InfoBookPreviewAnimStateChanged {
     int Frame = 0;
 };
 
-// On the root of a preview, beside its animator, whose events "OnEnterFrame" and "PlaySound" it carries out.
+// On the root of a preview, beside its animator, whose events "OnEnterFrame:1" and "PlaySound:Match1" it carries out.
 class Match3MechanicPreviewUI : public Component {
     void Awake() override;
 };

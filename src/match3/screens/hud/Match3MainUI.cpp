@@ -67,6 +67,7 @@ void Match3MainUI::OnHide() {
     _trickDescriptionPanel->Hide(true);
     _trickPanel->Dispose();
     InitMate(nullptr);
+    _flightLayer->DestroyChildren();
     if (Node* box = _prizePiecePanel ? _prizePiecePanel->AttachedPrizePieceRewardBox() : nullptr) box->Destroy();
 
     UiBase::OnHide();

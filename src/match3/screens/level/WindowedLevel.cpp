@@ -97,7 +97,13 @@ public:
     }
 
     void OnPrizePieceArrived() override {
-        if (PrizePiecePanel* panel = _mainUi->GetPrizePiecePanel()) panel->EnableTooltip();
+        PrizePiecePanel* panel = _mainUi->GetPrizePiecePanel();
+        if (!panel) return;
+
+        // The box has flown here as the target's newest child.
+        const Node& target = panel->GetTargetLocator();
+        if (Node& box = target.Child(target.ChildCount() - 1); !box.Get<TooltipUI>()) panel->AttachRewardBox(box);
+        panel->EnableTooltip();
     }
 
     void EnqueueStartTaskPanel() override { EnqueueLevelAction<Match3StartTaskAction>(_session); }

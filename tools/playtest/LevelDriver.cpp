@@ -1,0 +1,78 @@
+#include "playtest/LevelDriver.h"
+
+#include <iostream>
+
+#include "bot/LevelBot.h"
+#include "match3/engine/input/InputManager.h"
+#include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
+#include "match3/screens/briefing/BriefingPopupAction.h"
+#include "playtest/GameDriver.h"
+#include "playtest/Script.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro::LevelDriver {
+
+using Match3::Core;
+using Match3::Match3Utils::GridToHud;
+
+namespace {
+
+bool IsDecided() {
+    return Core().GameStatistics->GameResultState != Match3GameResult::GameOn || Core().Screen->IsPreDefeatShown();
+}
+
+const ScriptVerb autoplay("autoplay", 0, [](GameDriver& game, ScriptVerb::Arguments) {
+    std::cout << (Autoplay(game) ? "won" : "lost") << '\n';
+});
+
+}  // namespace
+
+void OpenBriefing(GameDriver& game, const std::string& buildingId) {
+    TownActionQueueManager::Instance().AddAction(
+        std::make_shared<BriefingImmediatePopupAction>(game.Session(), buildingId));
+    game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
+}
+
+bool IsBoardReady(const GameDriver& game) {
+    const UiBase* active = UiManager::ActiveUI();
+    return game.StateName() == "Match3State" && active && active->IsMainScreen() &&
+           Core().InputManager->IsInputAllowed() && !Core().OnGridStableManagers->IsWaitingForStable;
+}
+
+void WaitForBoard(GameDriver& game) {
+    game.WaitUntil([&] { return IsBoardReady(game); }, "the board");
+    game.Wait(0.1f);
+}
+
+void TapCell(GameDriver& game, Match3::IPoint cell) {
+    game.Tap(GridToHud(cell));
+}
+
+void MakeMove(GameDriver& game) {
+    const auto move = Match3::LevelBot(static_cast<std::uint32_t>(Match3::CurrentFrame())).ChooseMove();
+    if (!move) throw std::runtime_error("The board waits for a move but has none");
+
+    game.Drag(GridToHud(move->Pos1), GridToHud(move->Pos2), 0.1f);
+}
+
+bool Autoplay(GameDriver& game) {
+    constexpr int MostDrags = 1000;
+    constexpr float LongestCascade = 120;
+
+    game.WaitForState("Match3State");
+    for (int drags = 0; drags < MostDrags; ++drags) {
+        const auto hasHelp = [&] { return game.IsOpen("MechanicTutorialUI") && game.FindControl("okButton"); };
+        game.WaitUntil([&] { return IsDecided() || IsBoardReady(game) || hasHelp(); }, "the board", LongestCascade);
+        if (IsDecided()) return Core().GameStatistics->GameResultState == Match3GameResult::PlayerWin;
+
+        hasHelp() ? game.Tap("okButton") : MakeMove(game);
+    }
+    throw std::runtime_error("The board does not take the bot's moves: " + game.DescribeScreen());
+}
+
+}  // namespace Kavro::LevelDriver
