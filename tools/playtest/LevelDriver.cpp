@@ -12,6 +12,14 @@
 #include "match3/screens/briefing/BriefingPopupAction.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Script.h"
+#include "core/Constants.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "gamedata/levels/Match3LevelsData.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "progress/PlayerProgress.h"
+#include "progress/town/BuildingsHelper.h"
+#include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -32,10 +40,27 @@ const ScriptVerb autoplay("autoplay", 0, [](GameDriver& game, ScriptVerb::Argume
 
 }  // namespace
 
+std::string AssignLevel(GameDriver& game, int levelId) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    const std::string id = BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Disenchanted).at(0)->Id;
+    const int version = game.Session().GameData.Match3Levels().Levels.at(levelId).Version;
+
+    progress.Buildings.FindBuildingState(id)->SetMatch3LevelInfoSilently(
+        std::make_shared<LevelInfo>(levelId, Constants::SAGA_GROUP_ID, version));
+    progress.Match3Levels.NextLevelId = levelId + 1;
+    return id;
+}
+
 void OpenBriefing(GameDriver& game, const std::string& buildingId) {
     TownActionQueueManager::Instance().AddAction(
         std::make_shared<BriefingImmediatePopupAction>(game.Session(), buildingId));
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
+}
+
+void StartLevel(GameDriver& game, int levelId) {
+    OpenBriefing(game, AssignLevel(game, levelId));
+    game.Tap("playButton");
+    WaitForBoard(game);
 }
 
 bool IsBoardReady(const GameDriver& game) {
@@ -58,6 +83,18 @@ void MakeMove(GameDriver& game) {
     if (!move) throw std::runtime_error("The board waits for a move but has none");
 
     game.Drag(GridToHud(move->Pos1), GridToHud(move->Pos2), 0.1f);
+}
+
+void WinAtOnce(GameDriver& game) {
+    MakeMove(game);
+    Core().LevelTasksProgress->SetAllTasksCount(0);
+    game.WaitUntil(IsDecided, "the win");
+}
+
+void RunOutOfMoves(GameDriver& game) {
+    Core().TurnsManager->CheatSetTurnCount(1);
+    MakeMove(game);
+    game.WaitUntil([&] { return game.FindControl("PreDefeatUI/closeButton"); }, "the offer of more moves");
 }
 
 bool Autoplay(GameDriver& game) {

@@ -9,6 +9,7 @@
 #include "match3/engine/level/Match3Events.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "match3/screens/hud/Match3StartTask.h"
+#include "match3/screens/level/LevelFlowEvents.h"
 #include "match3/screens/win/WinUI.h"
 #include "town/prize/PrizePieceWindows.h"
 #include "town/puzzles/PuzzlePopups.h"
@@ -23,12 +24,6 @@ struct PreDefeatToken {
 };
 
 }  // namespace Match3
-
-struct Match3FinishEvent {
-    enum class FinishReason { Defeat, Exit, Win };
-
-    FinishReason Reason = FinishReason::Defeat;
-};
 
 template <class Step, class... Args>
 void EnqueueLevelAction(GameSession& session, Args&&... args) {

@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "gamedata/levels/LevelInfo.h"
-#include "match3/engine/level/LevelEnums.h"
+#include "match3/screens/level/LevelFlowEvents.h"
 #include "ui/loading/CurtainSequence.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UIEvents.h"
@@ -14,18 +13,10 @@
 namespace Kavro {
 
 class ILevelStructure;
-struct Match3FinishEvent;
-struct Match3SetPlayNextLevelEvent;
 
 namespace Match3 {
 class WindowedM3Context;
 }
-
-// The level's start has been paid for and its start steps are queued.
-struct Match3StateEnteredEvent {
-    Kavro::LevelInfo LevelInfo;
-    Match3::Match3GameReason GameReason{};
-};
 
 class ToMatch3LoaderState : public CurtainLoaderState {
 public:

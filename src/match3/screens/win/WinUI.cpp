@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "match3/screens/common/ScreenParts.h"
+#include "match3/screens/level/LevelFlowEvents.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "progress/town/BuildingsHelper.h"

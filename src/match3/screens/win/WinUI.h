@@ -18,11 +18,6 @@ namespace Match3 {
 class Match3GameStatistics;
 }
 
-// Whether the player wants to go straight on once the won level is left.
-struct Match3SetPlayNextLevelEvent {
-    bool PlayNext = true;
-};
-
 class IWinItemSlot {
 public:
     virtual Node& GetSceneObject() = 0;
