@@ -26,7 +26,7 @@
 #include "progress/town/BuildingCommands.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
-//+ #include "shop/lives/LivesUI.h"
+#include "social/lives/LivesUI.h"
 #include "town/mates/MateHelper.h"
 #include "town/returnvisit/ReturnVisitCommands.h"
 #include "ui/texts/TextId.h"
@@ -175,7 +175,7 @@ void BriefingUI::TryStartGame() {
                                           _levelInfo->LevelId);
 
     const Callback<bool> resume(this, [this, canStart](bool bought) { bought && canStart() ? StartGame() : TweenIn(); });
-    //+ UiManager::GetOrCreateUi<LivesUI>(Session()).Initialize(resume);
+    UiManager::GetOrCreateUi<LivesUI>(Session()).Initialize(resume);
 }
 
 float BriefingUI::MovesFactor(std::optional<int> cycle) {

@@ -48,7 +48,7 @@ void Match3SettingsUI::Initialize() {
     InitializeSupportButtons();
 
     _bugButton->SetCallback(this, [this] {
-        //+ Session().Managers.Get<BugReporterManager>().ReportProblem();
+        //+ if (auto* reporter = Session().Managers.TryGet<IProblemReporter>()) reporter->ReportProblem();
         CloseUI();
     });
     _helpButton->SetCallback(this, [this] {

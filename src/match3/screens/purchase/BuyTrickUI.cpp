@@ -7,7 +7,7 @@
 #include "platform/templates/Template.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
-//+ #include "shop/BuyShopOfferCommand.h"
+#include "shop/rubies/BuyShopOfferCommand.h"
 #include "ui/texts/TextId.h"
 
 namespace Kavro {
@@ -50,9 +50,9 @@ void BuyTrickUI::Initialize(const std::string& itemId, const std::string& offerI
     TweenIn();
 }
 
-void BuyTrickUI::TryBuyItem([[maybe_unused]] const ShopOfferTemplate& offer) {
-    //+ const auto command = std::make_shared<BuyShopOfferCommand>(offer.Id, _buyBtn->DiscountPrice(), _spentFor, _purchaseReason);
-    //+ BuyOrVisitBank(*this, command, _purchaseReason, [this, command] { BuyItem(*command); }, [this] { TweenIn(); });
+void BuyTrickUI::TryBuyItem(const ShopOfferTemplate& offer) {
+    const auto command = std::make_shared<BuyShopOfferCommand>(offer.Id, _buyBtn->DiscountPrice(), _spentFor, _purchaseReason);
+    BuyOrVisitBank(*this, command, _purchaseReason, [this, command] { BuyItem(*command); }, [this] { TweenIn(); });
 }
 
 void BuyTrickUI::BuyItem(const BaseCommand& command) {

@@ -10,20 +10,23 @@
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "shop/ShopEvents.h"
+#include "shop/rubies/BuyShopOfferCommand.h"
 
 namespace Kavro {
 
 KAVRO_COMPONENT(PriceButton);
 
 void PriceButton::Initialize(GameSession& session, std::string_view textId, const Price& basePrice,
-                             [[maybe_unused]] PurchaseUILocation location) {
+                             PurchaseUILocation location) {
     _basePrice = basePrice;
     _button->SetLocalizedText(UILocalizedTextData::CreateConstReplace1SimpleIdText(
         textId, Constants::SubstringToReplace_Price, std::to_string(basePrice.Count)));
     _button->SetIcon(session.GameData.Templates().GetItemTemplate(basePrice.ItemId).Icon);
 
-    //+ _discountPrice = DiscountHelper::DefineDiscountPrice(location, basePrice, session.GameData, session.PlayerProgress());
-    //+ RubiesDiscountLabel
+    _discountPrice = DiscountHelper::DefineDiscountPrice(location, basePrice, session.GameData, session.PlayerProgress());
+    _discountLabel->Hide();
+    if (_discountPrice != DiscountHelper::NO_DISCOUNT) _discountLabel->Initialize(*_button->GetLabel(), basePrice, _discountPrice);
 }
 
 void BuyOrVisitBank(UIPopupBase& popup, std::shared_ptr<const BaseCommand> command, std::string_view bankSource,
@@ -38,7 +41,7 @@ void BuyOrVisitBank(UIPopupBase& popup, std::shared_ptr<const BaseCommand> comma
     const Callback<bool> resume(&popup, [&commands, command, buy, comeBack](bool hasBought) {
         hasBought && commands.CheckFast(*command) ? buy() : comeBack();
     });
-    //+ GlobalEventManager::Publish(OpenBankClickedEvent{resume});
+    GlobalEventManager::Publish(OpenBankClickedEvent{resume});
 }
 
 void ReportLevelPurchase(GameSession& session, int rubies, bool isPreDefeat) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gamedata/templates/EconomyTemplates.h"
+#include "shop/rubies/RubiesDiscountLabel.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -24,6 +25,7 @@ public:
 
 private:
     Ref<UniversalButton> _button{this, ""};
+    Ref<RubiesDiscountLabel> _discountLabel{this, "discountLabel"};
 
     Price _basePrice;
     int _discountPrice = 0;
