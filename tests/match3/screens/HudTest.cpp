@@ -1,0 +1,117 @@
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/screens/ScreensTest.h"
+#include "match3/screens/help/MechanicTutorialUI.h"
+#include "match3/screens/hud/Match3MainUI.h"
+#include "platform/motion/Animator.h"
+#include "playtest/Gallery.h"
+#include "ui/texts/TextId.h"
+
+namespace Kavro {
+namespace {
+
+using Match3::Core;
+using namespace LevelDriver;
+
+TEST_P(TurnedScreensTest, ATrickIsChosenPutAwayUsedAndBought) {
+    SetCount("hummer", 1);
+    SetCount("ruby", 500);
+    Start(Endless);
+
+    game.Tap("trick_hummer/button");
+    EXPECT_TRUE(Core().TrickManager->IsTrickSelected());
+    game.Tap(Vec2(4, 4));
+    EXPECT_FALSE(Core().TrickManager->IsTrickSelected());
+    game.Tap("trick_hummer/button");
+    game.Tap("trick_hummer/button");
+    EXPECT_FALSE(Core().TrickManager->IsTrickSelected());
+
+    game.Tap("trick_hummer/button");
+    TapCell(game, {2, 2});
+    WaitForBoard(game);
+    EXPECT_EQ(Count("hummer"), 0);
+    EXPECT_EQ(Core().TurnsManager->Turns, 30);
+    EXPECT_TRUE(Part<Match3MainUI>("trick_hummer").ById("buyIcon").IsActiveSelf());
+
+    game.Tap("trick_hummer/button");
+    game.Tap("BuyTrickUI/buyButton");
+    EXPECT_GT(Count("hummer"), 0);
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("trick_hummer").ById("count")), std::to_string(Count("hummer")));
+}
+
+TEST_F(ScreensTest, TheGloveExplainsEachOfItsTwoTaps) {
+    Boot();
+    Start(Endless);
+
+    game.Tap("trick_glove/button");
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("trickUse")), Localization::GetText(TextId::TrickGloveHintLabel));
+    TapCell(game, {2, 2});
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("trickUse")), Localization::GetText(TextId::TrickGloveUseLabel));
+}
+
+TEST_F(ScreensTest, ResizingChangesNothingButTheLayout) {
+    Boot();
+    Progress().Items.AddInfinite("cat", 3600);
+    Start(Endless);
+    Match3MainUI& hud = *UiManager::GetUI<Match3MainUI>();
+    const auto* mate = hud.MateLinker();
+
+    game.Tap("trick_bomb/button");
+    for (const Vec2 size : {Vec2(960, 640), Vec2(1400, 600), Vec2(800, 800), Vec2(400, 900)}) {
+        game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        game.Wait(0.5f);
+        EXPECT_TRUE(Core().TrickManager->IsTrickSelected());
+        EXPECT_EQ(hud.MateLinker(), mate);
+        EXPECT_EQ(FindLayoutFaults(), std::vector<std::string>());
+    }
+    game.PressKey(Key::Back);
+    WaitForBoard(game);
+
+    MakeMove(game);
+    game.Resize(960, 640);
+    WaitForBoard(game);
+    WinAtOnce(game);
+    game.Resize(640, 960);
+    EXPECT_FALSE(hud.IsInputEnabled()) << "a won level could be given up";
+}
+
+TEST_F(ScreensTest, TheSwitchesFollowAndChangeTheSettings) {
+    Boot();
+    Progress().SettingsState.Sound = false;
+    Start(Endless);
+
+    game.Tap("Match3MainUI/settingsButton");
+    game.Tap("Match3SettingsUI/soundButton");
+    game.Tap("Match3SettingsUI/musicButton");
+    EXPECT_TRUE(Progress().SettingsState.Sound);
+    EXPECT_FALSE(Progress().SettingsState.Music);
+}
+
+TEST_F(ScreensTest, EveryPreviewOfTheHelpBookPlaysThroughItsCaptions) {
+    Boot();
+    UiManager::GetOrCreateUi<MechanicTutorialUI>(game.Session()).Initialize();
+
+    for (const auto& mechanic : game.Session().GameData.Templates().GetMatch3MechanicPreviewTemplates()) {
+        GlobalEventManager::Publish(BookInfoMechanicSelected{mechanic.Id});
+        Part<MechanicTutorialUI>("preview").GetInChildren<Animator>()->SetSpeed(20);
+
+        for (const std::string& caption : mechanic.Description) {
+            const std::string text = Localization::GetText(caption);
+            game.WaitUntil([&] { return TextOf(Part<MechanicTutorialUI>("caption")) == text; }, caption, 2);
+        }
+    }
+}
+
+TEST_F(ScreensTest, TheHelpBookOpensOnlyPagesThatThePlayerHasMet) {
+    Boot();
+    Progress().TutorialsState = {};
+    UiManager::GetOrCreateUi<MechanicTutorialUI>(game.Session()).Initialize("blast");
+    game.Wait(1);
+
+    EXPECT_TRUE(Progress().TutorialsState.IsMatch3MechanicTutorialComplete("blast"));
+    EXPECT_TRUE(game.FindControl("mechanic_blast"));
+    EXPECT_FALSE(game.FindControl("mechanic_star"));
+}
+
+}  // namespace
+}  // namespace Kavro

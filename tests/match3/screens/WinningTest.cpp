@@ -1,0 +1,140 @@
+#include <algorithm>
+
+#include "core/Constants.h"
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/mechanics/prize/PrizePieceManager.h"
+#include "match3/screens/ScreensTest.h"
+#include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
+#include "match3/screens/hud/Match3MainUI.h"
+#include "match3/screens/level/LevelActions.h"
+#include "progress/town/BuildingsHelper.h"
+
+namespace Kavro {
+namespace {
+
+using Match3::Core;
+using namespace LevelDriver;
+
+TEST_P(TurnedScreensTest, AWonLevelLeadsBackToTheTownWithTheMaterialsAndTheLife) {
+    building = AssignLevel(game, Short);
+    const int lives = Lives(), blasts = Count("blast");
+    const std::vector<Reward> materials =
+        BuildingsHelper::GetCurrentRewardInBuilding(game.Session().GameData, Progress(), building);
+    ASSERT_FALSE(materials.empty());
+
+    OpenBriefing(game, building); //TAP
+    game.Tap("booster_blast/button");
+    game.Tap("playButton");
+    WaitForBoard(game);
+    EXPECT_EQ(Lives(), lives - 1);
+    EXPECT_EQ(Count("blast"), blasts - 1);
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12");
+
+    const auto& goal = *Core().LevelTasksProgress->Tasks().front();
+    while (goal.CurrentAmount == 12) {
+        MakeMove(game);
+        game.WaitUntil([&] { return goal.CurrentAmount < 12 || IsBoardReady(game); }, "the move");
+    }
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12") << "the pieces are still in the air";
+    game.WaitUntil([&] { return TextOf(Part<Match3MainUI>("goals")) != "12"; }, "the first to land");
+
+    ASSERT_TRUE(Autoplay(game));
+    game.Tap("SagaWinUI/okButton");
+    game.WaitForState("TownState");
+    EXPECT_EQ(Lives(), lives);
+    EXPECT_EQ(Progress().Buildings.FindBuildingState(building)->LevelNumber, 2);
+    for (const Reward& material : materials) EXPECT_EQ(Count(material.Id), material.Count) << material.Id;
+}
+
+TEST_P(TurnedScreensTest, AHardWinWithThePrizePieceShowsPrizeThenPuzzleThenWin) {
+    Progress().PrizePieceState.LastDropTime = 0;
+    Progress().Buildings.FindBuildingState(AssignLevel(game, Hard))->LevelNumber = 60;
+    Start(Hard);
+    ASSERT_TRUE(Core().PrizePieceManager->TargetChip());
+
+    game.PressKey(Key::Back);
+    game.Wait(1);
+    EXPECT_EQ(Part<DontGiveUpUI>("losses").ById("slots").ChildCount(), 2) << "the goal and the prize piece";
+    game.Tap("continueButton");
+    WaitForBoard(game);
+
+    game.Tap("trick_hummer/button");
+    TapCell(game, {4, 4});
+    game.Wait(3);
+    WaitForBoard(game);
+    WinAtOnce(game);
+
+    game.WaitForWindow("PrizePieceRewardPopupUI");
+    game.Wait(3);
+    EXPECT_EQ(game.Windows().size(), 2u) << game.DescribeScreen();
+    game.Tap("PrizePieceRewardPopupUI/veil");
+    game.WaitForWindow("PuzzleLevelWinPopupUI");
+    EXPECT_FALSE(game.IsOpen("SagaWinUI"));
+    game.WaitForWindow("SagaWinUI");
+    EXPECT_FALSE(game.IsOpen("PuzzleLevelWinPopupUI"));
+}
+
+TEST_F(ScreensTest, OnlyTheWinButtonLeadsOnToTheNextBriefing) {
+    Boot();
+    // With no building under restoration there is never a quest to go and complete instead.
+    Progress().Buildings.States.back().State = BuildingsEnchantState::Unavailable;
+
+    for (const bool goesOn : {false, true}) {
+        Start(Endless);
+        WinAtOnce(game);
+        game.Tap(goesOn ? "SagaWinUI/okButton" : "SagaWinUI/closeButton");
+        game.WaitForState("TownState");
+        game.Wait(4);
+        EXPECT_EQ(game.IsOpen("BriefingUI"), goesOn) << game.DescribeScreen();
+    }
+}
+
+TEST_F(ScreensTest, AWinWithNoQuestLeftStillLeadsToTheTown) {
+    Boot();
+    Start(Endless);
+    WinAtOnce(game);
+
+    const GameData& gameData = game.Session().GameData;
+    const std::string restoring = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, Progress())->Id;
+    game.WaitUntil([&] { return game.FindControl("SagaWinUI/okButton"); }, "the win");
+    std::deque<QuestState>& quests = Progress().Quests.States;
+    quests.clear();
+    for (const std::string& id : BuildingsHelper::GetAllBuildingQuests(gameData, restoring))
+        quests.push_back({id, QuestCompleteState::Complete});
+
+    game.Tap("SagaWinUI/okButton");
+    game.WaitForState("ToTownLoaderState");
+}
+
+TEST_F(ScreensTest, AnExitThatAWinOvertakesCountsAsTheWinAlone) {
+    Boot();
+    Start(Endless);
+    Match3FinishAction::Enqueue(game.Session(), Match3FinishEvent::FinishReason::Exit);
+    Core().GameFinishedPlayerWin();
+
+    game.Tap("SagaWinUI/closeButton");
+    game.WaitForState("TownState");
+    EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
+    EXPECT_EQ(Progress().Match3Levels.LoseInRowCount, 0);
+}
+
+TEST_F(ScreensTest, AKeptHudStartsTheNextLevelAfresh) {
+    Boot();
+    Constants::IsMatch3MainUICachingEnabled = true;
+    Start(Endless);
+    const Handle<Match3MainUI> hud = UiManager::GetUI<Match3MainUI>();
+    WinAtOnce(game);
+    game.Tap("SagaWinUI/closeButton");
+    game.WaitForState("TownState");
+
+    Start(Short);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->GetTaskPanel().Slots().size(), 1u);
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12");
+    EXPECT_TRUE(Autoplay(game));
+}
+
+}  // namespace
+}  // namespace Kavro
