@@ -52,8 +52,7 @@ std::string AssignLevel(GameDriver& game, int levelId) {
 }
 
 void OpenBriefing(GameDriver& game, const std::string& buildingId) {
-    TownActionQueueManager::Instance().AddAction(
-        std::make_shared<BriefingImmediatePopupAction>(game.Session(), buildingId));
+    QueueInTown<BriefingImmediatePopupAction>(game.Session(), buildingId);
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
 }
 

@@ -5,7 +5,7 @@
 #include "core/log/GameLogger.h"
 #include "core/sound/SoundManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
-//+ #include "match3/screens/briefing/BriefingPopupAction.h"
+#include "match3/screens/briefing/BriefingPopupAction.h"
 #include "platform/scene/Stage.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -194,9 +194,9 @@ void TownCore::OnUnavailableBuildingClick(const std::string& id) {
             {.MainButtonText = UILocalizedTextData(TextId::DisenchantShow), .MainButtonCallback = {this, showTarget}});
 }
 
-void TownCore::QueueBriefing([[maybe_unused]] const std::string& id, [[maybe_unused]] bool immediate) {
-    //+ immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) :
-    //QueueInTown<BriefingPopupAction>(_gameSession, id);
+void TownCore::QueueBriefing(const std::string& id, bool immediate) {
+    immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) :
+    QueueInTown<BriefingPopupAction>(_gameSession, id);
 }
 
 void TownCore::OnTownGateClicked(const std::string& toTownId) {
@@ -306,7 +306,7 @@ void TownCore::OnEvent(const OpenBriefingPopupEvent& e) {
     if (id.empty()) return;
     if (!e.Immediate) return OnBuildingClick(id, false);
 
-    //+ if (dynamic_cast<BriefingPopupAction*>(TownActionQueueManager::Instance().GetNextQueueAction().get())) return;
+    if (dynamic_cast<BriefingPopupAction*>(TownActionQueueManager::Instance().GetNextQueueAction().get())) return;
     QueueBriefing(id, true);
 }
 

@@ -8,6 +8,8 @@
 #include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "town/settings/SettingsUI.h"
+#include "match3/screens/help/MechanicTutorialUI.h"
+#include "ui/windows/UiManager.h"
 #include "ui/texts/TextId.h"
 
 namespace Kavro {
@@ -89,7 +91,7 @@ void SettingsPanel::OpenProfile() {
 }
 
 void SettingsPanel::OpenHelp() {
-    //+ Open the help book with no mechanic chosen.
+    UiManager::GetOrCreateUi<MechanicTutorialUI>(_gameSession).Initialize();
 }
 
 void SettingsPanel::FoldPanel() {

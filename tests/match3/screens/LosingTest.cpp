@@ -1,3 +1,4 @@
+#include "gamedata/levels/LevelInfo.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/screens/ScreensTest.h"
 #include "match3/screens/defeat/PreDefeatUI.h"

@@ -33,7 +33,8 @@ moves 30
 colors 5
 seed 3
 goal red 900
-at 0,8 = bomb:1 glass:5
+ticks 1
+at 0,8 = bomb glass:5
 )";
 
 // The shipped set, with the levels above in place of those of the same ids.

@@ -9,6 +9,7 @@
 #include "match3/screens/defeat/DontGiveUpUI.h"
 #include "match3/screens/hud/Match3MainUI.h"
 #include "match3/screens/level/LevelActions.h"
+#include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
 
 namespace Kavro {
@@ -24,21 +25,21 @@ TEST_P(TurnedScreensTest, AWonLevelLeadsBackToTheTownWithTheMaterialsAndTheLife)
         BuildingsHelper::GetCurrentRewardInBuilding(game.Session().GameData, Progress(), building);
     ASSERT_FALSE(materials.empty());
 
-    OpenBriefing(game, building); //TAP
+    TapBuilding(game, building);
     game.Tap("booster_blast/button");
     game.Tap("playButton");
     WaitForBoard(game);
     EXPECT_EQ(Lives(), lives - 1);
     EXPECT_EQ(Count("blast"), blasts - 1);
-    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12");
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("singleGoal")), "12");
 
     const auto& goal = *Core().LevelTasksProgress->Tasks().front();
     while (goal.CurrentAmount == 12) {
         MakeMove(game);
         game.WaitUntil([&] { return goal.CurrentAmount < 12 || IsBoardReady(game); }, "the move");
     }
-    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12") << "the pieces are still in the air";
-    game.WaitUntil([&] { return TextOf(Part<Match3MainUI>("goals")) != "12"; }, "the first to land");
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("singleGoal")), "12") << "the pieces are still in the air";
+    game.WaitUntil([&] { return TextOf(Part<Match3MainUI>("singleGoal")) != "12"; }, "the first to land");
 
     ASSERT_TRUE(Autoplay(game));
     game.Tap("SagaWinUI/okButton");
@@ -132,7 +133,7 @@ TEST_F(ScreensTest, AKeptHudStartsTheNextLevelAfresh) {
     Start(Short);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->GetTaskPanel().Slots().size(), 1u);
-    EXPECT_EQ(TextOf(Part<Match3MainUI>("goals")), "12");
+    EXPECT_EQ(TextOf(Part<Match3MainUI>("singleGoal")), "12");
     EXPECT_TRUE(Autoplay(game));
 }
 

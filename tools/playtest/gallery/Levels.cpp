@@ -18,6 +18,8 @@ using namespace LevelDriver;
 
 constexpr int EasyLevel = 15;
 constexpr int HardLevel = 14;
+constexpr int LevelOfManyGoals = 149;
+constexpr int BombLevel = 29;
 
 void GiveMatesAndBoosters(GameDriver& game) {
     ItemsState& items = game.Session().PlayerProgress().Items;
@@ -45,7 +47,7 @@ void Play(GameDriver& game) {
 
 void PlayWithMate(GameDriver& game) {
     GiveMatesAndBoosters(game);
-    StartLevel(game, HardLevel);
+    StartLevel(game, LevelOfManyGoals);
 }
 
 template <int level>
@@ -91,7 +93,7 @@ void ConfirmLoss(GameDriver& game) {
 }
 
 void ExplodeBomb(GameDriver& game) {
-    StartLevel(game, 29);
+    StartLevel(game, BombLevel);
     UiManager::GetOrCreateUi<TimeBombExplodeUI>(game.Session()).Initialize();
     Match3::Core().OnPreDefeat(Match3::DefeatReason::BOMB_EXPLODE);
 }

@@ -14,9 +14,10 @@
 #include "progress/levels/LevelCommands.h"
 #include "progress/town/TownEvents.h"
 #include "session/GameSession.h"
-//+ #include "town/screen/TownScreenEvents.h"
+#include "town/icons/IconSlots.h"
+#include "town/screen/TownScreenEvents.h"
 #include "town/screen/TownState.h"
-//+ #include "town/settings/SettingsUI.h"
+#include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
@@ -178,22 +179,22 @@ void MateInfoUI::OnFindBuyMate() {
 }
 
 // At once in the town; from anywhere else, when the player is back there.
-void MateInfoUI::PointAtOffer([[maybe_unused]] const std::string& offerId) {
+void MateInfoUI::PointAtOffer(const std::string& offerId) {
     if (dynamic_cast<TownState*>(Session().FSM.CheatGetCurrentState())) {
-        //+ GlobalEventManager::Publish(ShowOfferIconArrowEvent{offerId});
+        GlobalEventManager::Publish(ShowOfferIconArrowEvent{offerId});
         GlobalEventManager::Publish(ShowBuildingArrowEvent{});
     } else {
-        //+ TownActionQueueManager::Instance().AddAction(std::make_shared<ShowOfferArrowQueueAction>(Session(), offerId));
+        QueueInTown<ShowOfferArrowQueueAction>(Session(), offerId);
     }
 }
 
 void MateInfoUI::OnCollectMate() {
     TweenOutAndClose();
-    //+ if (Match3::M3Core::IsMatch3()) {
-    //+     TownActionQueueManager::Instance().AddAction(std::make_shared<SettingsPopupAction>(Session(), SettingsTab::Collections));
-    //+ } else if (auto* sidePanel = UiManager::GetUI<SettingsUI>()) {
-    //+     sidePanel->Unfold(SettingsTab::Collections);
-    //+ }
+    if (Match3::M3Core::IsMatch3()) {
+        QueueInTown<SettingsPopupAction>(Session(), SettingsTabType::Collections);
+    } else if (auto* sidePanel = UiManager::GetUI<SettingsUI>()) {
+        sidePanel->Unfold(SettingsTabType::Collections);
+    }
     CloseBriefing();
 }
 

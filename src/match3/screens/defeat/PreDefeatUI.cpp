@@ -10,7 +10,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
-//+ #include "match3/mechanics/timebombs/TimeBombManager.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "match3/screens/defeat/ContinueCommands.h"
 #include "platform/scene/Routine.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -98,7 +98,7 @@ void PreDefeatUI::InitializeOffer() {
     _outOfMovesCloseBtn->SetShown(!hasOffer);
     if (!hasOffer) return;
 
-    //+ _offersBombTicks = Core().TimeBombManager->HasTimeBombs();
+    _offersBombTicks = Core().TimeBombManager->HasTimeBombs();
     _bombTicksPanel->SetActive(_offersBombTicks);
     _bombsAmountText->SetText(fmt::format("+{}", ExtraTicks));
     _movesAmountText->SetText(fmt::format("+{}", ExtraMoves));
@@ -157,7 +157,7 @@ void PreDefeatUI::BuyExtraBombTicks(const BaseCommand& command) {
     TweenOutAndHide();
 
     ++Core().GameStatistics->BombTicksContinued;
-    //+ Core().TimeBombManager->OnBuyExtraBombTicks(ExtraTicks);
+    Core().TimeBombManager->OnBuyExtraBombTicks(ExtraTicks);
     ResumeWithExtraMoves();
     if (auto* smoke = UiManager::GetUI<TimeBombExplodeUI>()) smoke->BoughtExtraBombTicks();
     GlobalEventManager::Publish(Match3::Match3BuyBombTicksEvent(ExtraTicks, ExtraMoves));

@@ -18,9 +18,14 @@ void Match3MainUI::Initialize(const Match3::TurnsManager& turnsManager,
     _turnsManager = &turnsManager;
     ShowMoves();
 
-    _taskPanel->Initialize(levelTasksProgress);
+    const bool isSingle = levelTasksProgress.IsSingleLevelTask();
+    _tasksPanelSingle->GetNode().SetActive(isSingle);
+    _tasksPanelMultiple->GetNode().SetActive(!isSingle);
+    _currentTaskPanel = isSingle ? *_tasksPanelSingle : *_tasksPanelMultiple;
+    _currentTaskPanel->Initialize(levelTasksProgress);
+
     _trickPanel->Initialize(Session());
-    if (_prizePiecePanel) _prizePiecePanel->Initialize(!levelTasksProgress.IsSingleLevelTask());
+    if (_prizePiecePanel) _prizePiecePanel->Initialize(!isSingle);
     InitMate(mate);
 
     _tasksButton->SetCallback(this, [] { Match3::Core().ShowStartTask(); });

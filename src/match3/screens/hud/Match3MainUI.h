@@ -30,7 +30,7 @@ public:
     void SelectTrick(TrickId trickId);
     void DeselectTrick();
 
-    Match3TaskPanel& GetTaskPanel() const { return *_taskPanel; }
+    Match3TaskPanel& GetTaskPanel() const { return *_currentTaskPanel; }
     Match3TrickPanel& GetTrickPanel() const { return *_trickPanel; }
     // A special event's HUD may have none.
     PrizePiecePanel* GetPrizePiecePanel() const { return _prizePiecePanel.Get(); }
@@ -54,7 +54,8 @@ private:
 
     Ref<Node> _blocker{this, "blocker"};
     Ref<Label> _movesCount{this, "movesCount"};
-    Ref<Match3TaskPanel> _taskPanel{this, "goals"};
+    Ref<Match3TaskPanel> _tasksPanelMultiple{this, "goals"};
+    Ref<Match3TaskPanel> _tasksPanelSingle{this, "singleGoal"};
     Ref<UniversalButton> _tasksButton{this, "goalsButton"};
     Ref<Match3TrickPanel> _trickPanel{this, "tricks"};
     Ref<TrickDescriptionPanel> _trickDescriptionPanel{this, "trickDescription"};
@@ -64,6 +65,7 @@ private:
     Ref<Node> _flightLayer{this, "flights"};
 
     const Match3::TurnsManager* _turnsManager = nullptr;
+    Handle<Match3TaskPanel> _currentTaskPanel;
     Handle<Match3::ChargingMateLinker> _mateLinker;
 };
 

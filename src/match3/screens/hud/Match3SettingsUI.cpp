@@ -13,6 +13,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/player/ProfileCommands.h"
 #include "session/GameSession.h"
+#include "town/settings/SettingsPanel.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -48,7 +49,7 @@ void Match3SettingsUI::Initialize() {
     InitializeSupportButtons();
 
     _bugButton->SetCallback(this, [this] {
-        //+ if (auto* reporter = Session().Managers.TryGet<IProblemReporter>()) reporter->ReportProblem();
+        if (auto* reporter = Session().Managers.TryGet<IProblemReporter>()) reporter->ReportProblem();
         CloseUI();
     });
     _helpButton->SetCallback(this, [this] {

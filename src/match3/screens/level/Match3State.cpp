@@ -11,8 +11,7 @@
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
-//+ #include "town/screen/TownLoaderStates.h"
-#include "town/screen/TownState.h"
+#include "town/screen/TownLoaderStates.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -24,9 +23,8 @@ namespace {
 
 constexpr float ThemeFadeOutSpeed = 5;
 
-std::shared_ptr<GameStateBase> MakeTownLoader(GameSession& session, [[maybe_unused]] const std::string& buildingId) {
-    return std::make_shared<TownState>(session, true);
-    //+ return std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::JumpToBuilding, buildingId);
+std::shared_ptr<GameStateBase> MakeTownLoader(GameSession& session, const std::string& buildingId) {
+    return std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::JumpToBuilding, buildingId);
 }
 
 }  // namespace

@@ -131,7 +131,6 @@ std::optional<std::string> SagaM3Context::HandleLevelFinished(GameSession& sessi
                                                               const Match3GameStatistics& statistics,
                                                               const std::string& currentBuildingId) {
     const PlayerProgress& progress = session.PlayerProgress();
-    auto& townQueue = TownActionQueueManager::Instance();
 
     switch (statistics.GameResultState) {
         case Match3GameResult::GameOn: return std::nullopt;
@@ -144,14 +143,14 @@ std::optional<std::string> SagaM3Context::HandleLevelFinished(GameSession& sessi
                 BriefingUI::Open(session, currentBuildingId);
                 return std::nullopt;
             }
-            townQueue.AddAction(std::make_shared<BriefingImmediatePopupAction>(session, currentBuildingId));
+            QueueInTown<BriefingImmediatePopupAction>(session, currentBuildingId);
             return currentBuildingId;
 
         case Match3GameResult::PlayerWin: break;
     }
 
     const auto next = NextBuildingToPlay(session.GameData, progress, currentBuildingId);
-    if (next) townQueue.AddAction(std::make_shared<BriefingPopupAction>(session, *next));
+    if (next) QueueInTown<BriefingPopupAction>(session, *next);
     return next.value_or(currentBuildingId);
 }
 

@@ -76,7 +76,7 @@ public:
             _session.GameData.Templates().GetTrickTemplate(trickId));
     }
 
-    //+ void ShowTimeBombExplosion() override { UiManager::GetOrCreateUi<TimeBombExplodeUI>(_session).Initialize(); }
+    void ShowTimeBombExplosion() override { UiManager::GetOrCreateUi<TimeBombExplodeUI>(_session).Initialize(); }
 
     void EnqueueShowPrizePiece(Chip* targetChip) override {
         _decorators = {std::make_shared<PrizePieceDecorator>()};
