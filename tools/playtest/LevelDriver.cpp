@@ -3,20 +3,20 @@
 #include <iostream>
 
 #include "bot/LevelBot.h"
+#include "core/Constants.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "gamedata/levels/Match3LevelsData.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/input/InputManager.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/screens/briefing/BriefingPopupAction.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Script.h"
-#include "core/Constants.h"
-#include "gamedata/levels/LevelInfo.h"
-#include "gamedata/levels/Match3LevelsData.h"
-#include "match3/engine/goals/LevelTasksProgress.h"
-#include "match3/engine/level/TurnsManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
@@ -42,7 +42,8 @@ const ScriptVerb autoplay("autoplay", 0, [](GameDriver& game, ScriptVerb::Argume
 
 std::string AssignLevel(GameDriver& game, int levelId) {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    const std::string id = BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Disenchanted).at(0)->Id;
+    const std::string id =
+        BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Disenchanted).at(0)->Id;
     const int version = game.Session().GameData.Match3Levels().Levels.at(levelId).Version;
 
     progress.Buildings.FindBuildingState(id)->SetMatch3LevelInfoSilently(

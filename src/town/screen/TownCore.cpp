@@ -195,8 +195,8 @@ void TownCore::OnUnavailableBuildingClick(const std::string& id) {
 }
 
 void TownCore::QueueBriefing(const std::string& id, bool immediate) {
-    immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id) :
-    QueueInTown<BriefingPopupAction>(_gameSession, id);
+    immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id)
+              : QueueInTown<BriefingPopupAction>(_gameSession, id);
 }
 
 void TownCore::OnTownGateClicked(const std::string& toTownId) {

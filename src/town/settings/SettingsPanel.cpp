@@ -1,6 +1,7 @@
 #include "town/settings/SettingsPanel.h"
 
 #include "core/sound/SoundManager.h"
+#include "match3/screens/help/MechanicTutorialUI.h"
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
@@ -8,9 +9,8 @@
 #include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "town/settings/SettingsUI.h"
-#include "match3/screens/help/MechanicTutorialUI.h"
-#include "ui/windows/UiManager.h"
 #include "ui/texts/TextId.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
@@ -82,7 +82,7 @@ void SettingsPanel::UpdateButtonsStatus() {
 
 void SettingsPanel::UpdateAvatar() {
     //+ Show the saved avatar or the social network's picture; again on ProfileAvatarChangedEvent and
-    //FBAuthCompleteEvent.
+    // FBAuthCompleteEvent.
     _profileIcon->SetSprite(AvatarsHelper::GetDefaultAvatarSprite());
 }
 

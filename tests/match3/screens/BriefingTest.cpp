@@ -22,8 +22,8 @@ MateId ShownMate() {
 }
 
 TEST(Briefing, RepeatedLevelsHaveFewerMoves) {
-    const std::pair<std::optional<int>, int> movesOf100[] = {{std::nullopt, 100}, {-3, 100}, {0, 90},
-                                                             {1, 80},             {2, 72},   {7, 72}};
+    const std::pair<std::optional<int>, int> movesOf100[] = {
+        {std::nullopt, 100}, {-3, 100}, {0, 90}, {1, 80}, {2, 72}, {7, 72}};
     for (const auto& [cycle, moves] : movesOf100) EXPECT_EQ(std::floor(100 * BriefingUI::MovesFactor(cycle)), moves);
 }
 

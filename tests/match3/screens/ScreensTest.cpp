@@ -41,7 +41,8 @@ at 0,8 = bomb glass:5
 std::shared_ptr<const Match3LevelsData> TestLevels() {
     static const auto levels = [] {
         auto all = std::make_shared<Match3LevelsData>(Match3::CompileLevels(Levels));
-        all->Levels.insert(ShippedGameData().Match3Levels().Levels.begin(), ShippedGameData().Match3Levels().Levels.end());
+        all->Levels.insert(ShippedGameData().Match3Levels().Levels.begin(),
+                           ShippedGameData().Match3Levels().Levels.end());
         return all;
     }();
     return levels;

@@ -66,7 +66,8 @@ void BriefBoosterSlotRoot::Update() {
 
 void BriefBoosterSlotRoot::UpdateTimerField() {
     const std::int64_t seconds = _gameSession->PlayerProgress().Items.GetSecondsLeftToInfiniteEnds(_booster->ItemId);
-    if (std::exchange(_shownSeconds, seconds) != seconds) _timerLabel->SetText(TimeHelper::SecondsToDurationTime(seconds));
+    if (std::exchange(_shownSeconds, seconds) != seconds)
+        _timerLabel->SetText(TimeHelper::SecondsToDurationTime(seconds));
 }
 
 bool BriefBoosterSlotRoot::CanSelect() const {

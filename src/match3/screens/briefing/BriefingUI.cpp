@@ -128,7 +128,8 @@ void BriefingUI::InitializeBackground(const std::string& icon) {
     if (icon.empty()) return;
 
     Sprite picture = ResourcesHelper::LoadSprite(icon, "Sprites/Buildings", false);
-    if (!picture) picture = ResourcesHelper::LoadSprite(icon, "saga_cutscenes/atlases/backgrounds/atlas_" + icon, false);
+    if (!picture)
+        picture = ResourcesHelper::LoadSprite(icon, "saga_cutscenes/atlases/backgrounds/atlas_" + icon, false);
     if (picture) _backgroundImage->SetSprite(picture);
 }
 
@@ -174,7 +175,7 @@ void BriefingUI::TryStartGame() {
     AnalyticsHelper::OnPlayClickedNoLives(Session().PlayerProgress(), CommonUtils::GetIntSafe(_buildingId, -1),
                                           _levelInfo->LevelId);
 
-    const Callback<bool> resume(this, [this, canStart](bool bought) { bought && canStart() ? StartGame() : TweenIn(); });
+    const Callback<bool> resume(this, [this, canStart](bool bought) { bought&& canStart() ? StartGame() : TweenIn(); });
     UiManager::GetOrCreateUi<LivesUI>(Session()).Initialize(resume);
 }
 

@@ -130,7 +130,8 @@ void PreDefeatUI::TryBuy() {
 
     const auto comeBack = [this] { Initialize(_reason, _alreadyContinuedTimes); };
     if (_offersBombTicks) {
-        const auto command = std::make_shared<BuyExtraBombTicksCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
+        const auto command =
+            std::make_shared<BuyExtraBombTicksCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
         const auto buy = [this, command] { BuyExtraBombTicks(*command); };
         BuyOrVisitBank(*this, command, AnalyticsVar::BankPopupSourceBombTicks, buy, comeBack);
     } else {

@@ -60,13 +60,15 @@ void MechanicTutorialUI::Initialize(const std::optional<std::string>& mechanicTo
     CloseOnDismiss();
 
     // Before the list is built, so that the new mechanic's button is enabled.
-    if (mechanicToSelect) session.CommandProcessor().TryExecute(CompleteMatch3MechanicTutorialCommand(*mechanicToSelect));
+    if (mechanicToSelect)
+        session.CommandProcessor().TryExecute(CompleteMatch3MechanicTutorialCommand(*mechanicToSelect));
 
     Node& list = _autoScroll->ScrollContent();
     list.DestroyChildren();
     for (const Match3MechanicPreviewTemplate& mechanic : mechanics) {
         auto& slot = CopySlot<MechanicTutorialSlot>(*_slotTemplate, list);
-        slot.Initialize(mechanic, session.PlayerProgress().TutorialsState.IsMatch3MechanicTutorialComplete(mechanic.Id));
+        slot.Initialize(mechanic,
+                        session.PlayerProgress().TutorialsState.IsMatch3MechanicTutorialComplete(mechanic.Id));
         _slots[mechanic.Id] = slot;
     }
 
@@ -95,7 +97,8 @@ void MechanicTutorialUI::RestartPreview() {
     OnEvent(InfoBookPreviewAnimStateChanged{0});
     _preview->DestroyChildren();
     ResourcesHelper::InstantiatePrefab(
-        fmt::format("{}/{}", Constants::MechanicPreviewsPath, _currentSlot->Template->PreviewPrefabName), _preview.Get());
+        fmt::format("{}/{}", Constants::MechanicPreviewsPath, _currentSlot->Template->PreviewPrefabName),
+        _preview.Get());
 }
 
 void MechanicTutorialUI::OnEvent(const InfoBookPreviewAnimStateChanged& e) {

@@ -26,7 +26,8 @@ std::string VersionText(const TemplatesData& templates) {
     constexpr std::int64_t TicksInMillisecond = 10'000;
 
     const std::int64_t ticks = CommonUtils::GetLongSafe(templates.GetGameSetting(GameSettingId::GameDataVersion));
-    const std::int64_t sinceEpoch = std::clamp<std::int64_t>(ticks, 0, DateTime::MaxValueTicks) - DateTime(1970, 1, 1).Ticks();
+    const std::int64_t sinceEpoch =
+        std::clamp<std::int64_t>(ticks, 0, DateTime::MaxValueTicks) - DateTime(1970, 1, 1).Ticks();
     const DateTime dataDate(std::chrono::milliseconds(sinceEpoch / TicksInMillisecond), DateTimeKind::Utc);
     return fmt::format("v.{0}:{1}. gdv.{2} b.{1}", Constants::ClientVersion.ToString(), Constants::BundleVersionCode,
                        dataDate.ToString());

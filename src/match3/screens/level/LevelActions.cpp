@@ -93,7 +93,8 @@ void Match3WinPopupAction::DoExecute() {
 
 void Match3FinishAction::Enqueue(GameSession& session, FinishReason reason) {
     const Match3GameResult result = Core().GameStatistics->GameResultState;
-    const bool isOpen = result == (reason == FinishReason::Win ? Match3GameResult::PlayerWin : Match3GameResult::GameOn);
+    const bool isOpen =
+        result == (reason == FinishReason::Win ? Match3GameResult::PlayerWin : Match3GameResult::GameOn);
     if (isOpen && !Match3ActionQueueManager::Instance().HasAction<Match3FinishAction>())
         EnqueueLevelAction<Match3FinishAction>(session, reason);
 }

@@ -30,8 +30,8 @@ namespace {
 void ApplyResult(GameSession& session, std::vector<Reward> rewards) {
     const M3Core& core = Core();
     const bool isPrizePieceOnBoard = core.PrizePieceManager && core.PrizePieceManager->IsDroppedInGame();
-    session.CommandProcessor().Execute(FinishMatch3Command(core.Context->LevelInfo, *core.GameStatistics,
-                                                           core.Context.get(), isPrizePieceOnBoard, std::move(rewards)));
+    session.CommandProcessor().Execute(FinishMatch3Command(
+        core.Context->LevelInfo, *core.GameStatistics, core.Context.get(), isPrizePieceOnBoard, std::move(rewards)));
 }
 
 std::vector<Reward> DrawWinRewards(const GameData& gameData, PlayerProgress& progress, const std::string& buildingId) {
@@ -46,7 +46,8 @@ std::vector<Reward> DrawWinRewards(const GameData& gameData, PlayerProgress& pro
 }
 
 // Returns the level's own rewards, without those that the prize repeats.
-std::vector<Reward> PayPrizePiece(GameSession& session, const std::string& buildingId, std::span<const Reward> rewards) {
+std::vector<Reward> PayPrizePiece(GameSession& session, const std::string& buildingId,
+                                  std::span<const Reward> rewards) {
     PrizePieceManager& prizePiece = *Core().PrizePieceManager;
     const std::vector<Reward> prize = prizePiece.GenerateRewards(buildingId, rewards);
     std::vector<Reward> replaced = prizePiece.ReplaceWinRewards(buildingId, rewards);

@@ -51,8 +51,10 @@ void BuyTrickUI::Initialize(const std::string& itemId, const std::string& offerI
 }
 
 void BuyTrickUI::TryBuyItem(const ShopOfferTemplate& offer) {
-    const auto command = std::make_shared<BuyShopOfferCommand>(offer.Id, _buyBtn->DiscountPrice(), _spentFor, _purchaseReason);
-    BuyOrVisitBank(*this, command, _purchaseReason, [this, command] { BuyItem(*command); }, [this] { TweenIn(); });
+    const auto command =
+        std::make_shared<BuyShopOfferCommand>(offer.Id, _buyBtn->DiscountPrice(), _spentFor, _purchaseReason);
+    BuyOrVisitBank(
+        *this, command, _purchaseReason, [this, command] { BuyItem(*command); }, [this] { TweenIn(); });
 }
 
 void BuyTrickUI::BuyItem(const BaseCommand& command) {

@@ -24,9 +24,11 @@ void PriceButton::Initialize(GameSession& session, std::string_view textId, cons
         textId, Constants::SubstringToReplace_Price, std::to_string(basePrice.Count)));
     _button->SetIcon(session.GameData.Templates().GetItemTemplate(basePrice.ItemId).Icon);
 
-    _discountPrice = DiscountHelper::DefineDiscountPrice(location, basePrice, session.GameData, session.PlayerProgress());
+    _discountPrice =
+        DiscountHelper::DefineDiscountPrice(location, basePrice, session.GameData, session.PlayerProgress());
     _discountLabel->Hide();
-    if (_discountPrice != DiscountHelper::NO_DISCOUNT) _discountLabel->Initialize(*_button->GetLabel(), basePrice, _discountPrice);
+    if (_discountPrice != DiscountHelper::NO_DISCOUNT)
+        _discountLabel->Initialize(*_button->GetLabel(), basePrice, _discountPrice);
 }
 
 void BuyOrVisitBank(UIPopupBase& popup, std::shared_ptr<const BaseCommand> command, std::string_view bankSource,
@@ -39,7 +41,7 @@ void BuyOrVisitBank(UIPopupBase& popup, std::shared_ptr<const BaseCommand> comma
     Analytics().SetVar(AnalyticsVar::BankPopupSource, bankSource);
 
     const Callback<bool> resume(&popup, [&commands, command, buy, comeBack](bool hasBought) {
-        hasBought && commands.CheckFast(*command) ? buy() : comeBack();
+        hasBought&& commands.CheckFast(*command) ? buy() : comeBack();
     });
     GlobalEventManager::Publish(OpenBankClickedEvent{resume});
 }
