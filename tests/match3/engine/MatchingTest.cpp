@@ -143,6 +143,17 @@ TEST_F(MatchingTest, BonusAvoidsAChipThatCannotCarryIt) {
 }
 
 // A matched magic ball is replaced before the match is over, and its successor must not inherit a release.
+TEST_F(MatchingTest, BonusSparesAChipThatWasClaimedAfterItsMatchWasFound) {
+    Load("board\n RRRR\n GGBG");
+    const MatchInfo match = Core().MatchManager->GetAllMatchesOnGrid().at(0);
+    Chip* claimed = ChipAt(match.MainPoint);
+    claimed->States.ProtectedFromHit.Add();
+
+    Core().MatchManager->HandleMatch(match);
+    EXPECT_EQ(ChipAt(match.MainPoint), claimed);
+    EXPECT_EQ(Picture(), "Rr__\nGGBG\n");
+}
+
 TEST_F(MatchingTest, MatchReleasesOnlyTheChipsThatItHeld) {
     for (const char* rows : {"KKRK\n KMGR", "KKRK\n MRGR"}) {
         Play(std::string("magic-chances stone=1\n key M = red magic\n board\n") + rows);

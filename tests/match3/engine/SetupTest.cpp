@@ -2,11 +2,13 @@
 #include "match3/engine/chips/ColorModels.h"
 #include "match3/engine/chips/LeveledModels.h"
 #include "match3/engine/chips/LogicFactory.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/ElementCodes.h"
 #include "match3/engine/grid/Walls.h"
 #include "match3/engine/level/LevelExtension.h"
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/engine/setup/ChipGeneratorManager.h"
+#include "match3/mechanics/arrows/MechanicalClockManager.h"
 #include "match3/support/BoardTest.h"
 
 namespace Kavro::Match3 {
@@ -65,6 +67,8 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
         {"at 6,5 = raw:type=10 ice", "(6, 5)"},
         {"at 7,5 = raw:cover=9", "(7, 5)"},
         {"colors 9", "colours"},
+        {"weights 0 1 0", "never end"},
+        {"weights 1 1 -1", "weights"},
     };
 
     for (const auto& [source, place] : cases) {
@@ -146,6 +150,25 @@ TEST_F(SetupTest, SharedColourAvoidsEveryPairOfTheLayout) {
 TEST_F(SetupTest, CellsThatNoChipCanReachStartEmptyUnlessNamed) {
     Load("start-empty\n no-diagonal\n blocking-holes\n board\n RRGR\n 1#KK\n ..KK\n B.KK");
     EXPECT_EQ(Picture(), "RRGR\n1#KK\n__KK\nB_KK\n");
+}
+
+TEST_F(SetupTest, ArrowsThatTheSetUpDropsOrRecoloursAreNotCounted) {
+    const std::string sources[] = {
+        "start-empty\n no-diagonal\n arrows 6 6\n board\n 111\n ...\n ...\n 111\n K.K",
+        "key a = green arrow\n key b = blue arrow\n board\n Rab\n YOE",
+    };
+
+    for (const std::string& source : sources) {
+        Load("goal arrows 9\n" + source);
+        const int arrows = Core().Grid->CountChipsByFunc([](const Chip& chip) { return chip.Properties.HasArrow; });
+
+        // The clocks shoot exactly while the goal needs more arrows than there are.
+        int& needed = Core().LevelTasksProgress->Tasks()[0]->CurrentAmount;
+        needed = arrows + 1;
+        EXPECT_TRUE(Core().MechanicalClockManager->CanCreateArrow()) << source;
+        needed = arrows;
+        EXPECT_FALSE(Core().MechanicalClockManager->CanCreateArrow()) << source;
+    }
 }
 
 TEST_F(SetupTest, LayersAreStackedInOrderAndACoverHidesNoRandomChip) {

@@ -32,7 +32,11 @@ Merge MergeOf(MatchType type) {
 
 // The match's main point if its chip may turn into a bonus, else the first cell whose chip may.
 Cell* GetPointToGenerateBonus(const MatchInfo& match, const std::vector<Cell*>& cells) {
-    const auto canTakeBonus = [](const Cell* cell) { return cell->Chip->CanGenerateBonusByMatchInMe(); };
+    // An earlier match of this frame may have set off an element that has claimed the chip, which then survives its
+    // hit.
+    const auto canTakeBonus = [](const Cell* cell) {
+        return cell->Chip->CanBeHittedNow() && cell->Chip->CanGenerateBonusByMatchInMe();
+    };
 
     Cell* mainCell = Core().Grid->GetCell(match.MainPoint);
     if (canTakeBonus(mainCell)) return mainCell;

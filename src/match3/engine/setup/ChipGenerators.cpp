@@ -81,7 +81,14 @@ GeneratorByWeights::GeneratorByWeights(const ILevelStructure& level) {
 
     _typesByWeights.emplace_back(Common::UNBREAKABLE_TYPE, level.GetUnbreakableWeight());
     _typesByWeights.emplace_back(Common::VIOLET_GEM, level.GetVioletGenWeight());
-    for (const auto& [type, weight] : _typesByWeights) _sumWeights += weight;
+    int kindCount = 0;
+    for (const auto& [type, weight] : _typesByWeights) {
+        if (!std::isfinite(weight) || weight < 0) throw std::runtime_error("its weights must be 0 or more");
+
+        _sumWeights += weight;
+        if (weight > 0) ++kindCount;
+    }
+    if (kindCount < 2) throw std::runtime_error("with one kind of chip its cascades would never end");
 }
 
 int GeneratorByWeights::GetRandomTypeByWeights(std::span<const int> excludedTypes) const {
