@@ -21,8 +21,9 @@ void ShowTown(GameDriver& game) {
 }
 
 void ShowFireworks(GameDriver& game) {
-    game.Boot(RestoredUpTo("15"));
-    GlobalEventManager::Publish(DisenchantBuildingEvent{"14"});
+    game.Boot(RestoredUpTo("11"));
+    TownOf(game).JumpToBulding("10", {}, true);
+    GlobalEventManager::Publish(DisenchantBuildingEvent{"10"});
 }
 
 void ShowFinishedTown(GameDriver& game) {
@@ -35,7 +36,7 @@ void ShowQuest(GameDriver& game) {
     game.Boot(RestoredUpTo("24"));
     GrantQuestMaterials(game.Session());
     const QuestTemplate& quest = *game.Session().GameData.Templates().GetQuestTemplate("quest24_1");
-    game.Session().PlayerProgress().Items.GetItemState(quest.RequiredItems.back().ItemId).Count = 1;
+    game.Session().PlayerProgress().Items.GetItemState(quest.RequiredItems.back().ItemId).Count = 0;
     UiManager::CreateUi<DisenchantUI>(game.Session()).Initialize("24");
 }
 
@@ -59,7 +60,7 @@ void ShowFerryToDownload(GameDriver& game) {
 const GalleryEntry entries[] = {
     {"TownMainUI-NewPlayer", [](GameDriver&) {}},
     {"TownMainUI", ShowTown, NotLaunched, 5},
-    {"TownMainUI-Fireworks", ShowFireworks, NotLaunched, 1},
+    {"TownMainUI-Fireworks", ShowFireworks, NotLaunched, 1.55f},
     {"TownMainUI-Finished", ShowFinishedTown, NotLaunched, 0.5f},
     {"TownMainUI-TooFar", [](GameDriver& game) { TapBuilding(game, "6"); }},
     {"DisenchantUI", ShowQuest, NotLaunched},
