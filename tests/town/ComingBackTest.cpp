@@ -1,6 +1,8 @@
 // The daily bonus and the return visit, played through their windows.
 #include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "playtest/TownDriver.h"
 #include "progress/player/ProfileCommands.h"
 #include "town/dailybonus/DailyBonusUI.h"
 #include "town/returnvisit/ReturnVisitManager.h"
@@ -68,6 +70,26 @@ TEST_F(ComingBackTest, TheDailyBonusIsPaidOnceAndOnlyWhenItIsTaken) {
     EXPECT_EQ(Progress().DailyBonusState.Day, 1);
 }
 
+TEST_F(ComingBackTest, TheIconReturnsAtMidnightAndAMissedDayStartsTheCycleAgain) {
+    game.Skip(std::chrono::seconds(TimeHelper::SecondsLeftToNextDay()) - 1min);
+
+    for (const auto& [pause, day] : {std::pair{0min, 1}, {2min, 2}, {48h, 1}}) {
+        game.Skip(pause);
+        game.Tap("dailyBonusIcon/button");
+        const Node& hands = UiManager::GetUI<DailyBonusUI>()->GetNode().ById("arrows");
+        game.Tap("popupButton");
+        game.Tap("spinButton");
+        game.Wait(6);
+        game.Tap(Vec2(hands.WorldPosition()));
+        game.Wait(2);
+        game.PressKey(Key::Back);
+        WaitUntilClosed("DailyBonusUI");
+
+        EXPECT_EQ(Progress().DailyBonusState.Day, day);
+        EXPECT_EQ(game.FindControl("dailyBonusIcon/button"), nullptr);
+    }
+}
+
 TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     ComeBackAfter(6 * 24h);
     EXPECT_EQ(game.Session().Managers.Get<ReturnVisitManager>().GetReturnVisitType(), "none");
@@ -87,6 +109,10 @@ TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     EXPECT_GT(Progress().Items.GetItemCount("ruby"), rubies);
     EXPECT_FALSE(Progress().ReturnVisitState.HasPendingReward());
     EXPECT_TRUE(Progress().ReturnVisitState.HasPendingLevelsEasing());
+
+    TapBuilding(game, "1");
+    game.WaitForWindow("BriefingUI");
+    EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->LevelGroup, "easy");
 }
 
 TEST_F(ComingBackTest, AVisitThatHasLeftTheDesignDataIsDropped) {

@@ -5,6 +5,7 @@
 #include "core/time/TimeHelper.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
 #include "support/ExpectedErrors.h"
@@ -89,8 +90,11 @@ TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep
     game.WaitUntil(IsQueueIdle, "the quest window to close");
     EXPECT_EQ(BuildingUnderArrow(), "1");
 
-    GrantQuestMaterials(game.Session());
-    Progress().SavePlayerProgress();
+    TapBuilding(game, "1");
+    game.Tap("BriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::WinAtOnce(game);
+    game.Tap("SagaWinUI/closeButton");
     PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
 
     Restart();
