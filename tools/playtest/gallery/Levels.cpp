@@ -61,6 +61,20 @@ void ChooseTrick(GameDriver& game) {
     game.Tap("trick_hummer/button");
 }
 
+void TapLockedTrick(GameDriver& game) {
+    game.Session().PlayerProgress().TutorialsState.TrickGloveTutorialCompleted = false;
+    game.Session().PlayerProgress().BonusesState.TrickGloveUnlocked = false;
+    Play(game);
+    game.Tap("trick_glove/button");
+}
+
+void CollectPrizePiece(GameDriver& game) {
+    game.Session().PlayerProgress().Buildings.FindBuildingState(AssignLevel(game, EasyLevel))->LevelNumber = 60;
+    Play(game);
+    game.Tap("trick_hummer/button");
+    TapCell(game, {4, 4});
+}
+
 void BuyTrick(GameDriver& game) {
     Play(game);
     Match3::Core().Screen->ShowBuyTrick(TrickId::trickBomb);
@@ -114,6 +128,8 @@ const GalleryEntry entries[] = {
     {"MateInfoUI", TellOfMate},
     {"Match3MainUI", Play},
     {"Match3MainUI-Mate", PlayWithMate},
+    {"Match3MainUI-Locked", TapLockedTrick, GalleryEntry::Start::InTown, 1},
+    {"Match3MainUI-Prize", CollectPrizePiece, GalleryEntry::Start::InTown, 5},
     {"Match3StartTask", ShowGoals<EasyLevel>, GalleryEntry::Start::InTown, 1.2f},
     {"Match3StartTask-Hard", ShowGoals<HardLevel>, GalleryEntry::Start::InTown, 1.2f},
     {"Match3TrickUsageHintUI", ChooseTrick},

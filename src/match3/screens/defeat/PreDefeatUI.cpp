@@ -107,7 +107,7 @@ void PreDefeatUI::InitializeOffer() {
     const auto priceOf = _offersBombTicks ? PriceHelper::GetBuyExtraBombTicksPrice : PriceHelper::GetBuyExtraTurnsPrice;
     _buyBtn->Initialize(Session(), TextId::PopupButtonContinueFor, priceOf(Session().GameData, _alreadyContinuedTimes),
                         PurchaseUILocation::BuyMoves);
-    _buyBtn->Button().SetCallback(this, [this] { TryBuy(); });
+    _buyBtn->Button().SetCallback(this, [this] { _offersBombTicks ? TryBuyExtraBombTicks() : TryBuyExtraMoves(); });
 }
 
 void PreDefeatUI::SetShouldConfirmDefeat(bool shouldConfirm) {
@@ -125,20 +125,21 @@ void PreDefeatUI::InitConfirmDefeatBubble(std::string_view titleTextId, std::str
     _confirmDefeatBubble->Initialize(titleTextId, descriptionTextId);
 }
 
-void PreDefeatUI::TryBuy() {
+void PreDefeatUI::TryBuyExtraMoves() {
+    const auto command = std::make_shared<BuyExtraTurnsCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
+    TryBuy(command, AnalyticsVar::BankPopupSourceMoves, [this, command] { BuyExtraMoves(*command); });
+}
+
+void PreDefeatUI::TryBuyExtraBombTicks() {
+    const auto command = std::make_shared<BuyExtraBombTicksCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
+    TryBuy(command, AnalyticsVar::BankPopupSourceBombTicks, [this, command] { BuyExtraBombTicks(*command); });
+}
+
+void PreDefeatUI::TryBuy(std::shared_ptr<const BaseCommand> command, std::string_view bankSource, Action buy) {
     if (!IsInteractable()) return;
 
     const auto comeBack = [this] { Initialize(_reason, _alreadyContinuedTimes); };
-    if (_offersBombTicks) {
-        const auto command =
-            std::make_shared<BuyExtraBombTicksCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
-        const auto buy = [this, command] { BuyExtraBombTicks(*command); };
-        BuyOrVisitBank(*this, command, AnalyticsVar::BankPopupSourceBombTicks, buy, comeBack);
-    } else {
-        const auto command = std::make_shared<BuyExtraTurnsCommand>(_alreadyContinuedTimes, _buyBtn->DiscountPrice());
-        const auto buy = [this, command] { BuyExtraMoves(*command); };
-        BuyOrVisitBank(*this, command, AnalyticsVar::BankPopupSourceMoves, buy, comeBack);
-    }
+    BuyOrVisitBank(*this, std::move(command), bankSource, std::move(buy), comeBack);
 }
 
 void PreDefeatUI::BuyExtraMoves(const BaseCommand& command) {

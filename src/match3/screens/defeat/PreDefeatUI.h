@@ -53,7 +53,9 @@ private:
     void OnDoDestroy() override;
 
     void InitializeOffer();
-    void TryBuy();
+    void TryBuyExtraMoves();
+    void TryBuyExtraBombTicks();
+    void TryBuy(std::shared_ptr<const BaseCommand> command, std::string_view bankSource, Action buy);
     void BuyExtraMoves(const BaseCommand& command);
     void BuyExtraBombTicks(const BaseCommand& command);
     void ReportPurchase(const std::string& itemId, int amount);
