@@ -51,6 +51,7 @@ class Thing:
         self.keys = collections.defaultdict(list)
         self.now = {"x": 0, "y": 0, "scale": 1, "alpha": 1}
         self.home = self.centre()
+        self.span = [len(set(axis)) for axis in zip(*cells)]
 
     def centre(self):
         places = [place_of(cell) for cell in self.cells]
@@ -79,9 +80,8 @@ class Thing:
         if name.isdigit():
             return f'<Label {common} style="number" fontSize="40" outline="4" shadow="0" text="{name}"/>'
 
-        if len(self.cells) > 1:
-            columns, rows = (len(set(axis)) for axis in zip(*self.cells))
-            common += f' size="{columns * CELL} {rows * CELL}"'
+        if self.span != [1, 1]:
+            common += f' size="{self.span[0] * CELL} {self.span[1] * CELL}"'
         if name == "fx/glow":
             common += ' size="230" color="#ffe9a0" additive="true"'
         return f'<Image {common} sprite="{name if "/" in name else "elements/" + name}"/>'
@@ -138,6 +138,10 @@ class Preview:
             if color not in gem.sprite:
                 raise ValueError(f"{gem.sprite} cannot be matched as {color}")
 
+        for line in self.lines_of_three:
+            if all(color in (gem.sprite or "") and gem.kind == "gem" for gem in line):
+                raise ValueError(f"three {color} gems would have stood in a line before this")
+
     def match(self, color, cells, source):
         target = next(cell for cell in cells if abs(cell[0] - source[0]) + abs(cell[1] - source[1]) == 1)
         frame = self.add("effect", [source], "board/selection")
@@ -169,9 +173,13 @@ class Preview:
 
     def collect(self, cells):
         for cell in cells:
-            thing = self.at(cell)[0]
-            self.live.remove(thing)
-            thing.layer = EFFECT
+            original = self.at(cell)[0]
+            self.live.remove(original)
+            original.tween("alpha", self.time, 0.01, 0)
+
+            # A copy flies, since the original may lie beneath other things.
+            thing = self.add("effect", original.cells, original.sprite)
+            thing.appear(self.time, 0.01)
             thing.tween("scale", self.time, BURST, 1.3)
             thing.move((0, -2), self.time + BURST, FLIGHT, "InBack")
 
