@@ -66,7 +66,8 @@ void StartLevel(GameDriver& game, int levelId) {
 bool IsBoardReady(const GameDriver& game) {
     const UiBase* active = UiManager::ActiveUI();
     return game.StateName() == "Match3State" && active && active->IsMainScreen() &&
-           Core().InputManager->IsInputAllowed() && Core().OnGridStableManagers->IsStartTasksCompleted && !Core().OnGridStableManagers->IsWaitingForStable;
+           Core().InputManager->IsInputAllowed() && Core().OnGridStableManagers->IsStartTasksCompleted &&
+           !Core().OnGridStableManagers->IsWaitingForStable;
 }
 
 void WaitForBoard(GameDriver& game) {
