@@ -5,6 +5,7 @@
 #include "gamedata/ShippedGameData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/grid/ElementCodes.h"
+#include "match3/engine/tuning/Match3Constants.h"
 #include "match3/support/BoardTest.h"
 
 namespace Kavro::Match3 {
@@ -120,7 +121,7 @@ void CheckRoad(const ILevelStructure& level) {
     }
 }
 
-class ShippedLevels : public testing::Test {
+class ShippedLevels : public BoardTest {
 protected:
     template <class Check>
     void ForEachLevel(Check check) const {
@@ -177,6 +178,32 @@ TEST_F(ShippedLevels, TheTutorialsFindTheChipsThatTheyPointAt) {
     const ILevelStructure& prizeLevel = MainLevel(FirstPrizeLevel);
     EXPECT_FALSE(prizeLevel.IsSetInConfig(4, 4));
     for (const auto& [x, y] : {Place{4, 4}, {0, 4}, {8, 4}, {4, 0}, {4, 8}}) EXPECT_TRUE(IsCell(prizeLevel, x, y));
+}
+
+TEST_F(ShippedLevels, TheFirstSwapLeavesTheTutorialAGoalToExplain) {
+    const ILevelStructure& level = MainLevel(0);
+    Match3Constants::Match3WithVisual = false;
+    context = std::make_shared<SandboxM3Context>(LevelInfo(), std::vector<BoosterId>{}, nullptr, level.Seed(), 1.0f);
+    M3Core::Create(nullptr, level, context).ShowUiOnStart();
+    const int goal = GoalLeft();
+    Settle();
+    ASSERT_EQ(GoalLeft(), goal);
+
+    Swap({4, 4}, {4, 5});
+    EXPECT_THAT(GoalLeft(), testing::AllOf(testing::Le(goal - 3), testing::Gt(goal / 2)));
+    Core().Dispose();
+}
+
+TEST_F(ShippedLevels, TheBotWinsEveryOne) {
+    constexpr std::uint32_t Tries = 40;
+
+    ForEachLevel([](const ILevelStructure& level) {
+        RunOutcome outcome{.Result = RunResult::lost};
+        for (std::uint32_t seed = 1; seed <= Tries && outcome.Result == RunResult::lost; ++seed) {
+            outcome = PlayLevel(level, {.Seed = seed}).Outcome;
+        }
+        EXPECT_EQ(outcome.Result, RunResult::won) << outcome.Fault;
+    });
 }
 
 }  // namespace
