@@ -71,7 +71,7 @@ class DesktopWindow::Desktop {
 public:
     explicit Desktop(const Options& options)
         : _window(OpenWindow(options), SDL_DestroyWindow),
-          _backend(WindowBackend::Create(_window.get())),
+          _backend(WindowBackend::Create(_window.get(), options.waitsForDisplay)),
           _renderer(*_backend) {
         SetIcon(_window.get(), Sprite::Find(options.icon));
         SDL_ShowWindow(_window.get());
@@ -92,6 +92,10 @@ public:
         const auto now = SteadyClock::now();
         Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
         FollowTextReceiver();
+        Draw();
+    }
+
+    void Draw() {
         _renderer.Draw(Stage::Root());
         _backend->Present();
     }
@@ -185,13 +189,21 @@ DesktopWindow::~DesktopWindow() {
 void DesktopWindow::Run() {
     while (!Stage::IsQuitRequested()) {
         Guarded([this] { RunFrame(); });
-        _desktop->WaitForNextFrame();
+        WaitForNextFrame();
     }
     Stage::Quit();
 }
 
 void DesktopWindow::RunFrame() {
     _desktop->RunFrame();
+}
+
+void DesktopWindow::Draw() {
+    _desktop->Draw();
+}
+
+void DesktopWindow::WaitForNextFrame() {
+    _desktop->WaitForNextFrame();
 }
 
 }  // namespace Kavro

@@ -14,6 +14,8 @@ public:
         std::string icon;
         // Made smaller, in proportion, if the screen is.
         int width = 640, height = 960;
+        // Whether showing a frame waits for the display's next refresh.
+        bool waitsForDisplay = true;
     };
 
     // Throws when there is no display.
@@ -23,8 +25,10 @@ public:
     // Runs frames until the window is closed, SIGINT or SIGTERM arrives or the game asks to quit; then Stage::Quit().
     void Run();
 
-    // One frame, without waiting for the frame rate.
+    // The parts of Run(): one frame with its input, its drawing alone, and the wait that keeps the frame rate.
     void RunFrame();
+    void Draw();
+    void WaitForNextFrame();
 
 private:
     class Desktop;

@@ -102,8 +102,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window) {
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
+std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window, bool waitsForDisplay) {
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (waitsForDisplay ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
         if (SDL_SetRenderDrawBlendMode(renderer, PremultipliedBlend()) == 0)
             return std::make_unique<DriverBackend>(renderer);
         SDL_DestroyRenderer(renderer);

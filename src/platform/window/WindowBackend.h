@@ -12,7 +12,7 @@ namespace Kavro {
 class WindowBackend : public RenderBackend {
 public:
     // With the graphics driver where it can blend as we need, else in software.
-    static std::unique_ptr<WindowBackend> Create(SDL_Window* window);
+    static std::unique_ptr<WindowBackend> Create(SDL_Window* window, bool waitsForDisplay);
 
     virtual Vec2 PixelSize() const = 0;
     virtual void Present() = 0;
