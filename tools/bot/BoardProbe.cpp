@@ -8,6 +8,12 @@
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/ElementCodes.h"
 #include "match3/engine/grid/Grid.h"
+#include "match3/engine/grid/Walls.h"
+#include "match3/engine/matching/MatchManager.h"
+#include "match3/mechanics/fish/FishManager.h"
+#include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
+#include "match3/mechanics/wax/WaxManager.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -104,6 +110,31 @@ std::string FindViewFaults() {
            "a chip that has gone is still shown";
 }
 
+int CountChips(bool ChipProperties::*flag) {
+    return Core().Grid->CountChipsByFunc([flag](const Chip& chip) { return chip.Properties.*flag; });
+}
+
+bool GoalDiffers(LevelTaskType type, int onBoard) {
+    const LevelTaskProgressBase* goal = Core().LevelTasksProgress->FindTask(type);
+    return goal && goal->CurrentAmount != onBoard;
+}
+
+std::string FindContradictionOf(const Cell& cell) {
+    const Chip* chip = cell.Chip;
+    const ChipProperties properties = chip ? chip->Properties : ChipProperties{};
+
+    const Cell* below = Core().Grid->GetCellSafe(cell.Pos + IPoint::Down);
+    if (below && below->CanFallInMeNow() && cell.CanFallFromMeNow() &&
+        !Core().WallManager->HasWallBetweenCells(cell.Pos, below->Pos)) {
+        return "the chip hangs in the air";
+    }
+    if (Core().FishManager->FishExists(cell.Pos) != properties.HasFish) return "the fish and its tub disagree";
+    if (properties.HasFish && !properties.HasFishBox) return "the fish has no tub";
+    if ((Core().TornadoManager->GetTornadoSafe(cell.Pos) != nullptr) != properties.HasTornado)
+        return "the tornado and its chip disagree";
+    return {};
+}
+
 }  // namespace
 
 void Step() {
@@ -135,6 +166,30 @@ std::string FindLeftovers() {
         if (const std::string fault = FindLeftoverOf(*cell); !fault.empty()) return "at" + cell->Pos.ToString() + fault;
     }
     return WithVisual() ? FindViewFaults() : "";
+}
+
+std::string FindContradictions() {
+    const M3Core& core = Core();
+
+    int wax = 0;
+    for (const Cell* cell : core.Grid->GetAllExistingCells()) {
+        if (const std::string fault = FindContradictionOf(*cell); !fault.empty())
+            return "at" + cell->Pos.ToString() + fault;
+        wax += core.WaxManager->TunerExists(cell->Pos);
+    }
+
+    if (const auto matches = core.MatchManager->GetAllMatchesOnGrid(); !matches.empty())
+        return "at" + matches.front().Points.front().ToString() + "a line is left standing";
+    if (core.ToadManager->ToadMoves.Count() != CountChips(&ChipProperties::IsToad)) return "the toads are miscounted";
+
+    const int webs = CountChips(&ChipProperties::HasSimpleSpiderWeb) + CountChips(&ChipProperties::HasMetalSpiderWeb);
+    if (GoalDiffers(LevelTaskType::REMOVE_SPIDERWEB, webs)) return "the webs are miscounted";
+    if (GoalDiffers(LevelTaskType::REMOVE_WAX, wax)) return "the wax is miscounted";
+    if (GoalDiffers(LevelTaskType::DICE, CountChips(&ChipProperties::HasDice))) return "the dice are miscounted";
+    if (GoalDiffers(LevelTaskType::FLOWER, CountChips(&ChipProperties::HasFlower))) return "the flowers are miscounted";
+    if (GoalDiffers(LevelTaskType::FISH, CountChips(&ChipProperties::HasFish))) return "the fish are miscounted";
+    if (GoalDiffers(LevelTaskType::REMOVE_OWL, CountChips(&ChipProperties::HasOwl))) return "the owls are miscounted";
+    return {};
 }
 
 std::string Picture() {

@@ -23,6 +23,10 @@ Match3GameResult Result();
 // What is wrong with a board at rest, such as a hold that was never released; empty when all is well.
 std::string FindLeftovers();
 
+// Where a board at rest contradicts the rules or the managers' books, such as a line that nobody matched; empty when
+// all is well.
+std::string FindContradictions();
+
 // One character for each place, in rows, cut to the board's bounds. Letters are as in a level's "board" picture;
 // a bonus is its colour in lower case, "_" an empty cell, and "*" any other element.
 std::string Picture();

@@ -61,6 +61,8 @@ private:
     static void Settle() {
         if (!BoardProbe::Settle()) throw Stuck("The board does not come to rest");
         if (const std::string fault = BoardProbe::FindLeftovers(); !fault.empty()) throw std::logic_error(fault);
+        if (const std::string fault = BoardProbe::FindContradictions(); !fault.empty())
+            throw std::logic_error(fault + "\n" + BoardProbe::Picture());
     }
 
     static void Swap(Move move) {

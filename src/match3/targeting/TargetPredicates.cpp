@@ -111,7 +111,7 @@ void OrderByDescendingMetalSpiderWebLevel(std::vector<Chip*>& chips) {
 }
 
 void OrderByDescendingMetalSpiderLevel(std::vector<Chip*>& chips) {
-    std::ranges::stable_sort(chips, ChipModelLevelComparerDescending<ChipModelMetalSpiderWeb>());
+    OrderByDescendingMetalSpiderWebLevel(chips);
 }
 
 void OrderByDescendingStoneLevel(std::vector<Chip*>& chips) {

@@ -117,18 +117,15 @@ public:
     GenerateArrow_LogicProcess(const Chip& clock, Chip& target)
         : LogicProcessTimedBase(Timings::MechanicalClockGenerateArrowDuration),
           _clock(clock),
-          _chip(target),
-          _cell(*Core().Grid->GetCell(target.Pos)) {}
+          _chip(target) {}
 
 private:
     void DoOnEnter() override {
-        _cell.AddState(CellState::LOCK_FROM_FALL_FROM_ME);
-        Hold(_chip);
+        Pin(_chip);
     }
 
     void DoOnExit() override {
-        _cell.RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
-        Release(_chip);
+        Unpin(_chip);
 
         if (auto* piece = _chip.FindModel<ChipModelSimpleColor>()) {
             AddChildProcess(
@@ -143,7 +140,6 @@ private:
 
     const Chip& _clock;
     Chip& _chip;
-    Cell& _cell;
 };
 
 class MechanicalClockWaitForGenerateArrow_LogicProcess final : public ImmediateProcessBase {

@@ -24,16 +24,6 @@ BoosterId BoosterOf(BonusType bonus) {
     return bonus == BonusType::STAR ? BoosterId::STAR : BoosterId::LIGHTNING;
 }
 
-void Reserve(Chip& chip) {
-    Core().Grid->GetCell(chip.Pos)->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
-    Hold(chip);
-}
-
-void EndReservation(Chip& chip) {
-    Core().Grid->GetCell(chip.Pos)->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
-    Release(chip);
-}
-
 }  // namespace
 
 bool BonusBoxManager::HasChipToGenerateBonus() const {
@@ -66,7 +56,7 @@ void DestroyBonusBox_LogicProcess::DoOnEnter() {
 
         RandomUtils::Shuffle(candidates, *Core().Random);
         Chip* chip = _chips.emplace_back(candidates.front());
-        Reserve(*chip);
+        Pin(*chip);
         opening->AddChildProcess(
             New<BonusBoxGenerateBonus_LogicProcess>(_bonusBox->RootChip->Pos, _bonusBox->BonusType, chip));
     }
@@ -76,7 +66,7 @@ void DestroyBonusBox_LogicProcess::DoOnEnter() {
 }
 
 void DestroyBonusBox_LogicProcess::DoOnExit() {
-    for (Chip* chip : _chips) EndReservation(*chip);
+    for (Chip* chip : _chips) Unpin(*chip);
 }
 
 BonusBoxGenerateBonus_LogicProcess::BonusBoxGenerateBonus_LogicProcess(IPoint startPos, BonusType bonusType, Chip* chip)
@@ -94,12 +84,12 @@ bool BonusBoxGenerateBonus_LogicProcess::CheckPreconditions() {
 
 void BonusBoxGenerateBonus_LogicProcess::DoOnEnter() {
     _newModel = LogicFactory::CreateBonusModel(_chip, _bonusType, static_cast<ChipColor>(_chip->GetMatchingValue()));
-    Reserve(*_chip);
+    Pin(*_chip);
     AnalyticsHelper::OnLevelBonusBoxBoosterCreated(BoosterOf(_bonusType));
 }
 
 void BonusBoxGenerateBonus_LogicProcess::DoOnExit() {
-    EndReservation(*_chip);
+    Unpin(*_chip);
     _chip->ReplaceModel(_oldModel, _newModel);
     RequestSettle();
 }

@@ -2,9 +2,20 @@
 
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/chips/ChipSteps.h"
+#include "match3/engine/grid/Grid.h"
 #include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
+
+void Pin(Chip& chip) {
+    Core().Grid->GetCell(chip.Pos)->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
+    Hold(chip);
+}
+
+void Unpin(Chip& chip) {
+    Core().Grid->GetCell(chip.Pos)->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
+    Release(chip);
+}
 
 std::vector<ChipColor> GetLevelColors() {
     std::vector<ChipColor> colors;

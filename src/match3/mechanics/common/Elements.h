@@ -74,6 +74,10 @@ inline void Release(Chip& chip) {
     chip.States.ProtectedFromHit.Remove();
 }
 
+// Holds a chip in its cell until something that is on its way to it has arrived.
+void Pin(Chip& chip);
+void Unpin(Chip& chip);
+
 // While a cell is locked, nothing falls into it or out of it.
 inline void LockFalls(Cell& cell) {
     cell.AddState(CellState::LOCK_FROM_FALL_IN_ME);

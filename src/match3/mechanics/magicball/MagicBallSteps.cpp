@@ -11,6 +11,7 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/common/Elements.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/wax/WaxSteps.h"
 
@@ -42,9 +43,8 @@ ChipGenerateData DescribeOutcome(MagicBallGenerateType type, ChipColor color) {
 GenerateRandomChipByMagicBall_LogicProcess::GenerateRandomChipByMagicBall_LogicProcess(IPoint pos, ChipColor color)
     : LogicProcessTimedBase(Timings::Timing_MagicBallGenerateBonus), _cell(Core().Grid->GetCell(pos)), _color(color) {}
 
-bool GenerateRandomChipByMagicBall_LogicProcess::IsPossible([[maybe_unused]] MagicBallGenerateType type) const {
-    if (type == MagicBallGenerateType::Wax && Core().WaxManager->TunerExists(_cell->Pos)) return false;
-    return true;
+bool GenerateRandomChipByMagicBall_LogicProcess::IsPossible(MagicBallGenerateType type) const {
+    return type != MagicBallGenerateType::Wax || !Core().WaxManager->TunerExists(_cell->Pos);
 }
 
 bool GenerateRandomChipByMagicBall_LogicProcess::CheckPreconditions() {
@@ -68,14 +68,12 @@ void GenerateRandomChipByMagicBall_LogicProcess::DoOnEnter() {
     Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color));
     _newChip = _cell->Chip;
     _newChip->States.Borning.Add();
-    _newChip->States.ProtectedFromHit.Add();
-    _newChip->States.Freezed.Add();
+    Hold(*_newChip);
 }
 
 void GenerateRandomChipByMagicBall_LogicProcess::DoOnExit() {
     _newChip->States.Borning.Remove();
-    _newChip->States.ProtectedFromHit.Remove();
-    _newChip->States.Freezed.Remove();
+    Release(*_newChip);
     RequestSettle();
 }
 

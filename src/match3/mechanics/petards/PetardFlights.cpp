@@ -96,12 +96,10 @@ bool PetardFlightBase::CheckPreconditions() {
 void PetardFlightBase::DoOnEnter() {
     if (_launch.OwnCell != IPoint::NaN && Core().JamManager->JamExists(_launch.OwnCell)) _addons = HitAddons::Jam;
 
-    _targetChip->States.Freezed.Add();
-    _targetChip->States.ProtectedFromHit.Add();
+    Hold(*_targetChip);
     _targetChip->States.PetardTarget.Add();
     _targetCell = Core().Grid->GetCell(_targetChip->Pos);
-    _targetCell->AddState(CellState::LOCK_FROM_FALL_IN_ME);
-    _targetCell->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
+    LockFalls(*_targetCell);
 
     const float distance = glm::distance(_launch.Position, Vec2(_targetCell->Pos.X, _targetCell->Pos.Y));
     SetTimer(Timings::PetardDurationByDistance.Evaluate(distance));
@@ -109,11 +107,9 @@ void PetardFlightBase::DoOnEnter() {
 
 void PetardFlightBase::DoOnExit() {
     const int hitId = HitReasonBase::HitId();
-    _targetChip->States.Freezed.Remove();
-    _targetChip->States.ProtectedFromHit.Remove();
+    Release(*_targetChip);
     _targetChip->States.PetardTarget.Remove();
-    _targetCell->RemoveState(CellState::LOCK_FROM_FALL_IN_ME);
-    _targetCell->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
+    UnlockFalls(*_targetCell);
 
     RequestFall();
     AddChildProcess(New<HitCell_LogicProcess>(_targetCell, *New<HitReasonPetardFly>(hitId, _addons)));

@@ -111,10 +111,7 @@ private:
 
         // Marked now, so that the next bonus of this activation takes another chip.
         _oldChip = RandomUtils::GetRandomElementFromList(*Core().Random, candidates);
-        _oldChip->States.Freezed.Add();
-        _oldChip->States.ProtectedFromHit.Add();
-        _targetCell = Core().Grid->GetCell(_oldChip->Pos);
-        _targetCell->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
+        Pin(*_oldChip);
 
         _newChip = CreateBonusChip(_oldChip->Pos, static_cast<ChipColor>(_oldChip->GetMatchingValue()));
     }
@@ -122,10 +119,8 @@ private:
     void DoOnExit() override {
         if (!_oldChip) return;
 
-        _targetCell->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
-        _oldChip->States.Freezed.Remove();
-        _oldChip->States.ProtectedFromHit.Remove();
-        _targetCell->Chip = _newChip;
+        Unpin(*_oldChip);
+ Core().Grid->GetCell(_oldChip->Pos)->Chip = _newChip;
         RequestSettle();
     }
 
@@ -140,7 +135,6 @@ private:
     }
 
     BonusType _bonus;
-    Cell* _targetCell = nullptr;
     Chip* _oldChip = nullptr;
     Chip* _newChip = nullptr;
 };

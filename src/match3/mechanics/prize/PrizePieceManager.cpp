@@ -205,14 +205,11 @@ ActivatePrizePiece_LogicProcess::ActivatePrizePiece_LogicProcess(Chip* targetChi
     : LogicProcessTimedBase(Timings::PrizePieceFlightShowDuration), _targetChip(targetChip) {}
 
 void ActivatePrizePiece_LogicProcess::DoOnEnter() {
-    Hold(*_targetChip);
-    _targetCell = Core().Grid->GetCell(_targetChip->Pos);
-    _targetCell->AddState(CellState::LOCK_FROM_FALL_FROM_ME);
+    Pin(*_targetChip);
 }
 
 void ActivatePrizePiece_LogicProcess::DoOnExit() {
-    Release(*_targetChip);
-    _targetCell->RemoveState(CellState::LOCK_FROM_FALL_FROM_ME);
+    Unpin(*_targetChip);
     RequestSettle();
 }
 

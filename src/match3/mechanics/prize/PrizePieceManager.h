@@ -18,7 +18,6 @@ class PlayerProgress;
 
 namespace Kavro::Match3 {
 
-class Cell;
 class Chip;
 
 namespace PrizePieceHelper {
@@ -81,7 +80,6 @@ private:
     VisualProcessBase* GetVisualProcess() override;
 
     Chip* _targetChip;
-    Cell* _targetCell = nullptr;
 };
 
 class CollectPrizePiece_LogicProcess final : public LogicProcessTimedBase {

@@ -76,7 +76,7 @@ DestroyPetardPack_LogicProcess::DestroyPetardPack_LogicProcess(const PetardPackU
     : LogicProcessTimedBase(Timings::PetardPackDestroyDuration), _petard(petard) {}
 
 void DestroyPetardPack_LogicProcess::DoOnExit() {
-    for ([[maybe_unused]] const PackedPetard& petard : DrawPetards(*_petard)) {
+    for (const PackedPetard& petard : DrawPetards(*_petard)) {
         AddChildProcess(New<FlyPetardFromPack_LogicProcess>(petard.Start, petard.Color));
     }
 }
