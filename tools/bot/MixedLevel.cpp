@@ -76,7 +76,8 @@ const Words Switches = {"no-diagonal", "blocking-holes", "start-empty", "shuffle
 
 class Mixer {
 public:
-    explicit Mixer(int id) : _random(static_cast<std::uint32_t>(id)), _rarity(3 + id % 4), _source(fmt::format("level {}\n", id)) {}
+    explicit Mixer(int id)
+        : _random(static_cast<std::uint32_t>(id)), _rarity(3 + id % 4), _source(fmt::format("level {}\n", id)) {}
 
     std::string Mix() {
         AddLine(fmt::format("moves 15\ncolors {}\ngoal red 45", 4 + Below(2)));
@@ -177,7 +178,8 @@ private:
         const Words tubs = {"fishbox fish", "fishbox", "fishbox:2", "fishbox:3", "fishbox:3 fish"};
 
         AddLine("goal fish");
-        for (const IPoint pos : AnyBlock({3, 2})) Put(pos, Fixture, RandomUtils::GetRandomElementFromList(_random, tubs));
+        for (const IPoint pos : AnyBlock({3, 2}))
+            Put(pos, Fixture, RandomUtils::GetRandomElementFromList(_random, tubs));
     }
 
     XoroshiroRandom _random;

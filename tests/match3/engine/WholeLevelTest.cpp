@@ -2,6 +2,7 @@
 #include "bot/LevelSource.h"
 #include "bot/MixedLevel.h"
 #include "gamedata/ShippedGameData.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/support/BoardTest.h"
 
@@ -21,6 +22,20 @@ TEST(WholeLevel, MixedLevelsEndCleanlyUnderRecklessPlay) {
         const RunOutcome outcome = PlayLevel(level.GetLevelStructure(), {.IsReckless = true}).Outcome;
         EXPECT_EQ(outcome.Fault, "") << "level " << id;
     }
+}
+
+TEST_F(BoardTest, TheBotNoticesABoardThatRestsAgainstTheRules) {
+    Play("goal webs\nat 0,8 = web\nat 3,0 = red\nat 4,0 = red\nat 5,0 = blue");
+    ASSERT_EQ(BoardProbe::FindContradictions(), "");
+
+    Core().LevelTasksProgress->OnSpiderWebCreated();
+    EXPECT_THAT(BoardProbe::FindContradictions(), testing::HasSubstr("webs are miscounted"));
+
+    ChipAt({5, 0})->Properties.Color = static_cast<int>(ChipColor::RED);
+    EXPECT_THAT(BoardProbe::FindContradictions(), testing::HasSubstr("a line is left standing"));
+
+    Core().Grid->GetCell({4, 4})->Chip = nullptr;
+    EXPECT_THAT(BoardProbe::FindContradictions(), testing::HasSubstr("hangs in the air"));
 }
 
 TEST(WholeLevel, OneSeedPlaysAlikeTwiceAndWithViews) {

@@ -2,7 +2,9 @@
 #include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/shells/ChipModelShell.h"
+#include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "match3/mechanics/toads/ToadManager.h"
+#include "match3/mechanics/toads/ToadSteps.h"
 #include "match3/mechanics/tornado/TornadoManager.h"
 #include "match3/support/ElementTest.h"
 
@@ -77,6 +79,27 @@ TEST_F(CreatureTest, AStackOfToadsHopsAsOneAndTheTopOneBurstsIntoCogwheels) {
     EXPECT_TRUE(ChipAt({5, 4})->Properties.HasCogWheel);
     EXPECT_EQ(CountChips(&ChipProperties::HasCogWheel), 3);
     EXPECT_EQ(GoalLeft(), 5);
+}
+
+TEST_F(CreatureTest, AThrownCogwheelSparesChipsInTheMiddleOfAHop) {
+    PlayStage("at 5,8 = blue blast");
+    const auto hopping = Core().Grid->GetChipsByFunc([](const Chip& chip) { return chip.Pos != IPoint{5, 8}; });
+
+    for (Chip* chip : hopping) chip->States.Swaping.Add();
+    for (int throws = 0; throws < 2; ++throws) Start<ToadGenerateCogwheel_LogicProcess>(IPoint{0, -1}, nullptr);
+    for (Chip* chip : hopping) chip->States.Swaping.Remove();
+
+    Settle();
+    EXPECT_THAT(PlacesOf(&ChipProperties::HasCogWheel), ElementsAre(IPoint{5, 8}));
+}
+
+TEST_F(CreatureTest, AToadThatReplacesASpentBombGivesTheBoardBack) {
+    PlayStage("ticks 1\nat 5,8 = blue bomb");
+    Core().TimeBombManager->OnMoveMade();
+    ASSERT_TRUE(Core().TimeBombManager->HasExplodedCached);
+
+    Start<CreateToad_LogicProcess>(Core().Grid->GetCell({5, 8}), false);
+    EXPECT_FALSE(Core().TimeBombManager->HasExplodedCached);
 }
 
 TEST_F(CreatureTest, ABarredToadSpendsItsHop) {

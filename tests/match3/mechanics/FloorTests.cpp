@@ -52,6 +52,8 @@ TEST_F(FloorTest, AReleasedPackSendsAPetardForEachOfItsCells) {
 TEST_F(FloorTest, ABuriedObjectMustFitTheBoard) {
     EXPECT_THAT(RefusalOf("at 8,0 = gold:2x1"), HasSubstr("past the board"));
     EXPECT_THAT(RefusalOf("at 0,8 = pack:1x2 spread:1"), HasSubstr("past the board"));
+    EXPECT_THAT(RefusalOf("at 0,0 = gold:0x1"), HasSubstr("covers no cell"));
+    EXPECT_THAT(RefusalOf("at 0,0 = raw:buried=3|1|1 spread:1"), HasSubstr("Undertile type 3"));
 }
 
 TEST_F(FloorTest, OnlyAMatchThatTouchesJamSpreadsIt) {

@@ -131,5 +131,17 @@ TEST_F(PrizePieceTest, TheRewardsFollowFromTheSeedAndBringAMaterial) {
     EXPECT_EQ(Prize().ReplaceWinRewards("3", won), won);
 }
 
+TEST_F(PrizePieceTest, AWinRewardThatThePrizeRepeatsIsDrawnAgain) {
+    Load("");
+    const std::vector<Reward> won{{RewardType::Item, "ruby", 5}, {RewardType::Item, "taken", 3}};
+    Prize().AdditionalReward = Reward(RewardType::Item, "taken", 1);
+
+    const std::vector<Reward> replaced = Prize().ReplaceWinRewards("3", won);
+    ASSERT_EQ(replaced.size(), 2u);
+    EXPECT_EQ(replaced[0], won[0]);
+    EXPECT_EQ(replaced[1].Count, 3);
+    EXPECT_THAT(Data().Templates().GetBuildingTemplate("3")->GeneratesMaterials, testing::Contains(replaced[1].Id));
+}
+
 }  // namespace
 }  // namespace Kavro::Match3

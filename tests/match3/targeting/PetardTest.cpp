@@ -75,5 +75,26 @@ TEST_F(PetardTest, TwoMatchedPetardsFlyAtDifferentChipsAndWinTheLevel) {
     EXPECT_TRUE(IsWon()) << Picture();
 }
 
+constexpr const char* PetardAndBlackStone = "goal blackstones\nat 4,4 = red petard\nat 0,8 = blackstone";
+
+TEST_F(PetardTest, AFallGroupThatHasLandedHoldsNoPetardBack) {
+    Play(PetardAndBlackStone);
+    ChipAt({4, 4})->Properties.FallGroupId = 1;
+
+    Hit({4, 4});
+    EXPECT_TRUE(IsWon());
+}
+
+TEST_F(PetardTest, ALampRemovesItWithoutAFlight) {
+    Play(PetardAndBlackStone);
+    const IPoint pos{4, 4};
+    const Chip* petard = ChipAt(pos);
+
+    Start<HitCell_LogicProcess>(Core().Grid->GetCell(pos), *New<HitReasonLampExplosion>(HitReasonBase::HitId(), pos));
+    Settle();
+    EXPECT_FALSE(petard->Properties.HasPetard);
+    EXPECT_EQ(GoalLeft(), 1);
+}
+
 }  // namespace
 }  // namespace Kavro::Match3

@@ -115,14 +115,10 @@ private:
 class GenerateArrow_LogicProcess final : public LogicProcessTimedBase {
 public:
     GenerateArrow_LogicProcess(const Chip& clock, Chip& target)
-        : LogicProcessTimedBase(Timings::MechanicalClockGenerateArrowDuration),
-          _clock(clock),
-          _chip(target) {}
+        : LogicProcessTimedBase(Timings::MechanicalClockGenerateArrowDuration), _clock(clock), _chip(target) {}
 
 private:
-    void DoOnEnter() override {
-        Pin(_chip);
-    }
+    void DoOnEnter() override { Pin(_chip); }
 
     void DoOnExit() override {
         Unpin(_chip);

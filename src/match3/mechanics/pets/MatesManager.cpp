@@ -120,7 +120,7 @@ private:
         if (!_oldChip) return;
 
         Unpin(*_oldChip);
- Core().Grid->GetCell(_oldChip->Pos)->Chip = _newChip;
+        Core().Grid->GetCell(_oldChip->Pos)->Chip = _newChip;
         RequestSettle();
     }
 
