@@ -8,6 +8,12 @@
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "session/GameSession.h"
 #include "town/collections/CollectionsManager.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
+#include "shop/purchases/PurchaseFlow.h"
+#include "social/account/MobileFacebookManager.h"
+#include "social/profile/AvatarsManager.h"
+#include "social/profile/ProfileSettingsUI.h"
+#include "social/sessions/SessionsManager.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
@@ -52,14 +58,18 @@ struct ManagerRow {
 constexpr ManagerRow Managers[] = {
     {1, Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>},
 
+    {3, Manager<InAppPurchaseGameManager>},
     {4, Manager<ReturnVisitManager>},
+    {5, Manager<SessionsManager>},
 
     {8, Manager<UIDecorator>},
     {9, Manager<CollectionsManager>},
 
     {12, Manager<QuestManager>},
     {13, Manager<CutsceneManager>},
+    {13, Manager<PlayerNamePrompt, IPlayerNamePrompt>},
     {14, Manager<LevelsManager>},
+    {15, Manager<AvatarsManager>},
 
     {42, Manager<M3WinsManager>},
 
@@ -75,7 +85,20 @@ std::unique_ptr<SubscriberBase> MakeHandlers(GameSession& session) {
 
 // What every game state handles while it is current.
 void ShareStateHandlers(GameSession&) {
-    GameStateBase::Hooks().SharedHandlers = {MakeHandlers<CommonStateHandlers>};
+    GameStateBase::Hooks().SharedHandlers = {MakeHandlers<CommonStateHandlers>, MakeHandlers<PurchaseFlow>};
+}
+
+void CreateSocialNetwork(GameSession& session) {
+    Manager<MobileFacebookManager, IFacebookManager>(session);
+    AnalyticsManager::Instance().SetSocialNetwork(session.Managers.TryGet<IAnalyticsSocialNetwork>());
+}
+
+// A player who was logged in before is logged in again, unnoticed.
+void StartSocialNetwork(GameSession& session) {
+    auto& account = session.Managers.Get<IFacebookManager>();
+    account.Initialize({&account, [&account](bool) {
+                            if (account.IsAuthenticated()) account.LoginAndLoadUserData(false);
+                        }});
 }
 
 struct StepRow {
@@ -86,6 +109,8 @@ struct StepRow {
 // Within a moment they run from the top down.
 constexpr StepRow Steps[] = {
     {Moment::SessionCreated, ShareStateHandlers},
+    {Moment::SessionCreated, CreateSocialNetwork},
+    {Moment::SocialNetwork, StartSocialNetwork},
 };
 
 }  // namespace

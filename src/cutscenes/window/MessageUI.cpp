@@ -1,5 +1,6 @@
 #include "cutscenes/window/MessageUI.h"
 
+#include "cutscenes/PlayerName.h"
 #include "platform/motion/Tweens.h"
 #include "platform/window/Screen.h"
 #include "progress/player/ProfileSettingsHelper.h"
@@ -41,7 +42,8 @@ void MessagePanelUI::ResetText(std::shared_ptr<const MessageAction> action) {
 }
 
 void MessagePanelUI::AnimateMessage() {
-    const std::string playerName = ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession->PlayerProgress());
+    const auto* prompt = _gameSession->Managers.TryGet<IPlayerNamePrompt>();
+    const std::string playerName = ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession->PlayerProgress(), prompt ? prompt->SocialFirstName() : "");
     _animator->StartAnimation(FormattedText::Parse(_action->Localized(), playerName), _action->SpeedMultiplier());
 }
 

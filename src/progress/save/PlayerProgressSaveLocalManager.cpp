@@ -44,12 +44,14 @@ void PlayerProgressSaveLocalManager::SaveIfChanged() {
     if (_isPlayerProgressChanged) SavePlayerProgress();
 }
 
-void PlayerProgressSaveLocalManager::SavePlayerProgress() {
+bool PlayerProgressSaveLocalManager::SavePlayerProgress() {
     const PlayerProgress& progress = _session.PlayerProgress();
-    if (progress.LockSavingProgress || Write(progress)) return;
+    if (progress.LockSavingProgress) return false;
+    if (Write(progress)) return true;
 
     _isPlayerProgressChanged = true;
     _nextRetryTime = Time.unscaledTime + RetrySeconds;
+    return false;
 }
 
 bool PlayerProgressSaveLocalManager::SaveOverridenPlayerProgress(const PlayerProgress& playerProgress) {

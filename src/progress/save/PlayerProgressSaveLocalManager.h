@@ -11,7 +11,11 @@ namespace Kavro {
 class GameSession;
 
 /// The key of the session's save manager, local or remote.
-class IPlayerProgressSaveManager : public IManager {};
+class IPlayerProgressSaveManager : public IManager {
+public:
+    /// Writes it now, and returns whether the device has it.
+    virtual bool SavePlayerProgress() = 0;
+};
 
 /// Any number of commands in one frame make one write. A level's result, a pause and the end of the game do not wait
 /// for a frame.
@@ -22,7 +26,7 @@ public:
     explicit PlayerProgressSaveLocalManager(GameSession& session);
 
     /// Does nothing once the progress is locked. After a failure it is tried again, once a second.
-    void SavePlayerProgress();
+    bool SavePlayerProgress() override;
     /// Writes a progress restored from the server in place of the session's. Returns whether the file now holds it.
     [[nodiscard]] bool SaveOverridenPlayerProgress(const PlayerProgress& playerProgress);
 

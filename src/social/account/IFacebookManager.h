@@ -11,6 +11,7 @@
 
 namespace Kavro {
 
+class PlayerProgress;
 struct FBAppRequestData;
 
 class IUser {
@@ -68,5 +69,8 @@ public:
     // Joined with commas; none until the friends are loaded.
     std::optional<std::string> GetFriendsIdsAsString() const;
 };
+
+// The logged-in user's id, or else the one that the progress remembers; empty when there is neither.
+std::string GetSocialId(const IFacebookManager& account, const PlayerProgress& progress);
 
 }  // namespace Kavro

@@ -11,6 +11,10 @@
 namespace Kavro {
 
 class BuyShopOfferCommand;
+class LivesState;
+
+// The time left of unlimited lives, or the time to the next life, or the word for "full".
+UILocalizedTextData LivesTimerText(const LivesState& lives);
 
 struct BuyLiveClickedEvent {
     std::string OfferId;
@@ -43,6 +47,7 @@ private:
     void UpdateLives();
     void UpdatePurchaseSlot();
     void Buy(const BuyShopOfferCommand& command);
+    void CloseWithLives();
     void Close();
 
     // The buttons that ask friends for lives and send them some.

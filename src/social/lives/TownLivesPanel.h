@@ -19,7 +19,7 @@ private:
     void OpenLivesPopup();
 
     Ref<Label> _amountText{this, "livesAmount"};
-    Ref<Label> _livesTimerText{this, "livesTimer"};
+    Ref<LocalizedText> _livesTimerText{this, "livesTimer"};
     Ref<LocalizedText> _statusText{this, "livesStatus"};
     Ref<Node> _infinityIcon{this, "infinityIcon"};
     Ref<UniversalButton> _addLivesButton{this, "addLivesButton"};

@@ -12,7 +12,7 @@ namespace Kavro {
 void MainUIBase::InitializeInternal() {
     _addMoneyButton->SetCallback(this, [this] { OpenBankPopup(); });
     UpdateRubyCount();
-    //+ _livesPanel->Initialize(Session());  // TownLivesPanel; it also updates on LivesCountChangedEvent
+    _livesPanel->Initialize(Session());
     InitializeOffersPanel();
 }
 

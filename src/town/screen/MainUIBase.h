@@ -4,6 +4,7 @@
 #include "platform/motion/Animator.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/town/TownEvents.h"
+#include "social/lives/TownLivesPanel.h"
 #include "town/icons/TownOffersPanel.h"
 #include "town/screen/OverlayPanel.h"
 #include "ui/windows/UiBase.h"
@@ -12,6 +13,7 @@ namespace Kavro {
 
 class MainUIBase : public UiBase,
                    public ISubscriber<ItemCountChangedEvent>,
+ public ISubscriber<LivesCountChangedEvent>,
                    public ISubscriber<DailyBonusStateChangedEvent>,
                    public ISubscriber<FBAuthCompleteEvent>,
                    public ISubscriber<OfferModelCreatedEvent>,
@@ -36,6 +38,7 @@ public:
     TownOffersPanel& OffersPanel() const { return *_offersPanel; }
 
     void OnEvent(const ItemCountChangedEvent& e) override;
+    void OnEvent(const LivesCountChangedEvent&) override { _livesPanel->UpdateLivesPanel(); }
     void OnEvent(const DailyBonusStateChangedEvent&) override { _offersPanel->UpdateDailyBonusState(); }
     void OnEvent(const FBAuthCompleteEvent& e) override { _offersPanel->OnFBInitialized(e.IsAuthenticated); }
     void OnEvent(const OfferModelCreatedEvent&) override { OnOffersChanged(); }
@@ -63,7 +66,7 @@ private:
     Ref<Node> _moneyIcon{this, "rubyIcon"};
     Ref<Animator> _addRubyAnimator{this, "addRuby"};
     Ref<Label> _addRubyAmountText{this, "addRubyAmount"};
-    //+ Ref<TownLivesPanel> _livesPanel{this, "livesPanel"};
+    Ref<TownLivesPanel> _livesPanel{this, "livesPanel"};
 
     OverlayPanel _topPanel{this, "topPanel"};
     OverlayPanel _leftPanel{this, "leftPanel"};

@@ -3,6 +3,7 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
 #include "session/GameSession.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownCore.h"
 #include "town/screen/TownSeams.h"
 
@@ -39,7 +40,7 @@ void TownState::OnEnter() {
     Analytics().SetVar(AnalyticsVar::Screen, AnalyticsVar::TownSource);
     ReportLoadingComplete();
 
-    //+ Start the store's initialisation unless it is initialised (InAppPurchaseGameManager).
+    _gameSession.Managers.Get<InAppPurchaseGameManager>().StartInitialize();
     if (auto* manifest = _gameSession.Managers.TryGet<IContentManifest>()) manifest->LoadRemote();
     LoadGiftsInbox(true);
     TownActionQueueManager::Instance().Initialize();

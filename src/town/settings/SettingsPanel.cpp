@@ -8,6 +8,8 @@
 #include "progress/player/ProfileCommands.h"
 #include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
+#include "social/profile/ProfileSettingsUI.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
@@ -29,6 +31,9 @@ void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
         FoldPanel();
     });
     BindServices();
+
+    Unsubscribe();
+    Subscribe();
 }
 
 template <class Command>
@@ -81,13 +86,21 @@ void SettingsPanel::UpdateButtonsStatus() {
 }
 
 void SettingsPanel::UpdateAvatar() {
-    //+ Show the saved avatar or the social network's picture; again on ProfileAvatarChangedEvent and
-    // FBAuthCompleteEvent.
-    _profileIcon->SetSprite(AvatarsHelper::GetDefaultAvatarSprite());
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    const auto& account = _gameSession->Managers.Get<IFacebookManager>();
+
+    if (!ProfileSettingsHelper::HasSavedAvatar(progress.ProfileState) && account.IsAuthenticated()) {
+        const std::string socialId = GetSocialId(account, progress);
+        return _profileIcon->LoadAvatarPicture(socialId, account.ConstructAvatarUri(socialId), true);
+    }
+
+    Sprite avatar;
+    AvatarsHelper::TryGetAvatarSprite(_gameSession->GameData, progress.ProfileState.GetAvatar().value_or(""), avatar);
+    _profileIcon->SetAvatarPicture(avatar);
 }
 
 void SettingsPanel::OpenProfile() {
-    //+ UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false);
+    UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false);
 }
 
 void SettingsPanel::OpenHelp() {

@@ -3,6 +3,8 @@
 
 #include "core/events/CoreEvents.h"
 #include "core/managers/ManagersHub.h"
+#include "progress/player/ServiceStates.h"
+#include "social/profile/AvatarLoader.h"
 #include "town/settings/SettingsTab.h"
 
 namespace Kavro {
@@ -26,11 +28,14 @@ public:
     Signal<> LoginChanged;
 };
 
-class SettingsPanel : public SettingsTabContent {
+class SettingsPanel : public SettingsTabContent, public ISubscriber<ProfileAvatarChangedEvent>, public ISubscriber<FBAuthCompleteEvent> {
 public:
     void Initialize(GameSession& gameSession, SettingsTab&) override;
     void Open(float) override;
     void UpdateButtonsStatus();
+
+    void OnEvent(const ProfileAvatarChangedEvent&) override { UpdateAvatar(); }
+    void OnEvent(const FBAuthCompleteEvent&) override { UpdateAvatar(); }
 
 private:
     template <class Command>
@@ -47,7 +52,7 @@ private:
     Ref<UniversalButton> _musicOffButton{this, "musicOff"};
     Ref<UniversalButton> _bugButton{this, "reportButton"};
     Ref<UniversalButton> _helpButton{this, "helpButton"};
-    Ref<Image> _profileIcon{this, "avatar"};
+    Ref<AvatarLoader> _profileIcon{this, "avatar"};
     Ref<UniversalButton> _profileButton{this, "profileButton"};
     Ref<UniversalButton> _profileIconButton{this, "avatarButton"};
     Ref<UniversalButton> _connectAchievementsButton{this, "connectButton"};

@@ -1,0 +1,35 @@
+// The desktop's stand-in for a store. It takes no money: a sheet asks how the purchase should turn out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/device/SystemSheet.h"
+#include "platform/store/Store.h"
+
+namespace Kavro {
+
+// As a real store does, it keeps a charged transaction until the game has finished it, across restarts.
+class LocalStore final : public IStore, public Owner {
+public:
+    // In the data folder: a line "transaction product" for each unfinished transaction.
+    static constexpr char LedgerFileName[] = "store_transactions";
+    // How long a purchase that is left pending waits for its approval.
+    static constexpr float PendingSeconds = 45;
+
+    void Initialize(IStoreListener& listener, std::vector<StoreListing> listings) override;
+    void InitiatePurchase(const std::string& productId) override;
+
+private:
+    void Connect();
+    void OnChoice(const std::string& productId, const std::string& choice);
+    void Charge(const std::string& productId);
+    void Deliver(const StoreTransaction& transaction);
+    void Fail(const std::string& productId, PurchaseFailureReason reason, std::string message = {});
+
+    Handle<IStoreListener> _listener;
+    std::vector<StoreListing> _listings;
+    SystemSheet _sheet;
+};
+
+}  // namespace Kavro

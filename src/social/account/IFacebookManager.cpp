@@ -1,0 +1,32 @@
+#include "social/account/IFacebookManager.h"
+
+#include "core/text/UILocalizedTextData.h"
+#include "progress/PlayerProgress.h"
+
+namespace Kavro {
+
+std::string UncleUser::GetFullName() const {
+    return Localization::GetText("character.uncle.name");
+}
+
+const IUser* IFriendsCollection::GetFriend(std::string_view id) const {
+    for (const IUser* user : All()) {
+        if (user->Id() == id) return user;
+    }
+    return nullptr;
+}
+
+std::optional<std::string> IFacebookManager::GetFriendsIdsAsString() const {
+    if (!IsFriendsLoaded()) return std::nullopt;
+
+    std::vector<std::string> ids;
+    for (const IUser* user : Friends()->All()) ids.push_back(user->Id());
+    return fmt::format("{}", fmt::join(ids, ","));
+}
+
+std::string GetSocialId(const IFacebookManager& account, const PlayerProgress& progress) {
+    const IUser* user = account.User();
+    return user && !user->Id().empty() ? user->Id() : progress.FacebookID.value_or("");
+}
+
+}  // namespace Kavro

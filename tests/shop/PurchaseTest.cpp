@@ -1,0 +1,319 @@
+#include <filesystem>
+
+#include "core/json/JsonTypes.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/store/LocalStore.h"
+#include "progress/offers/OfferStateBase.h"
+#include "shop/ShopHooks.h"
+#include "shop/ShopTest.h"
+#include "shop/bank/BankSlots.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
+#include "shop/rubies/BuyShopOfferCommand.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+using enum PayLogStatus;
+
+struct TimedOffer : OfferStateBase {
+    TimedOffer() = default;
+    TimedOffer(std::string id, int seconds) : OfferStateBase(std::move(id), false, ManifestEntry("float", 0, 0, seconds)) {
+        StartedSec = TimeHelper::NowTotalSeconds();
+    }
+};
+const JsonSubclass<TimedOffer, OfferStateBase> timedOfferType("TimedOffer");
+
+class Purchases : public ShopTest {
+protected:
+    // What an offer's buy button would publish.
+    static void ClickOffer(int rubies, std::string offerId = "sale") {
+        GlobalEventManager::Publish(BuyInAppClickedEvent{
+            "rubies_pouch", std::move(offerId), "ro", std::vector{Reward(RewardType::Item, "ruby", rubies)}});
+    }
+
+    static std::string Ledger() { return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""); }
+
+    static std::vector<std::string> ListedProducts(const char* panel = "portrait") {
+        std::vector<std::string> ids;
+        for (auto* slot : Stage::Root().ById(panel).ById("slots").GetAllInChildren<BankSlotPurchaseBase>())
+            ids.push_back(slot->ProductId());
+        return ids;
+    }
+};
+
+TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
+    Start();
+    SentAnalytics analytics;
+    int rubies = Rubies();
+
+    for (const auto& [product, amount] : {std::pair{"rubies_pouch", 275}, {"rubies_sack", 1300}, {"rubies_jar", 600}}) {
+        OpenBank();
+        ClickBuy(product);
+        game.Tap("StoreSheet/payButton");
+        game.Tap("PurchaseCompleteUI/continueButton");
+        EXPECT_EQ(Stage::Root().ById("portrait").ById("flyingIcons").ChildCount(), 4);
+
+        WaitUntilClosed("BankUI");
+        EXPECT_EQ(Rubies(), rubies += amount);
+    }
+
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed, Completed, Completed));
+    EXPECT_FLOAT_EQ(Progress().PaymentsState.RealSpentMax, 19.99f);
+    EXPECT_FLOAT_EQ(Progress().PaymentsState.RealSpentLast, 9.99f);
+    EXPECT_THAT(analytics.Values("purchaseComplete", "price"), ElementsAre("4.99", "19.99", "9.99"));
+    EXPECT_THAT(analytics.Values("purchaseComplete", "category"), Each("want_more"));
+    EXPECT_THAT(analytics.Values("bankClose", "expanded"), IsEmpty());
+    EXPECT_EQ(Ledger(), "");
+
+    // Having paid that much, the player now sees the dearest first.
+    OpenBank();
+    EXPECT_THAT(ListedProducts(), ElementsAre("bundle_alchemist", "bundle_lamplighter", "rubies_cart", "rubies_chest",
+                                              "rubies_sack", "rubies_jar", "rubies_pouch", "rubies_handful"));
+}
+
+TEST_F(Purchases, ABundleCanBeBoughtWhileTheDeviceTurns) {
+    Start();
+    std::vector<bool> results;
+    GlobalEventManager::Publish(OpenBankClickedEvent{{Owner::Process(), [&](bool r) { results.push_back(r); }}});
+
+    game.Tap("bundle_apprentice/buyButton");
+    game.Resize(960, 640);
+    game.Tap("payButton");
+    game.Tap("continueButton");
+    game.Resize(640, 960);
+    WaitUntilClosed("BankUI");
+
+    EXPECT_THAT(results, ElementsAre(true));
+    EXPECT_TRUE(Progress().LivesState.IsInfiniteLives());
+}
+
+TEST_F(Purchases, CancellingAndFailingLeaveNoTraceAndGiveInputBack) {
+    Start();
+    OpenBank();
+    SentAnalytics analytics;
+    const std::string before = Progress().Serialize();
+
+    ClickBuy("rubies_pouch");
+    game.Tap("StoreSheet/cancelButton");
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("NoConnectionUI"));
+
+    std::vector<std::string> reasons;
+    for (const auto reason : EnumValues<PurchaseFailureReason>()) {
+        if (reason == PurchaseFailureReason::UserCancelled) continue;
+        reasons.push_back(EnumName(reason));
+
+        game.Tap("rubies_pouch/buyButton");
+        game.Tap("StoreSheet/" + reasons.back());
+        game.Tap("NoConnectionUI/mainButton");
+    }
+
+    game.Tap("BankUI/closeButton");
+    WaitUntilClosed("BankUI");
+    EXPECT_EQ(Progress().Serialize(), before);
+    EXPECT_EQ(analytics.Values("purchaseFailed", "reason"), reasons);
+    EXPECT_THAT(analytics.Values("purchaseCancelled", "store_id"), SizeIs(1));
+}
+
+TEST_F(Purchases, AClickDuringAPendingPurchaseIsRefusedAndChangesNothing) {
+    Start();
+    const int rubies = Rubies();
+    ClickOffer(7);
+    game.Tap("pendingButton");
+    game.Wait(31);
+
+    OpenBank();
+    ClickBuy("rubies_pouch");
+    EXPECT_FALSE(game.FindControl("payButton"));
+    EXPECT_TRUE(game.FindControl("BankUI/closeButton"));
+
+    game.WaitForWindow("PurchaseCompleteUI");
+    game.Tap("continueButton");
+    EXPECT_EQ(Rubies(), rubies + 7);
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed));
+    EXPECT_EQ(Progress().PaymentsState.PayLogs.back().Referrer, "sale");
+}
+
+TEST_F(Purchases, TheBankCanBeLeftWhileItsPurchaseIsPending) {
+    Start();
+    OpenBank();
+    ClickBuy("rubies_pouch");
+    game.Tap("pendingButton");
+    game.Wait(31);
+
+    game.PressKey(Key::Back);
+    WaitUntilClosed("BankUI");
+    game.WaitForWindow("PurchaseCompleteUI");
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed));
+}
+
+TEST_F(Purchases, AProductIsFoundByItsWholeIdOnly) {
+    Start();
+    Heard<InAppPurchaseRefusedEvent> refusals;
+    ExpectedErrors errors{"InitiateInAppPurchaseCommand"};
+
+    GlobalEventManager::Publish(BuyInAppClickedEvent{"rubies"});
+
+    EXPECT_FALSE(game.Session().Managers.Get<InAppPurchaseGameManager>().GetProductById("rubies"));
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_FALSE(game.FindControl("payButton"));
+    EXPECT_THAT(PayLogs(), IsEmpty());
+}
+
+TEST_F(Purchases, ASaleIsReportedToTheFirstHandlerOfItsOffersKind) {
+    Start();
+    Progress().OffersState.AddOffer(std::make_shared<TimedOffer>("sale", 600), false);
+    std::vector<std::string> calls;
+    for (const bool isOfKind : {false, true, true}) {
+        ShopHooks::Instance().SaleHandlers.push_back([&calls, isOfKind](auto&, auto& offer, auto& productId) {
+            calls.push_back(offer.Id + " " + productId);
+            return isOfKind;
+        });
+    }
+
+    ClickOffer(7);
+    game.Tap("payButton");
+    game.Tap("continueButton");
+
+    EXPECT_THAT(calls, ElementsAre("sale rubies_pouch", "sale rubies_pouch"));
+    EXPECT_FALSE(Progress().InAppReferrers.GetReferrer("rubies_pouch"));
+    EXPECT_FALSE(Progress().OverridenInAppRewards.GetRewardOverride("rubies_pouch"));
+}
+
+TEST_F(Purchases, TheBankClosesWhenNoRubiesFly) {
+    Start();
+
+    // No rewards, and so no popup; then a product whose slot is not listed.
+    for (const std::string product : {"bp_goldpass_5", "rubies_cart"}) {
+        OpenBank();
+        GlobalEventManager::Publish(BuyInAppClickedEvent{product});
+        game.Tap("payButton");
+        if (product == "rubies_cart") game.Tap("continueButton");
+        WaitUntilClosed("BankUI");
+    }
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed, Completed));
+}
+
+TEST_F(Purchases, AnOfferPackLeadsTheShortViewUntilItExpires) {
+    Start();
+    Progress().OffersState.AddOffer(std::make_shared<TimedOffer>("welcome_pack", 60), false);
+    ShopHooks::Instance().RunningOfferPacks = [](auto&) { return std::vector<std::string>{"welcome_pack"}; };
+
+    OpenBank();
+    EXPECT_THAT(ListedProducts(), ElementsAre("pack_welcome", "bundle_apprentice", "rubies_handful", "rubies_pouch"));
+
+game.Shot("/tmp/shop/g2/a.png"); game.Resize(960,640); game.Wait(1); game.Shot("/tmp/shop/g2/b.png"); game.Resize(640,960); //TMP
+    game.Skip(std::chrono::seconds(60));
+    game.Wait(2);
+    for (const char* panel : {"portrait", "landscape"}) {
+        EXPECT_THAT(ListedProducts(panel),
+                    ElementsAre("bundle_apprentice", "bundle_lamplighter", "rubies_handful", "rubies_pouch"));
+    }
+}
+
+TEST_F(Purchases, TheStoreKeepsATransactionThatCouldNotBeSaved) {
+    Start();
+    const int rubies = Rubies();
+    ClickOffer(7);
+    Progress().LockSavingProgress = true;
+    game.Tap("payButton");
+    game.Tap("continueButton");
+    game.Quit();
+
+    Start();
+    EXPECT_EQ(Rubies(), rubies + 7);
+    EXPECT_EQ(Ledger(), "");
+}
+
+// A killed game leaves the files as they were at that instant, without the save that quitting writes.
+class Kill : public Purchases, public WithParamInterface<std::string> {
+protected:
+    template <class Event>
+    struct Listener : ISubscriber<Event> {
+        explicit Listener(Action action) : action(std::move(action)) { this->Subscribe(); }
+        void OnEvent(const Event&) override { action(); }
+        Action action;
+    };
+
+    void At(std::string_view step) {
+        if (step != GetParam()) return;
+        _save = Files::Read(SavePath()).value();
+        _ledger = Ledger();
+    }
+
+    void Restart() {
+        game.Quit();
+        Files::WriteAtomic(SavePath(), _save);
+        Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, _ledger);
+        Start();
+    }
+
+    static std::filesystem::path SavePath() { return Files::DataFolder() / "PlayerProgress"; }
+
+    std::string _save, _ledger;
+};
+
+TEST_P(Kill, GrantsOnceIfTheStoreCharged) {
+    Start();
+    const int rubies = Rubies();
+    {
+        Listener<InAppPurchaseRewardAddedEvent> rewarded([this] { At("Rewarded"); });
+        Listener<InAppPurchaseCompletedEvent> completed([this] { At("Completed"); });
+
+        // A paused game, as one behind a store's dialog is, makes none of its routine saves.
+        Stage::SetPaused(true);
+        ClickOffer(7);
+        At("Clicked");
+        game.Tap("payButton");
+        At("Charged");
+        const std::string unfinished = Ledger();
+        ASSERT_NE(unfinished, "");
+
+        game.WaitForWindow("PurchaseCompleteUI");
+        At("Finished");
+        At("Saved");
+        if (GetParam() == "Saved") _ledger = unfinished;
+    }
+    Restart();
+
+    const bool wasCharged = GetParam() != "Clicked";
+    EXPECT_EQ(game.IsOpen("PurchaseCompleteUI"), wasCharged && GetParam() != "Saved" && GetParam() != "Finished");
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(Rubies(), rubies + (wasCharged ? 7 : 0));
+        EXPECT_THAT(PayLogs(), ElementsAre(wasCharged ? Completed : Inited));
+        EXPECT_EQ(Progress().PaymentsState.RealSpentCount, wasCharged ? 1 : 0);
+        EXPECT_EQ(Ledger(), "");
+        game.Quit();
+        Start();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, Kill, Values("Clicked", "Charged", "Rewarded", "Completed", "Saved", "Finished"),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(Purchases, ADiscountIsWhatThePlayerHasAndIsChargedAsSuch) {
+    Start();
+    Progress().Items.SetAmount("ruby", 7, {});
+    const auto discountFor = [&](int price, const std::string& probability) {
+        GameData data = game.Session().GameData;
+        data.SetTemplatesData(BuildTemplates(ShippedGameDataTextWith(
+            R"("BuyLives","Requirements":"CompletedLevelsCountRequirement:value=20\nNoRubiesAddedDuringDaysRequirement:days=3","Probability":25)",
+            R"("BuyLives","Requirements":"","Probability":)" + probability)));
+        return DiscountHelper::DefineDiscountPrice(PurchaseUILocation::BuyLives, {"ruby", price}, data, Progress());
+    };
+    EXPECT_EQ(discountFor(10, "100"), 7);
+    EXPECT_EQ(discountFor(7, "100"), DiscountHelper::NO_DISCOUNT);
+    EXPECT_EQ(discountFor(10, "0"), DiscountHelper::NO_DISCOUNT);
+
+    Progress().LivesState.RemoveOneLife();
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    EXPECT_FALSE(commands.TryExecute(BuyShopOfferCommand("buy_life", 0, "live", "need_more_live")));
+    EXPECT_TRUE(commands.TryExecute(BuyShopOfferCommand("buy_life", 7, "live", "need_more_live")));
+    EXPECT_EQ(Rubies(), 0);
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,110 @@
+#include "platform/scene/Stage.h"
+#include "shop/ShopTest.h"
+#include "social/lives/LivesUI.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class Lives : public ShopTest {
+protected:
+    void StartWith(int lives, int rubies) {
+        Start();
+        while (Count() > lives) Progress().LivesState.RemoveOneLife();
+        Progress().Items.SetAmount("ruby", rubies, {});
+    }
+
+    int Count() { return Progress().LivesState.GetCurrentLives(); }
+    static std::string Shown(const char* id) { return Stage::Root().ById(id).Require<Label>().Text(); }
+};
+
+TEST_F(Lives, RefillByTheClockAndCanBeBought) {
+    StartWith(0, 100);
+    game.Skip(std::chrono::minutes(40));
+    game.Wait(1.1f);
+    EXPECT_EQ(Shown("livesAmount"), "1");
+    EXPECT_THAT(Shown("livesTimer"), StartsWith("19:5"));
+
+    game.Tap("addLivesButton");
+    game.Tap("LivesUI/buyButton");
+    WaitUntilClosed("LivesUI");
+    EXPECT_EQ(Shown("livesAmount"), "2");
+    EXPECT_EQ(Rubies(), 90);
+
+    game.Tap("livesPanel");
+    game.Skip(std::chrono::hours(2));
+    game.Wait(1.1f);
+    EXPECT_EQ(Shown("livesStatus"), "Full");
+    EXPECT_TRUE(game.FindControl("LivesUI/closeButton"));
+    EXPECT_FALSE(game.FindControl("LivesUI/buyButton"));
+}
+
+TEST_F(Lives, TooFewRubiesLeadToTheBankAndBack) {
+    StartWith(0, 0);
+    std::vector<bool> results;
+    UiManager::CreateUi<LivesUI>(game.Session()).Initialize({Owner::Process(), [&](bool r) { results.push_back(r); }});
+
+    game.Tap("LivesUI/buyButton");
+    game.Tap("BankUI/closeButton");
+    game.Tap("LivesUI/buyButton");
+    EXPECT_THAT(results, IsEmpty());
+
+    game.Tap("rubies_handful/buyButton");
+    game.Tap("payButton");
+    game.Tap("continueButton");
+    WaitUntilClosed("BankUI");
+    EXPECT_THAT(results, ElementsAre(true));
+    EXPECT_EQ(Count(), 5);
+    EXPECT_EQ(Rubies(), 50 - 35);
+    EXPECT_FALSE(UiManager::GetUI<LivesUI>());
+}
+
+TEST_F(Lives, AreNotBoughtOnTopOfABundlesUnlimitedOnes) {
+    StartWith(0, 0);
+    game.Tap("livesPanel");
+    game.Tap("LivesUI/buyButton");
+    game.Tap("bundle_apprentice/buyButton");
+    game.Tap("payButton");
+    game.Tap("continueButton");
+    WaitUntilClosed("BankUI");
+
+    EXPECT_EQ(Rubies(), 120);
+    EXPECT_FALSE(UiManager::GetUI<LivesUI>());
+}
+
+// Lets friends be asked, and never sent a life.
+struct AskOnlyGifts : ILifeGifts {
+    bool HasFriendsFor(GiftMode mode) const override { return mode == GiftMode::AskGift; }
+    void WaitForLoadGifts(Callback<> loaded) override { loaded(); }
+    void OpenFriendsPopup(GiftMode, Callback<> closed) override { popupClosed = closed; }
+
+    Callback<> popupClosed;
+};
+
+TEST_F(Lives, AskingFriendsLogsInFirstAndComesBack) {
+    StartWith(2, 0);
+    auto& gifts = game.Session().Managers.Add(std::make_unique<AskOnlyGifts>());
+    game.Tap("livesPanel");
+
+    game.Tap("askButton");
+    game.Tap("LoginSheet/cancelButton");
+    game.Tap("sendButton");
+    game.Tap("logInButton");
+    game.Tap("CommonMessageUI/mainButton");
+
+    game.Tap("sendDisabled/tooltipTrigger");
+    game.Wait(0.5f);
+{ auto& b=Stage::Root().ById("purchaseSlot"); b.GetInChildren<RubiesDiscountLabel>()->Initialize(*b.GetInChildren<UniversalButton>()->GetLabel(),{"ruby",10},7); game.Shot("/tmp/shop/g2/c.png"); } //TMP
+    game.Tap("askButton");
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("LivesUI"));
+    ASSERT_TRUE(gifts.popupClosed);
+
+    gifts.popupClosed();
+    game.Tap("LivesUI/closeButton");
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,170 @@
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/templates/Template.h"
+#include "progress/items/RewardHelper.h"
+#include "shop/ShopTest.h"
+#include "social/account/IFacebookManager.h"
+#include "social/profile/ProfileSettingsUI.h"
+#include "social/sessions/SessionsManager.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class Profile : public ShopTest {
+protected:
+    const ProfileState& Saved() { return Progress().ProfileState; }
+    IFacebookManager& Account() { return game.Session().Managers.Get<IFacebookManager>(); }
+
+    void OpenProfile() {
+        game.Tap("settingsTab/foldedState");
+        game.Tap("profileButton");
+    }
+};
+
+TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
+    Start();
+    OpenProfile();
+    game.Tap("nicknameInput");
+    EXPECT_FALSE(game.FindControl("ProfileSettingsUI/okButton"));
+
+    game.Type("Zoë Жук 小明");
+    game.Tap("avatar_3");
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    EXPECT_EQ(Stage::Find<AvatarLoader>()->CurrentAvatarPicture().Name(), "avatars/avatar_3");
+
+    game.Quit();
+    Start();
+    EXPECT_EQ(Saved().GetNickname(), "Zoë Жук 小明");
+    EXPECT_EQ(Saved().GetAvatar(), "3");
+}
+
+TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
+    Start();
+    int answers = 0;
+    AskPlayerName(game.Session(), {Owner::Process(), [&] { ++answers; }});
+    game.Wait(1);
+
+    game.Type("Ann a.r.s.e");
+    game.PressKey(Key::Enter);
+    EXPECT_THAT(Stage::Find<TextField>()->Text(), AllOf(StartsWith("Ann"), Not(HasSubstr("a.r"))));
+    EXPECT_EQ(answers, 0);
+
+    game.Tap("ProfileSettingsUI/closeButton");
+    EXPECT_EQ(answers, 1);
+    EXPECT_FALSE(Saved().GetNickname());
+}
+
+TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
+    Start();
+    EXPECT_FALSE(Account().GetFriendsIdsAsString());
+    OpenProfile();
+    game.Tap("ProfileSettingsUI/connectButton");
+    game.Tap("logInButton");
+    game.Tap("ProfileSettingsUI/okButton");
+    EXPECT_EQ(Saved().GetNickname(), "Robin");
+    EXPECT_TRUE(Saved().GetUseFBProfilePicture());
+
+    game.Quit();
+    Start();
+    EXPECT_EQ(Account().GetFriendsIdsAsString(), "local-friend-1,local-friend-2,local-friend-3");
+}
+
+TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {
+    game.Boot({.Prepare = [](GameSession& session) { session.PlayerProgress().Match3Levels.NextLevelId = 100; }});
+game.Wait(2); game.Shot("/tmp/shop/g2/d.png"); //TMP
+    game.Tap("loginIcon/button");
+    game.Tap("logInButton");
+    game.Wait(1);
+
+    EXPECT_TRUE(Account().IsAuthenticated());
+    EXPECT_FALSE(Stage::Root().FindById("loginIcon"));
+}
+
+TEST_F(Profile, OneLoginAnswersAllWhoAskedAndReleasesTheBlocker) {
+    Start();
+    ExpectedErrors errors{"cycle login occured!"};
+    std::vector<std::string> answers;
+    const auto note = [&](std::string who) {
+        return Callback<bool>(Owner::Process(), [&, who](bool result) { answers.push_back(who + (result ? "+" : "-")); });
+    };
+
+    Account().LoginAndLoadUserData(true, note("first"));
+    Account().LoginAndLoadUserData(true, {Owner::Process(), [&](bool) { Account().LoginAndLoadUserData(false, note("inner")); }});
+    Account().LoginAndLoadUserData(false, note("last"));
+    game.Tap("logInButton");
+    game.Wait(1);
+
+    EXPECT_THAT(answers, ElementsAre("first+", "inner-", "last+"));
+    EXPECT_FALSE(game.IsOpen("BlockerUI"));
+}
+
+TEST_F(Profile, WonAvatarsAreOfferedOneAfterAnother) {
+    Start();
+    for (const char* id : {"10", "11", "10"})
+        RewardHelper::ApplyReward(Progress(), game.Session().GameData, {RewardType::PremiumAvatar, id, 1}, {});
+
+    for (const char* answer : {"yesButton", "noButton"}) {
+        game.Tap("PremiumAvatarRewardPopupUI/veil");
+        game.Tap(answer);
+    }
+    game.Wait(2);
+    EXPECT_FALSE(game.IsOpen("PremiumAvatarRewardPopupUI"));
+    EXPECT_THAT(Saved().GetAvatar().value_or(""), AnyOf("10", "11"));
+
+    OpenProfile();
+    game.Tap("avatar_11");
+    EXPECT_FALSE(Stage::Root().FindById("avatar_12"));
+}
+
+TEST_F(Profile, SessionsAreCountedByDayAndForgottenAfterFourWeeks) {
+    Start();
+    const auto& sessions = game.Session().Managers.Get<SessionsManager>();
+    const auto leaveAfter = [&](int days) {
+        game.Skip(std::chrono::days(days));
+        Stage::SetPaused(true);
+        Stage::SetPaused(false);
+    };
+
+    leaveAfter(1);
+    leaveAfter(0);
+    EXPECT_THAT(sessions.GetActivityByLastThreeDays(), ElementsAre(1, 1, FloatEq(2 / 3.0f)));
+
+    leaveAfter(27);
+    game.Wait(61);
+    leaveAfter(0);
+    EXPECT_EQ(sessions.GetLastMonthSessionCount(), 4);
+    EXPECT_EQ(Progress().SessionsState.InGameTime, 60);
+}
+
+TEST(AvatarLoader, ShowsOnlyTheLatestUsersPictureAndOnlyFromTheWeb) {
+    const auto file = Files::DataFolder() / "picture.png";
+    Files::WriteAtomic(file, "");
+    ASSERT_TRUE(Bitmap(3, 3).SavePng(file));
+
+    LoopbackServer server;
+    server.SetReply({.body = Files::Read(file).value()});
+    auto& loader = Template::Parse("<Avatar/>").Instantiate<AvatarLoader>();
+    const auto showsDownload = [&](const std::string& user, const std::string& url) {
+        loader.LoadAvatarPicture(user, url, true);
+        FinishRequests();
+        return loader.CurrentAvatarPicture() != AvatarLoader::DefaultAvatarTexture();
+    };
+
+    EXPECT_TRUE(showsDownload("ann", server.Url()));
+    EXPECT_FALSE(showsDownload("bob", "file://" + file.string()));
+
+    loader.LoadAvatarPicture("slow", server.Url(), true);
+    EXPECT_FALSE(showsDownload("bob", ""));
+
+    server.SetReply({.body = "not a picture"});
+    EXPECT_FALSE(showsDownload("bob", server.Url()));
+    EXPECT_TRUE(showsDownload("ann", server.Url()));
+    EXPECT_EQ(server.Requests().size(), 3u);
+}
+
+}  // namespace
+}  // namespace Kavro
