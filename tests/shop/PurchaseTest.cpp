@@ -204,7 +204,6 @@ TEST_F(Purchases, AnOfferPackLeadsTheShortViewUntilItExpires) {
     OpenBank();
     EXPECT_THAT(ListedProducts(), ElementsAre("pack_welcome", "bundle_apprentice", "rubies_handful", "rubies_pouch"));
 
-game.Shot("/tmp/shop/g2/a.png"); game.Resize(960,640); game.Wait(1); game.Shot("/tmp/shop/g2/b.png"); game.Resize(640,960); //TMP
     game.Skip(std::chrono::seconds(60));
     game.Wait(2);
     for (const char* panel : {"portrait", "landscape"}) {

@@ -96,7 +96,6 @@ TEST_F(Lives, AskingFriendsLogsInFirstAndComesBack) {
 
     game.Tap("sendDisabled/tooltipTrigger");
     game.Wait(0.5f);
-{ auto& b=Stage::Root().ById("purchaseSlot"); b.GetInChildren<RubiesDiscountLabel>()->Initialize(*b.GetInChildren<UniversalButton>()->GetLabel(),{"ruby",10},7); game.Shot("/tmp/shop/g2/c.png"); } //TMP
     game.Tap("askButton");
     game.Wait(1);
     EXPECT_FALSE(game.IsOpen("LivesUI"));

@@ -75,7 +75,6 @@ TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
 
 TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {
     game.Boot({.Prepare = [](GameSession& session) { session.PlayerProgress().Match3Levels.NextLevelId = 100; }});
-game.Wait(2); game.Shot("/tmp/shop/g2/d.png"); //TMP
     game.Tap("loginIcon/button");
     game.Tap("logInButton");
     game.Wait(1);

@@ -12,6 +12,7 @@ public:
     void Initialize(Callback<> done, Callback<bool> gameShown) override;
     bool IsInitialized() const override { return _isInitialized; }
     void ActivateApp() override {}
+    bool NeedsInternet() const override { return false; }
 
     bool IsLoggedIn() const override;
     void LogIn(const std::vector<std::string>& readPermissions, Reply done) override;

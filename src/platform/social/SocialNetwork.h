@@ -47,6 +47,8 @@ public:
     virtual void Initialize(Callback<> done, Callback<bool> gameShown) = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ActivateApp() = 0;
+    // False for a stand-in.
+    virtual bool NeedsInternet() const = 0;
 
     virtual bool IsLoggedIn() const = 0;
     virtual void LogIn(const std::vector<std::string>& readPermissions, Reply done) = 0;

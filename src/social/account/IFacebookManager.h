@@ -51,6 +51,8 @@ public:
     bool IsFriendsLoaded() const { return Friends() != nullptr; }
     virtual bool IsFacebookFeatureEnabled() const = 0;
     virtual bool IsDisposed() const = 0;
+    // False for the desktop's stand-in, which is there to log in to without a connection.
+    virtual bool NeedsInternet() const = 0;
 
     // Null until they are loaded.
     virtual const IUser* User() const = 0;

@@ -44,6 +44,7 @@ public:
 
     bool IsInitialized() const override { return _network->IsInitialized(); }
     bool IsAuthenticated() const override { return IsInitialized() && _network->IsLoggedIn(); }
+    bool NeedsInternet() const override { return _network->NeedsInternet(); }
     const IUser* User() const override { return _user ? &*_user : nullptr; }
     const IFriendsCollection* Friends() const override { return _friends ? &*_friends : nullptr; }
 

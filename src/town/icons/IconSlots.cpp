@@ -76,7 +76,8 @@ void IconSlotFacebook::Initialize(GameSession& gameSession) {
         gameSession.Managers.Get<IFacebookManager>().LoginAndLoadUserData(true);
     };
     Btn->SetLocalizedText("popup.offer.facebook.button");
-    Btn->SetCallback(this, [this, login] {
+    Btn->SetCallback(this, [this, &gameSession, login] {
+        if (!gameSession.Managers.Get<IFacebookManager>().NeedsInternet()) return login(true);
         NetUtils::CheckInternetAvailable(this, login, GameServer::Instance().Config().GetReachabilityProbeUri());
     });
 }

@@ -54,6 +54,14 @@ void ShowLives(GameDriver& game, int count) {
     Create<LivesUI>(game).Initialize();
 }
 
+// The game's own discounts come and go by chance.
+void ShowDiscount(GameDriver& game) {
+    ShowLives(game, 0);
+    game.Wait(1);
+    Node& button = *game.FindControl("LivesUI/buyButton");
+    button.GetInChildren<RubiesDiscountLabel>()->Initialize(*button.Require<UniversalButton>().GetLabel(), {"ruby", 35}, 21);
+}
+
 void ShowUnlimitedLives(GameDriver& game) {
     game.Session().PlayerProgress().LivesState.AddInfiniteLives(7200);
     Create<LivesUI>(game).Initialize();
@@ -77,6 +85,7 @@ const GalleryEntry entries[] = {
     {"InappCompleteUI", ShowRewardSlots},
     {"LivesUI", [](GameDriver& game) { ShowLives(game, 2); }},
     {"LivesUI_none", [](GameDriver& game) { ShowLives(game, 0); }},
+    {"LivesUI_discount", ShowDiscount, GalleryEntry::Start::InTown, 0},
     {"LivesUI_unlimited", ShowUnlimitedLives},
     {"ProfileSettingsUI", ShowProfile},
     {"LoginSheet", StartLogin},
