@@ -19,7 +19,8 @@ using enum PayLogStatus;
 
 struct TimedOffer : OfferStateBase {
     TimedOffer() = default;
-    TimedOffer(std::string id, int seconds) : OfferStateBase(std::move(id), false, ManifestEntry("float", 0, 0, seconds)) {
+    TimedOffer(std::string id, int seconds)
+        : OfferStateBase(std::move(id), false, ManifestEntry("float", 0, 0, seconds)) {
         StartedSec = TimeHelper::NowTotalSeconds();
     }
 };
@@ -29,8 +30,8 @@ class Purchases : public ShopTest {
 protected:
     // What an offer's buy button would publish.
     static void ClickOffer(int rubies, std::string offerId = "sale") {
-        GlobalEventManager::Publish(BuyInAppClickedEvent{
-            "rubies_pouch", std::move(offerId), "ro", std::vector{Reward(RewardType::Item, "ruby", rubies)}});
+        GlobalEventManager::Publish(BuyInAppClickedEvent{"rubies_pouch", std::move(offerId), "ro",
+                                                         std::vector{Reward(RewardType::Item, "ruby", rubies)}});
     }
 
     static std::string Ledger() { return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""); }

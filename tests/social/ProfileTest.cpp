@@ -88,11 +88,13 @@ TEST_F(Profile, OneLoginAnswersAllWhoAskedAndReleasesTheBlocker) {
     ExpectedErrors errors{"cycle login occured!"};
     std::vector<std::string> answers;
     const auto note = [&](std::string who) {
-        return Callback<bool>(Owner::Process(), [&, who](bool result) { answers.push_back(who + (result ? "+" : "-")); });
+        return Callback<bool>(Owner::Process(),
+                              [&, who](bool result) { answers.push_back(who + (result ? "+" : "-")); });
     };
 
     Account().LoginAndLoadUserData(true, note("first"));
-    Account().LoginAndLoadUserData(true, {Owner::Process(), [&](bool) { Account().LoginAndLoadUserData(false, note("inner")); }});
+    Account().LoginAndLoadUserData(
+        true, {Owner::Process(), [&](bool) { Account().LoginAndLoadUserData(false, note("inner")); }});
     Account().LoginAndLoadUserData(false, note("last"));
     game.Tap("logInButton");
     game.Wait(1);

@@ -43,7 +43,8 @@ void MessagePanelUI::ResetText(std::shared_ptr<const MessageAction> action) {
 
 void MessagePanelUI::AnimateMessage() {
     const auto* prompt = _gameSession->Managers.TryGet<IPlayerNamePrompt>();
-    const std::string playerName = ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession->PlayerProgress(), prompt ? prompt->SocialFirstName() : "");
+    const std::string playerName = ProfileSettingsHelper::GetSavedNicknameOrGenerated(
+        _gameSession->PlayerProgress(), prompt ? prompt->SocialFirstName() : "");
     _animator->StartAnimation(FormattedText::Parse(_action->Localized(), playerName), _action->SpeedMultiplier());
 }
 

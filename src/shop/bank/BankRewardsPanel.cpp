@@ -72,7 +72,8 @@ void BankRewardsPanel::Initialize(const GameData& gameData, std::span<const Rewa
 
     for (const Reward& reward : rewards) {
         if (reward.Id == Constants::RubyItemId) continue;
-        (RewardHelper::GetRewardDescription(gameData, reward, Short).IsInfinite ? infinite : countable).push_back(reward);
+        (RewardHelper::GetRewardDescription(gameData, reward, Short).IsInfinite ? infinite : countable)
+            .push_back(reward);
     }
 
     _rubiesRewardGroup->SetRewards(gameData, rubies);

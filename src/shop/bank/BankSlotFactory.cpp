@@ -34,12 +34,14 @@ PaymentStateBankHelper::PaymentStateBankHelper(const GameData& gameData, const P
 
     // The shortest period that reaches back to the last payment.
     for (const auto& type : gameData.Templates().GetAllPayerTypeTemplates()) {
-        const bool isShorter = !PayerTypeTemplate || type.ValidationPeriodDays < PayerTypeTemplate->ValidationPeriodDays;
+        const bool isShorter =
+            !PayerTypeTemplate || type.ValidationPeriodDays < PayerTypeTemplate->ValidationPeriodDays;
         if (isShorter && type.ValidationPeriodDays >= seconds / TimeHelper::DAY_IN_S) PayerTypeTemplate = &type;
     }
     if (!PayerTypeTemplate) return;
 
-    MaxPaymentInLastPeriod = paymentState.GetPaymentMax(PayerTypeTemplate->CalculationPeriodDays * TimeHelper::DAY_IN_S);
+    MaxPaymentInLastPeriod =
+        paymentState.GetPaymentMax(PayerTypeTemplate->CalculationPeriodDays * TimeHelper::DAY_IN_S);
     IsBankOrderingDescending = MaxPaymentInLastPeriod >= PayerTypeTemplate->BankOrderDescendingThreshold;
 }
 
@@ -66,7 +68,8 @@ BankSlotPurchaseBase& BankSlotFactory::CreateSlot(const BankSlotData& slotData, 
     const BankSlotType type = GetSlotTypeFor(slotData);
     auto& slot = Copy<BankSlotPurchaseBase>(TemplateFor(type), slotParent);
     slot.Initialize(*_gameSession, slotData, type, _onBuyButtonClicked);
-    if (auto* timerSlot = dynamic_cast<BankBundleTimerSlot*>(&slot)) timerSlot->SetExpirationHandler(_onSlotExpiredAction);
+    if (auto* timerSlot = dynamic_cast<BankBundleTimerSlot*>(&slot))
+        timerSlot->SetExpirationHandler(_onSlotExpiredAction);
 
     _allPurchaseSlots.push_back(&slot);
     if (RequirementChecks::CheckRequirements(_gameSession->PlayerProgress(), slotData.ShowInShortViewRequirements) ==

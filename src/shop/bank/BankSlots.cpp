@@ -39,8 +39,7 @@ void Fly(Node& icon, Vec3 target, const Callback<>& onArrival = {}) {
 }
 
 bool FlyRubies(const std::vector<Node*>& icons, const RubyFlight& flight) {
-    for (Node* icon : icons)
-        Fly(*icon, flight.Target, icon == icons.front() ? flight.OnRubiesComplete : Callback<>());
+    for (Node* icon : icons) Fly(*icon, flight.Target, icon == icons.front() ? flight.OnRubiesComplete : Callback<>());
     return !icons.empty();
 }
 
@@ -68,7 +67,10 @@ void BankSlotBase::Hide(float delay, bool animateRectSize, Action onCompleteActi
 
     Tweens::Fade(this, node, 0, Seconds).SetEase(Ease::InQuad).SetDelay(delay);
     if (animateRectSize) Tweens::Resize(this, node, {node.Size().x, 0}, Seconds).SetDelay(delay);
-    Tweens::Scale(this, node, 0.5f, Seconds).SetEase(Ease::InQuad).SetDelay(delay).OnComplete(std::move(onCompleteAction));
+    Tweens::Scale(this, node, 0.5f, Seconds)
+        .SetEase(Ease::InQuad)
+        .SetDelay(delay)
+        .OnComplete(std::move(onCompleteAction));
 }
 
 void BankSlotPurchaseBase::Initialize(GameSession& gameSession, const BankSlotData& slotData, BankSlotType slotType,

@@ -94,7 +94,8 @@ bool BankSlotsPanel::StartPurchaseAnimation(std::string_view productId, Callback
     if (!slot) return false;
 
     HideAllSlotsAnimated(*slot);
-    return slot->StartPurchaseAnimation({_moneyIcon->WorldPosition(), *_flyingIconsContainer, std::move(onRubiesComplete)});
+    return slot->StartPurchaseAnimation(
+        {_moneyIcon->WorldPosition(), *_flyingIconsContainer, std::move(onRubiesComplete)});
 }
 
 void BankSlotsPanel::HideAllSlotsAnimated(const BankSlotBase& exceptSlot) {

@@ -89,9 +89,10 @@ void BankUI::OnBuyButtonClicked(BankSlotPurchaseBase& slot) {
     RunAfter(this, RepeatedClickSeconds, [this] { _isBuyButtonClicked = false; });
 
     SetInteractable(false);
-    GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = slot.ProductId(),
-                                                     .ReferrerType = Analytics().GetVarString(AnalyticsVar::BankPopupSource),
-                                                     .Position = CurrentPanel().GetSlotIndex(slot)});
+    GlobalEventManager::Publish(
+        BuyInAppClickedEvent{.InappId = slot.ProductId(),
+                             .ReferrerType = Analytics().GetVarString(AnalyticsVar::BankPopupSource),
+                             .Position = CurrentPanel().GetSlotIndex(slot)});
     SendAnalyticsEvent("bankClick", {{"store_id", slot.ProductId()}});
 }
 
@@ -162,18 +163,19 @@ void BankUI::SendAnalyticsEvent(const char* type, const AnalyticParams& paramete
     const bool areLivesInfinite = progress.LivesState.IsInfiniteLives();
     const OffersState::Offer startingPack = progress.OffersState.FindActiveOffer("starting_pack");
 
-    AnalyticEventData event(type, {{"group_id", analytics.GetVarString(AnalyticsVar::LevelGroup)},
-                                   {"level_id", analytics.GetVarInt(AnalyticsVar::LevelNumber, -1)},
-                                   {"version", analytics.GetVarInt(AnalyticsVar::LevelVersion, -1)},
-                                   {"starts", analytics.GetVarInt(AnalyticsVar::GamesPlayed)},
-                                   {"rubies", analytics.GetVarInt(AnalyticsVar::RubyAmount)},
-                                   {"houses", BuildingsHelper::GetDisenchantedBuildingsCount(progress)},
-                                   {"lives", areLivesInfinite ? Constants::MaxLives : progress.LivesState.GetCurrentLives()},
-                                   {"lives_infinite", areLivesInfinite},
-                                   {"game_id", analytics.GetVarInt(AnalyticsVar::GameId, -1)},
-                                   {"cohort", progress.PaymentsState.GetPayerCohort()},
-                                   {"beginner_bundle_active", startingPack && startingPack->IsStarted() ? 1 : 0},
-                                   {"visit_id", analytics.GetVarInt(AnalyticsVar::BankVisitId)}});
+    AnalyticEventData event(type,
+                            {{"group_id", analytics.GetVarString(AnalyticsVar::LevelGroup)},
+                             {"level_id", analytics.GetVarInt(AnalyticsVar::LevelNumber, -1)},
+                             {"version", analytics.GetVarInt(AnalyticsVar::LevelVersion, -1)},
+                             {"starts", analytics.GetVarInt(AnalyticsVar::GamesPlayed)},
+                             {"rubies", analytics.GetVarInt(AnalyticsVar::RubyAmount)},
+                             {"houses", BuildingsHelper::GetDisenchantedBuildingsCount(progress)},
+                             {"lives", areLivesInfinite ? Constants::MaxLives : progress.LivesState.GetCurrentLives()},
+                             {"lives_infinite", areLivesInfinite},
+                             {"game_id", analytics.GetVarInt(AnalyticsVar::GameId, -1)},
+                             {"cohort", progress.PaymentsState.GetPayerCohort()},
+                             {"beginner_bundle_active", startingPack && startingPack->IsStarted() ? 1 : 0},
+                             {"visit_id", analytics.GetVarInt(AnalyticsVar::BankVisitId)}});
     analytics.SendEvent(event.AddParams(parameters), AnalyticsApiTypes::AllButFirebase);
 }
 

@@ -47,7 +47,8 @@ private:
     Ref<BankSlotsPanel> _horizontalPanel{this, "landscape"};
 
     Callback<bool> _completed;
-    bool _isOpened = false, _isLeaving = false, _expanded = false, _isBuyButtonClicked = false, _isShowingFailure = false;
+    bool _isOpened = false, _isLeaving = false, _expanded = false, _isBuyButtonClicked = false,
+         _isShowingFailure = false;
 };
 
 }  // namespace Kavro

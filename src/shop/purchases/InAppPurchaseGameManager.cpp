@@ -110,7 +110,9 @@ void InAppPurchaseGameManager::Purchase(const std::string& inAppId) {
 // The store lets go of a transaction only once the save on disk has it. So the same one may come twice: after a kill
 // between the two, or a write that failed.
 bool InAppPurchaseGameManager::OnProductPurchased(const IInAppData& purchased) {
-    const auto isGranted = [&] { return IsTransactionGranted(_session.PlayerProgress(), purchased.GetTransactionId()); };
+    const auto isGranted = [&] {
+        return IsTransactionGranted(_session.PlayerProgress(), purchased.GetTransactionId());
+    };
 
     if (!isGranted()) {
         OnPurchaseComplete(purchased);
@@ -156,7 +158,8 @@ void InAppPurchaseGameManager::Report(const PurchaseResult& result) {
     }
 
     GlobalEventManager::Publish(InAppPurchaseFinishedEvent{result});
-    GlobalEventManager::Publish(SendLogsToServerEvent::ForPurchase(result.IsSuccess, result.IsUserCancelled, productId));
+    GlobalEventManager::Publish(
+        SendLogsToServerEvent::ForPurchase(result.IsSuccess, result.IsUserCancelled, productId));
 }
 
 bool InAppPurchaseGameManager::SaveNow() const {

@@ -44,7 +44,8 @@ RequirementCheckResult TransactionIsNew(const PlayerProgress& progress, std::str
 }  // namespace
 
 bool IsTransactionGranted(const PlayerProgress& progress, std::string_view transactionId) {
-    const PayLog* log = transactionId.empty() ? nullptr : progress.PaymentsState.GetPayLogByTransactionId(transactionId);
+    const PayLog* log =
+        transactionId.empty() ? nullptr : progress.PaymentsState.GetPayLogByTransactionId(transactionId);
     return log && log->IsCompleted();
 }
 

@@ -38,7 +38,8 @@ void InAppManager::Initialize(std::span<const IAPCatalogItem> items, IAPCallback
 
     std::vector<StoreListing> listings;
     for (const IAPCatalogItem& item : items)
-        listings.push_back({item.ID, item.StoreIDs.at(IAPCatalogItem::GooglePlay), item.Title, item.USDPriceForStatistics});
+        listings.push_back(
+            {item.ID, item.StoreIDs.at(IAPCatalogItem::GooglePlay), item.Title, item.USDPriceForStatistics});
 
     _state = InAppManagerState::Initializing;
     LogLine("initialization started");

@@ -96,8 +96,8 @@ void MobileFacebookManager::LoadFriendsInternal(int limit, Callback<bool> onResu
         for (MobileFacebookUser& user : _friends->data) user.AvatarUri = ConstructAvatarUri(user.id);
         GameLogger::Log(fmt::format("friends loaded count: {}", _friends->Count()), Tag);
     };
-    Ask(fmt::format("me/friends?fields=first_name,last_name,installed&limit={}", limit), "Load user friends error: ",
-        read, std::move(onResult));
+    Ask(fmt::format("me/friends?fields=first_name,last_name,installed&limit={}", limit),
+        "Load user friends error: ", read, std::move(onResult));
 }
 
 void MobileFacebookManager::Ask(const std::string& query, const char* failure,

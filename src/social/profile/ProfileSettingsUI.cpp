@@ -98,9 +98,8 @@ void ProfileSettingsUI::UpdateSelectedAvatar() {
     const ProfileState& profile = Session().PlayerProgress().ProfileState;
     if (profile.GetUseFBProfilePicture() && _fbAvatar) return OnAvatarSelected(*_fbAvatar);
 
-    const auto saved = std::ranges::find_if(_avatars, [&](const Handle<ProfileAvatarSlot>& slot) {
-        return slot->Id && slot->Id == profile.GetAvatar();
-    });
+    const auto saved = std::ranges::find_if(
+        _avatars, [&](const Handle<ProfileAvatarSlot>& slot) { return slot->Id && slot->Id == profile.GetAvatar(); });
     OnAvatarSelected(saved != _avatars.end() ? **saved : *_avatars.front());
 }
 
@@ -112,7 +111,8 @@ void ProfileSettingsUI::OnAvatarSelected(ProfileAvatarSlot& slot) {
 void ProfileSettingsUI::OnFBClickHandler() {
     const ProfileState& profile = Session().PlayerProgress().ProfileState;
 
-    const auto afterLogin = [this, &profile, previousId = AvatarsAnalytics::GetCurrentAvatarId(profile)](bool isLoggedIn) {
+    const auto afterLogin = [this, &profile,
+                             previousId = AvatarsAnalytics::GetCurrentAvatarId(profile)](bool isLoggedIn) {
         if (!isLoggedIn) return;
 
         UpdateFacebookState(true);

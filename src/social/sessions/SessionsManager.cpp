@@ -63,7 +63,8 @@ std::array<float, 3> SessionsManager::GetActivityByLastThreeDays() const {
 
     const auto activitySince = [today](int daysAgo) {
         const std::int64_t start = today - daysAgo * TimeHelper::DAY_IN_S;
-        const auto count = std::ranges::count_if(lastMonthSessions, [start](std::int64_t time) { return time >= start; });
+        const auto count =
+            std::ranges::count_if(lastMonthSessions, [start](std::int64_t time) { return time >= start; });
         return static_cast<float>(count) / 3;
     };
     return {activitySince(2), activitySince(1), activitySince(0)};

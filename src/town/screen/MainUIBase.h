@@ -13,7 +13,7 @@ namespace Kavro {
 
 class MainUIBase : public UiBase,
                    public ISubscriber<ItemCountChangedEvent>,
- public ISubscriber<LivesCountChangedEvent>,
+                   public ISubscriber<LivesCountChangedEvent>,
                    public ISubscriber<DailyBonusStateChangedEvent>,
                    public ISubscriber<FBAuthCompleteEvent>,
                    public ISubscriber<OfferModelCreatedEvent>,

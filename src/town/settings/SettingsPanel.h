@@ -28,7 +28,9 @@ public:
     Signal<> LoginChanged;
 };
 
-class SettingsPanel : public SettingsTabContent, public ISubscriber<ProfileAvatarChangedEvent>, public ISubscriber<FBAuthCompleteEvent> {
+class SettingsPanel : public SettingsTabContent,
+                      public ISubscriber<ProfileAvatarChangedEvent>,
+                      public ISubscriber<FBAuthCompleteEvent> {
 public:
     void Initialize(GameSession& gameSession, SettingsTab&) override;
     void Open(float) override;

@@ -2,8 +2,8 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "session/GameSession.h"
-#include "shop/purchases/PurchaseCompleteUI.h"
 #include "shop/ShopEvents.h"
+#include "shop/purchases/PurchaseCompleteUI.h"
 #include "social/lives/LivesUI.h"
 #include "social/profile/PremiumAvatarWindows.h"
 #include "social/profile/ProfileSettingsUI.h"
@@ -59,7 +59,8 @@ void ShowDiscount(GameDriver& game) {
     ShowLives(game, 0);
     game.Wait(1);
     Node& button = *game.FindControl("LivesUI/buyButton");
-    button.GetInChildren<RubiesDiscountLabel>()->Initialize(*button.Require<UniversalButton>().GetLabel(), {"ruby", 35}, 21);
+    button.GetInChildren<RubiesDiscountLabel>()->Initialize(*button.Require<UniversalButton>().GetLabel(), {"ruby", 35},
+                                                            21);
 }
 
 void ShowUnlimitedLives(GameDriver& game) {
