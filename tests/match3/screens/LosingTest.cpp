@@ -52,7 +52,7 @@ TEST_F(ScreensTest, ALostLevelIsRetriedOnTheSpotUntilTheLivesRunOut) {
     EXPECT_EQ(game.StateName(), "TownState");
 }
 
-TEST_F(ScreensTest, WithoutRubiesTheOfferComesBackFromTheBankUnchanged) {
+TEST_F(ScreensTest, WithoutRubiesTheOfferWaitsForAPurchaseInTheBank) {
     Boot();
     SetCount("ruby", 0);
     Start(Endless);
@@ -65,6 +65,13 @@ TEST_F(ScreensTest, WithoutRubiesTheOfferComesBackFromTheBankUnchanged) {
     game.WaitUntil([&] { return game.FindControl("PreDefeatUI/buyButton"); }, "the offer");
     EXPECT_EQ(TextOf(Part<PreDefeatUI>("buyButton")), "Play on for 10");
     EXPECT_EQ(Core().TurnsManager->Turns, 0);
+
+    for (const char* control :
+         {"PreDefeatUI/buyButton", "BankUI/buyButton", "StoreSheet/payButton", "PurchaseCompleteUI/continueButton"}) {
+        game.Tap(control);
+    }
+    WaitForBoard(game);
+    EXPECT_EQ(Core().TurnsManager->Turns, 10);
 }
 
 TEST_F(ScreensTest, AnExplodedBombIsWoundBackWithMoreMoves) {
