@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/Layout.h"
+#include "platform/draw/Graphic.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 
@@ -153,6 +154,9 @@ void DisableScrollWhenFits::UpdateScroller() {
     const bool scrollable = _scroll->MaxOffset() > 0;
     _scroll->SetEnabled(scrollable);
     if (!scrollable) _scroll->SetOffset(0);
+
+    // A list with nothing to scroll must not take the taps that are meant for what shows through it.
+    if (auto* area = GetNode().Get<HitArea>()) area->SetHitTarget(scrollable);
 }
 
 }  // namespace Kavro

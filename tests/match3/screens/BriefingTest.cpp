@@ -27,6 +27,12 @@ TEST(Briefing, RepeatedLevelsHaveFewerMoves) {
     for (const auto& [cycle, moves] : movesOf100) EXPECT_EQ(std::floor(100 * BriefingUI::MovesFactor(cycle)), moves);
 }
 
+TEST_F(ScreensTest, TheFirstBuildingOpensItsBriefingWithoutMovingTheMap) {
+    Boot();
+    game.Tap("building_1");
+    game.WaitForWindow("BriefingUI");
+}
+
 TEST_F(ScreensTest, OnlyBoostersThatLookChosenGoIntoTheLevel) {
     Boot();
     Progress().Items.AddInfinite("lightning", 20);
