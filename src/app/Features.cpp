@@ -17,6 +17,8 @@
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/level/Match3MechanicTutorialManager.h"
 #include "ui/messages/CommonStateHandlers.h"
 #include "ui/windows/DeviceButtonsManager.h"
 #include "ui/windows/UIDecorator.h"
@@ -110,7 +112,9 @@ struct StepRow {
 constexpr StepRow Steps[] = {
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
+    {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
     {Moment::SocialNetwork, StartSocialNetwork},
+    {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
 };
 
 }  // namespace

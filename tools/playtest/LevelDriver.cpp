@@ -52,8 +52,12 @@ std::string AssignLevel(GameDriver& game, int levelId) {
     return id;
 }
 
-void OpenBriefing(GameDriver& game, const std::string& buildingId) {
+void QueueBriefing(GameDriver& game, const std::string& buildingId) {
     QueueInTown<BriefingImmediatePopupAction>(game.Session(), buildingId);
+}
+
+void OpenBriefing(GameDriver& game, const std::string& buildingId) {
+    QueueBriefing(game, buildingId);
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
 }
 

@@ -16,6 +16,8 @@ std::string AssignLevel(GameDriver& game, int levelId);
 
 // Opens a restored building's briefing through the town's queue, as a tap on it does.
 void OpenBriefing(GameDriver& game, const std::string& buildingId);
+// The same, without waiting for it.
+void QueueBriefing(GameDriver& game, const std::string& buildingId);
 
 // From the town to a board that is ready.
 void StartLevel(GameDriver& game, int levelId);

@@ -38,6 +38,10 @@ public:
     Node& FlightLayer() const { return *_flightLayer; }
     Vec3 GetMovesIconPosition() const { return _movesCount->GetNode().WorldPosition(); }
 
+    // For the tutorial to point at.
+    Node& TasksLocator() const { return _tasksButton->GetNode(); }
+    Node& TurnsLocator() const { return *_movesCount->GetNode().Parent(); }
+
     bool IsMainScreen() const override { return true; }
 
     void OnEvent(const Match3::TurnCountChangedEvent&) override { ShowMoves(); }

@@ -1,0 +1,44 @@
+#include "tutorials/level/BaseMatch3TutorialState.h"
+
+#include "match3/engine/input/InputManager.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/view/VisualFactory.h"
+#include "match3/screens/level/Match3State.h"
+
+namespace Kavro {
+
+using namespace Match3;
+
+bool IsLevelState(const GameStateBase* state) {
+    return dynamic_cast<const Match3State*>(state) != nullptr;
+}
+
+void BaseMatch3TutorialState::Initialize() {
+    if (!M3Core::IsMatch3()) return;
+
+    std::vector<Node*> masks;
+    for (const IPoint cell : HighlightedCells) masks.push_back(&VisualFactory::CreateVisualTutorialCellMask(cell));
+    _cellMasks.assign(masks.begin(), masks.end());
+    _tutorialUI->InitializeMask(masks);
+
+    Core().InputManager->SetInputStateTutorial(_clickAllowedCells);
+}
+
+void BaseMatch3TutorialState::OnExit() {
+    LevelTutorialState::OnExit();
+
+    for (const Handle<Node>& mask : _cellMasks) {
+        if (mask) mask->Destroy();
+    }
+}
+
+void Match3StableTutorialAction::OnEvent(const TutorialCompletedEvent&) {
+    _waitStableForCompleted = true;
+    if (Core().ProcessManager->FieldIsStable()) Complete();
+}
+
+void Match3StableTutorialAction::OnEvent(const Match3FieldStableEvent&) {
+    if (_waitStableForCompleted) Complete();
+}
+
+}  // namespace Kavro

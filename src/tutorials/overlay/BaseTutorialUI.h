@@ -1,0 +1,94 @@
+// The bases of the windows that darken the screen, leave something lit, point at it and say a line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/draw/Mask.h"
+#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/Effects.h"
+#include "ui/widgets/UniversalButton.h"
+#include "ui/windows/UiBase.h"
+
+namespace Kavro {
+
+// What a step has its window show. Whatever is left out is not shown.
+struct TutorialCue {
+    std::string Text = {};  // A key.
+    Node* Target = nullptr;
+    Node* PointerTarget = nullptr;
+    std::string Bust = {};
+};
+
+// Needs the ids "messageContainer" and "arrowContainer"; "screenButton" is optional. Attribute: closeOnTap.
+class TutorialOverlayUI : public UiBase {
+public:
+    // The rotation is in degrees: 0 points down, 90 to the right.
+    BaseTutorialPointerUI& InitializeArrow(Node& target, Vec2 offset = Vec2(0), float rotation = 0);
+    TutorialMessageUI& InitializeMessage(std::string_view textId, bool animatedFadeIn, std::string_view bust = {});
+
+protected:
+    // A tap that the window has kept for itself.
+    virtual void OnClick();
+
+    void Configure(const TemplateElement& element) override;
+    void Start() override;
+
+    Ref<Node> _messageContainer{this, "messageContainer"};
+    Ref<Node> _arrowContainer{this, "arrowContainer"};
+
+private:
+    Ref<UniversalButton> _screenButton{this, "screenButton", RefNeed::Optional};
+    bool _closeOnTap = false;
+};
+
+// Its cut-outs follow their targets. The frame <TutorialOverlay> of themes/tutorials.xml lists the attributes.
+class BaseTutorialUI : public TutorialOverlayUI {
+public:
+    void Initialize(const TutorialCue& cue);
+    // One cut-out for each.
+    void InitializeMask(const std::vector<Node*>& targets);
+
+protected:
+    // The first cut-out on the screen, before any growth; empty when there is none.
+    Rect CutOut() const { return _cutOuts.empty() ? Rect() : _cutOuts.front(); }
+
+    void Configure(const TemplateElement& element) override;
+    void LateUpdate() override;
+
+    float _maskScale = 1;
+
+private:
+    void PlaceMask();
+    void PlaceArrowOrigin();
+    void KeepMessageOffMask();
+
+    Ref<Veil> _blackVeil{this, "veil"};
+    Ref<Node> _arrowOrigin{this, "arrowOrigin"};
+
+    std::vector<Handle<Node>> _targets;
+    std::vector<Rect> _cutOuts;
+    Handle<BaseTutorialPointerUI> _pointer;
+
+    Vec2 _maskSize{0}, _maskOffset{0}, _arrowOffset{0};
+    float _maskPadding = 0, _maskRadius = 0, _arrowRotation = 0, _messageHeight = 0;
+    bool _fadeIn = false, _arrowAtMask = false;
+};
+
+// For a window whose template describes its own holes, as <Hole> children of a <BlackveilMask id="veil">.
+class BaseMaskTutorialUI : public TutorialOverlayUI {
+public:
+    // In the order of the holes.
+    void InitializeMask(const std::vector<Node*>& targets);
+
+protected:
+    void LateUpdate() override;
+
+private:
+    void PlaceHoles();
+
+    Ref<BlackveilMask> _mask{this, "veil"};
+    std::vector<Handle<Node>> _targets;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,200 @@
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/mechanics/boosters/BoosterHelper.h"
+#include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/screens/level/LevelFlowEvents.h"
+#include "progress/items/Consumables.h"
+#include "tutorials/TutorialTest.h"
+#include "tutorials/level/Match3MechanicTutorialManager.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro {
+namespace {
+
+using Match3::Core;
+using namespace TutorialDriver;
+using testing::Contains;
+using testing::ElementsAre;
+
+class FeatureTutorialsTest : public TutorialTest {
+protected:
+    void ExpectPlayableBoard() {
+        LevelDriver::WaitForBoard(game);
+        game.WaitUntil([] { return Match3ActionQueueManager::Instance().IsIdle(); }, "the level's queue");
+
+        const int turns = Core().TurnsManager->Turns;
+        LevelDriver::MakeMove(game);
+        game.WaitUntil([&] { return Core().TurnsManager->Turns < turns; }, "a move");
+    }
+
+    void LeaveLevel() {
+        GlobalEventManager::Publish(Match3FinishEvent{Match3FinishEvent::FinishReason::Exit});
+        game.WaitForState("TownState");
+    }
+
+    void StartLevelWithMate(MateId mate) {
+        MeetMate(game, mate);
+        game.Tap("TutorialUnlockMatesUI/screenButton");
+        game.Tap("playButton");
+    }
+
+    // Closes each, and returns how many there were.
+    int ReadHelpPagesOf(int levelId) {
+        LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, levelId));
+        game.Tap("playButton");
+        game.WaitForState("Match3State");
+
+        int pages = 0;
+        for (; !Match3ActionQueueManager::Instance().IsIdle(); game.Wait(1)) {
+            if (!game.FindControl("MechanicTutorialUI/okButton")) continue;
+            game.Tap("MechanicTutorialUI/okButton");
+            ++pages;
+        }
+        return pages;
+    }
+};
+
+class TrickTutorialTest : public FeatureTutorialsTest, public testing::WithParamInterface<TrickId> {};
+
+TEST_P(TrickTutorialTest, TheTrickIsUsedOnceAndTheLevelGoesOn) {
+    const TrickId trick = GetParam();
+    MeetTrick(game, trick);
+    game.WaitUntil([&] { return game.FindControl("maskButton"); }, "the trick's window");
+    const int stock = Progress().Items.GetItemCount(TrickHelper::GetTrickItemId(trick));
+
+    game.Tap("maskButton");
+    EXPECT_TRUE(TrickHelper::IsTrickTutorialCompleted(Progress(), trick));
+    ASSERT_TRUE(Core().TrickManager->IsTrickSelected());
+
+    const auto isPlain = [](const Match3::Chip* chip) { return chip && chip->Properties.IsSimpleColorChip && chip->CanSwapNow(); };
+    const auto pairs = Core().Grid->GetChipsByFunc([&](Match3::Chip& chip) { return isPlain(&chip) && isPlain(Core().Grid->GetChip(chip.Pos + Match3::IPoint(1, 0))); });
+    const Match3::IPoint cell = pairs.at(pairs.size() / 2)->Pos;
+    game.Wait(0.5f);
+    LevelDriver::TapCell(game, cell);
+    if (trick == TrickId::trickGlove) LevelDriver::TapCell(game, cell + Match3::IPoint(1, 0));
+
+    game.Wait(5);
+    EXPECT_EQ(Progress().Items.GetItemCount(TrickHelper::GetTrickItemId(trick)), stock - 1);
+    ExpectPlayableBoard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()), [](const auto& trick) { return EnumName(trick.param); });
+
+TEST_F(FeatureTutorialsTest, ATrickLevelThatIsLeftTeachesAgainAndATapElsewhereEndsIt) {
+    MeetTrick(game, TrickId::trickHummer);
+    PlayUntilOpen("TutorialMatch3TrickHummerUI");
+    LeaveLevel();
+    EXPECT_FALSE(game.IsOpen("TutorialMatch3TrickHummerUI"));
+    EXPECT_FALSE(Flags().TrickHummerTutorialCompleted);
+
+    LevelDriver::OpenBriefing(game, "1");
+    game.Tap("playButton");
+    game.WaitForWindow("TutorialMatch3TrickHummerUI");
+    game.Tap("screenButton");
+
+    EXPECT_TRUE(Flags().TrickHummerTutorialCompleted);
+    EXPECT_FALSE(Core().TrickManager->IsTrickSelected());
+    ExpectPlayableBoard();
+}
+
+TEST_F(FeatureTutorialsTest, EachBriefingIntroducesAndSelectsOneBooster) {
+    MeetBoosters(game);
+    funnel.PlugIn();
+
+    for (int briefing = 0; briefing < 2; ++briefing) {
+        game.Tap("TutorialUnlockBoosterUI/screenButton");
+        game.Tap("BriefingUI/closeButton");
+        game.Wait(1);
+        LevelDriver::QueueBriefing(game, "1");
+    }
+    game.Tap("TutorialUnlockBoosterUI/screenButton");
+    game.Tap("playButton");
+    game.WaitForState("Match3State");
+
+    EXPECT_THAT(funnel.Events, ElementsAre("14_booster_bomb_introduced", "15_booster_cross_introduced", "16_booster_lightning_introduced"));
+    EXPECT_THAT(Core().Context->SelectedBoosters, Contains(BoosterId::LIGHTNING));
+    EXPECT_TRUE(Flags().UnlockLightningTutorialCompleted);
+}
+
+TEST_F(FeatureTutorialsTest, AMateIsIntroducedOnTheBriefingAndInItsFirstLevel) {
+    StartLevelWithMate(MateId::Dog);
+    EXPECT_TRUE(Flags().UnlockMateTutorialCompleted);
+
+    game.WaitForWindow("TutorialMatch3MateUI");
+    game.Tap("screenButton");
+    game.Tap("TutorialMatch3MessageUI/screenButton");
+
+    EXPECT_THAT(Flags().Match3MateTutorialCompleted, ElementsAre(MateId::Dog));
+    ExpectPlayableBoard();
+}
+
+TEST_F(FeatureTutorialsTest, AMatesTutorialDoesNotOutliveItsLevel) {
+    StartLevelWithMate(MateId::Parrot);
+    game.WaitForState("Match3State");
+    LeaveLevel();
+    EXPECT_TRUE(Flags().Match3MateTutorialCompleted.empty());
+
+    LevelDriver::OpenBriefing(game, "1");
+    game.Tap("playButton");
+    game.WaitForWindow("TutorialMatch3MateUI");
+    LeaveLevel();
+
+    EXPECT_FALSE(game.IsOpen("TutorialMatch3MateUI"));
+    EXPECT_THAT(Flags().Match3MateTutorialCompleted, ElementsAre(MateId::Parrot));
+}
+
+TEST_F(FeatureTutorialsTest, TheFirstPrizePieceIsPointedOut) {
+    MeetPrizePiece(game);
+    game.WaitForWindow("TutorialMatch3PrizePieceUI");
+    EXPECT_TRUE(Flags().PrizePieceTutorialCompleted);
+
+    game.Tap("screenButton");
+    ExpectPlayableBoard();
+}
+
+TEST_F(FeatureTutorialsTest, TheFirstCollectionIsFilledAndAssembled) {
+    MeetCollections(game);
+    PlayUntilOpen("TutorialCollectionsAssembleUI");
+    EXPECT_FALSE(Flags().CollectionsNewTutorialCompleted);
+
+    PlayUntilSet(&TutorialsState::CollectionsNewTutorialCompleted);
+    PlayUntilOpen("CollectionUnlockUI");
+}
+
+TEST_F(FeatureTutorialsTest, ACollectionThatCannotBeAssembledShowsItsRewardInstead) {
+    MeetCollections(game);
+    PlayUntilOpen("TutorialCollectionsFindUI");
+    TutorialDriver::EmptyFirstCollection(game);
+
+    PlayUntilOpen("TutorialCollectionsGetRewardUI");
+    PlayUntilSet(&TutorialsState::CollectionsNewTutorialCompleted);
+    EXPECT_TRUE(game.FindControl("SettingsUI/closeButton"));
+}
+
+TEST_F(FeatureTutorialsTest, AtMostThreeMechanicsAreIntroducedInALevel) {
+    constexpr int BusyLevel = 149;
+
+    game.Boot();
+    LevelDriver::StartLevel(game, BusyLevel);
+    const std::vector<std::string> mechanics = Match3MechanicTutorialManager::GetMechanicsOnField();
+    ASSERT_GE(mechanics.size(), 5u);
+    LeaveLevel();
+
+    TutorialsState fresh;
+    fresh.IntroTutorialLevelCompleted = fresh.IntroTutorialCompleted = true;
+    for (size_t i = 5; i < mechanics.size(); ++i) fresh.SetMatch3MechanicTutorialComplete(mechanics[i]);
+    Flags() = fresh;
+
+    EXPECT_EQ(ReadHelpPagesOf(BusyLevel), 3);
+    EXPECT_TRUE(Flags().IsMatch3MechanicTutorialComplete(mechanics[2]));
+    EXPECT_FALSE(Flags().IsMatch3MechanicTutorialComplete(mechanics[3]));
+    LeaveLevel();
+
+    EXPECT_EQ(ReadHelpPagesOf(BusyLevel), 2);
+}
+
+}  // namespace
+}  // namespace Kavro

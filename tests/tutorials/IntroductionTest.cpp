@@ -1,0 +1,196 @@
+#include "app/ResetGameState.h"
+#include "core/Constants.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/screens/level/LevelFlowEvents.h"
+#include "tutorials/TutorialManager.h"
+#include "tutorials/TutorialTest.h"
+
+namespace Kavro {
+namespace {
+
+using Match3::Core;
+using Match3::Match3Utils::GridToHud;
+using testing::Contains;
+using testing::ElementsAre;
+
+class IntroductionTest : public TutorialTest {
+protected:
+    void Start() {
+        game.Boot({.SkipTutorials = false, .Prepare = [&](GameSession&) { funnel.PlugIn(); }});
+    }
+
+    void Restart() {
+        game.Quit();
+        Start();
+    }
+
+    void ExpectToFinishWithFullLives() {
+        PlayUntilOpen("TutorialBriefingIntroUI");
+        EXPECT_TRUE(Flags().IntroTutorialCompleted);
+        EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+    }
+};
+
+TEST_F(IntroductionTest, ANewPlayerIsLedFromTheFirstCutsceneToTheSecondLevel) {
+    Start();
+    PlayUntilOpen("TutorialTownIntroUI");
+    game.Tap("screenButton");
+    game.Tap("screenButton");
+
+    ExpectToFinishWithFullLives();
+    game.Tap("playButton");
+    LevelDriver::WaitForBoard(game);
+
+    EXPECT_TRUE(Flags().IntroBriefingTutorialCompleted);
+    EXPECT_THAT(funnel.Events,
+                ElementsAre("2_uncles_house_intro_watched", "3_1_uncles_house_miss_pressed", "3_uncles_house_pressed",
+                            "4_2_match3_match_introduced", "4_3_match3_goal_introduced", "4_4_match3_moves_introduced",
+                            "4_match3_passed", "5_uncles_house_outro_watched", "6_bridge_pressed", "7_bridge_unlocked",
+                            "8_bridge_reward_taken", "9_bridge_outro_watched", "10_hard_tutorial_complete",
+                            "11_next_house_pressed", "12_fishermans_house_intro_watched",
+                            "13_fishermans_house_item_0_searched"));
+}
+
+TEST_F(IntroductionTest, OnlyTheTaughtSwapIsAccepted) {
+    Start();
+    PlayUntilOpen("TutorialMatch3IntroUI");
+    game.Wait(1);
+    const int turns = Core().TurnsManager->Turns;
+
+    for (int x = 0; x < 8; ++x) {
+        for (int y = 0; y < 8; ++y) {
+            game.Drag(GridToHud({x, y}), GridToHud({x + 1, y}), 0.05f);
+            if (x != 4 || y != 4) game.Drag(GridToHud({x, y}), GridToHud({x, y + 1}), 0.05f);
+        }
+    }
+    game.Wait(2);
+    ASSERT_EQ(Core().TurnsManager->Turns, turns);
+
+    game.Drag(GridToHud({4, 5}), GridToHud({4, 4}));
+    game.WaitForWindow("TutorialMatch3TasksUI");
+    EXPECT_EQ(Core().TurnsManager->Turns, turns - 1);
+}
+
+TEST_F(IntroductionTest, LosingTheFirstLevelLeadsBackToTheHouse) {
+    Start();
+    TutorialDriver::PlayUntil(game, [&] { return game.IsOpen("TutorialMatch3TurnsUI"); }, "the move limit");
+    game.Tap("screenButton");
+    LevelDriver::WaitForBoard(game);
+
+    LevelDriver::RunOutOfMoves(game);
+    for (int tries = 0; tries < 10 && game.StateName() == "Match3State"; ++tries) {
+        game.FindControl("yesButton") ? game.Tap("yesButton") : game.PressKey(Key::Back);
+        game.Wait(1);
+    }
+
+    game.WaitForWindow("TutorialTownIntroUI");
+    game.Wait(2);
+    EXPECT_FALSE(game.IsOpen("BriefingUI"));
+    EXPECT_THAT(funnel.Events, Contains("4_1_match3_failed"));
+    ExpectToFinishWithFullLives();
+}
+
+TEST_F(IntroductionTest, LeavingTheLevelJustAfterTheSwapOpensNoWindowInTheTown) {
+    Start();
+    PlayUntilOpen("TutorialMatch3IntroUI");
+    game.Wait(1);
+    TutorialDriver::Obey(game);
+    game.WaitUntil([&] { return funnel.Events.back() == "4_2_match3_match_introduced"; }, "the swap");
+
+    GlobalEventManager::Publish(Match3FinishEvent{Match3FinishEvent::FinishReason::Exit});
+    game.WaitForWindow("TutorialTownIntroUI");
+
+    EXPECT_FALSE(game.IsOpen("TutorialMatch3TasksUI"));
+    ExpectToFinishWithFullLives();
+}
+
+TEST_F(IntroductionTest, QuittingBetweenTheWinAndItsWindowGoesOnAtTheBridge) {
+    Start();
+    PlayUntilOpen("TutorialMatch3TurnsUI");
+    game.Tap("screenButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::WinAtOnce(game);
+    game.WaitUntil([&] { return Progress().Buildings.FindBuildingState("1")->LevelNumber > 1; }, "the saved win");
+    ASSERT_FALSE(Flags().IntroTutorialLevelCompleted);
+
+    Restart();
+    ExpectToFinishWithFullLives();
+}
+
+TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
+    Start();
+    PlayUntilOpen("TutorialDisenchantIntroUI");
+    game.Tap("disenchantButton");
+    game.WaitUntil([&] { return Progress().Buildings.GetEnchantState("2") == BuildingsEnchantState::Disenchanted; }, "the bridge");
+    Flags().IntroTutorialDisenchantCompleted = false;
+    Progress().SavePlayerProgress();
+
+    Restart();
+    ExpectToFinishWithFullLives();
+}
+
+TEST_F(IntroductionTest, TurningToSomethingElseEndsTheBeginnersTutorials) {
+    Start();
+    PlayUntilOpen("TutorialShowQuestUI");
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 1));
+
+    EXPECT_FALSE(game.IsOpen("TutorialShowQuestUI"));
+    EXPECT_TRUE(Flags().IntroShowQuestTutorialCompleted && Flags().IntroCollectMaterialTutorialCompleted &&
+                Flags().IntroFindMaterialTutorialCompleted && Flags().IntroBriefingTutorialCompleted);
+}
+
+TEST_F(IntroductionTest, AbortingRunsAStepsExitButAResetDoesNot) {
+    Start();
+    PlayUntilOpen("TutorialDisenchantedIntroUI");
+
+    game.Session().FSM.SetState(std::make_shared<ResetGameState>(game.Session()));
+    game.WaitForState("TownState");
+    game.WaitForWindow("TutorialDisenchantedIntroUI");
+    EXPECT_FALSE(Flags().IntroTutorialCompleted);
+
+    TutorialManager::Instance().AbortTutorials();
+    EXPECT_TRUE(Flags().IntroTutorialCompleted);
+    EXPECT_FALSE(game.IsOpen("TutorialDisenchantedIntroUI"));
+}
+
+class IntroductionStepTest : public IntroductionTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(IntroductionStepTest, ARestartLosesNothing) {
+    Start();
+    PlayUntilOpen(GetParam());
+    Restart();
+
+    // The collect step waits for the quest's window, which nothing points at any more.
+    if (Flags().IntroShowQuestTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted) game.Tap("questButton");
+    ExpectToFinishWithFullLives();
+}
+
+INSTANTIATE_TEST_SUITE_P(At, IntroductionStepTest,
+                         testing::Values("CutsceneUI", "TutorialTownIntroUI", "TutorialMatch3IntroUI", "TutorialMatch3TurnsUI",
+                                         "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI", "DisenchantRewardPopupUI",
+                                         "TutorialDisenchantedIntroUI", "TutorialShowQuestUI", "TutorialCollectMaterialUI",
+                                         "TutorialTownFindMaterialIntroUI"),
+                         [](const auto& step) { return step.param; });
+
+TEST_F(IntroductionTest, TheBackKeyAndResizingDisturbNoStep) {
+    Start();
+
+    bool isLandscape = false;
+    for (const char* window : {"TutorialTownIntroUI", "TutorialMatch3IntroUI", "TutorialMatch3TasksUI", "TutorialMatch3TurnsUI",
+                               "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI", "TutorialDisenchantedIntroUI", "TutorialShowQuestUI",
+                               "TutorialCollectMaterialUI", "TutorialTownFindMaterialIntroUI"}) {
+        PlayUntilOpen(window);
+        isLandscape = !isLandscape;
+        isLandscape ? game.Resize(1100, 500) : game.Resize(420, 900);
+        game.PressKey(Key::Back);
+        game.Wait(1);
+        ASSERT_TRUE(game.IsOpen(window)) << game.DescribeScreen();
+    }
+    ExpectToFinishWithFullLives();
+}
+
+}  // namespace
+}  // namespace Kavro
