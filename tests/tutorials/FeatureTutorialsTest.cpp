@@ -23,7 +23,7 @@ class FeatureTutorialsTest : public TutorialTest {
 protected:
     void ExpectPlayableBoard() {
         LevelDriver::WaitForBoard(game);
-        game.WaitUntil([] { return Match3ActionQueueManager::Instance().IsIdle(); }, "the level's queue");
+        EXPECT_TRUE(Match3ActionQueueManager::Instance().IsIdle());
 
         const int turns = Core().TurnsManager->Turns;
         LevelDriver::MakeMove(game);

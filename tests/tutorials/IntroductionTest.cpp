@@ -76,7 +76,7 @@ TEST_F(IntroductionTest, OnlyTheTaughtSwapIsAccepted) {
 
 TEST_F(IntroductionTest, LosingTheFirstLevelLeadsBackToTheHouse) {
     Start();
-    TutorialDriver::PlayUntil(game, [&] { return game.IsOpen("TutorialMatch3TurnsUI"); }, "the move limit");
+    PlayUntilOpen("TutorialMatch3TurnsUI");
     game.Tap("screenButton");
     LevelDriver::WaitForBoard(game);
 

@@ -254,6 +254,10 @@ private:
             const Element body = Copy(*frame->_children.front());
             FillParameters(*body, parameters);
             for (Element& child : element->_children) child = Copy(*child);
+            // The root's own landscape values are folded later, and would replace the ones given here.
+            for (const Attribute& given : element->_attributes) {
+                if (given.landscape) Take(*body, given.name + std::string(LandscapeSuffix));
+            }
             Merge(*body, *element);
             return Expand(*body, local, std::move(entered), depth + 1);
         }

@@ -24,7 +24,6 @@ void BaseTutorial::Dispose() {
 void TutorialCompletedState::OnEnter() {
     if (!M3Core::IsMatch3() || Core().GameStatistics->GameResultState != Match3GameResult::GameOn) return;
 
-    // In this order: listeners ask whether the board is at rest, and changing the input stirs it for a frame.
     GlobalEventManager::Publish(TutorialCompletedEvent{});
     Core().InputManager->SetInputStateCommon();
 }

@@ -1,8 +1,10 @@
 #include "tutorials/level/BaseMatch3TutorialState.h"
 
+#include "core/scheduling/MonoGameHelper.h"
 #include "match3/engine/input/InputManager.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/view/VisualFactory.h"
+#include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/screens/level/Match3State.h"
 
 namespace Kavro {
@@ -33,8 +35,15 @@ void BaseMatch3TutorialState::OnExit() {
 }
 
 void Match3StableTutorialAction::OnEvent(const TutorialCompletedEvent&) {
+    if (Core().ProcessManager->FieldIsStable()) return Complete();
+
     _waitStableForCompleted = true;
-    if (Core().ProcessManager->FieldIsStable()) Complete();
+
+    // A mere change of selection stirs the board too, and nothing announces the end of that.
+    MonoGameHelper::AddOnFixedUpdateListener(this, [this] {
+        if (!M3Core::IsMatch3() || Core().OnGridStableManagers->IsWaitingForStable) return;
+        if (Core().ProcessManager->FieldIsStable()) Complete();
+    });
 }
 
 void Match3StableTutorialAction::OnEvent(const Match3FieldStableEvent&) {
