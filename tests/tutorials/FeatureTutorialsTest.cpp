@@ -1,8 +1,8 @@
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
-#include "match3/engine/level/BaseM3Context.h"
 #include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/screens/level/LevelFlowEvents.h"
@@ -69,8 +69,12 @@ TEST_P(TrickTutorialTest, TheTrickIsUsedOnceAndTheLevelGoesOn) {
     EXPECT_TRUE(TrickHelper::IsTrickTutorialCompleted(Progress(), trick));
     ASSERT_TRUE(Core().TrickManager->IsTrickSelected());
 
-    const auto isPlain = [](const Match3::Chip* chip) { return chip && chip->Properties.IsSimpleColorChip && chip->CanSwapNow(); };
-    const auto pairs = Core().Grid->GetChipsByFunc([&](Match3::Chip& chip) { return isPlain(&chip) && isPlain(Core().Grid->GetChip(chip.Pos + Match3::IPoint(1, 0))); });
+    const auto isPlain = [](const Match3::Chip* chip) {
+        return chip && chip->Properties.IsSimpleColorChip && chip->CanSwapNow();
+    };
+    const auto pairs = Core().Grid->GetChipsByFunc([&](Match3::Chip& chip) {
+        return isPlain(&chip) && isPlain(Core().Grid->GetChip(chip.Pos + Match3::IPoint(1, 0)));
+    });
     const Match3::IPoint cell = pairs.at(pairs.size() / 2)->Pos;
     game.Wait(0.5f);
     LevelDriver::TapCell(game, cell);
@@ -81,7 +85,8 @@ TEST_P(TrickTutorialTest, TheTrickIsUsedOnceAndTheLevelGoesOn) {
     ExpectPlayableBoard();
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()), [](const auto& trick) { return EnumName(trick.param); });
+INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()),
+                         [](const auto& trick) { return EnumName(trick.param); });
 
 TEST_F(FeatureTutorialsTest, ATrickLevelThatIsLeftTeachesAgainAndATapElsewhereEndsIt) {
     MeetTrick(game, TrickId::trickHummer);
@@ -114,7 +119,8 @@ TEST_F(FeatureTutorialsTest, EachBriefingIntroducesAndSelectsOneBooster) {
     game.Tap("playButton");
     game.WaitForState("Match3State");
 
-    EXPECT_THAT(funnel.Events, ElementsAre("14_booster_bomb_introduced", "15_booster_cross_introduced", "16_booster_lightning_introduced"));
+    EXPECT_THAT(funnel.Events, ElementsAre("14_booster_bomb_introduced", "15_booster_cross_introduced",
+                                           "16_booster_lightning_introduced"));
     EXPECT_THAT(Core().Context->SelectedBoosters, Contains(BoosterId::LIGHTNING));
     EXPECT_TRUE(Flags().UnlockLightningTutorialCompleted);
 }

@@ -124,7 +124,8 @@ TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
     Start();
     PlayUntilOpen("TutorialDisenchantIntroUI");
     game.Tap("disenchantButton");
-    game.WaitUntil([&] { return Progress().Buildings.GetEnchantState("2") == BuildingsEnchantState::Disenchanted; }, "the bridge");
+    game.WaitUntil([&] { return Progress().Buildings.GetEnchantState("2") == BuildingsEnchantState::Disenchanted; },
+                   "the bridge");
     Flags().IntroTutorialDisenchantCompleted = false;
     Progress().SavePlayerProgress();
 
@@ -164,14 +165,16 @@ TEST_P(IntroductionStepTest, ARestartLosesNothing) {
     Restart();
 
     // The collect step waits for the quest's window, which nothing points at any more.
-    if (Flags().IntroShowQuestTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted) game.Tap("questButton");
+    if (Flags().IntroShowQuestTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted)
+        game.Tap("questButton");
     ExpectToFinishWithFullLives();
 }
 
 INSTANTIATE_TEST_SUITE_P(At, IntroductionStepTest,
-                         testing::Values("CutsceneUI", "TutorialTownIntroUI", "TutorialMatch3IntroUI", "TutorialMatch3TurnsUI",
-                                         "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI", "DisenchantRewardPopupUI",
-                                         "TutorialDisenchantedIntroUI", "TutorialShowQuestUI", "TutorialCollectMaterialUI",
+                         testing::Values("CutsceneUI", "TutorialTownIntroUI", "TutorialMatch3IntroUI",
+                                         "TutorialMatch3TurnsUI", "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI",
+                                         "DisenchantRewardPopupUI", "TutorialDisenchantedIntroUI",
+                                         "TutorialShowQuestUI", "TutorialCollectMaterialUI",
                                          "TutorialTownFindMaterialIntroUI"),
                          [](const auto& step) { return step.param; });
 
@@ -179,9 +182,10 @@ TEST_F(IntroductionTest, TheBackKeyAndResizingDisturbNoStep) {
     Start();
 
     bool isLandscape = false;
-    for (const char* window : {"TutorialTownIntroUI", "TutorialMatch3IntroUI", "TutorialMatch3TasksUI", "TutorialMatch3TurnsUI",
-                               "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI", "TutorialDisenchantedIntroUI", "TutorialShowQuestUI",
-                               "TutorialCollectMaterialUI", "TutorialTownFindMaterialIntroUI"}) {
+    for (const char* window :
+         {"TutorialTownIntroUI", "TutorialMatch3IntroUI", "TutorialMatch3TasksUI", "TutorialMatch3TurnsUI",
+          "TutorialBridgeIntroUI", "TutorialDisenchantIntroUI", "TutorialDisenchantedIntroUI", "TutorialShowQuestUI",
+          "TutorialCollectMaterialUI", "TutorialTownFindMaterialIntroUI"}) {
         PlayUntilOpen(window);
         isLandscape = !isLandscape;
         isLandscape ? game.Resize(1100, 500) : game.Resize(420, 900);

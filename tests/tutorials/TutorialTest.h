@@ -29,7 +29,8 @@ protected:
 
     void PlayUntilOpen(std::string_view window) { TutorialDriver::PlayUntilOpen(game, window); }
     void PlayUntilSet(bool TutorialsState::*flag) {
-        TutorialDriver::PlayUntil(game, [&] { return Flags().*flag; }, "its flag");
+        TutorialDriver::PlayUntil(
+            game, [&] { return Flags().*flag; }, "its flag");
     }
 
     FunnelRecord funnel;

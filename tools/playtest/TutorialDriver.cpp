@@ -2,10 +2,10 @@
 
 #include "gamedata/GameData.h"
 #include "match3/engine/view/BoardSpace.h"
+#include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "progress/PlayerProgress.h"
-#include "platform/scene/Stage.h"
 #include "progress/items/ItemChangeReason.h"
 #include "session/GameSession.h"
 #include "town/collections/CollectionsPanel.h"
@@ -22,10 +22,8 @@ constexpr int ManyLevelsWon = 22;
 
 // The windows that leave the tap to a control below them.
 constexpr std::pair<const char*, const char*> ControlsBelow[] = {
-    {"TutorialDisenchantIntroUI", "disenchantButton"},
-    {"TutorialShowQuestUI", "questButton"},
-    {"TutorialCollectMaterialUI", "findButton"},
-    {"TutorialBriefingIntroUI", "playButton"},
+    {"TutorialDisenchantIntroUI", "disenchantButton"},   {"TutorialShowQuestUI", "questButton"},
+    {"TutorialCollectMaterialUI", "findButton"},         {"TutorialBriefingIntroUI", "playButton"},
     {"TutorialCollectionsAssembleUI", "assembleButton"},
 };
 
@@ -70,7 +68,8 @@ void PlayUntil(GameDriver& game, const std::function<bool()>& condition, std::st
     for (int turn = 0; turn < MostTurns; ++turn) {
         if (condition()) return;
 
-        const bool hasActed = Obey(game) || TryTap(game, "CutsceneUI/skipButton") || TryTap(game, "DisenchantRewardPopupUI/veil");
+        const bool hasActed =
+            Obey(game) || TryTap(game, "CutsceneUI/skipButton") || TryTap(game, "DisenchantRewardPopupUI/veil");
         if (!hasActed && LevelDriver::IsBoardReady(game)) LevelDriver::MakeMove(game);
         game.Wait(0.25f);
     }
@@ -78,7 +77,8 @@ void PlayUntil(GameDriver& game, const std::function<bool()>& condition, std::st
 }
 
 void PlayUntilOpen(GameDriver& game, std::string_view window) {
-    PlayUntil(game, [&] { return game.IsOpen(window); }, window);
+    PlayUntil(
+        game, [&] { return game.IsOpen(window); }, window);
 }
 
 void MeetTrick(GameDriver& game, TrickId trick) {
@@ -94,7 +94,8 @@ void MeetTrick(GameDriver& game, TrickId trick) {
 void MeetBoosters(GameDriver& game) {
     BootWith(game, [](PlayerProgress& progress) {
         TutorialsState& flags = progress.TutorialsState;
-        flags.UnlockBlastTutorialCompleted = flags.UnlockStarTutorialCompleted = flags.UnlockLightningTutorialCompleted = false;
+        flags.UnlockBlastTutorialCompleted = flags.UnlockStarTutorialCompleted =
+            flags.UnlockLightningTutorialCompleted = false;
     });
 
     const std::string buildingId = LevelDriver::AssignLevel(game, PlainLevel);

@@ -24,14 +24,18 @@ struct BoosterRow {
 
 // In the order in which they are introduced.
 constexpr BoosterRow Boosters[] = {
-    {BoosterId::BLAST, 0, TextId::TutorialUnlockBombText, "14_booster_bomb_introduced", SetTutorialFlag<SetUnlockBlastTutorialCompletedCommand>},
-    {BoosterId::STAR, 1, TextId::TutorialUnlockCrossText, "15_booster_cross_introduced", SetTutorialFlag<SetUnlockStarTutorialCompletedCommand>},
-    {BoosterId::LIGHTNING, 2, TextId::TutorialUnlockLightningText, "16_booster_lightning_introduced", SetTutorialFlag<SetUnlockLightningTutorialCompletedCommand>},
+    {BoosterId::BLAST, 0, TextId::TutorialUnlockBombText, "14_booster_bomb_introduced",
+     SetTutorialFlag<SetUnlockBlastTutorialCompletedCommand>},
+    {BoosterId::STAR, 1, TextId::TutorialUnlockCrossText, "15_booster_cross_introduced",
+     SetTutorialFlag<SetUnlockStarTutorialCompletedCommand>},
+    {BoosterId::LIGHTNING, 2, TextId::TutorialUnlockLightningText, "16_booster_lightning_introduced",
+     SetTutorialFlag<SetUnlockLightningTutorialCompletedCommand>},
 };
 
 class UnlockBoosterTutorialState final : public WindowTutorialState<TutorialUnlockBoosterUI> {
 public:
-    UnlockBoosterTutorialState(GameSession& session, FSMBase& fsm, const BoosterRow& row) : WindowTutorialState(session, fsm), _row(row) {}
+    UnlockBoosterTutorialState(GameSession& session, FSMBase& fsm, const BoosterRow& row)
+        : WindowTutorialState(session, fsm), _row(row) {}
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
@@ -67,7 +71,8 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialUnlockMatesUI>({.Text = TextId::PopupBriefingMateTutorial, .Target = &RequireUi<BriefingUI>().MateLocator()});
+        Open<TutorialUnlockMatesUI>(
+            {.Text = TextId::PopupBriefingMateTutorial, .Target = &RequireUi<BriefingUI>().MateLocator()});
     }
 
 private:
@@ -80,7 +85,8 @@ private:
 }  // namespace
 
 UnlockBoostersTutorial::UnlockBoostersTutorial(GameSession& gameSession) : BaseTutorial(gameSession) {
-    ActivateUnless(Flags().UnlockBlastTutorialCompleted && Flags().UnlockStarTutorialCompleted && Flags().UnlockLightningTutorialCompleted);
+    ActivateUnless(Flags().UnlockBlastTutorialCompleted && Flags().UnlockStarTutorialCompleted &&
+                   Flags().UnlockLightningTutorialCompleted);
 }
 
 void UnlockBoostersTutorial::OnEvent(const UIShowEvent& e) {
@@ -89,7 +95,8 @@ void UnlockBoostersTutorial::OnEvent(const UIShowEvent& e) {
     const PlayerProgress& progress = _gameSession.PlayerProgress();
     for (const BoosterRow& row : Boosters) {
         if (BoosterHelper::BoosterTutorialCompleted(progress, row.booster)) continue;
-        if (BoosterHelper::IsBoosterUnlocked(progress, _gameSession.GameData, row.booster)) return MoveTo<UnlockBoosterTutorialState>(row);
+        if (BoosterHelper::IsBoosterUnlocked(progress, _gameSession.GameData, row.booster))
+            return MoveTo<UnlockBoosterTutorialState>(row);
     }
 }
 

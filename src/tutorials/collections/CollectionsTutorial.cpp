@@ -18,7 +18,8 @@ namespace {
 
 constexpr char TaughtCollection[] = "collection_1";
 // Their popups follow in this order.
-constexpr std::array AnnouncedCollections = {"set_1", "collection_2", "collection_3", "collection_4", "collection_5", "collection_6"};
+constexpr std::array AnnouncedCollections = {"set_1",        "collection_2", "collection_3",
+                                             "collection_4", "collection_5", "collection_6"};
 
 CollectionsPanel& Panel() {
     return *RequireUi<SettingsUI>().FindContent<CollectionsPanel>();
@@ -38,7 +39,8 @@ public:
 private:
     void DoExecute() override {
         Node* tab = &RequireUi<SettingsUI>().FindTab(SettingsTabType::Collections)->GetNode();
-        UiManager::GetOrCreateUi<TutorialCollectionsTabUI>(_gameSession).Initialize({.Target = tab, .PointerTarget = tab});
+        UiManager::GetOrCreateUi<TutorialCollectionsTabUI>(_gameSession)
+            .Initialize({.Target = tab, .PointerTarget = tab});
         GlobalEventManager::Publish(ShowBuildingArrowEvent{});
     }
 };
@@ -51,7 +53,8 @@ public:
         if (e.As<SettingsUI>()) {
             int internalPriority = AnnouncedCollections.size();
             for (const char* id : AnnouncedCollections) {
-                TownActionQueueManager::Instance().AddAction(std::make_shared<UnlockCollectionQueueAction>(_gameSession, id, QueueActionPriority::CollectionsTutorial, internalPriority--));
+                TownActionQueueManager::Instance().AddAction(std::make_shared<UnlockCollectionQueueAction>(
+                    _gameSession, id, QueueActionPriority::CollectionsTutorial, internalPriority--));
             }
         }
         Finish();
@@ -66,7 +69,8 @@ public:
         BaseTutorialState::OnEnter();
 
         Node* button = &Panel().FirstItemAssembleLocator();
-        Open<TutorialCollectionsAssembleUI>({.Text = TextId::CollectionsTutorialStep4, .Target = button, .PointerTarget = button});
+        Open<TutorialCollectionsAssembleUI>(
+            {.Text = TextId::CollectionsTutorialStep4, .Target = button, .PointerTarget = button});
     }
 
     void OnEvent(const CollectionChangedEvent&) override {
@@ -81,7 +85,8 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialCollectionsGetRewardUI>({.Text = TextId::CollectionsTutorialStep3, .Target = &Panel().FirstItemRewardLocator()});
+        Open<TutorialCollectionsGetRewardUI>(
+            {.Text = TextId::CollectionsTutorialStep3, .Target = &Panel().FirstItemRewardLocator()});
     }
 
 private:
@@ -98,12 +103,14 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialCollectionsFindUI>({.Text = TextId::CollectionsTutorialStep2, .Target = &Panel().FirstRequiredItemLocator()});
+        Open<TutorialCollectionsFindUI>(
+            {.Text = TextId::CollectionsTutorialStep2, .Target = &Panel().FirstRequiredItemLocator()});
     }
 
 private:
     void OnWindowClosed() override {
-        Panel().FirstItemCanBeAssembled() ? MoveTo<CollectionsAssembleTutorialState>() : MoveTo<CollectionsGetRewardTutorialState>();
+        Panel().FirstItemCanBeAssembled() ? MoveTo<CollectionsAssembleTutorialState>()
+                                          : MoveTo<CollectionsGetRewardTutorialState>();
     }
 };
 
@@ -118,7 +125,8 @@ public:
         if (!UiManager::GetUI<SettingsUI>()) return;
 
         Panel().UpdateList();
-        Open<TutorialCollectionsIntroUI>({.Text = TextId::CollectionsTutorialStep1, .Target = &Panel().FirstItemIconLocator()});
+        Open<TutorialCollectionsIntroUI>(
+            {.Text = TextId::CollectionsTutorialStep1, .Target = &Panel().FirstItemIconLocator()});
     }
 
 private:
@@ -155,7 +163,8 @@ void CollectionsTutorial::OnEvent(const OnGameStateEnterEvent& e) {
 void CollectionsTutorial::TryToStartTutorial() {
     if (Flags().CollectionsNewTutorialCompleted || _fsm->HasState()) return;
 
-    if (CollectionHelper::IsUnlocked(_gameSession.GameData, _gameSession.PlayerProgress())) MoveTo<CollectionsTabTutorialState>();
+    if (CollectionHelper::IsUnlocked(_gameSession.GameData, _gameSession.PlayerProgress()))
+        MoveTo<CollectionsTabTutorialState>();
 }
 
 }  // namespace Kavro

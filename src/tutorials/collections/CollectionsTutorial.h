@@ -6,7 +6,9 @@
 namespace Kavro {
 
 // It starts at most once in a session.
-class CollectionsTutorial final : public BaseTutorial, public ISubscriber<UICreatedEvent>, public ISubscriber<OnGameStateEnterEvent> {
+class CollectionsTutorial final : public BaseTutorial,
+                                  public ISubscriber<UICreatedEvent>,
+                                  public ISubscriber<OnGameStateEnterEvent> {
 public:
     explicit CollectionsTutorial(GameSession& gameSession);
 

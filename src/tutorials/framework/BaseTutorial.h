@@ -28,7 +28,6 @@ public:
     void Dispose();
 
 protected:
-
     explicit BaseTutorial(GameSession& gameSession) : _gameSession(gameSession) {}
 
     // For the constructor: a tutorial that is done already never subscribes.

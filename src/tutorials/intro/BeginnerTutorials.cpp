@@ -55,7 +55,8 @@ public:
     }
 
     void OnEvent(const UIShowEvent& e) override {
-        const bool isOnTheWay = e.As<TutorialShowQuestUI>() || e.As<TownMainUI>() || e.As<SettingsUI>() || e.As<DisenchantUI>();
+        const bool isOnTheWay =
+            e.As<TutorialShowQuestUI>() || e.As<TownMainUI>() || e.As<SettingsUI>() || e.As<DisenchantUI>();
         if (!isOnTheWay) FinishEarly();
     }
 
@@ -80,7 +81,8 @@ public:
         BaseTutorialState::OnEnter();
 
         if (Node* slot = FirstMissingMaterial()) {
-            Open<TutorialCollectMaterialUI>({.Text = TextId::TutorialCollectMaterialText, .Target = slot, .PointerTarget = slot});
+            Open<TutorialCollectMaterialUI>(
+                {.Text = TextId::TutorialCollectMaterialText, .Target = slot, .PointerTarget = slot});
             return;
         }
 
@@ -121,7 +123,8 @@ private:
 };
 
 // A briefing that is closed without playing leaves the flag as it is.
-class IntroBriefingTutorialState final : public WindowTutorialState<BriefingUI>, public ISubscriber<OnGameStateExitEvent> {
+class IntroBriefingTutorialState final : public WindowTutorialState<BriefingUI>,
+                                         public ISubscriber<OnGameStateExitEvent> {
 public:
     using WindowTutorialState::WindowTutorialState;
 
@@ -160,7 +163,8 @@ IntroShowQuestTutorial::IntroShowQuestTutorial(GameSession& gameSession) : BaseT
 }
 
 void IntroShowQuestTutorial::OnEvent(const OnGameStateEnterEvent& e) {
-    if (CoreOf(e.GameState) && Flags().IntroTutorialCompleted && !Flags().IntroShowQuestTutorialCompleted) MoveTo<IntroShowQuestTutorialState>();
+    if (CoreOf(e.GameState) && Flags().IntroTutorialCompleted && !Flags().IntroShowQuestTutorialCompleted)
+        MoveTo<IntroShowQuestTutorialState>();
 }
 
 void IntroShowQuestTutorial::OnEvent(const UIClosedEvent& e) {
@@ -174,7 +178,8 @@ IntroCollectMaterialTutorial::IntroCollectMaterialTutorial(GameSession& gameSess
 void IntroCollectMaterialTutorial::OnEvent(const UICreatedEvent& e) {
     if (!e.As<DisenchantUI>() || e.Ui->IsClosed()) return;
 
-    if (Flags().IntroTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted) MoveTo<IntroCollectMaterialTutorialState>();
+    if (Flags().IntroTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted)
+        MoveTo<IntroCollectMaterialTutorialState>();
 }
 
 IntroFindMaterialTutorial::IntroFindMaterialTutorial(GameSession& gameSession) : BaseTutorial(gameSession) {

@@ -8,7 +8,9 @@ namespace Kavro {
 class TownCore;
 
 // Points at the quest button. A player who turns to anything else is spared all four tutorials.
-class IntroShowQuestTutorial final : public BaseTutorial, public ISubscriber<OnGameStateEnterEvent>, public ISubscriber<UIClosedEvent> {
+class IntroShowQuestTutorial final : public BaseTutorial,
+                                     public ISubscriber<OnGameStateEnterEvent>,
+                                     public ISubscriber<UIClosedEvent> {
 public:
     explicit IntroShowQuestTutorial(GameSession& gameSession);
 
@@ -25,7 +27,9 @@ public:
 };
 
 // Points at the house whose levels give it.
-class IntroFindMaterialTutorial final : public BaseTutorial, public ISubscriber<UIClosedEvent>, public ISubscriber<OnGameStateEnterEvent> {
+class IntroFindMaterialTutorial final : public BaseTutorial,
+                                        public ISubscriber<UIClosedEvent>,
+                                        public ISubscriber<OnGameStateEnterEvent> {
 public:
     explicit IntroFindMaterialTutorial(GameSession& gameSession);
 
@@ -39,7 +43,9 @@ private:
 };
 
 // Points at the briefing's play button.
-class IntroBriefingTutorial final : public BaseTutorial, public ISubscriber<UIShowEvent>, public ISubscriber<OnGameStateEnterEvent> {
+class IntroBriefingTutorial final : public BaseTutorial,
+                                    public ISubscriber<UIShowEvent>,
+                                    public ISubscriber<OnGameStateEnterEvent> {
 public:
     explicit IntroBriefingTutorial(GameSession& gameSession);
 

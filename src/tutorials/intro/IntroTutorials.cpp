@@ -45,7 +45,8 @@ void RemoveQueuedBriefings() {
 
 void SendTutorialInitial() {
     AnalyticEventData event("tutorialInitial", {{"route", Analytics().GetVarString(AnalyticsVar::Route)}});
-    for (const char* key : {AnalyticsVar::KVTGlobalSeed, AnalyticsVar::KVTSessionId, AnalyticsVar::KVTSessionSeed, AnalyticsVar::KVTActionId}) {
+    for (const char* key : {AnalyticsVar::KVTGlobalSeed, AnalyticsVar::KVTSessionId, AnalyticsVar::KVTSessionSeed,
+                            AnalyticsVar::KVTActionId}) {
         event.AddParam(key, Analytics().GetVarInt(key));
     }
     Analytics().SendEvent(event, AnalyticsApiTypes::Standard);
@@ -89,8 +90,10 @@ private:
         TryExecute(TutorialUpdatePlayerLivesCommand(+1));
 
         const auto level = progress.Buildings.GetMatch3Level(HouseId);
-        const ILevelStructure& structure = *Match3LevelsHelper::GetLevelStructureByLevelInfo(_gameSession.GameData, *level, false);
-        auto context = std::make_shared<Match3::SagaM3Context>(*level, HouseId, std::vector<BoosterId>(), nullptr, structure.Seed(), 1.0f);
+        const ILevelStructure& structure =
+            *Match3LevelsHelper::GetLevelStructureByLevelInfo(_gameSession.GameData, *level, false);
+        auto context = std::make_shared<Match3::SagaM3Context>(*level, HouseId, std::vector<BoosterId>(), nullptr,
+                                                               structure.Seed(), 1.0f);
         _gameSession.FSM.SetState(std::make_shared<ToMatch3LoaderState>(_gameSession, std::move(context), structure));
 
         TutorialAnalytics::Send("3_uncles_house_pressed");
@@ -151,7 +154,9 @@ private:
     Handle<DisenchantUI> _disenchantUI;
 };
 
-class IntroBridgeTutorialState final : public BuildingTutorialState, public ISubscriber<StartCutsceneEvent>, public ISubscriber<UICreatedEvent> {
+class IntroBridgeTutorialState final : public BuildingTutorialState,
+                                       public ISubscriber<StartCutsceneEvent>,
+                                       public ISubscriber<UICreatedEvent> {
 public:
     using BuildingTutorialState::BuildingTutorialState;
 
@@ -187,14 +192,17 @@ public:
 
         // Only the life that was lent goes back: this step runs again after every restart.
         const PlayerProgress& progress = _gameSession.PlayerProgress();
-        if (progress.LivesState.GetFiniteLivesCount() > Constants::MaxLives) TryExecute(TutorialUpdatePlayerLivesCommand(-1));
+        if (progress.LivesState.GetFiniteLivesCount() > Constants::MaxLives)
+            TryExecute(TutorialUpdatePlayerLivesCommand(-1));
 
         RemoveQueuedBriefings();
-        TownActionQueueManager::Instance().AddAction(std::make_shared<ShowBuildingArrowQueueAction>(_gameSession, BridgeId));
+        TownActionQueueManager::Instance().AddAction(
+            std::make_shared<ShowBuildingArrowQueueAction>(_gameSession, BridgeId));
         QueueCameraMove(_gameSession, BridgeId);
 
         if (progress.TutorialsState.IntroTutorialLevelCutsceneSeen) return MoveTo<IntroBridgeTutorialState>(_townCore);
-        CutsceneHelper::ShowSagaCutscene(_gameSession, "house_quest_outro_1_1", HouseId, {this, [this] { OnWatched(); }});
+        CutsceneHelper::ShowSagaCutscene(_gameSession, "house_quest_outro_1_1", HouseId,
+                                         {this, [this] { OnWatched(); }});
     }
 
 private:
@@ -209,7 +217,8 @@ private:
 
 class IntroTutorialDisenchantedState final : public WindowTutorialState<TutorialDisenchantedIntroUI> {
 public:
-    IntroTutorialDisenchantedState(GameSession& session, FSMBase& fsm, float delay) : WindowTutorialState(session, fsm), _delay(delay) {}
+    IntroTutorialDisenchantedState(GameSession& session, FSMBase& fsm, float delay)
+        : WindowTutorialState(session, fsm), _delay(delay) {}
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
@@ -314,7 +323,8 @@ void IntroDisenchantedTutorial::OnEvent(const CutsceneFinishedEvent& e) {
 void IntroDisenchantedTutorial::OnEvent(const OnGameStateEnterEvent& e) {
     if (!CoreOf(e.GameState) || Flags().IntroTutorialCompleted) return;
 
-    if (Flags().IntroTutorialLevelCompleted && Flags().IntroTutorialDisenchantCompleted) MoveTo<IntroTutorialDisenchantedState>(0.0f);
+    if (Flags().IntroTutorialLevelCompleted && Flags().IntroTutorialDisenchantCompleted)
+        MoveTo<IntroTutorialDisenchantedState>(0.0f);
 }
 
 }  // namespace Kavro

@@ -15,7 +15,9 @@ public:
 };
 
 // After the first level: its cutscene, the tap on the bridge, and the bridge's restoration.
-class IntroDisenchantTutorial final : public BaseTutorial, public ISubscriber<OnGameStateEnterEvent>, public ISubscriber<UICreatedEvent> {
+class IntroDisenchantTutorial final : public BaseTutorial,
+                                      public ISubscriber<OnGameStateEnterEvent>,
+                                      public ISubscriber<UICreatedEvent> {
 public:
     explicit IntroDisenchantTutorial(GameSession& gameSession);
 
@@ -27,7 +29,9 @@ private:
 };
 
 // The closing message.
-class IntroDisenchantedTutorial final : public BaseTutorial, public ISubscriber<CutsceneFinishedEvent>, public ISubscriber<OnGameStateEnterEvent> {
+class IntroDisenchantedTutorial final : public BaseTutorial,
+                                        public ISubscriber<CutsceneFinishedEvent>,
+                                        public ISubscriber<OnGameStateEnterEvent> {
 public:
     explicit IntroDisenchantedTutorial(GameSession& gameSession);
 
@@ -36,7 +40,9 @@ public:
 };
 
 // The first level was left before it was won: back in the town the house is to be tapped again.
-class IntroMatch3LoseTutorialState final : public BaseTutorialState, public ISubscriber<OnGameStateEnterEvent>, public ISubscriber<UICreatedEvent> {
+class IntroMatch3LoseTutorialState final : public BaseTutorialState,
+                                           public ISubscriber<OnGameStateEnterEvent>,
+                                           public ISubscriber<UICreatedEvent> {
 public:
     using BaseTutorialState::BaseTutorialState;
 

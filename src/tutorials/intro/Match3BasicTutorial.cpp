@@ -50,7 +50,8 @@ private:
     void DoExecute() override { UiManager::GetOrCreateUi<TutorialMatch3IntroUI>(_gameSession); }
 };
 
-class WaitMatch3ResultTutorialState final : public IntroLevelState<LevelTutorialState<BaseSubscriberState>>, public ISubscriber<UIShowEvent> {
+class WaitMatch3ResultTutorialState final : public IntroLevelState<LevelTutorialState<BaseSubscriberState>>,
+                                            public ISubscriber<UIShowEvent> {
 public:
     using IntroLevelState::IntroLevelState;
 
@@ -72,13 +73,15 @@ public:
     }
 };
 
-class Match3TurnsTutorialState final : public WindowTutorialState<TutorialMatch3TurnsUI, IntroLevelState<LevelTutorialState<>>> {
+class Match3TurnsTutorialState final
+    : public WindowTutorialState<TutorialMatch3TurnsUI, IntroLevelState<LevelTutorialState<>>> {
 public:
     using WindowTutorialState::WindowTutorialState;
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialMatch3TurnsUI>({.Text = TextId::TutorialTurnsText, .Target = &RequireUi<Match3MainUI>().TurnsLocator()});
+        Open<TutorialMatch3TurnsUI>(
+            {.Text = TextId::TutorialTurnsText, .Target = &RequireUi<Match3MainUI>().TurnsLocator()});
     }
 
 private:
@@ -88,13 +91,15 @@ private:
     }
 };
 
-class Match3TasksTutorialState final : public WindowTutorialState<TutorialMatch3TasksUI, IntroLevelState<LevelTutorialState<>>> {
+class Match3TasksTutorialState final
+    : public WindowTutorialState<TutorialMatch3TasksUI, IntroLevelState<LevelTutorialState<>>> {
 public:
     using WindowTutorialState::WindowTutorialState;
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialMatch3TasksUI>({.Text = TextId::TutorialTasksText, .Target = &RequireUi<Match3MainUI>().TasksLocator()});
+        Open<TutorialMatch3TasksUI>(
+            {.Text = TextId::TutorialTasksText, .Target = &RequireUi<Match3MainUI>().TasksLocator()});
     }
 
 private:
@@ -104,7 +109,9 @@ private:
     }
 };
 
-class Match3BasicTutorialState final : public IntroLevelState<BaseMatch3TutorialState>, public ISubscriber<UICreatedEvent>, public ISubscriber<ChipsSwappedEvent> {
+class Match3BasicTutorialState final : public IntroLevelState<BaseMatch3TutorialState>,
+                                       public ISubscriber<UICreatedEvent>,
+                                       public ISubscriber<ChipsSwappedEvent> {
 public:
     Match3BasicTutorialState(GameSession& session, FSMBase& fsm) : IntroLevelState(session, fsm, Cells(), Cells()) {}
 

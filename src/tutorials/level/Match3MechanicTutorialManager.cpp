@@ -135,10 +135,12 @@ std::vector<std::string> Match3MechanicTutorialManager::GetMechanicsOnField() {
     return ids;
 }
 
-std::vector<std::shared_ptr<BaseQueueAction>> Match3MechanicTutorialManager::GetTutorialsOnStart(GameSession& gameSession) {
+std::vector<std::shared_ptr<BaseQueueAction>> Match3MechanicTutorialManager::GetTutorialsOnStart(
+    GameSession& gameSession) {
     std::vector<std::shared_ptr<BaseQueueAction>> actions;
     for (const std::string& id : GetMechanicsOnField()) {
-        if (IsNew(gameSession, id)) actions.push_back(std::make_shared<Match3ShowMechanicTutorialAction>(gameSession, id));
+        if (IsNew(gameSession, id))
+            actions.push_back(std::make_shared<Match3ShowMechanicTutorialAction>(gameSession, id));
     }
     return actions;
 }

@@ -34,7 +34,8 @@ constexpr MateRow Mates[] = {
     {MateId::Monkey, ChipColor::GREEN, TextId::Mate4TutorialStep1, TextId::Mate4TutorialStep2, "zurorud_bust"},
 };
 
-class Match3MateStep2TutorialState final : public WindowTutorialState<TutorialMatch3MessageUI, BaseMatch3TutorialState> {
+class Match3MateStep2TutorialState final
+    : public WindowTutorialState<TutorialMatch3MessageUI, BaseMatch3TutorialState> {
 public:
     Match3MateStep2TutorialState(GameSession& session, FSMBase& fsm, const MateRow& row, std::vector<IPoint> cells)
         : WindowTutorialState(session, fsm, std::move(cells)), _row(row) {}
@@ -65,7 +66,8 @@ public:
         WindowTutorialState::OnEnter();
 
         const ChargingMateLinker* mate = Core().Screen->GetMateView();
-        Open<TutorialMatch3MateUI>({.Text = _row.step1Text, .Target = mate ? &mate->Origin() : nullptr, .Bust = _row.bust});
+        Open<TutorialMatch3MateUI>(
+            {.Text = _row.step1Text, .Target = mate ? &mate->Origin() : nullptr, .Bust = _row.bust});
     }
 
 private:
@@ -81,9 +83,11 @@ private:
 };
 
 // The player plays on meanwhile. It looks at the board only once the level's queue has started it.
-class Match3MateWaitForChipsTutorialState final : public LevelTutorialState<BaseSubscriberState>, public ISubscriber<Match3FieldStableEvent> {
+class Match3MateWaitForChipsTutorialState final : public LevelTutorialState<BaseSubscriberState>,
+                                                  public ISubscriber<Match3FieldStableEvent> {
 public:
-    Match3MateWaitForChipsTutorialState(GameSession& session, FSMBase& fsm, const MateRow& row) : LevelTutorialState(session, fsm), _row(row) {}
+    Match3MateWaitForChipsTutorialState(GameSession& session, FSMBase& fsm, const MateRow& row)
+        : LevelTutorialState(session, fsm), _row(row) {}
 
     void OnEnter() override;
 
@@ -120,7 +124,8 @@ using WaitingStep = Handle<Match3MateWaitForChipsTutorialState>;
 // Runs after the level's other start steps, and does not hold the queue.
 class Match3MateWaitTargetChipsTutorialAction final : public BaseQueueAction {
 public:
-    Match3MateWaitTargetChipsTutorialAction(GameSession& session, WaitingStep step) : BaseQueueAction(session), _step(std::move(step)) {}
+    Match3MateWaitTargetChipsTutorialAction(GameSession& session, WaitingStep step)
+        : BaseQueueAction(session), _step(std::move(step)) {}
 
     int GetPriority() const override { return QueueActionPriority::Match3MateWaitTutorial; }
     bool CheckPrecondition() override { return static_cast<bool>(_step); }
@@ -136,7 +141,8 @@ private:
 
 class Match3MateTutorialAction final : public Match3TutorialAction, public ISubscriber<TutorialCompletedEvent> {
 public:
-    Match3MateTutorialAction(GameSession& session, WaitingStep step) : Match3TutorialAction(session), _step(std::move(step)) {}
+    Match3MateTutorialAction(GameSession& session, WaitingStep step)
+        : Match3TutorialAction(session), _step(std::move(step)) {}
 
     int GetPriority() const override { return QueueActionPriority::Match3MateTutorial; }
     bool CheckPrecondition() override { return static_cast<bool>(_step); }
@@ -147,7 +153,8 @@ private:
     void DoExecute() override {
         if (_step->HaveTargetChips()) return _step->Start();
 
-        Match3ActionQueueManager::Instance().AddAction(std::make_shared<Match3MateWaitTargetChipsTutorialAction>(_gameSession, _step));
+        Match3ActionQueueManager::Instance().AddAction(
+            std::make_shared<Match3MateWaitTargetChipsTutorialAction>(_gameSession, _step));
         Complete();
     }
 
@@ -161,7 +168,8 @@ void Match3MateWaitForChipsTutorialState::OnEnter() {
 
 }  // namespace
 
-Match3MateTutorial::Match3MateTutorial(GameSession& gameSession, MateId mateId) : BaseTutorial(gameSession), _mateId(mateId) {
+Match3MateTutorial::Match3MateTutorial(GameSession& gameSession, MateId mateId)
+    : BaseTutorial(gameSession), _mateId(mateId) {
     ActivateUnless(Flags().IsMatch3MateTutorialCompleted(mateId));
 }
 
@@ -169,7 +177,8 @@ void Match3MateTutorial::OnEvent(const OnGameStateEnterEvent& e) {
     if (!IsLevelState(e.GameState) || Flags().IsMatch3MateTutorialCompleted(_mateId)) return;
 
     const auto& mate = Core().Context->Mate;
-    if (mate && mate->Id == _mateId) MoveTo<Match3MateWaitForChipsTutorialState>(*std::ranges::find(Mates, _mateId, &MateRow::mate));
+    if (mate && mate->Id == _mateId)
+        MoveTo<Match3MateWaitForChipsTutorialState>(*std::ranges::find(Mates, _mateId, &MateRow::mate));
 }
 
 }  // namespace Kavro

@@ -29,7 +29,9 @@ private:
     }
 };
 
-class Match3PrizePieceTutorialState final : public WindowTutorialState<TutorialMatch3PrizePieceUI, LevelTutorialState<>>, public ISubscriber<UICreatedEvent> {
+class Match3PrizePieceTutorialState final
+    : public WindowTutorialState<TutorialMatch3PrizePieceUI, LevelTutorialState<>>,
+      public ISubscriber<UICreatedEvent> {
 public:
     using WindowTutorialState::WindowTutorialState;
 

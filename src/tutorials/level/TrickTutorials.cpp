@@ -33,15 +33,20 @@ TutorialMatch3TrickBaseUI& OpenWindow(GameSession& session) {
 }
 
 constexpr TrickRow Tricks[] = {
-    {TrickId::trickHummer, TextId::TutorialTrickHammerText, "No hummers for tutorial", OpenWindow<TutorialMatch3TrickHummerUI>, SetTutorialFlag<SetTrickHummerTutorialCompletedCommand>},
-    {TrickId::trickBomb, TextId::TutorialTrickBombText, "No bombs for tutorial", OpenWindow<TutorialMatch3TrickBombUI>, SetTutorialFlag<SetTrickBombTutorialCompletedCommand>},
-    {TrickId::trickColor, TextId::TutorialTrickColorText, "No colors for tutorial", OpenWindow<TutorialMatch3TrickColorUI>, SetTutorialFlag<SetTrickColorTutorialCompletedCommand>},
-    {TrickId::trickGlove, TextId::TutorialTrickGloveText, "No gloves for tutorial", OpenWindow<TutorialMatch3TrickGloveUI>, SetTutorialFlag<SetTrickGloveTutorialCompletedCommand>},
+    {TrickId::trickHummer, TextId::TutorialTrickHammerText, "No hummers for tutorial",
+     OpenWindow<TutorialMatch3TrickHummerUI>, SetTutorialFlag<SetTrickHummerTutorialCompletedCommand>},
+    {TrickId::trickBomb, TextId::TutorialTrickBombText, "No bombs for tutorial", OpenWindow<TutorialMatch3TrickBombUI>,
+     SetTutorialFlag<SetTrickBombTutorialCompletedCommand>},
+    {TrickId::trickColor, TextId::TutorialTrickColorText, "No colors for tutorial",
+     OpenWindow<TutorialMatch3TrickColorUI>, SetTutorialFlag<SetTrickColorTutorialCompletedCommand>},
+    {TrickId::trickGlove, TextId::TutorialTrickGloveText, "No gloves for tutorial",
+     OpenWindow<TutorialMatch3TrickGloveUI>, SetTutorialFlag<SetTrickGloveTutorialCompletedCommand>},
 };
 
 class Match3TrickTutorialAction final : public Match3StableTutorialAction {
 public:
-    Match3TrickTutorialAction(GameSession& session, const TrickRow& row) : Match3StableTutorialAction(session), _row(row) {}
+    Match3TrickTutorialAction(GameSession& session, const TrickRow& row)
+        : Match3StableTutorialAction(session), _row(row) {}
 
     int GetPriority() const override { return QueueActionPriority::Match3TrickTutorial; }
 
@@ -57,7 +62,8 @@ private:
 // The trick's own mode has the board until the trick is used or put back.
 class UseTrickTutorialState final : public LevelTutorialState<>, public ISubscriber<DeselectTrickEvent> {
 public:
-    UseTrickTutorialState(GameSession& session, FSMBase& fsm, TrickId trick) : LevelTutorialState(session, fsm), _trick(trick) {}
+    UseTrickTutorialState(GameSession& session, FSMBase& fsm, TrickId trick)
+        : LevelTutorialState(session, fsm), _trick(trick) {}
 
     void OnEnter() override {
         LevelTutorialState::OnEnter();
@@ -70,9 +76,11 @@ private:
     TrickId _trick;
 };
 
-class TrickTutorialState final : public WindowTutorialState<TutorialMatch3TrickBaseUI, LevelTutorialState<>>, public ISubscriber<UICreatedEvent> {
+class TrickTutorialState final : public WindowTutorialState<TutorialMatch3TrickBaseUI, LevelTutorialState<>>,
+                                 public ISubscriber<UICreatedEvent> {
 public:
-    TrickTutorialState(GameSession& session, FSMBase& fsm, const TrickRow& row) : WindowTutorialState(session, fsm), _row(row) {}
+    TrickTutorialState(GameSession& session, FSMBase& fsm, const TrickRow& row)
+        : WindowTutorialState(session, fsm), _row(row) {}
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
@@ -111,13 +119,15 @@ private:
 
 }  // namespace
 
-Match3TrickTutorial::Match3TrickTutorial(GameSession& gameSession, TrickId trickId) : BaseTutorial(gameSession), _trickId(trickId) {
+Match3TrickTutorial::Match3TrickTutorial(GameSession& gameSession, TrickId trickId)
+    : BaseTutorial(gameSession), _trickId(trickId) {
     ActivateUnless(TrickHelper::IsTrickTutorialCompleted(gameSession.PlayerProgress(), trickId));
 }
 
 void Match3TrickTutorial::OnEvent(const OnGameStateEnterEvent& e) {
     if (!IsLevelState(e.GameState) || Core().Context->GameReason() != Match3GameReason::Saga) return;
-    if (Core().LevelStructure.LevelId() != _gameSession.GameData.Templates().GetTrickTemplate(_trickId).RequiresLevel) return;
+    if (Core().LevelStructure.LevelId() != _gameSession.GameData.Templates().GetTrickTemplate(_trickId).RequiresLevel)
+        return;
     if (TrickHelper::IsTrickTutorialCompleted(_gameSession.PlayerProgress(), _trickId)) return;
 
     MoveTo<TrickTutorialState>(*std::ranges::find(Tricks, _trickId, &TrickRow::trick));
