@@ -76,8 +76,7 @@ const Words Switches = {"no-diagonal", "blocking-holes", "start-empty", "shuffle
 
 class Mixer {
 public:
-    explicit Mixer(int id)
-        : _random(static_cast<std::uint32_t>(id)), _rarity(3 + id % 4), _source(fmt::format("level {}\n", id)) {}
+    explicit Mixer(int id) : _random(static_cast<std::uint32_t>(id)), _rarity(3 + id % 4) {}
 
     std::string Mix() {
         AddLine(fmt::format("moves 15\ncolors {}\ngoal red 45", 4 + Below(2)));
@@ -98,7 +97,7 @@ public:
         for (const Scatter& scatter : Scatters) {
             if (Chance()) AddScatter(scatter);
         }
-        return _source + "\n";
+        return _source;
     }
 
 private:
@@ -190,9 +189,13 @@ private:
 
 }  // namespace
 
+std::string MixedLevelSource(int id) {
+    return Mixer(id).Mix();
+}
+
 std::string MixedLevelsSource(int count) {
     std::string source;
-    for (int id = 0; id < count; ++id) source += Mixer(id).Mix();
+    for (int id = 0; id < count; ++id) source += fmt::format("level {}\n{}\n", id, MixedLevelSource(id));
     return source;
 }
 

@@ -1,3 +1,4 @@
+#include "bot/MixedLevel.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/mechanics/pets/ChargingMateLinker.h"
@@ -81,6 +82,23 @@ TEST_F(PrizePieceTest, TheFirstPieceLandsInTheMiddleAndIsCollectedWithItsChip) {
     EXPECT_FALSE(Prize().IsDroppedInGame());
     EXPECT_TRUE(Prize().PrizePieceDropped());
     EXPECT_EQ(Hud().GetPrizePieceTarget()->ChildCount(), 1);
+}
+
+// The bot plays without a player, so it never meets these.
+TEST_F(PrizePieceTest, PetsBoostersAndThePrizeGetOnWithEveryElement) {
+    using enum BoosterId;
+
+    for (int id = 0; id < 15; ++id) {
+        SCOPED_TRACE(id);
+        const bool hasPet = id % 5 < 4;
+        Bring({BLAST, STAR, LIGHTNING},
+              hasPet ? std::make_shared<MateData>(static_cast<MateId>(id % 5), ChipColor::RED, 3) : nullptr);
+
+        for (Play(MixedLevelSource(id)); Result() == Match3GameResult::GameOn; MakeAnyMove()) {
+            ASSERT_EQ(BoardProbe::FindContradictions(), "") << Picture();
+            ASSERT_FALSE(HasFailure());
+        }
+    }
 }
 
 TEST_F(PrizePieceTest, SomeLevelsAndPlayersGetNoPiece) {

@@ -29,9 +29,6 @@ public:
     void HideTrickHint() override { HintedTrick.reset(); }
     void Close() override;
 
-    // The level waits, as it does behind the window that sells moves.
-    void EnqueueCheckDefeat(const std::shared_ptr<PreDefeatToken>&) override {}
-
     int Landings = 0;
     std::optional<TrickId> OfferedTrick;
     std::optional<TrickId> HintedTrick;

@@ -119,13 +119,14 @@ float GeneratorByWeights::GetWeightOfType(int type) const {
 
 GeneratorByMinMax::GeneratorByMinMax(const ILevelStructure& level) {
     for (size_t i = 0; i < _kinds.size(); ++i) {
+        const MinMaxKind& source = MinMaxKinds[i];
         MinMaxParam& kind = _kinds[i];
-        kind.Min = (level.*MinMaxKinds[i].GetMin)();
-        kind.Max = (level.*MinMaxKinds[i].GetMax)();
+        kind.Min = (level.*source.GetMin)();
+        kind.Max = (level.*source.GetMax)();
 
         const auto draw = static_cast<float>(Core().Random->NextDouble());
         const auto aboveMin = static_cast<int>(std::floor(static_cast<float>(kind.Max - kind.Min + 1) * draw));
-        kind.Need = std::max(0, kind.Min + aboveMin - level.GetPredefinedCount(MinMaxKinds[i].PlacedCode));
+        kind.Need = std::max(0, kind.Min + aboveMin - level.GetPredefinedCount(source.PlacedCode));
     }
 }
 
