@@ -5,6 +5,7 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/screens/level/LevelFlowEvents.h"
+#include "platform/window/Screen.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
 
@@ -52,6 +53,21 @@ TEST_F(IntroductionTest, ANewPlayerIsLedFromTheFirstCutsceneToTheSecondLevel) {
                             "8_bridge_reward_taken", "9_bridge_outro_watched", "10_hard_tutorial_complete",
                             "11_next_house_pressed", "12_fishermans_house_intro_watched",
                             "13_fishermans_house_item_0_searched"));
+}
+
+TEST_F(IntroductionTest, TheCutscenesCanBeReadToTheirEnds) {
+    Start();
+
+    for (int taps = 0; taps < 2000 && !game.IsOpen("TutorialBriefingIntroUI"); ++taps, game.Wait(0.25f)) {
+        if (game.FindControl("ProfileSettingsUI/closeButton")) {
+            game.Tap("ProfileSettingsUI/closeButton");
+        } else if (game.IsOpen("CutsceneUI") || game.IsOpen("DisenchantRewardPopupUI")) {
+            game.Tap(Screen::Size() / 2.0f);
+        } else if (!TutorialDriver::Obey(game) && LevelDriver::IsBoardReady(game)) {
+            LevelDriver::MakeMove(game);
+        }
+    }
+    EXPECT_TRUE(game.IsOpen("TutorialBriefingIntroUI")) << game.DescribeScreen();
 }
 
 TEST_F(IntroductionTest, OnlyTheTaughtSwapIsAccepted) {
