@@ -2,6 +2,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "platform/storage/Resources.h"
+#include "progress/items/RewardHelper.h"
 #include "server/texts/LocaleManager.h"
 
 namespace Kavro {
@@ -35,6 +36,13 @@ TEST_F(DesignData, NamesOnlyTextsIconsAndClipsThatAreShipped) {
     for (const ItemTemplate& item : templates.GetAllItemTemplates()) {
         EXPECT_TRUE(ResourcesHelper::SpriteExists(item.Icon, "Sprites/Icons")) << item.Icon;
         EXPECT_TRUE(ResourcesHelper::SpriteExists(item.IconBig, "Sprites/Icons")) << item.IconBig;
+    }
+    for (const QuestTemplate& quest : templates.GetAllQuests()) {
+        for (const Reward& reward : quest.Rewards) {
+            if (reward.Type == RewardType::PremiumAvatar) continue;
+            const std::string icon = RewardHelper::GetRewardDescription(game.Session().GameData, reward).Icon;
+            EXPECT_TRUE(ResourcesHelper::SpriteExists(icon, "Sprites/Icons")) << icon;
+        }
     }
     for (const AvatarTemplate& avatar : templates.GetAllAvatarTemplates()) {
         EXPECT_TRUE(ResourcesHelper::SpriteExists(avatar.Icon, "Sprites/ProfileAvatars")) << avatar.Icon;

@@ -159,6 +159,10 @@ void GameDriver::Quit() {
 
     Stage::Quit();
     ResetProcess();
+    KeepClock();
+}
+
+void GameDriver::KeepClock() const {
     if (!_isTemporary)
         Files::WriteAtomic(_folder / ClockFileName, std::to_string(_clock->Now().time_since_epoch().count()));
 }

@@ -42,6 +42,8 @@ public:
     void Boot(const BootOptions& options = {});
     // Ends the game as closing its window does. It can then be started again.
     void Quit();
+    // Notes the time in the data folder, as Quit() does, for a run that may be killed.
+    void KeepClock() const;
 
     GameSession& Session() const;
     // The class name of the current game state; empty between sessions.

@@ -1,0 +1,75 @@
+#include "playtest/Campaign.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include "core/Constants.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "playtest/CampaignBot.h"
+#include "playtest/TownDriver.h"
+#include "support/ExpectedErrors.h"
+
+namespace Kavro {
+namespace {
+
+int framesToLive = 0;
+
+// A process of its own cannot report its failures, so it dies differently when it has any.
+const FrameSystem reaper(FramePhase::End, [] {
+    if (framesToLive > 0 && --framesToLive == 0) std::raise(testing::Test::HasFailure() ? SIGABRT : SIGKILL);
+});
+
+CampaignTotals Play(int levels, std::uint32_t seed = 1) {
+    CampaignTotals totals;
+    PlayCampaign(Files::DataFolder() / "player", {.Levels = levels, .Seed = seed}, totals);
+    return totals;
+}
+
+TEST(Campaign, ANewPlayerRestoresTheFirstHousesByPointerAlone) {
+    const CampaignTotals totals = Play(8);
+
+    EXPECT_GE(totals.LevelsWon, 8);
+    EXPECT_GE(totals.BuildingsRestored, 4);
+}
+
+TEST(CampaignDeathTest, APlayerWhoseGameIsKilledAgainAndAgainLosesNothing) {
+    for (const int frames : {20, 700, 1100, 1500, 1900, 2300, 2700, 3100}) {
+        const auto playUntilKilled = [frames] {
+            framesToLive = frames;
+            Play(100, frames);
+        };
+        ASSERT_EXIT(playUntilKilled(), testing::KilledBySignal(SIGKILL), "") << frames;
+    }
+
+    const int winsKept = Play(0).LevelsWon;
+    EXPECT_GE(winsKept, 3);
+    EXPECT_GT(Play(1).LevelsWon, winsKept);
+}
+
+TEST(Campaign, NoticesASaveThatWentBack) {
+    const auto save =
+        Files::DataFolder() / "player" / std::filesystem::path(Constants::GetPlayerProgressPath()).filename();
+    Play(1);
+    const std::string earlier = Files::Read(save).value();
+    Play(1);
+    Files::WriteAtomic(save, earlier);
+
+    const ExpectedErrors losses{"The restart lost"};
+    Play(0);
+    EXPECT_THAT(losses.Lines(), testing::Contains(testing::HasSubstr("lost wins")));
+}
+
+TEST(Campaign, TheRestoredTownStaysPlayable) {
+    const auto folder = Files::DataFolder() / "player";
+    GameDriver(folder).Boot(RestoredUpTo(""));
+
+    CampaignTotals totals;
+    PlayCampaign(folder, {.Levels = 1}, totals);
+
+    EXPECT_GE(totals.LevelsWon, 1);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,108 @@
+#include "playtest/Campaign.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+#include "core/Constants.h"
+#include "core/files/FileStorageUtils.h"
+#include "core/log/GameLogger.h"
+#include "platform/storage/Files.h"
+#include "playtest/CampaignBot.h"
+#include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/levels/Match3LevelsHelper.h"
+#include "progress/town/BuildingsHelper.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+constexpr int WinsAfterTheTown = 3;
+constexpr char NotesFileName[] = "playtest-campaign";
+
+constexpr std::pair<const char*, int CampaignTotals::*> Counts[] = {
+    {"wins", &CampaignTotals::LevelsWon},
+    {"finished levels", &CampaignTotals::LevelsFinished},
+    {"buildings", &CampaignTotals::BuildingsRestored},
+    {"quests", &CampaignTotals::QuestsDone},
+    {"purchases", &CampaignTotals::Purchases},
+};
+
+CampaignTotals TotalsOf(const PlayerProgress& progress) {
+    return {.LevelsWon = Match3LevelsHelper::GetCompletedSagaLevelCount(progress),
+            .LevelsFinished = progress.Match3Levels.FinishLevelsCount,
+            .BuildingsRestored = BuildingsHelper::GetDisenchantedBuildingsCount(progress),
+            .QuestsDone = progress.Quests.GetCompletedQuestsCount(),
+            .Purchases = static_cast<int>(progress.PaymentsState.GetCompletedPayLogs().size())};
+}
+
+CampaignTotals ReadNotes() {
+    std::istringstream notes(Files::Read(Files::DataFolder() / NotesFileName).value_or(""));
+    CampaignTotals totals;
+    for (const auto& [name, count] : Counts) notes >> totals.*count;
+    return totals;
+}
+
+void WriteNotes(const CampaignTotals& totals) {
+    std::string notes;
+    for (const auto& [name, count] : Counts) notes += fmt::format("{}\n", totals.*count);
+    Files::WriteAtomic(Files::DataFolder() / NotesFileName, notes);
+}
+
+std::deque<ItemState> ReadSavedItems() {
+    const auto text = Files::Read(Constants::GetPlayerProgressPath());
+    const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
+    return saved ? saved->Items.States : std::deque<ItemState>();
+}
+
+void ReportLoss(std::string_view what, int had, int has) {
+    if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
+}
+
+bool IsInPlay(const GameDriver& game) {
+    return game.StateName() == "TownState" || game.StateName() == "Match3State";
+}
+
+}  // namespace
+
+void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions& options, CampaignTotals& totals) {
+    GameDriver game(dataFolder);
+    CampaignBot bot(game, options.Seed);
+    const CampaignTotals noted = ReadNotes();
+    const std::deque<ItemState> savedItems = ReadSavedItems();
+
+    const auto watch = [&] {
+        if (options.Watch) options.Watch(game);
+    };
+    game.Launch();
+    bot.PlayUntil([&] {
+        watch();
+        return IsInPlay(game);
+    });
+
+    const PlayerProgress& progress = game.Session().PlayerProgress();
+    totals = TotalsOf(progress);
+    for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
+    for (const ItemState& item : savedItems)
+        ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+
+    std::optional<int> lastWin;
+    if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
+
+    bot.PlayUntil([&] {
+        if (const CampaignTotals now = TotalsOf(progress); now != totals) {
+            // The game saves in the frame after a change at the latest.
+            game.Wait(0.05f);
+            game.KeepClock();
+            WriteNotes(totals = now);
+        }
+        watch();
+
+        if (!bot.IsTownAtRest()) return false;
+        if (!lastWin && bot.IsTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
+        return lastWin && totals.LevelsWon >= *lastWin;
+    });
+}
+
+}  // namespace Kavro

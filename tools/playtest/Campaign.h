@@ -1,0 +1,32 @@
+// One sitting of the bot at a data folder. It notes in the folder what the player has gained, so that the next sitting
+// can tell whether anything was lost, however this one ended.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace Kavro {
+
+class GameDriver;
+
+struct CampaignOptions {
+    // Stops after so many more wins. Without it the bot restores the town, and then wins a few levels more.
+    std::optional<int> Levels = {};
+    std::uint32_t Seed = 1;
+    // Called between the bot's turns.
+    std::function<void(GameDriver&)> Watch = nullptr;
+};
+
+// Since the player's first start.
+struct CampaignTotals {
+    int LevelsWon = 0, LevelsFinished = 0, BuildingsRestored = 0, QuestsDone = 0, Purchases = 0;
+
+    bool operator==(const CampaignTotals&) const = default;
+};
+
+// Keeps `totals` up to date as it goes. A loss is an error line; a game that leads nowhere throws.
+void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions& options, CampaignTotals& totals);
+
+}  // namespace Kavro

@@ -1,0 +1,206 @@
+#include "playtest/CampaignBot.h"
+
+#include <fmt/format.h>
+
+#include "bot/LevelBot.h"
+#include "gamedata/GameData.h"
+#include "platform/base/Clock.h"
+#include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
+#include "playtest/TutorialDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/collections/CollectionHelper.h"
+#include "progress/levels/Match3LevelsHelper.h"
+#include "progress/puzzles/PuzzleHelper.h"
+#include "progress/town/BuildingsHelper.h"
+#include "session/GameSession.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+constexpr float TurnSeconds = 0.25f;
+// Both in seconds of play: with nothing to do, and with no level finished and no quest done.
+constexpr double LongestWait = 120, LongestDetour = 1800;
+
+// A player sleeps after so many wins, which brings the daily bonus round.
+constexpr int WinsADay = 12;
+
+// The controls that lead on from a window, the best first. Most windows need no more than these.
+constexpr const char* WaysOn[] = {"disenchantButton", "findButton", "spinButton",  "okButton",
+                                  "continueButton",   "takeButton", "mainButton",  "yesButton",
+                                  "popupButton",      "clickArea",  "closeButton", "veil"};
+
+constexpr const char* Boosters[] = {"blast", "star", "lightning"};
+// Those that take a single tap on the board.
+constexpr const char* Tricks[] = {"hummer", "bomb", "color"};
+
+}  // namespace
+
+void CampaignBot::PlayUntil(const std::function<bool()>& condition) {
+    double lastAction = Time.unscaledTime, lastAdvance = Time.unscaledTime;
+    int advances = 0;
+
+    while (!condition()) {
+        if (TakeTurn()) lastAction = Time.unscaledTime;
+        _game.Wait(TurnSeconds);
+
+        if (_game.StateName() == "TownState") {
+            const int now = Progress().Match3Levels.FinishLevelsCount + Progress().Quests.GetCompletedQuestsCount();
+            if (std::exchange(advances, now) != now) lastAdvance = Time.unscaledTime;
+        }
+
+        if (Time.unscaledTime - lastAction > LongestWait)
+            throw std::runtime_error("The player has nothing to do\n" + _game.DescribeScreen());
+        if (Time.unscaledTime - lastAdvance > LongestDetour)
+            throw std::runtime_error("The player goes round in circles\n" + _game.DescribeScreen());
+    }
+}
+
+bool CampaignBot::IsTownAtRest() const {
+    const UiBase* active = UiManager::ActiveUI();
+    return _game.StateName() == "TownState" && active && active->IsMainScreen() &&
+           TownActionQueueManager::Instance().IsIdle() &&
+           !TownOf(_game).GetTownController().CamController().IsPanning();
+}
+
+bool CampaignBot::IsTownRestored() const {
+    return !BuildingsHelper::GetCurrentBuildingToDisenchant(_game.Session().GameData, Progress());
+}
+
+bool CampaignBot::TakeTurn() {
+    if (TutorialDriver::Obey(_game)) return true;
+    if (LevelDriver::IsBoardReady(_game)) return PlayBoard();
+    if (IsTownAtRest()) return PlayTown();
+
+    const std::vector<std::string> windows = _game.Windows();
+    return std::any_of(windows.rbegin(), windows.rend(), [this](const auto& window) { return AnswerWindow(window); });
+}
+
+bool CampaignBot::AnswerWindow(const std::string& window) {
+    if (window.ends_with("MainUI")) return false;
+    if (window == "BriefingUI") return AnswerBriefing();
+    if (window == "PreDefeatUI") return AnswerPreDefeat();
+    if (window == "BankUI") return AnswerBank();
+    if (window == "Match3TrickUsageHintUI") return AimTrick();
+    if (window == "Match3SettingsUI") return TryTap("exitButton");
+    if (window == "DontGiveUpUI" && OneIn(2)) return TryTap("DontGiveUpUI/closeButton");
+    if (window == "SettingsUI") return AnswerSidePanel();
+    if (window == "CutsceneUI" && OneIn(20) && TryTap("skipButton")) return true;
+
+    if (window == "LivesUI") {
+        if (Progress().LivesState.GetCurrentLives() > 0) return TryTap("LivesUI/closeButton");
+        if (OneIn(2)) return TryTap("LivesUI/buyButton");
+
+        _game.Skip(std::chrono::seconds(Progress().LivesState.GetSecondsToRefillAllLives()));
+        return true;
+    }
+
+    return std::ranges::any_of(WaysOn, [&](const char* control) { return TryTap(window + "/" + control); });
+}
+
+bool CampaignBot::AnswerBriefing() {
+    if (!_game.FindControl("BriefingUI/playButton")) return false;
+
+    for (const char* booster : Boosters) {
+        if (Progress().Items.GetItemCount(booster) > 0 && OneIn(6))
+            return TryTap(fmt::format("booster_{}/button", booster));
+    }
+    return TryTap("BriefingUI/playButton");
+}
+
+bool CampaignBot::AnswerPreDefeat() {
+    return TryTap("PreDefeatUI/yesButton") || (OneIn(4) && TryTap("PreDefeatUI/buyButton")) ||
+           TryTap("PreDefeatUI/closeButton");
+}
+
+bool CampaignBot::AnswerBank() {
+    if (TryTap("payButton")) return _hasPaid = true;
+    if (!_hasPaid) return TryTap("BankUI/buyButton");
+
+    _hasPaid = !TryTap("BankUI/closeButton") && !TryTap("BankUI/veil");
+    return !_hasPaid;
+}
+
+bool CampaignBot::AnswerSidePanel() {
+    // The puzzle fills itself in before it offers its reward.
+    constexpr float LookSeconds = 6;
+
+    if (!_game.FindControl("SettingsUI/veil")) return false;
+
+    _game.Wait(LookSeconds);
+    return TryTap("takeRewardButton") || TryTap("assembleButton") || TryTap("SettingsUI/veil");
+}
+
+bool CampaignBot::PlayBoard() {
+    const char* trick = Tricks[_random.NextRange(0, static_cast<int>(std::size(Tricks)))];
+    if (OneIn(30) && Progress().Items.GetItemCount(trick) > 0) return TryTap(fmt::format("trick_{}/button", trick));
+    if (OneIn(400) && TryTap("Match3MainUI/settingsButton")) return true;
+
+    LevelDriver::MakeMove(_game);
+    return true;
+}
+
+// Not every trick takes every cell. Its own button, the only one above the hint, puts it away.
+bool CampaignBot::AimTrick() {
+    const auto move = Match3::LevelBot(0).ChooseMove();
+    if (!move || OneIn(5)) return TryTap("Match3MainUI/button");
+
+    LevelDriver::TapCell(_game, move->Pos1);
+    return true;
+}
+
+bool CampaignBot::PlayTown() {
+    const GameData& data = _game.Session().GameData;
+    const int wins = Match3LevelsHelper::GetCompletedSagaLevelCount(Progress());
+
+    if (std::exchange(_winsAtLastErrand, wins) != wins) {
+        if (wins % WinsADay == WinsADay - 1) _game.Skip(std::chrono::hours(20));
+        if (CanAssembleCollection()) return TryTap("collectionsTab");
+        if (PuzzleHelper::HasActivePuzzle(Progress()) && PuzzleHelper::GetHeldPiecesCount(Progress()) > 0)
+            return TryTap("puzzlesTab");
+    }
+    if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
+    if (OneIn(40)) return TryTap("bankButton");
+
+    if (IsTownRestored()) {
+        const auto buildings = BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Disenchanted);
+        TapBuilding(_game, buildings[_random.NextRange(0, static_cast<int>(std::size(buildings)))]->Id);
+        return true;
+    }
+
+    // The quest window shows the way; a player who knows it goes straight there.
+    const auto source = BuildingsHelper::GetFirstBuildingWithRequiredMaterial(data, Progress());
+    if (!source || OneIn(2)) return TryTap("questButton");
+
+    TapBuilding(_game, *source);
+    return true;
+}
+
+bool CampaignBot::CanAssembleCollection() const {
+    const GameData& data = _game.Session().GameData;
+    return std::ranges::any_of(CollectionHelper::GetUnlockedCollections(data, Progress()), [&](const auto* collection) {
+        return CollectionHelper::CanAssembleCollection(data, Progress(), collection->Id);
+    });
+}
+
+bool CampaignBot::TryTap(std::string_view control) {
+    if (!_game.FindControl(control)) return false;
+
+    _game.Tap(control);
+    return true;
+}
+
+bool CampaignBot::OneIn(int chances) {
+    return _random.NextRange(0, chances) == 0;
+}
+
+PlayerProgress& CampaignBot::Progress() const {
+    return _game.Session().PlayerProgress();
+}
+
+}  // namespace Kavro

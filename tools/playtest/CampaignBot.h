@@ -1,0 +1,53 @@
+// A player of the whole game. It reads the game's state to decide and moves the wall clock to wait for lives, but
+// changes nothing except by taps and drags.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/random/Random.h"
+
+namespace Kavro {
+
+class GameDriver;
+class PlayerProgress;
+
+class CampaignBot {
+public:
+    // The seed decides its whims: when to skip a scene, use a booster or a trick, give up, or pay.
+    CampaignBot(GameDriver& game, std::uint32_t seed) : _game(game), _random(seed) {}
+
+    // On a game that has been launched. The condition is asked between turns. Throws when the game leads nowhere.
+    void PlayUntil(const std::function<bool()>& condition);
+
+    // Whether the town is on the screen with nothing open and nothing about to open.
+    bool IsTownAtRest() const;
+    bool IsTownRestored() const;
+
+private:
+    // Each does at most one thing, and tells whether it did.
+    bool TakeTurn();
+    bool AnswerWindow(const std::string& window);
+    bool AnswerBriefing();
+    bool AnswerPreDefeat();
+    bool AnswerBank();
+    bool AnswerSidePanel();
+    bool PlayBoard();
+    bool AimTrick();
+    bool PlayTown();
+
+    bool CanAssembleCollection() const;
+    bool TryTap(std::string_view control);
+    bool OneIn(int chances);
+    PlayerProgress& Progress() const;
+
+    GameDriver& _game;
+    XoroshiroRandom _random;
+    // One purchase for each visit to the bank.
+    bool _hasPaid = false;
+    int _winsAtLastErrand = -1;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,78 @@
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <set>
+
+#include "platform/base/Log.h"
+#include "platform/window/Screen.h"
+#include "playtest/Campaign.h"
+#include "playtest/GameDriver.h"
+#include "playtest/Verbs.h"
+
+namespace Kavro {
+namespace {
+
+// Takes a picture of each window the first time it is on top, and again after each new building.
+class Photographer {
+public:
+    explicit Photographer(std::filesystem::path folder) : _folder(std::move(folder)) {}
+
+    void Look(GameDriver& game, const CampaignTotals& totals) {
+        constexpr float SettleSeconds = 1.2f;
+
+        const auto subject = [&] {
+            const std::vector<std::string> windows = game.Windows();
+            return fmt::format("{:02}-{}", totals.BuildingsRestored, windows.empty() ? "none" : windows.back());
+        };
+        const std::string name = subject();
+        if (_taken.contains(name)) return;
+
+        game.Wait(SettleSeconds);
+        if (subject() != name) return;
+
+        _taken.insert(name);
+        game.Shot(_folder / fmt::format("{:03}-{}.png", _taken.size(), name));
+    }
+
+private:
+    std::filesystem::path _folder;
+    std::set<std::string> _taken;
+};
+
+int RunCampaign(int argc, char** argv) {
+    std::string dataFolder, shotsFolder;
+    CampaignOptions options;
+    bool isLandscape = false;
+
+    CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
+    app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
+    app.add_option("--levels", options.Levels, "Stop after so many wins, and not after the end of the town");
+    app.add_option("--seed", options.Seed, "Of the bot's whims");
+    app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
+    app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
+    CLI11_PARSE(app, argc, argv);
+
+    if (isLandscape) Screen::Resize(Screen::Height(), Screen::Width());
+
+    CampaignTotals totals;
+    Photographer photographer(shotsFolder);
+    int buildingsTold = 0;
+    options.Watch = [&](GameDriver& game) {
+        if (!shotsFolder.empty()) photographer.Look(game, totals);
+        if (std::exchange(buildingsTold, totals.BuildingsRestored) == totals.BuildingsRestored) return;
+
+        fmt::print("{} buildings after {} wins in {} levels\n", buildingsTold, totals.LevelsWon, totals.LevelsFinished);
+        std::fflush(stdout);
+    };
+    Guarded([&] { PlayCampaign(dataFolder, options, totals); });
+
+    fmt::print(R"({{"levels_won":{},"levels_finished":{},"buildings_restored":{},"purchases":{},"errors":{}}})"
+               "\n",
+               totals.LevelsWon, totals.LevelsFinished, totals.BuildingsRestored, totals.Purchases, ErrorLineCount());
+    return 0;
+}
+
+const Verb campaignVerb("campaign", "plays the whole game on from a data folder", RunCampaign);
+
+}  // namespace
+}  // namespace Kavro
