@@ -30,7 +30,7 @@ CampaignTotals Play(int levels, std::uint32_t seed = 1) {
 TEST(Campaign, ANewPlayerRestoresTheFirstHousesByPointerAlone) {
     const CampaignTotals totals = Play(8);
 
-    EXPECT_GE(totals.LevelsWon, 8);
+    EXPECT_EQ(totals.LevelsWon, 8);
     EXPECT_GE(totals.BuildingsRestored, 4);
 }
 
@@ -66,9 +66,9 @@ TEST(Campaign, TheRestoredTownStaysPlayable) {
     GameDriver(folder).Boot(RestoredUpTo(""));
 
     CampaignTotals totals;
-    PlayCampaign(folder, {.Levels = 1}, totals);
+    PlayCampaign(folder, {}, totals);
 
-    EXPECT_GE(totals.LevelsWon, 1);
+    EXPECT_EQ(totals.LevelsWon, 3);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const auto watch = [&] {
         if (options.Watch) options.Watch(game);
     };
-    game.Launch();
+    bot.Launch();
     bot.PlayUntil([&] {
         watch();
         return IsInPlay(game);
@@ -99,9 +99,11 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         }
         watch();
 
-        if (!bot.IsTownAtRest()) return false;
         if (!lastWin && bot.IsTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
-        return lastWin && totals.LevelsWon >= *lastWin;
+        if (!lastWin || totals.LevelsWon < *lastWin) return false;
+
+        bot.StopStartingLevels();
+        return bot.IsTownAtRest();
     });
 }
 

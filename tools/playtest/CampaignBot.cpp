@@ -5,6 +5,7 @@
 #include "bot/LevelBot.h"
 #include "gamedata/GameData.h"
 #include "platform/base/Clock.h"
+#include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
@@ -40,6 +41,12 @@ constexpr const char* Boosters[] = {"blast", "star", "lightning"};
 constexpr const char* Tricks[] = {"hummer", "bomb", "color"};
 
 }  // namespace
+
+void CampaignBot::Launch() {
+    // Now and then it has been away for long enough to be welcomed back.
+    if (OneIn(12)) _game.Skip(std::chrono::days(40));
+    _game.Launch();
+}
 
 void CampaignBot::PlayUntil(const std::function<bool()>& condition) {
     double lastAction = Time.unscaledTime, lastAdvance = Time.unscaledTime;
@@ -83,6 +90,8 @@ bool CampaignBot::TakeTurn() {
 
 bool CampaignBot::AnswerWindow(const std::string& window) {
     if (window.ends_with("MainUI")) return false;
+    if ((window == "SagaWinUI" || window == "BriefingUI") && (!_startsLevels || OneIn(30)))
+        return TryTap(window + "/closeButton");
     if (window == "BriefingUI") return AnswerBriefing();
     if (window == "PreDefeatUI") return AnswerPreDefeat();
     if (window == "BankUI") return AnswerBank();
@@ -127,13 +136,17 @@ bool CampaignBot::AnswerBank() {
 }
 
 bool CampaignBot::AnswerSidePanel() {
-    // The puzzle fills itself in before it offers its reward.
-    constexpr float LookSeconds = 6;
+    // A puzzle fills itself in before it offers its reward, which takes some seconds.
+    constexpr int TurnsOfPatience = 30;
 
     if (!_game.FindControl("SettingsUI/veil")) return false;
 
-    _game.Wait(LookSeconds);
-    return TryTap("takeRewardButton") || TryTap("assembleButton") || TryTap("SettingsUI/veil");
+    if (TryTap("takeRewardButton") || TryTap("assembleButton")) return true;
+    if (OneIn(TurnsOfPatience)) return TryTap("SettingsUI/veil");
+    if (!CanAssembleCollection()) return false;
+
+    _game.Drag(Screen::Size() * Vec2(0.8f, 0.3f), Screen::Size() * Vec2(0.8f, 0.5f), 0.6f);
+    return true;
 }
 
 bool CampaignBot::PlayBoard() {
@@ -160,14 +173,15 @@ bool CampaignBot::PlayTown() {
 
     if (std::exchange(_winsAtLastErrand, wins) != wins) {
         if (wins % WinsADay == WinsADay - 1) _game.Skip(std::chrono::hours(20));
-        if (CanAssembleCollection()) return TryTap("collectionsTab");
-        if (PuzzleHelper::HasActivePuzzle(Progress()) && PuzzleHelper::GetHeldPiecesCount(Progress()) > 0)
-            return TryTap("puzzlesTab");
+        if (CanAssembleCollection() && TryTap("collectionsTab/foldedState")) return true;
+        if (PuzzleHelper::GetHeldPiecesCount(Progress()) > 0 && TryTap("puzzlesTab/foldedState")) return true;
     }
     if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {
+        if (OneIn(2)) return TryTap("questButton");
+
         const auto buildings = BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Disenchanted);
         TapBuilding(_game, buildings[_random.NextRange(0, static_cast<int>(std::size(buildings)))]->Id);
         return true;

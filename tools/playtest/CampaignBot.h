@@ -1,4 +1,4 @@
-// A player of the whole game. It reads the game's state to decide and moves the wall clock to wait for lives, but
+// A player of the whole game. It reads the game's state to decide and moves the wall clock to wait, but
 // changes nothing except by taps and drags.
 #pragma once
 
@@ -19,8 +19,12 @@ public:
     // The seed decides its whims: when to skip a scene, use a booster or a trick, give up, or pay.
     CampaignBot(GameDriver& game, std::uint32_t seed) : _game(game), _random(seed) {}
 
-    // On a game that has been launched. The condition is asked between turns. Throws when the game leads nowhere.
+    void Launch();
+    // The condition is asked between turns. Throws when the game leads nowhere.
     void PlayUntil(const std::function<bool()>& condition);
+
+    // From now on it closes briefings, and leaves a won level for the town.
+    void StopStartingLevels() { _startsLevels = false; }
 
     // Whether the town is on the screen with nothing open and nothing about to open.
     bool IsTownAtRest() const;
@@ -45,6 +49,7 @@ private:
 
     GameDriver& _game;
     XoroshiroRandom _random;
+    bool _startsLevels = true;
     // One purchase for each visit to the bank.
     bool _hasPaid = false;
     int _winsAtLastErrand = -1;

@@ -12,6 +12,13 @@
 namespace Kavro {
 namespace {
 
+// The side panel counts as open even while it is folded.
+std::string TopWindow(const GameDriver& game) {
+    std::vector<std::string> windows = game.Windows();
+    if (!game.FindControl("SettingsUI/veil")) std::erase(windows, "SettingsUI");
+    return windows.empty() ? "none" : windows.back();
+}
+
 // Takes a picture of each window the first time it is on top, and again after each new building.
 class Photographer {
 public:
@@ -20,10 +27,7 @@ public:
     void Look(GameDriver& game, const CampaignTotals& totals) {
         constexpr float SettleSeconds = 1.2f;
 
-        const auto subject = [&] {
-            const std::vector<std::string> windows = game.Windows();
-            return fmt::format("{:02}-{}", totals.BuildingsRestored, windows.empty() ? "none" : windows.back());
-        };
+        const auto subject = [&] { return fmt::format("{:02}-{}", totals.BuildingsRestored, TopWindow(game)); };
         const std::string name = subject();
         if (_taken.contains(name)) return;
 
