@@ -14,6 +14,7 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
 #include "town/collections/CollectionsManager.h"
+#include "town/map/TownScenery.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
@@ -110,6 +111,7 @@ struct StepRow {
 
 // Within a moment they run from the top down.
 constexpr StepRow Steps[] = {
+    {Moment::SessionCreated, [](GameSession&) { TownScenery::PrefetchGround(); }},
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},

@@ -44,10 +44,11 @@ const ResetRegistration reset(ResetPhase::Work, [] {
 
 void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk(Mix_LoadWAV_RW(file, 1), Mix_FreeChunk);
+    const std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(file, 1), Mix_FreeChunk);
     if (chunk) {
         const auto* values = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-        samples.values.assign(values, values + chunk->alen / sizeof *values);
+        samples.values = {values, chunk->alen / sizeof *values};
+        samples.storage = chunk;
     } else {
         Log::Error(fmt::format("Can't decode the sound {}: {}", name, Mix_GetError()));
     }
@@ -59,7 +60,7 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     const bool isStopping = voice.isStopped;
     if (!voice.samples->isReady) return !isStopping;
 
-    const std::vector<std::int16_t>& values = voice.samples->values;
+    const std::span<const std::int16_t> values = voice.samples->values;
     const std::size_t clipFrames = values.size() / Channels;
     const std::size_t frames = sum.size() / Channels;
     if (clipFrames == 0) return false;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace Kavro::Mixer {
 
 // Interleaved stereo at the device's rate. Long clips are decoded in the background and wait until they are ready.
 struct Samples {
-    std::vector<std::int16_t> values;
+    std::span<const std::int16_t> values;
+    std::shared_ptr<void> storage;
     std::atomic<bool> isReady = false;
 };
 

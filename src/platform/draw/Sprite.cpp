@@ -7,9 +7,11 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Log.h"
+#include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/TemplateElement.h"
+#include "platform/window/Screen.h"
 
 namespace Kavro {
 namespace {
@@ -72,20 +74,24 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
     const auto size = ClaimedSize(bytes);
     if (!size || size->first > MaxSide || size->second > MaxSide) return std::nullopt;
 
-    const Surface file(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1),
-                       SDL_FreeSurface);
-    const Surface rgba(file ? SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
-                       SDL_FreeSurface);
-    if (!rgba) return std::nullopt;
+    Surface file(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), SDL_FreeSurface);
+    // Our own art comes in one of these two forms, and is spared a copy.
+    if (file && file->format->format != SDL_PIXELFORMAT_RGBA32 && file->format->format != SDL_PIXELFORMAT_RGB24) {
+        file.reset(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
+    if (!file) return std::nullopt;
 
-    Bitmap bitmap(rgba->w, rgba->h);
+    Bitmap bitmap(file->w, file->h);
     Pixel* target = bitmap.pixels.data();
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* source = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x, source += 4) {
-            const int alpha = source[3];
-            *target++ = {uint8_t((source[0] * alpha + 127) / 255), uint8_t((source[1] * alpha + 127) / 255),
-                         uint8_t((source[2] * alpha + 127) / 255), uint8_t(alpha)};
+    const int stride = file->format->BytesPerPixel;
+    for (int y = 0; y < file->h; ++y) {
+        const auto* source = static_cast<const uint8_t*>(file->pixels) + y * file->pitch;
+        for (int x = 0; x < file->w; ++x, source += stride) {
+            const int alpha = stride == 4 ? source[3] : 255;
+            const auto scaled = [alpha](int value) {
+                return uint8_t(alpha == 255 ? value : (value * alpha + 127) / 255);
+            };
+            *target++ = {scaled(source[0]), scaled(source[1]), scaled(source[2]), uint8_t(alpha)};
         }
     }
     return bitmap;
@@ -103,12 +109,24 @@ bool Bitmap::SavePng(const std::string& path) const {
     return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 
-Bitmap SpriteData::Pixels() const {
-    if (bitmap) return *bitmap;
-    const std::string file = "art/" + name + ".png";
+static Bitmap ReadPixels(const std::string& spriteName) {
+    const std::string file = "art/" + spriteName + ".png";
     if (auto decoded = Bitmap::Decode(Resources::Read(file).value_or(""))) return std::move(*decoded);
     Log::Error(file + " is missing or damaged");
     return Bitmap(1, 1);
+}
+
+Bitmap SpriteData::Pixels() {
+    if (bitmap) return *bitmap;
+    return decoding.valid() ? decoding.get() : ReadPixels(name);
+}
+
+void SpriteData::BeginDecoding() {
+    if (!bitmap && !decoding.valid()) decoding = std::async(std::launch::async, ReadPixels, name);
+}
+
+void Prefetch(const Sprite& sprite) {
+    if (sprite && Screen::HasDisplay()) sprite.Data()->BeginDecoding();
 }
 
 const std::vector<Vec2>& SpriteData::Outline() {

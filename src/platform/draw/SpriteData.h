@@ -1,13 +1,17 @@
 // What a Sprite stands for; only the renderer looks inside.
 #pragma once
 
+#include <future>
+
 #include "platform/draw/Sprite.h"
 
 namespace Kavro {
 
 struct SpriteData : std::enable_shared_from_this<SpriteData> {
     // Decodes the file each time: textures, not bitmaps, are what is kept.
-    Bitmap Pixels() const;
+    Bitmap Pixels();
+    // On another thread, for the next call of Pixels().
+    void BeginDecoding();
     // The convex outline of the opaque part, in fractions of the sprite.
     const std::vector<Vec2>& Outline();
 
@@ -17,6 +21,7 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
 
     bool isFile = false;
     std::optional<Bitmap> bitmap;  // always for a sprite made in memory; for a file, once its alpha has been asked for
+    std::future<Bitmap> decoding;
     int version = 0;
     std::vector<Vec2> outline;
 };

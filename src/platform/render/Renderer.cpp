@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/base/Log.h"
+#include "platform/draw/SpriteData.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
@@ -41,11 +42,21 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 void Renderer::Draw(const Node& branch, bool withBackground) {
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
-    _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
     _screenHeight = Screen::Size().y;
-
     const DrawList list(branch, DrawList::Purpose::Drawing);
     _lens = list.Lens();
+
+    // A new screen brings dozens of new pictures. A first pass only sets them decoding, all at once; if it met any,
+    // the frame is drawn again.
+    _metNewSprite = false;
+    DrawPass(list, background, false);
+    if (_metNewSprite) DrawPass(list, background, true);
+    _textures.EndFrame();
+}
+
+void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
+    _waitsForSprites = waitsForSprites;
+    _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
     for (const DrawList::Item& item : list.Items()) {
         _item = &item;
         _tint = item.graphic->Tint();
@@ -54,7 +65,6 @@ void Renderer::Draw(const Node& branch, bool withBackground) {
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
-    _textures.EndFrame();
 }
 
 float Renderer::PixelsPerUnit() const {
@@ -87,6 +97,14 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
         bounds = bounds.Including(vertex.position);
     }
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
+
+    if (!_waitsForSprites) {
+        if (_textures.IsNew(sprite)) {
+            sprite.Data()->BeginDecoding();
+            _metNewSprite = true;
+        }
+        if (_metNewSprite) return;
+    }
 
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
     if (_region.texture != _batchTexture) Flush();

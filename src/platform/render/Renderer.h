@@ -17,6 +17,7 @@ private:
     void Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Color color) override;
     float PixelsPerUnit() const override;
 
+    void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -24,6 +25,7 @@ private:
     RenderBackend& _backend;
     TextureCache _textures;
 
+    bool _waitsForSprites = false, _metNewSprite = false;
     Camera::Projection _lens;
     const DrawList::Item* _item = nullptr;
     Affine _toScreen;

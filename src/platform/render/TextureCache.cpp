@@ -8,7 +8,7 @@ namespace {
 constexpr int PageSide = 1024;
 constexpr int MaxSharedSide = 256;
 constexpr int MaxPages = 8;
-constexpr int FramesKept = 600;
+constexpr int FramesKept = 300;
 constexpr int FramesBetweenSweeps = 30;
 
 Bitmap Halve(const Bitmap& source) {
@@ -79,6 +79,13 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
     form.lastFrame = _frame;
     return form.region;
+}
+
+bool TextureCache::IsNew(const Sprite& sprite) const {
+    if (!sprite || !sprite.Data()->isFile) return false;
+    const auto entry = _entries.find(sprite.Data());
+    return entry == _entries.end() ||
+           std::ranges::none_of(entry->second.forms, [](auto& form) { return !!form.texture; });
 }
 
 TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {

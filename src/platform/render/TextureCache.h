@@ -21,6 +21,9 @@ public:
     // An empty sprite is plain white. `pixelsPerUnit` is how many screen pixels one reference pixel covers.
     Region Find(const Sprite& sprite, float pixelsPerUnit, bool grey);
 
+    // Whether Find() has no texture of the sprite yet, and would have to read its file.
+    bool IsNew(const Sprite& sprite) const;
+
     // Regions stay valid until this is called.
     void EndFrame();
 

@@ -1,6 +1,7 @@
 #include "platform/window/DesktopWindow.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <map>
@@ -35,6 +36,10 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
 }
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
+    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_ARENA_MAX, 2);
     // The click that brings the window forward should also press the button under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

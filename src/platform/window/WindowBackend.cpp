@@ -17,7 +17,6 @@ public:
     DriverTexture(SDL_Renderer* renderer, int width, int height)
         : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)) {
         if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
-        SDL_SetTextureBlendMode(texture, PremultipliedBlend());
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
     ~DriverTexture() override { SDL_DestroyTexture(texture); }
@@ -25,9 +24,11 @@ public:
     void Write(int x, int y, const Bitmap& pixels) override {
         const SDL_Rect area{x, y, pixels.width, pixels.height};
         SDL_UpdateTexture(texture, &area, pixels.pixels.data(), pixels.width * 4);
+        isOpaque = isOpaque && std::ranges::all_of(pixels.pixels, [](Bitmap::Pixel p) { return p.a == 255; });
     }
 
     SDL_Texture* const texture;
+    bool isOpaque = true;
 };
 
 class DriverBackend : public WindowBackend {
@@ -46,9 +47,14 @@ public:
     }
 
     void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
+        // Without a graphics card, not having to blend a backdrop is a good part of the frame.
+        const auto& source = static_cast<DriverTexture&>(texture);
+        const bool covers = source.isOpaque && std::ranges::all_of(vertices, [](auto& v) { return v.color.a == 255; });
+        SDL_SetTextureBlendMode(source.texture, covers ? SDL_BLENDMODE_NONE : PremultipliedBlend());
+
         constexpr int Stride = sizeof(ScreenVertex);
         const ScreenVertex& first = vertices.front();
-        SDL_RenderGeometryRaw(_renderer, static_cast<DriverTexture&>(texture).texture, &first.x, Stride,
+        SDL_RenderGeometryRaw(_renderer, source.texture, &first.x, Stride,
                               reinterpret_cast<const SDL_Color*>(&first.color), Stride, &first.u, Stride,
                               static_cast<int>(vertices.size()), nullptr, 0, 0);
     }

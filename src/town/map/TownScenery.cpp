@@ -5,6 +5,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/xml/Xml.h"
 #include "platform/base/Clock.h"
+#include "platform/draw/Prefetch.h"
 #include "platform/storage/Resources.h"
 #include "town/map/TownBuildingView.h"
 #include "town/map/TownCameraController.h"
@@ -118,6 +119,10 @@ KAVRO_COMPONENT(TownScenery);
 Vec3 TownScenery::ToWorld(Vec2 layoutPoint) {
     // Stretched by as much as the tilted view shortens it.
     return Vec3(layoutPoint.x, 0, layoutPoint.y / std::sin(TownCameraController::XAngle * DegToRad)) / PixelsPerUnit;
+}
+
+void TownScenery::PrefetchGround() {
+    Prefetch(Sprite::Find("town/ground"));
 }
 
 void TownScenery::Configure(const TemplateElement& element) {

@@ -20,6 +20,9 @@ public:
     // The point of the ground that the camera shows where the layout has this one.
     static Vec3 ToWorld(Vec2 layoutPoint);
 
+    // The ground is by far the largest picture of the game; its decoding can go on during the whole start-up.
+    static void PrefetchGround();
+
 private:
     void Configure(const TemplateElement& element) override;
     void Awake() override;
