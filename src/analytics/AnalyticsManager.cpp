@@ -23,8 +23,8 @@ constexpr int LastReportedMinute = 1440;
 
 std::unique_ptr<AnalyticsManager> instance;
 
-// Early, while the settings and the web client that its channels use are still there.
-const ResetRegistration reset(ResetPhase::Game, [] { instance.reset(); });
+// The hub outlives a game reset, but goes before the settings and the web client that its channels use.
+const ResetRegistration reset(ResetPhase::Scene, [] { instance.reset(); });
 
 LogTag DataTag(bool enabled) {
     return enabled ? LogTag::AnalyticData : LogTag::AnalyticData_Disabled;

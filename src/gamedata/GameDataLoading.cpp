@@ -5,6 +5,7 @@
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/utils/CommonUtils.h"
+#include "gamedata/Completeness.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "platform/base/Log.h"
@@ -51,7 +52,8 @@ std::shared_ptr<const TemplatesData> LoadTemplatesData(std::string_view shippedT
     if (FileStorageUtils::FileExists(resource.LocalPath)) {
         const std::string text = ReadStoredCopy(resource);
         const auto stored = text.empty() ? nullptr : ParseGameData(EncryptHelper::Decrypt(text));
-        if (GameDataIsValidForClient(stored.get())) return stored;
+        // A copy that the game could not start with would be there again at every start, and after a reinstall too.
+        if (GameDataIsValidForClient(stored.get()) && Guarded([&] { ValidateCompleteness(*stored); })) return stored;
         DeleteStoredCopy(resource);
     } else {
         FileStorageUtils::SaveTextFile(resource.LocalPath, shippedText);

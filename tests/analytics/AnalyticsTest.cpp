@@ -151,6 +151,7 @@ TEST_F(Hub, AQueueThatNeverLeavesKeepsItsNewestRecords) {
 TEST_F(Hub, SessionsFollowPausesAndMinutesCountOnceAcrossAGameReset) {
     Launch();
     RunWithRequests(2);
+    ResetGame();
     MonoGameHelper::Dispose();
     Launch();
 

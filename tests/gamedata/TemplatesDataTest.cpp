@@ -2,6 +2,8 @@
 
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
+#include "core/utils/Strings.h"
+#include "gamedata/Completeness.h"
 #include "gamedata/ShippedGameData.h"
 #include "gamedata/levels/LevelInfo.h"
 #include "support/ExpectedErrors.h"
@@ -25,9 +27,9 @@ std::string DocumentWith(const std::string& tables) {
 }
 
 std::string DocumentFor(const std::string& version, const std::string& lives) {
-    return DocumentWith(fmt::format(R"("GameSettingsTemplates":[{{"GameSettingId":"MinClientVersion","Value":"{}"}},
-                                       {{"GameSettingId":"MaxLivesCount","Value":"{}"}}])",
-                                    version, lives));
+    const std::string text = ShippedGameDataTextWith(R"("Value":"50.24.0")", fmt::format(R"("Value":"{}")", version));
+    return Strings::Replace(text, R"("MaxLivesCount","Value":"5")",
+                            fmt::format(R"("MaxLivesCount","Value":"{}")", lives));
 }
 
 TEST(ShippedGameData, HasEverythingThatTheCodeAsksFor) {
@@ -35,10 +37,9 @@ TEST(ShippedGameData, HasEverythingThatTheCodeAsksFor) {
     const TemplatesData& templates = data.Templates();
 
     EXPECT_TRUE(GameDataLoading::GameDataIsValidForClient(&templates));
+    EXPECT_NO_THROW(ValidateCompleteness(templates));
     for (const auto id : EnumValues<GameSettingId>()) EXPECT_NO_THROW(templates.GetGameSetting(id));
-    for (const auto id : EnumValues<TrickId>()) EXPECT_NO_THROW(templates.GetTrickTemplate(id));
     for (const auto id : EnumValues<MateId>()) EXPECT_FALSE(templates.GetMateTemplate(id).Boosters.empty());
-    for (const auto id : EnumValues<BoosterId>()) EXPECT_TRUE(templates.GetBoosterTemplate(id));
     for (const auto id : EnumValues<PurchaseUILocation>()) EXPECT_NO_THROW(templates.GetDiscountTemplate(id));
     EXPECT_EQ(templates.SoundDataTemplates().size(), EnumValues<SoundIds>().size() - 1);
 
@@ -129,11 +130,13 @@ TEST(TemplatesData, AnABTestRunsThroughItsLastSecond) {
     EXPECT_FALSE(test.GetIntParam("c"));
 }
 
-TEST(GameDataLoading, TheStoredCopyCountsOnlyWhenItWasMadeForThisClient) {
+TEST(GameDataLoading, TheStoredCopyCountsOnlyWhenItIsWholeAndMadeForThisClient) {
+    ThreadHelper::Init();
     const std::string path = Constants::LocalGameDataPath();
     const std::string shipped = DocumentFor("1.0.0", "5");
     const auto loadLives = [&] {
-        return GameDataLoading::LoadTemplatesData(shipped)->GetGameSetting(GameSettingId::MaxLivesCount);
+        const auto templates = std::async(std::launch::async, GameDataLoading::LoadTemplatesData, shipped).get();
+        return templates->GetGameSetting(GameSettingId::MaxLivesCount);
     };
 
     EXPECT_EQ(loadLives(), "5");
@@ -142,9 +145,9 @@ TEST(GameDataLoading, TheStoredCopyCountsOnlyWhenItWasMadeForThisClient) {
     FileStorageUtils::SaveTextFile(path, DocumentFor(" 50.24.0 ", "9"));
     EXPECT_EQ(loadLives(), "9");
 
-    ExpectedErrors errors{"GameData validation failed: "};
-    for (const std::string& unusable :
-         {DocumentFor("50.24.1", "9"), DocumentFor("soon", "9"), shipped.substr(0, 40), std::string()}) {
+    ExpectedErrors errors{"GameData validation failed: ", "Can't parse: many to int!"};
+    for (const std::string& unusable : {DocumentFor("50.24.1", "9"), DocumentFor("50.24.0", "many"),
+                                        DocumentFor("soon", "9"), shipped.substr(0, 40), std::string()}) {
         FileStorageUtils::SaveTextFile(path, unusable);
         EXPECT_EQ(loadLives(), "5");
         EXPECT_FALSE(FileStorageUtils::FileExists(path));

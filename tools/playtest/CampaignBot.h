@@ -23,6 +23,8 @@ public:
     // The condition is asked between turns. Throws when the game leads nowhere.
     void PlayUntil(const std::function<bool()>& condition);
 
+    // Does at most one thing, and tells whether it did.
+    bool TakeTurn();
     // From now on it closes briefings, and leaves a won level for the town.
     void StopStartingLevels() { _startsLevels = false; }
 
@@ -32,7 +34,6 @@ public:
 
 private:
     // Each does at most one thing, and tells whether it did.
-    bool TakeTurn();
     bool AnswerWindow(const std::string& window);
     bool AnswerBriefing();
     bool AnswerPreDefeat();

@@ -77,7 +77,7 @@ void InitialLegacySyncState::OnUpdate() {
 }
 
 void LoadInitialGameState::OnEnter() {
-    AnalyticsHelper::OnSessionStart(_gameSession.GameData, _gameSession.PlayerProgress());
+    Guarded([this] { AnalyticsHelper::OnSessionStart(_gameSession.GameData, _gameSession.PlayerProgress()); });
     Features::Run(Features::Moment::BeforeTown, _gameSession);
     _gameSession.FSM.SetState(std::make_shared<InitialTownLoaderState>(_gameSession));
 }

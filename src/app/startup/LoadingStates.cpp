@@ -40,7 +40,8 @@ LocalesData LoadLocales() {
 
     if (FileStorageUtils::FileExists(resource.LocalPath)) {
         auto stored = LocaleManager::ParseLocales(GameDataLoading::ReadStoredCopy(resource));
-        if (stored && !stored->empty()) return std::move(*stored);
+        // Every other language falls back on English.
+        if (stored && stored->contains("en")) return std::move(*stored);
         GameDataLoading::DeleteStoredCopy(resource);
     } else {
         FileStorageUtils::SaveTextFile(resource.LocalPath, shippedText);

@@ -71,6 +71,8 @@ void LogicProcessTimedBase::SetTimer(float seconds) {
 
 void LogicProcessTimedBase::OnEnter() {
     DoOnEnter();
+    // The entry may have ended the level.
+    if (!M3Core::IsMatch3()) return;
 
     if (_timer) {
         _timer->OnStartProcess();

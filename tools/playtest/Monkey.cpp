@@ -1,0 +1,165 @@
+#include "playtest/Monkey.h"
+
+#include <set>
+
+#include "core/random/Random.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
+#include "playtest/CampaignBot.h"
+#include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
+
+namespace Kavro {
+namespace {
+
+constexpr double LongestSilence = 60;
+constexpr float TurnSeconds = 0.25f;
+
+class Monkey {
+public:
+    Monkey(GameDriver& game, std::uint32_t seed) : _game(game), _bot(game, seed), _random(seed) {}
+
+    void Play(double minutes) {
+        _game.Launch();
+        for (const double end = Time.unscaledTime + minutes * 60; Time.unscaledTime < end;) {
+            for (int actions = Pick(60); actions >= 0; --actions) DoAnything();
+            ProveThatInputLives();
+            if (Pick(2) == 0) PlaySensibly(Pick(60));
+        }
+    }
+
+private:
+    int Pick(int count) { return _random.NextRange(0, count); }
+
+    Vec2 AnyPoint() {
+        const int x = Pick(Screen::Width());
+        return {x, Pick(Screen::Height())};
+    }
+
+    void DoAnything() {
+        static constexpr struct {
+            int weight;
+            void (Monkey::*act)();
+        } Actions[] = {{36, &Monkey::TapAControl}, {18, &Monkey::TapAnywhere}, {18, &Monkey::DragAnywhere},
+                       {6, &Monkey::Swap},         {7, &Monkey::PressBack},    {3, &Monkey::TurnTheWheel},
+                       {2, &Monkey::Type},         {3, &Monkey::Resize},       {2, &Monkey::LeaveAndReturn},
+                       {1, &Monkey::MoveTheClock}, {4, &Monkey::Idle}};
+
+        int roll = Pick(100);
+        for (const auto& [weight, act] : Actions) {
+            if ((roll -= weight) < 0) return (this->*act)();
+        }
+    }
+
+    // Often without the pause that a careful player leaves, so that taps fall into tweens.
+    void Jab(Vec2 point) {
+        Input::Press(point);
+        Input::Release(point);
+        for (int frames = 2 + Pick(3) * Pick(12); frames > 0; --frames) Stage::Step();
+    }
+
+    void TapAControl() {
+        const std::vector<Node*> controls = _game.Controls();
+        if (controls.empty()) return Idle();
+
+        const Vec2 point = ScreenRect(*controls[Pick(static_cast<int>(controls.size()))]).Center();
+        for (int taps = Pick(5) == 0 ? 3 : 1; taps > 0; --taps) Jab(point);
+    }
+
+    void TapAnywhere() { Jab(AnyPoint()); }
+
+    void DragAnywhere() {
+        const Vec2 from = AnyPoint(), to = AnyPoint();
+        _game.Drag(from, Pick(2) == 0 ? to : Lerp(from, to, 0.2f), 0.1f);
+    }
+
+    void Swap() { LevelDriver::IsBoardReady(_game) ? LevelDriver::MakeMove(_game) : Idle(); }
+
+    void PressBack() { _game.PressKey(Key::Back); }
+
+    void TurnTheWheel() {
+        const Vec2 point = AnyPoint();
+        Input::Scroll(point, {0, Pick(9) - 4});
+        Stage::Step();
+    }
+
+    void Type() {
+        constexpr const char* Texts[] = {"Wren", "Жук 李", "<b>/p9 /c0x", "{0} %s \"", "   "};
+        _game.Type(Texts[Pick(std::size(Texts))]);
+        if (Pick(2) == 0) _game.PressKey(Key::Enter);
+    }
+
+    void Resize() {
+        constexpr std::pair<int, int> Sizes[] = {{640, 960}, {960, 640}, {1920, 1080}, {480, 1040}, {800, 800}};
+        const auto [width, height] = Sizes[Pick(std::size(Sizes))];
+        _game.Resize(width, height);
+    }
+
+    // With a finger still down, as when a window is minimised by a key.
+    void LeaveAndReturn() {
+        Input::Press(AnyPoint());
+        Stage::Step();
+        Input::CancelTouches();
+        Stage::SetFocused(false);
+        Stage::SetPaused(true);
+        _game.Skip(std::chrono::seconds(Pick(4000)));
+        Stage::SetPaused(false);
+        Stage::SetFocused(true);
+        _game.Wait(0.1f);
+    }
+
+    void MoveTheClock() { _game.Skip(std::chrono::hours(Pick(24 * 8) - 24 * 2)); }
+
+    void Idle() { _game.Wait(static_cast<float>(Pick(20)) / 10); }
+
+    bool TapIfThere(std::string_view control) {
+        if (!_game.FindControl(control)) return false;
+        _game.Tap(control);
+        return true;
+    }
+
+    // The bot knows the windows that lead on. From those that it would linger in, or has never seen, this backs out.
+    void TakeSensibleTurn() {
+        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("BankUI/closeButton") ||
+                                  (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
+        if (!hasBackedOut && !_bot.TakeTurn() && Pick(8) == 0) _game.PressKey(Key::Back);
+        _game.Wait(TurnSeconds);
+    }
+
+    void PlaySensibly(int seconds) {
+        for (const double end = Time.unscaledTime + seconds; Time.unscaledTime < end;) TakeSensibleTurn();
+    }
+
+    bool BoardTakesAMove() {
+        if (!LevelDriver::IsBoardReady(_game)) return false;
+        LevelDriver::MakeMove(_game);
+        return !LevelDriver::IsBoardReady(_game);
+    }
+
+    // A button that still works proves nothing: the town's queue must run dry, or the board take a move.
+    void ProveThatInputLives() {
+        std::set<std::vector<std::string>> screensSeen;
+        double lastNews = Time.unscaledTime;
+        while (!_bot.IsTownAtRest() && !BoardTakesAMove()) {
+            if (screensSeen.insert(_game.Windows()).second) lastNews = Time.unscaledTime;
+            if (Time.unscaledTime - lastNews > LongestSilence) {
+                throw std::runtime_error(
+                    fmt::format("Input is dead at {:.0f} s\n{}", Time.unscaledTime, _game.DescribeScreen()));
+            }
+            TakeSensibleTurn();
+        }
+    }
+
+    GameDriver& _game;
+    CampaignBot _bot;
+    XoroshiroRandom _random;
+};
+
+}  // namespace
+
+void RunMonkey(GameDriver& game, std::uint32_t seed, double minutes) {
+    Monkey(game, seed).Play(minutes);
+}
+
+}  // namespace Kavro
