@@ -1,0 +1,98 @@
+"""Plays the real program in its window with the X server's own mouse events: real_window_test.py HARROWMIRE
+
+Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result.
+"""
+import itertools
+import json
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import time
+
+WIDTH, HEIGHT = 640, 960
+ACCEPT_BUTTON = (320, 527)
+CELL = 67.4
+TAUGHT_SWAP = ((4, 4), (4, 5))
+
+
+def xdotool(*words):
+    return subprocess.run(["xdotool", *map(str, words)], capture_output=True, text=True, timeout=60).stdout.split()
+
+
+class Game:
+    def __init__(self, program, folder):
+        self.folder = folder
+        self.command = [program, "--data-dir", folder, "--size", f"{WIDTH}x{HEIGHT}"]
+        self.log = tempfile.TemporaryFile("w+")
+        self.process = subprocess.Popen(self.command, stderr=self.log)
+        self.window = None
+
+    def until(self, what, fact, act=lambda: time.sleep(0.1), seconds=90):
+        deadline = time.monotonic() + seconds
+        while not (result := fact()):
+            assert self.process.poll() is None, f"The game ended before {what}"
+            assert time.monotonic() < deadline, f"Waited in vain for {what}"
+            act()
+        print(what, flush=True)
+        return result
+
+    def text_of(self, name):
+        file = pathlib.Path(self.folder, name)
+        return file.read_text("utf-8-sig") if file.exists() else ""
+
+    def has_won_first_level(self):
+        save = json.loads(self.text_of("PlayerProgress") or "{}")
+        return save.get("TutorialsState", {}).get("IntroTutorialLevelCompleted")
+
+    def drag(self, start, end):
+        move = lambda point: ["mousemove", "--window", self.window, round(point[0]), round(point[1])]
+        xdotool(*move(start), "mousedown", 1, "sleep", 0.05, *move(end), "sleep", 0.05, "mouseup", 1, "sleep", 0.1)
+
+
+def swaps():
+    """Neighbours on the first level's board, round and round. To a dialogue or a hint, each drag is a tap."""
+    pairs = [((x, y), (x + dx, y + dy)) for y in range(6, 1, -1) for x in range(2, 7) for dx, dy in ((1, 0), (0, 1))]
+    for pair in itertools.cycle(pairs):
+        yield pair
+        if pair[0][0] == 2:
+            yield TAUGHT_SWAP
+
+
+def on_screen(cell):
+    return WIDTH / 2 + (cell[0] - 4) * CELL, HEIGHT / 2 + (cell[1] - 4) * CELL
+
+
+def play(game):
+    game.window = game.until("the window", lambda: xdotool("search", "--onlyvisible", "--name", "Harrowmire"))[0]
+    game.until("the terms to be accepted", lambda: "gdpr_accepted" in game.text_of("settings.json"),
+               lambda: game.drag(ACCEPT_BUTTON, ACCEPT_BUTTON))
+
+    # Without a display it has no message box to wait in.
+    second = subprocess.run(game.command, env={**os.environ, "SDL_VIDEODRIVER": "dummy"}, capture_output=True,
+                            text=True, timeout=60)
+    assert second.returncode == 1 and "already running" in second.stderr, "A second copy was not turned away"
+
+    moves = swaps()
+    game.until("the first level to be won", game.has_won_first_level,
+               lambda: game.drag(*map(on_screen, next(moves))), seconds=420)
+
+    game.process.terminate()
+    assert game.process.wait(60) == 0, "The game did not quit in order"
+    assert game.has_won_first_level()
+
+
+if __name__ == "__main__":
+    os.environ["SDL_AUDIODRIVER"] = "dummy"
+    with tempfile.TemporaryDirectory() as folder:
+        game = Game(sys.argv[1], folder)
+        try:
+            play(game)
+        finally:
+            game.process.kill()
+            game.process.wait()
+            game.log.seek(0)
+            errors = [line for line in game.log if line.startswith("error: ")]
+            print(*errors, sep="")
+        sys.exit(1 if errors else 0)
