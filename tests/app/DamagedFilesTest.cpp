@@ -6,8 +6,10 @@
 #include "app/GameTest.h"
 #include "core/random/Random.h"
 #include "core/utils/Parsing.h"
+#include "core/utils/Strings.h"
 #include "platform/base/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Resources.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "support/ExpectedErrors.h"
@@ -34,7 +36,7 @@ public:
     std::string Mutate(int seed) {
         switch (seed % 3) {
             case 0: Replace(Pick(_text.size()), 1, std::string(1, static_cast<char>(Pick(256)))); break;
-            case 1: ReplaceWords("0123456789", {"0", "1", "7", "99", "65536", "2147483647"}, 12); break;
+            case 1: ReplaceWords("0123456789", {"0", "1", "7", "99", "65536", "16777216"}, 12); break;
             case 2: ReplaceWords("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_", {"x"}, 2); break;
         }
         return _text;
@@ -110,6 +112,25 @@ protected:
             << damage;
     }
 };
+
+// Chance seldom hits the few places that the start-up reads.
+TEST_F(DamagedFiles, AWellFormedCopyThatLacksWhatTheGameNeedsGivesWayToTheShippedOne) {
+    const std::pair<std::string, const char*> losses[] = {
+        {"EmbeddedGameData.json", R"("GameSettingId":"GameDataVersion",)"},
+        {"EmbeddedGameData.json", R"("Value":"1800")"},
+        {"EmbeddedGameData.json", R"("Type":"Lives")"},
+        {"EmbeddedGameData.json", R"("TrickTemplates")"},
+        {"locales.json", R"("en":)"},
+    };
+
+    for (const auto& [file, text] : losses) {
+        // The key gets another name, so that its value is passed over.
+        Write(file, Strings::Replace(Resources::Read(file).value(), text, std::string(text).insert(1, "x")));
+
+        ExpectToReachTheTown(file, text);
+        EXPECT_FALSE(Read(file)) << text;
+    }
+}
 
 class AnyDamage : public DamagedFiles, public testing::WithParamInterface<std::tuple<std::string, int>> {};
 

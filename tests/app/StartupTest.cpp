@@ -221,6 +221,7 @@ TEST_F(Startup, AResetStartsTheGameAgainAndLeavesNothingBehind) {
         EXPECT_FALSE(Stage::Find<GameResettingUI>());
         EXPECT_EQ(Progress().League, round);
         EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::AppLaunches), round + 1);
+        EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::KVTSessionId), 0) << "The analytics session goes on";
 
         const size_t count = Stage::Root().GetAllInChildren<Component>().size();
         EXPECT_EQ(count, componentCount.value_or(count));
