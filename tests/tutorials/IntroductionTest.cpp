@@ -90,6 +90,22 @@ TEST_F(IntroductionTest, OnlyTheTaughtSwapIsAccepted) {
     EXPECT_EQ(Core().TurnsManager->Turns, turns - 1);
 }
 
+TEST_F(IntroductionTest, TheBackKeyJustBeforeAStepLeavesNoQuestionUnderIt) {
+    Start();
+    PlayUntilOpen("CurtainUI");
+    game.WaitUntil(
+        [&] {
+            Input::PressKey(Key::Back);
+            return game.IsOpen("DontGiveUpUI");
+        },
+        "the question");
+
+    game.WaitForWindow("TutorialMatch3IntroUI");
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("DontGiveUpUI"));
+    PlayUntilOpen("TutorialMatch3TasksUI");
+}
+
 TEST_F(IntroductionTest, LosingTheFirstLevelLeadsBackToTheHouse) {
     Start();
     PlayUntilOpen("TutorialMatch3TurnsUI");

@@ -1,10 +1,13 @@
 #include "tutorials/overlay/BaseTutorialUI.h"
 
 #include "core/Constants.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
 #include "platform/draw/Camera.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "ui/messages/MessageWindows.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
@@ -35,6 +38,11 @@ void TutorialOverlayUI::Configure(const TemplateElement& element) {
 
 void TutorialOverlayUI::Start() {
     if (_screenButton) _screenButton->SetCallback(this, [this] { OnClick(); });
+
+    // The back key may just have asked whether to leave. Under the veil that question could not be answered, and it
+    // would cover what the player has to touch.
+    if (auto* question = UiManager::GetUI<DontGiveUpUI>()) question->CloseUI();
+    if (auto* question = UiManager::GetUI<PromptUI>()) question->CloseUI();
 }
 
 void BaseTutorialUI::Configure(const TemplateElement& element) {
