@@ -249,7 +249,6 @@ inline constexpr int ShowDisenchantTutorialArrowForFirstLevelsAmount = 4;
 inline constexpr char CutsceneCharacterDefaultEmotion[] = "default";
 
 // Resource paths
-inline constexpr char PREF_SkipForceUpdateCheatUI[] = "Prefabs/UI/Common/PREF_SkipForceUpdateCheatUI";
 inline constexpr char MechanicPreviewsPath[] = "Prefabs/UI/BookInfo/Mechanics";
 inline constexpr char LoadingHintsPath[] = "Prefabs/UI/LoadingHints";
 inline constexpr char LoadingHintPrefix[] = "PREF_LoadingHint_";
@@ -257,10 +256,7 @@ inline constexpr char BoosterUIAnimationsRelativePath[] = "Briefing";
 inline constexpr char CutscenesPath[] = "CutscenesData/";
 inline constexpr char BUILDING_HIGHLIGHT_PREFAB[] = "Prefabs/Town/Fx/PREF_FX_BuildingHighlight";
 inline constexpr char DATE_TIME_STRING_FORMAT[] = "yyyy-MM-dd";
-inline constexpr char PREF_CameraOverlay[] = "Prefabs/UI/CameraOverlay";
-inline constexpr char PREF_UICameraOverlay[] = "Prefabs/UI/UICameraOverlay";
 inline constexpr char PREF_OfferIconBadgePrefab[] = "Prefabs/UI/OfferIconBadge/PREF_OfferIconBadge";
-inline constexpr char HelpRendererPrefab[] = "Prefabs/UI/BookInfo/HelpRenderer";
 inline constexpr char PREF_TutorialMessageUI[] = "Prefabs/UI/Tutorial/TutorialMessageUI";
 inline constexpr char PREF_TutorialArrowUI[] = "Prefabs/UI/Tutorial/TutorialArrowUI";
 inline constexpr char PREF_TutorialCellMask[] = "Prefabs/UI/Tutorial/TutorialCellMask";

@@ -35,7 +35,7 @@ struct Orientation {
     int width, height;
 };
 
-constexpr Orientation Orientations[] = {{"portrait", 640, 960}, {"landscape", 1280, 720}};
+constexpr Orientation Orientations[] = {{"portrait", 640, 960}, {"landscape", 960, 640}, {"wide", 1920, 1080}};
 
 bool IsVisible(const Component& component) {
     for (const Node* node = &component.GetNode(); node; node = node->Parent()) {
@@ -69,17 +69,20 @@ void Photograph(const std::string& name, const Exhibit& exhibit, const Orientati
 }
 
 int RunGallery(int argc, char** argv) {
-    std::string folder, match;
+    std::string folder, match, screen;
 
     CLI::App app("Takes a picture of every window and checks its layout.");
     app.add_option("--out", folder, "The folder for the pictures")->required();
     app.add_option("--match", match, "Only the windows whose name contains this");
+    app.add_option("--screen", screen, "Only this one")->check(CLI::IsMember({"portrait", "landscape", "wide"}));
     CLI11_PARSE(app, argc, argv);
 
     for (const auto& entry : Exhibits()) {
         if (!Strings::Contains(entry.first, match)) continue;
 
         for (const Orientation& orientation : Orientations) {
+            if (!screen.empty() && screen != orientation.name) continue;
+
             const int errorsBefore = ErrorLineCount();
             Guarded([&] { Photograph(entry.first, entry.second, orientation, folder); });
             fmt::print("{} {}-{}\n", ErrorLineCount() == errorsBefore ? "ok    " : "FAILED", entry.first,

@@ -121,8 +121,8 @@ private:
 
     // The bot knows the windows that lead on. From those that it would linger in, or has never seen, this backs out.
     void TakeSensibleTurn() {
-        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("BankUI/closeButton") ||
-                                  (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
+        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("PurchaseCompleteUI/closeButton") ||
+                                  TapIfThere("BankUI/closeButton") || (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
         if (!hasBackedOut && !_bot.TakeTurn() && Pick(8) == 0) _game.PressKey(Key::Back);
         _game.Wait(TurnSeconds);
     }

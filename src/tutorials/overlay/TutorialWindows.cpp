@@ -3,6 +3,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "town/settings/SettingsUI.h"
 #include "tutorials/framework/TutorialAnalytics.h"
 #include "ui/widgets/UniversalButton.h"
@@ -54,9 +55,11 @@ void TutorialMaskButtonUI::LateUpdate() {
     BaseTutorialUI::LateUpdate();
 
     Node& button = _maskButton->GetNode();
-    const Vec2 size = glm::round(CutOut().Size() / GetNode().Require<Canvas>().ScaleFactor());
+    // The cut-out around a slot at the screen's edge reaches beyond it.
+    const Rect area = CutOut().Intersection({Vec2(0), Screen::Size()});
+    const Vec2 size = glm::floor(glm::max(area.Size(), 0.0f) / GetNode().Require<Canvas>().ScaleFactor());
     if (button.Size() != size) button.SetSize(size);
-    SetScreenPosition(button, CutOut().Center());
+    SetScreenPosition(button, area.Center());
 }
 
 void TutorialBuildingUI::OnClick() {
