@@ -85,6 +85,7 @@ TEST_F(ScreensTest, TheSwitchesFollowAndChangeTheSettings) {
     game.Tap("Match3SettingsUI/musicButton");
     EXPECT_TRUE(Progress().SettingsState.Sound);
     EXPECT_FALSE(Progress().SettingsState.Music);
+    EXPECT_FALSE(game.FindControl("Match3SettingsUI/bugButton")) << "there is nobody to report to";
 }
 
 TEST_F(ScreensTest, EveryPreviewOfTheHelpBookPlaysThroughItsCaptions) {

@@ -92,6 +92,28 @@ TEST_F(ScreensTest, OnlyTheWinButtonLeadsOnToTheNextBriefing) {
     }
 }
 
+TEST_F(ScreensTest, TheWinButtonPromisesALevelOnlyWhileTheQuestLacksSomething) {
+    Boot();
+    for (const int lacking : {0, 1}) {
+        Start(Endless);
+        const GameData& gameData = game.Session().GameData;
+        const Reward won = BuildingsHelper::GetCurrentRewardInBuilding(gameData, Progress(), building).at(0);
+        Core().GameFinishedPlayerWin();
+
+        // What is lacking is what the window shows as won, so counting it twice would hide the gap.
+        GrantQuestMaterials(game.Session());
+        SetCount(won.Id, Count(won.Id) - lacking);
+
+        game.WaitUntil([&] { return game.FindControl("SagaWinUI/okButton"); }, "the win");
+        EXPECT_EQ(TextOf(Part<SagaWinUI>("okButton")), lacking ? "Next level" : "Collect");
+        game.Tap("SagaWinUI/okButton");
+        game.WaitForState("TownState");
+        game.Wait(4);
+        EXPECT_EQ(game.IsOpen("BriefingUI"), lacking > 0) << game.DescribeScreen();
+        SetCount(won.Id, 0);
+    }
+}
+
 TEST_F(ScreensTest, AWinWithNoQuestLeftStillLeadsToTheTown) {
     Boot();
     Start(Endless);

@@ -49,8 +49,9 @@ void Match3SettingsUI::Initialize() {
     InitializeSwitches();
     InitializeSupportButtons();
 
+    _bugButton->SetShown(Session().Managers.Has<IProblemReporter>());
     _bugButton->SetCallback(this, [this] {
-        if (auto* reporter = Session().Managers.TryGet<IProblemReporter>()) reporter->ReportProblem();
+        Session().Managers.Get<IProblemReporter>().ReportProblem();
         CloseUI();
     });
     _helpButton->SetCallback(this, [this] {
