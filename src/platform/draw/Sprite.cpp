@@ -17,6 +17,8 @@ namespace Kavro {
 namespace {
 
 constexpr int MaxSide = 8192;
+// Hit tests keep a grid of this many samples to a side, which is finer than a finger, and not the whole picture.
+constexpr int CoarseSide = 128;
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Catalogue = std::unordered_map<std::string, std::shared_ptr<SpriteData>>;
@@ -183,6 +185,7 @@ void Sprite::Replace(Bitmap bitmap) {
     _data->size = {bitmap.width, bitmap.height};
     _data->bitmap = std::move(bitmap);
     _data->outline.clear();
+    _data->coarseAlpha.clear();
     ++_data->version;
 }
 
@@ -201,11 +204,17 @@ Insets Sprite::Borders() const {
 
 float Sprite::AlphaAt(Vec2 fraction) const {
     if (!_data || !Rect{Vec2(0), Vec2(1)}.Contains(fraction)) return 0;
-    if (!_data->bitmap) _data->bitmap = _data->Pixels();
-    const Bitmap& bitmap = *_data->bitmap;
-    const int x = std::min(static_cast<int>(fraction.x * bitmap.width), bitmap.width - 1);
-    const int y = std::min(static_cast<int>((1 - fraction.y) * bitmap.height), bitmap.height - 1);
-    return bitmap.At(x, y).a / 255.0f;
+    std::vector<uint8_t>& alphas = _data->coarseAlpha;
+    if (alphas.empty()) {
+        const Bitmap bitmap = _data->Pixels();
+        const auto middleOf = [](int cell, int length) { return (2 * cell + 1) * length / (2 * CoarseSide); };
+        for (int y = CoarseSide - 1; y >= 0; --y) {
+            for (int x = 0; x < CoarseSide; ++x)
+                alphas.push_back(bitmap.At(middleOf(x, bitmap.width), middleOf(y, bitmap.height)).a);
+        }
+    }
+    return alphas[static_cast<int>(fraction.y * CoarseSide) * CoarseSide + static_cast<int>(fraction.x * CoarseSide)] /
+           255.0f;
 }
 
 bool ParseAttribute(std::string_view text, Sprite& value) {

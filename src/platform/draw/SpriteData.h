@@ -20,10 +20,11 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     Insets borders;
 
     bool isFile = false;
-    std::optional<Bitmap> bitmap;  // always for a sprite made in memory; for a file, once its alpha has been asked for
+    std::optional<Bitmap> bitmap;  // of a sprite made in memory
     std::future<Bitmap> decoding;
     int version = 0;
     std::vector<Vec2> outline;
+    std::vector<uint8_t> coarseAlpha;  // the bottom row first
 };
 
 }  // namespace Kavro
