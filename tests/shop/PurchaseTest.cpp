@@ -227,6 +227,54 @@ TEST_F(Purchases, TheStoreKeepsATransactionThatCouldNotBeSaved) {
     EXPECT_EQ(Ledger(), "");
 }
 
+TEST_F(Purchases, BrokenAnalyticsCannotStopTheRewardsHalfway) {
+    struct BrokenAnalytics : IAnalyticsManager {
+        BrokenAnalytics() { PlugIn(); }
+        void Dispatch(AnalyticEventData&, AnalyticsApiTypes) override { throw std::runtime_error("no channel"); }
+    };
+
+    Start();
+    const int rubies = Rubies();
+    const int pieces = Progress().Items.GetItemCount(Constants::PuzzlePieceItemId);
+    GlobalEventManager::Publish(BuyInAppClickedEvent{
+        .InappId = "rubies_pouch",
+        .RewardsToOverride = std::vector{Reward(RewardType::Item, "ruby", 7), Reward(RewardType::PuzzlePiece, "", 1),
+                                         Reward(RewardType::InfiniteLives, "", 3600)}});
+    {
+        ExpectedErrors errors{"no channel"};
+        BrokenAnalytics analytics;
+        game.Tap("payButton");
+        game.Wait(1);
+    }
+    game.Quit();
+    Start();
+
+    EXPECT_EQ(Rubies(), rubies + 7);
+    EXPECT_EQ(Progress().Items.GetItemCount(Constants::PuzzlePieceItemId), pieces + 1);
+    EXPECT_TRUE(Progress().LivesState.IsInfiniteLives());
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed));
+    EXPECT_EQ(Ledger(), "");
+}
+
+TEST_F(Purchases, AStoreThatFailedToStartIsTriedAgainWhenTheBankIsAskedFor) {
+    const std::filesystem::path ledger = Files::DataFolder() / LocalStore::LedgerFileName;
+    std::filesystem::create_directories(ledger);
+    {
+        ExpectedErrors errors{"Billing disabled!"};
+        Start();
+    }
+    std::filesystem::remove(ledger);
+
+    std::vector<bool> results;
+    GlobalEventManager::Publish(OpenBankClickedEvent{{Owner::Process(), [&](bool r) { results.push_back(r); }}});
+    game.Tap("NoConnectionUI/mainButton");
+    WaitUntilClosed("NoConnectionUI");
+    EXPECT_THAT(results, ElementsAre(false));
+    EXPECT_FALSE(game.IsOpen("BankUI"));
+
+    OpenBank();
+}
+
 // A killed game leaves the files as they were at that instant, without the save that quitting writes.
 class Kill : public Purchases, public WithParamInterface<std::string> {
 protected:

@@ -8,6 +8,7 @@
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
+#include "platform/base/Log.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/collections/CollectionHelper.h"
@@ -21,7 +22,16 @@ namespace Kavro::RewardHelper {
 
 namespace {
 
-/// Gives rewards to one player for one reason.
+void SendEvent(AnalyticEventData event) {
+    Guarded([&] { Analytics().SendEvent(event, AnalyticsApiTypes::Standard); });
+}
+
+void ReportBalances(const GameData& gameData, const PlayerProgress& progress) {
+    Guarded([&] { AnalyticsHelper::OnConsumablesChanged(gameData, progress, false); });
+}
+
+/// Gives rewards to one player for one reason. Every report is guarded: one that threw would leave a list half given,
+/// and a paid list would then be given again.
 class RewardGiver {
 public:
     RewardGiver(PlayerProgress& progress, const GameData& gameData, const ItemChangeReason& reason)
@@ -48,12 +58,12 @@ private:
         if (reward.Count > 0) {
             _progress.BonusesState.ForceUnlock(reward.Id);
             if (Constants::IsMaterial(reward.Id)) {
-                AnalyticsHelper::OnMaterialReceived(reward.Id, reward.Count, _reason);
+                Guarded([&] { AnalyticsHelper::OnMaterialReceived(reward.Id, reward.Count, _reason); });
             } else {
                 Report(reward);
             }
         } else if (reward.Count < 0 && reward.Id == Constants::RubyItemId) {
-            AnalyticsHelper::OnRubySpent(-reward.Count, _reason);
+            Guarded([&] { AnalyticsHelper::OnRubySpent(-reward.Count, _reason); });
         }
         RecordIfFree(reward);
     }
@@ -84,8 +94,7 @@ private:
 
     void ApplyPuzzlePieceReward(int count) {
         _progress.Items.SetDelta(Constants::PuzzlePieceItemId, count, _reason);
-        Analytics().SendEvent({"puzzleCollect", {{"amount", count}, {"source", _reason.Source.value_or("")}}},
-                              AnalyticsApiTypes::Standard);
+        SendEvent({"puzzleCollect", {{"amount", count}, {"source", _reason.Source.value_or("")}}});
     }
 
     void ApplyUnlockCollectionReward(const Reward& reward) {
@@ -95,7 +104,7 @@ private:
         collection.Unlocked = true;
         GlobalEventManager::Publish(CollectionUnlockedEvent{reward.Id});
         Report(reward);
-        Analytics().SendEvent({"unlockCollection", {{"type", reward.Id}}}, AnalyticsApiTypes::Standard);
+        SendEvent({"unlockCollection", {{"type", reward.Id}}});
     }
 
     void ApplyPremiumAvatarReward(const Reward& reward) {
@@ -108,7 +117,7 @@ private:
     }
 
     void Report(const Reward& reward) {
-        if (!IsInternal()) AnalyticsHelper::OnItemReceived(_gameData, _progress, reward, _reason);
+        if (!IsInternal()) Guarded([&] { AnalyticsHelper::OnItemReceived(_gameData, _progress, reward, _reason); });
     }
 
     void RecordIfFree(const Reward& reward) {
@@ -164,13 +173,13 @@ void ApplyRewards(PlayerProgress& progress, const GameData& gameData, std::span<
 
     GlobalEventManager::Publish(ItemsCountChangedEvent{ItemChangesOf(batch, progress.Items), reason});
     GlobalEventManager::Publish(RewardsAppliedEvent{DistinctItemIdsOf(batch), reason});
-    AnalyticsHelper::OnConsumablesChanged(gameData, progress, false);
+    ReportBalances(gameData, progress);
 }
 
 void ApplyReward(PlayerProgress& progress, const GameData& gameData, const Reward& reward,
                  const ItemChangeReason& reason) {
     RewardGiver(progress, gameData, reason).ApplyRewardLogic(reward);
-    AnalyticsHelper::OnConsumablesChanged(gameData, progress, false);
+    ReportBalances(gameData, progress);
 }
 
 std::vector<Reward> AsPayment(std::span<const Price> price) {

@@ -93,8 +93,9 @@ void CompleteInAppPurchaseCommand::Execute(const CommandContext& context) const 
     PaymentsState& payments = context.Progress.PaymentsState;
     const PayLog sale = MakePayLog(context, _inAppId, PayLogStatus::CompletedWithoutInit);
 
-    context.Progress.OverridenInAppRewards.RemoveRewardOverride(_inAppId);
+    // The override goes last: a completion that fails comes again, and must then find the same rewards.
     ApplyRewards(context, sale.Usd, *sale.Rewards);
+    context.Progress.OverridenInAppRewards.RemoveRewardOverride(_inAppId);
     CountPayment(context.Progress, sale.Usd);
 
     PayLog* log = payments.GetPayLogByProductId(_inAppId, false);
