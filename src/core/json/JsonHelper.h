@@ -24,14 +24,6 @@ T Deserialize(std::string_view json) {
     return value;
 }
 
-// Reads a part of a document that was parsed already.
-template <class T>
-T FromValue(const JsonValue& json) {
-    T value = T();
-    Json::Read(json, value);
-    return value;
-}
-
 template <class T>
 std::string SerializeToString(const T& value, JsonForm form = JsonForm::Default) {
     JsonWriter writer(true);

@@ -27,7 +27,6 @@ public:
     void ShowBuildingOnMap();
 
     bool IsCollected() const { return _isCollected; }
-    UniversalButton& FindButton() const { return *_findBuildingBtn; }
 
 private:
     Ref<Image> _icon{this, "material"};

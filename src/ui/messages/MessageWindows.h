@@ -57,14 +57,6 @@ public:
     void Initialize(const UILocalizedTextData& mainText, bool closeBtnExists, Callback<> okCallback,
                     Callback<> cancelCallback = {}, PromptButtonType okButtonType = PromptButtonType::Blue);
 
-    // Publishes the event on yes.
-    template <class Event>
-    void InitializeWithEvent(const UILocalizedTextData& mainText, bool closeBtnExists, Event okEvent,
-                             PromptButtonType okButtonType = PromptButtonType::Blue) {
-        Initialize(mainText, closeBtnExists, {this, [okEvent] { GlobalEventManager::Publish(okEvent); }}, {},
-                   okButtonType);
-    }
-
 private:
     Ref<LocalizedText> _message{this, "message"};
     Ref<UniversalButton> _mainButtonBlue{this, "blueButton"};

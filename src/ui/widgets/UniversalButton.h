@@ -81,7 +81,6 @@ public:
     void SetLabel(std::string text) override { TextLabel().SetText(std::move(text)); }
     void SetLabelColor(Color color) { TextLabel().SetColor(color); }
     bool LabelVisibility() const;
-    void SetLabelVisibility(bool visible) { TextLabel().GetNode().SetActive(visible); }
 
     void SetIcon(Sprite sprite) override;
     void SetIcon(std::string_view spriteName) override;

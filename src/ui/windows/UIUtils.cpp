@@ -18,28 +18,6 @@ namespace Kavro {
 
 namespace UIHelper {
 
-Tween TweenUIElementPosition(Node& rect, Vec2 newPos, Ease ease, float duration, float delay, Action onComplete) {
-    return Tweens::Move(&rect, rect, newPos, duration).SetEase(ease).SetDelay(delay).OnComplete(std::move(onComplete));
-}
-
-Tween TweenUIElementPosition2(Node& transform, Vec3 newPos, Ease ease, float duration, float delay, Action onComplete) {
-    return Tweens::LocalMove(&transform, transform, newPos, duration)
-        .SetEase(ease)
-        .SetDelay(delay)
-        .OnComplete(std::move(onComplete));
-}
-
-Tween TweenUIElementColor(Graphic& graphic, Color color, float duration, float delay, Action onComplete, Ease ease) {
-    return Tweens::Tint(&graphic, graphic, color, duration)
-        .SetEase(ease)
-        .SetDelay(delay)
-        .OnComplete(std::move(onComplete));
-}
-
-Tween TweenUIElementAlpha(Node& group, float alpha, float duration, float delay, Action onComplete) {
-    return Tweens::Fade(&group, group, alpha, duration).SetDelay(delay).OnComplete(std::move(onComplete));
-}
-
 std::string GetMatch3ColorNameId(ChipColor color) {
     switch (color) {
         case ChipColor::RED: return TextId::Substring_ColorName_Red;

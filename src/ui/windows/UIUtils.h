@@ -11,20 +11,10 @@
 
 namespace Kavro {
 
-class Graphic;
 class Label;
 class Node;
 
 namespace UIHelper {
-
-// These end with what they move.
-Tween TweenUIElementPosition(Node& rect, Vec2 newPos, Ease ease, float duration, float delay = 0,
-                             Action onComplete = {});
-Tween TweenUIElementPosition2(Node& transform, Vec3 newPos, Ease ease, float duration, float delay = 0,
-                              Action onComplete = {});
-Tween TweenUIElementColor(Graphic& graphic, Color color, float duration, float delay = 0, Action onComplete = {},
-                          Ease ease = Ease::OutQuad);
-Tween TweenUIElementAlpha(Node& group, float alpha, float duration, float delay = 0, Action onComplete = {});
 
 // Text keys. They throw for a value that has no name.
 std::string GetMatch3ColorNameId(ChipColor color);

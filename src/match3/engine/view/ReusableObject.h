@@ -60,7 +60,6 @@ public:
     CacheOfReusableObjects(Template prefab, const std::string& path, Node& root);
 
     void FillCache(size_t targetCount);
-    size_t IdleCount() const { return _idle.size(); }
 
     // Active, and transformed as in the template.
     ReusableObject& GetInstanceFromCache(Node* parent);
