@@ -44,10 +44,6 @@ void Match3Camera::UpdateScale() {
 
 Match3FieldMask::Match3FieldMask() : _background(this, "background") {}
 
-void Match3FieldMask::SetVisible(bool isVisible) {
-    _background->GetNode().SetActive(isVisible);
-}
-
 void Match3FieldMask::SetAlpha(float alpha) {
     _background->GetNode().SetAlpha(alpha);
 }

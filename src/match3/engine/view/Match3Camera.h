@@ -33,7 +33,6 @@ class Match3FieldMask : public Component {
 public:
     Match3FieldMask();
 
-    void SetVisible(bool isVisible);
     void SetAlpha(float alpha);
 
     // In cells; the opening is half a cell larger on every side.

@@ -19,6 +19,7 @@
 #include "match3/mechanics/pets/MatesManager.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/items/RewardHelper.h"
+#include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
 
@@ -35,14 +36,6 @@ int IntSetting(const GameData& gameData, GameSettingId id) {
 
 float FloatSetting(const GameData& gameData, GameSettingId id) {
     return CommonUtils::GetFloat(gameData.Templates().GetGameSetting(id));
-}
-
-int CountCompletedLevels(const PlayerProgress& progress) {
-    int count = 0;
-    for (const BuildingState& building : progress.Buildings.States) {
-        if (building.State == BuildingsEnchantState::Disenchanted) count += building.LevelNumber - 1;
-    }
-    return count;
 }
 
 // The chips of the move's best match, wherever they stand before it.
@@ -107,7 +100,7 @@ Chip* PrizePieceHelper::FindChipHard() {
 }
 
 PrizePieceManager::PrizePieceManager(GameSession& session) : _gameSession(session) {
-    const int completed = CountCompletedLevels(session.PlayerProgress());
+    const int completed = Match3LevelsHelper::GetCompletedSagaLevelCount(session.PlayerProgress());
     _isEasyLevelCompleted = completed >= IntSetting(session.GameData, GameSettingId::PrizePieceStartLevelEasy);
     _isHardLevelCompleted = completed >= IntSetting(session.GameData, GameSettingId::PrizePieceStartLevelHard);
 }
