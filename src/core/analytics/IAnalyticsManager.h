@@ -1,6 +1,6 @@
 // How every tier reaches the analytics hub. Main thread only.
 //
-//     Analytics().SendEvent({"bankOpened", {{"source", source}}}, AnalyticsApiTypes::Standard);
+//     Analytics().SendEvent({"videoInit", {{"video_name", Constants::IntroVideoName}}}, AnalyticsApiTypes::Standard);
 #pragma once
 
 #include <cstdint>

@@ -25,7 +25,7 @@ void* Create(const std::type_info& base, std::string_view name);
 
 // Lets `Derived` travel in fields declared as any of `Bases`. Define one beside the class's Describe:
 //
-//     const JsonSubclass<BPState, OfferStateBase> jsonType("Kavro.Game.PP.BPState");
+//     const JsonSubclass<HashRandom, IRandom> hashRandomType("HashRandom");
 template <class Derived, class... Bases>
 class JsonSubclass {
 public:

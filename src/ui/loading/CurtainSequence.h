@@ -1,12 +1,10 @@
 // Every change of screen happens behind a curtain: a loader state runs a sequence of steps and then enters the play
-// state.
+// state. The level's loader, ToMatch3LoaderState, begins so:
 //
-//     ToMapLoaderState::ToMapLoaderState(GameSession& session) : CurtainLoaderState(session) {
-//         Begin({std::make_shared<LoadWithCurtainsShowCurtainsState>(session),
-//                std::make_shared<LoadWithCurtainsLoadingSceneState>("MapScene"),
-//                std::make_shared<LoadWithCurtainsInitializeCore>([this] { _core->Initialize(); }),
-//                std::make_shared<LoadWithCurtainsHideCurtainsState>()});
-//     }
+//     Begin({std::make_shared<LoadWithCurtainsShowCurtainsState>(gameSession, true, _context->LevelInfo),
+//            std::make_shared<LoadWithCurtainsLoadingSceneState>(Constants::Match3SceneName),
+//            std::make_shared<LoadWithCurtainsInitializeCore>(createCore),
+//            std::make_shared<LoadWithCurtainsHideCurtainsState>()});
 #pragma once
 
 #include <deque>
