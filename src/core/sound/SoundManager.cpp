@@ -116,6 +116,7 @@ void SoundManager::SetMuteSfx(bool mute) {
 }
 
 void SoundManager::SetMuteSounds(bool mute) {
+    if (mute == _muteSounds) return;
     _muteSounds = mute;
     Audio::SetPaused(mute);
     Audio::SetGlobalVolume(mute ? 0 : 1);
