@@ -72,7 +72,7 @@ std::optional<std::string> FindDamage(std::string_view json, const PlayerProgres
     }
 
     const JsonValue saved = JsonValue::Parse(json);
-    const JsonValue fresh = JsonValue::Parse(PlayerProgress("fresh").Serialize());
+    const JsonValue fresh = JsonValue::Parse(PlayerProgress().Serialize());
     if (auto part = FindMissingPart(saved, fresh, "")) return "null in place of " + *part;
     return std::nullopt;
 }
