@@ -245,13 +245,27 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
     for (std::size_t i = 0; i < saves.size(); ++i)
         EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1)), saves[i]);
 
+    // As for a refused one, a copy that cannot be made keeps the file from being written over.
+    const std::string blocked = fmt::format("{}.refused-{}", path, saves.size() + 1);
+    Files::WriteAtomic(path, saves[0]);
+    fs::create_symlink(blocked, blocked);
+    {
+        ExpectedErrors errors{"Can't set the refused player progress aside"};
+        ASSERT_TRUE(LocalSave::TakeProgress());
+        EXPECT_FALSE(LocalSave::Write(Progress()));
+        EXPECT_EQ(Files::Read(path), saves[0]);
+    }
+    fs::remove(blocked);
+    EXPECT_TRUE(LocalSave::Write(Progress()));
+    EXPECT_EQ(Files::Read(blocked), saves[0]);
+
     // Neither a whole save, nor a late one, nor an older one that lacks the newer keys is copied.
     for (const std::string& text : {good, LateGameProgress()->Serialize(), damaged(R"("Items": {)", R"("Lost": {)")}) {
         Files::WriteAtomic(path, text);
         ASSERT_TRUE(LocalSave::TakeProgress());
         EXPECT_TRUE(LocalSave::Write(Progress()));
     }
-    EXPECT_FALSE(fs::exists(fmt::format("{}.refused-{}", path, saves.size() + 1)));
+    EXPECT_FALSE(fs::exists(fmt::format("{}.refused-{}", path, saves.size() + 2)));
 }
 
 class MigrationTest : public SessionTest {
