@@ -2,6 +2,7 @@
 
 #include "core/text/Language.h"
 #include "core/text/TextInputHelper.h"
+#include "core/text/UILocalizedTextData.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/CommonUtils.h"
 #include "core/xml/XmlUtils.h"
@@ -91,19 +92,33 @@ TEST(TimeHelper, DurationsReadAsClocksOrWords) {
         {SecondsToDurationTime(1800, true), "30:00"},
         {SecondsToDurationTime(1801, true), "00:30:01"},
         {SecondsToDurationTimer72Hour(72 * HOUR_IN_S).GetText(), "72:00:00"},
-        {SecondsToDurationTimer72Hour(73 * HOUR_IN_S).GetText(), "3 offer.timer.days.form2"},
+        {SecondsToDurationTimer72Hour(73 * HOUR_IN_S).GetText(), "3 offer.timer.days.form3"},
         {SecondsToDurationRewardLong(3599).GetText(), "59timer.item.minutes"},
         {SecondsToDurationRewardLong(3600).GetText(), "1 offer.timer.hours.form1"},
         {SecondsToDurationRewardShort(5400).GetText(), "90timer.item.minutes"},
         {SecondsToDurationRewardShort(3600).GetText(), "1timer.item.hours"},
         {SecondsToDurationChat(59).GetText(), "community.chat.message.post_date.now"},
         {SecondsToDurationChat(60).GetText(), "1timer.item.minutes community.chat.message.post_date.ago"},
-        {GetMessageWithForm(101, ""), ".form1"},
-        {GetMessageWithForm(22, ""), ".form2"},
-        {GetMessageWithForm(112, ""), ".form3"},
-        {GetMessageWithForm(-1, ""), ".form3"},
     };
     for (const auto& [actual, expected] : cases) EXPECT_EQ(actual, expected);
+}
+
+TEST(TimeHelper, CountsTakeThePluralFormOfTheTextLanguage) {
+    struct Case {
+        std::int64_t Count;
+        const char* English;
+        const char* Russian;
+    };
+    const Case cases[] = {
+        {1, ".form1", ".form1"},  {21, ".form3", ".form1"},  {101, ".form3", ".form1"}, {2, ".form3", ".form2"},
+        {22, ".form3", ".form2"}, {112, ".form3", ".form3"}, {0, ".form3", ".form3"},   {-1, ".form3", ".form3"},
+    };
+    for (const Case& test : cases) {
+        Localization::SetTextLanguage(Language::EN);
+        EXPECT_EQ(TimeHelper::GetMessageWithForm(test.Count, ""), test.English) << test.Count;
+        Localization::SetTextLanguage(Language::RU);
+        EXPECT_EQ(TimeHelper::GetMessageWithForm(test.Count, ""), test.Russian) << test.Count;
+    }
 }
 
 TEST(LocalizedTextData, LaterReplacementsSeeWhatEarlierOnesPutIn) {

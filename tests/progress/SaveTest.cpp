@@ -220,6 +220,54 @@ TEST_F(SaveTest, ARefusedSaveThatCannotBeMovedIsNotWrittenOver) {
     EXPECT_EQ(Files::Read(aside), "damaged");
 }
 
+TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn) {
+    const std::string good = Progress().Serialize();
+    const auto damaged = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return text.replace(at, from.size(), to);
+    };
+    const std::vector<std::string> saves = {
+        damaged(R"("Count": 100)", R"("Count": -100)"),
+        damaged(R"("Id": "bomb")", R"("Id": "ruby")"),
+        damaged(R"("Items": {)", R"("Items": null, "Lost": {)"),
+        damaged(R"("States": [)", R"("States": null, "Lost": [)"),
+    };
+
+    for (const std::string& text : saves) {
+        Files::WriteAtomic(path, text);
+        const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->UserID, Progress().UserID);
+        EXPECT_TRUE(LocalSave::Write(*loaded));
+    }
+    for (std::size_t i = 0; i < saves.size(); ++i)
+        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1)), saves[i]);
+
+    // As for a refused one, a copy that cannot be made keeps the file from being written over.
+    const std::string blocked = fmt::format("{}.refused-{}", path, saves.size() + 1);
+    Files::WriteAtomic(path, saves[0]);
+    fs::create_symlink(blocked, blocked);
+    {
+        ExpectedErrors errors{"Can't set the refused player progress aside"};
+        ASSERT_TRUE(LocalSave::TakeProgress());
+        EXPECT_FALSE(LocalSave::Write(Progress()));
+        EXPECT_EQ(Files::Read(path), saves[0]);
+    }
+    fs::remove(blocked);
+    EXPECT_TRUE(LocalSave::Write(Progress()));
+    EXPECT_EQ(Files::Read(blocked), saves[0]);
+
+    // Neither a whole save, nor a late one, nor an older one that lacks the newer keys is copied.
+    for (const std::string& text : {good, LateGameProgress()->Serialize(), damaged(R"("Items": {)", R"("Lost": {)")}) {
+        Files::WriteAtomic(path, text);
+        ASSERT_TRUE(LocalSave::TakeProgress());
+        EXPECT_TRUE(LocalSave::Write(Progress()));
+    }
+    EXPECT_FALSE(fs::exists(fmt::format("{}.refused-{}", path, saves.size() + 2)));
+}
+
 class MigrationTest : public SessionTest {
 protected:
     void Load(const std::string& text) {

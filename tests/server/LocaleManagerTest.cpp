@@ -52,9 +52,24 @@ TEST(Texts, WhatIsMissingIsLoggedAndShownAsItsKey) {
 TEST(Texts, TheShippedTextsReachComposedTexts) {
     const auto shipped =
         LocaleManager::ParseLocales(LoadableResourceHelper::LoadResourceText(Constants::LocalesResource()));
-    LocaleManager::Instance().Initialize(shipped.value(), Language::JA);
+    // The game asks for Russian, which it has no texts for, so it reads and counts in English.
+    LocaleManager::Instance().Initialize(shipped.value(), Language::RU);
 
-    EXPECT_EQ(TimeHelper::SecondsToDurationChat(5 * TimeHelper::DAY_IN_S).GetText(), "5 days ago");
+    using namespace TimeHelper;
+    EXPECT_EQ(SecondsToDurationChat(5 * DAY_IN_S).GetText(), "5 days ago");
+    EXPECT_EQ(SecondsToDurationChat(21 * DAY_IN_S).GetText(), "21 days ago");
+    EXPECT_EQ(SecondsToDurationChat(101 * DAY_IN_S).GetText(), "101 days ago");
+    EXPECT_EQ(SecondsToDurationRewardLong(HOUR_IN_S).GetText(), "1 hour");
+    EXPECT_EQ(SecondsToDurationRewardLong(22 * HOUR_IN_S).GetText(), "22 hours");
+}
+
+TEST(Texts, CountsFollowThePluralRuleOfTheLanguageTheTextsAreReadIn) {
+    LocaleManager& texts = LocaleManager::Instance();
+    texts.Initialize({{"en", "n.form1=day\r\nn.form3=days"}, {"ru", "n.form1=den"}}, Language::RU);
+    EXPECT_EQ(TimeHelper::GetMessageWithForm(21, "n"), "n.form1");
+
+    texts.SetLanguage(Language::DE);
+    EXPECT_EQ(TimeHelper::GetMessageWithForm(21, "n"), "n.form3");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
+#include "playtest/LevelDriver.h"
 #include "progress/offers/OfferStateBase.h"
 #include "shop/ShopHooks.h"
 #include "shop/ShopTest.h"
@@ -148,6 +149,31 @@ TEST_F(Purchases, TheBankCanBeLeftWhileItsPurchaseIsPending) {
     WaitUntilClosed("BankUI");
     game.WaitForWindow("PurchaseCompleteUI");
     EXPECT_THAT(PayLogs(), ElementsAre(Completed));
+}
+
+TEST_F(Purchases, ARewardThatArrivesUnderTheCurtainTakesTheBackKeyInTheLevel) {
+    Start();
+    const std::string building = LevelDriver::AssignLevel(game, 1);
+    OpenBank();
+    ClickBuy("rubies_pouch");
+    game.Tap("pendingButton");
+    const double approval = Time.time + LocalStore::PendingSeconds;
+    game.Wait(31);
+    game.PressKey(Key::Back);
+    WaitUntilClosed("BankUI");
+    LevelDriver::OpenBriefing(game, building);
+
+    game.Wait(static_cast<float>(approval - Time.time) - 0.2f);
+    game.Tap("playButton");
+    game.WaitForWindow("PurchaseCompleteUI");
+    ASSERT_TRUE(game.IsOpen("CurtainUI"));
+    game.WaitForState("Match3State");
+    game.WaitUntil([&] { return !game.IsOpen("Match3StartTask"); }, "the goals to be shown");
+
+    game.PressKey(Key::Back);
+    WaitUntilClosed("PurchaseCompleteUI");
+    EXPECT_FALSE(game.IsOpen("DontGiveUpUI"));
+    EXPECT_EQ(game.StateName(), "Match3State");
 }
 
 TEST_F(Purchases, AProductIsFoundByItsWholeIdOnly) {

@@ -11,8 +11,12 @@ namespace Localization {
 namespace {
 
 std::string (*currentLookup)(std::string_view) = nullptr;
+Language textLanguage = Language::EN;
 
-const ResetRegistration reset(ResetPhase::Services, [] { currentLookup = nullptr; });
+const ResetRegistration reset(ResetPhase::Services, [] {
+    currentLookup = nullptr;
+    textLanguage = Language::EN;
+});
 
 }  // namespace
 
@@ -22,6 +26,14 @@ std::string GetText(std::string_view key) {
 
 void SetLookup(std::string (*lookup)(std::string_view)) {
     currentLookup = lookup;
+}
+
+Language TextLanguage() {
+    return textLanguage;
+}
+
+void SetTextLanguage(Language language) {
+    textLanguage = language;
 }
 
 }  // namespace Localization
@@ -73,6 +85,8 @@ namespace CasesUtil {
 
 std::string getForm(std::int64_t value, std::string_view form1TextId, std::string_view form2TextId,
                     std::string_view form3TextId) {
+    if (Localization::TextLanguage() != Language::RU) return std::string(value == 1 ? form1TextId : form3TextId);
+
     const bool isTeen = value % 100 / 10 == 1;
     const std::int64_t lastDigit = value % 10;
     if (isTeen || lastDigit < 1 || lastDigit > 4) return std::string(form3TextId);

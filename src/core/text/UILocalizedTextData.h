@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/Language.h"
+
 namespace Kavro {
 
 // How tiers below the text store reach it.
@@ -15,6 +17,10 @@ namespace Localization {
 // The key itself while no store is plugged in.
 std::string GetText(std::string_view key);
 void SetLookup(std::string (*lookup)(std::string_view key));
+
+// The language the texts are read in, whose plural rule picks a counted text's form. English until the store says.
+Language TextLanguage();
+void SetTextLanguage(Language language);
 
 }  // namespace Localization
 
@@ -82,7 +88,9 @@ struct UILocalizedTextData {
     std::vector<ReplaceTextDataBase> ReplaceData;
 };
 
-// Plural forms: the first for 1, 21, 101; the second for 2 to 4, 22 to 24; the third for the rest.
+// Plural forms, by the rule of the language the texts are read in. Russian takes the first for 1, 21, 101, the second
+// for 2 to 4, 22 to 24, and the third for the rest; the other languages take the first for exactly 1 and the third for
+// every other number, so that English says "1 day", "21 days" and "0 days".
 namespace CasesUtil {
 
 std::string getForm(std::int64_t value, std::string_view form1TextId, std::string_view form2TextId,

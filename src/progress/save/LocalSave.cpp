@@ -1,11 +1,14 @@
 #include "progress/save/LocalSave.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
+#include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/utils/CommonUtils.h"
 #include "platform/base/Log.h"
@@ -22,15 +25,20 @@ struct Preloaded {
     bool isFromFile = false;
     /// Empty when there was no save, or it was refused.
     std::unique_ptr<PlayerProgress> progress;
+    /// It reads, but holds what the game never writes.
+    bool isDamaged = false;
 };
 
+/// A refused file is moved aside; a damaged one that still reads is copied, and played on.
+enum class Aside { None, Move, Copy };
+
 std::optional<Preloaded> preloaded;
-/// The refused file could not be moved, and is still where the next write would go.
-bool isRefusedFileInPlace = false;
+/// The file could not be set aside, and is still where the next write would go.
+Aside pendingAside = Aside::None;
 
 const ResetRegistration reset(ResetPhase::Game, [] {
     DropPreloaded();
-    isRefusedFileInPlace = false;
+    pendingAside = Aside::None;
 });
 
 /// When in doubt there is one, since that is the answer which cannot lose it.
@@ -39,21 +47,58 @@ bool FileExists(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-std::unique_ptr<PlayerProgress> Parse(const std::string& text) {
-    if (text.empty()) return nullptr;
+/// Where the save has null in place of an object or a list, which the game always writes, even empty.
+std::optional<std::string> FindMissingPart(const JsonValue& saved, const JsonValue& fresh, const std::string& path) {
+    for (const JsonValue::Member& member : fresh.AsObject()) {
+        const JsonValue* value = saved.Find(member.Key);
+        if (!value) continue;
+        const std::string where = path.empty() ? member.Key : path + "." + member.Key;
+        if (value->IsNull() && (member.Value.IsObject() || member.Value.IsArray())) return where;
+        if (value->IsObject() && member.Value.IsObject()) {
+            if (auto found = FindMissingPart(*value, member.Value, where)) return found;
+        }
+    }
+    return std::nullopt;
+}
+
+/// What no run of the game leaves in a save, so that a save holding it was damaged although it still reads. Absent
+/// keys are not among them: an older save lacks the newer ones.
+std::optional<std::string> FindDamage(std::string_view json, const PlayerProgress& progress) {
+    std::vector<std::string_view> ids;
+    for (const ItemState& item : progress.Items.States) {
+        if (item.Count < 0) return fmt::format("item {} counts {}", item.Id, item.Count);
+        if (std::ranges::find(ids, item.Id) != ids.end()) return fmt::format("item {} is listed twice", item.Id);
+        ids.push_back(item.Id);
+    }
+
+    const JsonValue saved = JsonValue::Parse(json);
+    const JsonValue fresh = JsonValue::Parse(PlayerProgress().Serialize());
+    if (auto part = FindMissingPart(saved, fresh, "")) return "null in place of " + *part;
+    return std::nullopt;
+}
+
+Preloaded Parse(const std::string& text, bool isFromFile) {
+    Preloaded save{isFromFile, nullptr};
+    if (text.empty()) return save;
 
     const std::optional<Version> version = CommonUtils::ExtractPPVersion(text);
     if (version && !PlayerProgress::IsVersionValidForCurrentClient(version)) {
         GameLogger::LogError("Invalid situation - pp version > client version");
-        return nullptr;
+        return save;
     }
 
-    auto progress = version ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(text)) : nullptr;
-    if (!progress) GameLogger::LogError(fmt::format("Can't deserialize stored player progress: {} bytes", text.size()));
-    return progress;
+    const std::string json = version ? EncryptHelper::Decrypt(text) : std::string();
+    save.progress = version ? PlayerProgress::Deserialize(json) : nullptr;
+    if (!save.progress) {
+        GameLogger::LogError(fmt::format("Can't deserialize stored player progress: {} bytes", text.size()));
+    } else if (const auto damage = FindDamage(json, *save.progress)) {
+        save.isDamaged = true;
+        GameLogger::LogWarning("The stored player progress is damaged: " + *damage, LogTag::PlayerProgress);
+    }
+    return save;
 }
 
-void SetRefusedFileAside() {
+void SetFileAside(Aside how) {
     const std::string path = Constants::GetPlayerProgressPath();
 
     std::error_code error;
@@ -63,8 +108,9 @@ void SetRefusedFileAside() {
         aside = fmt::format("{}.refused-{}", path, ++number);
     } while (fs::exists(aside, error));
 
-    if (!error) fs::rename(path, aside, error);
-    isRefusedFileInPlace = error && FileExists(path);
+    if (!error && how == Aside::Move) fs::rename(path, aside, error);
+    if (!error && how == Aside::Copy) fs::copy_file(path, aside, error);
+    pendingAside = error && FileExists(path) ? how : Aside::None;
 
     if (error) {
         GameLogger::LogError("Can't set the refused player progress aside: " + error.message(), LogTag::PlayerProgress);
@@ -79,14 +125,14 @@ bool Preload() {
     const std::string path = Constants::GetPlayerProgressPath();
 
     Preloaded save{FileExists(path), nullptr};
-    if (save.isFromFile) Guarded([&] { save.progress = Parse(FileStorageUtils::LoadTextFile(path).value_or("")); });
+    if (save.isFromFile) Guarded([&] { save = Parse(FileStorageUtils::LoadTextFile(path).value_or(""), true); });
 
     preloaded = std::move(save);
     return preloaded->isFromFile;
 }
 
 void PreloadText(std::string text) {
-    preloaded = Preloaded{false, Parse(text)};
+    preloaded = Parse(text, false);
 }
 
 void DropPreloaded() {
@@ -97,13 +143,14 @@ std::unique_ptr<PlayerProgress> TakeProgress() {
     if (!preloaded) Preload();
 
     Preloaded save = *std::exchange(preloaded, std::nullopt);
-    if (save.isFromFile && !save.progress) SetRefusedFileAside();
+    if (save.isFromFile && !save.progress) SetFileAside(Aside::Move);
+    if (save.isFromFile && save.isDamaged) SetFileAside(Aside::Copy);
     return std::move(save.progress);
 }
 
 bool Write(const PlayerProgress& progress) {
-    if (isRefusedFileInPlace) SetRefusedFileAside();
-    if (isRefusedFileInPlace) return false;
+    if (pendingAside != Aside::None) SetFileAside(pendingAside);
+    if (pendingAside != Aside::None) return false;
 
     bool isWritten = false;
     Guarded([&] {

@@ -18,7 +18,9 @@ void PreloadText(std::string text);
 void DropPreloaded();
 
 /// The saved progress; null when the player has to start anew. A file that is empty, damaged, unreadable or from a
-/// newer client is renamed to "PlayerProgress.refused-N" first. Main thread, after any Preload has finished.
+/// newer client is renamed to "PlayerProgress.refused-N" first. One that reads but holds what the game never writes
+/// (a negative count, null for a part) is played on, and copied there first. Main thread, after any Preload has
+/// finished.
 std::unique_ptr<PlayerProgress> TakeProgress();
 
 /// Replaces the file in one step. A failure is logged and leaves the file as it was.

@@ -147,6 +147,7 @@ void LocaleManager::SetLanguage(Language language, bool suppressEvents) {
 
     _data = TextsOf(_localesData, language);
     if (language != Language::EN) _data.merge(TextsOf(_localesData, Language::EN));
+    Localization::SetTextLanguage(BundleLanguage());
     for (LocaleDataFromBundle& bundle : _textsFromBundles) bundle.LoadData(BundleLanguage());
 
     if (!suppressEvents) ForceFireLanguageChangedEvent();

@@ -66,10 +66,15 @@ void UiManager::Open(WindowSession session, UiBase& ui) {
 }
 
 UiBase* UiManager::ActiveUI() {
+    // A main screen lies beneath every other window, also beneath one that opened before it: a reward that arrives
+    // while the curtain is up is opened before the next screen is built.
+    UiBase* screen = nullptr;
     for (UiBase* ui : openedUIs | std::views::reverse) {
-        if (ui->CanBeActiveNow()) return ui;
+        if (!ui->CanBeActiveNow()) continue;
+        if (!ui->IsMainScreen()) return ui;
+        if (!screen) screen = ui;
     }
-    return nullptr;
+    return screen;
 }
 
 const std::vector<UiBase*>& UiManager::ExistingUIs() {

@@ -71,7 +71,8 @@ public:
         return nullptr;
     }
 
-    // The window that was shown last among those that can be active; null when there is none.
+    // The window that was shown last among those that can be active, a main screen only when no other is; null when
+    // there is none.
     static UiBase* ActiveUI();
     // In the order of creation, and of showing.
     static const std::vector<UiBase*>& ExistingUIs();
