@@ -6,9 +6,13 @@
 #include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/screens/level/LevelFlowEvents.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "progress/items/Consumables.h"
 #include "tutorials/TutorialTest.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
+#include "tutorials/overlay/TutorialWidgets.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -83,6 +87,21 @@ TEST_P(TrickTutorialTest, TheTrickIsUsedOnceAndTheLevelGoesOn) {
     game.Wait(5);
     EXPECT_EQ(Progress().Items.GetItemCount(TrickHelper::GetTrickItemId(trick)), stock - 1);
     ExpectPlayableBoard();
+}
+
+// On a landscape screen the tricks stand low at the side, just where the bubble would otherwise come down.
+TEST_P(TrickTutorialTest, OnALandscapeScreenTheBubbleLeavesTheArrowInSight) {
+    Screen::Resize(960, 640);
+    MeetTrick(game, GetParam());
+    game.WaitUntil([&] { return game.FindControl("maskButton"); }, "the trick's window");
+
+    const auto* arrow = Stage::Root().GetInChildren<TutorialArrowUI>();
+    const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
+    ASSERT_TRUE(arrow && message);
+    for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
+        const Rect bubble = ScreenRect(message->GetNode());
+        ASSERT_FALSE(bubble.Overlaps(ScreenRect(arrow->GetNode().ById("picture")))) << "after " << look * 0.1f << " s";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()),

@@ -146,20 +146,22 @@ TEST_F(WidgetTest, TooltipOpensOnATapAndClosesOnTheNextOrInTime) {
     EXPECT_FALSE(tooltip.IsShown());
 }
 
+// It keeps a little clear of the edge, rather than touching it.
 TEST_F(WidgetTest, TooltipStaysOnTheScreen) {
+    constexpr float Margin = 0.015f * 640;
     auto& tooltip = BuildOne<TooltipWithRewardsUI>(R"(<Slot anchor="right"><RewardTooltip/></Slot>)");
     const Node& bubble = tooltip.GetNode().ById("bubble");
     const Reward ruby(RewardType::Item, "ruby", 5);
 
     tooltip.Initialize(ShippedGameData(), std::vector(9, ruby));
     tooltip.ShowTooltip();
-    EXPECT_NEAR(ScreenRect(bubble).min.x, 0, 0.5f);
-    EXPECT_NEAR(ScreenRect(bubble).max.x, 640, 0.5f);
+    EXPECT_NEAR(ScreenRect(bubble).min.x, Margin, 0.5f);
+    EXPECT_NEAR(ScreenRect(bubble).max.x, 640 - Margin, 0.5f);
 
     tooltip.Initialize(ShippedGameData(), std::vector(2, ruby), "gift");
     EXPECT_THAT(Texts(bubble), ElementsAre("gift", "x5", "x5"));
     EXPECT_EQ(bubble.Scale(), Vec2(1));
-    EXPECT_NEAR(ScreenRect(bubble).max.x, 640, 0.5f);
+    EXPECT_NEAR(ScreenRect(bubble).max.x, 640 - Margin, 0.5f);
 }
 
 TEST_F(WidgetTest, RewardShowsACountADurationOrNeither) {

@@ -107,15 +107,33 @@ void BaseTutorialUI::PlaceArrowOrigin() {
     SetScreenPosition(*_arrowOrigin, CutOut().At((side + 1.0f) / 2.0f));
 }
 
-// The target can be anywhere, so a bubble that would cover it moves to the other half of the screen.
+// The target can be anywhere, so a bubble that would cover it or its arrow moves to the other half of the screen.
 void BaseTutorialUI::KeepMessageOffMask() {
-    const auto coversMaskAt = [this](float height) {
+    const Rect clear = KeptClear();
+    const auto coversMaskAt = [this, &clear](float height) {
         const Vec2 center = Screen::Size() * Vec2(0.5f, height);
-        return Rect::FromCenter(center, ScreenRect(*_messageContainer).Size()).Overlaps(CutOut());
+        return Rect::FromCenter(center, ScreenRect(*_messageContainer).Size()).Overlaps(clear);
     };
 
     const bool moves = _cutOuts.size() == 1 && coversMaskAt(_messageHeight) && !coversMaskAt(1 - _messageHeight);
     SetScreenPosition(*_messageContainer, Screen::Size() * Vec2(0.5f, moves ? 1 - _messageHeight : _messageHeight));
+}
+
+// The cut-out, and the arrow that stands at its edge. The arrow's whole bob counts, so that the bubble stays put.
+Rect BaseTutorialUI::KeptClear() const {
+    const Rect cutOut = CutOut();
+    if (cutOut.IsEmpty() || !_pointer || !_arrowAtMask) return cutOut;
+
+    const Vec2 extent = _pointer->Extent() * GetNode().Require<Canvas>().ScaleFactor();
+    const Vec2 side = Affine::From(Vec2(0), _arrowRotation, Vec2(1)).y;
+    const Vec2 across(-side.y, side.x);
+    const Vec2 tip = cutOut.At((side + 1.0f) / 2.0f);
+
+    Rect clear = cutOut;
+    for (const Vec2 end : {tip, tip + side * extent.y}) {
+        for (const float half : {-0.5f, 0.5f}) clear = clear.Including(end + across * (half * extent.x));
+    }
+    return clear;
 }
 
 void BaseMaskTutorialUI::InitializeMask(const std::vector<Node*>& targets) {

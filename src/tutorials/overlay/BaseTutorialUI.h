@@ -62,6 +62,7 @@ private:
     void PlaceMask();
     void PlaceArrowOrigin();
     void KeepMessageOffMask();
+    Rect KeptClear() const;
 
     Ref<Veil> _blackVeil{this, "veil"};
     Ref<Node> _arrowOrigin{this, "arrowOrigin"};

@@ -32,7 +32,7 @@ void TutorialArrowUI::Initialize(Node& target, Vec2 offset) {
 
     if (!_startPos) _startPos = _arrow->Position();
     _arrow->SetPosition(*_startPos);
-    _tween = Tweens::MoveY(this, *_arrow, 35, 1).SetEase(Ease::InBack).SetLoops(-1, LoopType::Yoyo);
+    _tween = Tweens::MoveY(this, *_arrow, Bob, 1).SetEase(Ease::InBack).SetLoops(-1, LoopType::Yoyo);
 }
 
 void TutorialHandUI::Initialize(Node& target, Vec2 offset) {

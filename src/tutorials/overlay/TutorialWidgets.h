@@ -16,6 +16,8 @@ class BaseTutorialPointerUI : public UIElement {
 public:
     // The offset is from the target's middle, in the units of the target's canvas.
     virtual void Initialize(Node& target, Vec2 offset);
+    // Across and along: the room the picture takes, in its canvas's units, wherever its motion carries it.
+    virtual Vec2 Extent() const { return _arrow->Size(); }
 
 protected:
     Ref<Node> _arrow{this, "picture"};
@@ -33,8 +35,11 @@ private:
 class TutorialArrowUI : public BaseTutorialPointerUI {
 public:
     void Initialize(Node& target, Vec2 offset) override;
+    Vec2 Extent() const override { return _arrow->Size() + Vec2(0, Bob); }
 
 private:
+    static constexpr float Bob = 35;
+
     std::optional<Vec2> _startPos;
 };
 

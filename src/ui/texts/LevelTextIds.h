@@ -60,6 +60,7 @@ inline constexpr auto PopupBriefCanGive = "popup.brief.can.give";
 inline constexpr auto PopupBriefLevelEasy = "popup.brief.level.easy.n";
 inline constexpr auto PopupBriefLevelHard = "popup.brief.level.hard.n";
 inline constexpr auto PopupBriefBoosterLocked = "popup.brief.booster.locked";
+inline constexpr auto PopupBriefBoosterChoose = "popup.brief.booster.choose";
 inline constexpr auto TooltipTrickHummerLocked = "tooltip.trick.hummer.locked";
 inline constexpr auto TooltipTrickBombLocked = "tooltip.trick.bomb.locked";
 inline constexpr auto TooltipTrickColorLocked = "tooltip.trick.color.locked";

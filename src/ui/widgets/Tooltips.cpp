@@ -15,6 +15,8 @@ namespace {
 constexpr float Unlimited = 1e6f;
 // The bubble's frame and padding, both sides together.
 constexpr float BubbleBorder = 100;
+// A bubble pushed back onto the screen keeps this share of the screen's width clear of its edge.
+constexpr float EdgeMargin = 0.015f;
 
 }  // namespace
 
@@ -139,11 +141,13 @@ void TooltipClampToScreenUI::ClampToScreen() {
 
     _bubble->SetScale(1);
     _bubble->SetPosition(Vec2(0));
-    if (const float width = ScreenRect(*_bubble).Width(); width > Screen::Width())
-        _bubble->SetScale(Screen::Width() / width);
+    const float margin = EdgeMargin * Screen::Width();
+    const float room = Screen::Width() - 2 * margin;
+    if (const float width = ScreenRect(*_bubble).Width(); width > room) _bubble->SetScale(room / width);
 
     const Rect rect = ScreenRect(*_bubble);
-    const float shift = rect.max.x > Screen::Width() ? Screen::Width() - rect.max.x : std::max(-rect.min.x, 0.0f);
+    const float right = Screen::Width() - margin;
+    const float shift = rect.max.x > right ? right - rect.max.x : std::max(margin - rect.min.x, 0.0f);
     if (shift != 0) SetScreenPosition(*_bubble, ScreenPosition(*_bubble) + Vec2(shift, 0));
 }
 

@@ -9,6 +9,7 @@
 #include "match3/screens/level/Match3State.h"
 #include "session/GameSession.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 namespace {
@@ -101,6 +102,31 @@ TEST_F(ScreensTest, AnEmptyBoosterSlotSellsAPackAndTheBriefingComesBack) {
     game.Tap("booster_star/button");
     EXPECT_EQ(LookOf(BoosterId::STAR), Look::Selected);
     EXPECT_EQ(UiManager::GetUI<BriefingUI>()->GetNode().Alpha(), 1);
+}
+
+TEST_F(ScreensTest, TheBoosterRowInvitesAChoiceOnlyWhenThereIsOneToMake) {
+    Boot();
+    TutorialsState& tutorials = Progress().TutorialsState;
+    BonusesState& bonuses = Progress().BonusesState;
+    tutorials.UnlockBlastTutorialCompleted = tutorials.UnlockStarTutorialCompleted = false;
+    tutorials.UnlockLightningTutorialCompleted = false;
+    bonuses.BoosterBlastUnlocked = bonuses.BoosterStarUnlocked = bonuses.BoosterLightningUnlocked = false;
+    // Far enough on, every booster is unlocked.
+    const auto brief = [this] {
+        building = LevelDriver::AssignLevel(game, Endless);
+        Progress().Match3Levels.NextLevelId = 2;
+        LevelDriver::OpenBriefing(game, building);
+    };
+
+    brief();
+    for (const BoosterId booster : EnumValues<BoosterId>()) ASSERT_EQ(LookOf(booster), Look::Locked);
+    EXPECT_TRUE(Part<BriefingUI>("chooseBooster").IsActiveSelf());
+    EXPECT_EQ(TextOf(Part<BriefingUI>("chooseBooster")), Localization::GetText(TextId::PopupBriefBoosterLocked));
+
+    game.Tap("BriefingUI/closeButton");
+    bonuses.BoosterStarUnlocked = true;
+    brief();
+    EXPECT_EQ(TextOf(Part<BriefingUI>("chooseBooster")), Localization::GetText(TextId::PopupBriefBoosterChoose));
 }
 
 TEST_P(TurnedScreensTest, WithoutALifePlayOpensTheLivesWindowAndBuyingStartsTheLevel) {

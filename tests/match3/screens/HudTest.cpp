@@ -1,9 +1,13 @@
+#include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/view/BoardSpace.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/screens/ScreensTest.h"
 #include "match3/screens/help/MechanicTutorialUI.h"
 #include "match3/screens/hud/Match3MainUI.h"
+#include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "ui/texts/TextId.h"
 
@@ -73,6 +77,29 @@ TEST_F(ScreensTest, ResizingChangesNothingButTheLayout) {
     WinAtOnce(game);
     game.Resize(640, 960);
     EXPECT_FALSE(hud.IsInputEnabled()) << "a won level could be given up";
+}
+
+// A screen of 960 x 640 leaves the least room beside the board.
+TEST_F(ScreensTest, OnANarrowLandscapeScreenTheTricksAndTheMateKeepClearOfTheBoardAndTheEdge) {
+    constexpr float Margin = 8;
+    Boot();
+    Progress().Items.AddInfinite("cat", 3600);
+    game.Resize(960, 640);
+    Start(Endless);
+    game.Wait(0.5f);
+
+    const Match3::IRect& cells = Core().Grid->Bounds;
+    const float cell = Match3::Match3Utils::GridToHud({1, 0}).x - Match3::Match3Utils::GridToHud({0, 0}).x;
+    const float boardRight = Match3::Match3Utils::GridToHud({cells.MaxX, cells.MinY}).x + cell / 2;
+    const Rect room{Vec2(boardRight + Margin, Margin), Screen::Size() - Vec2(Margin)};
+
+    std::vector<const Node*> parts{&UiManager::GetUI<Match3MainUI>()->MateLinker()->GetNode()};
+    for (const char* trick : {"trick_hummer", "trick_bomb", "trick_color", "trick_glove"})
+        parts.push_back(&Part<Match3MainUI>(trick));
+    for (const Node* part : parts) {
+        const Rect rect = ScreenRect(*part);
+        EXPECT_EQ(rect.Intersection(room), rect) << part->Path();
+    }
 }
 
 TEST_F(ScreensTest, TheSwitchesFollowAndChangeTheSettings) {

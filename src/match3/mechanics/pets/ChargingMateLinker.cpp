@@ -101,10 +101,12 @@ void ChargingMateLinker::UpdatePositionAndScale() {
     const float size = std::clamp(room / RoomForFullSize, 0.0f, LargestSize);
 
     const Vec3 center = Match3Utils::CameraPosition();
-    const Vec3 anchor = isLandscape ? Vec3(8.75f, center.y - 0.5f, 0) : Vec3(center.x, 0.75f, 0);
+    // In landscape the middle of the room beside the board, so that a narrow screen does not cut the pet off.
+    const float besideBoard = center.x + (static_cast<float>(Core().Grid->Width) + room) / 2;
+    const Vec3 anchor = isLandscape ? Vec3(besideBoard, center.y - 0.5f, 0) : Vec3(center.x, 0.75f, 0);
 
     Node& node = GetNode();
-    node.SetPivot(isLandscape ? Vec2(0, 0.25f) : Vec2(0.5f, 0));
+    node.SetPivot(isLandscape ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0));
     node.SetWorldPosition(Match3Utils::WorldToHud(anchor));
     node.SetScale(size * cellPixels / UnitsPerCell / node.Parent()->WorldScale().x);
 }

@@ -1,5 +1,7 @@
 #include "match3/screens/briefing/BriefBoosters.h"
 
+#include <algorithm>
+
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/time/TimeHelper.h"
 #include "match3/mechanics/boosters/BoosterHelper.h"
@@ -110,6 +112,11 @@ void BriefBoostersPanel::OnItemCountChanged(std::string_view itemId) {
     for (const auto& slot : _boosterSlotsGo) {
         if (slot->GetBoosterTemplate().ItemId == itemId) return slot->Refresh();
     }
+}
+
+bool BriefBoostersPanel::AreAllLocked() const {
+    return std::ranges::all_of(_boosterSlotsGo,
+                               [](const auto& slot) { return slot->GetLook() == BriefBoosterSlotRoot::Look::Locked; });
 }
 
 void BriefBoostersPanel::ShowHint(BoosterId boosterId) {

@@ -63,6 +63,7 @@ public:
     void Initialize(GameSession& session, SelectedBoosters& selectedBoosters);
     void OnItemCountChanged(std::string_view itemId);
     void ShowHint(BoosterId boosterId);
+    bool AreAllLocked() const;
 
     const std::vector<Handle<BriefBoosterSlotRoot>>& BoosterSlots() const { return _boosterSlotsGo; }
 

@@ -148,7 +148,10 @@ void BriefingUI::InitializeMates() {
     auto mates = MateHelper::GetAvailableMates(session.PlayerProgress(), session.GameData, *_levelStructure);
 
     const bool hasMates = !mates.empty();
-    _chooseBooster->SetActive(!hasMates);
+    _chooseBooster->GetNode().SetActive(!hasMates);
+    // Inviting the player to pick boosters that cannot be picked would only puzzle them.
+    _chooseBooster->SetTextId(_boostersPanel->AreAllLocked() ? TextId::PopupBriefBoosterLocked
+                                                             : TextId::PopupBriefBoosterChoose);
     _matePanel->GetNode().SetActive(hasMates);
     _matePanel->Initialize(session, std::move(mates));
     if (_animator) _animator->SetBool("mate", hasMates);

@@ -81,7 +81,7 @@ private:
     Ref<LocalizedText> _levelNumberLabelHard{this, "levelHard"};
     Ref<Node> _mainPanelEasy{this, "easyLook"};
     Ref<Node> _mainPanelHard{this, "hardLook"};
-    Ref<Node> _chooseBooster{this, "chooseBooster"};
+    Ref<LocalizedText> _chooseBooster{this, "chooseBooster"};
 
     std::string _buildingId;
 };
