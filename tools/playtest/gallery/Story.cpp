@@ -46,6 +46,7 @@ const GalleryEntry entries[] = {
     {"CutsceneUI-Name", Scene(Saga("3", "house_quest_outro_3_2"), 2), InTown, 1.5f},
     {"CutsceneUI-Aside", Scene(Saga("7", "house_quest_outro_7_2"), 2), InTown, 2},
     {"CutsceneUI-Picture", Scene(Saga("26", "town_1_outro"), 1, 1), InTown, 2},
+    {"CutsceneUI-Blackout", Scene(Saga("26", "town_1_outro"), 7, 1), InTown, 1.5f},
     {"CutsceneUI-Crowd", Scene(Saga("26", "town_1_outro"), 8, 1), InTown, 3},
     {"CutsceneUI-Puzzle", Scene(Puzzle("puzzle_3"), 0), InTown, 2},
     {"CutsceneUI-PuzzleParked", Scene(Puzzle("puzzle_3"), 1), InTown, 2},
