@@ -37,6 +37,15 @@ std::function<void(GameDriver&)> Scene(Request request, int taps, float firstWai
     };
 }
 
+// Answers the name prompt, and shows the line that greets the player by the new name.
+void ShowNameSpoken(GameDriver& game) {
+    Scene(Saga("3", "house_quest_outro_3_2"), 2)(game);
+    game.Wait(1);
+    game.Type("Robin");
+    game.Tap("ProfileSettingsUI/okButton");
+    game.Wait(LineSeconds);
+}
+
 constexpr auto InTown = GalleryEntry::Start::InTown;
 
 const GalleryEntry entries[] = {
@@ -44,6 +53,7 @@ const GalleryEntry entries[] = {
     {"CutsceneUI", Scene(Saga("0", "house_intro_0"), 0, 3), InTown, 3},
     {"CutsceneUI-Entrance", Scene(Saga("2", "house_quest_outro_2_1"), 1), InTown, 2.5f},
     {"CutsceneUI-Name", Scene(Saga("3", "house_quest_outro_3_2"), 2), InTown, 1.5f},
+    {"CutsceneUI-NameSpoken", ShowNameSpoken, InTown, 1},
     {"CutsceneUI-Aside", Scene(Saga("7", "house_quest_outro_7_2"), 2), InTown, 2},
     {"CutsceneUI-Picture", Scene(Saga("26", "town_1_outro"), 1, 1), InTown, 2},
     {"CutsceneUI-Blackout", Scene(Saga("26", "town_1_outro"), 7, 1), InTown, 1.5f},
