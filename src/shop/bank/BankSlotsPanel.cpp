@@ -1,5 +1,7 @@
 #include "shop/bank/BankSlotsPanel.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "platform/controls/Layout.h"
 #include "platform/motion/Tweens.h"
@@ -42,10 +44,16 @@ void BankSlotsPanel::HandleOrientation() {
 
     const bool hasNotch = Screen::SafeArea().Size() != Screen::Size();
     const float padding = hasNotch ? NotchPadding : Padding;
-    _slotsContainer->Require<Layout>().SetPadding({.left = padding, .right = padding});
 
     const float width = std::min(MaxSlotWidth, (GetNode().Size().x - 2 * padding - 1) / Columns);
     for (const BankSlotBase* slot : _slotsContainer->GetAllInChildren<BankSlotBase>()) slot->GetNode().SetWidth(width);
+
+    // On a very wide screen the short list is narrower than the view: it stands in the middle, not at the left.
+    const auto& listed = _slotsContainer->Children();
+    const auto columns =
+        std::count_if(listed.begin(), listed.end(), [](const Node* slot) { return slot->IsActiveSelf(); });
+    const float side = std::max(padding, (GetNode().Size().x - static_cast<float>(columns) * width) / 2);
+    _slotsContainer->Require<Layout>().SetPadding({.left = side, .right = side});
 }
 
 void BankSlotsPanel::ShowShortView() {
