@@ -17,8 +17,10 @@
 #include "core/utils/Strings.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/DesktopWindow.h"
+#include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
@@ -93,10 +95,25 @@ double PeakResidentMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// A tap on a building would reach it: the loading screen and its curtain are gone and nothing else is over the town.
+// Whether a tap on one of the town's buildings would reach it: the loading screen and its curtain are gone and nothing
+// else covers the town. A raycast or two a frame, since the time it takes counts against the start.
 bool TownTakesTaps(const GameDriver& game) {
     if (game.StateName() != "TownState") return false;
-    return std::ranges::any_of(game.Controls(), [](const Node* node) { return node->Name().starts_with("building_"); });
+
+    const Rect screen{Vec2(0), Screen::Size()};
+    const std::function<bool(Node&)> reachesBuilding = [&](Node& parent) {
+        for (Node* node : parent.Children()) {
+            if (!node->IsActiveSelf()) continue;
+            if (node->Name().starts_with("building_")) {
+                const Vec2 middle = ScreenRect(*node).Center();
+                if (screen.Contains(middle) && Input::PressTargetAt(middle) == node) return true;
+            } else if (reachesBuilding(*node)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return reachesBuilding(Stage::Root());
 }
 
 // The first launch, which leaves a save from the middle of the game. It is played without a window.
@@ -123,10 +140,11 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     game.Launch();
     window.RunFrame();
     report("first_frame");
-    while (true) {
+    for (bool isInTown = false;;) {
         window.WaitForNextFrame();
         window.RunFrame();
         const auto drawn = Stopwatch::now();
+        if (!isInTown && (isInTown = game.StateName() == "TownState")) report("town");
         if (TownTakesTaps(game)) {
             fmt::print("moment interactive {}\n", Nanoseconds(drawn));
             std::fflush(stdout);
