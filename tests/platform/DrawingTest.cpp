@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -55,6 +59,58 @@ TEST(Drawing, ADamagedImageIsNamedAndDrawsNothing) {
 
     const ExpectedErrors errors{"art/test/torn.png"};
     Screen::Capture();
+}
+
+// Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
+class RecordingBackend : public RenderBackend {
+public:
+    struct RecordingTexture : Texture {
+        explicit RecordingTexture(std::vector<char>& events) : events(events) {}
+        void Write(int, int, const Bitmap&) override { events.push_back('w'); }
+        std::vector<char>& events;
+    };
+
+    std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<RecordingTexture>(events); }
+    void BeginFrame(int, int, Color) override { events.push_back('b'); }
+    void DrawTriangles(Texture&, std::span<const ScreenVertex>) override { events.push_back('d'); }
+
+    std::vector<char> events;
+};
+
+TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
+    const auto png = [](uint8_t red) {
+        Bitmap bitmap(8, 8);
+        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
+        const auto file = std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}.png", red);
+        EXPECT_TRUE(bitmap.SavePng(file.string()));
+        std::ifstream stream(file, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+        std::filesystem::remove(file);
+        return bytes;
+    };
+    Resources::Mount(Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0\ntest/b 8 8 0 0 0 0"},
+                                              {"art/test/a.png", png(100)},
+                                              {"art/test/b.png", png(200)}}));
+    Screen::Resize(100, 100);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image size="40" color="#fff"/><Image sprite="test/a" size="8"/><Image id="b" sprite="test/b" size="8"/>
+        </Canvas>)")
+                       .Instantiate();
+    canvas.ById("b").SetActive(false);
+
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    const auto frame = [&] {
+        backend.events.clear();
+        renderer.Draw(canvas);
+        return std::string(backend.events.begin(), backend.events.end());
+    };
+    // The first, the plain white and the red ones, as later one after another.
+    EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    canvas.ById("b").SetActive(true);
+    EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {

@@ -56,7 +56,6 @@ void Renderer::Draw(const Node& branch, bool withBackground) {
 
 void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
     _waitsForSprites = waitsForSprites;
-    _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
     for (const DrawList::Item& item : list.Items()) {
         _item = &item;
         _tint = item.graphic->Tint();
@@ -65,6 +64,18 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
+
+    // A pass that stopped at a new picture is thrown away.
+    if (waitsForSprites || !_metNewSprite) {
+        _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
+        size_t begin = 0;
+        for (const Batch& batch : _batches) {
+            _backend.DrawTriangles(*batch.texture, std::span(_vertices).subspan(begin, batch.end - begin));
+            begin = batch.end;
+        }
+    }
+    _vertices.clear();
+    _batches.clear();
 }
 
 float Renderer::PixelsPerUnit() const {
@@ -135,14 +146,14 @@ void Renderer::Add(const Vertex& vertex) {
     // With the alpha multiplied in, light that covers nothing is added: one blend mode serves both.
     if (_item->graphic->IsAdditive()) bytes.a = 0;
 
-    _batch.push_back({vertex.position.x, _screenHeight - vertex.position.y,
-                      _region.origin.x + Clamp01(vertex.uv.x) * _region.size.x,
-                      _region.origin.y + Clamp01(1 - vertex.uv.y) * _region.size.y, bytes});
+    _vertices.push_back({vertex.position.x, _screenHeight - vertex.position.y,
+                         _region.origin.x + Clamp01(vertex.uv.x) * _region.size.x,
+                         _region.origin.y + Clamp01(1 - vertex.uv.y) * _region.size.y, bytes});
 }
 
 void Renderer::Flush() {
-    if (!_batch.empty()) _backend.DrawTriangles(*_batchTexture, _batch);
-    _batch.clear();
+    const size_t begin = _batches.empty() ? 0 : _batches.back().end;
+    if (_vertices.size() > begin) _batches.push_back({_batchTexture, _vertices.size()});
     _batchTexture = nullptr;
 }
 

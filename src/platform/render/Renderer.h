@@ -32,8 +32,15 @@ private:
     Color _tint;
     TextureCache::Region _region;
 
+    // A pass is handed to the back end only when it is over, so that writing a new texture never has to wait for
+    // triangles of the same frame that are queued already.
+    struct Batch {
+        Texture* texture;
+        size_t end;
+    };
     Texture* _batchTexture = nullptr;
-    std::vector<ScreenVertex> _batch;
+    std::vector<ScreenVertex> _vertices;
+    std::vector<Batch> _batches;
     std::vector<Vertex> _projected;
     float _screenHeight = 0;
 };
