@@ -72,9 +72,13 @@ public:
 
     std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<RecordingTexture>(events); }
     void BeginFrame(int, int, Color) override { events.push_back('b'); }
-    void DrawTriangles(Texture&, std::span<const ScreenVertex>) override { events.push_back('d'); }
+    void DrawTriangles(Texture&, std::span<const ScreenVertex> vertices) override {
+        events.push_back('d');
+        vertexCount += vertices.size();
+    }
 
     std::vector<char> events;
+    size_t vertexCount = 0;
 };
 
 TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
@@ -111,6 +115,30 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
     canvas.ById("b").SetActive(true);
     EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
+}
+
+TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {
+    struct Case {
+        const char* cover;
+        bool hides;
+    };
+    for (const auto& [cover, hides] : {
+             Case{R"(<Image anchor="fill" color="#123"/>)", true},
+             Case{R"(<Image size="90" color="#123"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" alpha="0.5"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" additive="true"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" rotation="10"/>)", false},
+             Case{R"(<Mask anchor="fill" size="-20"><Image size="200" color="#123"/></Mask>)", false},
+         }) {
+        Screen::Resize(100, 100);
+        Node& canvas = Template::Parse(fmt::format(R"(<Canvas scaleFactor="1"><Image size="10"/>{}</Canvas>)", cover))
+                           .Instantiate();
+        RecordingBackend backend;
+        Renderer(backend).Draw(canvas);
+        // The small picture and the cover have two triangles each.
+        EXPECT_EQ(backend.vertexCount == 6, hides) << cover << ": " << backend.vertexCount;
+        canvas.Destroy();
+    }
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {

@@ -18,6 +18,7 @@ private:
     float PixelsPerUnit() const override;
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
+    bool CoversScreen(std::span<const Vertex> projected) const;
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -41,6 +42,8 @@ private:
     Texture* _batchTexture = nullptr;
     std::vector<ScreenVertex> _vertices;
     std::vector<Batch> _batches;
+    // The first batch that is not hidden under an opaque picture that fills the screen.
+    size_t _firstSeen = 0;
     std::vector<Vertex> _projected;
     float _screenHeight = 0;
 };
