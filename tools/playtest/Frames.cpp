@@ -137,10 +137,14 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     DesktopWindow window({.title = "Harrowmire", .waitsForDisplay = false});
     report("window");
 
+    constexpr double MostMilliseconds = 30'000;
+    const auto launched = Stopwatch::now();
     game.Launch();
     window.RunFrame();
     report("first_frame");
     for (bool isInTown = false;;) {
+        if (MillisecondsSince(launched) > MostMilliseconds)
+            throw std::runtime_error("The town took no taps in 30 s\n" + game.DescribeScreen());
         window.WaitForNextFrame();
         window.RunFrame();
         const auto drawn = Stopwatch::now();
