@@ -134,7 +134,8 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     report("main");
 
     GameDriver game(dataFolder);
-    DesktopWindow window({.title = "Harrowmire", .waitsForDisplay = false});
+    // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes.
+    DesktopWindow window({.title = "Harrowmire", .icon = "loading/icon", .waitsForDisplay = false});
     report("window");
 
     constexpr double MostMilliseconds = 30'000;
