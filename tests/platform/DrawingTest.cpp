@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/draw/Prefetch.h"
+#include "platform/draw/SpriteData.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
@@ -61,6 +65,18 @@ TEST(Drawing, ADamagedImageIsNamedAndDrawsNothing) {
     Screen::Capture();
 }
 
+// The bytes of a small red picture.
+std::string RedPng(uint8_t red) {
+    Bitmap bitmap(8, 8);
+    for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}-{}.png", getpid(), red);
+    EXPECT_TRUE(bitmap.SavePng(file.string()));
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+    std::filesystem::remove(file);
+    return bytes;
+}
+
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
 class RecordingBackend : public RenderBackend {
 public:
@@ -82,19 +98,9 @@ public:
 };
 
 TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
-    const auto png = [](uint8_t red) {
-        Bitmap bitmap(8, 8);
-        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
-        const auto file = std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}.png", red);
-        EXPECT_TRUE(bitmap.SavePng(file.string()));
-        std::ifstream stream(file, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
-        return bytes;
-    };
     Resources::Mount(Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0\ntest/b 8 8 0 0 0 0"},
-                                              {"art/test/a.png", png(100)},
-                                              {"art/test/b.png", png(200)}}));
+                                              {"art/test/a.png", RedPng(100)},
+                                              {"art/test/b.png", RedPng(200)}}));
     Screen::Resize(100, 100);
     Node& canvas = Template::Parse(R"(
         <Canvas scaleFactor="1">
@@ -115,6 +121,27 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
     canvas.ById("b").SetActive(true);
     EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
+}
+
+TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
+    Resources::Mount(
+        Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0"}, {"art/test/a.png", RedPng(100)}}));
+    Screen::Resize(100, 100);
+    Screen::SetHasDisplay(true);
+    Prefetch(Sprite::Find("test/a"));
+    Sprite::Find("test/a").Data()->decoding.wait();
+
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"/>)").Instantiate();
+    renderer.Draw(canvas);
+    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 1);
+
+    backend.events.clear();
+    Template::Parse(R"(<Image sprite="test/a" size="8"/>)").Instantiate(&canvas);
+    renderer.Draw(canvas);
+    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 0) << "made again";
+    Screen::SetHasDisplay(false);
 }
 
 TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <bit>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/draw/SpriteData.h"
@@ -42,6 +43,9 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 }  // namespace
 
 void Renderer::Draw(const Node& branch, bool withBackground) {
+    // At the detail that the picture has; drawn smaller, it is made again.
+    for (const Sprite& sprite : TakePrefetched()) _textures.Find(sprite, std::numeric_limits<float>::max(), false);
+
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
     _screenHeight = Screen::Size().y;
