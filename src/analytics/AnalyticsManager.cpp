@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "analytics/channels/KavroAnalyticRequest.h"
 #include "analytics/channels/KavroAnalyticsApi.h"
 #include "analytics/channels/OutsideChannels.h"
 #include "core/Constants.h"
@@ -39,6 +40,10 @@ AnalyticsManager::~AnalyticsManager() = default;
 AnalyticsManager& AnalyticsManager::Instance() {
     if (!instance) instance = std::make_unique<AnalyticsManager>();
     return *instance;
+}
+
+void AnalyticsManager::Prepare() {
+    if (!instance || !instance->_initialized) KavroAnalyticRequest::PreloadCache();
 }
 
 void AnalyticsManager::Initialize(std::string userId, const DateTime& sessionCreationTime) {

@@ -33,6 +33,8 @@ public:
     ~AnalyticsManager() override;
 
     static AnalyticsManager& Instance();
+    // Before the first Initialize, lets our own channel read what it kept from the last run while the game starts.
+    static void Prepare();
 
     // The channels are set up by the first call only; GameServer must be initialised by then. A later call, after a
     // game reset, just takes note of the new session.

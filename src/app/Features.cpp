@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/AnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
@@ -112,6 +113,7 @@ struct StepRow {
 // Within a moment they run from the top down.
 constexpr StepRow Steps[] = {
     {Moment::SessionCreated, [](GameSession&) { TownScenery::PrefetchGround(); }},
+    {Moment::SessionCreated, [](GameSession&) { AnalyticsManager::Prepare(); }},
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},

@@ -102,6 +102,20 @@ TEST_F(Hub, AFailedBatchWaitsReversedForTheNextLaunch) {
     EXPECT_THAT(LastBatchTables(), ElementsAre("C", "B", "A", "D"));
 }
 
+TEST_F(Hub, WhatTheLastRunKeptIsReadAheadAsTheGameStarts) {
+    Launch();
+    RunWithRequests(2);
+    _server.SetReply({"", 500});
+    Send("A");
+    RunWithRequests(2);
+
+    ResetProcess();
+    AnalyticsManager::Prepare();
+    Launch();
+    FinishRequests();
+    EXPECT_THAT(LastBatchTables(), Contains("A"));
+}
+
 TEST_F(Hub, ABatchInFlightAtAKillIsSentAgain) {
     Launch();
     RunWithRequests(2);

@@ -1,7 +1,15 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/draw/Prefetch.h"
+#include "platform/draw/SpriteData.h"
+#include "platform/render/Renderer.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -55,6 +63,109 @@ TEST(Drawing, ADamagedImageIsNamedAndDrawsNothing) {
 
     const ExpectedErrors errors{"art/test/torn.png"};
     Screen::Capture();
+}
+
+// The bytes of a small red picture.
+std::string RedPng(uint8_t red) {
+    Bitmap bitmap(8, 8);
+    for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}-{}.png", getpid(), red);
+    EXPECT_TRUE(bitmap.SavePng(file.string()));
+    std::ifstream stream(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+    std::filesystem::remove(file);
+    return bytes;
+}
+
+// Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
+class RecordingBackend : public RenderBackend {
+public:
+    struct RecordingTexture : Texture {
+        explicit RecordingTexture(std::vector<char>& events) : events(events) {}
+        void Write(int, int, const Bitmap&) override { events.push_back('w'); }
+        std::vector<char>& events;
+    };
+
+    std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<RecordingTexture>(events); }
+    void BeginFrame(int, int, Color) override { events.push_back('b'); }
+    void DrawTriangles(Texture&, std::span<const ScreenVertex> vertices) override {
+        events.push_back('d');
+        vertexCount += vertices.size();
+    }
+
+    std::vector<char> events;
+    size_t vertexCount = 0;
+};
+
+TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
+    Resources::Mount(Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0\ntest/b 8 8 0 0 0 0"},
+                                              {"art/test/a.png", RedPng(100)},
+                                              {"art/test/b.png", RedPng(200)}}));
+    Screen::Resize(100, 100);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image size="40" color="#fff"/><Image sprite="test/a" size="8"/><Image id="b" sprite="test/b" size="8"/>
+        </Canvas>)")
+                       .Instantiate();
+    canvas.ById("b").SetActive(false);
+
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    const auto frame = [&] {
+        backend.events.clear();
+        renderer.Draw(canvas);
+        return std::string(backend.events.begin(), backend.events.end());
+    };
+    // The first, the plain white and the red ones, as later one after another.
+    EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    canvas.ById("b").SetActive(true);
+    EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
+}
+
+TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
+    Resources::Mount(
+        Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0"}, {"art/test/a.png", RedPng(100)}}));
+    Screen::Resize(100, 100);
+    Screen::SetHasDisplay(true);
+    Prefetch(Sprite::Find("test/a"));
+    Sprite::Find("test/a").Data()->decoding.wait();
+
+    RecordingBackend backend;
+    Renderer renderer(backend);
+    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"/>)").Instantiate();
+    renderer.Draw(canvas);
+    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 1);
+
+    backend.events.clear();
+    Template::Parse(R"(<Image sprite="test/a" size="8"/>)").Instantiate(&canvas);
+    renderer.Draw(canvas);
+    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 0) << "made again";
+    Screen::SetHasDisplay(false);
+}
+
+TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {
+    struct Case {
+        const char* cover;
+        bool hides;
+    };
+    for (const auto& [cover, hides] : {
+             Case{R"(<Image anchor="fill" color="#123"/>)", true},
+             Case{R"(<Image size="90" color="#123"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" alpha="0.5"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" additive="true"/>)", false},
+             Case{R"(<Image anchor="fill" color="#123" rotation="10"/>)", false},
+             Case{R"(<Mask anchor="fill" size="-20"><Image size="200" color="#123"/></Mask>)", false},
+         }) {
+        Screen::Resize(100, 100);
+        Node& canvas = Template::Parse(fmt::format(R"(<Canvas scaleFactor="1"><Image size="10"/>{}</Canvas>)", cover))
+                           .Instantiate();
+        RecordingBackend backend;
+        Renderer(backend).Draw(canvas);
+        // The small picture and the cover have two triangles each.
+        EXPECT_EQ(backend.vertexCount == 6, hides) << cover << ": " << backend.vertexCount;
+        canvas.Destroy();
+    }
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {

@@ -1,17 +1,32 @@
 // playtest frames: how fast the game starts and draws in a real window.
+//
+// The start is timed as a player meets it: a fresh process, on a data folder that an earlier process has played in,
+// from just before that process is spawned to the first frame in which the town takes a tap. Each launch is a process
+// of its own, this same program with a hidden option, which reports the moments it reaches on its standard output.
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
+#include "core/utils/Strings.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/DesktopWindow.h"
+#include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "playtest/Verbs.h"
+
+extern char** environ;
 
 namespace Kavro {
 namespace {
@@ -23,6 +38,11 @@ constexpr int BusyLevel = 60;
 
 double MillisecondsSince(Stopwatch::time_point start) {
     return std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+}
+
+// The steady clock is the same for every process on the machine, so a child's moment can be set against the parent's.
+long long Nanoseconds(Stopwatch::time_point moment) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
 }
 
 // Runs frames of the usual length until enough of those that `counts` have been timed, logic and drawing together.
@@ -64,37 +84,200 @@ std::string MeasureCascades(DesktopWindow& window, GameDriver& game) {
     });
 }
 
+double Median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
 double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
 }
 
-int RunFrames(int, char**) {
-    // The first launch, which leaves a save from the middle of the game, is not the one that is timed.
-    GameDriver game;
+// Whether a tap on one of the town's buildings would reach it: the loading screen and its curtain are gone and nothing
+// else covers the town. A raycast or two a frame, since the time it takes counts against the start.
+bool TownTakesTaps(const GameDriver& game) {
+    if (game.StateName() != "TownState") return false;
+
+    const Rect screen{Vec2(0), Screen::Size()};
+    const std::function<bool(Node&)> reachesBuilding = [&](Node& parent) {
+        for (Node* node : parent.Children()) {
+            if (!node->IsActiveSelf()) continue;
+            if (node->Name().starts_with("building_")) {
+                const Vec2 middle = ScreenRect(*node).Center();
+                if (screen.Contains(middle) && Input::PressTargetAt(middle) == node) return true;
+            } else if (reachesBuilding(*node)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    return reachesBuilding(Stage::Root());
+}
+
+// The first launch, which leaves a save from the middle of the game. It is played without a window.
+int PlayFirstLaunch(const std::string& dataFolder) {
+    GameDriver game(dataFolder);
     game.Boot(RestoredUpTo("14"));
     game.Quit();
+    return 0;
+}
 
-    const auto start = Stopwatch::now();
-    DesktopWindow window({.title = "Harrowmire", .waitsForDisplay = false});
+// A later launch, as the player's: a line "moment NAME NANOSECONDS" for each step of the start, then, when asked, a
+// line of JSON with the frames.
+int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
+    const auto report = [](std::string_view moment) {
+        fmt::print("moment {} {}\n", moment, Nanoseconds(Stopwatch::now()));
+        std::fflush(stdout);
+    };
+    report("main");
+
+    GameDriver game(dataFolder);
+    // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes.
+    DesktopWindow window({.title = "Harrowmire", .icon = "loading/icon", .waitsForDisplay = false});
+    report("window");
+
+    constexpr double MostMilliseconds = 30'000;
+    const auto launched = Stopwatch::now();
     game.Launch();
-    while (game.StateName() != "TownState") {
-        window.RunFrame();
-        window.WaitForNextFrame();
-    }
     window.RunFrame();
-    const double startTime = MillisecondsSince(start);
+    report("first_frame");
+    for (bool isInTown = false;;) {
+        if (MillisecondsSince(launched) > MostMilliseconds)
+            throw std::runtime_error("The town took no taps in 30 s\n" + game.DescribeScreen());
+        window.WaitForNextFrame();
+        window.RunFrame();
+        const auto drawn = Stopwatch::now();
+        if (!isInTown && (isInTown = game.StateName() == "TownState")) report("town");
+        if (TownTakesTaps(game)) {
+            fmt::print("moment interactive {}\n", Nanoseconds(drawn));
+            std::fflush(stdout);
+            break;
+        }
+    }
+    if (!measuresFrames) return 0;
 
     game.Wait(3);
     const std::string town = Measure(window, [] { return true; });
     const std::string level = MeasureCascades(window, game);
     game.Quit();
     const std::string bare = MeasureBare(window);
-
-    fmt::print(R"({{"start_ms": {:.0f}, "rss_mb": {:.0f}, "town": {}, "level": {}, "bare": {}}})"
+    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "level": {}, "bare": {})"
                "\n",
-               startTime, PeakResidentMegabytes(), town, level, bare);
+               PeakResidentMegabytes(), town, level, bare);
+    return 0;
+}
+
+struct Launch {
+    int status = -1;
+    // From just before the process was spawned, in milliseconds.
+    std::vector<std::pair<std::string, double>> moments;
+    std::string frames;
+};
+
+// Spawns this program again with these arguments, and reads what it reports.
+Launch Spawn(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::string self = "/proc/self/exe";
+    argv.push_back(self.data());
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw std::runtime_error("Cannot make a pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+
+    const auto spawned = Stopwatch::now();
+    pid_t child = 0;
+    const int failure = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (failure != 0) {
+        close(pipeEnds[0]);
+        throw std::runtime_error("Cannot start a launch");
+    }
+
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0)
+            output.append(buffer, static_cast<size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+
+    Launch launch;
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) launch.status = WEXITSTATUS(status);
+    for (const std::string_view line : Strings::SplitNonEmpty(output, "\n")) {
+        char name[64];
+        long long nanoseconds = 0;
+        if (line.starts_with("frames ")) {
+            launch.frames = line.substr(7);
+        } else if (std::sscanf(std::string(line).c_str(), "moment %63s %lld", name, &nanoseconds) == 2) {
+            const auto moment = Stopwatch::time_point(std::chrono::nanoseconds(nanoseconds));
+            launch.moments.emplace_back(name, std::chrono::duration<double, std::milli>(moment - spawned).count());
+        }
+    }
+    return launch;
+}
+
+int RunFrames(int argc, char** argv) {
+    int runs = 5;
+    std::string launch, dataFolder;
+    CLI::App app("Times the start of the game, in a process of its own, and its frames in the town and in a level.");
+    app.add_option("--runs", runs, "How many later launches to time; the last also times the frames")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--launch", launch)->group("")->check(CLI::IsMember({"first", "later", "later-frames"}));
+    app.add_option("--data-dir", dataFolder)->group("");
+    CLI11_PARSE(app, argc, argv);
+
+    if (launch == "first") return PlayFirstLaunch(dataFolder);
+    if (!launch.empty()) return PlayLaterLaunch(dataFolder, launch == "later-frames");
+
+    const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-frames-{}", getpid());
+    std::filesystem::remove_all(folder);
+    const auto removeFolder = [&folder] { std::filesystem::remove_all(folder); };
+
+    if (Spawn({"frames", "--launch", "first", "--data-dir", folder.string()}).status != 0) {
+        removeFolder();
+        fmt::print(stderr, "The first launch failed\n");
+        return 1;
+    }
+
+    std::vector<Launch> launches;
+    for (int run = 1; run <= runs; ++run) {
+        const char* kind = run == runs ? "later-frames" : "later";
+        launches.push_back(Spawn({"frames", "--launch", kind, "--data-dir", folder.string()}));
+        if (launches.back().status != 0 || launches.back().moments.empty() ||
+            launches.back().moments.back().first != "interactive") {
+            removeFolder();
+            fmt::print(stderr, "Launch {} failed\n", run);
+            return 1;
+        }
+    }
+    removeFolder();
+
+    // The median of each moment, and every run's start in the order they ran.
+    std::string moments, starts;
+    std::vector<double> startTimes;
+    for (size_t i = 0; i < launches.front().moments.size(); ++i) {
+        std::vector<double> times;
+        for (const Launch& each : launches) times.push_back(each.moments.at(i).second);
+        moments += fmt::format(R"({}"{}": {:.0f})", i ? ", " : "", launches.front().moments[i].first, Median(times));
+    }
+    for (const Launch& each : launches) {
+        startTimes.push_back(each.moments.back().second);
+        starts += fmt::format("{}{:.0f}", starts.empty() ? "" : ", ", startTimes.back());
+    }
+
+    fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, {}}})"
+               "\n",
+               Median(startTimes), starts, moments, launches.back().frames);
     return 0;
 }
 

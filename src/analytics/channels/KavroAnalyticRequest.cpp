@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/json/JsonHelper.h"
@@ -9,6 +10,7 @@
 #include "core/random/Random.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/utils/Strings.h"
+#include "platform/base/Reset.h"
 #include "platform/storage/Files.h"
 #include "server/client/GameServer.h"
 
@@ -24,12 +26,31 @@ int RandomSeed() {
     return GlobalRandom().NextRange(0, std::numeric_limits<int>::max());
 }
 
-KVTObject LoadCache(const std::filesystem::path& path) {
+constexpr char CacheFileName[] = "bugaga_cache";
+
+// None when the file is missing or damaged. Any thread.
+std::optional<KVTObject> ReadCache(const std::filesystem::path& path) {
     try {
         if (const auto text = Files::Read(path)) return JsonHelper::Deserialize<KVTObject>(*text);
     } catch (const std::exception&) {
         // A damaged file counts as a missing one.
     }
+    return std::nullopt;
+}
+
+struct PreloadedCache {
+    std::filesystem::path path;
+    std::future<std::optional<KVTObject>> content;
+};
+std::optional<PreloadedCache> preloaded;
+const ResetRegistration resetPreloaded(ResetPhase::Services, [] { preloaded.reset(); });
+
+KVTObject LoadCache(const std::filesystem::path& path) {
+    std::optional<KVTObject> cache = preloaded && preloaded->path == path ? preloaded->content.get() : ReadCache(path);
+    preloaded.reset();
+    if (cache) return std::move(*cache);
+
+    // The seed of a new installation comes from the game's own random numbers, on the main thread.
     GameLogger::LogWarning("KVT OBJECT NULL");
     return {.kvt_seed = RandomSeed()};
 }
@@ -106,12 +127,17 @@ KavroAnalyticRequest::KavroAnalyticRequest(std::string url, std::string appName,
       _appName(std::move(appName)),
       _socialId(std::move(socialId)),
       _socialNetwork(std::move(socialNetwork)),
-      _cachePath(Files::DataFolder() / "bugaga_cache"),
+      _cachePath(Files::DataFolder() / CacheFileName),
       _cache(LoadCache(_cachePath)) {
     // Timers rather than tick listeners, which a game reset would drop.
     MonoGameHelper::AddTimer(this, SendIntervalSeconds, [this] { ProcessRequests(); });
     MonoGameHelper::AddTimer(this, SaveIntervalSeconds, [this] { SaveIfChanged(); });
     ProcessRequests();
+}
+
+void KavroAnalyticRequest::PreloadCache() {
+    const auto path = Files::DataFolder() / CacheFileName;
+    preloaded.emplace(PreloadedCache{path, std::async(std::launch::async, ReadCache, path)});
 }
 
 KavroAnalyticRequest::~KavroAnalyticRequest() {

@@ -37,7 +37,10 @@ public:
     // Someone who never reaches the service must not pay for that with ever longer starts. The oldest records give way.
     static constexpr std::size_t QueueLimit = 5000;
 
-    // Reads the cache file and sends what it holds.
+    // Starts reading the cache file of the current data folder on another thread, for the next request made.
+    static void PreloadCache();
+
+    // Reads the cache file, or takes it from PreloadCache(), and sends what it holds.
     KavroAnalyticRequest(std::string url, std::string appName, std::string socialId, std::string socialNetwork);
     ~KavroAnalyticRequest();
 

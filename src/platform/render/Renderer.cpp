@@ -1,5 +1,8 @@
 #include "platform/render/Renderer.h"
 
+#include <bit>
+#include <limits>
+
 #include "platform/base/Log.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/window/Screen.h"
@@ -40,6 +43,9 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 }  // namespace
 
 void Renderer::Draw(const Node& branch, bool withBackground) {
+    // At the detail that the picture has; drawn smaller, it is made again.
+    for (const Sprite& sprite : TakePrefetched()) _textures.Find(sprite, std::numeric_limits<float>::max(), false);
+
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
     _screenHeight = Screen::Size().y;
@@ -56,7 +62,6 @@ void Renderer::Draw(const Node& branch, bool withBackground) {
 
 void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
     _waitsForSprites = waitsForSprites;
-    _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
     for (const DrawList::Item& item : list.Items()) {
         _item = &item;
         _tint = item.graphic->Tint();
@@ -65,6 +70,19 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
+
+    // A pass that stopped at a new picture is thrown away.
+    if (waitsForSprites || !_metNewSprite) {
+        _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
+        size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
+        for (size_t i = _firstSeen; i < _batches.size(); ++i) {
+            _backend.DrawTriangles(*_batches[i].texture, std::span(_vertices).subspan(begin, _batches[i].end - begin));
+            begin = _batches[i].end;
+        }
+    }
+    _vertices.clear();
+    _batches.clear();
+    _firstSeen = 0;
 }
 
 float Renderer::PixelsPerUnit() const {
@@ -107,9 +125,38 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     }
 
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
+    // What lies under it need not be drawn, though its pictures are made ready for when it goes.
+    if (CoversScreen(_projected)) {
+        Flush();
+        _firstSeen = _batches.size();
+    }
     if (_region.texture != _batchTexture) Flush();
     _batchTexture = _region.texture;
     for (size_t i = 0; i + 2 < _projected.size(); i += 3) AddClipped({&_projected[i], 3}, _item->clip);
+}
+
+// A rectangle upright on the screen and over all of it, through which nothing shows.
+bool Renderer::CoversScreen(std::span<const Vertex> projected) const {
+    if (projected.size() != 6 || !_region.opaque || _tint.a < 1 || _item->clip || _item->graphic->IsAdditive())
+        return false;
+
+    Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
+    for (const Vertex& vertex : projected) bounds = bounds.Including(vertex.position);
+    if (bounds.min.x > 0 || bounds.min.y > 0 || bounds.max.x < Screen::Size().x || bounds.max.y < Screen::Size().y)
+        return false;
+
+    // Two triangles on the corners of the bounds, which meet along a diagonal: together they are the whole rectangle.
+    std::array<int, 2> corners{};
+    for (size_t i = 0; i < projected.size(); ++i) {
+        const Vec2 at = projected[i].position;
+        const bool atSide = at.x == bounds.min.x || at.x == bounds.max.x;
+        const bool atEnd = at.y == bounds.min.y || at.y == bounds.max.y;
+        if (!atSide || !atEnd || projected[i].color.a < 1) return false;
+        corners[i / 3] |= 1 << ((at.x == bounds.max.x) * 2 + (at.y == bounds.max.y));
+    }
+    const int shared = corners[0] & corners[1];
+    return std::popcount(unsigned(corners[0])) == 3 && std::popcount(unsigned(corners[1])) == 3 &&
+           (shared == 0b1001 || shared == 0b0110);
 }
 
 void Renderer::AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip) {
@@ -135,14 +182,14 @@ void Renderer::Add(const Vertex& vertex) {
     // With the alpha multiplied in, light that covers nothing is added: one blend mode serves both.
     if (_item->graphic->IsAdditive()) bytes.a = 0;
 
-    _batch.push_back({vertex.position.x, _screenHeight - vertex.position.y,
-                      _region.origin.x + Clamp01(vertex.uv.x) * _region.size.x,
-                      _region.origin.y + Clamp01(1 - vertex.uv.y) * _region.size.y, bytes});
+    _vertices.push_back({vertex.position.x, _screenHeight - vertex.position.y,
+                         _region.origin.x + Clamp01(vertex.uv.x) * _region.size.x,
+                         _region.origin.y + Clamp01(1 - vertex.uv.y) * _region.size.y, bytes});
 }
 
 void Renderer::Flush() {
-    if (!_batch.empty()) _backend.DrawTriangles(*_batchTexture, _batch);
-    _batch.clear();
+    const size_t begin = _batches.empty() ? 0 : _batches.back().end;
+    if (_vertices.size() > begin) _batches.push_back({_batchTexture, _vertices.size()});
     _batchTexture = nullptr;
 }
 

@@ -18,6 +18,7 @@ private:
     float PixelsPerUnit() const override;
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
+    bool CoversScreen(std::span<const Vertex> projected) const;
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -32,8 +33,17 @@ private:
     Color _tint;
     TextureCache::Region _region;
 
+    // A pass is handed to the back end only when it is over, so that writing a new texture never has to wait for
+    // triangles of the same frame that are queued already.
+    struct Batch {
+        Texture* texture;
+        size_t end;
+    };
     Texture* _batchTexture = nullptr;
-    std::vector<ScreenVertex> _batch;
+    std::vector<ScreenVertex> _vertices;
+    std::vector<Batch> _batches;
+    // The first batch that is not hidden under an opaque picture that fills the screen.
+    size_t _firstSeen = 0;
     std::vector<Vertex> _projected;
     float _screenHeight = 0;
 };

@@ -43,6 +43,10 @@ Bitmap WithRim(const Bitmap& source) {
     return rimmed;
 }
 
+bool IsOpaque(const Bitmap& bitmap) {
+    return std::ranges::all_of(bitmap.pixels, [](Bitmap::Pixel p) { return p.a == 255; });
+}
+
 }  // namespace
 
 TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUnit, bool grey) {
@@ -93,7 +97,7 @@ TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
 
     const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
     texture->Write(0, 0, bitmap);
-    return {texture, {texture.get(), Vec2(0), Vec2(1)}};
+    return {texture, {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap)}};
 }
 
 TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
@@ -106,7 +110,7 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
 
     _page.texture->Write(_page.x, _page.y, rimmed);
     const Region region{_page.texture.get(), Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
-                        Vec2(bitmap.width, bitmap.height) / float(PageSide)};
+                        Vec2(bitmap.width, bitmap.height) / float(PageSide), IsOpaque(bitmap)};
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
     return {_page.texture, region, _frame, true};

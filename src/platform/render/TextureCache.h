@@ -14,6 +14,8 @@ public:
     struct Region {
         Texture* texture = nullptr;
         Vec2 origin{0}, size{0};
+        // Whether every pixel of it is opaque.
+        bool opaque = false;
     };
 
     explicit TextureCache(RenderBackend& backend) : _backend(backend) {}

@@ -183,7 +183,11 @@ private:
     Vec2 _mouse{0};
 };
 
-DesktopWindow::DesktopWindow(const Options& options) : _desktop(std::make_unique<Desktop>(options)) {}
+DesktopWindow::DesktopWindow(const Options& options) {
+    // While the drawing context is made, which takes a while.
+    if (const Sprite icon = Sprite::Find(options.icon)) icon.Data()->BeginDecoding();
+    _desktop = std::make_unique<Desktop>(options);
+}
 
 DesktopWindow::~DesktopWindow() {
     _desktop.reset();
