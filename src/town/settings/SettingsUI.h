@@ -69,6 +69,8 @@ private:
     void SlideIn();
     void SlideOut();
     void FinishFolding();
+    // Where the frame and the shown tabs lie once the panel has slid fully in.
+    std::vector<Rect> CoverWhenOpen() const;
 
     Ref<Node> _rootPanel{this, "frame"};
     Ref<UniversalButton> _hidenCheatButton{this, "userIdButton"};
