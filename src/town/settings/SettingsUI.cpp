@@ -114,6 +114,11 @@ void SettingsUI::SetFolded(bool folded) {
     GlobalEventManager::Publish(SettingsUiViewStateShangedEvent{folded});
 }
 
+// The screen's new shape moves the panel's edge over other parts of the main screen.
+void SettingsUI::OnOrientationChange(MobileOrientation) {
+    if (!_isFolded && !_isSlidingOut) GlobalEventManager::Publish(SidePanelCoverChangedEvent{CoverWhenOpen(), 0});
+}
+
 std::vector<Rect> SettingsUI::CoverWhenOpen() const {
     const Node& panel = Popup();
     const Vec2 slide = panel.Parent()->LocalToWorld().Direction({-panel.Position().x, 0});

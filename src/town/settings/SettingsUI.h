@@ -63,6 +63,7 @@ private:
     };
 
     void Awake() override;
+    void OnOrientationChange(MobileOrientation) override;
 
     void ShowUnlockedTabs();
     void SetFolded(bool folded);
