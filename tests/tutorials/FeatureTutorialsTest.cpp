@@ -5,6 +5,7 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/screens/hud/TrickPanel.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
@@ -101,6 +102,27 @@ TEST_P(TrickTutorialTest, OnALandscapeScreenTheBubbleLeavesTheArrowInSight) {
     for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
         const Rect bubble = ScreenRect(message->GetNode());
         ASSERT_FALSE(bubble.Overlaps(ScreenRect(arrow->GetNode().ById("picture")))) << "after " << look * 0.1f << " s";
+    }
+}
+
+// The other tricks' buttons stand close around each one in landscape; the arrow comes from a side where none stands.
+TEST_P(TrickTutorialTest, OnALandscapeScreenTheArrowLiesOverNoOtherTrick) {
+    if (GetParam() == TrickId::trickGlove)
+        GTEST_SKIP() << "the glove has a neighbour or the screen's edge on every side";
+    Screen::Resize(960, 640);
+    MeetTrick(game, GetParam());
+    game.WaitUntil([&] { return game.FindControl("maskButton"); }, "the trick's window");
+
+    const auto* arrow = Stage::Root().GetInChildren<TutorialArrowUI>();
+    ASSERT_TRUE(arrow);
+    const auto slots = Stage::Root().GetAllInChildren<TrickSlot>();
+    ASSERT_EQ(slots.size(), 4u);
+    for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
+        const Rect picture = ScreenRect(arrow->GetNode().ById("picture"));
+        for (const TrickSlot* slot : slots) {
+            if (slot->TrickId() == GetParam()) continue;
+            EXPECT_FALSE(picture.Overlaps(ScreenRect(slot->GetNode()))) << EnumName(slot->TrickId());
+        }
     }
 }
 

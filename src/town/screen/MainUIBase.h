@@ -7,6 +7,7 @@
 #include "social/lives/TownLivesPanel.h"
 #include "town/icons/TownOffersPanel.h"
 #include "town/screen/OverlayPanel.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/windows/UiBase.h"
 
 namespace Kavro {
@@ -22,6 +23,7 @@ class MainUIBase : public UiBase,
                    public ISubscriber<OffersSlotChanged>,
                    public ISubscriber<UIOverlayHideEvent>,
                    public ISubscriber<UIOverlayShowEvent>,
+                   public ISubscriber<SidePanelCoverChangedEvent>,
                    public ISubscriber<MainUISetInteractibleEvent> {
 public:
     bool IsMainScreen() const final { return true; }
@@ -47,6 +49,7 @@ public:
     void OnEvent(const OffersSlotChanged&) override { OnOffersChanged(); }
     void OnEvent(const UIOverlayHideEvent& e) override;
     void OnEvent(const UIOverlayShowEvent& e) override;
+    void OnEvent(const SidePanelCoverChangedEvent& e) override;
     void OnEvent(const MainUISetInteractibleEvent& e) override { SetInteractable(e.IsInteractible); }
 
 protected:
@@ -71,6 +74,8 @@ private:
     OverlayPanel _topPanel{this, "topPanel"};
     OverlayPanel _leftPanel{this, "leftPanel"};
     OverlayPanel _rightPanel{this, "rightPanel"};
+    // Owns the fades of what the side panel covers.
+    Owner _underSidePanel;
 };
 
 }  // namespace Kavro

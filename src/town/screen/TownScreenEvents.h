@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/base/Callback.h"
+#include "platform/base/Math.h"
 
 namespace Kavro {
 
@@ -33,6 +35,13 @@ struct OpenBriefingPopupEvent {
 // Offers the journey through a gate.
 struct OpenNewTownPopupEvent {
     std::string BuildingId;
+};
+
+// The side panel is sliding in to cover these rectangles of the world, or away when there are none. The main screen
+// fades out whatever lies under them, so that no counter or icon peeks out at the panel's edge or between its tabs.
+struct SidePanelCoverChangedEvent {
+    std::vector<Rect> Cover;
+    float Duration = 0;
 };
 
 struct MainUISetInteractibleEvent {

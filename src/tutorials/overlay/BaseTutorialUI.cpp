@@ -56,6 +56,8 @@ void BaseTutorialUI::Configure(const TemplateElement& element) {
     element.Read("arrowRotation", _arrowRotation);
     element.Read("arrowAtMask", _arrowAtMask);
     element.Read("messageHeight", _messageHeight);
+    element.Read("messageAcross", _messageAcross);
+    element.Read("messageScale", _messageScale);
     element.Read("fadeIn", _fadeIn);
 }
 
@@ -109,14 +111,16 @@ void BaseTutorialUI::PlaceArrowOrigin() {
 
 // The target can be anywhere, so a bubble that would cover it or its arrow moves to the other half of the screen.
 void BaseTutorialUI::KeepMessageOffMask() {
+    _messageContainer->SetScale(_messageScale);
     const Rect clear = KeptClear();
     const auto coversMaskAt = [this, &clear](float height) {
-        const Vec2 center = Screen::Size() * Vec2(0.5f, height);
+        const Vec2 center = Screen::Size() * Vec2(_messageAcross, height);
         return Rect::FromCenter(center, ScreenRect(*_messageContainer).Size()).Overlaps(clear);
     };
 
     const bool moves = _cutOuts.size() == 1 && coversMaskAt(_messageHeight) && !coversMaskAt(1 - _messageHeight);
-    SetScreenPosition(*_messageContainer, Screen::Size() * Vec2(0.5f, moves ? 1 - _messageHeight : _messageHeight));
+    SetScreenPosition(*_messageContainer,
+                      Screen::Size() * Vec2(_messageAcross, moves ? 1 - _messageHeight : _messageHeight));
 }
 
 // The cut-out, and the arrow that stands at its edge. The arrow's whole bob counts, so that the bubble stays put.

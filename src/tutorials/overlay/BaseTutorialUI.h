@@ -73,6 +73,7 @@ private:
 
     Vec2 _maskSize{0}, _maskOffset{0}, _arrowOffset{0};
     float _maskPadding = 0, _maskRadius = 0, _arrowRotation = 0, _messageHeight = 0;
+    float _messageAcross = 0.5f, _messageScale = 1;
     bool _fadeIn = false, _arrowAtMask = false;
 };
 

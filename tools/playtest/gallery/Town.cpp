@@ -66,7 +66,12 @@ const GalleryEntry entries[] = {
     {"DisenchantUI", ShowQuest, NotLaunched},
     {"DisenchantUI-Payable", ShowPayableQuest},
     {"DisenchantRewardPopupUI", ShowChest, GalleryEntry::Start::InTown, 2.4f},
-    {"SettingsUI", [](GameDriver& game) { game.Tap("settingsTab/foldedState"); }},
+    {"SettingsUI",
+     [](GameDriver& game) {
+         ShowTown(game);
+         game.Tap("settingsTab/foldedState");
+     },
+     NotLaunched},
     {"NewTownUI-Locked", [](GameDriver& game) { TapBuilding(game, "town_gate_out"); }},
     {"NewTownUI", [](GameDriver& game) { UiManager::CreateUi<NewTownUI>(game.Session()).Initialize(true, ""); }},
     {"NewTownLoadingUI", ShowFerryToDownload, NotLaunched},
