@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <span>
@@ -22,7 +23,11 @@ using Mixer::Voice;
 constexpr int SampleRate = 44100;
 constexpr int Channels = 2;
 constexpr int BufferFrames = 1024;
-constexpr std::size_t MaxVoices = 32;
+// The limiter leaves a little room under full scale, turns down over 2 ms ahead of a peak that it can see within the
+// buffer, and comes back to full gain at most in a quarter of a second.
+constexpr float LimiterCeiling = 32000;
+constexpr float LimiterAttack = 1.0f / (0.002f * SampleRate);
+constexpr float LimiterRelease = 1.0f / (0.25f * SampleRate);
 // Anything larger would hold up a frame.
 constexpr std::size_t LargestDecodedAtOnce = 64 << 10;
 
@@ -34,6 +39,8 @@ std::vector<std::future<void>> decoders;
 
 std::mutex voicesLock;
 std::vector<std::shared_ptr<Voice>> voices;
+// The mixing thread's.
+float limiterGain = 1;
 
 const ResetRegistration reset(ResetPhase::Work, [] {
     Audio::CloseDevice();
@@ -94,6 +101,7 @@ void FillBuffer(void*, Uint8* buffer, int size) {
         const std::lock_guard lock(voicesLock);
         std::erase_if(voices, [](const auto& voice) { return !MixVoice(*voice, sum); });
     }
+    Mixer::Limit(sum, limiterGain);
     std::ranges::transform(sum, reinterpret_cast<std::int16_t*>(buffer), [](float value) {
         return static_cast<std::int16_t>(std::clamp(value, -32768.0f, 32767.0f));
     });
@@ -118,6 +126,25 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
         Guarded([&] { DecodeInto(*samples, name, bytes); });
     }));
     return samples;
+}
+
+void Mixer::Limit(std::span<float> sum, float& gain) {
+    const std::size_t frames = sum.size() / Channels;
+    static thread_local std::vector<float> allowed;
+    allowed.resize(frames);
+
+    // The gain each frame needs, lowered further so that it falls no faster than the attack allows towards a peak.
+    float next = 1;
+    for (std::size_t frame = frames; frame-- > 0;) {
+        const float peak = std::max(std::abs(sum[frame * Channels]), std::abs(sum[frame * Channels + 1]));
+        next = std::min(peak > LimiterCeiling ? LimiterCeiling / peak : 1.0f, next + LimiterAttack);
+        allowed[frame] = next;
+    }
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        gain = std::min(allowed[frame], std::min(gain + LimiterRelease, 1.0f));
+        if (gain == 1) continue;
+        for (int channel = 0; channel < Channels; ++channel) sum[frame * Channels + channel] *= gain;
+    }
 }
 
 void Mixer::Start(std::shared_ptr<Voice> voice) {
@@ -156,6 +183,7 @@ void Audio::CloseDevice() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     voices.clear();
+    limiterGain = 1;
 }
 
 void Audio::SetPaused(bool paused) {

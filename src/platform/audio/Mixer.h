@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,8 +32,16 @@ struct Voice {
     float lastGain = 0;
 };
 
+// The most voices that sound at once; past it the least important gives way.
+constexpr std::size_t MaxVoices = 32;
+
 // Null without a device.
 std::shared_ptr<Samples> Decode(std::string name, std::string bytes);
 void Start(std::shared_ptr<Voice> voice);
+
+// Keeps interleaved stereo sums, in sample units, within what the device can take by turning them down smoothly
+// rather than cutting their tops off. `gain` carries from one buffer to the next, and starts at 1; sums that fit pass
+// through untouched once it is back there.
+void Limit(std::span<float> sum, float& gain);
 
 }  // namespace Kavro::Mixer
