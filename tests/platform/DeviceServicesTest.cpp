@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <thread>
@@ -138,7 +139,39 @@ TEST(Audio, PastTheMostVoicesTheOldestEffectGivesWayAndMusicPlaysOn) {
 
     const std::int16_t full = 1000 + 10 * (Mixer::MaxVoices - 1);
     EXPECT_TRUE(DeviceGets(output, full));
-    EXPECT_LE(std::ranges::max(DeviceOutput(output)), full);
+    // Those that had been heard before they gave way fade out over a buffer.
+    EXPECT_LE(std::ranges::count_if(DeviceOutput(output), [&](std::int16_t value) { return value > full; }), 2 * 1024);
+}
+
+// The largest change from one frame to the next of the device's output, from the `skip`th sample on.
+int LargestStep(const std::filesystem::path& output, std::size_t skip) {
+    const std::vector<std::int16_t> heard = DeviceOutput(output, skip);
+    int largest = 0;
+    for (std::size_t i = 2; i < heard.size(); ++i) largest = std::max(largest, std::abs(heard[i] - heard[i - 2]));
+    return largest;
+}
+
+TEST(Audio, PausingAndGivingWayFadeRatherThanClick) {
+    const auto output = OpenDiskDevice();
+    AudioSource music, effects;
+    // Long enough not to come round to its end, where the decoder eases it, while the test listens.
+    music.Play(AudioClip("music", SteadyWav(0.7f, 1000)), true);
+    const AudioClip silence("silence", SteadyWav(0.4f));
+    ASSERT_THAT(LevelsHeardNext(output, 0.05f), ElementsAre(1000));
+
+    const std::size_t start = DeviceOutput(output).size();
+    Audio::SetPaused(true);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(0));
+    effects.PlayOneShot(silence);
+    Audio::SetPaused(false);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(1000));
+
+    // The music is the oldest of as many loops as can sound, and so gives way to one more.
+    std::array<AudioSource, Mixer::MaxVoices> loops;
+    for (AudioSource& loop : loops) loop.Play(silence, true);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(0));
+    CloseDiskDevice();
+    EXPECT_LE(LargestStep(output, start), 4);
 }
 
 TEST(Audio, TheMixIsTurnedDownRatherThanClippedAndComesBack) {

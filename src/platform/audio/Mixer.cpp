@@ -8,6 +8,7 @@
 #include <future>
 #include <mutex>
 #include <span>
+#include <tuple>
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
@@ -73,7 +74,8 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     if (clipFrames == 0) return false;
 
     // The gain glides across the buffer, since a jump would click.
-    const float target = isStopping ? 0 : voice.gain * globalVolume;
+    const float target = isStopping || isPaused ? 0 : voice.gain * globalVolume;
+    voice.hasSounded = true;
     const float glide = (target - voice.lastGain) / frames;
     double position = std::round(voice.seconds * SampleRate);
 
@@ -91,14 +93,15 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     return !isStopping;
 }
 
-// Runs on the device's thread, over a buffer that is already silent.
+// Runs on the device's thread, over a buffer that is already silent. A pause first lets every voice fade out over one
+// buffer, and then holds them where they are.
 void FillBuffer(void*, Uint8* buffer, int size) {
-    if (isPaused) return;
-
     static std::vector<float> sum;
     sum.assign(size / sizeof(std::int16_t), 0);
     {
         const std::lock_guard lock(voicesLock);
+        const auto isSilent = [](const auto& voice) { return voice->lastGain == 0 || !voice->samples->isReady; };
+        if (isPaused && std::ranges::all_of(voices, isSilent)) return;
         std::erase_if(voices, [](const auto& voice) { return !MixVoice(*voice, sum); });
     }
     Mixer::Limit(sum, limiterGain);
@@ -149,14 +152,21 @@ void Mixer::Limit(std::span<float> sum, float& gain) {
 
 void Mixer::Start(std::shared_ptr<Voice> voice) {
     if (!isOpen || !voice->samples) return;
-    voice->lastGain = voice->gain * globalVolume;
+    voice->lastGain = isPaused ? 0 : voice->gain * globalVolume;
 
     const std::lock_guard lock(voicesLock);
     voices.push_back(std::move(voice));
-    if (voices.size() > MaxVoices) {
-        // The oldest of the least important gives way; music, which loops, is the last to.
-        voices.erase(std::ranges::max_element(
-            voices, {}, [](const auto& other) { return std::pair(!other->loop, other->priority); }));
+    const auto isSounding = [](const auto& other) { return !other->isStopped; };
+    if (std::ranges::count_if(voices, isSounding) > static_cast<std::ptrdiff_t>(MaxVoices)) {
+        // The oldest of the least important gives way; music, which loops, is the last to. One that has been heard
+        // fades out, since a cut would click.
+        const auto yielding = std::ranges::max_element(
+            voices, {}, [](const auto& other) { return std::tuple(!other->isStopped, !other->loop, other->priority); });
+        if ((*yielding)->hasSounded) {
+            (*yielding)->isStopped = true;
+        } else {
+            voices.erase(yielding);
+        }
     }
 }
 

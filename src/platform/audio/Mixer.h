@@ -30,9 +30,10 @@ struct Voice {
     // The mixing thread's, once the voice has started.
     double seconds = 0;
     float lastGain = 0;
+    bool hasSounded = false;
 };
 
-// The most voices that sound at once; past it the least important gives way.
+// The most voices that sound at once; past it the least important fades out.
 constexpr std::size_t MaxVoices = 32;
 
 // Null without a device.
