@@ -3,6 +3,7 @@
 #include "core/sound/SoundManager.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Resources.h"
+#include "support/DiskAudio.h"
 #include "support/ExpectedErrors.h"
 #include "support/Wav.h"
 
@@ -81,6 +82,29 @@ TEST_F(Sounds, MusicFadesFromWhereItIsAndStopsAtSilence) {
     _manager.Play(theme);
     Stage::Run(3);
     EXPECT_FALSE(Source().IsPlaying());
+}
+
+TEST_F(Sounds, EachMuteSilencesWhatItShouldOnTheDevice) {
+    const auto output = OpenDiskDevice();
+    Resources::Mount(Resources::MemorySource({{"hum.wav", SteadyWav(0.2f, 1000)}, {"tick.wav", SteadyWav(2, 100)}}));
+    _manager.AddToLibrary({.Id = "TownTheme", .ClipName = "hum", .Type = SoundType::Music, .Loop = true});
+    _manager.AddToLibrary({.Id = "Click", .ClipName = "tick", .OneShot = true});
+    _manager.Play(SoundIds::TownTheme);
+    _manager.Play(SoundIds::Click);
+
+    const auto heard = [&](bool muteSounds, bool muteMusic, bool muteSfx) {
+        _manager.SetMuteSounds(muteSounds);
+        _manager.SetMuteMusic(muteMusic);
+        _manager.SetMuteSfx(muteSfx);
+        return LevelsHeardNext(output, 0.12f);
+    };
+    EXPECT_THAT(heard(false, false, false), ElementsAre(1100));
+    EXPECT_THAT(heard(false, false, true), ElementsAre(1000));
+    EXPECT_THAT(heard(false, true, false), ElementsAre(100));
+    EXPECT_THAT(heard(false, true, true), ElementsAre(0));
+    EXPECT_THAT(heard(true, false, false), ElementsAre(0));
+    EXPECT_THAT(heard(false, false, false), ElementsAre(1100));
+    CloseDiskDevice();
 }
 
 TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {

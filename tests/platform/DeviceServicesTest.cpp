@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 #include "platform/audio/Audio.h"
+#include "platform/audio/Mixer.h"
 #include "platform/base/Reset.h"
 #include "platform/device/Device.h"
 #include "platform/device/Unicode.h"
@@ -11,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/Zip.h"
 #include "platform/window/Screen.h"
+#include "support/DiskAudio.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
 #include "support/Wav.h"
@@ -112,10 +118,7 @@ TEST(Audio, TheLengthOfEveryShippedClipCanBeReadWithoutADevice) {
 }
 
 TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
-    const auto output = TestFolder() / "output.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    Screen::SetHasDisplay(true);
+    const auto output = OpenDiskDevice();
 
     // The long clip is decoded in the background, and the short one has to loop to still be there.
     AudioSource music, hum;
@@ -123,15 +126,82 @@ TEST(Audio, TheDeviceGetsTheSumOfTheVoices) {
     hum.SetVolume(0.5f);
     hum.Play(AudioClip("short", SteadyWav(0.01f, 400)), true);
 
-    const std::int16_t sum[] = {1200, 1200, 1200, 1200};
-    const auto wasHeard = [&] {
-        return Files::Read(output).value_or("").find(reinterpret_cast<const char*>(sum), 0, sizeof sum) !=
-               std::string::npos;
-    };
-    for (int i = 0; i < 500 && !wasHeard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Audio::CloseDevice();
-    Screen::SetHasDisplay(false);
-    EXPECT_TRUE(wasHeard());
+    EXPECT_TRUE(DeviceGets(output, 1200));
+}
+
+TEST(Audio, PastTheMostVoicesTheOldestEffectGivesWayAndMusicPlaysOn) {
+    const auto output = OpenDiskDevice();
+
+    AudioSource music, effects;
+    music.Play(AudioClip("music", SteadyWav(0.1f, 1000)), true);
+    const AudioClip blip("blip", SteadyWav(0.4f, 10));
+    for (std::size_t i = 0; i < Mixer::MaxVoices + 8; ++i) effects.PlayOneShot(blip);
+
+    const std::int16_t full = 1000 + 10 * (Mixer::MaxVoices - 1);
+    EXPECT_TRUE(DeviceGets(output, full));
+    // Those that had been heard before they gave way fade out over a buffer.
+    EXPECT_LE(std::ranges::count_if(DeviceOutput(output), [&](std::int16_t value) { return value > full; }), 2 * 1024);
+}
+
+// The largest change from one frame to the next of the device's output, from the `skip`th sample on.
+int LargestStep(const std::filesystem::path& output, std::size_t skip) {
+    const std::vector<std::int16_t> heard = DeviceOutput(output, skip);
+    int largest = 0;
+    for (std::size_t i = 2; i < heard.size(); ++i) largest = std::max(largest, std::abs(heard[i] - heard[i - 2]));
+    return largest;
+}
+
+TEST(Audio, PausingAndGivingWayFadeRatherThanClick) {
+    const auto output = OpenDiskDevice();
+    AudioSource music, effects;
+    // Long enough not to come round to its end, where the decoder eases it, while the test listens.
+    music.Play(AudioClip("music", SteadyWav(0.7f, 1000)), true);
+    const AudioClip silence("silence", SteadyWav(0.4f));
+    ASSERT_THAT(LevelsHeardNext(output, 0.05f), ElementsAre(1000));
+
+    const std::size_t start = DeviceOutput(output).size();
+    Audio::SetPaused(true);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(0));
+    effects.PlayOneShot(silence);
+    Audio::SetPaused(false);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(1000));
+
+    // The music is the oldest of as many loops as can sound, and so gives way to one more.
+    std::array<AudioSource, Mixer::MaxVoices> loops;
+    for (AudioSource& loop : loops) loop.Play(silence, true);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(0));
+    CloseDiskDevice();
+    EXPECT_LE(LargestStep(output, start), 4);
+}
+
+TEST(Audio, TheMixIsTurnedDownRatherThanClippedAndComesBack) {
+    float gain = 1;
+    std::vector<float> fits(2048, 30000);
+    Mixer::Limit(fits, gain);
+    EXPECT_THAT(fits, Each(30000));
+
+    // Three loud voices that add up to a tone three times as loud as the device can play.
+    std::vector<float> tone(2 * 4096);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 3 * 32767 * std::sin(2 * std::numbers::pi_v<float> * 441 * static_cast<float>(i / 2) / 44100);
+    std::vector<float> limited = tone;
+    Mixer::Limit(std::span(limited).first(2048), gain);
+    Mixer::Limit(std::span(limited).subspan(2048), gain);
+
+    const float top = std::ranges::max(limited, {}, [](float value) { return std::abs(value); });
+    EXPECT_THAT(std::abs(top), AllOf(Le(32767), Gt(30000)));
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        ASSERT_LE(std::abs(limited[i]), std::abs(tone[i])) << i;
+        ASSERT_GE(limited[i] * tone[i], 0) << i;
+    }
+    // A clipped tone would sit at the top for most of its time; a turned-down one keeps its shape.
+    const auto atTop =
+        std::ranges::count_if(limited, [&](float value) { return std::abs(value) > 0.99f * std::abs(top); });
+    EXPECT_LT(atTop, std::ssize(limited) / 7);
+
+    std::vector<float> silence(2 * 44100 / 3);
+    Mixer::Limit(silence, gain);
+    EXPECT_EQ(gain, 1);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 #include <fmt/format.h>
 #include <algorithm>
+#include <cmath>
 #include <future>
 #include <mutex>
 #include <span>
+#include <tuple>
 
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
@@ -22,7 +24,11 @@ using Mixer::Voice;
 constexpr int SampleRate = 44100;
 constexpr int Channels = 2;
 constexpr int BufferFrames = 1024;
-constexpr std::size_t MaxVoices = 32;
+// The limiter leaves a little room under full scale, turns down over 2 ms ahead of a peak that it can see within the
+// buffer, and comes back to full gain at most in a quarter of a second.
+constexpr float LimiterCeiling = 32000;
+constexpr float LimiterAttack = 1.0f / (0.002f * SampleRate);
+constexpr float LimiterRelease = 1.0f / (0.25f * SampleRate);
 // Anything larger would hold up a frame.
 constexpr std::size_t LargestDecodedAtOnce = 64 << 10;
 
@@ -34,6 +40,8 @@ std::vector<std::future<void>> decoders;
 
 std::mutex voicesLock;
 std::vector<std::shared_ptr<Voice>> voices;
+// The mixing thread's.
+float limiterGain = 1;
 
 const ResetRegistration reset(ResetPhase::Work, [] {
     Audio::CloseDevice();
@@ -66,7 +74,8 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     if (clipFrames == 0) return false;
 
     // The gain glides across the buffer, since a jump would click.
-    const float target = isStopping ? 0 : voice.gain * globalVolume;
+    const float target = isStopping || isPaused ? 0 : voice.gain * globalVolume;
+    voice.hasSounded = true;
     const float glide = (target - voice.lastGain) / frames;
     double position = std::round(voice.seconds * SampleRate);
 
@@ -84,16 +93,18 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     return !isStopping;
 }
 
-// Runs on the device's thread, over a buffer that is already silent.
+// Runs on the device's thread, over a buffer that is already silent. A pause first lets every voice fade out over one
+// buffer, and then holds them where they are.
 void FillBuffer(void*, Uint8* buffer, int size) {
-    if (isPaused) return;
-
     static std::vector<float> sum;
     sum.assign(size / sizeof(std::int16_t), 0);
     {
         const std::lock_guard lock(voicesLock);
+        const auto isSilent = [](const auto& voice) { return voice->lastGain == 0 || !voice->samples->isReady; };
+        if (isPaused && std::ranges::all_of(voices, isSilent)) return;
         std::erase_if(voices, [](const auto& voice) { return !MixVoice(*voice, sum); });
     }
+    Mixer::Limit(sum, limiterGain);
     std::ranges::transform(sum, reinterpret_cast<std::int16_t*>(buffer), [](float value) {
         return static_cast<std::int16_t>(std::clamp(value, -32768.0f, 32767.0f));
     });
@@ -120,16 +131,42 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
     return samples;
 }
 
+void Mixer::Limit(std::span<float> sum, float& gain) {
+    const std::size_t frames = sum.size() / Channels;
+    static thread_local std::vector<float> allowed;
+    allowed.resize(frames);
+
+    // The gain each frame needs, lowered further so that it falls no faster than the attack allows towards a peak.
+    float next = 1;
+    for (std::size_t frame = frames; frame-- > 0;) {
+        const float peak = std::max(std::abs(sum[frame * Channels]), std::abs(sum[frame * Channels + 1]));
+        next = std::min(peak > LimiterCeiling ? LimiterCeiling / peak : 1.0f, next + LimiterAttack);
+        allowed[frame] = next;
+    }
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        gain = std::min(allowed[frame], std::min(gain + LimiterRelease, 1.0f));
+        if (gain == 1) continue;
+        for (int channel = 0; channel < Channels; ++channel) sum[frame * Channels + channel] *= gain;
+    }
+}
+
 void Mixer::Start(std::shared_ptr<Voice> voice) {
     if (!isOpen || !voice->samples) return;
-    voice->lastGain = voice->gain * globalVolume;
+    voice->lastGain = isPaused ? 0 : voice->gain * globalVolume;
 
     const std::lock_guard lock(voicesLock);
     voices.push_back(std::move(voice));
-    if (voices.size() > MaxVoices) {
-        // The oldest of the least important gives way; music, which loops, is the last to.
-        voices.erase(std::ranges::max_element(
-            voices, {}, [](const auto& other) { return std::pair(!other->loop, other->priority); }));
+    const auto isSounding = [](const auto& other) { return !other->isStopped; };
+    if (std::ranges::count_if(voices, isSounding) > static_cast<std::ptrdiff_t>(MaxVoices)) {
+        // The oldest of the least important gives way; music, which loops, is the last to. One that has been heard
+        // fades out, since a cut would click.
+        const auto yielding = std::ranges::max_element(
+            voices, {}, [](const auto& other) { return std::tuple(!other->isStopped, !other->loop, other->priority); });
+        if ((*yielding)->hasSounded) {
+            (*yielding)->isStopped = true;
+        } else {
+            voices.erase(yielding);
+        }
     }
 }
 
@@ -156,6 +193,7 @@ void Audio::CloseDevice() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     voices.clear();
+    limiterGain = 1;
 }
 
 void Audio::SetPaused(bool paused) {

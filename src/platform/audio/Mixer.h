@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -29,10 +30,19 @@ struct Voice {
     // The mixing thread's, once the voice has started.
     double seconds = 0;
     float lastGain = 0;
+    bool hasSounded = false;
 };
+
+// The most voices that sound at once; past it the least important fades out.
+constexpr std::size_t MaxVoices = 32;
 
 // Null without a device.
 std::shared_ptr<Samples> Decode(std::string name, std::string bytes);
 void Start(std::shared_ptr<Voice> voice);
+
+// Keeps interleaved stereo sums, in sample units, within what the device can take by turning them down smoothly
+// rather than cutting their tops off. `gain` carries from one buffer to the next, and starts at 1; sums that fit pass
+// through untouched once it is back there.
+void Limit(std::span<float> sum, float& gain);
 
 }  // namespace Kavro::Mixer
