@@ -223,7 +223,7 @@ std::optional<Move> LevelBot::ChooseMove() {
         case BotStyle::random: {
             const std::vector<Move> moves = Core().HintManager->GetAllPossibleMoves(false);
             if (moves.empty()) return std::nullopt;
-            return moves[static_cast<size_t>(_random.NextRange(0, static_cast<int>(moves.size())))];
+            return moves[static_cast<size_t>(_random.NextDouble() * static_cast<double>(moves.size())) % moves.size()];
         }
     }
     return std::nullopt;
