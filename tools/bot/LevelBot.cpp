@@ -214,6 +214,22 @@ private:
 }  // namespace
 
 std::optional<Move> LevelBot::ChooseMove() {
+    switch (_style) {
+        case BotStyle::best: return ChooseBestMove();
+        case BotStyle::hint: {
+            if (const Hint* hint = Core().HintManager->GetHint()) return hint->Move;
+            return std::nullopt;
+        }
+        case BotStyle::random: {
+            const std::vector<Move> moves = Core().HintManager->GetAllPossibleMoves(false);
+            if (moves.empty()) return std::nullopt;
+            return moves[static_cast<size_t>(_random.NextDouble() * static_cast<double>(moves.size())) % moves.size()];
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Move> LevelBot::ChooseBestMove() {
     const Survey survey;
     std::optional<Move> bestMove;
     float bestScore = 0;

@@ -35,7 +35,7 @@ struct Stuck : std::runtime_error {
 class Player {
 public:
     explicit Player(const RunOptions& options)
-        : _bot(options.Seed), _whims(options.Seed), _isReckless(options.IsReckless) {}
+        : _bot(options.Seed, options.Style), _whims(options.Seed), _isReckless(options.IsReckless) {}
 
     RunResult Play() {
         Core().ShowUiOnStart();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bot/LevelBot.h"
 #include "platform/base/Enum.h"
 
 namespace Kavro {
@@ -21,6 +22,7 @@ struct RunOptions {
 
     // Also swaps while chips are still falling, and uses tricks: the worst that a player can do to the board.
     bool IsReckless = false;
+    BotStyle Style = BotStyle::best;
 };
 
 // What two runs of one level and seed must agree on.

@@ -35,6 +35,7 @@ struct Request {
     bool WithViews = false;
     bool IsReckless = false;
     bool IsSummary = false;
+    BotStyle Style = BotStyle::best;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -118,7 +119,7 @@ bool PlayShare(const Request& request, const Match3LevelsData& levels, const Tem
 
         const LevelInfo info(id, request.IsEasy ? "easy" : "saga", level.Version);
         RunOptions options{request.Seed, request.WithViews, M3Core::GetDifficiltyChance(templates, info),
-                           request.IsReckless};
+                           request.IsReckless, request.Style};
         std::vector<int> winningMoves;
 
         for (int run = 0; run < request.Runs; ++run, ++options.Seed) {
@@ -170,9 +171,13 @@ int RunLevels(int argc, char** argv) {
     app.add_option("--jobs", request.Jobs, "How many runs at a time")->check(CLI::PositiveNumber);
     app.add_flag("--views", request.WithViews, "With views, twins and effects");
     app.add_flag("--reckless", request.IsReckless, "Also use tricks, and swap during cascades");
+    std::string style = "best";
+    app.add_option("--player", style, "best: the bot's own weighing; hint: the game's hint; random: any legal move")
+        ->check(CLI::IsMember({"best", "hint", "random"}));
     app.add_flag("--summary", request.IsSummary, "A line for each level in place of one for each run");
     CLI11_PARSE(app, argc, argv);
 
+    request.Style = *ParseEnum<BotStyle>(style);
     if (!ids.empty()) request.Ids = {ids.front(), ids.back()};
     if (printsSource) {
         fmt::print("{}", MixedLevelsSource(request.Mixed));

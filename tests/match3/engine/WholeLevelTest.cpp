@@ -1,8 +1,12 @@
+#include <set>
+
+#include "bot/LevelBot.h"
 #include "bot/LevelRun.h"
 #include "bot/LevelSource.h"
 #include "bot/MixedLevel.h"
 #include "gamedata/ShippedGameData.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/hints/HintManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/support/BoardTest.h"
 
@@ -36,6 +40,24 @@ TEST_F(BoardTest, TheBotNoticesABoardThatRestsAgainstTheRules) {
 
     Core().Grid->GetCell({4, 4})->Chip = nullptr;
     EXPECT_THAT(BoardProbe::FindContradictions(), testing::HasSubstr("hangs in the air"));
+}
+
+TEST_F(BoardTest, TheBotCanFollowTheHintOrPlayAnyMove) {
+    Play("colors 6");
+    const std::vector<Move> moves = Core().HintManager->GetAllPossibleMoves(false);
+    ASSERT_GT(moves.size(), 2u);
+    const Hint* hint = Core().HintManager->GetHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(LevelBot(1, BotStyle::hint).ChooseMove(), hint->Move);
+
+    std::set<std::pair<int, int>> picked;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        const std::optional<Move> move = LevelBot(seed, BotStyle::random).ChooseMove();
+        ASSERT_TRUE(move);
+        EXPECT_NE(std::ranges::find(moves, *move), moves.end());
+        picked.insert({move->Pos1.X * 100 + move->Pos1.Y, move->Pos2.X * 100 + move->Pos2.Y});
+    }
+    EXPECT_GT(picked.size(), 2u);
 }
 
 TEST(WholeLevel, OneSeedPlaysAlikeTwiceAndWithViews) {
