@@ -85,7 +85,7 @@ int RunMemory(int argc, char** argv) {
     double highest = 0;
     CampaignTotals totals;
     const CampaignOptions options{.Levels = levels, .Seed = seed, .Watch = [&](GameDriver&) {
-                                      // Not what the end of the game takes to write its files.
+                                      // Not counting the shutdown at the end.
                                       highest = std::max(highest, PeakResidentMegabytes());
                                       const int due = (std::ssize(samples) + 1) * every;
                                       if (totals.LevelsWon < due) return;
