@@ -10,6 +10,7 @@
 #include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/render/Renderer.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -165,6 +166,25 @@ TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {
         // The small picture and the cover have two triangles each.
         EXPECT_EQ(backend.vertexCount == 6, hides) << cover << ": " << backend.vertexCount;
         canvas.Destroy();
+    }
+}
+
+TEST(Drawing, APictureReadsBackAsItWasSaved) {
+    Bitmap saved(3, 1);
+    saved.pixels = {{10, 200, 30, 255}, {60, 20, 100, 128}, {0, 0, 0, 0}};
+    std::filesystem::create_directories(Files::DataFolder());
+    const auto file = Files::DataFolder() / "saved.png";
+    ASSERT_TRUE(saved.SavePng(file.string()));
+
+    const auto read = Bitmap::Decode(Files::Read(file).value_or(""));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(std::pair(read->width, read->height), std::pair(3, 1));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Bitmap::Pixel want = saved.pixels[i], got = read->pixels[i];
+        EXPECT_EQ(got.a, want.a);
+        for (auto channel : {&Bitmap::Pixel::r, &Bitmap::Pixel::g, &Bitmap::Pixel::b})
+            EXPECT_NEAR(got.*channel, want.*channel, 1) << "its colour stays multiplied by its alpha";
     }
 }
 

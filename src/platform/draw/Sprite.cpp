@@ -1,6 +1,7 @@
 #include "platform/draw/Sprite.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 #include <unordered_map>
 #include <utility>
@@ -71,11 +72,35 @@ std::optional<std::pair<uint32_t, uint32_t>> ClaimedSize(std::string_view bytes)
     return std::nullopt;
 }
 
+void Premultiply(Bitmap& bitmap) {
+    for (Bitmap::Pixel& p : bitmap.pixels) {
+        if (p.a == 255) continue;
+        for (uint8_t* channel : {&p.r, &p.g, &p.b}) *channel = uint8_t((*channel * p.a + 127) / 255);
+    }
+}
+
+// Straight into the bitmap, with no picture in between: the town's ground would otherwise pass through twice its size.
+std::optional<Bitmap> DecodePng(std::string_view bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+
+    image.format = PNG_FORMAT_RGBA;
+    Bitmap bitmap(static_cast<int>(image.width), static_cast<int>(image.height));
+    if (!png_image_finish_read(&image, nullptr, bitmap.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    Premultiply(bitmap);
+    return bitmap;
+}
+
 }  // namespace
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
     const auto size = ClaimedSize(bytes);
     if (!size || size->first > MaxSide || size->second > MaxSide) return std::nullopt;
+    if (bytes.starts_with("\x89PNG")) return DecodePng(bytes);
 
     Surface file(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), SDL_FreeSurface);
     // Our own art comes in one of these two forms, and is spared a copy.

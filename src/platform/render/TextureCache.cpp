@@ -1,5 +1,6 @@
 #include "platform/render/TextureCache.h"
 
+#include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
 
 namespace Kavro {
@@ -8,8 +9,12 @@ namespace {
 constexpr int PageSide = 1024;
 constexpr int MaxSharedSide = 256;
 constexpr int MaxPages = 8;
+// A texture goes when it has not been drawn for so many frames or so much of the frames' time, whichever comes first:
+// the time holds when the frames are drawn far apart, and the count when they are drawn without time passing.
 constexpr int FramesKept = 300;
+constexpr double SecondsKept = 5;
 constexpr int FramesBetweenSweeps = 30;
+constexpr double SecondsBetweenSweeps = 0.5;
 
 Bitmap Halve(const Bitmap& source) {
     Bitmap half((source.width + 1) / 2, (source.height + 1) / 2);
@@ -82,6 +87,7 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         form = Place(*pixels, data->isFile);
     }
     form.lastFrame = _frame;
+    form.lastTime = Time.unscaledTime;
     return form.region;
 }
 
@@ -113,12 +119,15 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
                         Vec2(bitmap.width, bitmap.height) / float(PageSide), IsOpaque(bitmap)};
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
-    return {_page.texture, region, _frame, true};
+    return {_page.texture, region, _frame, Time.unscaledTime, true};
 }
 
 void TextureCache::EndFrame() {
     _replaced.clear();
-    if (++_frame % FramesBetweenSweeps != 0) return;
+    ++_frame;
+    if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)
+        return;
+    _lastSweep = {_frame, Time.unscaledTime};
 
     // Pages are not tidied: when there are too many, all go, and what is still drawn comes back.
     const bool dropPages = _pageCount > MaxPages;
@@ -130,7 +139,9 @@ void TextureCache::EndFrame() {
     std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     for (auto& [sprite, entry] : _entries) {
         for (Placed& form : entry.forms) {
-            if (form.shared ? dropPages : _frame - form.lastFrame > FramesKept) form = {};
+            const bool isUnused =
+                _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
+            if (form.shared ? dropPages : isUnused) form = {};
         }
     }
 }

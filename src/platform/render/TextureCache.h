@@ -42,6 +42,7 @@ private:
         std::shared_ptr<Texture> texture;
         Region region;
         int64_t lastFrame = 0;
+        double lastTime = 0;
         bool shared = false;
     };
 
@@ -62,6 +63,10 @@ private:
     Placed _white;
     int _pageCount = 0;
     int64_t _frame = 0;
+    struct {
+        int64_t frame = 0;
+        double time = 0;
+    } _lastSweep;
 };
 
 }  // namespace Kavro

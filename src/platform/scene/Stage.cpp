@@ -1,5 +1,7 @@
 #include "platform/scene/Stage.h"
 
+#include <malloc.h>
+
 #include <map>
 
 #include "platform/base/Clock.h"
@@ -59,7 +61,7 @@ struct StageState {
     std::vector<std::shared_ptr<void>> destroyed;
     std::string sceneName;
     double fixedTimeOwed = 0;
-    bool paused = false, focused = true, quitRequested = false;
+    bool paused = false, focused = true, quitRequested = false, sceneChanged = false;
     Signal<bool> pauseChanged, focusChanged;
     Signal<> quitting;
 };
@@ -106,6 +108,15 @@ void FreeDestroyed() {
     } while (!State().destroyed.empty());
 }
 
+// Pictures pass through buffers of some hundred kilobytes, which leave the allocator's pages full of holes; left alone,
+// those pages stay resident and the game seems to grow with every level. A new scene is when most of them have just
+// been freed.
+void GiveBackFreePages() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 void ClearScene() {
     while (Stage::Root().ChildCount() > 0) Stage::Root().DestroyChildren();
     FreeDestroyed();
@@ -136,6 +147,7 @@ void Stage::Step(float seconds) {
     components.LateUpdate();
     RunSystems(FramePhase::End);
     FreeDestroyed();
+    if (std::exchange(State().sceneChanged, false)) GiveBackFreePages();
 }
 
 void Stage::Run(float seconds) {
@@ -153,6 +165,7 @@ Node& Stage::LoadScene(const std::string& name) {
         if (!node->IsKeptAcrossScenes()) node->Destroy();
     }
     State().sceneName = name;
+    State().sceneChanged = true;
     return scene.Instantiate();
 }
 
