@@ -8,6 +8,8 @@
 #include "platform/window/Screen.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
+#include "tutorials/overlay/TutorialWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -88,6 +90,22 @@ TEST_F(IntroductionTest, OnlyTheTaughtSwapIsAccepted) {
     game.Drag(GridToHud({4, 5}), GridToHud({4, 4}));
     game.WaitForWindow("TutorialMatch3TasksUI");
     EXPECT_EQ(Core().TurnsManager->Turns, turns - 1);
+}
+
+TEST_F(IntroductionTest, TheHandStopsShowingTheSwapOnceItIsMade) {
+    Start();
+    PlayUntilOpen("TutorialMatch3IntroUI");
+    game.Wait(1);
+    const auto* window = UiManager::GetUI<TutorialMatch3IntroUI>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsShowingSwap());
+
+    game.Drag(GridToHud({4, 5}), GridToHud({4, 4}));
+    game.Wait(0.3f);
+    ASSERT_EQ(UiManager::GetUI<TutorialMatch3IntroUI>(), window) << "the window stays while the match is watched";
+    EXPECT_FALSE(window->IsShowingSwap());
+    EXPECT_FALSE(window->GetNode().GetInChildren<TutorialHandUI>());
+    game.WaitForWindow("TutorialMatch3TasksUI");
 }
 
 TEST_F(IntroductionTest, TheBackKeyJustBeforeAStepLeavesNoQuestionUnderIt) {

@@ -132,6 +132,7 @@ public:
         if (!IsSwapCell(e.Position1) || !IsSwapCell(e.Position2)) return;
 
         LockBoard();
+        if (auto* window = UiManager::GetUI<TutorialMatch3IntroUI>()) window->HideSwap();
         MonoGameHelper::ExecuteAfter(this, SecondsToWatchTheMatch, [this] { MoveTo<Match3TasksTutorialState>(); });
         TutorialAnalytics::Send("4_2_match3_match_introduced");
     }

@@ -85,10 +85,17 @@ void TutorialMatch3IntroUI::ShowSwap(Node& from, Node& to) {
     };
 
     slide(0);
-    Tweens::Value(this, 0.0f, 1.0f, SwapGestureSeconds, slide).SetEase(Ease::InOutCubic).SetLoops(-1);
-    Template::Load("Prefabs/UI/Tutorial/TutorialHandUI")
-        .Instantiate<TutorialHandUI>(&*_arrowContainer)
-        .Initialize(finger, Vec2(0));
+    _swapGesture = Tweens::Value(this, 0.0f, 1.0f, SwapGestureSeconds, slide).SetEase(Ease::InOutCubic).SetLoops(-1);
+    auto& hand = Template::Load("Prefabs/UI/Tutorial/TutorialHandUI").Instantiate<TutorialHandUI>(&*_arrowContainer);
+    hand.Initialize(finger, Vec2(0));
+    _finger = Handle(finger);
+    _hand = Handle(hand);
+}
+
+void TutorialMatch3IntroUI::HideSwap() {
+    _swapGesture.Kill();
+    if (_hand) _hand->GetNode().Destroy();
+    if (_finger) _finger->Destroy();
 }
 
 void TutorialCollectionsTabUI::OnClick() {

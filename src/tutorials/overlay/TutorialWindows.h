@@ -1,6 +1,7 @@
 // The tutorials' windows. A step knows its window by its class; how each looks and takes taps is in its template.
 #pragma once
 
+#include "platform/motion/Tween.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
 
 namespace Kavro {
@@ -49,6 +50,16 @@ class TutorialMatch3IntroUI final : public BaseTutorialUI {
 public:
     // A hand slides from one to the other, over and over.
     void ShowSwap(Node& from, Node& to);
+    // Once the swap is made, the hand goes: left sliding over the pieces that fall into the two cells, it would
+    // seem to ask for another swap.
+    void HideSwap();
+
+    bool IsShowingSwap() const { return _swapGesture.IsActive(); }
+
+private:
+    Tween _swapGesture;
+    Handle<Node> _finger;
+    Handle<TutorialHandUI> _hand;
 };
 
 class TutorialCollectionsTabUI final : public BaseTutorialUI {
