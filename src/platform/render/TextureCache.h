@@ -16,6 +16,9 @@ public:
         Vec2 origin{0}, size{0};
         // Whether every pixel of it is opaque.
         bool opaque = false;
+        // The part of the sprite beyond which every pixel is clear, in fractions from the bottom left, with a pixel to
+        // spare on each side so that filtering at its edge reads only clear pixels. Empty when the whole is clear.
+        Rect content{Vec2(0), Vec2(1)};
     };
 
     explicit TextureCache(RenderBackend& backend) : _backend(backend) {}
