@@ -221,6 +221,26 @@ TEST(Drawing, AQuadCoversOnlyThePartOfItsPictureThatIsNotClear) {
     }
 }
 
+TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
+    // Only the top left corner is red.
+    Bitmap corner(64, 64);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) corner.At(x, y) = {255, 0, 0, 255};
+    }
+    Screen::Resize(200, 200);
+    Node& scene = Template::Parse(R"(
+        <Node><Camera y="10" z="-15" fieldOfView="30" tilt="33.6"/><Ground><Sprite width="6" height="6"/></Ground></Node>)")
+                      .Instantiate();
+    scene.GetInChildren<WorldSprite>()->SetSprite(Sprite::FromBitmap(corner));
+
+    RecordingBackend backend;
+    Renderer(backend).Draw(scene);
+    // Of the six by six pieces the picture is drawn in, one.
+    EXPECT_EQ(backend.sent.size(), 6u);
+    const Bitmap frame = Screen::Capture();
+    EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
+}
+
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {
     Node& scene = Template::Parse(R"(
         <Node><Camera y="10" z="-15" fieldOfView="30" tilt="33.6"/><Billboard id="house" x="2" z="3"/></Node>)")

@@ -98,8 +98,10 @@ void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Colo
     for (int y = 0; y < divisions; ++y) {
         for (int x = 0; x < divisions; ++x) {
             const Vertex a = corner(x, y), b = corner(x + 1, y), c = corner(x + 1, y + 1), d = corner(x, y + 1);
-            // Off the ground a quad is mapped without perspective, so it can be cut down without bending it.
-            if (divisions == 1) _quad = QuadShape{rect, uv, color};
+            // Off the ground a quad is mapped without perspective, so it can be cut down without bending it. On the
+            // ground, a piece that would draw only clear pixels is left out.
+            _quad =
+                QuadShape{divisions == 1 ? rect : Rect{a.position, c.position}, {a.uv, c.uv}, color, divisions == 1};
             Triangles(sprite, std::array{a, b, c, c, d, a});
             _quad.reset();
         }
@@ -111,6 +113,11 @@ void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Colo
 void Renderer::TrimToContent() {
     const Rect& rect = _quad->rect;
     const Rect& uv = _quad->uv;
+    if (!_quad->isFlat) {
+        const Rect part{glm::min(uv.min, uv.max), glm::max(uv.min, uv.max)};
+        if (_region.coverage && !_region.coverage->Reaches(part)) _projected.clear();
+        return;
+    }
     Vec2 low(0), high(1);
     for (int axis = 0; axis < 2; ++axis) {
         const float span = uv.max[axis] - uv.min[axis];

@@ -46,10 +46,11 @@ private:
     // The first batch that is not hidden under an opaque picture that fills the screen.
     size_t _firstSeen = 0;
     std::vector<Vertex> _projected;
-    // The quad being drawn, when it is flat on the screen.
+    // The quad being drawn, or the piece of it on the ground.
     struct QuadShape {
         Rect rect, uv;
         Color color;
+        bool isFlat;
     };
     std::optional<QuadShape> _quad;
     float _screenHeight = 0;

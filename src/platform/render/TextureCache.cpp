@@ -69,6 +69,32 @@ Rect ContentOf(const Bitmap& bitmap) {
 
 }  // namespace
 
+Coverage::Coverage(const Bitmap& bitmap) : _width(bitmap.width), _height(bitmap.height) {
+    for (int y = 0; y < _height; ++y) {
+        const Bitmap::Pixel* row = &bitmap.At(0, y);
+        for (int x = 0; x < _width; ++x) {
+            if (row[x].a != 0) _cells.set(y * Side / _height * Side + x * Side / _width);
+        }
+    }
+}
+
+bool Coverage::Reaches(const Rect& part) const {
+    // The pixels under the part, and one more on each side for filtering.
+    const auto cells = [](float from, float to, int length) {
+        const int first = std::clamp(static_cast<int>(std::floor(from * length)) - 1, 0, length - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil(to * length)), 0, length - 1);
+        return std::pair(first * Side / length, last * Side / length);
+    };
+    const auto [left, right] = cells(part.min.x, part.max.x, _width);
+    const auto [top, bottom] = cells(1 - part.max.y, 1 - part.min.y, _height);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (_cells[y * Side + x]) return true;
+        }
+    }
+    return false;
+}
+
 TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUnit, bool grey) {
     SpriteData* data = sprite.Data();
     if (!data) {
@@ -117,7 +143,9 @@ TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
 
     const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
     texture->Write(0, 0, bitmap);
-    return {texture, {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap), ContentOf(bitmap)}};
+    return {texture,
+            {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap), ContentOf(bitmap),
+             std::make_shared<const Coverage>(bitmap)}};
 }
 
 TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
@@ -129,8 +157,12 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     }
 
     _page.texture->Write(_page.x, _page.y, rimmed);
-    const Region region{_page.texture.get(), Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
-                        Vec2(bitmap.width, bitmap.height) / float(PageSide), IsOpaque(bitmap), ContentOf(bitmap)};
+    const Region region{_page.texture.get(),
+                        Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
+                        Vec2(bitmap.width, bitmap.height) / float(PageSide),
+                        IsOpaque(bitmap),
+                        ContentOf(bitmap),
+                        std::make_shared<const Coverage>(bitmap)};
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
     return {_page.texture, region, _frame, true};
