@@ -67,6 +67,7 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
         _tint = item.graphic->Tint();
         _tint.a *= item.state.alpha;
         _toScreen = item.state.ToScreen(_lens);
+        _quad.reset();
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
