@@ -99,18 +99,16 @@ void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Colo
     for (int y = 0; y < divisions; ++y) {
         for (int x = 0; x < divisions; ++x) {
             const Vertex a = corner(x, y), b = corner(x + 1, y), c = corner(x + 1, y + 1), d = corner(x, y + 1);
-            // Off the ground a quad is mapped without perspective, so it can be cut down without bending it. On the
-            // ground, a piece that would draw only clear pixels is left out.
-            _quad =
-                QuadShape{divisions == 1 ? rect : Rect{a.position, c.position}, {a.uv, c.uv}, color, divisions == 1};
+            _quad = QuadShape{{a.position, c.position}, {a.uv, c.uv}, color, divisions == 1};
             Triangles(sprite, std::array{a, b, c, c, d, a});
             _quad.reset();
         }
     }
 }
 
-// Without a graphics card the pixels that a quad covers cost most, and many sprites have clear margins. The quad is
-// cut down to the part of its picture that is not clear.
+// Without a graphics card the pixels that a quad covers cost most, and many sprites have clear margins. Off the ground
+// a quad is mapped without perspective, so it can be cut down to the part of its picture that is not clear without
+// bending it; on the ground, a piece that would draw only clear pixels is left out.
 void Renderer::TrimToContent() {
     const Rect& rect = _quad->rect;
     const Rect& uv = _quad->uv;
