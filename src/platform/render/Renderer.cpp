@@ -121,9 +121,13 @@ void Renderer::TrimToContent() {
     for (int axis = 0; axis < 2; ++axis) {
         const float span = uv.max[axis] - uv.min[axis];
         if (span == 0) continue;
-        // Fractions of the quad at the content's edges, which run backwards in a flipped quad.
-        float from = (_region.content.min[axis] - uv.min[axis]) / span;
-        float to = (_region.content.max[axis] - uv.min[axis]) / span;
+        // Fractions of the quad at the content's edges, which run backwards in a flipped quad. Beyond the picture
+        // its outermost pixels are repeated, so content that reaches an edge goes on beyond it.
+        constexpr float Beyond = std::numeric_limits<float>::infinity();
+        const float lowest = _region.content.min[axis] > 0 ? _region.content.min[axis] : -Beyond;
+        const float highest = _region.content.max[axis] < 1 ? _region.content.max[axis] : Beyond;
+        float from = (lowest - uv.min[axis]) / span;
+        float to = (highest - uv.min[axis]) / span;
         if (from > to) std::swap(from, to);
         low[axis] = std::max(from, 0.0f);
         high[axis] = std::min(to, 1.0f);

@@ -79,6 +79,7 @@ Coverage::Coverage(const Bitmap& bitmap) : _width(bitmap.width), _height(bitmap.
 }
 
 bool Coverage::Reaches(const Rect& part) const {
+    if (_width == 0 || _height == 0) return false;
     // The pixels under the part, and one more on each side for filtering.
     const auto cells = [](float from, float to, int length) {
         const int first = std::clamp(static_cast<int>(std::floor(from * length)) - 1, 0, length - 1);
