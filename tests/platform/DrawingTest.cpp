@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
@@ -92,10 +93,12 @@ public:
     void DrawTriangles(Texture&, std::span<const ScreenVertex> vertices) override {
         events.push_back('d');
         vertexCount += vertices.size();
+        sent.insert(sent.end(), vertices.begin(), vertices.end());
     }
 
     std::vector<char> events;
     size_t vertexCount = 0;
+    std::vector<ScreenVertex> sent;
 };
 
 TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
@@ -186,6 +189,76 @@ TEST(Drawing, APictureReadsBackAsItWasSaved) {
         for (auto channel : {&Bitmap::Pixel::r, &Bitmap::Pixel::g, &Bitmap::Pixel::b})
             EXPECT_NEAR(got.*channel, want.*channel, 1) << "its colour stays multiplied by its alpha";
     }
+}
+
+TEST(Drawing, AQuadCoversOnlyThePartOfItsPictureThatIsNotClear) {
+    // A red block in columns 20 to 27 and rows 4 to 11 from the top, drawn twice as large in the bottom left corner.
+    Bitmap margins(32, 32);
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 20; x < 28; ++x) margins.At(x, y) = {255, 0, 0, 255};
+    }
+    const Sprite block = Sprite::FromBitmap(margins), clear = Sprite::FromBitmap(Bitmap(32, 32));
+
+    struct Case {
+        const char* flips;
+        Sprite sprite;
+        Rect sent;  // from the top left, with a texture pixel to spare for filtering
+    };
+    for (const auto& [flips, sprite, sent] : {
+             Case{"", block, {{38, 42}, {58, 62}}},
+             Case{R"(flipX="true")", block, {{6, 42}, {26, 62}}},
+             Case{R"(flipY="true")", block, {{38, 74}, {58, 94}}},
+             Case{R"(flipX="true" flipY="true")", block, {{6, 74}, {26, 94}}},
+             Case{"", clear, {}},
+         }) {
+        Screen::Resize(100, 100);
+        Node& canvas = Template::Parse(fmt::format(R"(
+            <Canvas scaleFactor="1">
+              <Image anchor="fill" color="#000"/><Image anchor="bottomLeft" size="64" {}/>
+            </Canvas>)",
+                                                   flips))
+                           .Instantiate();
+        canvas.Child(1).Get<Image>()->SetSprite(sprite);
+
+        RecordingBackend backend;
+        Renderer(backend).Draw(canvas);
+        ASSERT_EQ(backend.sent.size(), sent.IsEmpty() ? 6u : 12u) << flips;
+        if (!sent.IsEmpty()) {
+            Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
+            for (size_t i = 6; i < 12; ++i) bounds = bounds.Including({backend.sent[i].x, backend.sent[i].y});
+            EXPECT_EQ(bounds, sent) << flips;
+        }
+
+        // The block is where it was, and all of it.
+        const Bitmap frame = Screen::Capture();
+        const Vec2 middle = sent.Center();
+        if (!sent.IsEmpty()) {
+            EXPECT_EQ(Rgb(frame, int(middle.x), int(middle.y)), 0xff0000) << flips;
+        }
+        const auto lit = std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 0; });
+        EXPECT_EQ(lit, sent.IsEmpty() ? 0 : 18 * 18) << flips;
+        canvas.Destroy();
+    }
+}
+
+TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
+    // Only the top left corner is red.
+    Bitmap corner(64, 64);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) corner.At(x, y) = {255, 0, 0, 255};
+    }
+    Screen::Resize(200, 200);
+    Node& scene = Template::Parse(R"(
+        <Node><Camera y="10" z="-15" fieldOfView="30" tilt="33.6"/><Ground><Sprite width="6" height="6"/></Ground></Node>)")
+                      .Instantiate();
+    scene.GetInChildren<WorldSprite>()->SetSprite(Sprite::FromBitmap(corner));
+
+    RecordingBackend backend;
+    Renderer(backend).Draw(scene);
+    // Of the six by six pieces the picture is drawn in, one.
+    EXPECT_EQ(backend.sent.size(), 6u);
+    const Bitmap frame = Screen::Capture();
+    EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {

@@ -67,6 +67,7 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
         _tint = item.graphic->Tint();
         _tint.a *= item.state.alpha;
         _toScreen = item.state.ToScreen(_lens);
+        _quad.reset();
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
@@ -98,9 +99,53 @@ void Renderer::Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Colo
     for (int y = 0; y < divisions; ++y) {
         for (int x = 0; x < divisions; ++x) {
             const Vertex a = corner(x, y), b = corner(x + 1, y), c = corner(x + 1, y + 1), d = corner(x, y + 1);
+            _quad = QuadShape{{a.position, c.position}, {a.uv, c.uv}, color, divisions == 1};
             Triangles(sprite, std::array{a, b, c, c, d, a});
+            _quad.reset();
         }
     }
+}
+
+// Without a graphics card the pixels that a quad covers cost most, and many sprites have clear margins. Off the ground
+// a quad is mapped without perspective, so it can be cut down to the part of its picture that is not clear without
+// bending it; on the ground, a piece that would draw only clear pixels is left out.
+void Renderer::TrimToContent() {
+    const Rect& rect = _quad->rect;
+    const Rect& uv = _quad->uv;
+    if (!_quad->isFlat) {
+        const Rect part{glm::min(uv.min, uv.max), glm::max(uv.min, uv.max)};
+        if (_region.coverage && !_region.coverage->Reaches(part)) _projected.clear();
+        return;
+    }
+    Vec2 low(0), high(1);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float span = uv.max[axis] - uv.min[axis];
+        if (span == 0) continue;
+        // Fractions of the quad at the content's edges, which run backwards in a flipped quad. Beyond the picture
+        // its outermost pixels are repeated, so content that reaches an edge goes on beyond it.
+        constexpr float Beyond = std::numeric_limits<float>::infinity();
+        const float lowest = _region.content.min[axis] > 0 ? _region.content.min[axis] : -Beyond;
+        const float highest = _region.content.max[axis] < 1 ? _region.content.max[axis] : Beyond;
+        float from = (lowest - uv.min[axis]) / span;
+        float to = (highest - uv.min[axis]) / span;
+        if (from > to) std::swap(from, to);
+        low[axis] = std::max(from, 0.0f);
+        high[axis] = std::min(to, 1.0f);
+    }
+    if (low == Vec2(0) && high == Vec2(1)) return;
+    if (!(low.x < high.x && low.y < high.y)) {
+        _projected.clear();
+        return;
+    }
+
+    const auto corner = [&](float x, float y) {
+        const Vec2 fraction(x, y);
+        return Vertex{glm::mix(rect.min, rect.max, fraction), glm::mix(uv.min, uv.max, fraction), _quad->color};
+    };
+    const Vertex a = corner(low.x, low.y), b = corner(high.x, low.y), c = corner(high.x, high.y),
+                 d = corner(low.x, high.y);
+    _projected.assign({a, b, c, c, d, a});
+    for (Vertex& vertex : _projected) vertex.position = _toScreen(vertex.position);
 }
 
 void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices) {
@@ -125,6 +170,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     }
 
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
+    if (_quad) TrimToContent();
     // What lies under it need not be drawn, though its pictures are made ready for when it goes.
     if (CoversScreen(_projected)) {
         Flush();

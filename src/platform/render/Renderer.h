@@ -19,6 +19,7 @@ private:
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
     bool CoversScreen(std::span<const Vertex> projected) const;
+    void TrimToContent();
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -45,6 +46,13 @@ private:
     // The first batch that is not hidden under an opaque picture that fills the screen.
     size_t _firstSeen = 0;
     std::vector<Vertex> _projected;
+    // The quad being drawn, or the piece of it on the ground.
+    struct QuadShape {
+        Rect rect, uv;
+        Color color;
+        bool isFlat;
+    };
+    std::optional<QuadShape> _quad;
     float _screenHeight = 0;
 };
 

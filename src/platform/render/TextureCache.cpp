@@ -52,7 +52,54 @@ bool IsOpaque(const Bitmap& bitmap) {
     return std::ranges::all_of(bitmap.pixels, [](Bitmap::Pixel p) { return p.a == 255; });
 }
 
+Rect ContentOf(const Bitmap& bitmap) {
+    int left = bitmap.width, right = -1, top = bitmap.height, bottom = -1;
+    for (int y = 0; y < bitmap.height; ++y) {
+        const Bitmap::Pixel* row = &bitmap.At(0, y);
+        int first = 0, last = bitmap.width - 1;
+        while (first <= last && row[first].a == 0) ++first;
+        if (first > last) continue;
+        while (row[last].a == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    const Vec2 size(bitmap.width, bitmap.height);
+    const Vec2 low = glm::max(Vec2(left - 1, bitmap.height - bottom - 2) / size, Vec2(0));
+    const Vec2 high = glm::min(Vec2(right + 2, bitmap.height - top + 1) / size, Vec2(1));
+    return {low, high};
+}
+
 }  // namespace
+
+Coverage::Coverage(const Bitmap& bitmap) : _width(bitmap.width), _height(bitmap.height) {
+    for (int y = 0; y < _height; ++y) {
+        const Bitmap::Pixel* row = &bitmap.At(0, y);
+        for (int x = 0; x < _width; ++x) {
+            if (row[x].a != 0) _cells.set(y * Side / _height * Side + x * Side / _width);
+        }
+    }
+}
+
+bool Coverage::Reaches(const Rect& part) const {
+    if (_width == 0 || _height == 0) return false;
+    // The pixels under the part, and one more on each side for filtering.
+    const auto cells = [](float from, float to, int length) {
+        const int first = std::clamp(static_cast<int>(std::floor(from * length)) - 1, 0, length - 1);
+        const int last = std::clamp(static_cast<int>(std::ceil(to * length)), 0, length - 1);
+        return std::pair(first * Side / length, last * Side / length);
+    };
+    const auto [left, right] = cells(part.min.x, part.max.x, _width);
+    const auto [top, bottom] = cells(1 - part.max.y, 1 - part.min.y, _height);
+    for (int y = top; y <= bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (_cells[y * Side + x]) return true;
+        }
+    }
+    return false;
+}
 
 TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUnit, bool grey) {
     SpriteData* data = sprite.Data();
@@ -103,7 +150,9 @@ TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
 
     const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
     texture->Write(0, 0, bitmap);
-    return {texture, {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap)}};
+    return {texture,
+            {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap), ContentOf(bitmap),
+             std::make_shared<const Coverage>(bitmap)}};
 }
 
 TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
@@ -115,8 +164,12 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     }
 
     _page.texture->Write(_page.x, _page.y, rimmed);
-    const Region region{_page.texture.get(), Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
-                        Vec2(bitmap.width, bitmap.height) / float(PageSide), IsOpaque(bitmap)};
+    const Region region{_page.texture.get(),
+                        Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
+                        Vec2(bitmap.width, bitmap.height) / float(PageSide),
+                        IsOpaque(bitmap),
+                        ContentOf(bitmap),
+                        std::make_shared<const Coverage>(bitmap)};
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
     return {_page.texture, region, _frame, Time.unscaledTime, true};

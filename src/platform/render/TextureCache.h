@@ -2,11 +2,28 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <unordered_map>
 
 #include "platform/render/RenderBackend.h"
 
 namespace Kavro {
+
+// Which cells of a coarse grid over a picture hold a pixel that is not clear.
+class Coverage {
+public:
+    explicit Coverage(const Bitmap& bitmap);
+
+    // Whether filtering could read a pixel that is not clear anywhere in the part, given in fractions from the bottom
+    // left.
+    bool Reaches(const Rect& part) const;
+
+private:
+    static constexpr int Side = 16;
+
+    int _width, _height;
+    std::bitset<Side * Side> _cells;  // the top row first
+};
 
 class TextureCache {
 public:
@@ -16,6 +33,11 @@ public:
         Vec2 origin{0}, size{0};
         // Whether every pixel of it is opaque.
         bool opaque = false;
+        // The part of the sprite beyond which every pixel is clear, in fractions from the bottom left, with a pixel to
+        // spare on each side so that filtering at its edge reads only clear pixels. Empty when the whole is clear.
+        Rect content{Vec2(0), Vec2(1)};
+        // None when every pixel may show.
+        std::shared_ptr<const Coverage> coverage;
     };
 
     explicit TextureCache(RenderBackend& backend) : _backend(backend) {}
