@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
+#include "platform/draw/SpriteData.h"
 
 namespace Kavro {
 namespace {
@@ -59,6 +60,53 @@ TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
         cache.Find(picture, 1, false);
         EXPECT_EQ(backend.alive, 1) << "when it is drawn again";
     }
+}
+
+// Keeps what is written to its textures.
+class KeepingBackend : public RenderBackend {
+public:
+    class KeptTexture : public Texture {
+    public:
+        KeptTexture(int width, int height) : pixels(width, height) {}
+        void Write(int x, int y, const Bitmap& part) override {
+            for (int row = 0; row < part.height; ++row)
+                std::copy_n(&part.At(0, row), part.width, &pixels.At(x, y + row));
+        }
+        Bitmap pixels;
+    };
+
+    std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+        return std::make_unique<KeptTexture>(width, height);
+    }
+    void BeginFrame(int, int, Color) override {}
+    void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
+};
+
+// A large picture that comes back after its texture went is read into a new one a band at a time, with the same
+// pixels as when it was decoded whole; drawn smaller or grey, it is decoded whole.
+TEST(TextureCache, ReadsALargePictureBackInBands) {
+    KeepingBackend backend;
+    TextureCache cache(backend);
+    const Sprite ground = Sprite::Load("town/ground");
+    const Bitmap whole = ground.Data()->Pixels();
+    ASSERT_GT(whole.width * whole.height, 1 << 20);
+    const float fullDetail = static_cast<float>(whole.width) / ground.Size().x;
+
+    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "before its size is known";
+    cache.Find(ground, fullDetail, false);
+    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "while it has its texture";
+    for (int frame = 0; frame < 400; ++frame) cache.EndFrame();
+
+    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, true)) << "grey";
+    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail / 4, false)) << "drawn smaller";
+    ASSERT_TRUE(cache.ReadsInBands(ground, fullDetail, false));
+    const TextureCache::Region region = cache.Find(ground, fullDetail, false);
+    const auto& texture = static_cast<const KeepingBackend::KeptTexture&>(*region.texture);
+    EXPECT_EQ(texture.pixels.width, whole.width);
+    EXPECT_EQ(texture.pixels.height, whole.height);
+    EXPECT_TRUE(texture.pixels.pixels == whole.pixels);
+    EXPECT_TRUE(region.opaque);
+    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "once it has its texture again";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <csetjmp>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -95,6 +97,61 @@ std::optional<Bitmap> DecodePng(std::string_view bytes) {
     return bitmap;
 }
 
+struct PngSource {
+    std::string_view bytes;
+    size_t at = 0;
+};
+
+void ReadFromMemory(png_structp png, png_bytep into, png_size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->at < length) png_error(png, "truncated");
+    std::memcpy(into, source->bytes.data() + source->at, length);
+    source->at += length;
+}
+
+// Nothing in here may need a destructor: a damaged file jumps straight out of it.
+bool ReadBands(png_structp png, png_infop info, int bandRows, Bitmap& band, const SpriteData::BandStart& start,
+               const SpriteData::BandTake& take) {
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    // Only what comes out as it is stored; the rest is left to the decoder that corrects colours.
+    if (depth != 8 || interlace != PNG_INTERLACE_NONE ||
+        (colour != PNG_COLOR_TYPE_RGB && colour != PNG_COLOR_TYPE_RGB_ALPHA) ||
+        png_get_valid(png, info, PNG_INFO_tRNS | PNG_INFO_gAMA | PNG_INFO_iCCP | PNG_INFO_cHRM | PNG_INFO_sBIT) ||
+        width > MaxSide || height > MaxSide)
+        return false;
+    if (colour == PNG_COLOR_TYPE_RGB) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    if (!start(static_cast<int>(width), static_cast<int>(height))) return false;
+
+    for (int top = 0; top < static_cast<int>(height); top += band.height) {
+        const int rows = std::min(bandRows, static_cast<int>(height) - top);
+        if (band.width != static_cast<int>(width) || band.height != rows) band = Bitmap(static_cast<int>(width), rows);
+        for (int row = 0; row < rows; ++row) png_read_row(png, reinterpret_cast<png_bytep>(&band.At(0, row)), nullptr);
+        Premultiply(band);
+        take(top, band);
+    }
+    return true;
+}
+
+bool DecodePngInBands(std::string_view bytes, int bandRows, const SpriteData::BandStart& start,
+                      const SpriteData::BandTake& take) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes};
+    Bitmap band;
+    bool isRead = false;
+    if (info && setjmp(png_jmpbuf(png)) == 0) {
+        png_set_read_fn(png, &source, ReadFromMemory);
+        isRead = ReadBands(png, info, bandRows, band, start, take);
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return isRead;
+}
+
 }  // namespace
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
@@ -147,6 +204,12 @@ static Bitmap ReadPixels(const std::string& spriteName) {
 Bitmap SpriteData::Pixels() {
     if (bitmap) return *bitmap;
     return decoding.valid() ? decoding.get() : ReadPixels(name);
+}
+
+bool SpriteData::ReadInBands(int bandRows, const BandStart& start, const BandTake& take) {
+    if (!isFile || bitmap || decoding.valid()) return false;
+    const std::optional<std::string> bytes = Resources::Read("art/" + name + ".png");
+    return bytes && bytes->starts_with("\x89PNG") && DecodePngInBands(*bytes, bandRows, start, take);
 }
 
 void SpriteData::BeginDecoding() {

@@ -1,6 +1,7 @@
 // What a Sprite stands for; only the renderer looks inside.
 #pragma once
 
+#include <functional>
 #include <future>
 
 #include "platform/draw/Sprite.h"
@@ -10,6 +11,12 @@ namespace Kavro {
 struct SpriteData : std::enable_shared_from_this<SpriteData> {
     // Decodes the file each time: textures, not bitmaps, are what is kept.
     Bitmap Pixels();
+    // A band of rows at a time, so that a large picture is never held whole: `start` is told its size and says
+    // whether to go on, and `take` gets each band from the top down. False when the file is not one that can be
+    // read so, or is damaged; then Pixels() is the way.
+    using BandStart = std::function<bool(int width, int height)>;
+    using BandTake = std::function<void(int top, const Bitmap& band)>;
+    bool ReadInBands(int bandRows, const BandStart& start, const BandTake& take);
     // On another thread, for the next call of Pixels().
     void BeginDecoding();
     // The convex outline of the opaque part, in fractions of the sprite.

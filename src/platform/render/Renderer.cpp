@@ -162,7 +162,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
 
     if (!_waitsForSprites) {
-        if (_textures.IsNew(sprite)) {
+        if (_textures.IsNew(sprite) && !_textures.ReadsInBands(sprite, Magnification(sprite, _projected), state.grey)) {
             sprite.Data()->BeginDecoding();
             _metNewSprite = true;
         }

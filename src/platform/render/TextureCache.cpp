@@ -9,6 +9,11 @@ namespace {
 constexpr int PageSide = 1024;
 constexpr int MaxSharedSide = 256;
 constexpr int MaxPages = 8;
+// A picture of at least so many pixels that comes back at full detail is read into its texture a band at a time, so
+// that it is never held whole beside its texture. The first time, it is decoded whole, with the others, to learn its
+// size.
+constexpr float BandedArea = 1 << 20;
+constexpr int BandRows = 64;
 // A texture goes when it has not been drawn for so many frames or so much of the frames' time, whichever comes first:
 // the time holds when the frames are drawn far apart, and the count when they are drawn without time passing.
 constexpr int FramesKept = 300;
@@ -112,6 +117,8 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         return _white.region;
     }
 
+    if (ReadsInBands(sprite, pixelsPerUnit, grey)) PlaceInBands(_entries[data]);
+
     Entry& entry = _entries[data];
     std::optional<Bitmap> pixels;
     if (entry.sprite.expired() || entry.version != data->version) {
@@ -122,10 +129,7 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
     }
 
-    // Filtering copes with up to two texture pixels to a screen pixel; beyond that it needs a smaller picture.
-    int level = 0;
-    for (float ratio = entry.density / pixelsPerUnit; ratio > 1.95f && level < Levels - 1; ratio /= 2) ++level;
-
+    const int level = LevelOf(entry.density, pixelsPerUnit);
     Placed& form = entry.forms[level * 2 + grey];
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
@@ -143,6 +147,42 @@ bool TextureCache::IsNew(const Sprite& sprite) const {
     const auto entry = _entries.find(sprite.Data());
     return entry == _entries.end() ||
            std::ranges::none_of(entry->second.forms, [](auto& form) { return !!form.texture; });
+}
+
+int TextureCache::LevelOf(float density, float pixelsPerUnit) {
+    // Filtering copes with up to two texture pixels to a screen pixel; beyond that it needs a smaller picture.
+    int level = 0;
+    for (float ratio = density / pixelsPerUnit; ratio > 1.95f && level < Levels - 1; ratio /= 2) ++level;
+    return level;
+}
+
+bool TextureCache::ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const {
+    const SpriteData* data = sprite.Data();
+    if (!data || !data->isFile || grey || data->size.x * data->size.y < BandedArea) return false;
+    // Its size is known from an earlier texture.
+    const auto found = _entries.find(data);
+    if (found == _entries.end()) return false;
+    const Entry& entry = found->second;
+    return !entry.sprite.expired() && entry.version == data->version && !entry.forms[0].texture &&
+           LevelOf(entry.density, pixelsPerUnit) == 0;
+}
+
+void TextureCache::PlaceInBands(Entry& entry) {
+    SpriteData& data = *entry.sprite.lock();
+    Placed placed;
+    const bool isPlaced = data.ReadInBands(
+        BandRows,
+        [&](int width, int height) {
+            if (width / data.size.x != entry.density) return false;
+            placed.texture = _backend.CreateTexture(width, height);
+            placed.region = {placed.texture.get(), Vec2(0), Vec2(1), true};
+            return true;
+        },
+        [&](int top, const Bitmap& band) {
+            placed.texture->Write(0, top, band);
+            placed.region.opaque = placed.region.opaque && IsOpaque(band);
+        });
+    if (isPlaced) entry.forms[0] = placed;
 }
 
 TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {

@@ -48,6 +48,10 @@ public:
     // Whether Find() has no texture of the sprite yet, and would have to read its file.
     bool IsNew(const Sprite& sprite) const;
 
+    // Whether Find() would read the sprite's file into its texture itself, a band at a time, with no need for it to be
+    // decoded beforehand.
+    bool ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
+
     // Regions stay valid until this is called.
     void EndFrame();
 
@@ -77,6 +81,9 @@ private:
 
     Placed Place(const Bitmap& bitmap, bool mayShare);
     Placed PlaceOnPage(const Bitmap& bitmap);
+    // The full-detail form, unless the file cannot be read so.
+    void PlaceInBands(Entry& entry);
+    static int LevelOf(float density, float pixelsPerUnit);
 
     RenderBackend& _backend;
     std::unordered_map<const SpriteData*, Entry> _entries;
