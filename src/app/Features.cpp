@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "match3/screens/common/PlugIntoTown.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
@@ -117,6 +118,7 @@ constexpr StepRow Steps[] = {
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
+    {Moment::SessionCreated, [](GameSession&) { PlugScreensIntoTown(); }},
     {Moment::SocialNetwork, StartSocialNetwork},
     {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
 };
