@@ -113,12 +113,12 @@ struct StepRow {
 
 // Within a moment they run from the top down.
 constexpr StepRow Steps[] = {
+    {Moment::SessionCreated, [](GameSession&) { PlugScreensIntoTown(); }},
     {Moment::SessionCreated, [](GameSession&) { TownScenery::PrefetchGround(); }},
     {Moment::SessionCreated, [](GameSession&) { AnalyticsManager::Prepare(); }},
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
-    {Moment::SessionCreated, [](GameSession&) { PlugScreensIntoTown(); }},
     {Moment::SocialNetwork, StartSocialNetwork},
     {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
 };
