@@ -4,6 +4,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "match3/screens/common/PlugIntoTown.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
@@ -112,6 +113,7 @@ struct StepRow {
 
 // Within a moment they run from the top down.
 constexpr StepRow Steps[] = {
+    {Moment::SessionCreated, [](GameSession&) { PlugScreensIntoTown(); }},
     {Moment::SessionCreated, [](GameSession&) { TownScenery::PrefetchGround(); }},
     {Moment::SessionCreated, [](GameSession&) { AnalyticsManager::Prepare(); }},
     {Moment::SessionCreated, ShareStateHandlers},

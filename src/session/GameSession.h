@@ -9,6 +9,7 @@
 #include "core/time/DateTime.h"
 #include "gamedata/GameData.h"
 #include "platform/base/Owner.h"
+#include "progress/IProgressSession.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 
@@ -25,7 +26,7 @@ struct GameSessionHooks {
 };
 
 /// It also owns the completions that must outlive a window, such as a payout.
-class GameSession : public Owner {
+class GameSession final : public Owner, public IProgressSession {
 public:
     explicit GameSession(GameSessionHooks hooks = {});
     GameSession(const GameSession&) = delete;
@@ -38,8 +39,8 @@ public:
     void InitializeManagers();
 
     // Both throw until the start-up has set them.
-    Kavro::PlayerProgress& PlayerProgress() const;
-    Kavro::CommandProcessor& CommandProcessor() const;
+    Kavro::PlayerProgress& PlayerProgress() const override;
+    Kavro::CommandProcessor& CommandProcessor() const override;
     bool HasPlayerProgress() const { return _playerProgress != nullptr; }
 
     /// Ends the game. The progress stays readable until the session is freed.

@@ -221,6 +221,13 @@ TEST_F(TownScreenTest, ATabPressedWhileThePanelSlidesOutBringsItBack) {
     game.WaitUntil(IsQueueIdle, "the side panel's step to end");
 }
 
+TEST_F(TownScreenTest, TheSidePanelsHelpButtonOpensTheMechanicsHelp) {
+    game.Boot();
+    game.Tap("settingsTab/foldedState");
+    game.Tap("helpButton");
+    game.WaitUntil([&] { return game.IsOpen("MechanicTutorialUI"); }, "the help on the mechanics");
+}
+
 TEST_F(TownScreenTest, APanelStaysHiddenUntilTheLastOverlayCloses) {
     game.Boot();
     const UIOverlayConfig overlay{.HideTopPanelWhenOpen = true};

@@ -4,11 +4,13 @@
 #include <chrono>
 
 #include "core/time/TimeHelper.h"
-#include "session/GameSession.h"
+#include "progress/IProgressSession.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
 
 namespace Kavro {
 
-M3WinsManager::M3WinsManager(GameSession& session)
+M3WinsManager::M3WinsManager(IProgressSession& session)
     : _session(session), _wins(session.PlayerProgress().M3WinsState.GetWins()) {
     if (!_wins) _wins = std::make_shared<std::vector<M3WinsByDay>>();
     RemoveOldWinsAndSave();

@@ -9,7 +9,7 @@
 
 namespace Kavro {
 
-class GameSession;
+class IProgressSession;
 
 class M3WinsManager : public IManager, public ISubscriber<Match3WonEvent> {
 public:
@@ -17,7 +17,7 @@ public:
     static constexpr int TO_AVERAGE_DAYS = 28;
     static constexpr int BP_AVERAGE_DAYS = 14;
 
-    explicit M3WinsManager(GameSession& session);
+    explicit M3WinsManager(IProgressSession& session);
 
     /// Days without a win count as well.
     float GetAverageWinsCount(int days) const;
@@ -28,7 +28,7 @@ private:
     void AddSession();
     void RemoveOldWinsAndSave();
 
-    GameSession& _session;
+    IProgressSession& _session;
     M3WinsState::Wins _wins;
 };
 

@@ -3,8 +3,8 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Stage.h"
+#include "progress/IProgressSession.h"
 #include "progress/save/LocalSave.h"
-#include "session/GameSession.h"
 
 namespace Kavro {
 
@@ -14,7 +14,7 @@ constexpr double RetrySeconds = 1;
 
 }  // namespace
 
-PlayerProgressSaveLocalManager::PlayerProgressSaveLocalManager(GameSession& session) : _session(session) {
+PlayerProgressSaveLocalManager::PlayerProgressSaveLocalManager(IProgressSession& session) : _session(session) {
     Subscribe();
     MonoGameHelper::AddOnUpdateListener(this, [this] { OnUpdate(); });
     MonoGameHelper::AddOnAppPauseListener(this, [this](bool isPaused) { OnAppPause(isPaused); });

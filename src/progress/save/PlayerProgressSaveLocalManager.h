@@ -8,7 +8,7 @@
 
 namespace Kavro {
 
-class GameSession;
+class IProgressSession;
 
 /// The key of the session's save manager, local or remote.
 class IPlayerProgressSaveManager : public IManager {
@@ -23,7 +23,7 @@ class PlayerProgressSaveLocalManager : public IPlayerProgressSaveManager,
                                        public ISubscriber<PlayerProgressChangedEvent>,
                                        public ISubscriber<OnMatch3GameResultEvent> {
 public:
-    explicit PlayerProgressSaveLocalManager(GameSession& session);
+    explicit PlayerProgressSaveLocalManager(IProgressSession& session);
 
     /// Does nothing once the progress is locked. After a failure it is tried again, once a second.
     bool SavePlayerProgress() override;
@@ -40,7 +40,7 @@ private:
     void SaveIfChanged();
     bool Write(const PlayerProgress& playerProgress);
 
-    GameSession& _session;
+    IProgressSession& _session;
     bool _isPaused = false;
     bool _isPlayerProgressChanged = false;
     bool _isSavingInProcess = false;

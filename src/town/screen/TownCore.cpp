@@ -5,7 +5,6 @@
 #include "core/log/GameLogger.h"
 #include "core/sound/SoundManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
-#include "match3/screens/briefing/BriefingPopupAction.h"
 #include "platform/scene/Stage.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -17,6 +16,7 @@
 #include "town/map/TownEffects.h"
 #include "town/quests/BuildingSteps.h"
 #include "town/quests/QuestCommands.h"
+#include "town/screen/LevelScreenHooks.h"
 #include "town/screen/TownHelper.h"
 #include "town/screen/TownLoading.h"
 #include "town/screen/TownMainUI.h"
@@ -195,8 +195,7 @@ void TownCore::OnUnavailableBuildingClick(const std::string& id) {
 }
 
 void TownCore::QueueBriefing(const std::string& id, bool immediate) {
-    immediate ? QueueInTown<BriefingImmediatePopupAction>(_gameSession, id)
-              : QueueInTown<BriefingPopupAction>(_gameSession, id);
+    if (const auto& queue = LevelScreenHooks::Instance().QueueBriefing) queue(_gameSession, id, immediate);
 }
 
 void TownCore::OnTownGateClicked(const std::string& toTownId) {
@@ -306,7 +305,9 @@ void TownCore::OnEvent(const OpenBriefingPopupEvent& e) {
     if (id.empty()) return;
     if (!e.Immediate) return OnBuildingClick(id, false);
 
-    if (dynamic_cast<BriefingPopupAction*>(TownActionQueueManager::Instance().GetNextQueueAction().get())) return;
+    const auto& isBriefing = LevelScreenHooks::Instance().IsBriefing;
+    const std::shared_ptr<BaseQueueAction> next = TownActionQueueManager::Instance().GetNextQueueAction();
+    if (isBriefing && next && isBriefing(*next)) return;
     QueueBriefing(id, true);
 }
 

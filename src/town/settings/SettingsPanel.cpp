@@ -1,7 +1,6 @@
 #include "town/settings/SettingsPanel.h"
 
 #include "core/sound/SoundManager.h"
-#include "match3/screens/help/MechanicTutorialUI.h"
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
@@ -10,6 +9,7 @@
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/ProfileSettingsUI.h"
+#include "town/screen/LevelScreenHooks.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
@@ -104,7 +104,7 @@ void SettingsPanel::OpenProfile() {
 }
 
 void SettingsPanel::OpenHelp() {
-    UiManager::GetOrCreateUi<MechanicTutorialUI>(_gameSession).Initialize();
+    if (const auto& show = LevelScreenHooks::Instance().ShowMechanicsHelp) show(*_gameSession);
 }
 
 void SettingsPanel::FoldPanel() {
