@@ -165,6 +165,12 @@ TEST(AvatarLoader, ShowsOnlyTheLatestUsersPictureAndOnlyFromTheWeb) {
     EXPECT_FALSE(showsDownload("bob", server.Url()));
     EXPECT_TRUE(showsDownload("ann", server.Url()));
     EXPECT_EQ(server.Requests().size(), 3u);
+
+    // No address and no picture of that user: what is shown stays.
+    const Sprite shown = loader.CurrentAvatarPicture();
+    loader.LoadAvatarPicture("carl", "", true);
+    EXPECT_EQ(loader.CurrentAvatarPicture(), shown);
+    EXPECT_NE(shown, AvatarLoader::DefaultAvatarTexture());
 }
 
 }  // namespace

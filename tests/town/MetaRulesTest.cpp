@@ -45,6 +45,40 @@ protected:
         return reward;
     }
 
+    /// What the player holds that a payout may change.
+    struct Holdings {
+        std::map<std::string, int> Counts;  // Items held, by id; none of those at 0.
+        std::int64_t InfiniteLivesEnd = 0;
+    };
+
+    Holdings Hold() {
+        Holdings holdings{.InfiniteLivesEnd = Progress().LivesState.GetInfiniteTimeEnd()};
+        for (const ItemState& state : Progress().Items.States) {
+            if (state.Count != 0) holdings.Counts[state.Id] = state.Count;
+        }
+        return holdings;
+    }
+
+    /// Checks that the holdings changed from `before` by exactly the template's rewards, less what it took.
+    void ExpectPaid(Holdings before, std::span<const Reward> rewards, std::span<const Price> taken = {}) {
+        for (const Price& price : taken) before.Counts[price.ItemId] -= price.Count;
+        for (const Reward& reward : rewards) {
+            switch (reward.Type) {
+                case RewardType::Item: before.Counts[reward.Id] += reward.Count; break;
+                case RewardType::InfiniteLives:
+                    before.InfiniteLivesEnd =
+                        std::max(before.InfiniteLivesEnd, TimeHelper::NowTotalSeconds()) + reward.Count;
+                    break;
+                default: ADD_FAILURE() << "This test has no check for the reward " << reward.Serialize();
+            }
+        }
+        std::erase_if(before.Counts, [](const auto& entry) { return entry.second == 0; });
+
+        const Holdings after = Hold();
+        EXPECT_EQ(after.Counts, before.Counts);
+        EXPECT_EQ(after.InfiniteLivesEnd, before.InfiniteLivesEnd);
+    }
+
     DailyBonusState& daily = Progress().DailyBonusState;
     const Match3LevelsState& levels = Progress().Match3Levels;
 };
@@ -136,6 +170,28 @@ TEST_F(MetaRulesTest, AssemblingTakesOneFullSetAndLeavesTheRest) {
     EXPECT_FALSE(Progress().CollectionsState.GetCollectionState("collection_1").GiftSeen);
     EXPECT_EQ(analytics.Values("seenCompleted", "type").size(), 1u);
     EXPECT_EQ(analytics.Values("itemSpend", "amount").at(0), std::to_string(element.Count));
+}
+
+TEST_F(MetaRulesTest, EachCollectionPaysItsRewardsItemByItemForOneSetOfItsElements) {
+    for (const CollectionTemplate& collection : data.Templates().GetAllCollections()) {
+        SCOPED_TRACE(collection.Id);
+        ASSERT_TRUE(Run(AddCollectionRequiredElementsCommand(collection.Id)));
+        const Holdings before = Hold();
+        ASSERT_TRUE(Run(AssembleCollectionCommand(collection.Id)));
+        ExpectPaid(before, collection.Rewards, collection.RequiredItems);
+    }
+}
+
+TEST_F(MetaRulesTest, EachReturnVisitPaysItsRewardsItemByItemOnce) {
+    for (const ReturnVisitTemplate& visit : data.Templates().GetReturnVisitTemplates()) {
+        SCOPED_TRACE(visit.Id);
+        Progress().ReturnVisitState.SetPendingReturnVisit(visit.Id);
+        const Holdings before = Hold();
+        ASSERT_TRUE(Run(ApplyReturnVisitRewardCommand()));
+        ExpectPaid(before, visit.Rewards);
+
+        EXPECT_EQ(Refusal(ApplyReturnVisitRewardCommand()), NoPendingReturnVisit);
+    }
 }
 
 TEST_F(MetaRulesTest, DailyBonusDaysChangeAtLocalMidnightAndAMissedOneStartsAnotherCycle) {

@@ -77,6 +77,20 @@ TEST_F(TricksTest, TheGloveSwapsWithoutAMatchButNotThroughAWall) {
     EXPECT_EQ(MovesLeft(), 25);
 }
 
+TEST_F(TricksTest, AChipSelectedBeforeTheGloveStaysSelectedAndIsTheOneMoved) {
+    Play("at 4,4 = pink\nat 4,5 = emerald");
+    Tap({4, 4});
+    ASSERT_EQ(Core().InputManager->SelectedChip(), (IPoint{4, 4}));
+
+    Choose(TrickId::trickGlove);
+    EXPECT_EQ(Core().InputManager->SelectedChip(), (IPoint{4, 4}));
+    Tap({4, 5});
+    Settle();
+    EXPECT_EQ(ChipAt({4, 5})->Properties.Color, static_cast<int>(ChipColor::PINK));
+    EXPECT_EQ(Left(TrickId::trickGlove), 1);
+    EXPECT_FALSE(IsChosen());
+}
+
 TEST_F(TricksTest, TheGloveReleasesOnlyTheChipsThatItHeld) {
     Play("at 4,4 = pink\nat 4,5 = emerald");
     Choose(TrickId::trickGlove);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,12 @@ inline int CurrentFrame() {
 void RequestFall();        // Has the board look for chips that can fall.
 void RequestMatchCheck();  // Has the whole board searched for matches.
 void RequestSettle();      // Both.
+
+// The design data of a level asks for a board that can't be built. Any other error while building one is a fault.
+class LevelRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Refuses the level that is being built, naming it and the cell at fault.
 [[noreturn]] void RefuseLevel(IPoint cell, const std::string& fault);

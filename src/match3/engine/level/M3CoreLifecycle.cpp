@@ -101,6 +101,9 @@ M3Core& M3Core::Create(Kavro::GameSession* session, const ILevelStructure& level
 
     try {
         _instance->Build();
+    } catch (const LevelRefused& refusal) {
+        _instance->Dispose();
+        throw LevelRefused(fmt::format("Level {} can't be played: {}", level.LevelId(), refusal.what()));
     } catch (const std::exception& fault) {
         _instance->Dispose();
         throw std::runtime_error(fmt::format("Level {} can't be played: {}", level.LevelId(), fault.what()));
@@ -113,7 +116,7 @@ M3Core& M3Core::ThrowNoInstance() {
 }
 
 void RefuseLevel(IPoint cell, const std::string& fault) {
-    throw std::runtime_error(fmt::format("cell ({}, {}): {}", cell.X, cell.Y, fault));
+    throw LevelRefused(fmt::format("cell ({}, {}): {}", cell.X, cell.Y, fault));
 }
 
 void M3Core::Build() {

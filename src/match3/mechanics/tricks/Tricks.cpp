@@ -106,8 +106,10 @@ void BaseTrick::Report() const {
 }
 
 void TrickGlove::SetUseTrick() {
+    // Leaving the common state clears the selection; the chip the player had picked stays picked.
+    const IPoint selected = Core().InputManager->SelectedChip();
     Core().InputManager->SetInputStateUseTrickGlove(this);
-    if (!Core().InputManager->SelectedChip().IsNAN()) Start<SetSelectedChip_LogicProcess>(IPoint::NaN);
+    if (!selected.IsNAN()) Start<SetSelectedChip_LogicProcess>(selected);
 }
 
 bool TrickGlove::CanUseTrick(const Grid& grid, IPoint pos1, IPoint pos2) const {
