@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include "analytics/AnalyticsManager.h"
+#include "core/Constants.h"
+#include "core/web/FBJSHelper.h"
 #include "cutscenes/CutsceneManager.h"
 #include "match3/screens/common/PlugIntoTown.h"
+#include "platform/web/LocalWebPage.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "server/progress/PlayerProgressSaveRemoteManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/purchases/PurchaseFlow.h"
 #include "social/account/MobileFacebookManager.h"
+#include "social/account/WebFacebookManager.h"
 #include "social/profile/AvatarsManager.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
@@ -53,6 +58,13 @@ void Manager(GameSession& session) {
         session.Managers.Get<UIDecorator>().AddDecoratorProvider(made);
 }
 
+// The web build keeps the progress on the remote progress store.
+void CreateProgressSaveManager(GameSession& session) {
+    if (Constants::CurrentPlatformIsFacebook())
+        return Manager<PlayerProgressSaveRemoteManager, IPlayerProgressSaveManager>(session);
+    Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>(session);
+}
+
 struct ManagerRow {
     int place;
     Step create;
@@ -61,7 +73,7 @@ struct ManagerRow {
 // A manager may look up the earlier ones while it is made, and they are disposed in the same order. The gaps in the
 // places are kept for features that are not built.
 constexpr ManagerRow Managers[] = {
-    {1, Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>},
+    {1, CreateProgressSaveManager},
 
     {3, Manager<InAppPurchaseGameManager>},
     {4, Manager<ReturnVisitManager>},
@@ -93,7 +105,12 @@ void ShareStateHandlers(GameSession&) {
     GameStateBase::Hooks().SharedHandlers = {MakeHandlers<CommonStateHandlers>, MakeHandlers<PurchaseFlow>};
 }
 
+// The web build has its player from the page, which is the desktop's stand-in unless a test has given its own.
 void CreateSocialNetwork(GameSession& session) {
+    if (Constants::CurrentPlatformIsFacebook()) {
+        if (!FBJSHelper::HasPage()) FBJSHelper::SetPage(std::make_unique<LocalWebPage>());
+        Manager<WebFacebookManager, IFacebookManager>(session);
+    }
     Manager<MobileFacebookManager, IFacebookManager>(session);
     AnalyticsManager::Instance().SetSocialNetwork(session.Managers.TryGet<IAnalyticsSocialNetwork>());
 }

@@ -1,4 +1,4 @@
-// The links of the start-up chain at which a platform can differ. Only the chain of an installed game is built.
+// The links of the start-up chain at which the builds differ, and what each build makes there.
 #pragma once
 
 #include <memory>
@@ -6,34 +6,46 @@
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
 #include "app/startup/TownEntryStates.h"
+#include "app/startup/WebStates.h"
+#include "core/Constants.h"
 
 namespace Kavro::PlatformSpecificFactoryHelper {
 
 using State = std::shared_ptr<GameStateBase>;
 
+inline bool CurrentPlatformIsFacebook() {
+    return Constants::CurrentPlatformIsFacebook();
+}
+
 inline State CreateGameDataLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesGameDataLoadingState>(session);
     return std::make_shared<ThreadedLoadResourcesState>(session);
 }
 
 inline State CreatePlayerProgressLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<RemotePlayerProgressLoadingState>(session);
     return std::make_shared<LocalPlayerProgressLoadingState>(session);
 }
 
 // The threads have loaded the texts already.
 inline State CreateLocalesLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLocalesLoadingState>(session);
     return std::make_shared<SetLanguageState>(session);
 }
 
 inline State CreateFacebookInitState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<WebGLInitFacebookState>(session);
     return std::make_shared<InitFacebookState>(session);
 }
 
 // And the levels.
 inline State CreateLevelsLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
     return CreateFacebookInitState(session);
 }
 
 inline std::shared_ptr<BaseIntroVideoState> CreateIntroVideoState(GameSession& session, State townState) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<HtmlIntroVideoState>(session, std::move(townState));
     return std::make_shared<InternalIntroVideoState>(session, std::move(townState));
 }
 
