@@ -66,8 +66,10 @@ void Require(const Value& value, const char* name) {
 
 }  // namespace
 
+// Another page may be another player's, so nothing of the last one is kept.
 void FBJSHelper::SetPage(std::unique_ptr<WebPage> page) {
-    bridge.page = page ? std::move(page) : std::make_unique<WebPage>();
+    bridge = Bridge();
+    if (page) bridge.page = std::move(page);
     bridge.page->SetReceiver(
         [](std::string_view method, const std::string& json) { Guarded([&] { Receive(method, json); }); });
 }
