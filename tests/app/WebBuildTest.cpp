@@ -1,0 +1,147 @@
+#include <filesystem>
+
+#include "app/GameTest.h"
+#include "core/Constants.h"
+#include "core/json/JsonValue.h"
+#include "core/network/NetUtils.h"
+#include "core/web/FBJSHelper.h"
+#include "platform/storage/Digest.h"
+#include "platform/storage/Files.h"
+#include "platform/web/LocalWebPage.h"
+#include "support/ExpectedErrors.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+struct StateLog : ISubscriber<OnGameStateEnterEvent> {
+    StateLog() { Subscribe(); }
+    void OnEvent(const OnGameStateEnterEvent& e) override { names.push_back(e.GameState->Name()); }
+
+    std::vector<std::string> names;
+};
+
+// The game as the web build, against the desktop's stand-in page and a progress store on this machine.
+class WebBuild : public GameTest {
+protected:
+    WebBuild() {
+        Files::WriteAtomic(Files::DataFolder() / "servers-config.json",
+                           R"({"prod": {"remoteProgressURL": ")" + _store.Url() + R"(/progress"}})");
+        StoreAnswers(1);
+    }
+
+    void Launch() {
+        Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+        game.Launch();
+    }
+
+    // What the store answers every request with from now on: the code and the save.
+    void StoreAnswers(int code, const std::string& save = "") {
+        _store.SetReply(
+            {fmt::format(R"({{"error": "", "sign": "", "data": "{}", "code": {}}})", Digest::ToBase64(save), code)});
+    }
+
+    // The last progress that reached the store.
+    std::string Stored() const {
+        const std::vector<LoopbackServer::Request> requests = _store.Requests();
+        for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+            if (request->method == "POST") return Digest::FromBase64(request->body).value_or("");
+        }
+        return {};
+    }
+
+    static LocalWebPage& Page() { return dynamic_cast<LocalWebPage&>(FBJSHelper::Page()); }
+
+    LoopbackServer _store;
+};
+
+TEST_F(WebBuild, ANewPlayerStartsFromThePagesAccountAndIsStoredRemotely) {
+    const StateLog states;
+    Launch();
+    game.Tap("okButton");
+    game.WaitForWindow("GameLoadingUI");
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+
+    game.Tap("GameLoadingUI/playButton");
+    game.WaitForWindow("HtmlIntroVideoUI");
+    game.Wait(1);
+    game.Tap("skipButton");
+    game.WaitForState("TownState");
+
+    EXPECT_THAT(
+        states.names,
+        ElementsAre("GDPRAcceptState", "AnalyticsInitState", "ResourcesGameDataLoadingState", "InitializeSoundsState",
+                    "RemotePlayerProgressLoadingState", "ProcessBundlesCacheState", "ResourcesLocalesLoadingState",
+                    "InitABTestsGameState", "ResourcesLevelsLoadingState", "WebGLInitFacebookState",
+                    "LoadInitialGameState", "InitialTownLoaderState", "HtmlIntroVideoState", "TownState"));
+    EXPECT_EQ(Progress().UserID, "local-player");
+    EXPECT_EQ(Time.targetFrameRate, -1);
+    EXPECT_THAT(Page().EvaluatedScripts(), Contains("onClientLoadingCompleted();"));
+    // A link is opened by the page, and nothing in it can end the script's text.
+    WebUtils::OpenURL("https://example.org/?a='); alert('b");
+    EXPECT_EQ(Page().EvaluatedScripts().back(), "window.open('https://example.org/?a=%27);%20alert(%27b', '_blank');");
+    EXPECT_EQ(_store.Requests()[0].params.at("userID"), "local-player");
+
+    game.Wait(1);
+    const std::string stored = Stored();
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(JsonValue::Parse(stored)["UserID"].AsString(), "local-player");
+    EXPECT_FALSE(std::filesystem::exists(Constants::GetPlayerProgressPath()));
+}
+
+TEST_F(WebBuild, TheStoredProgressIsPlayedOn) {
+    Launch();
+    game.Tap("okButton");
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+    game.Quit();
+    std::string stored = Stored();
+    ASSERT_FALSE(stored.empty());
+
+    JsonValue progress = JsonValue::Parse(stored);
+    progress.Set("RegDate", 12345);
+    StoreAnswers(0, progress.ToJson(true));
+    Launch();
+    game.WaitForState("InitialTownLoaderState");
+    EXPECT_EQ(Progress().RegDate, 12345);
+}
+
+TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
+    const std::string newer = R"({"UserID": "local-player", "CurrentClientVersion": "99.0.0"})";
+    StoreAnswers(0, newer);
+    {
+        ExpectedErrors errors{"Invalid situation - pp version > client version"};
+        Launch();
+        game.Tap("okButton");
+        game.WaitForState("InitialTownLoaderState");
+    }
+    EXPECT_NE(Progress().CurrentClientVersion.ToString(), "99.0.0");
+    EXPECT_EQ(Files::Read(Files::DataFolder() / "PlayerProgress.remote-refused-1"), newer);
+}
+
+TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
+    _store.SetReply({""});
+    {
+        ExpectedErrors errors{"load progress error: responce is empty!"};
+        Launch();
+        game.Tap("okButton");
+        game.Wait(7);
+        EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
+    }
+    {
+        ExpectedErrors errors{"load progress error: down for repairs", "load progress failed: Server internal error"};
+        _store.SetReply({R"({"error": "down for repairs", "code": 2})"});
+        game.Wait(6);
+        _store.SetReply({R"({"error": "", "code": 2})"});
+        game.Wait(6);
+        EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
+    }
+
+    StoreAnswers(1);
+    game.WaitForState("InitialTownLoaderState");
+    EXPECT_EQ(Progress().UserID, "local-player");
+}
+
+}  // namespace
+}  // namespace Kavro
