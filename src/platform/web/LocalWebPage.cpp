@@ -125,13 +125,14 @@ void LocalWebPage::AnswerPayment(const std::string& requestId, double usd, const
     } else {
         payment.update({{"error_code", UserCanceledErrorCode}, {"error_message", "User canceled the order."}});
     }
-    RunNextFrame(this, [this, arguments = Arguments({payment})] { Call("paymentCallback", arguments); });
+    RunNextFrame(this, [this, arguments = Arguments(Json::array({payment}))] { Call("paymentCallback", arguments); });
 }
 
 // App requests of the stand-in reach nobody, and succeed.
 void LocalWebPage::FBInteropUserRequest(const std::string&, const std::string& recipients) {
     const Json answer = {{"request", "local-request"}, {"to", recipients}};
-    RunNextFrame(this, [this, arguments = Arguments({answer})] { Call("onUserRequestCompleted", arguments); });
+    RunNextFrame(this,
+                 [this, arguments = Arguments(Json::array({answer}))] { Call("onUserRequestCompleted", arguments); });
 }
 
 void LocalWebPage::FBInteropPlayIntroVideo() {

@@ -6,10 +6,10 @@
 
 #include "core/json/JsonValue.h"
 #include "core/random/Random.h"
-#include "core/text/UILocalizedTextData.h"
 #include "platform/device/Unicode.h"
 #include "platform/storage/Digest.h"
 #include "server/client/GameServer.h"
+#include "server/texts/LocaleManager.h"
 
 namespace Kavro {
 
@@ -61,8 +61,10 @@ constexpr char ClassName[] = "InAppManagerWebFacebook";
     throw std::logic_error(fmt::format("[{}] {}", ClassName, why));
 }
 
+// The catalog may hold a text in place of a key.
 std::string TextOrKey(const std::string& key) {
-    std::string text = Localization::GetText(key);
+    const LocaleManager& texts = LocaleManager::Instance();
+    std::string text = texts.HasText(key) ? texts.GetText(key) : std::string();
     return text.empty() ? key : text;
 }
 
