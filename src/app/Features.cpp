@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/AnalyticsManager.h"
+#include "app/PlatformSpecificFactoryHelper.h"
 #include "core/Constants.h"
 #include "core/web/FBJSHelper.h"
 #include "cutscenes/CutsceneManager.h"
@@ -10,13 +11,9 @@
 #include "platform/web/LocalWebPage.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
-#include "progress/save/PlayerProgressSaveLocalManager.h"
-#include "server/progress/PlayerProgressSaveRemoteManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/purchases/PurchaseFlow.h"
-#include "social/account/MobileFacebookManager.h"
-#include "social/account/WebFacebookManager.h"
 #include "social/profile/AvatarsManager.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
@@ -58,11 +55,9 @@ void Manager(GameSession& session) {
         session.Managers.Get<UIDecorator>().AddDecoratorProvider(made);
 }
 
-// The web build keeps the progress on the remote progress store.
 void CreateProgressSaveManager(GameSession& session) {
-    if (Constants::CurrentPlatformIsFacebook())
-        return Manager<PlayerProgressSaveRemoteManager, IPlayerProgressSaveManager>(session);
-    Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>(session);
+    if (!session.Managers.Has<IPlayerProgressSaveManager>())
+        session.Managers.Add(PlatformSpecificFactoryHelper::CreatePlayerProgressSaveManager(session));
 }
 
 struct ManagerRow {
@@ -107,11 +102,10 @@ void ShareStateHandlers(GameSession&) {
 
 // The web build has its player from the page, which is the desktop's stand-in unless a test has given its own.
 void CreateSocialNetwork(GameSession& session) {
-    if (Constants::CurrentPlatformIsFacebook()) {
-        if (!FBJSHelper::HasPage()) FBJSHelper::SetPage(std::make_unique<LocalWebPage>());
-        Manager<WebFacebookManager, IFacebookManager>(session);
-    }
-    Manager<MobileFacebookManager, IFacebookManager>(session);
+    if (Constants::CurrentPlatformIsFacebook() && !FBJSHelper::HasPage())
+        FBJSHelper::SetPage(std::make_unique<LocalWebPage>());
+    if (!session.Managers.Has<IFacebookManager>())
+        session.Managers.Add(PlatformSpecificFactoryHelper::CreateFacebookManager(session));
     AnalyticsManager::Instance().SetSocialNetwork(session.Managers.TryGet<IAnalyticsSocialNetwork>());
 }
 

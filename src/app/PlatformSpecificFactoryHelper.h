@@ -8,6 +8,10 @@
 #include "app/startup/TownEntryStates.h"
 #include "app/startup/WebStates.h"
 #include "core/Constants.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "server/progress/PlayerProgressSaveRemoteManager.h"
+#include "social/account/MobileFacebookManager.h"
+#include "social/account/WebFacebookManager.h"
 
 namespace Kavro::PlatformSpecificFactoryHelper {
 
@@ -47,6 +51,18 @@ inline State CreateLevelsLoadingState(GameSession& session) {
 inline std::shared_ptr<BaseIntroVideoState> CreateIntroVideoState(GameSession& session, State townState) {
     if (CurrentPlatformIsFacebook()) return std::make_shared<HtmlIntroVideoState>(session, std::move(townState));
     return std::make_shared<InternalIntroVideoState>(session, std::move(townState));
+}
+
+// The web build keeps the progress on the remote progress store.
+inline std::unique_ptr<IPlayerProgressSaveManager> CreatePlayerProgressSaveManager(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_unique<PlayerProgressSaveRemoteManager>(session);
+    return std::make_unique<PlayerProgressSaveLocalManager>(session);
+}
+
+// The web build has its player from the page.
+inline std::unique_ptr<IFacebookManager> CreateFacebookManager(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_unique<WebFacebookManager>(session);
+    return std::make_unique<MobileFacebookManager>(session);
 }
 
 }  // namespace Kavro::PlatformSpecificFactoryHelper

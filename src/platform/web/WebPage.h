@@ -39,6 +39,17 @@ public:
     virtual void FBInteropShowZendeskFormWithUserIdVelqor(int, const std::string&, const std::string&) {}
     virtual void FBInteropJSEval(const std::string&) {}
 
+    // The page has these too, though the game calls none of them.
+    virtual void FBInteropLoadBusinessIds() {}
+    virtual std::optional<std::string> FBInteropGetBusinessIds() { return std::nullopt; }
+    virtual void FBInteropRedeemGiftCard(const std::string&) {}
+    virtual void FBInteropLoadFriendsData(const std::string&) {}
+    virtual std::optional<std::string> FBInteropGetInvitableFriendsInfo() { return std::nullopt; }
+    virtual void FBInteropDeleteFriendsRequests() {}
+    virtual void FBInteropInviteFriendsWall(const std::string&) {}
+    virtual void FBInteropNotifyFriendsWall(const std::string&) {}
+    virtual void FBInteropShowSpecialOffer(const std::string&) {}
+
 protected:
     // Does nothing without a receiver.
     void Call(std::string_view method, const std::string& argumentsJson) const {

@@ -57,10 +57,6 @@ namespace {
 
 constexpr char ClassName[] = "InAppManagerWebFacebook";
 
-[[noreturn]] void Refuse(const std::string& why) {
-    throw std::logic_error(fmt::format("[{}] {}", ClassName, why));
-}
-
 // The catalog may hold a text in place of a key.
 std::string TextOrKey(const std::string& key) {
     const LocaleManager& texts = LocaleManager::Instance();
@@ -313,18 +309,24 @@ const IInAppData* InAppManagerWebFacebook::GetProductWithID(std::string_view pro
 }
 
 void InAppManagerWebFacebook::Purchase(const std::string& productId) {
-    if (!IsInitialized()) Refuse("is not initialized! Can't perform any purchases before init");
+    if (!IsInitialized())
+        throw std::logic_error("[InAppManagerWebFacebook] is not initialized! Can't perform any purchases before init");
     if (_isPurchaseInProgress)
-        Refuse("purchase process in progress! Can't perform any purchases before previous purchase completed");
+        throw std::logic_error(
+            "[InAppManagerWebFacebook] purchase process in progress! Can't perform any purchases before previous "
+            "purchase completed");
 
     auto* product = static_cast<const InAppDataWebFacebook*>(GetProductWithID(productId));
-    if (!product) Refuse("No such a product id in catalog: " + productId);
+    if (!product) throw std::logic_error("[InAppManagerWebFacebook] No such a product id in catalog: " + productId);
     PurchaseProduct(const_cast<InAppDataWebFacebook&>(*product));
 }
 
 void InAppManagerWebFacebook::PurchaseProduct(InAppDataWebFacebook& product) {
     const CurrencyHelper* currency = FBJSHelper::GetCurrencyHelper();
-    if (!currency) Refuse("CurrencyHelper is not initialized!  Can't perform any purchases before init CurrencyHelper");
+    if (!currency)
+        throw std::logic_error(
+            "[InAppManagerWebFacebook] CurrencyHelper is not initialized!  Can't perform any purchases before init "
+            "CurrencyHelper");
 
     _isPurchaseInProgress = true;
     const RealProduct& real = product.GetProduct();
