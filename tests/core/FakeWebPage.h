@@ -27,6 +27,10 @@ public:
     }
     void FBInteropPlayIntroVideo() override { Calls.push_back("film"); }
     void FBInteropJSEval(const std::string& code) override { Calls.push_back("eval " + code); }
+    void FBInteropShowZendeskFormWithUserIdVelqor(int spent, const std::string& network,
+                                                  const std::string& id) override {
+        Calls.push_back(fmt::format("support {} {} {}", spent, network, id));
+    }
 
     // As the page would call back.
     void Answer(std::string_view method, const std::string& argumentsJson) { Call(method, argumentsJson); }

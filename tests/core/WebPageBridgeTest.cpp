@@ -240,8 +240,9 @@ TEST_F(WebPageBridge, DictionariesBecomeCompactObjects) {
 
     FBJSHelper::LogEvent("levelWon", 2, parameters);
     FBJSHelper::JSEval("onClientLoadingCompleted();");
+    FBJSHelper::ShowZendeskForm(25, "fb", "42");
     EXPECT_THAT(_page->Calls, ElementsAre(R"(event levelWon 2 {"level":3,"name":"a b","none":"null","x":1.5})",
-                                          "eval onClientLoadingCompleted();"));
+                                          "eval onClientLoadingCompleted();", "support 25 fb 42"));
 }
 
 }  // namespace

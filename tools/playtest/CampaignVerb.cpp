@@ -3,11 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <set>
 
-#include "core/Constants.h"
 #include "platform/base/Log.h"
 #include "platform/window/Screen.h"
 #include "playtest/Campaign.h"
 #include "playtest/GameDriver.h"
+#include "playtest/PlatformOption.h"
 #include "playtest/Verbs.h"
 
 namespace Kavro {
@@ -48,7 +48,7 @@ int RunCampaign(int argc, char** argv) {
     std::string dataFolder, shotsFolder;
     CampaignOptions options;
     bool isLandscape = false;
-    std::string platform = Constants::SN_Android;
+    std::string platform;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -56,8 +56,7 @@ int RunCampaign(int argc, char** argv) {
     app.add_option("--seed", options.Seed, "Of the bot's whims");
     app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
     app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
-    app.add_option("--platform", platform, "\"fb\" plays the web build")
-        ->check(CLI::IsMember({Constants::SN_Android, Constants::SN_Facebook}));
+    AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
     Constants::SetCurrentPlatformType(platform);
 
