@@ -5,9 +5,11 @@
 #include "core/json/JsonValue.h"
 #include "core/network/NetUtils.h"
 #include "core/web/FBJSHelper.h"
+#include "platform/social/SocialNetwork.h"
 #include "platform/storage/Digest.h"
 #include "platform/storage/Files.h"
 #include "platform/web/LocalWebPage.h"
+#include "social/account/IFacebookManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 
@@ -78,6 +80,20 @@ TEST_F(WebBuild, ANewPlayerStartsFromThePagesAccountAndIsStoredRemotely) {
                     "LoadInitialGameState", "InitialTownLoaderState", "HtmlIntroVideoState", "TownState"));
     EXPECT_EQ(Progress().UserID, "local-player");
     EXPECT_EQ(Time.targetFrameRate, -1);
+
+    // The page has logged the player in, with the friends.
+    IFacebookManager& account = game.Session().Managers.Get<IFacebookManager>();
+    EXPECT_TRUE(account.IsAuthenticated());
+    EXPECT_EQ(account.User()->GetFullName(), "Robin Marsh");
+    EXPECT_EQ(account.GetFriendsIdsAsString(), "local-friend-1,local-friend-2,local-friend-3");
+    EXPECT_THAT(account.User()->GetAvatarUri(), EndsWith("/local-player/picture?width=128&height=128&type=square"));
+    std::vector<bool> results;
+    account.AppRequest({.Message = "A life for you", .RecipientIds = {"local-friend-1"}},
+                       {Owner::Process(), [&](bool sent) { results.push_back(sent); }});
+    account.Logout({Owner::Process(), [&](bool done) { results.push_back(done); }});
+    game.Wait(0.1f);
+    EXPECT_THAT(results, ElementsAre(true, true));
+    EXPECT_TRUE(account.User());
     EXPECT_THAT(Page().EvaluatedScripts(), Contains("onClientLoadingCompleted();"));
     // A link is opened by the page, and nothing in it can end the script's text.
     WebUtils::OpenURL("https://example.org/?a='); alert('b");
