@@ -5,7 +5,7 @@
 #include "gamedata/GameEnums.h"
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/level/LevelEnums.h"
-#include "progress/levels/LevelEvents.h"
+#include "gamedata/levels/LevelOutcome.h"
 
 namespace Kavro::Match3 {
 

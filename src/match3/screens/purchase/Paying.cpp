@@ -4,7 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
-#include "match3/engine/level/LevelReporting.h"
+#include "match3/screens/level/LevelReporting.h"
 #include "match3/engine/level/M3Core.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/LevelAnalytics.h"
