@@ -4,7 +4,7 @@
 #include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/scrolling/ScrollHelpers.h"
 #include "ui/texts/TextId.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIUtils.h"
 

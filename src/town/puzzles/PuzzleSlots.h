@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/motion/Animator.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 
 namespace Kavro {

@@ -8,7 +8,7 @@
 #include "gamedata/Reward.h"
 #include "platform/motion/Animator.h"
 #include "town/screen/TownScreenEvents.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/motion/Animator.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {

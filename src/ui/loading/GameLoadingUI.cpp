@@ -8,7 +8,7 @@
 #include "session/GameSession.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/texts/TextId.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ui/texts/CommonTextIds.h"
-#include "ui/texts/LevelTextIds.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "ui/texts/OfferTextIds.h"
 #include "ui/texts/SocialTextIds.h"
 #include "ui/texts/StoryTextIds.h"

@@ -11,7 +11,7 @@
 #include "platform/motion/Keyframes.h"
 #include "platform/motion/Tweens.h"
 #include "platform/window/Screen.h"
-#include "ui/texts/LevelTextIds.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -9,7 +9,7 @@
 #include "ui/widgets/StateViews.h"
 #include "ui/windows/UIElement.h"
 #include "ui/windows/UIEvents.h"
-#include "ui/windows/UIScaler.h"
+#include "platform/window/UIScaler.h"
 
 namespace Kavro {
 

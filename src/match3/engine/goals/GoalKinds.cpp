@@ -30,7 +30,7 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 #include "match3/mechanics/toads/ChipModelToad.h"
 #include "match3/mechanics/webs/WebModels.h"
-#include "ui/texts/LevelTextIds.h"
+#include "gamedata/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -8,7 +8,7 @@
 #include "gamedata/GameEnums.h"
 #include "gamedata/levels/LevelTaskData.h"
 #include "match3/engine/processes/LogicProcess.h"
-#include "ui/texts/LevelTextIds.h"
+#include "gamedata/texts/LevelTextIds.h"
 
 namespace Kavro {
 class ILevelStructure;

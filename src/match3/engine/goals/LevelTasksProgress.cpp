@@ -7,7 +7,7 @@
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
-#include "ui/texts/LevelTextIds.h"
+#include "gamedata/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
 

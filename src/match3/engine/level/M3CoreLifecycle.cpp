@@ -21,6 +21,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/matching/MatchMode.h"
 #include "match3/engine/setup/ChipGeneratorManager.h"
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"

@@ -13,7 +13,7 @@
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/bonuses/VioletExplosion.h"
 #include "match3/mechanics/falling/FallManager.h"
-#include "progress/abtests/ABTestHelper.h"
+#include "match3/engine/matching/MatchMode.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 
 namespace Kavro::Match3 {
 
