@@ -13,7 +13,6 @@
 
 namespace Kavro {
 class GameData;
-class GameSession;
 class PlayerProgress;
 class Sprite;
 enum class OfferType;

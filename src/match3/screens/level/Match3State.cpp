@@ -7,6 +7,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/LevelReporting.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "match3/screens/level/WindowedLevel.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
@@ -38,7 +39,9 @@ ToMatch3LoaderState::ToMatch3LoaderState(GameSession& gameSession, std::shared_p
                                          const ILevelStructure& levelStructure)
     : CurtainLoaderState(gameSession), _context(std::move(context)) {
     const auto createCore = [this, &levelStructure] {
-        Guarded([&] { M3Core::Create(&_gameSession, levelStructure, _context); });
+        Guarded([&] {
+            M3Core::Create(std::make_shared<Match3::PlayerLevelServices>(_gameSession), levelStructure, _context);
+        });
     };
 
     Begin({std::make_shared<LoadWithCurtainsShowCurtainsState>(gameSession, true, _context->LevelInfo),

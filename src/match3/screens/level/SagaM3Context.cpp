@@ -6,14 +6,15 @@
 #include "match3/engine/level/LevelResult.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/screens/briefing/BriefingPopupAction.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/Match3State.h"
+#include "match3/screens/level/PrizePieceRewards.h"
 #include "progress/PlayerProgress.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/levels/LevelCommands.h"
 #include "progress/puzzles/PuzzleCommands.h"
 #include "progress/puzzles/PuzzleHelper.h"
@@ -46,8 +47,10 @@ std::vector<Reward> DrawWinRewards(const GameData& gameData, PlayerProgress& pro
 std::vector<Reward> PayPrizePiece(GameSession& session, const std::string& buildingId,
                                   std::span<const Reward> rewards) {
     PrizePieceManager& prizePiece = *Core().PrizePieceManager;
-    const std::vector<Reward> prize = prizePiece.GenerateRewards(buildingId, rewards);
-    std::vector<Reward> replaced = prizePiece.ReplaceWinRewards(buildingId, rewards);
+    const std::vector<Reward> prize =
+        PrizePieceHelper::GenerateRewards(session.GameData, session.PlayerProgress(), prizePiece, buildingId, rewards);
+    std::vector<Reward> replaced =
+        PrizePieceHelper::ReplaceWinRewards(session.GameData, prizePiece, buildingId, rewards);
 
     session.CommandProcessor().Execute(ApplyPrizePieceRewardCommand(prize));
     EnqueueLevelAction<PrizePieceGetRewardPopupAction>(session, prize);
@@ -71,7 +74,7 @@ bool SagaM3Context::ShowStartTaskPanelOnStart() const {
 }
 
 bool SagaM3Context::IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const {
-    return TrickHelper::IsSagaTrickUnlocked(progress, gameData, trickId);
+    return TrickHelper::IsSagaTrickUnlocked(progress, gameData, LevelInfo.LevelId, trickId);
 }
 
 // The attempt is counted on the level that the building holds, so that it is saved.

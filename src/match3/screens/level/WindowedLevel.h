@@ -9,6 +9,7 @@
 namespace Kavro {
 
 class BaseCommand;
+class GameSession;
 class Match3MainUI;
 class WinUIBase;
 
