@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/motion/Animator.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/motion/Animator.h"
 #include "ui/widgets/Tooltips.h"
 
 namespace Kavro {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/motion/Animator.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/motion/Animator.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
