@@ -1,6 +1,6 @@
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
+#include "progress/items/BoosterHelper.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(BoostersTest, BoostersUnlockByBuildingsGiftsOrLevel) {
 }
 
 TEST_F(BoostersTest, ASpareBoosterIsSuggestedAfterThreeLosses) {
-    const auto hint = [this] { return BoosterHelper::GetBoosterUseHint(Progress(), Data()); };
+    const auto hint = [this] { return BoosterHelper::GetBoosterUseHint(Progress(), Data(), false); };
     Progress().TutorialsState.UnlockBlastTutorialCompleted = true;
     SetItems("blast", 5);
     Progress().Match3Levels.LoseInRowCount = 2;

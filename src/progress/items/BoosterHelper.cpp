@@ -1,4 +1,4 @@
-#include "match3/mechanics/boosters/BoosterHelper.h"
+#include "progress/items/BoosterHelper.h"
 
 #include <fmt/ranges.h>
 
@@ -11,8 +11,6 @@
 #include "core/utils/Parsing.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
-#include "match3/engine/level/BaseM3Context.h"
-#include "match3/engine/level/M3Core.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 
@@ -81,9 +79,10 @@ bool BoosterHelper::IsBoosterTutorialNeeded(const PlayerProgress& progress, cons
     });
 }
 
-std::optional<BoosterId> BoosterHelper::GetBoosterUseHint(const PlayerProgress& progress, const GameData& gameData) {
+std::optional<BoosterId> BoosterHelper::GetBoosterUseHint(const PlayerProgress& progress, const GameData& gameData,
+                                                          bool isLossUncounted) {
     // A level that is still running has been lost too, but is not counted yet.
-    const int losses = progress.Match3Levels.LoseInRowCount + (Match3::M3Core::IsMatch3() ? 1 : 0);
+    const int losses = progress.Match3Levels.LoseInRowCount + (isLossUncounted ? 1 : 0);
     if (losses < LossesBeforeHint || IsBoosterTutorialNeeded(progress, gameData)) return std::nullopt;
 
     std::vector<BoosterId> candidates;
@@ -132,9 +131,9 @@ const ItemTemplate& BoosterHelper::GetItemTemplateByBoosterId(const GameData& ga
     return gameData.Templates().GetItemTemplate(TemplateOf(gameData, id).ItemId);
 }
 
-bool TrickHelper::IsSagaTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId id) {
-    return IsSeTrickUnlocked(progress, id) ||
-           Match3::Core().Context->LevelInfo.LevelId >= gameData.Templates().GetTrickTemplate(id).RequiresLevel;
+bool TrickHelper::IsSagaTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, int levelId,
+                                      TrickId id) {
+    return IsSeTrickUnlocked(progress, id) || levelId >= gameData.Templates().GetTrickTemplate(id).RequiresLevel;
 }
 
 bool TrickHelper::IsSeTrickUnlocked(const PlayerProgress& progress, TrickId id) {

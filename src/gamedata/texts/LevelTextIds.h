@@ -1,4 +1,5 @@
-// Text keys of the briefing, the level goals and the level screens.
+// Text keys of the briefing, the level goals, the pets and the level screens. They sit with the design data so that
+// the board can name what it shows.
 #pragma once
 
 namespace Kavro::TextId {
@@ -73,5 +74,19 @@ inline constexpr auto BriefGoalsLabel = "popup.brief.level.goals";
 inline constexpr auto MOVES_FORM1 = "bonus.more.moves.form1";
 inline constexpr auto MOVES_FORM2 = "bonus.more.moves.form2";
 inline constexpr auto MOVES_FORM3 = "bonus.more.moves.form3";
+
+// The pets, as their information popups and the briefing describe them.
+inline constexpr auto PopupMate1Info = "popup.mate_info.mate_1.info";
+inline constexpr auto PopupMate1Description = "popup.mate_info.mate_1.description";
+inline constexpr auto PopupMate1Free = "popup.mate_info.mate_1.free";
+inline constexpr auto PopupMate2Info = "popup.mate_info.mate_2.info";
+inline constexpr auto PopupMate2Description = "popup.mate_info.mate_2.description";
+inline constexpr auto PopupMate2Free = "popup.mate_info.mate_2.free";
+inline constexpr auto PopupMate3Info = "popup.mate_info.mate_3.info";
+inline constexpr auto PopupMate3Description = "popup.mate_info.mate_3.description";
+inline constexpr auto PopupMate3Free = "popup.mate_info.mate_3.free";
+inline constexpr auto PopupMate4Info = "popup.mate_info.mate_4.info";
+inline constexpr auto PopupMate4Description = "popup.mate_info.mate_4.description";
+inline constexpr auto PopupMate4Free = "popup.mate_info.mate_4.free";
 
 }  // namespace Kavro::TextId

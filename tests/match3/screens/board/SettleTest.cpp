@@ -4,7 +4,7 @@
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/windows/UIScaler.h"
+#include "platform/window/UIScaler.h"
 
 #include <algorithm>
 #include <limits>

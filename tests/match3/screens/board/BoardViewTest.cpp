@@ -10,7 +10,7 @@
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/bookshelf/BookShelf.h"
 #include "match3/mechanics/bookshelf/BookShelfController.h"
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Mask.h"
 #include "platform/input/Input.h"

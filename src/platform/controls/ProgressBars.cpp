@@ -1,4 +1,4 @@
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 
 #include <cmath>
 

@@ -28,8 +28,10 @@ bool IsBoosterUnlock(const PlayerProgress& progress, BoosterId id);
 // Whether an unlocked booster still waits for its introduction.
 bool IsBoosterTutorialNeeded(const PlayerProgress& progress, const GameData& gameData);
 
-// After a few losses in a row: a booster of which the player has more than he started with.
-std::optional<BoosterId> GetBoosterUseHint(const PlayerProgress& progress, const GameData& gameData);
+// After a few losses in a row: a booster of which the player has more than he started with. `isLossUncounted` says that
+// the level just lost is not counted yet, as when the briefing opens over it.
+std::optional<BoosterId> GetBoosterUseHint(const PlayerProgress& progress, const GameData& gameData,
+                                           bool isLossUncounted);
 
 // Half of the time it prefers the best-stocked booster. There must be a candidate.
 BoosterId GetRandomBoosterForHint(const PlayerProgress& progress, std::vector<BoosterId> candidates);
@@ -47,8 +49,8 @@ const ItemTemplate& GetItemTemplateByBoosterId(const GameData& gameData, Booster
 
 namespace TrickHelper {
 
-// For the running level, which is one of the main chain.
-bool IsSagaTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId id);
+// For a level of the main chain.
+bool IsSagaTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, int levelId, TrickId id);
 
 bool IsSeTrickUnlocked(const PlayerProgress& progress, TrickId id);
 bool IsTrickTutorialCompleted(const PlayerProgress& progress, TrickId id);

@@ -4,7 +4,8 @@
 #include "match3/mechanics/pets/ChargingMateLinker.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
+#include "match3/screens/level/PrizePieceRewards.h"
 #include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
 
@@ -141,12 +142,12 @@ TEST_F(PrizePieceTest, TheRewardsFollowFromTheSeedAndBringAMaterial) {
     RestoreBuildings(3);
     const std::vector<Reward> won{{RewardType::Item, "ruby", 5}};
 
-    const std::vector<Reward> rewards = Prize().GenerateRewards("3", won);
+    const std::vector<Reward> rewards = PrizePieceHelper::GenerateRewards(Data(), Progress(), Prize(), "3", won);
     ASSERT_TRUE(Prize().AdditionalReward);
     EXPECT_THAT(rewards, testing::Contains(*Prize().AdditionalReward));
     EXPECT_THAT(Prize().AdditionalReward->Count, testing::AnyOf(1, 2));
-    EXPECT_EQ(Prize().GenerateRewards("3", won), rewards);
-    EXPECT_EQ(Prize().ReplaceWinRewards("3", won), won);
+    EXPECT_EQ(PrizePieceHelper::GenerateRewards(Data(), Progress(), Prize(), "3", won), rewards);
+    EXPECT_EQ(PrizePieceHelper::ReplaceWinRewards(Data(), Prize(), "3", won), won);
 }
 
 TEST_F(PrizePieceTest, AWinRewardThatThePrizeRepeatsIsDrawnAgain) {
@@ -154,7 +155,7 @@ TEST_F(PrizePieceTest, AWinRewardThatThePrizeRepeatsIsDrawnAgain) {
     const std::vector<Reward> won{{RewardType::Item, "ruby", 5}, {RewardType::Item, "taken", 3}};
     Prize().AdditionalReward = Reward(RewardType::Item, "taken", 1);
 
-    const std::vector<Reward> replaced = Prize().ReplaceWinRewards("3", won);
+    const std::vector<Reward> replaced = PrizePieceHelper::ReplaceWinRewards(Data(), Prize(), "3", won);
     ASSERT_EQ(replaced.size(), 2u);
     EXPECT_EQ(replaced[0], won[0]);
     EXPECT_EQ(replaced[1].Count, 3);

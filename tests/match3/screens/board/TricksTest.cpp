@@ -3,7 +3,7 @@
 #include "match3/engine/view/ReusableObject.h"
 #include "match3/mechanics/tricks/TrickHintManager.h"
 #include "match3/mechanics/tricks/TrickManager.h"
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
 #include "platform/scene/Stage.h"
 #include "progress/items/Consumables.h"
 

@@ -1,8 +1,9 @@
-#include "match3/support/PlayerBoardTest.h"
+#include "match3/screens/board/PlayerBoardTest.h"
 
 #include "gamedata/ShippedGameData.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/mechanics/pets/ChargingMateLinker.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "platform/draw/Camera.h"
 #include "platform/templates/Template.h"
 #include "progress/items/ItemChangeReason.h"
@@ -47,7 +48,7 @@ PlayerBoardTest::PlayerBoardTest() {
     _session.GameData = ShippedGameData();
     _session.SetPlayerProgress(std::make_unique<PlayerProgress>("player"));
     _session.SetCommandProcessor();
-    session = &_session;
+    services = std::make_shared<PlayerLevelServices>(_session);
     Bring({});
 }
 
