@@ -1,4 +1,5 @@
 #include "app/Features.h"
+#include "app/features/LiveFeatures.h"
 
 #include <fmt/format.h>
 
