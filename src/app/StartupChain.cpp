@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "app/Features.h"
+#include "app/PlatformSpecificFactoryHelper.h"
 #include "app/startup/FirstStates.h"
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
@@ -21,6 +22,8 @@
 namespace Kavro::StartupChain {
 namespace {
 
+namespace Factory = PlatformSpecificFactoryHelper;
+
 using MakeState = std::shared_ptr<GameStateBase> (*)(GameSession&);
 
 template <class State>
@@ -29,13 +32,14 @@ std::shared_ptr<GameStateBase> Make(GameSession& session) {
 }
 
 // A row is a link of the chain or a moment. A link names its state on each build: empty where that build skips it,
-// several where that build passes through several states (the web build has none of its own states yet). A moment
+// several where that build passes through several states (the web build has none of its own states yet). Where the
+// builds differ, the platform factory makes the state, and may make none, for a link that the build passes by. A moment
 // runs when the chain enters the next link's state, after the last one has left, and before the new one's own entry:
 // its steps are the rows of Features.cpp and of the features' registrations.
 struct Row {
     std::string_view Mobile;
     std::string_view Web;
-    MakeState MakeMobile = nullptr;
+    MakeState Make = nullptr;
     std::optional<Moment> RunsMoment = std::nullopt;
     // For a moment: its steps, or who is to bring them where it has none yet.
     std::string_view Steps = {};
@@ -57,24 +61,26 @@ constexpr Row Chain[] = {
     StateRow("AnalyticsInitState", "AnalyticsInitState", Make<AnalyticsInitState>),
     // Design data, texts, levels and the save's preload; on the web one after another, and the sounds after them.
     StateRow("ThreadedLoadResourcesState", "ResourcesGameDataLoadingState InitializeSoundsState",
-             Make<ThreadedLoadResourcesState>),
+             Factory::CreateGameDataLoadingState),
     // On its way out the session gets its managers and the save is migrated.
     StateRow("LocalPlayerProgressLoadingState", "RemotePlayerProgressLoadingState",
-             Make<LocalPlayerProgressLoadingState>),
+             Factory::CreatePlayerProgressLoadingState),
     MomentRow(Moment::ProgressReady, "the manifest, the legacy sync and the clans begin", true),
     MomentRow(Moment::BundlesCache, "old bundles and those of finished offers go", true),
     StateRow("ProcessBundlesCacheState", "ProcessBundlesCacheState", Make<ProcessBundlesCacheState>),
     // The mobile build has its texts already, and only chooses the language.
-    StateRow("SetLanguageState", "ResourcesLocalesLoadingState", Make<SetLanguageState>),
+    StateRow("SetLanguageState", "ResourcesLocalesLoadingState", Factory::CreateLocalesLoadingState),
     StateRow("InitABTestsGameState", "InitABTestsGameState", Make<InitABTestsGameState>),
     // The mobile build loaded the levels with the design data.
-    StateRow("", "ResourcesLevelsLoadingState", nullptr),
+    StateRow("", "ResourcesLevelsLoadingState", Factory::CreateLevelsLoadingState),
     MomentRow(Moment::SocialNetwork, "the social network starts, and nobody waits for it"),
-    StateRow("InitFacebookState", "WebGLInitFacebookState", Make<InitFacebookState>),
+    StateRow("InitFacebookState", "WebGLInitFacebookState", Factory::CreateFacebookInitState),
     StateRow("InitialLegacySyncState", "", Make<InitialLegacySyncState>),
     MomentRow(Moment::BeforeTown, "the session's start is reported; the tutorials begin"),
     StateRow("LoadInitialGameState", "LoadInitialGameState", Make<LoadInitialGameState>),
-    // It makes the town's core and hands it to the intro film or the town state, and so chooses what follows.
+    // It makes the town's core and hands it to the intro film (Factory::CreateIntroVideoState) or to the town state,
+    // and
+    // so chooses what follows.
     StateRow("InitialTownLoaderState", "InitialTownLoaderState", Make<InitialTownLoaderState>),
     StateRow("InternalIntroVideoState", "HtmlIntroVideoState", nullptr),
     // Run by the town state itself, from the list that the town keeps.
@@ -140,11 +146,10 @@ void MoveOn(GameStateBase& current) {
 
     for (std::size_t i = *link + 1; i < std::size(Chain); ++i) {
         if (!IsLinkOn(Chain[i], build)) continue;
-        const MakeState make = build == Build::Mobile ? Chain[i].MakeMobile : nullptr;
-        if (!make)
+        if (!Chain[i].Make)
             throw std::logic_error(fmt::format("The state {} of the start-up chain is made by the one before it",
                                                StateOf(Chain[i], build)));
-        return current.Session().FSM.SetState(make(current.Session()));
+        if (auto next = Chain[i].Make(current.Session())) return current.Session().FSM.SetState(std::move(next));
     }
     throw std::logic_error(fmt::format("{} ends the start-up chain", current.Name()));
 }
