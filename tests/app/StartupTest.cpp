@@ -16,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "server/texts/LocaleManager.h"
 #include "support/ExpectedErrors.h"
+#include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
 
@@ -95,6 +96,28 @@ TEST(StartupChain, TheWebColumnListsItsOwnStatesAndTheTableKnowsWhichMomentsHave
                                 Moment::SocialNetwork, Moment::BeforeTown, Moment::TownEntered, Moment::TownResumed}) {
         EXPECT_NE(std::ranges::count(unused, moment) == 1, used.contains(moment)) << static_cast<int>(moment);
     }
+}
+
+// A moment's steps run as the chain enters the state after the moment, and not before: the tutorials begin at
+// BeforeTown, between the legacy sync's wait and the state that loads the game.
+TEST_F(Startup, AMomentRunsWhereTheTableSays) {
+    struct TutorialsAtEntry : ISubscriber<OnGameStateEnterEvent> {
+        TutorialsAtEntry() { Subscribe(); }
+        void OnEvent(const OnGameStateEnterEvent& e) override {
+            if (e.FromState) seen.emplace_back(e.FromState->Name(), TutorialManager::TryGetInstance() != nullptr);
+        }
+        std::vector<std::pair<std::string, bool>> seen;
+    } tutorials;
+
+    game.Launch();
+    game.Tap("okButton");
+    game.WaitForState("TownState");
+
+    // By the state that was left: whether the tutorials had begun when the next one was entered.
+    for (const auto& [left, begun] : tutorials.seen)
+        EXPECT_EQ(begun, left == "LoadInitialGameState" || left == "InitialTownLoaderState" ||
+                             left == "InternalIntroVideoState")
+            << left;
 }
 
 TEST_F(Startup, OnlyASecondTapWithinThreeSecondsSkipsTheIntro) {
