@@ -78,14 +78,12 @@ constexpr Row Chain[] = {
     StateRow("InitialLegacySyncState", "", Make<InitialLegacySyncState>),
     MomentRow(Moment::BeforeTown, "the session's start is reported; the tutorials begin"),
     StateRow("LoadInitialGameState", "LoadInitialGameState", Make<LoadInitialGameState>),
-    // It makes the town's core and hands it to the intro film (Factory::CreateIntroVideoState) or to the town state,
-    // and
-    // so chooses what follows.
+    // It makes the town's core and hands it to the film (Factory::CreateIntroVideoState) or to the town state.
     StateRow("InitialTownLoaderState", "InitialTownLoaderState", Make<InitialTownLoaderState>),
     StateRow("InternalIntroVideoState", "HtmlIntroVideoState", nullptr),
     // Run by the town state itself, from the list that the town keeps.
-    MomentRow(Moment::TownEntered, "the list of content is refreshed; the gifts are fetched", true),
-    MomentRow(Moment::TownResumed, "the gifts are fetched", true),
+    MomentRow(Moment::TownEntered, "the list of downloadable content is refreshed", true),
+    MomentRow(Moment::TownResumed, "the gifts from friends are fetched, on entry too", true),
 };
 
 std::string_view StateOf(const Row& row, Build build) {
