@@ -1,0 +1,148 @@
+// The save exchange: the game uploads its whole progress; the service keeps it in the player's slot and answers Ok,
+// or Restore with a copy it was told to hand back, or Error. Requests and replies carry the game's short signatures.
+
+#include <openssl/evp.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <map>
+
+#include "services/Endpoints.h"
+#include "services/Services.h"
+
+namespace Kavro::Services {
+namespace {
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS saves (
+    save_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id TEXT NOT NULL UNIQUE,
+    progress TEXT NOT NULL,
+    saved_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS restores (
+    user_id TEXT PRIMARY KEY,
+    progress TEXT NOT NULL,
+    queued_at INTEGER NOT NULL
+);
+)";
+
+enum class SaviourCode { Ok = 0, Restore = 1, Error = 2 };
+
+// The game cuts its four characters out of the digest at the same place.
+constexpr std::size_t SignatureSliceOffset = 8;
+
+std::string Sign(char digit, std::string_view payload) {
+    return digit + Md5Hex(std::string(1, digit).append(payload)).substr(SignatureSliceOffset, 4);
+}
+
+std::optional<std::string> FromBase64(const std::string& text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (length < 0) return std::nullopt;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+    bytes.resize(length - padding);
+    return bytes;
+}
+
+std::string ToBase64(const std::string& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+    return text;
+}
+
+std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = "", const std::string& error = "") {
+    // The digit only varies the digest; it needs no secrecy.
+    static std::atomic<unsigned> counter = 0;
+    const char digit = static_cast<char>('0' + counter++ % 10);
+    const std::string payload = std::to_string(static_cast<int>(code)) + std::to_string(saveId) + data;
+
+    nlohmann::ordered_json reply = {{"saveID", saveId},
+                                    {"error", error},
+                                    {"sign", Sign(digit, payload)},
+                                    {"data", data},
+                                    {"code", static_cast<int>(code)}};
+    return reply.dump();
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    server.Post("/saves/saviour", [&context](const httplib::Request& request, httplib::Response& response) {
+        // The signed values, in the order of their names, then the uploaded text.
+        std::map<std::string, std::string> signedValues;
+        for (const char* name : {"vendorID", "stateID", "saveID"}) signedValues[name] = RequireParam(request, name);
+        if (request.has_param("facebookID")) signedValues["facebookID"] = request.get_param_value("facebookID");
+        const std::string signature = RequireParam(request, "s");
+
+        std::string payload;
+        for (const auto& [name, value] : signedValues) payload += value;
+        payload += request.body;
+        if (signature.size() != 5 || signature != Sign(signature[0], payload))
+            throw BadRequest("the signature does not match");
+
+        const std::string userId = signedValues["stateID"];
+        if (userId.empty()) throw BadRequest("the parameter \"stateID\" is empty");
+        const auto saveId = std::strtoll(signedValues["saveID"].c_str(), nullptr, 10);
+        const auto progress = FromBase64(request.body);
+        if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
+
+        response.set_content(context.Db.Transaction([&] {
+            const auto slot = context.Db.Query("SELECT save_id, user_id FROM saves WHERE save_id = ? OR user_id = ?",
+                                               {int64_t(saveId), userId});
+            for (const DbRow& row : slot) {
+                // A slot that the game names but that is another player's is not this player's to write.
+                if (saveId > 0 && Integer(row[0]) == saveId && Text(row[1]) != userId)
+                    return Reply(SaviourCode::Error, saveId, "", "");
+            }
+
+            const auto restore = context.Db.Query("SELECT progress FROM restores WHERE user_id = ?", {userId});
+            int64_t slotId = 0;
+            if (const auto own = context.Db.Query("SELECT save_id FROM saves WHERE user_id = ?", {userId});
+                !own.empty())
+                slotId = Integer(own[0][0]);
+
+            if (!restore.empty()) {
+                const std::string kept = Text(restore[0][0]);
+                context.Db.Run("DELETE FROM restores WHERE user_id = ?", {userId});
+                if (slotId == 0) {
+                    slotId = context.Db.Run("INSERT INTO saves (user_id, progress, saved_at) VALUES (?, ?, ?)",
+                                            {userId, kept, context.Now()});
+                } else {
+                    context.Db.Run("UPDATE saves SET progress = ?, saved_at = ? WHERE save_id = ?",
+                                   {kept, context.Now(), slotId});
+                }
+                return Reply(SaviourCode::Restore, slotId, ToBase64(kept));
+            }
+
+            if (slotId == 0) {
+                slotId = context.Db.Run("INSERT INTO saves (user_id, progress, saved_at) VALUES (?, ?, ?)",
+                                        {userId, *progress, context.Now()});
+            } else {
+                context.Db.Run("UPDATE saves SET progress = ?, saved_at = ? WHERE save_id = ?",
+                               {*progress, context.Now(), slotId});
+            }
+            return Reply(SaviourCode::Ok, slotId);
+        }),
+                             "application/json");
+    });
+}
+
+}  // namespace
+
+extern const EndpointFamily SaveEndpoints{"saves", Schema, Register};
+
+void QueueRestore(const std::filesystem::path& dataDir, const std::string& userId, const std::string& progress,
+                  WallClock now) {
+    if (userId.empty() || progress.empty()) throw std::invalid_argument("A restore needs a user and a progress");
+    Database db(dataDir / LocalServices::DatabaseFileName);
+    db.Execute(Schema);
+    db.Run(
+        "INSERT INTO restores (user_id, progress, queued_at) VALUES (?, ?, ?) "
+        "ON CONFLICT (user_id) DO UPDATE SET progress = excluded.progress, queued_at = excluded.queued_at",
+        {userId, progress, (now ? now : SystemNow)()});
+}
+
+}  // namespace Kavro::Services
