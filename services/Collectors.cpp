@@ -56,7 +56,7 @@ void KeepAnalytics(ServiceContext& context, const std::string& batch) {
 }
 
 void Register(httplib::Server& server, ServiceContext& context) {
-    server.Post("/analytics/qlvu/user", [&context](const httplib::Request& request, httplib::Response& response) {
+    PostForm(server, "/analytics/qlvu/user", [&context](const httplib::Request& request, httplib::Response& response) {
         const std::string batch = RequireParam(request, "batchParams");
         if (batch.empty()) throw BadRequest("the batch is empty");
         KeepAnalytics(context, batch);

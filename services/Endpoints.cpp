@@ -8,6 +8,20 @@
 
 namespace Kavro::Services {
 
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler) {
+    server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                                        const httplib::ContentReader& reader) {
+        httplib::Request withForm = request;
+        reader([&withForm](const char* data, std::size_t length) {
+            withForm.body.append(data, length);
+            return true;
+        });
+        if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+            httplib::detail::parse_query_text(withForm.body, withForm.params);
+        handler(withForm, response);
+    });
+}
+
 std::string RequireParam(const httplib::Request& request, const std::string& name) {
     if (!request.has_param(name)) throw BadRequest("missing parameter \"" + name + "\"");
     return request.get_param_value(name);

@@ -36,6 +36,10 @@ struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Registers a POST whose form fields, however long the form, read as parameters like those of the query. (The
+// server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.)
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
+
 // The value of a query or form parameter; throws BadRequest when it is missing, or empty and required to be set.
 std::string RequireParam(const httplib::Request& request, const std::string& name);
 std::string ParamOr(const httplib::Request& request, const std::string& name, std::string fallback = "");

@@ -35,6 +35,18 @@ TEST_F(CollectorsTest, KeepsEachRecordOfAnAnalyticsBatchWithItsParametersInOrder
     EXPECT_EQ(Text(rows[1][1]), "users");
 }
 
+TEST_F(CollectorsTest, KeepsABatchOfAnyLength) {
+    std::string batch;
+    for (int record = 0; record < 500; ++record)
+        batch += (record ? "#os#" : "") + std::string("text=a b&c#is#table=e") + std::to_string(record);
+    ASSERT_EQ(Client().Post("/analytics/qlvu/user", Batch(batch))->status, 200);
+
+    const auto rows = Rows("SELECT event, params FROM analytics ORDER BY row_id");
+    ASSERT_EQ(rows.size(), 500u);
+    EXPECT_EQ(Text(rows[499][0]), "e499");
+    EXPECT_EQ(Text(rows[0][1]), R"({"text":"a b&c","table":"e0"})");
+}
+
 TEST_F(CollectorsTest, KeepsALogPackAsItCame) {
     const std::string pack = R"({"userID":"d","gameID":"qlvu","indexID":1,"log":"[a][r]boom","data":[]})";
     const auto reply = Client().Post("/logs/collector", "[" + pack + "]", "application/json");
