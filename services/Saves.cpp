@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <map>
 
 #include "services/Endpoints.h"
@@ -85,7 +86,11 @@ void Register(httplib::Server& server, ServiceContext& context) {
 
         const std::string userId = signedValues["stateID"];
         if (userId.empty()) throw BadRequest("the parameter \"stateID\" is empty");
-        const auto saveId = std::strtoll(signedValues["saveID"].c_str(), nullptr, 10);
+        int64_t saveId = 0;
+        const std::string& saveText = signedValues["saveID"];
+        const auto [end, error] = std::from_chars(saveText.data(), saveText.data() + saveText.size(), saveId);
+        if (error != std::errc() || end != saveText.data() + saveText.size() || saveId < 0)
+            throw BadRequest("the parameter \"saveID\" must be a whole number");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
 

@@ -78,7 +78,15 @@ void LocalServices::Start() {
             AnswerJsonError(response, 500, "unknown error");
         }
     });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty())
+            AnswerJsonError(response, response.status,
+                            response.status == 404 ? "not found" : "refused with " + std::to_string(response.status));
+    });
     server.set_payload_max_length(64 << 20);
+    // A host may run many of these at once, for a game each; and a stop waits out idle connections.
+    server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+    server.set_keep_alive_timeout(1);
 
     if (_options.Port == 0) {
         running->Port = server.bind_to_any_port(_options.Host);

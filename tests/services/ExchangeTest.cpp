@@ -109,6 +109,8 @@ TEST_F(ExchangeTest, RefusesWhatIsNotAnExchange) {
              {"/saves/saviour?vendorID=u1&stateID=u1&s=" + good, body},
              {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0&s=" + Sign('1', "0u1u1!!!"), "!!!"},
              {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0&s=" + Sign('1', "0u1u1"), ""},
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=x7&s=" + Sign('1', "x7u1u1" + body), body},
+             {"/saves/saviour?vendorID=&stateID=&saveID=0&s=" + Sign('1', "0" + body), body},
          }) {
         const auto reply = Client().Post(query.c_str(), sentBody, "text/plain");
         EXPECT_EQ(reply->status, 400) << query;

@@ -117,10 +117,14 @@ TEST_F(FilesTest, NothingAboveTheServicesFoldersIsServedHoweverThePathIsSpelt) {
     EXPECT_EQ(client.Get("/content/gamedata/50.24.0_gd")->body, "data");
 }
 
-TEST_F(FilesTest, AnswersTheReachabilityProbe) {
+TEST_F(FilesTest, AnswersTheReachabilityProbeAndNothingElseUnknown) {
     const auto reply = Client().Get("/");
     EXPECT_EQ(reply->status, 200);
     EXPECT_EQ(reply->body, "done");
+
+    const auto unknown = Client().Get("/nowhere");
+    EXPECT_EQ(unknown->status, 404);
+    EXPECT_EQ(unknown->body, R"({"_status": "error", "_error": "not found"})");
 }
 
 }  // namespace
