@@ -92,4 +92,16 @@ void PackBundle(const std::filesystem::path& folder, const std::filesystem::path
     fs::rename(temporary, zipFile);
 }
 
+void PackBundles(const std::filesystem::path& bundles, const std::filesystem::path& zips) {
+    namespace fs = std::filesystem;
+    fs::create_directories(zips);
+    for (const auto& zip : fs::directory_iterator(zips)) {
+        if (zip.path().extension() == ".zip" && !fs::is_directory(bundles / zip.path().stem())) fs::remove(zip.path());
+    }
+    if (!fs::is_directory(bundles)) return;
+    for (const auto& bundle : fs::directory_iterator(bundles)) {
+        if (bundle.is_directory()) PackBundle(bundle.path(), zips / (bundle.path().filename().string() + ".zip"));
+    }
+}
+
 }  // namespace Kavro::Services

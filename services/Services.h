@@ -64,6 +64,9 @@ std::string AddCharge(const std::filesystem::path& dataDir, const std::string& u
 
 // Zips a bundle's folder, its files under their paths relative to it, in name order and with fixed times, so the
 // same folder always gives the same bytes.
+// Throws on a link, which a bundle never holds.
 void PackBundle(const std::filesystem::path& folder, const std::filesystem::path& zipFile);
+// Packs each folder of `bundles` into `zips`/<folder>.zip, and removes the zips there whose folder is gone.
+void PackBundles(const std::filesystem::path& bundles, const std::filesystem::path& zips);
 
 }  // namespace Kavro::Services

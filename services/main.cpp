@@ -61,17 +61,6 @@ std::string ReadWhole(const fs::path& file) {
     return bytes.str();
 }
 
-void PackAll(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& zip : fs::directory_iterator(to)) {
-        if (zip.path().extension() == ".zip" && !fs::is_directory(from / zip.path().stem())) fs::remove(zip.path());
-    }
-    if (!fs::is_directory(from)) return;
-    for (const auto& bundle : fs::directory_iterator(from)) {
-        if (bundle.is_directory()) PackBundle(bundle.path(), to / (bundle.path().filename().string() + ".zip"));
-    }
-}
-
 int Serve(ServicesOptions options) {
     // Taken by this thread alone, before the server's threads exist, so that they inherit the mask.
     sigset_t stopSignals;
@@ -129,7 +118,7 @@ int main(int argc, char** argv) {
         } else if (*charge) {
             std::cout << AddCharge(options.DataDir, user, rewards) << std::endl;
         } else if (*pack) {
-            PackAll(from, to);
+            PackBundles(from, to);
         } else {
             return Serve(std::move(options));
         }

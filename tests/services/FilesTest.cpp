@@ -38,6 +38,25 @@ TEST_F(FilesTest, APackedBundleHoldsItsFilesAndComesOutTheSameEachTime) {
     zip_discard(archive);
 }
 
+TEST_F(FilesTest, PackingFollowsTheBundleFoldersAndRefusesALink) {
+    const auto bundles = _folder / "bundles", zips = _folder / "content/bundles";
+    std::filesystem::create_directories(bundles);
+    std::filesystem::copy(Fixture(), bundles / "one");
+    std::filesystem::copy(Fixture(), bundles / "two");
+    PackBundles(bundles, zips);
+    EXPECT_TRUE(std::filesystem::exists(zips / "one.zip"));
+
+    std::filesystem::remove_all(bundles / "two");
+    PackBundles(bundles, zips);
+    EXPECT_TRUE(std::filesystem::exists(zips / "one.zip"));
+    EXPECT_FALSE(std::filesystem::exists(zips / "two.zip"));
+
+    std::filesystem::create_symlink("/etc/passwd", bundles / "one/passwd");
+    EXPECT_THROW(PackBundles(bundles, zips), std::runtime_error);
+    // Nothing of a bundle that could not be packed is left for the services to serve.
+    EXPECT_EQ(ReadWhole(zips / "one.zip"), PackedFixture());
+}
+
 TEST_F(FilesTest, ServesABundleAtTheAddressThatTheManifestGives) {
     const std::string zip = PackedFixture();
     WriteCalendar(R"({"entries": [
