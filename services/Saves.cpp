@@ -56,18 +56,43 @@ std::string ToBase64(const std::string& bytes) {
     return text;
 }
 
-std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = "", const std::string& error = "") {
+std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = "") {
     // The digit only varies the digest; it needs no secrecy.
     static std::atomic<unsigned> counter = 0;
     const char digit = static_cast<char>('0' + counter++ % 10);
     const std::string payload = std::to_string(static_cast<int>(code)) + std::to_string(saveId) + data;
 
     nlohmann::ordered_json reply = {{"saveID", saveId},
-                                    {"error", error},
+                                    {"error", ""},
                                     {"sign", Sign(digit, payload)},
                                     {"data", data},
                                     {"code", static_cast<int>(code)}};
     return reply.dump();
+}
+
+// The player's slot now holds `progress`; returns the slot's id.
+int64_t KeepInSlot(const ServiceContext& context, const std::string& userId, const std::string& progress) {
+    const auto slot = context.Db.Query(
+        "INSERT INTO saves (user_id, progress, saved_at) VALUES (?, ?, ?) ON CONFLICT (user_id) "
+        "DO UPDATE SET progress = excluded.progress, saved_at = excluded.saved_at RETURNING save_id",
+        {userId, progress, context.Now()});
+    return Integer(slot.at(0).at(0));
+}
+
+// The reply to one upload, inside its transaction.
+std::string Exchange(const ServiceContext& context, const std::string& userId, int64_t saveId,
+                     const std::string& progress) {
+    // A slot that the game names but that is another player's is not this player's to write.
+    const auto named = context.Db.Query("SELECT user_id FROM saves WHERE save_id = ?", {saveId});
+    if (saveId > 0 && !named.empty() && Text(named[0][0]) != userId) return Reply(SaviourCode::Error, saveId);
+
+    const auto restore = context.Db.Query("SELECT progress FROM restores WHERE user_id = ?", {userId});
+    if (restore.empty()) return Reply(SaviourCode::Ok, KeepInSlot(context, userId, progress));
+
+    // The copy handed back becomes the player's own.
+    const std::string kept = Text(restore[0][0]);
+    context.Db.Run("DELETE FROM restores WHERE user_id = ?", {userId});
+    return Reply(SaviourCode::Restore, KeepInSlot(context, userId, kept), ToBase64(kept));
 }
 
 void Register(httplib::Server& server, ServiceContext& context) {
@@ -94,43 +119,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
 
-        response.set_content(context.Db.Transaction([&] {
-            const auto slot = context.Db.Query("SELECT save_id, user_id FROM saves WHERE save_id = ? OR user_id = ?",
-                                               {int64_t(saveId), userId});
-            for (const DbRow& row : slot) {
-                // A slot that the game names but that is another player's is not this player's to write.
-                if (saveId > 0 && Integer(row[0]) == saveId && Text(row[1]) != userId)
-                    return Reply(SaviourCode::Error, saveId, "", "");
-            }
-
-            const auto restore = context.Db.Query("SELECT progress FROM restores WHERE user_id = ?", {userId});
-            int64_t slotId = 0;
-            if (const auto own = context.Db.Query("SELECT save_id FROM saves WHERE user_id = ?", {userId});
-                !own.empty())
-                slotId = Integer(own[0][0]);
-
-            if (!restore.empty()) {
-                const std::string kept = Text(restore[0][0]);
-                context.Db.Run("DELETE FROM restores WHERE user_id = ?", {userId});
-                if (slotId == 0) {
-                    slotId = context.Db.Run("INSERT INTO saves (user_id, progress, saved_at) VALUES (?, ?, ?)",
-                                            {userId, kept, context.Now()});
-                } else {
-                    context.Db.Run("UPDATE saves SET progress = ?, saved_at = ? WHERE save_id = ?",
-                                   {kept, context.Now(), slotId});
-                }
-                return Reply(SaviourCode::Restore, slotId, ToBase64(kept));
-            }
-
-            if (slotId == 0) {
-                slotId = context.Db.Run("INSERT INTO saves (user_id, progress, saved_at) VALUES (?, ?, ?)",
-                                        {userId, *progress, context.Now()});
-            } else {
-                context.Db.Run("UPDATE saves SET progress = ?, saved_at = ? WHERE save_id = ?",
-                               {*progress, context.Now(), slotId});
-            }
-            return Reply(SaviourCode::Ok, slotId);
-        }),
+        response.set_content(context.Db.Transaction([&] { return Exchange(context, userId, saveId, *progress); }),
                              "application/json");
     });
 }
