@@ -106,9 +106,11 @@ TEST(ServicesKillTest, RowsCommittedBeforeAKillSurviveIt) {
             }
         });
     }
-    while (kept < 400) std::this_thread::yield();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (kept < 400 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     kill(child, SIGKILL);
     const int keptBeforeKill = kept;
+    EXPECT_GE(keptBeforeKill, 400);
     killed = true;
     for (auto& writer : writers) writer.join();
     waitpid(child, nullptr, 0);
