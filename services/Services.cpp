@@ -84,9 +84,12 @@ void LocalServices::Start() {
                             response.status == 404 ? "not found" : "refused with " + std::to_string(response.status));
     });
     server.set_payload_max_length(64 << 20);
-    // A host may run many of these at once, for a game each; and a stop waits out idle connections.
+    // A host may run many of these at once, for a game each. A stop waits for every open connection, so none is
+    // kept open past its reply, nor long without one: on this machine a new connection costs next to nothing.
     server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+    server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
+    server.set_read_timeout(2);
 
     if (_options.Port == 0) {
         running->Port = server.bind_to_any_port(_options.Host);

@@ -72,6 +72,16 @@ TEST_F(CollectorsTest, RefusesMalformedReportsAndKeepsNoneOfThem) {
     EXPECT_TRUE(Rows("SELECT * FROM logs").empty());
 }
 
+TEST_F(CollectorsTest, StopsAtOnceThoughAClientKeepsItsConnectionOpen) {
+    httplib::Client client("127.0.0.1", _services->Port());
+    client.set_keep_alive(true);
+    ASSERT_EQ(client.Get("/")->status, 200);
+
+    const auto start = std::chrono::steady_clock::now();
+    _services->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+}
+
 TEST(ServicesKillTest, RowsCommittedBeforeAKillSurviveIt) {
     const auto folder = std::filesystem::temp_directory_path() / ("services-kill-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
