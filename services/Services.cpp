@@ -15,8 +15,13 @@ extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, 
 namespace {
 
 const EndpointFamily* const Families[] = {
-    &ProbeEndpoints, &ManifestEndpoints, &BundleEndpoints,    &ContentEndpoints,
-    &SaveEndpoints,  &ChargeEndpoints,   &CollectorEndpoints,
+    &ProbeEndpoints,      // "/"
+    &ManifestEndpoints,   // "/manifest"
+    &BundleEndpoints,     // "/offers/..."
+    &ContentEndpoints,    // "/content/..."
+    &SaveEndpoints,       // "/saves/saviour"
+    &ChargeEndpoints,     // "/saves/charger"
+    &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
 };
 
 std::string PercentDecoded(std::string text) {
@@ -55,7 +60,14 @@ LocalServices::~LocalServices() {
 void LocalServices::Start() {
     if (_running) return;
     auto running = std::make_unique<Running>(_options);
-    for (const EndpointFamily* family : Families) running->Db.Execute(family->Schema);
+    for (const EndpointFamily* family : Families) {
+        try {
+            running->Db.Execute(family->Schema);
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string("The tables of the ") + family->Name +
+                                     " can't be made: " + error.what());
+        }
+    }
 
     httplib::Server& server = running->Server;
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
