@@ -7,6 +7,9 @@
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "server/bundles/BundlesCacheSteps.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/purchases/PurchaseFlow.h"
@@ -74,6 +77,8 @@ constexpr ManagerRow Managers[] = {
     {13, Manager<PlayerNamePrompt, IPlayerNamePrompt>},
     {14, Manager<LevelsManager>},
     {15, Manager<AvatarsManager>},
+    {16, Manager<ManifestManager>},
+    {17, Manager<LoadableContentManager>},
 
     {42, Manager<M3WinsManager>},
 
@@ -105,6 +110,13 @@ void StartSocialNetwork(GameSession& session) {
                         }});
 }
 
+// The segmentation query reports what the store and the town know.
+void PlugManifestSegments(GameSession& session) {
+    ManifestHelper::Plugged() = {
+        [&session] { return session.Managers.Get<InAppPurchaseGameManager>().GetCurrencySymbol(); },
+        [&session] { return session.Managers.Get<ReturnVisitManager>().GetReturnVisitType(); }};
+}
+
 struct StepRow {
     Moment moment;
     Step run;
@@ -117,6 +129,9 @@ constexpr StepRow Steps[] = {
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
+    {Moment::ProgressReady, PlugManifestSegments},
+    {Moment::ProgressReady, [](GameSession& session) { session.Managers.Get<ManifestManager>().Initialize(); }},
+    {Moment::BundlesCache, BundlesCacheSteps::Run},
     {Moment::SocialNetwork, StartSocialNetwork},
     {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
 };

@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
+#include "playtest/LiveServices.h"
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
@@ -133,6 +134,7 @@ void GameDriver::UseFolder(const std::filesystem::path& folder) {
 void GameDriver::Launch() {
     if (std::exchange(_isRunning, true)) throw std::logic_error("The game is running already");
 
+    LiveServices::Apply();
     GameHolder::Launch();
     Stage::Step(FrameSeconds);
 }

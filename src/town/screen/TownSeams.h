@@ -43,13 +43,6 @@ public:
     virtual LoadTownCurtains* GetCurtainsUI(const std::string& townId) = 0;
 };
 
-// The list of downloadable content, which is refreshed at each entry into the town.
-class IContentManifest : public IManager {
-public:
-    // May skip a request that follows closely on another.
-    virtual void LoadRemote() = 0;
-};
-
 // The gifts from friends, which are fetched at each entry into the town and when the game resumes there.
 class IGiftsInbox : public IManager {
 public:

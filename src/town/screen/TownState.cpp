@@ -2,6 +2,7 @@
 
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
+#include "server/manifest/ManifestManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownCore.h"
@@ -41,7 +42,7 @@ void TownState::OnEnter() {
     ReportLoadingComplete();
 
     _gameSession.Managers.Get<InAppPurchaseGameManager>().StartInitialize();
-    if (auto* manifest = _gameSession.Managers.TryGet<IContentManifest>()) manifest->LoadRemote();
+    if (auto* manifest = _gameSession.Managers.TryGet<ManifestManager>()) manifest->LoadRemote(false);
     LoadGiftsInbox(true);
     TownActionQueueManager::Instance().Initialize();
 }
