@@ -7,6 +7,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "platform/base/Ascii.h"
 #include "platform/base/Reset.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Resources.h"
@@ -268,9 +269,10 @@ BaseBundleLoader::Request BaseBundleLoader::CreateWebRequest() {
 
 std::optional<std::string> BaseBundleLoader::FindAsset(const std::string& name) const {
     if (!_assetBundle) return std::nullopt;
-    if (auto bytes = _assetBundle->Read(name)) return bytes;
+    const std::string key = Ascii::ToLower(name);
     for (const std::string& path : _assetBundle->List()) {
-        if (Stem(path) == name) return _assetBundle->Read(path);
+        const std::string lower = Ascii::ToLower(path);
+        if (lower == key || Stem(lower) == key) return _assetBundle->Read(path);
     }
     return std::nullopt;
 }
