@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/AnalyticsManager.h"
+#include "app/DeliveryPlugs.h"
 #include "cutscenes/CutsceneManager.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
@@ -80,6 +81,8 @@ constexpr ManagerRow Managers[] = {
     {16, Manager<ManifestManager>},
     {17, Manager<LoadableContentManager>},
 
+    {39, DeliveryPlugs::CreateSaviourManager},
+
     {42, Manager<M3WinsManager>},
 
     {46, Manager<DeviceButtonsManager>},
@@ -110,13 +113,6 @@ void StartSocialNetwork(GameSession& session) {
                         }});
 }
 
-// The segmentation query reports what the store and the town know.
-void PlugManifestSegments(GameSession& session) {
-    ManifestHelper::Plugged() = {
-        [&session] { return session.Managers.Get<InAppPurchaseGameManager>().GetCurrencySymbol(); },
-        [&session] { return session.Managers.Get<ReturnVisitManager>().GetReturnVisitType(); }};
-}
-
 struct StepRow {
     Moment moment;
     Step run;
@@ -128,8 +124,8 @@ constexpr StepRow Steps[] = {
     {Moment::SessionCreated, [](GameSession&) { AnalyticsManager::Prepare(); }},
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
+    {Moment::SessionCreated, DeliveryPlugs::PlugIn},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
-    {Moment::ProgressReady, PlugManifestSegments},
     {Moment::ProgressReady, [](GameSession& session) { session.Managers.Get<ManifestManager>().Initialize(); }},
     {Moment::BundlesCache, BundlesCacheSteps::Run},
     {Moment::SocialNetwork, StartSocialNetwork},

@@ -18,7 +18,7 @@ void SetHosted(bool value) {
 }
 
 void Apply() {
-    Constants::ManifestLoadingEnabled = hosted;
+    Constants::ManifestLoadingEnabled = Constants::SaviourExchangeEnabled = hosted;
 }
 
 }  // namespace Kavro::LiveServices
