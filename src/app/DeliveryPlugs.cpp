@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "core/network/NetUtils.h"
+#include "server/client/TownEntry.h"
 #include "server/manifest/ManifestManager.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
@@ -49,9 +50,8 @@ void PlugIn(GameSession& session) {
     ManifestHelper::Plugged() = {
         [&session] { return session.Managers.Get<InAppPurchaseGameManager>().GetCurrencySymbol(); },
         [&session] { return session.Managers.Get<ReturnVisitManager>().GetReturnVisitType(); }};
-    PlayerProgressSaviourManager::Plugged() = {
-        [](const GameStateBase* state) { return dynamic_cast<const TownState*>(state) != nullptr; },
-        ShowSaviourWindow};
+    TownEntry::IsTownState() = [](const GameStateBase* state) { return dynamic_cast<const TownState*>(state) != nullptr; };
+    PlayerProgressSaviourManager::Plugged() = {ShowSaviourWindow};
 }
 
 void CreateSaviourManager(GameSession& session) {

@@ -10,6 +10,7 @@
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/bundles/BundlesCacheSteps.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "server/downloads/ConfigUpdateManagers.h"
 #include "server/manifest/ManifestManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
@@ -84,6 +85,9 @@ constexpr ManagerRow Managers[] = {
     {39, DeliveryPlugs::CreateSaviourManager},
 
     {42, Manager<M3WinsManager>},
+    {43, Manager<GameDataUpdateManager>},
+    {44, Manager<LevelsUpdateManager>},
+    {45, Manager<LocalesUpdateManager>},
 
     {46, Manager<DeviceButtonsManager>},
     {47, Manager<TownCacheManager>},

@@ -6,6 +6,7 @@
 #include "progress/save/LocalSave.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/client/GameServer.h"
+#include "server/client/TownEntry.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
 #include "support/LoopbackServer.h"
 
@@ -26,12 +27,16 @@ protected:
                                                R"({"prod": {"saviourURL": ")" + _server.Url() + R"(/saves"}})");
         GameServer::Instance().Initialize(ServerDataType::Production);
         session.Managers.Add<PlayerProgressSaveLocalManager>(std::make_unique<PlayerProgressSaveLocalManager>(session));
-        PlayerProgressSaviourManager::Plugged() = {
-            [](const GameStateBase* state) { return dynamic_cast<const TownStandIn*>(state) != nullptr; },
-            [this](GameSession&, SaviourState state) { _windows.push_back(state); }};
+        TownEntry::IsTownState() = [](const GameStateBase* state) {
+            return dynamic_cast<const TownStandIn*>(state) != nullptr;
+        };
+        PlayerProgressSaviourManager::Plugged() = {[this](GameSession&, SaviourState state) { _windows.push_back(state); }};
         _manager = std::make_unique<PlayerProgressSaviourManager>(session);
     }
-    ~SaveService() override { PlayerProgressSaviourManager::Plugged() = {}; }
+    ~SaveService() override {
+        PlayerProgressSaviourManager::Plugged() = {};
+        TownEntry::IsTownState() = nullptr;
+    }
 
     // A reply as the service signs it: over the code, the save slot and the data.
     static std::string Reply(SaviourCode code, int saveId, const std::string& data = "", bool tamper = false) {

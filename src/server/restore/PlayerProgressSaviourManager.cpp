@@ -10,6 +10,7 @@
 #include "progress/player/AccountCommands.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/client/GameServer.h"
+#include "server/client/TownEntry.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
@@ -30,8 +31,7 @@ PlayerProgressSaviourManager::PlayerProgressSaviourManager(GameSession& session)
 }
 
 void PlayerProgressSaviourManager::OnEvent(const OnGameStateEnterEvent& e) {
-    const auto& isTown = Plugged().IsTownState;
-    if (isTown && isTown(e.GameState)) Initialize();
+    if (TownEntry::IsTown(e.GameState)) Initialize();
 }
 
 void PlayerProgressSaviourManager::OnEvent(const PlayerProgressChangedEvent&) {

@@ -29,9 +29,8 @@ class PlayerProgressSaviourManager : public IManager,
 public:
     static constexpr std::int64_t TimeoutSeconds = 300;
 
-    // What the town and the windows know, which this tier can't reach. The app fills them in.
+    // What the windows know, which this tier can't reach. The app fills them in.
     struct Hooks {
-        std::function<bool(const GameStateBase*)> IsTownState;
         // The restore window, whose button restarts the game, or the one that asks for an update.
         std::function<void(GameSession&, SaviourState)> ShowWindow;
     };
