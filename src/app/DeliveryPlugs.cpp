@@ -24,7 +24,8 @@ void ShowSaviourWindow(GameSession& session, SaviourState state) {
         window.Initialize(UILocalizedTextData(TextId::ProgressRestorePopupMessage),
                           {.CloseButton = false,
                            .MainButtonText = UILocalizedTextData(TextId::ProgressRestorePopupButton),
-                           .MainButtonCallback = {&session, [&session] {
+                           .MainButtonCallback = {&session,
+                                                  [&session] {
                                                       GameLogger::Log("progress restored!", LogTag::Saviour);
                                                       session.FSM.SetState(std::make_shared<ResetGameState>(session));
                                                   }},
@@ -33,7 +34,8 @@ void ShowSaviourWindow(GameSession& session, SaviourState state) {
     } else if (state == SaviourState::ObsoleteClient) {
         window.Initialize(UILocalizedTextData(TextId::ProgressRestorePopupObsoleteClientMessage),
                           {.MainButtonText = UILocalizedTextData(TextId::ProgressRestorePopupObsoleteClientButton),
-                           .MainButtonCallback = {&session, [] {
+                           .MainButtonCallback = {&session,
+                                                  [] {
                                                       GameLogger::Log("client update request accepted!",
                                                                       LogTag::Saviour);
                                                       WebUtils::OpenURL(std::string("market://details?id=") +
@@ -50,7 +52,9 @@ void PlugIn(GameSession& session) {
     ManifestHelper::Plugged() = {
         [&session] { return session.Managers.Get<InAppPurchaseGameManager>().GetCurrencySymbol(); },
         [&session] { return session.Managers.Get<ReturnVisitManager>().GetReturnVisitType(); }};
-    TownEntry::IsTownState() = [](const GameStateBase* state) { return dynamic_cast<const TownState*>(state) != nullptr; };
+    TownEntry::IsTownState() = [](const GameStateBase* state) {
+        return dynamic_cast<const TownState*>(state) != nullptr;
+    };
     PlayerProgressSaviourManager::Plugged() = {ShowSaviourWindow};
 }
 

@@ -104,7 +104,8 @@ TEST_F(Bundles, ADownloadedBundleIsCachedMountedAndReadByKeyAndReplacesOlderVers
     EXPECT_THAT(loader.LoadAsset("config").value_or(""), HasSubstr("two"));
     EXPECT_FALSE(loader.LoadAsset("locales"));
     EXPECT_EQ(Resources::Read("Cutscenes/news/hello").value_or(""), "two");
-    EXPECT_THAT(BundleCache::GetCachedVersions("android-n1"), ElementsAre(ManifestEntry("n1", "", 2, "").VersionHash()));
+    EXPECT_THAT(BundleCache::GetCachedVersions("android-n1"),
+                ElementsAre(ManifestEntry("n1", "", 2, "").VersionHash()));
 
     // The next session finds it in the cache and asks nothing.
     BundleLoadersManager::Instance().Dispose();
@@ -112,19 +113,17 @@ TEST_F(Bundles, ADownloadedBundleIsCachedMountedAndReadByKeyAndReplacesOlderVers
     EXPECT_TRUE(BundleLoadersManager::IsBundleExistsInCache(Entry("n1", "news_message", 2)));
     EXPECT_EQ(Load(Entry("n1", "news_message", 2), 0).LoadingState(), BundleLoaderState::Loaded);
     EXPECT_EQ(_server.Requests().size(), 1u);
-    EXPECT_THROW(BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(Entry("n1", "news_message", 2)),
-                 std::logic_error);
+    EXPECT_THROW(
+        BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(Entry("n1", "news_message", 2)),
+        std::logic_error);
 }
 
 TEST_F(Bundles, ABundleThatIsDamagedOrLeadsOutsideIsRefusedAndNeverKept) {
     const std::string good = Bundle("x");
     const std::pair<std::string, std::string> cases[] = {
-        {"truncated", good.substr(0, good.size() / 2)},
-        {"not a zip", "<html>busy</html>"},
-        {"absolute", RawZip("/tmp/harrowmire-escape", "x")},
-        {"parent", RawZip("../escape", "x")},
-        {"deep parent", RawZip("a/../../escape", "x")},
-        {"link", RawZip("config", "/etc/passwd", true)},
+        {"truncated", good.substr(0, good.size() / 2)},      {"not a zip", "<html>busy</html>"},
+        {"absolute", RawZip("/tmp/harrowmire-escape", "x")}, {"parent", RawZip("../escape", "x")},
+        {"deep parent", RawZip("a/../../escape", "x")},      {"link", RawZip("config", "/etc/passwd", true)},
     };
     int index = 0;
     for (const auto& [name, bytes] : cases) {
@@ -178,18 +177,19 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     _server.SetReply({Bundle("q")});
     LoadableContentManager content;
     for (const auto& [id, type] : std::vector<std::pair<std::string, std::string>>{{"t", "train_offer"},
-                                                                                  {"u1", "unique_pack_offer"},
-                                                                                  {"c", "casket_offer"},
-                                                                                  {"u2", "unique_pack_offer"},
-                                                                                  {"r", "regular_offer"},
-                                                                                  {"bp", "battle_pass"}})
+                                                                                   {"u1", "unique_pack_offer"},
+                                                                                   {"c", "casket_offer"},
+                                                                                   {"u2", "unique_pack_offer"},
+                                                                                   {"r", "regular_offer"},
+                                                                                   {"bp", "battle_pass"}})
         content.StartLoadEntry(Entry(id, type));
     content.StartLoadEntry(Entry("u1", "unique_pack_offer"));
     EXPECT_EQ(BundleLoadersManager::Instance().Loaders().size(), 6u);
 
     const auto started = [this] {
         std::vector<std::string> ids;
-        for (const auto& request : _server.Requests()) ids.push_back(request.target.substr(request.target.rfind("-") + 1));
+        for (const auto& request : _server.Requests())
+            ids.push_back(request.target.substr(request.target.rfind("-") + 1));
         return ids;
     };
     Settle(2);

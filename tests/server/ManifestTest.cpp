@@ -83,8 +83,8 @@ TEST(ManifestEntryReading, AnEntryThatCannotBeReadThrowsAndTheTournamentsShareAF
 class ManifestService : public SessionTest {
 protected:
     ManifestService() {
-        FileStorageUtils::SaveFileToPersistent(
-            "", "servers-config.json", R"({"prod": {"manifestURL": ")" + _server.Url() + R"(/manifest"}})");
+        FileStorageUtils::SaveFileToPersistent("", "servers-config.json",
+                                               R"({"prod": {"manifestURL": ")" + _server.Url() + R"(/manifest"}})");
         GameServer::Instance().Initialize(ServerDataType::Production);
     }
 

@@ -30,7 +30,8 @@ protected:
         TownEntry::IsTownState() = [](const GameStateBase* state) {
             return dynamic_cast<const TownStandIn*>(state) != nullptr;
         };
-        PlayerProgressSaviourManager::Plugged() = {[this](GameSession&, SaviourState state) { _windows.push_back(state); }};
+        PlayerProgressSaviourManager::Plugged() = {
+            [this](GameSession&, SaviourState state) { _windows.push_back(state); }};
         _manager = std::make_unique<PlayerProgressSaviourManager>(session);
     }
     ~SaveService() override {

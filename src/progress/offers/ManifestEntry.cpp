@@ -1,9 +1,9 @@
 #include "progress/offers/ManifestEntry.h"
 
-#include <pugixml.hpp>
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <pugixml.hpp>
 #include <stdexcept>
 
 #include "core/Constants.h"

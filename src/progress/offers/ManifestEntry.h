@@ -30,8 +30,11 @@ public:
     ManifestEntry(std::string id, std::string type, int version, std::string url)
         : _id(std::move(id)), _type(std::move(type)), _version(version), _url(std::move(url)) {}
     ManifestEntry(std::string id, std::string type, std::string url, std::string distributionType, int duration)
-        : _id(std::move(id)), _type(std::move(type)), _url(std::move(url)),
-          _distributionType(std::move(distributionType)), _duration(duration) {}
+        : _id(std::move(id)),
+          _type(std::move(type)),
+          _url(std::move(url)),
+          _distributionType(std::move(distributionType)),
+          _duration(duration) {}
 
     // Reads an "entry" element. Throws std::runtime_error for a missing attribute, a version that is not a number or a
     // child that is not an element; nothing is changed then.

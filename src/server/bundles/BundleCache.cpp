@@ -1,7 +1,7 @@
 #include "server/bundles/BundleCache.h"
 
-#include <filesystem>
 #include <fmt/format.h>
+#include <filesystem>
 #include <system_error>
 
 #include "core/log/GameLogger.h"
@@ -26,8 +26,9 @@ std::optional<fs::path> FileOf(std::string_view name, const VersionHash& hash) {
 }  // namespace
 
 bool IsSafeName(std::string_view name) {
-    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos &&
-           name.front() != '.' && name.find('\0') == std::string_view::npos;
+    return !name.empty() && name.find_first_of("/\\") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos && name.front() != '.' &&
+           name.find('\0') == std::string_view::npos;
 }
 
 std::string ToText(const VersionHash& hash) {
@@ -40,8 +41,10 @@ std::optional<VersionHash> Parse(std::string_view text) {
     for (std::size_t word = 0; word < 4; ++word) {
         std::uint32_t value = 0;
         for (const char c : text.substr(word * 8, 8)) {
-            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                            : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
             if (digit < 0) return std::nullopt;
             value = value * 16 + static_cast<std::uint32_t>(digit);
         }

@@ -84,7 +84,7 @@ void BundleCachesManager::ClearCacheFor(const ManifestEntry& entry) const {
     }
     GameLogger::Log("Bundle " + entry.Id() +
                         (BundleCache::Clear(entry.Id(), *hash) ? " cache removed successfully!"
-                                                                : " cache removing failed! (bundle is in use)"),
+                                                               : " cache removing failed! (bundle is in use)"),
                     Tag);
 }
 

@@ -102,8 +102,8 @@ void BaseBundleLoader::LoadBundleAsync() {
 void BaseBundleLoader::StartTimeoutWatch() {
     if (_loadingMaxTimeout <= 0) return;
     _isLoadingTimedOut = false;
-    GameLogger::Log(fmt::format("Bundle {} Start timeout check for {} seconds.", Text(_manifestEntry), _loadingMaxTimeout),
-                    Tag);
+    GameLogger::Log(
+        fmt::format("Bundle {} Start timeout check for {} seconds.", Text(_manifestEntry), _loadingMaxTimeout), Tag);
     MonoGameHelper::ExecuteAfter(this, _loadingMaxTimeout, [this] {
         _isLoadingTimedOut = true;
         GameLogger::LogWarning(
@@ -166,7 +166,7 @@ void BaseBundleLoader::OnBytes(int status, const std::string& error, std::string
             fmt::format("HTTP error: {} error code: {} bundle id:{} uri: {}", error, status, Id(_manifestEntry), uri),
             Tag);
         _loadingState = _attemptsAtEnd <= 0 && status == 404 ? BundleLoaderState::MissingOnServer
-                                                              : BundleLoaderState::LoadingFailed;
+                                                             : BundleLoaderState::LoadingFailed;
         Finish(_attemptsAtEnd > 0);
         return;
     }
@@ -218,8 +218,8 @@ void BaseBundleLoader::OnUnpacked(std::shared_ptr<ResourceSource> source, const 
 void BaseBundleLoader::Finish(bool retry) {
     if (_attemptsAtEnd >= 1) {
         _loadingState = BundleLoaderState::LoadingFailed;
-        GameLogger::LogError(fmt::format("bundle loading failed but will be reloaded soon! bundle: {}", Id(_manifestEntry)),
-                             Tag);
+        GameLogger::LogError(
+            fmt::format("bundle loading failed but will be reloaded soon! bundle: {}", Id(_manifestEntry)), Tag);
     } else {
         retry = false;
         if (_isLoadingTimedOut) {
@@ -227,8 +227,8 @@ void BaseBundleLoader::Finish(bool retry) {
             GameLogger::LogError(fmt::format("bundle loading is timed out! bundle: {}", Id(_manifestEntry)), Tag);
         } else if (_loadingState != BundleLoaderState::MissingOnServer) {
             _loadingState = BundleLoaderState::LoadingFailed;
-            GameLogger::LogError(fmt::format("bundle loading failed for unknown reason! bundle: {}", Id(_manifestEntry)),
-                                 Tag);
+            GameLogger::LogError(
+                fmt::format("bundle loading failed for unknown reason! bundle: {}", Id(_manifestEntry)), Tag);
         }
     }
     _request.Renew();
@@ -245,14 +245,15 @@ void BaseBundleLoader::TryReload() {
         return;
     }
     --_ReloadAttemptsLeft;
-    GameLogger::Log(
-        fmt::format("start reload, attempts left: {}, bundle: {}", _ReloadAttemptsLeft, Id(_manifestEntry)), Tag);
+    GameLogger::Log(fmt::format("start reload, attempts left: {}, bundle: {}", _ReloadAttemptsLeft, Id(_manifestEntry)),
+                    Tag);
     _loadingState = BundleLoaderState::Loading;
     StartLoad();
 }
 
 void BaseBundleLoader::EndOfLoad() {
-    if (IsLoaded()) BundleCache::ClearOtherCachedVersions(_manifestEntry->AssetBundleName(), _manifestEntry->VersionHash());
+    if (IsLoaded())
+        BundleCache::ClearOtherCachedVersions(_manifestEntry->AssetBundleName(), _manifestEntry->VersionHash());
     if (auto onResult = _onResult) onResult(*this);
     GlobalEventManager::Publish(BundleLoadedEvent{this});
     if (IsLoaded()) {
@@ -312,7 +313,8 @@ std::vector<std::string> BaseBundleLoader::LoadAllAssets() {
     return all;
 }
 
-void BaseBundleLoader::LoadAssetAsync(const std::string& name, std::function<void(std::optional<std::string>)> callback) {
+void BaseBundleLoader::LoadAssetAsync(const std::string& name,
+                                      std::function<void(std::optional<std::string>)> callback) {
     if (!IsLoaded()) {
         GameLogger::LogError("can't load asset async: bundle " + Id(_manifestEntry) + " is not Loaded!", Tag);
         callback(std::nullopt);

@@ -18,11 +18,22 @@ void Remove(std::vector<BaseBundleLoader*>& list, const BaseBundleLoader* loader
 const std::vector<std::string> LoadableContentManager::ENTRIES_IGNORE_QUEUE = {
     "battle_pass", "special_event_staged_default", "special_event_marathon", "new_town"};
 
-const std::vector<std::string> LoadableContentManager::LOAD_PRIORITY = {
-    "unique_pack_offer",        "segmented_offer",          "regular_offer",           "black_friday",
-    "following_offer",          "pioneer_offer",            "tournament_offer_colors", "tournament_offer_bonuses",
-    "tournament_offer_airships", "tournament_offer_medals", "cryptex_offer",           "lantern_offer",
-    "casket_offer",             "news_message",             "strongbox_offer",         "train_offer"};
+const std::vector<std::string> LoadableContentManager::LOAD_PRIORITY = {"unique_pack_offer",
+                                                                        "segmented_offer",
+                                                                        "regular_offer",
+                                                                        "black_friday",
+                                                                        "following_offer",
+                                                                        "pioneer_offer",
+                                                                        "tournament_offer_colors",
+                                                                        "tournament_offer_bonuses",
+                                                                        "tournament_offer_airships",
+                                                                        "tournament_offer_medals",
+                                                                        "cryptex_offer",
+                                                                        "lantern_offer",
+                                                                        "casket_offer",
+                                                                        "news_message",
+                                                                        "strongbox_offer",
+                                                                        "train_offer"};
 
 LoadableContentManager::LoadableContentManager() {
     Subscribe();

@@ -148,6 +148,7 @@ std::string LocalesDownloaderMono::GetFileUri() const {
 }
 
 ConfigUpdateManagerBase::ConfigUpdateManagerBase(const Kavro::GameData& gameData) : _gameData(gameData) {
+    MonoGameHelper::Initialize();
     Subscribe();
 }
 
@@ -164,8 +165,7 @@ bool ConfigUpdateManagerBase::IsPlatformSupportingConfigUpdates() const {
 }
 
 void ConfigUpdateManagerBase::StartDownload() {
-    if (!IsPlatformSupportingConfigUpdates() || !FeatureIsAvailable() || _downloadDone || _state != State::Idle)
-        return;
+    if (!IsPlatformSupportingConfigUpdates() || !FeatureIsAvailable() || _downloadDone || _state != State::Idle) return;
     _state = State::Downloading;
     _downloaderMono = AddDownloaderMono();
     _downloaderMono->Start([this](DownloadResult result, const std::string& text, const std::string& hash) {

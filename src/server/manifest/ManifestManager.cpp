@@ -1,8 +1,8 @@
 #include "server/manifest/ManifestManager.h"
 
-#include <pugixml.hpp>
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
+#include <pugixml.hpp>
 
 #include "core/Constants.h"
 #include "core/events/GlobalEventManager.h"
@@ -38,9 +38,9 @@ std::string DocumentText(const pugi::xml_document& document) {
 
 // Throws for text that is not well-formed XML.
 void Parse(pugi::xml_document& document, const std::string& text) {
-    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size(),
-                                                               pugi::parse_default | pugi::parse_declaration |
-                                                                   pugi::parse_comments | pugi::parse_pi);
+    const pugi::xml_parse_result result =
+        document.load_buffer(text.data(), text.size(),
+                             pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
     if (!result) throw std::runtime_error(std::string("manifest is not XML: ") + result.description());
 }
 
@@ -75,7 +75,9 @@ RequestParameters ManifestHelper::GenerateSegmentationRequestParameters() const 
     const Hooks& hooks = Plugged();
 
     RequestParameters parameters;
-    const auto add = [&](std::string key, std::string value) { GameServerUtils::AddParam(parameters, std::move(key), std::move(value)); };
+    const auto add = [&](std::string key, std::string value) {
+        GameServerUtils::AddParam(parameters, std::move(key), std::move(value));
+    };
     add("id", _userId);
     add("saga_level", std::to_string(sagaLevel));
     add("next_level", std::to_string(sagaLevel + 989));
@@ -113,8 +115,8 @@ RequestParameters ManifestHelper::GenerateSegmentationRequestParameters() const 
 
 std::string ManifestHelper::GetCompletedOffers() const {
     std::string ids;
-    for (const auto& offer :
-         _session.PlayerProgress().OffersState.FindOffers([](const OfferStateBase& state) { return state.IsFinished(); })) {
+    for (const auto& offer : _session.PlayerProgress().OffersState.FindOffers(
+             [](const OfferStateBase& state) { return state.IsFinished(); })) {
         if (!ids.empty()) ids += ",";
         ids += offer->Id;
     }
@@ -122,7 +124,8 @@ std::string ManifestHelper::GetCompletedOffers() const {
 }
 
 std::string ManifestHelper::GetAudienceId() const {
-    const std::int64_t sincePayment = TimeHelper::NowTotalSeconds() - _session.PlayerProgress().PaymentsState.RealSpentDate;
+    const std::int64_t sincePayment =
+        TimeHelper::NowTotalSeconds() - _session.PlayerProgress().PaymentsState.RealSpentDate;
     for (const char* id : {"hgh_payer", "avg_payer", "non_payer"}) {
         const int value = _defaultConversion.Get(id);
         if (value >= 1 && value > sincePayment) return id;
@@ -178,8 +181,8 @@ void ManifestManager::Initialize() {
     if (_isInitialized) return;
     _isInitialized = true;
     using namespace ManifestConstants;
-    _supportedEntryTypes = {SE,  MARATHON, UP,  TO_COLORS, TO_BONUSES, TRO, CO, SO, SBO, RO,
-                            BF,  NM,       MCO, LO,        NT,         TOM, TOA, BP, PO,  FO};
+    _supportedEntryTypes = {SE, MARATHON, UP,  TO_COLORS, TO_BONUSES, TRO, CO,  SO, SBO, RO,
+                            BF, NM,       MCO, LO,        NT,         TOM, TOA, BP, PO,  FO};
     LoadLocal();
     _reloadTimerRoutine.Stop();
     StartReloadTimer();
@@ -220,7 +223,8 @@ void ManifestManager::LoadRemote(bool forceLoad) {
     }
     _isLoadingInProgress = true;
 
-    GameServer::URLRequest request = GameServer::CreateUrlRequest(_manifestHelper->GenerateSegmentationRequestParameters());
+    GameServer::URLRequest request =
+        GameServer::CreateUrlRequest(_manifestHelper->GenerateSegmentationRequestParameters());
     if (const std::string completed = _manifestHelper->GetCompletedOffers(); !completed.empty())
         request.SetUploadData(completed, "text/plain");
     request.SetUri(GameServer::Config().CurrentUrlsData().manifestURL)
@@ -239,7 +243,8 @@ void ManifestManager::OnManifestLoaded(const ServerResponce& response) {
         const bool hasDocument = !response.ToString().empty();
         if (hasDocument) Parse(document, response.ToString());
         const pugi::xml_node first = document.first_child();
-        if (hasDocument && first && first.type() == pugi::node_element && std::string_view(first.name()) == "manifest") {
+        if (hasDocument && first && first.type() == pugi::node_element &&
+            std::string_view(first.name()) == "manifest") {
             _isLoaded = true;
             _rawXmlString = DocumentText(document);
             ParseManifestEntries(document);

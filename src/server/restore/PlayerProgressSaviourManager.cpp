@@ -109,8 +109,8 @@ void PlayerProgressSaviourManager::OnReply(const ServerResponce& reply) {
         GameLogger::LogError("save state progress error: wrong signature!", Tag);
         return;
     }
-    GameLogger::Log("player progress response: " + reply.ToString() + " hash: " +
-                        std::to_string(reinterpret_cast<std::uintptr_t>(this)),
+    GameLogger::Log("player progress response: " + reply.ToString() +
+                        " hash: " + std::to_string(reinterpret_cast<std::uintptr_t>(this)),
                     LogTag::SaviourResponse);
 
     switch (data.code) {
@@ -122,9 +122,7 @@ void PlayerProgressSaviourManager::OnReply(const ServerResponce& reply) {
             _usingProgressState = SaviourState::Local;
             _session->CommandProcessor().TryExecute(UpdateSaviourSaveIDCommand(data.saveID));
             break;
-        case SaviourCode::Restore:
-            Restore(data.data);
-            break;
+        case SaviourCode::Restore: Restore(data.data); break;
     }
 }
 
