@@ -123,25 +123,38 @@ void BaseBundleLoader::StartLoad() {
     const Lifetime attempt = _request.GetLifetime();
     LoadSpecialRoutine([this, attempt] {
         if (!attempt || _loadingState != BundleLoaderState::Loading) return;
-        const Request request = CreateWebRequest();
-        const std::string name = _manifestEntry->AssetBundleName();
-        const BundleCache::VersionHash hash = _manifestEntry->VersionHash();
-        if (auto cached = BundleCache::Read(name, hash)) {
-            OnBytes(200, "", std::move(*cached), true);
-            return;
+        try {
+            SendRequest();
+        } catch (const std::exception& exception) {
+            if (!_manifestEntry) return;
+            _loadingState = BundleLoaderState::LoadingFailed;
+            const std::string reason = *exception.what() ? exception.what() : "no exception message";
+            GameLogger::LogError(fmt::format("Bundle: {} load failed! Reason: {}", Text(_manifestEntry), reason), Tag);
+            _request.Renew();
+            TryReload();
         }
-        HttpRequest http;
-        http.url = request.url;
-        http.sizeLimit = 64 << 20;
-        Http::Send(
-            &_request, std::move(http),
-            [this](const HttpResponse& reply) { OnBytes(reply.status, reply.error, reply.body, false); },
-            [this](float progress) {
-                _loadingProgress = progress;
-                if (_onProgress) _onProgress(progress);
-                GlobalEventManager::Publish(BundleProgressEvent{this});
-            });
     });
+}
+
+void BaseBundleLoader::SendRequest() {
+    const Request request = CreateWebRequest();
+    const std::string name = _manifestEntry->AssetBundleName();
+    const BundleCache::VersionHash hash = _manifestEntry->VersionHash();
+    if (auto cached = BundleCache::Read(name, hash)) {
+        OnBytes(200, "", std::move(*cached), true);
+        return;
+    }
+    HttpRequest http;
+    http.url = request.url;
+    http.sizeLimit = 64 << 20;
+    Http::Send(
+        &_request, std::move(http),
+        [this](const HttpResponse& reply) { OnBytes(reply.status, reply.error, reply.body, false); },
+        [this](float progress) {
+            _loadingProgress = progress;
+            if (_onProgress) _onProgress(progress);
+            GlobalEventManager::Publish(BundleProgressEvent{this});
+        });
 }
 
 void BaseBundleLoader::OnBytes(int status, const std::string& error, std::string bytes, bool fromCache) {
@@ -321,7 +334,16 @@ void BaseBundleLoader::LoadAssetAsync(const std::string& name,
         return;
     }
     MonoGameHelper::ExecuteInNextFrame(this, [this, name, callback = std::move(callback)] {
-        std::optional<std::string> bytes = IsLoaded() ? FindAsset(name) : std::nullopt;
+        std::optional<std::string> bytes;
+        try {
+            bytes = IsLoaded() ? FindAsset(name) : std::nullopt;
+        } catch (const std::exception& exception) {
+            GameLogger::LogWarning(
+                "loading asset async was resulted with exception " + Id(_manifestEntry) + " error:" + exception.what(),
+                Tag);
+            callback(std::nullopt);
+            return;
+        }
         if (bytes) {
             _isAnyRecourceLoadedFromBundle = true;
             GameLogger::Log(fmt::format("asset: {} loaded async from bundle: {}", name, Text(_manifestEntry)), Tag);
@@ -345,8 +367,18 @@ void BaseBundleLoader::LoadAllAssetsAsync(std::function<void(std::optional<std::
             callback(std::nullopt);
             return;
         }
+        std::vector<std::string> all;
+        try {
+            all = LoadAllAssets();
+        } catch (const std::exception& exception) {
+            GameLogger::LogWarning("loading all assets async was resulted with exception: bundle " +
+                                       Id(_manifestEntry) + " error:" + exception.what(),
+                                   Tag);
+            callback(std::nullopt);
+            return;
+        }
         GameLogger::Log("all assets loaded async. Bundle: " + Id(_manifestEntry), Tag);
-        callback(LoadAllAssets());
+        callback(std::move(all));
     });
 }
 

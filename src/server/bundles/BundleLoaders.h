@@ -86,6 +86,7 @@ protected:
 
 private:
     void StartLoad();
+    void SendRequest();
     void StartTimeoutWatch();
     void OnBytes(int status, const std::string& error, std::string bytes, bool fromCache);
     void OnUnpacked(std::shared_ptr<ResourceSource> source, const std::string& failure, const std::string& bytes,

@@ -179,16 +179,18 @@ void ConfigUpdateManagerBase::DownloadComplete(DownloadResult result, const std:
                     LogTag::ConfigUpdateManagerBase);
     _state = State::Idle;
     // The downloader is finished with, but this runs inside its call: it goes in the next frame.
-    MonoGameHelper::ExecuteInNextFrame(this, [this] { _downloaderMono.reset(); });
+    MonoGameHelper::ExecuteInNextFrame(this, [this, finished = _downloaderMono.get()] {
+        if (_downloaderMono.get() == finished) _downloaderMono.reset();
+    });
     if (result != DownloadResult::Ok) return;
-    _raw->text = text;
-    _raw->hash = hash;
+    _raw->RawDataString = text;
+    _raw->RawDataStringHash = hash;
     _downloadDone = true;
     ProcessDownloadedData();
 }
 
 void ConfigUpdateManagerBase::ProcessDownloadedData() {
-    if (!_raw->text.empty()) TrySaveConfigThreaded();
+    if (!_raw->RawDataString.empty()) TrySaveConfigThreaded();
 }
 
 void ConfigUpdateManagerBase::TrySaveConfigThreaded() {
@@ -201,12 +203,10 @@ void ConfigUpdateManagerBase::TrySaveConfigThreaded() {
             raw->saving = false;
             return;
         }
-        const std::string hash = raw->hash;
+        const std::string hash = raw->RawDataStringHash;
         MonoGameHelper::AddCallbackToMainThread([raw, event, hash] {
             Analytics().SendEvent({*event, {{"hash", hash}}}, AnalyticsApiTypes::Standard);
-            raw->text.clear();
-            raw->hash.clear();
-            raw->saving = false;
+            ResetDownloadedData(*raw);
         });
     };
     if (!ThreadHelper::IsThreadingSupported()) return save();
@@ -216,6 +216,12 @@ void ConfigUpdateManagerBase::TrySaveConfigThreaded() {
 
 ConfigUpdateManagerBase::~ConfigUpdateManagerBase() {
     if (_saver.joinable()) _saver.join();
+}
+
+void ConfigUpdateManagerBase::ResetDownloadedData(Raw& raw) {
+    raw.RawDataString.clear();
+    raw.RawDataStringHash.clear();
+    raw.saving = false;
 }
 
 void ConfigUpdateManagerBase::Dispose() {
@@ -235,7 +241,7 @@ std::unique_ptr<DownloaderMono> GameDataUpdateManager::AddDownloaderMono() const
 std::optional<std::string> GameDataUpdateManager::TrySaveConfig(const Raw& raw) const {
     std::shared_ptr<const TemplatesData> parsed;
     try {
-        parsed = GameDataLoading::ParseGameData(raw.text);
+        parsed = GameDataLoading::ParseGameData(raw.RawDataString);
     } catch (const std::exception&) {
     }
     if (!parsed || !GameDataLoading::GameDataIsValidForClient(parsed.get())) {
@@ -245,7 +251,7 @@ std::optional<std::string> GameDataUpdateManager::TrySaveConfig(const Raw& raw) 
         return std::nullopt;
     }
     const std::string path = Constants::GameDataResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.text)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
     GameLogger::Log(fmt::format("Saved gameData to {} at: {}", path, Now()), LogTag::GameDataUpdateManager);
     return "gamedataUpdated";
 }
@@ -259,12 +265,12 @@ bool LevelsUpdateManager::FeatureIsAvailable() const {
 }
 
 std::optional<std::string> LevelsUpdateManager::TrySaveConfig(const Raw& raw) const {
-    if (!Match3LevelDataHelper::ParseLevelsXML(raw.text)) {
-        GameLogger::LogError("Downloaded levels is not valid: " + raw.text, LogTag::LevelsUpdateManager);
+    if (!Match3LevelDataHelper::ParseLevelsXML(raw.RawDataString)) {
+        GameLogger::LogError("Downloaded levels is not valid: " + raw.RawDataString, LogTag::LevelsUpdateManager);
         return std::nullopt;
     }
     const std::string path = Constants::LevelsResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.text)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
     GameLogger::Log(fmt::format("[{}] Saved levels to {} at: {}", ClassName(), path, Now()),
                     LogTag::LevelsUpdateManager);
     return "levelsUpdated";
@@ -279,12 +285,12 @@ bool LocalesUpdateManager::FeatureIsAvailable() const {
 }
 
 std::optional<std::string> LocalesUpdateManager::TrySaveConfig(const Raw& raw) const {
-    if (!LocaleManager::ParseLocales(raw.text)) {
+    if (!LocaleManager::ParseLocales(raw.RawDataString)) {
         GameLogger::LogError("Downloaded localesData is not valid!", LogTag::LocalesUpdateManager);
         return std::nullopt;
     }
     const std::string path = Constants::LocalesResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.text)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
     GameLogger::Log(fmt::format("[{}] Saved locales to {} at: {}", ClassName(), path, Now()),
                     LogTag::LocalesUpdateManager);
     return "localesUpdated";

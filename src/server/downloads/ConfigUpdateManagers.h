@@ -91,7 +91,7 @@ public:
     void StartDownload();
     void DownloadComplete(DownloadResult result, const std::string& text, const std::string& hash);
     void ProcessDownloadedData();
-    bool IsDownloadedDataPending() const { return !_raw->text.empty(); }
+    bool IsDownloadedDataPending() const { return !_raw->RawDataString.empty(); }
     bool IsPlatformSupportingConfigUpdates() const;
     void Dispose() override;
 
@@ -102,8 +102,8 @@ public:
 protected:
     // What a worker may touch: the text, its digest, and the file. Shared, so that it outlives the manager.
     struct Raw {
-        std::string text;
-        std::string hash;
+        std::string RawDataString;
+        std::string RawDataStringHash;
         std::atomic<bool> saving = false;
     };
 
@@ -117,6 +117,8 @@ protected:
 
 private:
     void TrySaveConfigThreaded();
+    // Run once the saved copy has been reported.
+    static void ResetDownloadedData(Raw& raw);
 
     State _state = State::Idle;
     std::unique_ptr<DownloaderMono> _downloaderMono;
