@@ -5,10 +5,12 @@
 
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
+#include "core/json/JsonHelper.h"
 #include "progress/SessionTest.h"
 #include "server/client/GameServer.h"
 #include "server/manifest/ManifestConfig.h"
 #include "server/manifest/ManifestManager.h"
+#include "server/manifest/OfferVariants.h"
 #include "support/LoopbackServer.h"
 
 namespace Kavro {
@@ -78,6 +80,22 @@ TEST(ManifestEntryReading, AnEntryThatCannotBeReadThrowsAndTheTournamentsShareAF
     EXPECT_EQ(ManifestConfig::GetRemoteDir("new_town", "n"), "feature/new_town/n/");
     EXPECT_EQ(ManifestConfig::GetRemoteDir("lantern_offer", "l"), "feature/single_bundle/l/");
     EXPECT_EQ(ManifestConfig::GetRemoteDir("news_message", "nm"), "feature/offer/news_message/nm/");
+}
+
+TEST(OfferVariants, ReadFromTheirFieldNamesWithRewardsInTheirTextForm) {
+    const auto variants = JsonHelper::Deserialize<std::vector<SOOfferVariant>>(
+        R"([{"_lowerUSDBound":4.99,"_multiplier":1.5,"_offerInApps":[{"InAppId":"pack_1","Rewards":["Item=ruby=50"]}]}])");
+    ASSERT_EQ(variants.size(), 1u);
+    EXPECT_FLOAT_EQ(variants[0].Multiplier(), 1.5f);
+    ASSERT_EQ(variants[0].OfferInApps().size(), 1u);
+    EXPECT_EQ(variants[0].OfferInApps()[0].GetRewards().at(0).ToCell(), "Item=ruby=50");
+
+    const auto unique = JsonHelper::Deserialize<InAppOfferVariant>(
+        R"({"_realProductID":"up_1","_rewards":["Item=ruby=5"],"_viewStateId":"gold","_priceRubies":30})");
+    EXPECT_EQ(unique.GetRealProductID(), "up_1");
+    EXPECT_EQ(unique.GetPriceRubies(), 30);
+    EXPECT_EQ(unique.GetRewards().size(), 1u);
+    EXPECT_EQ(JsonHelper::Deserialize<POOfferVariant>(R"({"_uid":"a","_discount":40})").Discount(), 40);
 }
 
 class ManifestService : public SessionTest {
