@@ -187,22 +187,26 @@ void BaseBundleLoader::OnBytes(int status, const std::string& error, std::string
     // Unpacking a large archive would cost frames, so it is checked and unpacked off the main thread.
     const Lifetime attempt = _request.GetLifetime();
     auto shared = std::make_shared<std::string>(std::move(bytes));
-    std::thread([this, attempt, shared, fromCache] {
+    const std::string name = _manifestEntry->AssetBundleName();
+    const BundleCache::VersionHash hash = _manifestEntry->VersionHash();
+    std::thread([this, attempt, shared, fromCache, name, hash] {
         std::shared_ptr<ResourceSource> source;
         std::string failure;
+        bool isCached = fromCache;
         try {
             source = Zip::AsResourceSource(*shared);
+            // Only a bundle that unpacks whole is kept.
+            if (!fromCache) isCached = BundleCache::Store(name, hash, *shared);
         } catch (const std::exception& exception) {
             failure = exception.what();
         }
-        MonoGameHelper::AddCallbackToMainThread([this, attempt, shared, fromCache, source, failure] {
-            if (attempt) OnUnpacked(source, failure, *shared, fromCache);
+        MonoGameHelper::AddCallbackToMainThread([this, attempt, source, failure, isCached] {
+            if (attempt) OnUnpacked(source, failure, isCached);
         });
     }).detach();
 }
 
-void BaseBundleLoader::OnUnpacked(std::shared_ptr<ResourceSource> source, const std::string& failure,
-                                  const std::string& bytes, bool fromCache) {
+void BaseBundleLoader::OnUnpacked(std::shared_ptr<ResourceSource> source, const std::string& failure, bool isCached) {
     const std::string name = _manifestEntry->AssetBundleName();
     const BundleCache::VersionHash hash = _manifestEntry->VersionHash();
     if (!source || _isLoadingTimedOut) {
@@ -215,8 +219,7 @@ void BaseBundleLoader::OnUnpacked(std::shared_ptr<ResourceSource> source, const 
         Finish(_attemptsAtEnd > 0);
         return;
     }
-    if (!fromCache && !BundleCache::Store(name, hash, bytes))
-        GameLogger::LogWarning("bundle " + Id(_manifestEntry) + " is not cached: its name is not a file name", Tag);
+    if (!isCached) GameLogger::LogWarning("bundle " + Id(_manifestEntry) + " is not cached", Tag);
 
     _loadingState = BundleLoaderState::Loaded;
     _ReloadAttemptsLeft = 0;

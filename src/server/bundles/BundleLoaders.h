@@ -89,8 +89,7 @@ private:
     void SendRequest();
     void StartTimeoutWatch();
     void OnBytes(int status, const std::string& error, std::string bytes, bool fromCache);
-    void OnUnpacked(std::shared_ptr<ResourceSource> source, const std::string& failure, const std::string& bytes,
-                    bool fromCache);
+    void OnUnpacked(std::shared_ptr<ResourceSource> source, const std::string& failure, bool isCached);
     void Finish(bool retry);
     void TryReload();
     void EndOfLoad();
