@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,8 +28,11 @@ public:
     /// For content that comes from the design data, and so has no entry in the manifest.
     ManifestEntry(std::string_view distributionType, std::int64_t from, std::int64_t till, int duration)
         : _distributionType(distributionType), _from(from), _till(till), _duration(duration) {}
-    ManifestEntry(std::string id, std::string type, int version, std::string url)
-        : _id(std::move(id)), _type(std::move(type)), _version(version), _url(std::move(url)) {}
+    // The type may not be a number, which would make a text of it and clash with the constructor above.
+    template <class Type>
+        requires(!std::integral<Type> && std::constructible_from<std::string, Type>)
+    ManifestEntry(std::string id, Type type, int version, std::string url)
+        : _id(std::move(id)), _type(std::string(type)), _version(version), _url(std::move(url)) {}
     ManifestEntry(std::string id, std::string type, std::string url, std::string distributionType, int duration)
         : _id(std::move(id)),
           _type(std::move(type)),
