@@ -8,7 +8,6 @@
 #include "core/Constants.h"
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
-#include "playtest/LiveServices.h"
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
@@ -16,6 +15,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Screen.h"
+#include "playtest/LiveServices.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
 

@@ -30,8 +30,8 @@ public:
         : _distributionType(distributionType), _from(from), _till(till), _duration(duration) {}
     // The type may not be a number, which would make a text of it and clash with the constructor above.
     template <class Type>
-        requires(!std::integral<Type> && std::constructible_from<std::string, Type>)
-    ManifestEntry(std::string id, Type type, int version, std::string url)
+    requires(!std::integral<Type> && std::constructible_from<std::string, Type>)
+        ManifestEntry(std::string id, Type type, int version, std::string url)
         : _id(std::move(id)), _type(std::string(type)), _version(version), _url(std::move(url)) {}
     ManifestEntry(std::string id, std::string type, std::string url, std::string distributionType, int duration)
         : _id(std::move(id)),
