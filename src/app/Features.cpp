@@ -37,7 +37,7 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 0> LiveFeatures = {};
+constexpr std::array<FeatureRegistration (*)(), 1> LiveFeatures = {ContentDelivery};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -65,8 +65,8 @@ constexpr Row Chain[] = {
     // On its way out the session gets its managers and the save is migrated.
     StateRow("LocalPlayerProgressLoadingState", "RemotePlayerProgressLoadingState",
              Factory::CreatePlayerProgressLoadingState),
-    MomentRow(Moment::ProgressReady, "the manifest, the legacy sync and the clans begin", true),
-    MomentRow(Moment::BundlesCache, "old bundles and those of finished offers go", true),
+    MomentRow(Moment::ProgressReady, "the manifest, the legacy sync and the clans begin"),
+    MomentRow(Moment::BundlesCache, "old bundles and those of finished offers go"),
     StateRow("ProcessBundlesCacheState", "ProcessBundlesCacheState", Make<ProcessBundlesCacheState>),
     // The mobile build has its texts already, and only chooses the language.
     StateRow("SetLanguageState", "ResourcesLocalesLoadingState", Factory::CreateLocalesLoadingState),
@@ -82,7 +82,7 @@ constexpr Row Chain[] = {
     StateRow("InitialTownLoaderState", "InitialTownLoaderState", Make<InitialTownLoaderState>),
     StateRow("InternalIntroVideoState", "HtmlIntroVideoState", nullptr),
     // Run by the town state itself, from the list that the town keeps.
-    MomentRow(Moment::TownEntered, "the list of downloadable content is refreshed", true),
+    MomentRow(Moment::TownEntered, "the list of downloadable content is refreshed"),
     MomentRow(Moment::TownResumed, "the gifts from friends are fetched, on entry too", true),
 };
 

@@ -81,7 +81,9 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     EXPECT_THAT(names, ElementsAre("IPlayerProgressSaveManager", "InAppPurchaseGameManager", "ReturnVisitManager",
                                    "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager",
                                    "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager",
-                                   "M3WinsManager", "DeviceButtonsManager", "TownCacheManager"));
+                                   "ManifestManager", "LoadableContentManager", "PlayerProgressSaviourManager",
+                                   "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                                   "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

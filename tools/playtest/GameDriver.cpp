@@ -17,6 +17,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Screen.h"
+#include "playtest/LiveServices.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
 
@@ -138,6 +139,7 @@ void GameDriver::Launch() {
     if (std::exchange(_isRunning, true)) throw std::logic_error("The game is running already");
 
     _services->PrepareLaunch();
+    LiveServices::Apply();
     GameHolder::Launch();
     Stage::Step(FrameSeconds);
 }

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Resources.h"
+#include "playtest/LiveServices.h"
 #include "server/client/ServerConfigData.h"
 #include "services/Services.h"
 
@@ -46,6 +47,7 @@ ServicesHost::~ServicesHost() {
 void ServicesHost::PrepareLaunch() const {
     ServerConfigData::SetServicesOrigin(_services ? _services->Origin() : runningOrigin);
     if (choice == Choice::None) Http::SetNetworkReachable(false);
+    LiveServices::SetHosted(choice != Choice::None);
 }
 
 }  // namespace Kavro

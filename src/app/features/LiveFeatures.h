@@ -5,6 +5,7 @@
 
 namespace Kavro {
 
-// None yet.
+// The manifest, the bundles, the downloads of design data, levels and texts, and the save-and-restore exchange.
+FeatureRegistration ContentDelivery();
 
 }  // namespace Kavro
