@@ -28,7 +28,7 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
         {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},        {SDLK_RETURN, Key::Enter},
         {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
         {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
-        {SDLK_END, Key::End},
+        {SDLK_END, Key::End},        {SDLK_SPACE, Key::Space},
     };
     if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) return Key::Paste;
     const auto found = keys.find(key.sym);
