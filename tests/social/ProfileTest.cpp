@@ -1,3 +1,5 @@
+#include "platform/controls/ScrollView.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
@@ -40,6 +42,19 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
     Start();
     EXPECT_EQ(Saved().GetNickname(), "Zoë Жук 小明");
     EXPECT_EQ(Saved().GetAvatar(), "3");
+}
+
+TEST_F(Profile, TheWheelScrollsTheRowOfAvatars) {
+    Start();
+    OpenProfile();
+    game.Wait(1);
+    auto& row = Stage::Find<ProfileSettingsUI>()->GetNode().ById("avatars").Require<ScrollView>();
+    ASSERT_GT(row.MaxOffset(), 0);
+    const float before = row.Offset();
+
+    Input::Scroll(game.FindControl("avatar_3")->WorldRect().Center(), {0, -1});
+    game.Wait(0.5f);
+    EXPECT_GT(row.Offset(), before);
 }
 
 TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
