@@ -86,6 +86,19 @@ TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
     game.Quit();
     Start();
     EXPECT_EQ(Account().GetFriendsIdsAsString(), "local-friend-1,local-friend-2,local-friend-3");
+
+    // The login takes over the profile once; the player's own choice can be made again and stays.
+    OpenProfile();
+    game.Tap("nicknameInput");
+    game.Type(" Hood");
+    game.Tap("avatar_3");
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    game.Quit();
+    Start();
+    EXPECT_EQ(Saved().GetNickname(), "Robin Hood");
+    EXPECT_FALSE(Saved().GetUseFBProfilePicture());
+    EXPECT_EQ(Saved().GetAvatar(), "3");
 }
 
 TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {
