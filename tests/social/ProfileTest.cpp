@@ -1,4 +1,5 @@
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
@@ -46,15 +47,22 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
 
 TEST_F(Profile, TheWheelScrollsTheRowOfAvatars) {
     Start();
-    OpenProfile();
-    game.Wait(1);
-    auto& row = Stage::Find<ProfileSettingsUI>()->GetNode().ById("avatars").Require<ScrollView>();
-    ASSERT_GT(row.MaxOffset(), 0);
-    const float before = row.Offset();
+    for (const auto& [width, height] : {std::pair{640, 960}, {1280, 720}}) {
+        game.Resize(width, height);
+        OpenProfile();
+        game.Wait(1);
+        auto& row = Stage::Find<ProfileSettingsUI>()->GetNode().ById("avatars").Require<ScrollView>();
+        ASSERT_GT(row.MaxOffset(), 0) << width;
+        const float before = row.Offset();
 
-    Input::Scroll(game.FindControl("avatar_3")->WorldRect().Center(), {0, -1});
-    game.Wait(0.5f);
-    EXPECT_GT(row.Offset(), before);
+        Input::Scroll(ScreenRect(*game.FindControl("avatar_3")).Center(), {0, -1});
+        game.Wait(0.5f);
+        EXPECT_GT(row.Offset(), before) << width;
+        game.Tap("ProfileSettingsUI/closeButton");
+        WaitUntilClosed("ProfileSettingsUI");
+        game.Tap("SettingsUI/closeButton");
+        game.Wait(1);
+    }
 }
 
 TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
