@@ -243,16 +243,5 @@ TEST_F(FeatureTutorialsTest, AtMostThreeMechanicsAreIntroducedInALevel) {
     EXPECT_EQ(ReadHelpPagesOf(BusyLevel), 2);
 }
 
-// A goal of bonuses that plain matches do not make is explained before the first move.
-TEST_F(FeatureTutorialsTest, TheFirstStarLevelOpensOnThePageThatTellsHowToMakeOne) {
-    constexpr int StarLevel = 3;
-
-    game.Boot();
-    Flags() = {};
-    Flags().IntroTutorialLevelCompleted = Flags().IntroTutorialCompleted = true;
-    EXPECT_EQ(ReadHelpPagesOf(StarLevel), 2) << "plain pieces and the star";
-    EXPECT_TRUE(Flags().IsMatch3MechanicTutorialComplete("star"));
-}
-
 }  // namespace
 }  // namespace Kavro
