@@ -4,6 +4,8 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/OldSaveFiles.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
@@ -134,7 +136,11 @@ void CreateManagers(GameSession& session) {
 }
 
 OlderClientSave OlderClient() {
-    return {};
+    return {AirLocalStateFileUtils::AirFileExists, [](const GameData& gameData) {
+                const std::optional<std::string> text = AirToVelqorMigrateHelper::LoadAirStateFile(gameData);
+                if (!text || text->empty()) return std::string();
+                return AirToVelqorMigrateHelper::ConvertStateAirToVelqor(*text, gameData).value_or("");
+            }};
 }
 
 }  // namespace Kavro::Features
