@@ -5,6 +5,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/LegacySyncManager.h"
 #include "legacy/OldSaveFiles.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
@@ -63,6 +64,7 @@ struct ManagerRow {
 // places are kept for features that are not built.
 constexpr ManagerRow Managers[] = {
     {1, Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>},
+    {2, Manager<LegacySyncManager, IPendingSyncData>},
 
     {3, Manager<InAppPurchaseGameManager>},
     {4, Manager<ReturnVisitManager>},
@@ -119,6 +121,7 @@ constexpr StepRow Steps[] = {
     {Moment::SessionCreated, ShareStateHandlers},
     {Moment::SessionCreated, CreateSocialNetwork},
     {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
+    {Moment::ProgressReady, [](GameSession& session) { session.Managers.Get<LegacySyncManager>().Initialize(); }},
     {Moment::SocialNetwork, StartSocialNetwork},
     {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
 };

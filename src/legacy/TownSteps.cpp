@@ -16,6 +16,7 @@
 #include "legacy/MigrationReading.h"
 #include "legacy/OldSaveFiles.h"
 #include "legacy/OldSaveFormat.h"
+#include "legacy/PuzzleList.h"
 #include "progress/PlayerProgress.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/items/ItemChangeReason.h"
@@ -43,19 +44,6 @@ void ActivateFirstQuest(const GameData& gameData, PlayerProgress& progress, cons
         progress.Quests.SetCompleteState(building.QuestsToDisenchant.front(), QuestCompleteState::Active,
                                          QuestStateChangeReason::AirToVelqorMigration);
     (void)gameData;
-}
-
-// Adds a puzzle to the list as the old save had it, leaving the active one as it was.
-void RecordPuzzle(PuzzlesState& puzzles, const AirPuzzleData& puzzle) {
-    const std::optional<std::string> activeId = puzzles.ActivePuzzleId;
-    const int activePieces = puzzles.ActivePuzzleAssembledPiecesCount;
-    puzzles.ActivatePuzzle(puzzle.name);
-    // The state belongs to `puzzles`, which is not const here; only the accessor is.
-    auto& state = const_cast<PuzzleState&>(*puzzles.GetPuzzleState(puzzle.name));
-    state.OfferedTimes = puzzle.loop + 1;
-    state.OfferedTimestamp = puzzle.timestamp;
-    puzzles.ActivePuzzleId = activeId;
-    puzzles.ActivePuzzleAssembledPiecesCount = activePieces;
 }
 
 }  // namespace
@@ -146,11 +134,11 @@ void ConvertPuzzleParams(const XmlElement& root, PlayerProgress& progress, const
                 puzzles.ActivePuzzleId = puzzle.name;
                 puzzles.ActivePuzzleAssembledPiecesCount = puzzle.assembledPieces;
             }
-            RecordPuzzle(puzzles, puzzle);
+            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
         } else if (puzzle.assembledPieces < Full) {
             delta += puzzle.assembledPieces;
         } else {
-            RecordPuzzle(puzzles, puzzle);
+            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
         }
     }
     progress.Items.SetDelta("puzzlePiece", delta, reason);
