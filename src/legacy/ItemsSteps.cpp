@@ -82,14 +82,18 @@ void ConvertBoosterInfinite(const XmlElement& root, PlayerProgress& progress, co
     }
 }
 
-void ConvertPaymentParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
+namespace {
+
+void ConvertPaymentLogs(const XmlElement& root, PlayerProgress& progress) {
     for (const XmlElement& log : Records(root, "paylog")) {
         progress.PaymentsState.AddPayLog(PayLog(XmlUtils::GetAttributeString(log, "product"),
                                                 XmlUtils::GetAttributeString(log, "storeID"),
                                                 XmlUtils::GetAttributeFloat(log, "usd"),
                                                 XmlUtils::GetAttributeLong(log, "timestamp"), PayLogStatus::Completed));
     }
+}
 
+void ConvertPaymentStats(const XmlElement& root, PlayerProgress& progress) {
     PaymentsState& payments = progress.PaymentsState;
     payments.RealSpentSum = static_cast<float>(Int(root, "realSpent"));
     payments.RealSpentLast = static_cast<float>(Int(root, "realSpentLast"));
@@ -97,6 +101,13 @@ void ConvertPaymentParams(const XmlElement& root, PlayerProgress& progress, cons
     payments.RealSpentDate = Int(root, "realSpentDate");
     payments.RealSpentInGameTime = Int(root, "realSpentGameTime");
     payments.RealSpentMax = static_cast<float>(Int(root, "realSpentMax"));
+}
+
+}  // namespace
+
+void ConvertPaymentParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
+    ConvertPaymentLogs(root, progress);
+    ConvertPaymentStats(root, progress);
 }
 
 void ConvertChargesParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {

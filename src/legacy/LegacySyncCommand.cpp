@@ -319,7 +319,11 @@ void LegacySyncCommand::UpdateLastVisitActionDate(const CommandContext& context)
     }
     Note(fmt::format("SessionsState.Adding date {0}", date.ToString()));
     sessions.SetSessionDates(dates);
+    UpdateReturnVisitState(context);
+}
 
+// The visit may have changed which return reward is due.
+void LegacySyncCommand::UpdateReturnVisitState(const CommandContext& context) const {
     ReturnVisitState& returnVisit = context.Progress.ReturnVisitState;
     if (!returnVisit.HasPendingReward() || !returnVisit.HasPendingLevelsEasing()) return;
     const ReturnVisitTemplate* now = ReturnVisitHelper::GetReturnVisitTemplate(context);

@@ -38,6 +38,7 @@ private:
     void UpdateCollections(const CommandContext& context) const;
     void UpdateLastAssignedLevel(const CommandContext& context) const;
     void UpdateLastVisitActionDate(const CommandContext& context) const;
+    void UpdateReturnVisitState(const CommandContext& context) const;
     void UpdatePayLogs(const CommandContext& context) const;
     void UpdateClanProfile(const CommandContext& context) const;
     void UpdatePuzzles(const CommandContext& context) const;

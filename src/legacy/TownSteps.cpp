@@ -46,6 +46,50 @@ void ActivateFirstQuest(const GameData& gameData, PlayerProgress& progress, cons
     (void)gameData;
 }
 
+ItemChangeReason PuzzleReason() {
+    return ItemChangeReason::WithSource(ItemChangeReasonType::InternalLogic, std::string(PuzzleStepSource));
+}
+
+// The first puzzle not yet done becomes the active one; the pieces of unfinished ones after it become loose pieces.
+void ConvertAssembledPuzzles(const XmlElement& root, PlayerProgress& progress) {
+    PuzzlesState& puzzles = progress.PuzzlesState;
+    constexpr int Full = PuzzlesState::GetMaxPuzzlePiecesCount();
+    bool activeFound = false;
+    int delta = 0;
+    for (const XmlElement& element : Records(root, "puzzles")) {
+        const AirPuzzleData puzzle = AirPuzzleData::FromXml(element);
+        if (puzzle.name.empty()) {
+            SkipRecord("ConvertAssembledPuzzles", "a puzzle", "no name");
+            continue;
+        }
+        if (!activeFound) {
+            if (puzzle.assembledPieces < Full || !puzzle.grant) {
+                activeFound = true;
+                puzzles.ActivePuzzleId = puzzle.name;
+                puzzles.ActivePuzzleAssembledPiecesCount = puzzle.assembledPieces;
+            }
+            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
+        } else if (puzzle.assembledPieces < Full) {
+            delta += puzzle.assembledPieces;
+        } else {
+            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
+        }
+    }
+    progress.Items.SetDelta("puzzlePiece", delta, PuzzleReason());
+}
+
+// Old puzzle items were pieces too.
+void ConvertOldPuzzlePieces(const XmlElement& root, PlayerProgress& progress) {
+    if (const XmlElement consumables = Consumables(root)) {
+        int sum = 0;
+        for (const auto& [name, value] : consumables.Attributes()) {
+            if (!name.starts_with("puzzle") || name == "puzzlePiece") continue;
+            sum += std::max(CommonUtils::GetIntSafe(value), 0);
+        }
+        progress.Items.SetDelta("puzzlePiece", sum, PuzzleReason());
+    }
+}
+
 }  // namespace
 
 void ConvertBuildingsParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
@@ -116,42 +160,8 @@ void ConvertPuzzleParams(const XmlElement& root, PlayerProgress& progress, const
     puzzles.SetIsUnlocked(block && XmlUtils::GetAttributeBool(block, "enabled"));
     puzzles.NextCycledPuzzleIndex = block ? XmlUtils::GetAttributeInt(block, "loopedIndex") : 0;
 
-    const ItemChangeReason reason =
-        ItemChangeReason::WithSource(ItemChangeReasonType::InternalLogic, std::string(PuzzleStepSource));
-    // ConvertAssembledPuzzles
-    constexpr int Full = PuzzlesState::GetMaxPuzzlePiecesCount();
-    bool activeFound = false;
-    int delta = 0;
-    for (const XmlElement& element : Records(root, "puzzles")) {
-        const AirPuzzleData puzzle = AirPuzzleData::FromXml(element);
-        if (puzzle.name.empty()) {
-            SkipRecord("ConvertAssembledPuzzles", "a puzzle", "no name");
-            continue;
-        }
-        if (!activeFound) {
-            if (puzzle.assembledPieces < Full || !puzzle.grant) {
-                activeFound = true;
-                puzzles.ActivePuzzleId = puzzle.name;
-                puzzles.ActivePuzzleAssembledPiecesCount = puzzle.assembledPieces;
-            }
-            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
-        } else if (puzzle.assembledPieces < Full) {
-            delta += puzzle.assembledPieces;
-        } else {
-            RecordPuzzle(puzzles, puzzle.name, puzzle.loop + 1, puzzle.timestamp);
-        }
-    }
-    progress.Items.SetDelta("puzzlePiece", delta, reason);
-
-    // ConvertOldPuzzlePieces
-    if (const XmlElement consumables = Consumables(root)) {
-        int sum = 0;
-        for (const auto& [name, value] : consumables.Attributes()) {
-            if (!name.starts_with("puzzle") || name == "puzzlePiece") continue;
-            sum += std::max(CommonUtils::GetIntSafe(value), 0);
-        }
-        progress.Items.SetDelta("puzzlePiece", sum, reason);
-    }
+    ConvertAssembledPuzzles(root, progress);
+    ConvertOldPuzzlePieces(root, progress);
 }
 
 void ConvertWinsParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {

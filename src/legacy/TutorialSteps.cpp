@@ -9,76 +9,147 @@
 namespace Kavro::AirToVelqorMigrateHelper {
 using namespace MigrationReading;
 
-void ConvertTutorialParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
-    TutorialsState& tutorials = progress.TutorialsState;
-    const XmlElement tutorial = Below(Below(root, "tutorial"), "Tutorial");
-    const XmlElement help = Below(Below(root, "shownHelp"), "fx:Object");
-    const auto flag = [&tutorial](std::string_view name) { return XmlUtils::GetAttributeBool(tutorial, name); };
+namespace {
 
-    // ConvertIntroTutors
+struct Blocks {
+    XmlElement tutorial;
+    XmlElement help;
+    bool Flag(std::string_view name) const { return XmlUtils::GetAttributeBool(tutorial, name); }
+};
+
+using SubStep = void (*)(const XmlElement& root, PlayerProgress& progress, const GameData& gameData,
+                         const Blocks& blocks);
+
+void ConvertIntroTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                        [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     const bool introPassed = Bool(root, "tutorialPassed");
     tutorials.IntroTutorialLevelCompleted = introPassed;
     tutorials.IntroTutorialLevelCutsceneSeen = introPassed;
     tutorials.IntroTutorialDisenchantCompleted = introPassed;
     tutorials.IntroTutorialCompleted = introPassed;
-    tutorials.IntroShowQuestTutorialCompleted = flag("nextToDisenchantButtonDone");
+    tutorials.IntroShowQuestTutorialCompleted = blocks.Flag("nextToDisenchantButtonDone");
     const bool briefPassed = Bool(root, "tutorialBriefPassed");
     tutorials.IntroCollectMaterialTutorialCompleted = briefPassed;
     tutorials.IntroFindMaterialTutorialCompleted = briefPassed;
     tutorials.IntroBriefingTutorialCompleted = briefPassed;
+}
 
-    // ConvertBoosterTutors
-    tutorials.UnlockBlastTutorialCompleted = flag("boosterBlastShown");
-    tutorials.UnlockStarTutorialCompleted = flag("boosterStarShown");
-    tutorials.UnlockLightningTutorialCompleted = flag("boosterLightningShown");
+void ConvertBoosterTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                          [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
+    tutorials.UnlockBlastTutorialCompleted = blocks.Flag("boosterBlastShown");
+    tutorials.UnlockStarTutorialCompleted = blocks.Flag("boosterStarShown");
+    tutorials.UnlockLightningTutorialCompleted = blocks.Flag("boosterLightningShown");
+}
 
-    // ConvertTrickTutors
-    tutorials.TrickHummerTutorialCompleted = flag("trickHummerDone");
-    tutorials.TrickBombTutorialCompleted = flag("trickBombDone");
-    tutorials.TrickColorTutorialCompleted = flag("trickColorDone");
-    tutorials.TrickGloveTutorialCompleted = flag("trickGloveDone");
+void ConvertTrickTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                        [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
+    tutorials.TrickHummerTutorialCompleted = blocks.Flag("trickHummerDone");
+    tutorials.TrickBombTutorialCompleted = blocks.Flag("trickBombDone");
+    tutorials.TrickColorTutorialCompleted = blocks.Flag("trickColorDone");
+    tutorials.TrickGloveTutorialCompleted = blocks.Flag("trickGloveDone");
+}
 
-    // ConvertPrizePieceTutor
+void ConvertPrizePieceTutor([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                            [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     tutorials.PrizePieceTutorialCompleted =
         XmlUtils::GetAttributeBool(Below(Below(root, "prizePieceData"), "PrizePieceData"), "tutorialPassed");
+}
 
-    // ConvertGiftTutors
+void ConvertGiftTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                       [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     const bool gifts = XmlUtils::GetAttributeBool(Below(Below(root, "storage"), "fx:Object"), "gifts_change_showed") ||
                        InitClientVersion.Major > 43;
     tutorials.SendLivesTutorialCompleted = gifts;
     tutorials.InboxLivesSeen = gifts;
+}
 
-    // ConvertMatch3OffersTutors
+void ConvertMatch3OffersTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                               [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     tutorials.TOAMatch3TutorialCompleted = Bool(root, "tutorialPropellerPassed");
     tutorials.TROMatch3TutorialCompleted = Bool(root, "tutorialTicketsPassed");
+}
 
-    // ConvertTownIntoTutorial
-    if (flag("town2IntroSeen")) progress.TownsState.Seen.push_back("NTVoredezedav");
+void ConvertTownIntoTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                             [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
+    if (blocks.Flag("town2IntroSeen")) progress.TownsState.Seen.push_back("NTVoredezedav");
+}
 
-    // ConvertCollectionTutorial, ConvertNewCollectionTutorial
+void ConvertCollectionTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                               [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     tutorials.CollectionsTutorialCompleted = Bool(root, "tutorialCollectionsPassed");
-    tutorials.CollectionsNewTutorialCompleted = Bool(root, "tutorialNewCollectionsPassed");
+}
 
-    // ConvertMedalsTutorial
+void ConvertNewCollectionTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                                  [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
+    tutorials.CollectionsNewTutorialCompleted = Bool(root, "tutorialNewCollectionsPassed");
+}
+
+void ConvertMedalsTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                           [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     const XmlElement medals = Below(Below(root, "medalsTutorialData"), "MedalsTOTutorialData");
     progress.OffersState.TOMWelcomeSceneSeen = XmlUtils::GetAttributeBool(medals, "cutSceneShown");
     tutorials.TOMLeaderboardTutorialCompleted = XmlUtils::GetAttributeBool(medals, "targetsShown");
+}
 
-    // ConvertBPTutors
-    tutorials.BPTutorialCompleted = flag("battlePassIconHardTutorialDone");
+void ConvertBPTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                     [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
+    tutorials.BPTutorialCompleted = blocks.Flag("battlePassIconHardTutorialDone");
+}
 
-    // ConvertClansTutorial
+void ConvertClansTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                          [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     const XmlElement clans = Below(Below(root, "communityState"), "CommunityState");
     tutorials.ClansTutorialCompleted = Bool(clans, "introSeen") || Bool(clans, "iconTutorComplete");
+}
 
-    // ConvertSEBlockersTutorial
+void ConvertSEBlockersTutorial([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                               [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     tutorials.SEBlockersBriefingTutorialCompleted = Bool(root, "tutorialBriefBlockersPassed");
+}
 
-    // ConvertMatch3MechanicsTutors
+void ConvertMatch3MechanicsTutors([[maybe_unused]] const XmlElement& root, PlayerProgress& progress,
+                                  [[maybe_unused]] const GameData& gameData, [[maybe_unused]] const Blocks& blocks) {
+    [[maybe_unused]] TutorialsState& tutorials = progress.TutorialsState;
     for (const Match3MechanicPreviewTemplate& preview : gameData.Templates().GetMatch3MechanicPreviewTemplates()) {
-        if (XmlUtils::GetAttributeBool(help, preview.FlashId)) tutorials.SetMatch3MechanicTutorialComplete(preview.Id);
+        if (XmlUtils::GetAttributeBool(blocks.help, preview.FlashId))
+            tutorials.SetMatch3MechanicTutorialComplete(preview.Id);
     }
     tutorials.SetMatch3MechanicTutorialComplete("colorGem");
+}
+
+}  // namespace
+
+void ConvertTutorialParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
+    const Blocks blocks{Below(Below(root, "tutorial"), "Tutorial"), Below(Below(root, "shownHelp"), "fx:Object")};
+    // A later one never reads what an earlier one wrote.
+    constexpr SubStep subSteps[] = {ConvertIntroTutors,
+                                    ConvertBoosterTutors,
+                                    ConvertTrickTutors,
+                                    ConvertPrizePieceTutor,
+                                    ConvertGiftTutors,
+                                    ConvertMatch3OffersTutors,
+                                    ConvertTownIntoTutorial,
+                                    ConvertCollectionTutorial,
+                                    ConvertNewCollectionTutorial,
+                                    ConvertMedalsTutorial,
+                                    ConvertBPTutors,
+                                    ConvertClansTutorial,
+                                    ConvertSEBlockersTutorial,
+                                    ConvertMatch3MechanicsTutors};
+    for (SubStep subStep : subSteps) subStep(root, progress, gameData, blocks);
 }
 
 }  // namespace Kavro::AirToVelqorMigrateHelper
