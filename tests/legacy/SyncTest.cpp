@@ -88,6 +88,22 @@ TEST_F(LegacySync, NeverSendsAnAcknowledgedDeltaTwice) {
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 2);
 }
 
+TEST_F(LegacySync, SendsAgainWhatAFailedOrUnreadableReplyLeftUnacknowledged) {
+    const LoopbackServer::Reply failures[] = {{"", 500}, {"{not json"}, {R"({"materials": "many"})"}};
+    for (const LoopbackServer::Reply& failure : failures) {
+        server.SetReply(failure);
+        Skip(10);
+        manager->TrySync(false);
+        // Long enough for the transport's own tries.
+        RunWithRequests(5);
+        EXPECT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForTrigger) << failure.body;
+        EXPECT_TRUE(Progress().LegacySyncState.SentDeltaSincePrevSync.empty());
+        EXPECT_TRUE(Progress().LegacySyncState.SentDeltaSincePrevSyncForNewSyncId.empty());
+    }
+    const std::vector<JsonValue> sent = Sent();
+    EXPECT_EQ(sent.front()["materials"]["ruby"].AsInt(), sent.back()["materials"]["ruby"].AsInt());
+}
+
 TEST_F(LegacySync, AReplyWithoutItemsChangesNoCount) {
     const int before = Count("ruby");
     Reply(R"({"lastAssignedLevel": 1000})");
