@@ -46,10 +46,14 @@ void PreParseActions(std::string& text);
 void CheckEqualityOfUserIds(const std::optional<std::string>& flashVersion, const std::optional<std::string>& airUserId,
                             const std::string& velqorUserId);
 
-// The conversions that later features bring to a step, in their order, keyed by the step's name: the offer kinds fill
-// "ConvertOffersParams" (after the premium airships and the special-event progress) and the offer packs
-// "MigrateSpecialBundleData". An empty list converts nothing.
+// The conversions that later features bring to a step, in their order, keyed by the step's name: the special events
+// fill "ConvertSpecialEvents" and the offer packs "MigrateSpecialBundleData". An empty list converts nothing.
 std::vector<Step>& FeatureSteps(std::string_view stepName);
+
+// The conversion of one old offer, keyed by the offer's "type", which the offer kinds register. ConvertOffers walks
+// the old offers in document order and skips a type without a row.
+using OfferConverter = void (*)(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void RegisterOfferConverter(std::string_view oldType, OfferConverter converter);
 
 // The steps, by area.
 void ConvertCommonParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
@@ -87,6 +91,8 @@ void ConvertTutorialParams(const XmlElement& root, PlayerProgress& progress, con
 void ConvertOffersParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
 void ConverPremiumAirships(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
 void ConverSEsProgress(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
+void ConvertOffers(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
+void ConvertSpecialEvents(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
 void MigrateSpecialBundleData(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper

@@ -1,5 +1,7 @@
 // The offers, tournaments and events of the old save. Their states belong to the offer kinds, which bring their own
 // conversions as rows of FeatureSteps; what every kind shares is converted here.
+#include <map>
+
 #include "core/utils/CommonUtils.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/AirshipsHelper.h"
@@ -18,12 +20,33 @@ void RunFeatureSteps(std::string_view stepName, const XmlElement& root, PlayerPr
     for (const Step& step : steps) step.run(root, progress, gameData);
 }
 
+std::map<std::string, OfferConverter, std::less<>>& OfferConverters() {
+    static std::map<std::string, OfferConverter, std::less<>> converters;
+    return converters;
+}
+
 }  // namespace
+
+void RegisterOfferConverter(std::string_view oldType, OfferConverter converter) {
+    OfferConverters()[std::string(oldType)] = converter;
+}
 
 void ConvertOffersParams(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
     ConverPremiumAirships(root, progress, gameData);
     ConverSEsProgress(root, progress, gameData);
-    RunFeatureSteps("ConvertOffersParams", root, progress, gameData);
+    ConvertOffers(root, progress, gameData);
+    ConvertSpecialEvents(root, progress, gameData);
+}
+
+void ConvertOffers(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
+    for (const XmlElement& offer : Records(root, "offersData")) {
+        const auto converter = OfferConverters().find(XmlUtils::GetAttributeString(offer, "type"));
+        if (converter != OfferConverters().end()) converter->second(offer, progress, gameData);
+    }
+}
+
+void ConvertSpecialEvents(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
+    RunFeatureSteps("ConvertSpecialEvents", root, progress, gameData);
 }
 
 void ConverPremiumAirships(const XmlElement& root, PlayerProgress& progress, const GameData&) {

@@ -6,6 +6,7 @@
 
 #include "core/scheduling/ThreadHelper.h"
 #include "core/xml/Xml.h"
+#include "core/xml/XmlUtils.h"
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/ShippedGameData.h"
 #include "legacy/AirStateJsonToXmlConverter.h"
@@ -97,6 +98,21 @@ TEST_F(DamagedSave, WithValuesOfTheWrongTypeReadsThemAsNothing) {
     // A version that is no version counts as the oldest: the limits of new saves do not apply.
     EXPECT_EQ(Migrate::InitClientVersion, Version(0, 0, 0));
     EXPECT_FALSE(progress->HasMaxLivesLimit);
+}
+
+std::vector<std::string> convertedOffers;
+
+TEST_F(DamagedSave, HandsEachOldOfferToTheRowOfItsKindInDocumentOrder) {
+    Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement& offer, PlayerProgress&, const GameData&) {
+        convertedOffers.push_back(XmlUtils::GetAttributeString(offer, "id"));
+    });
+    const XmlElement root = XmlElement::Parse(
+        R"(<State><houses/><offersData><OfferData type="lantern_offer" id="a"/><OfferData type="saga_offer" id="b"/>)"
+        R"(<OfferData type="lantern_offer" id="c"/></offersData></State>)");
+    ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    EXPECT_TRUE(Migrate::ConvertStateAirToVelqor(root, data));
+    EXPECT_THAT(convertedOffers, ElementsAre("a", "c"));
+    Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement&, PlayerProgress&, const GameData&) {});
 }
 
 TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
