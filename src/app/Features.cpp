@@ -10,6 +10,8 @@
 #include "analytics/AnalyticsManager.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/OldSaveFiles.h"
 #include "match3/screens/common/PlugIntoTown.h"
 #include "platform/base/Reset.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -37,7 +39,7 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 1> LiveFeatures = {ContentDelivery};
+constexpr std::array<FeatureRegistration (*)(), 2> LiveFeatures = {ContentDelivery, LegacySync};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;
@@ -249,7 +251,11 @@ void RegisterLiveFeatures(GameSession& session) {
 }
 
 OlderClientSave OlderClient() {
-    return {};
+    return {AirLocalStateFileUtils::AirFileExists, [](const GameData& gameData) {
+                const std::optional<std::string> text = AirToVelqorMigrateHelper::LoadAirStateFile(gameData);
+                if (!text || text->empty()) return std::string();
+                return AirToVelqorMigrateHelper::ConvertStateAirToVelqor(*text, gameData).value_or("");
+            }};
 }
 
 }  // namespace Kavro::Features

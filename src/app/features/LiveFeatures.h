@@ -7,5 +7,7 @@ namespace Kavro {
 
 // The manifest, the bundles, the downloads of design data, levels and texts, and the save-and-restore exchange.
 FeatureRegistration ContentDelivery();
+// The older client's save, converted once, and the exchange of progress with its server.
+FeatureRegistration LegacySync();
 
 }  // namespace Kavro
