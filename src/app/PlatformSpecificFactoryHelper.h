@@ -1,13 +1,14 @@
-// The links of the start-up chain at which the builds differ, and what each build makes there.
+// The links of the start-up chain at which the builds differ, and what each build makes there, and the managers that
+// differ. The chain's table (StartupChain.cpp) names each build's states beside these.
 #pragma once
 
 #include <memory>
 
+#include "app/StartupChain.h"
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
 #include "app/startup/TownEntryStates.h"
 #include "app/startup/WebStates.h"
-#include "core/Constants.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/progress/PlayerProgressSaveRemoteManager.h"
 #include "social/account/MobileFacebookManager.h"
@@ -18,7 +19,7 @@ namespace Kavro::PlatformSpecificFactoryHelper {
 using State = std::shared_ptr<GameStateBase>;
 
 inline bool CurrentPlatformIsFacebook() {
-    return Constants::CurrentPlatformIsFacebook();
+    return StartupChain::CurrentBuild() == Build::Web;
 }
 
 inline State CreateGameDataLoadingState(GameSession& session) {
@@ -31,10 +32,16 @@ inline State CreatePlayerProgressLoadingState(GameSession& session) {
     return std::make_shared<LocalPlayerProgressLoadingState>(session);
 }
 
-// The threads have loaded the texts already.
+// The installed game has its texts from the threads already, and only chooses their language.
 inline State CreateLocalesLoadingState(GameSession& session) {
     if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLocalesLoadingState>(session);
     return std::make_shared<SetLanguageState>(session);
+}
+
+// Null where the levels came with the design data, as they do in the installed game: the chain passes on.
+inline State CreateLevelsLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
+    return nullptr;
 }
 
 inline State CreateFacebookInitState(GameSession& session) {
@@ -42,12 +49,7 @@ inline State CreateFacebookInitState(GameSession& session) {
     return std::make_shared<InitFacebookState>(session);
 }
 
-// And the levels.
-inline State CreateLevelsLoadingState(GameSession& session) {
-    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
-    return CreateFacebookInitState(session);
-}
-
+// The town loader hands the film the town's state, which it has made already.
 inline std::shared_ptr<BaseIntroVideoState> CreateIntroVideoState(GameSession& session, State townState) {
     if (CurrentPlatformIsFacebook()) return std::make_shared<HtmlIntroVideoState>(session, std::move(townState));
     return std::make_shared<InternalIntroVideoState>(session, std::move(townState));

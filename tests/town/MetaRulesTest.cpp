@@ -2,6 +2,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "progress/SessionTest.h"
 #include "progress/levels/LevelCommands.h"
+#include "progress/levels/LevelEvents.h"
 #include "progress/town/TownEvents.h"
 #include "town/collections/CollectionCommands.h"
 #include "town/dailybonus/DailyBonus.h"
@@ -28,8 +29,12 @@ protected:
 
         Match3::Match3GameStatistics statistics;
         statistics.GameResultState = result;
-        EXPECT_TRUE(Run(FinishMatch3Command(*level, statistics, nullptr, isPrizePieceOnBoard,
-                                            {{RewardType::Item, "material_net", 2}})));
+        const Match3::LevelResult levelResult{.LevelInfo = *level,
+                                              .BuildingId = "1",
+                                              .Result = result,
+                                              .IsPrizePieceOnBoard = isPrizePieceOnBoard,
+                                              .Statistics = &statistics};
+        EXPECT_TRUE(Run(FinishMatch3Command(levelResult, {{RewardType::Item, "material_net", 2}})));
     }
 
     /// Replaces the first `from` in the shipped main set, which falls into its first level.
@@ -84,14 +89,20 @@ protected:
 };
 
 TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
+    // Added out of order, as features register; they run in the order of the stages, and within a stage as added.
     std::vector<std::string> order;
-    const auto hook = [&](LevelWinHooks::Hook& place, std::string name) {
-        place.Add(&session, [&, name](const CommandContext&, const WonLevel&) { order.push_back(name); });
+    const auto step = [&](LevelResultStage stage, std::string name) {
+        LevelResultSteps::Add(stage, name, [&, name](const CommandContext& context, const Match3::LevelResult& result) {
+            order.push_back(fmt::format("{} {} {}", name, EnumName(result.Result),
+                                        context.Progress.Match3Levels.FinishLevelsCount));
+        });
     };
-    hook(LevelWinHooks::Instance().MedalTournaments, "medals");
-    hook(LevelWinHooks::Instance().CasketOffers, "caskets");
-    hook(LevelWinHooks::Instance().BattlePass, "pass");
-    hook(LevelWinHooks::Instance().Tournaments, "tournaments");
+    step(LevelResultStage::MedalTournaments, "medals");
+    step(LevelResultStage::CasketOffers, "caskets");
+    step(LevelResultStage::PrizePiece, "prize");
+    step(LevelResultStage::BattlePass, "pass");
+    step(LevelResultStage::Tournaments, "tournaments");
+    step(LevelResultStage::Tournaments, "colours");
     Progress().OrangesState.PayLivesCount = 1;
 
     Heard<OnMatch3GameResultEvent> results;
@@ -110,7 +121,9 @@ TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
     EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->Attempts, 2);
     EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(0, 2));
     EXPECT_THAT(analytics.Values("itemSpend", "reason"), ElementsAre("level_loss"));
-    EXPECT_THAT(order, ElementsAre("tournaments", "pass", "caskets", "medals"));
+    EXPECT_THAT(order,
+                ElementsAre("tournaments PlayerWin 1", "colours PlayerWin 1", "pass PlayerWin 1", "prize PlayerWin 1",
+                            "caskets PlayerWin 1", "medals PlayerWin 1", "prize PlayerLose 2", "prize PlayerExit 3"));
     EXPECT_EQ(results.size(), 3u);
 }
 

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "app/PlatformSpecificFactoryHelper.h"
-#include "app/startup/LaterStates.h"
+#include "app/StartupChain.h"
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonHelper.h"
@@ -56,7 +55,7 @@ void ResourcesGameDataLoadingState::OnEnter() {
     _gameSession.GameData.SetTemplatesData(
         Shipped(GameDataLoading::ParseGameData(LoadDecryptedResourceText(Constants::GameDataResource())),
                 Constants::GameDataFileName));
-    _gameSession.FSM.SetState(std::make_shared<InitializeSoundsState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void ResourcesGameDataLoadingState::OnExit() {
@@ -69,7 +68,7 @@ void ResourcesGameDataLoadingState::OnExit() {
 
 void InitializeSoundsState::OnEnter() {
     InitializeSounds(_gameSession.GameData);
-    _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreatePlayerProgressLoadingState(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void RemotePlayerProgressLoadingState::ProgressResponce::Describe(JsonFields& fields) {
@@ -163,7 +162,7 @@ void ResourcesLocalesLoadingState::OnEnter() {
         LocaleManager::ParseLocales(LoadDecryptedResourceText(Constants::LocalesResource()));
     LocaleManager::Instance().Initialize(std::move(*Shipped(std::move(texts), Constants::EmbeddedLocalesFileName)),
                                          _gameSession.PlayerProgress().Language, false, false);
-    _gameSession.FSM.SetState(std::make_shared<InitABTestsGameState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void ResourcesLocalesLoadingState::OnExit() {
@@ -179,7 +178,7 @@ void ResourcesLevelsLoadingState::OnEnter() {
     const char* easyFile = Constants::EmbeddedEasyLevelsFileName;
     gameData.SetMatch3EasyLevels(
         Shipped(GameDataLoading::ParseLevels(LoadableResourceHelper::LoadPackagedText(easyFile)), easyFile));
-    _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreateFacebookInitState(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void ResourcesLevelsLoadingState::OnExit() {
@@ -188,7 +187,7 @@ void ResourcesLevelsLoadingState::OnExit() {
 
 void WebGLInitFacebookState::OnEnter() {
     _gameSession.Managers.Get<IFacebookManager>().LoginAndLoadUserData(false);
-    _gameSession.FSM.SetState(std::make_shared<LoadInitialGameState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void HtmlIntroVideoState::CreateUi() {

@@ -10,6 +10,7 @@
 #include "core/time/TimeHelper.h"
 #include "core/utils/Parsing.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "match3/engine/chips/ColorModels.h"
 #include "match3/engine/chips/LeveledModels.h"
 #include "match3/engine/goals/LevelTaskProgress.h"
@@ -30,7 +31,6 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 #include "match3/mechanics/toads/ChipModelToad.h"
 #include "match3/mechanics/webs/WebModels.h"
-#include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
 namespace {
