@@ -124,35 +124,58 @@ TEST_F(WebBuild, TheStoredProgressIsPlayedOn) {
 }
 
 TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
-    const std::string newer = R"({"UserID": "local-player", "CurrentClientVersion": "99.0.0"})";
-    StoreAnswers(0, newer);
-    {
-        ExpectedErrors errors{"Invalid situation - pp version > client version"};
+    struct Case {
+        std::string save;
+        std::vector<std::string> errors;
+        bool isKept;
+    } cases[] = {
+        {"", {}, false},
+        {R"({"UserID": "local-player", "CurrentClientVersion": "99.0.0"})",
+         {"Invalid situation - pp version > client version"},
+         true},
+        {R"({"UserID": "local-player", "CurrentClientVersion": "1.0.0", )",
+         {"Deserialize PlayerProgress error", "Can't deserialize stored player progress"},
+         true},
+    };
+
+    for (const Case& c : cases) {
+        StoreAnswers(0, c.save);
+        std::optional<ExpectedErrors> errors;
+        if (c.errors.size() == 1) errors.emplace(std::initializer_list<std::string>{c.errors[0]});
+        if (c.errors.size() == 2) errors.emplace(std::initializer_list<std::string>{c.errors[0], c.errors[1]});
         Launch();
-        game.Tap("okButton");
+        if (game.IsOpen("StartupNoticeUI")) game.Tap("okButton");
         game.WaitForState("InitialTownLoaderState");
+        EXPECT_EQ(Progress().UserID, "local-player");
+        EXPECT_NE(Progress().CurrentClientVersion.ToString(), "99.0.0");
+        game.Quit();
+
+        const auto aside = Files::DataFolder() / "PlayerProgress.remote-refused-1";
+        EXPECT_EQ(Files::Read(aside), c.isKept ? std::optional(c.save) : std::nullopt) << c.save;
+        std::filesystem::remove(aside);
     }
-    EXPECT_NE(Progress().CurrentClientVersion.ToString(), "99.0.0");
-    EXPECT_EQ(Files::Read(Files::DataFolder() / "PlayerProgress.remote-refused-1"), newer);
 }
 
 TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
-    _store.SetReply({""});
-    {
-        ExpectedErrors errors{"load progress error: responce is empty!"};
-        Launch();
-        game.Tap("okButton");
-        game.Wait(7);
+    const ExpectedErrors expected{"load progress error: responce is empty!", "load progress error: down for repairs",
+                                  "load progress failed: Server internal error",
+                                  "progress load server error: HTTP status 503"};
+    // Until the store has been asked twice more, so that its answer has been read at least once.
+    const auto answers = [&](const LoopbackServer::Reply& reply) {
+        const std::size_t asked = _store.Requests().size();
+        _store.SetReply(reply);
+        if (asked == 0) {
+            Launch();
+            game.Tap("okButton");
+        }
+        game.WaitUntil([&] { return _store.Requests().size() >= asked + 2; }, "two more tries", 60);
         EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
-    }
-    {
-        ExpectedErrors errors{"load progress error: down for repairs", "load progress failed: Server internal error"};
-        _store.SetReply({R"({"error": "down for repairs", "code": 2})"});
-        game.Wait(6);
-        _store.SetReply({R"({"error": "", "code": 2})"});
-        game.Wait(6);
-        EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
-    }
+    };
+
+    answers({""});
+    answers({R"({"error": "down for repairs", "code": 2})"});
+    answers({R"({"error": "", "code": 2})"});
+    answers({"gone", 503});
 
     StoreAnswers(1);
     game.WaitForState("InitialTownLoaderState");
