@@ -2,6 +2,7 @@
 
 #include "app/GameTest.h"
 #include "core/Constants.h"
+#include "core/FakeWebPage.h"
 #include "core/json/JsonValue.h"
 #include "core/network/NetUtils.h"
 #include "core/web/FBJSHelper.h"
@@ -105,6 +106,25 @@ TEST_F(WebBuild, ANewPlayerStartsFromThePagesAccountAndIsStoredRemotely) {
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(JsonValue::Parse(stored)["UserID"].AsString(), "local-player");
     EXPECT_FALSE(std::filesystem::exists(Constants::GetPlayerProgressPath()));
+}
+
+TEST_F(WebBuild, APageThatTellsNonsensePlaysWithTheDefaults) {
+    auto page = std::make_unique<FakeWebPage>();
+    page->UserId = "fb-7";
+    page->SnInfo = R"({"id": "fb-7", "currency": "not an object"})";
+    page->FriendsData = "{";
+    FBJSHelper::SetPage(std::move(page));
+
+    const ExpectedErrors errors{"The page's friends can't be read"};
+    Launch();
+    game.Tap("okButton");
+    game.WaitForState("InitialTownLoaderState");
+
+    const IFacebookManager& account = game.Session().Managers.Get<IFacebookManager>();
+    EXPECT_EQ(account.User()->Id(), "fb-7");
+    EXPECT_EQ(account.Friends()->Count(), 0);
+    EXPECT_EQ(FBJSHelper::GetCurrencyHelper()->UserCurrency(), "USD");
+    EXPECT_EQ(Progress().UserID, "fb-7");
 }
 
 TEST_F(WebBuild, TheStoredProgressIsPlayedOn) {

@@ -6,9 +6,14 @@
 namespace Kavro {
 namespace {
 
+// A page whose friends don't read leaves the player without friends, rather than without a game.
 std::vector<WebFacebookUser<FriendInfo>> PageFriends() {
     std::vector<WebFacebookUser<FriendInfo>> friends;
-    for (const FriendInfo& info : FBJSHelper::GetFriends()) friends.emplace_back(info);
+    try {
+        for (const FriendInfo& info : FBJSHelper::GetFriends()) friends.emplace_back(info);
+    } catch (const std::exception& unreadable) {
+        FBJSHelper::Error(std::string("The page's friends can't be read: ") + unreadable.what());
+    }
     return friends;
 }
 
