@@ -42,6 +42,8 @@ private:
     std::deque<T> _items;
 };
 
+std::atomic<int> runningThreads = 0;
+
 int NowSeconds() {
     return static_cast<int>(
         std::chrono::duration_cast<std::chrono::seconds>(Clock::Current().Now().time_since_epoch()).count());
@@ -156,6 +158,7 @@ void MobileSocketConnection::Start() {
     _started = true;
 
     // The thread holds the shared part only, so that the connection may go while a connect or a read still waits.
+    ++runningThreads;
     std::thread(BackgroundWork, _shared).detach();
     MonoGameHelper::StartSafeCoroutine(this, MainThreadRoutine(),
                                        [this](std::exception_ptr error) { OnRoutineError(error); });
@@ -170,7 +173,14 @@ void MobileSocketConnection::Dispose() {
     _shared->pendingDisconnected = true;
 }
 
+int MobileSocketConnection::RunningThreads() {
+    return runningThreads;
+}
+
 void MobileSocketConnection::BackgroundWork(std::shared_ptr<Shared> shared) {
+    struct Running {
+        ~Running() { --runningThreads; }
+    } running;
     bool connected = false;
     try {
         if (shared->host.empty()) throw std::runtime_error("no host to resolve");

@@ -47,6 +47,9 @@ public:
     void Send(std::shared_ptr<IMessage> message) override;
     void Dispose() override;
 
+    /// Background threads of all connections that have not ended yet; one outlives its connection by up to a pass.
+    static int RunningThreads();
+
 private:
     struct Shared;
 
