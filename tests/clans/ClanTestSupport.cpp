@@ -42,13 +42,13 @@ ClanServer::ClanServer() : _state(std::make_unique<State>()) {
         {
             const std::lock_guard guard(_state->lock);
             _state->requests.push_back({method, request.target, body});
-            if (const auto found = _state->answers.find(method); found != _state->answers.end())
-                answer = found->second;
+            if (const auto found = _state->answers.find(method); found != _state->answers.end()) answer = found->second;
         }
-        const std::string text = answer ? answer(body)
-                                        : R"({"timestamp":)" + std::to_string(Timestamp.load()) + R"(,"response":{}})";
+        const std::string text =
+            answer ? answer(body) : R"({"timestamp":)" + std::to_string(Timestamp.load()) + R"(,"response":{}})";
         response.set_content(text, "application/json");
     });
+    _state->server.set_keep_alive_max_count(1);
     _state->port = _state->server.bind_to_any_port("127.0.0.1");
     _state->thread = std::thread([this] { _state->server.listen_after_bind(); });
     while (!_state->server.is_running()) std::this_thread::yield();
@@ -190,8 +190,8 @@ std::vector<std::uint8_t> PayloadFrame(const std::string& json) {
 }
 
 ClanTest::ClanTest() {
-    const std::string config = R"({"prod":{"community":")" + server.Url() + R"(","communityObserverSocket":"127.0.0.1:)" +
-                               std::to_string(push.Port()) + R"("}})";
+    const std::string config = R"({"prod":{"community":")" + server.Url() +
+                               R"(","communityObserverSocket":"127.0.0.1:)" + std::to_string(push.Port()) + R"("}})";
     FileStorageUtils::SaveFileToPersistent("", "servers-config.json", config);
     GameServer::Instance().Initialize(ServerDataType::Production);
     MonoGameHelper::Initialize();

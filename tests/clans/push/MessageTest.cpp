@@ -89,8 +89,8 @@ TEST(PushFrames, MessagesWithoutAFrameAreRefusedBeforeAnyLengthIsWritten) {
     };
     for (const auto& [message, error] : cases) {
         MemoryStream stream;
-        EXPECT_THAT([&] { MessageTranscoder().Encode(stream, &message); }, Throws<std::invalid_argument>(Property(
-                                                                               &std::exception::what, StrEq(error))));
+        EXPECT_THAT([&] { MessageTranscoder().Encode(stream, &message); },
+                    Throws<std::invalid_argument>(Property(&std::exception::what, StrEq(error))));
     }
     MemoryStream stream;
     EXPECT_THROW(MessageTranscoder().Encode(stream, nullptr), std::invalid_argument);
