@@ -26,6 +26,7 @@ struct ClanServer::State {
     int port = 0;
     mutable std::mutex lock;
     std::map<std::string, ClanServer::Handler> answers;
+    std::map<std::string, int> statuses;
     std::vector<Request> requests;
 };
 
@@ -42,6 +43,10 @@ ClanServer::ClanServer() : _state(std::make_unique<State>()) {
         {
             const std::lock_guard guard(_state->lock);
             _state->requests.push_back({method, request.target, body});
+            if (const auto found = _state->statuses.find(method); found != _state->statuses.end()) {
+                response.status = found->second;
+                return;
+            }
             if (const auto found = _state->answers.find(method); found != _state->answers.end()) answer = found->second;
         }
         const std::string text =
@@ -72,6 +77,11 @@ void ClanServer::Reply(const std::string& method, const std::string& response) {
     Answer(method, [this, response](const JsonValue&) {
         return R"({"timestamp":)" + std::to_string(Timestamp.load()) + R"(,"response":)" + response + "}";
     });
+}
+
+void ClanServer::Status(const std::string& method, int status) {
+    const std::lock_guard guard(_state->lock);
+    _state->statuses[method] = status;
 }
 
 std::vector<ClanServer::Request> ClanServer::Requests() const {

@@ -15,6 +15,7 @@
 #include "clans/manager/ClansManager.h"
 #include "core/json/JsonValue.h"
 #include "progress/SessionTest.h"
+#include "support/LoopbackServer.h"
 
 namespace Kavro {
 
@@ -35,6 +36,8 @@ public:
     void Answer(const std::string& method, Handler answer);
     /// {"timestamp": now, "response": response}
     void Reply(const std::string& method, const std::string& response);
+    /// Fails the method with an HTTP status.
+    void Status(const std::string& method, int status);
     std::vector<Request> Requests() const;
     std::vector<Request> Requests(const std::string& method) const;
     void ClearRequests();
