@@ -250,7 +250,15 @@ void ClanTest::ReceiveProfile(const std::string& clanJson) {
                                 (clanJson.empty() ? std::string() : R"(,"community":)" + clanJson) + "}";
     server.Reply("profile/edit", profile);
     Manager().LoadUserProfileFromRemote();
+    FinishRequests();
     RunUntil([this] { return Manager().IsProfileReceived(); });
+}
+
+void ClanTest::CompleteLevels(int count) {
+    auto& events = Progress().OffersState.SEsProgressData;
+    if (events.empty()) events.push_back({"se", 0});
+    events[0].Progress = count;
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{});
 }
 
 void ClanTest::JoinClan(const std::string& clanId, std::vector<std::string> members) {

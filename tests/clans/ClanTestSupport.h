@@ -85,6 +85,8 @@ protected:
     static void RunFrames(float seconds);
     /// Runs frames until the condition holds, or fails after `seconds` of real time.
     static bool RunUntil(const std::function<bool()>& condition, float seconds = 10);
+    /// Counts that many levels as completed and announces the change.
+    void CompleteLevels(int count);
     /// Makes a clan profile and puts the player into a clan of the given members.
     void JoinClan(const std::string& clanId, std::vector<std::string> members = {});
     /// Answers "profile/edit" with a profile of that clan, and loads it.
