@@ -50,7 +50,7 @@ ClanServer::ClanServer() : _state(std::make_unique<State>()) {
             if (const auto found = _state->answers.find(method); found != _state->answers.end()) answer = found->second;
         }
         const std::string text =
-            answer ? answer(body) : R"({"timestamp":)" + std::to_string(Timestamp.load()) + R"(,"response":{}})";
+            answer ? answer(body) : R"({"timestamp":)" + std::to_string(Timestamp()) + R"(,"response":{}})";
         response.set_content(text, "application/json");
     });
     _state->server.set_keep_alive_max_count(1);
@@ -75,13 +75,21 @@ void ClanServer::Answer(const std::string& method, Handler answer) {
 
 void ClanServer::Reply(const std::string& method, const std::string& response) {
     Answer(method, [this, response](const JsonValue&) {
-        return R"({"timestamp":)" + std::to_string(Timestamp.load()) + R"(,"response":)" + response + "}";
+        return R"({"timestamp":)" + std::to_string(Timestamp()) + R"(,"response":)" + response + "}";
     });
 }
 
 void ClanServer::Status(const std::string& method, int status) {
     const std::lock_guard guard(_state->lock);
-    _state->statuses[method] = status;
+    if (status == 0) {
+        _state->statuses.erase(method);
+    } else {
+        _state->statuses[method] = status;
+    }
+}
+
+std::int64_t ClanServer::Timestamp() {
+    return Clock::Current().Now().time_since_epoch().count();
 }
 
 std::vector<ClanServer::Request> ClanServer::Requests() const {

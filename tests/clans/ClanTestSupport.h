@@ -42,8 +42,8 @@ public:
     std::vector<Request> Requests(const std::string& method) const;
     void ClearRequests();
 
-    /// The server's clock in the replies.
-    std::atomic<std::int64_t> Timestamp = 1'000'000;
+    /// The server's clock in the replies: the test clock's Unix milliseconds.
+    static std::int64_t Timestamp();
 
 private:
     struct State;

@@ -118,7 +118,7 @@ TEST_F(ClanClient, ATransportFailureIsANetErrorAndNotLogged) {
 
 TEST_F(ClanClient, AReplyForAnEarlierProfileIsDroppedAndAddressesFollowTheId) {
     server.Answer("community/join", [this](const JsonValue&) {
-        return R"({"timestamp":)" + std::to_string(server.Timestamp.load()) + R"(,"response":{"status":1}})";
+        return R"({"timestamp":)" + std::to_string(ClanServer::Timestamp()) + R"(,"response":{"status":1}})";
     });
     ClansNetwork& network = Manager().Network();
     network.SetProfileId("first");
