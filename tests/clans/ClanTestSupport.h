@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "clans/ClansHelper.h"
 #include "clans/manager/ClansManager.h"
 #include "core/json/JsonValue.h"
 #include "progress/SessionTest.h"
