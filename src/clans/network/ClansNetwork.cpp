@@ -71,38 +71,33 @@ void ClansNetwork::SendRequestInternal(const std::string& method, const std::str
         .SendPost(method, activateBlocker);
 }
 
+std::optional<ClanErrorResponse> ClansNetwork::TryGetResponseData(const std::string& text, const ResponseReader& reader,
+                                                                  std::function<void()>& deliver) {
+    if (text.empty() || text.front() != '{' || text.back() != '}')
+        return ClanErrorResponse("client", "response is not json");
+    try {
+        const JsonValue json = JsonValue::Parse(text);
+        std::int64_t timestamp = 0;
+        if (const JsonValue* stamp = json.Find("timestamp"); stamp && stamp->GetKind() == JsonValue::Kind::Integer) {
+            timestamp = stamp->AsLong();
+            _lastServerTimestamp = timestamp;
+            _clientTimestampAtLastServerResponse = ClientTimestamp();
+        }
+        const JsonValue* response = json.Find("response");
+        if (!response) return ClanErrorResponse("client", "response node not found");
+        if (const JsonValue* serverError = response->Find("error")) return ClanErrorResponse::Read(*serverError);
+        if (!response->IsObject()) throw JsonException("\"response\" is not an object");
+        deliver = reader(*response, timestamp);
+        return std::nullopt;
+    } catch (const std::exception& failure) {
+        return ClanErrorResponse("client", fmt::format("response parsing error: {}", failure.what()));
+    }
+}
+
 void ClansNetwork::HandleReply(const std::string& method, const std::string& text, const ResponseReader& onSuccess,
                                const ErrorCallback& onError) {
     std::function<void()> deliver;
-    std::optional<ClanErrorResponse> error;
-
-    if (text.empty() || text.front() != '{' || text.back() != '}') {
-        error.emplace("client", "response is not json");
-    } else {
-        try {
-            const JsonValue json = JsonValue::Parse(text);
-            std::int64_t timestamp = 0;
-            if (const JsonValue* stamp = json.Find("timestamp");
-                stamp && stamp->GetKind() == JsonValue::Kind::Integer) {
-                timestamp = stamp->AsLong();
-                _lastServerTimestamp = timestamp;
-                _clientTimestampAtLastServerResponse = ClientTimestamp();
-            }
-            const JsonValue* response = json.Find("response");
-            if (!response) {
-                error.emplace("client", "response node not found");
-            } else if (const JsonValue* serverError = response->Find("error")) {
-                error = ClanErrorResponse::Read(*serverError);
-            } else {
-                if (!response->IsObject()) throw JsonException("\"response\" is not an object");
-                deliver = onSuccess(*response, timestamp);
-            }
-        } catch (const std::exception& failure) {
-            error.emplace("client", fmt::format("response parsing error: {}", failure.what()));
-        }
-    }
-
-    if (error) {
+    if (const auto error = TryGetResponseData(text, onSuccess, deliver)) {
         ReturnError(method, *error, false, onError);
     } else {
         deliver();

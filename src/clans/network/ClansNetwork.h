@@ -72,6 +72,9 @@ private:
                              std::optional<std::string> body, ResponseReader onSuccess, ErrorCallback onError,
                              bool activateBlocker, bool checkProfileIdChange, bool useUrlCache);
     std::string MethodUrl(const std::string& method, const std::string& profileId, bool useUrlCache);
+    /// An error, or none with `deliver` set to what hands the record on.
+    std::optional<ClanErrorResponse> TryGetResponseData(const std::string& text, const ResponseReader& reader,
+                                                        std::function<void()>& deliver);
     void HandleReply(const std::string& method, const std::string& text, const ResponseReader& onSuccess,
                      const ErrorCallback& onError);
     void ReturnError(const std::string& requestNameRef, const ClanErrorResponse& errorResponse, bool asWarning,
