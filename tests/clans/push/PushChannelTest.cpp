@@ -54,6 +54,19 @@ TEST_F(PushChannel, OpensWithHandshakeAuthAndPongAndHandsOnPushedEntries) {
     EXPECT_EQ(push.Connections(), 1);
 }
 
+TEST_F(PushChannel, ASilentLineIsTestedWithAPong) {
+    Observer().Connect();
+    ASSERT_TRUE(RunUntil([&] { return Opened(0) && Observer().Connected(); }));
+    RunFrames(1.5f);
+    ASSERT_EQ(push.Received(0).size(), 13u) << "nothing while messages are recent";
+
+    TestClock().Skip(std::chrono::seconds(33));
+    EXPECT_TRUE(RunUntil([&] { return push.Received(0).size() == 14; }));
+    EXPECT_EQ(push.Received(0).back(), 0x82);
+    RunFrames(1.5f);
+    EXPECT_EQ(push.Received(0).size(), 14u) << "the pong restarted the count";
+}
+
 TEST_F(PushChannel, ABrokenFrameDropsTheConnectionAndAFreshOneCarriesOn) {
     Observer().Connect();
     ASSERT_TRUE(RunUntil([&] { return Opened(0); }));
