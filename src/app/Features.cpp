@@ -1,14 +1,23 @@
 #include "app/Features.h"
+#include "app/features/LiveFeatures.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <stdexcept>
 
 #include "analytics/AnalyticsManager.h"
+#include "core/analytics/IAnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/OldSaveFiles.h"
 #include "match3/screens/common/PlugIntoTown.h"
+#include "platform/base/Reset.h"
+#include "progress/analytics/AnalyticsHelper.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
-#include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/purchases/PurchaseFlow.h"
 #include "social/account/MobileFacebookManager.h"
@@ -20,68 +29,104 @@
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
-#include "tutorials/TutorialManager.h"
+#include "town/screen/TownSeams.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
 #include "ui/messages/CommonStateHandlers.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/DeviceButtonsManager.h"
-#include "ui/windows/UIDecorator.h"
 
 namespace Kavro::Features {
 namespace {
 
-using Step = void (*)(GameSession&);
+// The live features, each by the function of its file under app/features/. A feature adds one line here.
+constexpr std::array<FeatureRegistration (*)(), 2> LiveFeatures = {RegisterContentDelivery, RegisterLegacySync};
 
-// Makes a T from what it needs of the session, and registers it under Key.
-template <class T, class Key = T>
-void Manager(GameSession& session) {
-    if (session.Managers.Has<Key>()) return;
-
-    std::unique_ptr<T> manager;
-    if constexpr (std::constructible_from<T, GameSession&>) {
-        manager = std::make_unique<T>(session);
-    } else if constexpr (std::constructible_from<T, GameData&, PlayerProgress&>) {
-        manager = std::make_unique<T>(session.GameData, session.PlayerProgress());
-    } else if constexpr (std::constructible_from<T, GameData&>) {
-        manager = std::make_unique<T>(session.GameData);
-    } else {
-        manager = std::make_unique<T>();
-    }
-
-    [[maybe_unused]] T& made = *manager;
-    session.Managers.Add<Key>(std::move(manager));
-    if constexpr (std::derived_from<T, IDecoratorProvider>)
-        session.Managers.Get<UIDecorator>().AddDecoratorProvider(made);
+std::vector<FeatureRegistration> Registrations() {
+    std::vector<FeatureRegistration> all;
+    for (const auto registration : LiveFeatures) all.push_back(registration());
+    return all;
 }
 
-struct ManagerRow {
-    int place;
-    Step create;
+// The order in which the managers are made and disposed, by the key they are registered under. A manager may look up
+// those of earlier rows while it is made (the decorator providers need the UIDecorator), so the order is binding. A
+// name that no row fills belongs to a live feature that is not built.
+constexpr std::string_view ManagerOrder[] = {
+    "IPlayerProgressSaveManager",
+    "LegacySyncManager",
+    "InAppPurchaseGameManager",
+    "ReturnVisitManager",
+    "SessionsManager",
+    "RateUsManager",
+    "IAchievementsManager",
+    "UIDecorator",
+    "CollectionsManager",
+    "ClansManager",
+    "GiftsManager",
+    "QuestManager",
+    "CutsceneManager",
+    // Ours: what asks a player for a name before the first change of the profile.
+    "IPlayerNamePrompt",
+    "LevelsManager",
+    "AvatarsManager",
+    "ManifestManager",
+    "LoadableContentManager",
+    "OfferPackManager",
+    "UPManager",
+    "SOManager",
+    "SEManager",
+    "TOManager",
+    "TOMManager",
+    "TOAManager",
+    "COManager",
+    "ROManager",
+    "SBOManager",
+    "BFManager",
+    "NMManager",
+    "MCOManager",
+    "LOManager",
+    "BPManager",
+    "NTManager",
+    "TROManager",
+    "POManager",
+    "FOManager",
+    "AllOffersManager",
+    "ChargeManager",
+    // Not on the web build.
+    "PlayerProgressSaviourManager",
+    "NotificationsManager",
+    "BugReporterManager",
+    "M3WinsManager",
+    "GameDataUpdateManager",
+    "LevelsUpdateManager",
+    "LocalesUpdateManager",
+    "DeviceButtonsManager",
+    "TownCacheManager",
 };
 
-// A manager may look up the earlier ones while it is made, and they are disposed in the same order. The gaps in the
-// places are kept for features that are not built.
-constexpr ManagerRow Managers[] = {
-    {1, Manager<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>},
+std::vector<ManagerRow> GameManagers() {
+    return {
+        ManagerRow::Of<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>("IPlayerProgressSaveManager"),
+        ManagerRow::Of<InAppPurchaseGameManager>("InAppPurchaseGameManager"),
+        ManagerRow::Of<ReturnVisitManager>("ReturnVisitManager"),
+        ManagerRow::Of<SessionsManager>("SessionsManager"),
+        ManagerRow::Of<UIDecorator>("UIDecorator"),
+        ManagerRow::Of<CollectionsManager>("CollectionsManager"),
+        ManagerRow::Of<QuestManager>("QuestManager"),
+        ManagerRow::Of<CutsceneManager>("CutsceneManager"),
+        ManagerRow::Of<PlayerNamePrompt, IPlayerNamePrompt>("IPlayerNamePrompt"),
+        ManagerRow::Of<LevelsManager>("LevelsManager"),
+        ManagerRow::Of<AvatarsManager>("AvatarsManager"),
+        ManagerRow::Of<M3WinsManager>("M3WinsManager"),
+        ManagerRow::Of<DeviceButtonsManager>("DeviceButtonsManager"),
+        ManagerRow::Of<TownCacheManager>("TownCacheManager"),
+    };
+}
 
-    {3, Manager<InAppPurchaseGameManager>},
-    {4, Manager<ReturnVisitManager>},
-    {5, Manager<SessionsManager>},
-
-    {8, Manager<UIDecorator>},
-    {9, Manager<CollectionsManager>},
-
-    {12, Manager<QuestManager>},
-    {13, Manager<CutsceneManager>},
-    {13, Manager<PlayerNamePrompt, IPlayerNamePrompt>},
-    {14, Manager<LevelsManager>},
-    {15, Manager<AvatarsManager>},
-
-    {42, Manager<M3WinsManager>},
-
-    {46, Manager<DeviceButtonsManager>},
-    {47, Manager<TownCacheManager>},
-};
-static_assert(std::ranges::is_sorted(Managers, {}, &ManagerRow::place));
+std::size_t PlaceOf(std::string_view name) {
+    const auto found = std::ranges::find(ManagerOrder, name);
+    if (found == std::end(ManagerOrder)) throw std::invalid_argument(fmt::format("No manager row is called {}", name));
+    return static_cast<std::size_t>(found - std::begin(ManagerOrder));
+}
 
 template <class Handlers>
 std::unique_ptr<SubscriberBase> MakeHandlers(GameSession& session) {
@@ -94,7 +139,7 @@ void ShareStateHandlers(GameSession&) {
 }
 
 void CreateSocialNetwork(GameSession& session) {
-    Manager<MobileFacebookManager, IFacebookManager>(session);
+    ManagerRow::Of<MobileFacebookManager, IFacebookManager>("IFacebookManager").Make(session);
     AnalyticsManager::Instance().SetSocialNetwork(session.Managers.TryGet<IAnalyticsSocialNetwork>());
 }
 
@@ -106,37 +151,111 @@ void StartSocialNetwork(GameSession& session) {
                         }});
 }
 
-struct StepRow {
-    Moment moment;
-    Step run;
+// Within a moment they run from the top down, ahead of the live features' steps.
+std::vector<MomentStep> GameSteps() {
+    return {
+        {Moment::SessionCreated, "level screens", [](GameSession&) { PlugScreensIntoTown(); }},
+        {Moment::SessionCreated, "ground", [](GameSession&) { TownScenery::PrefetchGround(); }},
+        {Moment::SessionCreated, "analytics", [](GameSession&) { AnalyticsManager::Prepare(); }},
+        {Moment::SessionCreated, "state handlers", ShareStateHandlers},
+        {Moment::SessionCreated, "social network", CreateSocialNetwork},
+        {Moment::SessionCreated, "mechanic tutorials", [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
+        {Moment::SessionCreated, "live features", RegisterLiveFeatures},
+        {Moment::SocialNetwork, "social network", StartSocialNetwork},
+        {Moment::BeforeTown, "session start",
+         [](GameSession& session) { AnalyticsHelper::OnSessionStart(session.GameData, session.PlayerProgress()); }},
+        {Moment::BeforeTown, "tutorials",
+         [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
+    };
+}
+
+// Names what the analytics call the screen while a feature's state is current.
+class ScreenContexts : public ISubscriber<OnGameStateEnterEvent> {
+public:
+    explicit ScreenContexts(std::vector<ScreenContextRow> rows) : _rows(std::move(rows)) { Subscribe(); }
+
+    void OnEvent(const OnGameStateEnterEvent& e) override {
+        for (const ScreenContextRow& row : _rows) {
+            if (typeid(*e.GameState) == *row.State) Analytics().SetVar(AnalyticsVar::Screen, row.Screen);
+        }
+    }
+
+private:
+    std::vector<ScreenContextRow> _rows;
 };
 
-// Within a moment they run from the top down.
-constexpr StepRow Steps[] = {
-    {Moment::SessionCreated, [](GameSession&) { PlugScreensIntoTown(); }},
-    {Moment::SessionCreated, [](GameSession&) { TownScenery::PrefetchGround(); }},
-    {Moment::SessionCreated, [](GameSession&) { AnalyticsManager::Prepare(); }},
-    {Moment::SessionCreated, ShareStateHandlers},
-    {Moment::SessionCreated, CreateSocialNetwork},
-    {Moment::SessionCreated, [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
-    {Moment::SocialNetwork, StartSocialNetwork},
-    {Moment::BeforeTown, [](GameSession& session) { TutorialManager::Instance().Initialize(session); }},
-};
+bool registered = false;
+std::unique_ptr<ScreenContexts> screenContexts;
+
+const ResetRegistration reset(ResetPhase::Game, [] {
+    registered = false;
+    screenContexts.reset();
+});
 
 }  // namespace
 
 void Run(Moment moment, GameSession& session) {
-    for (const StepRow& step : Steps) {
-        if (step.moment == moment) Guarded([&] { step.run(session); });
+    for (const MomentStep& step : MomentSteps()) {
+        if (step.When == moment) Guarded([&] { step.Run(session); });
     }
 }
 
+std::vector<ManagerRow> ManagerTable() {
+    std::vector<ManagerRow> rows = GameManagers();
+    for (FeatureRegistration& feature : Registrations()) std::ranges::move(feature.Managers, std::back_inserter(rows));
+
+    for (const ManagerRow& row : rows) {
+        if (std::ranges::count(rows, row.Name, &ManagerRow::Name) > 1)
+            throw std::invalid_argument(fmt::format("Two manager rows are called {}", row.Name));
+    }
+    std::ranges::stable_sort(rows, {}, [](const ManagerRow& row) { return PlaceOf(row.Name); });
+    return rows;
+}
+
 void CreateManagers(GameSession& session) {
-    for (const ManagerRow& row : Managers) row.create(session);
+    for (const ManagerRow& row : ManagerTable()) row.Make(session);
+}
+
+std::vector<MomentStep> MomentSteps() {
+    std::vector<MomentStep> steps = GameSteps();
+    for (FeatureRegistration& feature : Registrations())
+        std::ranges::move(feature.MomentSteps, std::back_inserter(steps));
+    return steps;
+}
+
+void RegisterLiveFeatures(GameSession& session) {
+    if (std::exchange(registered, true)) return;
+
+    std::vector<ScreenContextRow> screens;
+    for (FeatureRegistration& feature : Registrations()) {
+        for (SavedSubStateSlot& slot : feature.SavedStates) PlayerProgress::RegisterSubState(std::move(slot));
+        std::ranges::move(feature.Sales, std::back_inserter(ShopHooks::Instance().SaleHandlers));
+        for (TownIconRow& icon : feature.TownIcons) {
+            TownOffersPanel::AddSource(icon.Kind, {&session, [&session, refresh = std::move(icon.Refresh)](
+                                                                 TownOffersPanel& panel) { refresh(session, panel); }});
+        }
+        for (const QueueStateRow& row : feature.QueueStates) AddQueueState(*row.Queue, *row.State);
+        for (TutorialRow& row : feature.Tutorials) TutorialManager::AddTutorial(row.Name, std::move(row.Make));
+        for (MigrationStep& step : feature.MigrationSteps) MigrateCommand::AddStep(std::move(step));
+        for (LevelResultStep& step : feature.LevelResultSteps)
+            LevelResultSteps::Add(step.Stage, std::move(step.Name), std::move(step.Apply));
+        std::ranges::move(feature.ScreenContexts, std::back_inserter(screens));
+    }
+    screenContexts = std::make_unique<ScreenContexts>(std::move(screens));
+
+    // The town runs the steps of its own moments itself.
+    for (MomentStep& step : MomentSteps()) {
+        if (step.When == Moment::TownEntered || step.When == Moment::TownResumed)
+            AddTownVisitStep({step.Name, step.When == Moment::TownResumed, std::move(step.Run)});
+    }
 }
 
 OlderClientSave OlderClient() {
-    return {};
+    return {AirLocalStateFileUtils::AirFileExists, [](const GameData& gameData) {
+                const std::optional<std::string> text = AirToVelqorMigrateHelper::LoadAirStateFile(gameData);
+                if (!text || text->empty()) return std::string();
+                return AirToVelqorMigrateHelper::ConvertStateAirToVelqor(*text, gameData).value_or("");
+            }};
 }
 
 }  // namespace Kavro::Features

@@ -1,9 +1,13 @@
-// The one place where the game's features are plugged into a session. A new feature adds rows to the tables in
-// Features.cpp and touches nothing else here.
+// The one place where the game's features are plugged into a session: the manager table, the steps of the moments,
+// and the registrations of the live features (FeatureRegistration.h), in Features.cpp.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "app/FeatureRegistration.h"
+#include "app/StartupChain.h"
 
 namespace Kavro {
 
@@ -12,25 +16,20 @@ class GameSession;
 
 namespace Features {
 
-// The points of a session's life at which features take a turn, in their order.
-enum class Moment {
-    // No design data and no progress yet: for hooks of the lower tiers, and for the social network's manager.
-    SessionCreated,
-    // The managers exist and the save has been migrated: the manifest, the legacy sync and the clans begin.
-    ProgressReady,
-    // Cached bundles that are old, or whose offers are over, can go.
-    BundlesCache,
-    // The A/B tests are settled: the social network starts, and nobody waits for it.
-    SocialNetwork,
-    // The town is about to load: the tutorials begin.
-    BeforeTown,
-};
-
-// A step that throws is logged, and the others still run.
+// Runs the steps of the moment in their order. A step that throws is logged, and the others still run.
 void Run(Moment moment, GameSession& session);
 
 // Makes the managers that the session lacks, in their fixed order.
 void CreateManagers(GameSession& session);
+
+// The rows of the manager table in the order they are made: the game's own and the live features'.
+std::vector<ManagerRow> ManagerTable();
+
+// The steps of every moment, in order: the game's own and then the live features'.
+std::vector<MomentStep> MomentSteps();
+
+// Hands the live features' rows to the lists of the tiers below. Once per game; a reset undoes it.
+void RegisterLiveFeatures(GameSession& session);
 
 // The save that the game's older client has left on the device.
 struct OlderClientSave {

@@ -2,7 +2,7 @@
 
 #include "analytics/logs/RedashLogger.h"
 #include "app/Features.h"
-#include "app/startup/FirstStates.h"
+#include "app/StartupChain.h"
 #include "core/Constants.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
@@ -24,7 +24,7 @@ GameSessionHooks SessionHooks() {
         .Created =
             [](GameSession& session) {
                 UiManager::Initilize();
-                Features::Run(Features::Moment::SessionCreated, session);
+                Features::Run(Moment::SessionCreated, session);
             },
         .CreateManagers = Features::CreateManagers,
         .Disposing = [](GameSession&) { UiManager::Dispose(); },
@@ -68,7 +68,7 @@ void GameHolder::Start() {
     Stage::FocusChanged().Add(this, [this](bool hasFocus) { Pause(!hasFocus); });
 
     _gameSession = std::make_unique<GameSession>(SessionHooks());
-    _gameSession->FSM.SetState(std::make_shared<GDPRAcceptState>(*_gameSession));
+    _gameSession->FSM.SetState(StartupChain::Begin(*_gameSession));
 }
 
 void GameHolder::Update() {

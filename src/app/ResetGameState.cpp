@@ -5,6 +5,7 @@
 #include "core/sound/SoundManager.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
+#include "server/bundles/BundleLoaders.h"
 #include "server/texts/LocaleManager.h"
 
 namespace Kavro {
@@ -27,6 +28,7 @@ void ResetGameState::OnEnter() {
     // A running level, the tutorials and the queues go first, while the session that they use is whole.
     ResetGame();
     Stage::Find<GameHolder>()->Dispose();
+    BundleLoadersManager::Instance().Dispose();
     SoundManager::Instance().Dispose();
     LocaleManager::Instance().Dispose();
 

@@ -6,6 +6,8 @@
 namespace Kavro::Constants {
 
 Version ClientVersion = Version::Parse(ApplicationVersion);
+bool ManifestLoadingEnabled = true;
+bool SaviourExchangeEnabled = true;
 int SecondsForRefillOneLife = 0;
 int MaxLives = 0;
 bool IsTownCachingEnabled = false;
@@ -28,6 +30,7 @@ const ResetRegistration reset(ResetPhase::Work, [] {
     IsMatch3MainUICachingEnabled = IsSEMainUICachingEnabled = false;
     IsMatch3ResourcesPrefabsCachingEnabled = IsMatch3ResourcesInstancesCachingEnabled = false;
     LogsEnabled = false;
+    ManifestLoadingEnabled = SaviourExchangeEnabled = true;
     platformType = SN_Android;
 });
 

@@ -26,7 +26,11 @@ inline constexpr char ApplicationVersion[] = "50.24.0";
 inline constexpr int BundleVersionCode = 502400;
 inline constexpr bool IsHarrowmire = true;
 inline constexpr bool UseDownscaledGraphics = false;
-inline constexpr bool ManifestLoadingEnabled = true;
+
+// Whether the manifest is asked for at all, and whether the progress is exchanged with the save service. On, but for
+// a game played with no services to answer.
+extern bool ManifestLoadingEnabled;
+extern bool SaviourExchangeEnabled;
 
 // ApplicationVersion as numbers. Only tests of saves from other clients change it.
 extern Version ClientVersion;

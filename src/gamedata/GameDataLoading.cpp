@@ -1,5 +1,7 @@
 #include "gamedata/GameDataLoading.h"
 
+#include <fmt/format.h>
+
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
@@ -43,7 +45,14 @@ bool GameDataIsValidForClient(const TemplatesData* templates) {
 
 std::shared_ptr<const Match3LevelsData> ParseLevels(std::string_view text) {
     auto levels = Match3LevelDataHelper::ParseLevelsXML(text);
-    return levels ? std::make_shared<Match3LevelsData>(std::move(*levels)) : nullptr;
+    if (!levels) return nullptr;
+    try {
+        return std::make_shared<Match3LevelsData>(std::move(*levels));
+    } catch (const std::invalid_argument& duplicate) {
+        // A stored copy that no set can be built from is as unusable as one that can't be read.
+        GameLogger::LogError(fmt::format("Can't build the level set: {}", duplicate.what()), LogTag::LoadLevels);
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const TemplatesData> LoadTemplatesData(std::string_view shippedText) {

@@ -22,7 +22,7 @@ void DeleteStoredCopy(const LoadableGameResource& resource);
 std::shared_ptr<const TemplatesData> ParseGameData(std::string_view text);
 // Whether the document was made for exactly this client version.
 bool GameDataIsValidForClient(const TemplatesData* templates);
-// Null for a document that cannot be read.
+// Null for a document that cannot be read, or whose levels share an id.
 std::shared_ptr<const Match3LevelsData> ParseLevels(std::string_view text);
 
 // Each deletes a stored copy that it cannot use, stores the shipped text when there was no copy, and gives null only

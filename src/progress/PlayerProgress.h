@@ -6,10 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/random/Random.h"
 #include "core/text/Language.h"
 #include "core/utils/Version.h"
+#include "progress/SavedSubState.h"
 #include "progress/abtests/ABTestsState.h"
 #include "progress/clans/ClansState.h"
 #include "progress/collections/CollectionsState.h"
@@ -60,6 +62,16 @@ public:
     void SavePlayerProgress() const;
 
     void Describe(JsonFields& fields);
+
+    /// Adds a feature's state to every progress made from now on. Throws for a key that is taken. Lasts until the
+    /// game is reset.
+    static void RegisterSubState(SavedSubStateSlot slot);
+
+    /// The state registered under that key, as its class; throws when there is none or it is of another class.
+    template <class T>
+    T& SubState(std::string_view key) const {
+        return dynamic_cast<T&>(FindSubState(key));
+    }
 
     std::string UserID;
     /// Saved with its state, so that a restart cannot re-roll a reward.
@@ -118,6 +130,22 @@ public:
     int SaveID = 0;
     /// Set once a restored progress has taken this one's place on disk. Never saved.
     bool LockSavingProgress = false;
+
+private:
+    struct RegisteredSubState {
+        std::shared_ptr<const SavedSubStateSlot> Slot;
+        std::unique_ptr<SavedSubState> State;
+        // Within one Describe.
+        bool Described = false;
+    };
+
+    static std::vector<RegisteredSubState> MakeRegisteredSubStates();
+    SavedSubState& FindSubState(std::string_view key) const;
+    // Writes or reads the registered states that follow `key`, and those that follow them.
+    void DescribeSubStatesAfter(JsonFields& fields, std::string_view key);
+    void DescribeSubState(JsonFields& fields, RegisteredSubState& entry);
+
+    std::vector<RegisteredSubState> _subStates = MakeRegisteredSubStates();
 };
 
 }  // namespace Kavro

@@ -1,7 +1,9 @@
 // Owns the scripted tutorials of a game session.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/scene/SingletonMonobeh.h"
@@ -13,8 +15,14 @@ class GameSession;
 
 class TutorialManager final : public SingletonMonobeh<TutorialManager> {
 public:
+    using Make = std::function<std::unique_ptr<BaseTutorial>(GameSession&)>;
+
     TutorialManager();
     ~TutorialManager() override;
+
+    // A live feature's tutorial, under its name in the fixed order, where it hears each event. Throws for a name that
+    // the order lacks or that has a tutorial already. Lasts until the game is reset.
+    static void AddTutorial(std::string_view name, Make make);
 
     // Builds every tutorial from the flags as they are now. The progress must be loaded.
     void Initialize(GameSession& gameSession);

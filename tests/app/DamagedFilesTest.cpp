@@ -4,6 +4,7 @@
 #include <map>
 
 #include "app/GameTest.h"
+#include "core/files/FileStorageUtils.h"
 #include "core/random/Random.h"
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
@@ -128,7 +129,10 @@ TEST_F(DamagedFiles, AWellFormedCopyThatLacksWhatTheGameNeedsGivesWayToTheShippe
         Write(file, Strings::Replace(Resources::Read(file).value(), text, std::string(text).insert(1, "x")));
 
         ExpectToReachTheTown(file, text);
-        EXPECT_FALSE(Read(file)) << text;
+        // The town's config downloads may have copied the shipped one over again.
+        EXPECT_EQ(FileStorageUtils::LoadTextFile(Files::DataFolder() / file).value_or(*Resources::Read(file)),
+                  *Resources::Read(file))
+            << text;
     }
 }
 

@@ -13,7 +13,11 @@ namespace {
 using Rough = GameTest;
 
 TEST_F(Rough, AMonkeyCannotBreakANewGame) {
-    RunMonkey(game, 1, 5);
+    const MonkeyTotals totals = RunMonkey(game, 1, 5);
+    // Its sensible spells take a new player onto the board, past windows of the town.
+    EXPECT_GT(totals.LevelsStarted, 0);
+    EXPECT_GE(totals.LevelsStarted, totals.LevelsWon);
+    EXPECT_GT(totals.WindowsOpened, 0);
 }
 
 TEST_F(Rough, AMonkeyCannotBreakAGameHalfWayThrough) {

@@ -1,5 +1,9 @@
+#include <set>
+
+#include "app/Features.h"
 #include "app/GameTest.h"
 #include "app/ResetGameState.h"
+#include "app/StartupChain.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/files/FileStorageUtils.h"
@@ -12,6 +16,7 @@
 #include "platform/storage/PlayerPrefs.h"
 #include "server/texts/LocaleManager.h"
 #include "support/ExpectedErrors.h"
+#include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
 
@@ -58,6 +63,8 @@ TEST_F(Startup, TheFirstStartAsksForTheTermsAndPlaysTheIntroAndTheSecondDoesNeit
                                               "SetLanguageState", "InitABTestsGameState", "InitFacebookState",
                                               "InitialLegacySyncState", "LoadInitialGameState",
                                               "InitialTownLoaderState", "InternalIntroVideoState", "TownState"));
+        const std::vector<std::string> chain(states.names.begin(), states.names.end() - 1);
+        EXPECT_THAT(StartupChain::StateNames(Build::Mobile), testing::ElementsAreArray(chain));
     }
     EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
     EXPECT_TRUE(Progress().TutorialsState.IsMatch3MechanicTutorialComplete("lightning"));
@@ -72,6 +79,45 @@ TEST_F(Startup, TheFirstStartAsksForTheTermsAndPlaysTheIntroAndTheSecondDoesNeit
     EXPECT_EQ(Progress().RegDate, registered);
     EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
     EXPECT_EQ(Analytics().GetVarInt(AnalyticsVar::AppLaunches), 2);
+}
+
+TEST(StartupChain, TheWebColumnListsItsOwnStatesAndTheTableKnowsWhichMomentsHaveNoStep) {
+    EXPECT_THAT(
+        StartupChain::StateNames(Build::Web),
+        ElementsAre("GDPRAcceptState", "AnalyticsInitState", "ResourcesGameDataLoadingState", "InitializeSoundsState",
+                    "RemotePlayerProgressLoadingState", "ProcessBundlesCacheState", "ResourcesLocalesLoadingState",
+                    "InitABTestsGameState", "ResourcesLevelsLoadingState", "WebGLInitFacebookState",
+                    "LoadInitialGameState", "InitialTownLoaderState", "HtmlIntroVideoState"));
+
+    std::set<Moment> used;
+    for (const MomentStep& step : Features::MomentSteps()) used.insert(step.When);
+    const std::vector<Moment> unused = StartupChain::MomentsWithoutSteps();
+    for (const Moment moment : {Moment::SessionCreated, Moment::ProgressReady, Moment::BundlesCache,
+                                Moment::SocialNetwork, Moment::BeforeTown, Moment::TownEntered, Moment::TownResumed}) {
+        EXPECT_NE(std::ranges::count(unused, moment) == 1, used.contains(moment)) << static_cast<int>(moment);
+    }
+}
+
+// A moment's steps run as the chain enters the state after the moment, and not before: the tutorials begin at
+// BeforeTown, between the legacy sync's wait and the state that loads the game.
+TEST_F(Startup, AMomentRunsWhereTheTableSays) {
+    struct TutorialsAtEntry : ISubscriber<OnGameStateEnterEvent> {
+        TutorialsAtEntry() { Subscribe(); }
+        void OnEvent(const OnGameStateEnterEvent& e) override {
+            if (e.FromState) seen.emplace_back(e.FromState->Name(), TutorialManager::TryGetInstance() != nullptr);
+        }
+        std::vector<std::pair<std::string, bool>> seen;
+    } tutorials;
+
+    game.Launch();
+    game.Tap("okButton");
+    game.WaitForState("TownState");
+
+    // By the state that was left: whether the tutorials had begun when the next one was entered.
+    for (const auto& [left, begun] : tutorials.seen)
+        EXPECT_EQ(begun, left == "LoadInitialGameState" || left == "InitialTownLoaderState" ||
+                             left == "InternalIntroVideoState")
+            << left;
 }
 
 TEST_F(Startup, OnlyASecondTapWithinThreeSecondsSkipsTheIntro) {
@@ -105,7 +151,8 @@ TEST_F(Startup, DamagedStoredCopiesGiveWayToTheShippedOnes) {
     ExpectedErrors errors{"GameData validation failed: ", "Invalid levels data", "Can't parse locales"};
     game.Boot();
     EXPECT_EQ(LocaleManager::Instance().GetText("item.ruby"), "Rubies");
-    for (const std::string& path : paths) EXPECT_FALSE(FileStorageUtils::FileExists(path)) << path;
+    // Gone, or copied from the shipped one again by the town's config downloads.
+    for (const std::string& path : paths) EXPECT_NE(Files::Read(path).value_or("").size(), 500u) << path;
 }
 
 TEST_F(Startup, StoredCopiesAreKeptUntilTheClientIsUpdated) {

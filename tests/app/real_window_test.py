@@ -1,4 +1,6 @@
-"""Plays the real program in its window with the X server's own mouse events: real_window_test.py HARROWMIRE
+"""Plays the real program in its window with the X server's own mouse events: real_window_test.py HARROWMIRE SERVICES
+
+The local services run beside it on their usual port, as ./play runs them.
 
 Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result.
 """
@@ -6,6 +8,7 @@ import itertools
 import json
 import os
 import pathlib
+import socket
 import subprocess
 import sys
 import tempfile
@@ -15,6 +18,7 @@ WIDTH, HEIGHT = 640, 960
 ACCEPT_BUTTON = (320, 527)
 CELL = 67.4
 TAUGHT_SWAP = ((4, 4), (4, 5))
+SERVICES_PORT = 8471
 
 
 def xdotool(*words):
@@ -83,15 +87,31 @@ def play(game):
     assert game.has_won_first_level()
 
 
+def start_services(program, folder):
+    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services")])
+    deadline = time.monotonic() + 30
+    while True:
+        assert services.poll() is None, "The services ended at their start"
+        try:
+            socket.create_connection(("127.0.0.1", SERVICES_PORT), timeout=1).close()
+            return services
+        except OSError:
+            assert time.monotonic() < deadline, "The services did not answer"
+            time.sleep(0.1)
+
+
 if __name__ == "__main__":
     os.environ["SDL_AUDIODRIVER"] = "dummy"
     with tempfile.TemporaryDirectory() as folder:
+        services = start_services(sys.argv[2], folder)
         game = Game(sys.argv[1], folder)
         try:
             play(game)
         finally:
             game.process.kill()
             game.process.wait()
+            services.terminate()
+            services.wait(30)
             game.log.seek(0)
             errors = [line for line in game.log if line.startswith("error: ")]
             print(*errors, sep="")

@@ -3,6 +3,7 @@
 #include "cutscenes/CutsceneManager.h"
 #include "cutscenes/PlayerName.h"
 #include "cutscenes/window/CutsceneUI.h"
+#include "platform/input/Input.h"
 #include "platform/storage/Resources.h"
 #include "progress/PlayerProgress.h"
 #include "server/texts/LocaleManager.h"
@@ -99,6 +100,26 @@ TEST_F(CutsceneWindow, ATapCompletesALineAndTheNextMovesOn) {
         EXPECT_THAT(TakeLog(), ElementsAre("finished scene", "completed scene"));
         EXPECT_FALSE(Window());
     }
+}
+
+TEST_F(CutsceneWindow, EnterAndSpaceGoOnAsATapDoes) {
+    const std::string longLine(120, 'a');
+    Play({Line("uncle", longLine), Line("pippa", "Bye")});
+    const auto press = [](Key key) {
+        Input::PressKey(key);
+        Stage::Run(0.15f);
+    };
+
+    press(Key::Enter);
+    EXPECT_EQ(Bubble().VisibleCharacters(), std::nullopt) << "the line is completed";
+    press(Key::Space);
+    Stage::Run(1);
+    EXPECT_EQ(Bubble().Text(), "Bye");
+    press(Key::Left);
+    EXPECT_EQ(Bubble().Text(), "Bye") << "another key does nothing";
+    press(Key::Space);
+    Stage::Run(0.2f);
+    EXPECT_THAT(TakeLog(), ElementsAre("finished scene", "completed scene"));
 }
 
 TEST_F(CutsceneWindow, EveryRequestIsAnsweredInOrder) {

@@ -123,6 +123,14 @@ TEST(LevelSet, ABadLevelFailsAloneAndAGoodOneIsBuiltOnce) {
                 ThrowsMessage<std::exception>("There Is no level structure with id: 3"));
 }
 
+TEST(LevelSet, TheReaderKeepsAnIdUsedTwiceAndBuildingTheSetRefusesIt) {
+    const auto levels = Match3LevelDataHelper::ParseLevelsXML(R"(<l><task id="4"/><task id="4" version="2"/></l>)");
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->size(), 2u);
+    EXPECT_EQ(levels->at(1).Version, 2);
+    EXPECT_THAT([&] { Match3LevelsData set(*levels); }, ThrowsMessage<std::exception>("Two levels have the id 4"));
+}
+
 TEST(LevelSet, AnUnusableStoredSetIsDeletedAndTheShippedOneLoads) {
     const std::string path = Constants::LocalMatch3LevelsPath();
     const std::string shipped = R"(<levels><task id="0"/></levels>)";
@@ -130,7 +138,7 @@ TEST(LevelSet, AnUnusableStoredSetIsDeletedAndTheShippedOneLoads) {
     FileStorageUtils::SaveTextFile(path, R"(<levels><task id="5"/></levels>)");
     EXPECT_TRUE(GameDataLoading::LoadMainLevels(shipped)->Levels.contains(5));
 
-    ExpectedErrors errors{"Invalid levels data: error"};
+    ExpectedErrors errors{"Invalid levels data: error", "Can't build the level set: Two levels have the id 5"};
     for (const char* unusable :
          {"", "<levels>", R"(<l><task id="5a"/></l>)", R"(<l><task id="5"/><task id="5"/></l>)"}) {
         FileStorageUtils::SaveTextFile(path, unusable);

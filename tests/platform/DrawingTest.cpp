@@ -127,6 +127,39 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
     EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
 }
 
+TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
+    Screen::Resize(100, 100);
+    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
+    Bitmap red(8, 8);
+    for (Bitmap::Pixel& pixel : red.pixels) pixel = {255, 0, 0, 255};
+    Sprite video = Sprite::FromBitmap(red);
+    Image& picture = *canvas.ById("picture").Get<Image>();
+    picture.SetSprite(video);
+
+    RecordingBackend backend;
+    Renderer renderer(backend, Renderer::Repeats::Skipped);
+    EXPECT_TRUE(renderer.Draw(canvas));
+    EXPECT_FALSE(renderer.Draw(canvas)) << "the same triangles";
+
+    canvas.ById("picture").SetPosition(Vec2(5, 0));
+    EXPECT_TRUE(renderer.Draw(canvas)) << "moved";
+    EXPECT_FALSE(renderer.Draw(canvas));
+
+    red.pixels[0] = {0, 0, 255, 255};
+    video.Replace(red);
+    EXPECT_TRUE(renderer.Draw(canvas)) << "the same triangles over new pixels";
+    EXPECT_FALSE(renderer.Draw(canvas));
+
+    renderer.SendNextFrame();
+    backend.events.clear();
+    EXPECT_TRUE(renderer.Draw(canvas)) << "after the screen lost its picture";
+    EXPECT_THAT(std::string(backend.events.begin(), backend.events.end()), testing::MatchesRegex("bd+"));
+
+    Renderer everyFrame(backend);
+    EXPECT_TRUE(everyFrame.Draw(canvas));
+    EXPECT_TRUE(everyFrame.Draw(canvas));
+}
+
 TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
     Resources::Mount(
         Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0"}, {"art/test/a.png", RedPng(100)}}));

@@ -197,6 +197,24 @@ TEST_F(WebClient, StagingIsRememberedAndNothingShippedPointsOutside) {
     EXPECT_FALSE(Strings::Contains(Strings::Replace(shipped, "://127.0.0.1:", ""), "://"));
 }
 
+TEST_F(WebClient, TheServicesOriginMovesEveryWebAddressButNotTheOverlay) {
+    ServerConfigData::SetServicesOrigin("http://127.0.0.1:5555/");
+    Start(R"({"prod": {"leaderboards": "http://127.0.0.1:6666/boards"}})");
+    const ServerConfigData& config = GameServer::Config();
+    EXPECT_EQ(config.StateSaviourUrl(), "http://127.0.0.1:5555/saves/saviour");
+    EXPECT_EQ(config.CurrentUrlsData().manifestURL, "http://127.0.0.1:5555/manifest");
+    EXPECT_EQ(config.GetKavroAnalyticUri(), "http://127.0.0.1:5555/analytics/qlvu/user");
+    EXPECT_EQ(config.GetReachabilityProbeUri(), "http://127.0.0.1:5555/");
+    EXPECT_EQ(config.CurrentUrlsData().leaderboards, "http://127.0.0.1:6666/boards");
+    // The push channel is no web address.
+    EXPECT_EQ(config.ClansSocketAddress(), "127.0.0.1:8481");
+
+    ServerConfigData::SetServicesOrigin("");
+    ResetProcess();
+    Start();
+    EXPECT_EQ(GameServer::Config().StateSaviourUrl(), "http://127.0.0.1:8471/saves/saviour");
+}
+
 TEST_F(WebClient, EditorToolsPostTheirFieldsInOrder) {
     EXPECT_THROW(EditorRequests::LoadLevelGroupList({}), std::logic_error);
 

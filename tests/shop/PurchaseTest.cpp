@@ -193,18 +193,17 @@ TEST_F(Purchases, ASaleIsReportedToTheFirstHandlerOfItsOffersKind) {
     Start();
     Progress().OffersState.AddOffer(std::make_shared<TimedOffer>("sale", 600), false);
     std::vector<std::string> calls;
-    for (const bool isOfKind : {false, true, true}) {
-        ShopHooks::Instance().SaleHandlers.push_back([&calls, isOfKind](auto&, auto& offer, auto& productId) {
-            calls.push_back(offer.Id + " " + productId);
-            return isOfKind;
-        });
+    for (const std::string kind : {"PlainOfferState", "TimedOffer", "TimedOffer"}) {
+        ShopHooks::Instance().SaleHandlers.push_back({kind, [&calls, kind](auto&, auto& offer, auto& productId) {
+                                                          calls.push_back(kind + " " + offer.Id + " " + productId);
+                                                      }});
     }
 
     ClickOffer(7);
     game.Tap("payButton");
     game.Tap("continueButton");
 
-    EXPECT_THAT(calls, ElementsAre("sale rubies_pouch", "sale rubies_pouch"));
+    EXPECT_THAT(calls, ElementsAre("TimedOffer sale rubies_pouch"));
     EXPECT_FALSE(Progress().InAppReferrers.GetReferrer("rubies_pouch"));
     EXPECT_FALSE(Progress().OverridenInAppRewards.GetRewardOverride("rubies_pouch"));
 }

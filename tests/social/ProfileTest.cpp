@@ -1,3 +1,6 @@
+#include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
@@ -42,6 +45,26 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
     EXPECT_EQ(Saved().GetAvatar(), "3");
 }
 
+TEST_F(Profile, TheWheelScrollsTheRowOfAvatars) {
+    Start();
+    for (const auto& [width, height] : {std::pair{640, 960}, {1280, 720}}) {
+        game.Resize(width, height);
+        OpenProfile();
+        game.Wait(1);
+        auto& row = Stage::Find<ProfileSettingsUI>()->GetNode().ById("avatars").Require<ScrollView>();
+        ASSERT_GT(row.MaxOffset(), 0) << width;
+        const float before = row.Offset();
+
+        Input::Scroll(ScreenRect(*game.FindControl("avatar_3")).Center(), {0, -1});
+        game.Wait(0.5f);
+        EXPECT_GT(row.Offset(), before) << width;
+        game.Tap("ProfileSettingsUI/closeButton");
+        WaitUntilClosed("ProfileSettingsUI");
+        game.Tap("SettingsUI/closeButton");
+        game.Wait(1);
+    }
+}
+
 TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
     Start();
     int answers = 0;
@@ -71,6 +94,19 @@ TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
     game.Quit();
     Start();
     EXPECT_EQ(Account().GetFriendsIdsAsString(), "local-friend-1,local-friend-2,local-friend-3");
+
+    // The login takes over the profile once; the player's own choice can be made again and stays.
+    OpenProfile();
+    game.Tap("nicknameInput");
+    game.Type(" Hood");
+    game.Tap("avatar_3");
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    game.Quit();
+    Start();
+    EXPECT_EQ(Saved().GetNickname(), "Robin Hood");
+    EXPECT_FALSE(Saved().GetUseFBProfilePicture());
+    EXPECT_EQ(Saved().GetAvatar(), "3");
 }
 
 TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {
@@ -165,6 +201,12 @@ TEST(AvatarLoader, ShowsOnlyTheLatestUsersPictureAndOnlyFromTheWeb) {
     EXPECT_FALSE(showsDownload("bob", server.Url()));
     EXPECT_TRUE(showsDownload("ann", server.Url()));
     EXPECT_EQ(server.Requests().size(), 3u);
+
+    // No address and no picture of that user: what is shown stays.
+    const Sprite shown = loader.CurrentAvatarPicture();
+    loader.LoadAvatarPicture("carl", "", true);
+    EXPECT_EQ(loader.CurrentAvatarPicture(), shown);
+    EXPECT_NE(shown, AvatarLoader::DefaultAvatarTexture());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ kavro_library(bot FOLDERS tools/bot USES board)
 """
 
 
-def problems(files, libraries=LIBRARIES, excused=()):
+def problems(files, libraries=LIBRARIES):
     """What the check finds in a tree of the given files, each a list of the paths that it includes."""
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
@@ -34,7 +34,7 @@ def problems(files, libraries=LIBRARIES, excused=()):
         for path, includes in files.items():
             (root / path).parent.mkdir(parents=True, exist_ok=True)
             (root / path).write_text("".join(f'#include "{include}"\n' for include in includes))
-        return [problem.replace(folder + "/", "") for problem in check.problems(root, excused)]
+        return [problem.replace(folder + "/", "") for problem in check.problems(root)]
 
 
 class LibraryGraph(unittest.TestCase):
@@ -88,14 +88,7 @@ class Includes(unittest.TestCase):
             (root / "src/core").mkdir(parents=True)
             (root / "src/core/a.h").write_text("#include <SDL.h>\n")
             (root / "src/core/a.cpp").write_text("#include <SDL.h>\n")
-            self.assertEqual(list(check.problems(root, ())), ["src/core/a.h:1: <SDL.h> belongs in a .cpp file"])
-
-    def test_excused_folders_may_reach_what_their_library_does_not_use(self):
-        files = {"src/match3/engine/a.cpp": ["town/b.h"], "src/town/b.h": []}
-        unused = "src/match3/engine/a.cpp:1: board includes town/b.h of town, which it does not use"
-        self.assertEqual(problems(files), ["src/match3/engine/a.cpp:1: tier 5 includes town/b.h of tier 6", unused])
-        self.assertEqual(problems(files, excused=("src/match3/engine/",)),
-                         ["src/match3/engine/a.cpp:1: tier 5 includes town/b.h of tier 6"])
+            self.assertEqual(list(check.problems(root)), ["src/core/a.h:1: <SDL.h> belongs in a .cpp file"])
 
 
 class Features(unittest.TestCase):

@@ -106,7 +106,9 @@ TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     game.Wait(1);
     game.PressKey(Key::Back);
     WaitUntilClosed("ReturnVisitRewardUI");
-    EXPECT_GT(Progress().Items.GetItemCount("ruby"), rubies);
+    const ReturnVisitTemplate& week = *game.Session().GameData.Templates().GetReturnVisitTemplate("after_a_week");
+    EXPECT_EQ(Progress().Items.GetItemCount("ruby"),
+              rubies + Reward::GetTotalAmountOfItemsInList(week.Rewards, "ruby"));
     EXPECT_FALSE(Progress().ReturnVisitState.HasPendingReward());
     EXPECT_TRUE(Progress().ReturnVisitState.HasPendingLevelsEasing());
 

@@ -2,6 +2,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "progress/SessionTest.h"
 #include "progress/levels/LevelCommands.h"
+#include "progress/levels/LevelEvents.h"
 #include "progress/town/TownEvents.h"
 #include "town/collections/CollectionCommands.h"
 #include "town/dailybonus/DailyBonus.h"
@@ -28,8 +29,12 @@ protected:
 
         Match3::Match3GameStatistics statistics;
         statistics.GameResultState = result;
-        EXPECT_TRUE(Run(FinishMatch3Command(*level, statistics, nullptr, isPrizePieceOnBoard,
-                                            {{RewardType::Item, "material_net", 2}})));
+        const Match3::LevelResult levelResult{.LevelInfo = *level,
+                                              .BuildingId = "1",
+                                              .Result = result,
+                                              .IsPrizePieceOnBoard = isPrizePieceOnBoard,
+                                              .Statistics = &statistics};
+        EXPECT_TRUE(Run(FinishMatch3Command(levelResult, {{RewardType::Item, "material_net", 2}})));
     }
 
     /// Replaces the first `from` in the shipped main set, which falls into its first level.
@@ -45,19 +50,59 @@ protected:
         return reward;
     }
 
+    /// What the player holds that a payout may change.
+    struct Holdings {
+        std::map<std::string, int> Counts;  // Items held, by id; none of those at 0.
+        std::int64_t InfiniteLivesEnd = 0;
+    };
+
+    Holdings Hold() {
+        Holdings holdings{.InfiniteLivesEnd = Progress().LivesState.GetInfiniteTimeEnd()};
+        for (const ItemState& state : Progress().Items.States) {
+            if (state.Count != 0) holdings.Counts[state.Id] = state.Count;
+        }
+        return holdings;
+    }
+
+    /// Checks that the holdings changed from `before` by exactly the template's rewards, less what it took.
+    void ExpectPaid(Holdings before, std::span<const Reward> rewards, std::span<const Price> taken = {}) {
+        for (const Price& price : taken) before.Counts[price.ItemId] -= price.Count;
+        for (const Reward& reward : rewards) {
+            switch (reward.Type) {
+                case RewardType::Item: before.Counts[reward.Id] += reward.Count; break;
+                case RewardType::InfiniteLives:
+                    before.InfiniteLivesEnd =
+                        std::max(before.InfiniteLivesEnd, TimeHelper::NowTotalSeconds()) + reward.Count;
+                    break;
+                default: ADD_FAILURE() << "This test has no check for the reward " << reward.Serialize();
+            }
+        }
+        std::erase_if(before.Counts, [](const auto& entry) { return entry.second == 0; });
+
+        const Holdings after = Hold();
+        EXPECT_EQ(after.Counts, before.Counts);
+        EXPECT_EQ(after.InfiniteLivesEnd, before.InfiniteLivesEnd);
+    }
+
     DailyBonusState& daily = Progress().DailyBonusState;
     const Match3LevelsState& levels = Progress().Match3Levels;
 };
 
 TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
+    // Added out of order, as features register; they run in the order of the stages, and within a stage as added.
     std::vector<std::string> order;
-    const auto hook = [&](LevelWinHooks::Hook& place, std::string name) {
-        place.Add(&session, [&, name](const CommandContext&, const WonLevel&) { order.push_back(name); });
+    const auto step = [&](LevelResultStage stage, std::string name) {
+        LevelResultSteps::Add(stage, name, [&, name](const CommandContext& context, const Match3::LevelResult& result) {
+            order.push_back(fmt::format("{} {} {}", name, EnumName(result.Result),
+                                        context.Progress.Match3Levels.FinishLevelsCount));
+        });
     };
-    hook(LevelWinHooks::Instance().MedalTournaments, "medals");
-    hook(LevelWinHooks::Instance().CasketOffers, "caskets");
-    hook(LevelWinHooks::Instance().BattlePass, "pass");
-    hook(LevelWinHooks::Instance().Tournaments, "tournaments");
+    step(LevelResultStage::MedalTournaments, "medals");
+    step(LevelResultStage::CasketOffers, "caskets");
+    step(LevelResultStage::PrizePiece, "prize");
+    step(LevelResultStage::BattlePass, "pass");
+    step(LevelResultStage::Tournaments, "tournaments");
+    step(LevelResultStage::Tournaments, "colours");
     Progress().OrangesState.PayLivesCount = 1;
 
     Heard<OnMatch3GameResultEvent> results;
@@ -76,7 +121,9 @@ TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
     EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->Attempts, 2);
     EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(0, 2));
     EXPECT_THAT(analytics.Values("itemSpend", "reason"), ElementsAre("level_loss"));
-    EXPECT_THAT(order, ElementsAre("tournaments", "pass", "caskets", "medals"));
+    EXPECT_THAT(order,
+                ElementsAre("tournaments PlayerWin 1", "colours PlayerWin 1", "pass PlayerWin 1", "prize PlayerWin 1",
+                            "caskets PlayerWin 1", "medals PlayerWin 1", "prize PlayerLose 2", "prize PlayerExit 3"));
     EXPECT_EQ(results.size(), 3u);
 }
 
@@ -136,6 +183,28 @@ TEST_F(MetaRulesTest, AssemblingTakesOneFullSetAndLeavesTheRest) {
     EXPECT_FALSE(Progress().CollectionsState.GetCollectionState("collection_1").GiftSeen);
     EXPECT_EQ(analytics.Values("seenCompleted", "type").size(), 1u);
     EXPECT_EQ(analytics.Values("itemSpend", "amount").at(0), std::to_string(element.Count));
+}
+
+TEST_F(MetaRulesTest, EachCollectionPaysItsRewardsItemByItemForOneSetOfItsElements) {
+    for (const CollectionTemplate& collection : data.Templates().GetAllCollections()) {
+        SCOPED_TRACE(collection.Id);
+        ASSERT_TRUE(Run(AddCollectionRequiredElementsCommand(collection.Id)));
+        const Holdings before = Hold();
+        ASSERT_TRUE(Run(AssembleCollectionCommand(collection.Id)));
+        ExpectPaid(before, collection.Rewards, collection.RequiredItems);
+    }
+}
+
+TEST_F(MetaRulesTest, EachReturnVisitPaysItsRewardsItemByItemOnce) {
+    for (const ReturnVisitTemplate& visit : data.Templates().GetReturnVisitTemplates()) {
+        SCOPED_TRACE(visit.Id);
+        Progress().ReturnVisitState.SetPendingReturnVisit(visit.Id);
+        const Holdings before = Hold();
+        ASSERT_TRUE(Run(ApplyReturnVisitRewardCommand()));
+        ExpectPaid(before, visit.Rewards);
+
+        EXPECT_EQ(Refusal(ApplyReturnVisitRewardCommand()), NoPendingReturnVisit);
+    }
 }
 
 TEST_F(MetaRulesTest, DailyBonusDaysChangeAtLocalMidnightAndAMissedOneStartsAnotherCycle) {

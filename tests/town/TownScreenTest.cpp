@@ -317,7 +317,8 @@ TEST_F(TownScreenTest, IconsComeAndGoWithTheirOffersAndTheDailyBonus) {
         icon->Initialize(offer, false, false);
         panel.AddIconSlot(offer.Id, *icon);
     };
-    TownOffersPanel::AddSource(1, {&feature, addIcon});
+    TownOffersPanel::AddSource(OfferType::SBO, {&feature, addIcon});
+    EXPECT_THROW(TownOffersPanel::AddSource(OfferType::NM, {&feature, addIcon}), std::invalid_argument);
     GlobalEventManager::Publish(OfferModelCreatedEvent{offer.Id});
     EXPECT_NE(icon->GetNode().FindById("badgeText"), nullptr);
 

@@ -3,15 +3,17 @@
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/screens/hud/TrickPanel.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/items/Consumables.h"
+#include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
+#include "tutorials/framework/BaseTutorial.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
 #include "tutorials/overlay/TutorialWidgets.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -128,6 +130,28 @@ TEST_P(TrickTutorialTest, OnALandscapeScreenTheArrowLiesOverNoOtherTrick) {
 
 INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()),
                          [](const auto& trick) { return EnumName(trick.param); });
+
+struct FeatureTutorial : BaseTutorial {
+    FeatureTutorial(GameSession& session, std::vector<std::string>& made, std::string name) : BaseTutorial(session) {
+        made.push_back(std::move(name));
+    }
+};
+
+TEST_F(FeatureTutorialsTest, AFeaturesTutorialTakesItsPlaceInTheFixedOrder) {
+    game.Boot();
+    std::vector<std::string> made;
+    const auto make = [&made](std::string name) {
+        return [&made, name](GameSession& session) { return std::make_unique<FeatureTutorial>(session, made, name); };
+    };
+    TutorialManager::AddTutorial("SERollBackMapTutorial", make("roll-back"));
+    TutorialManager::AddTutorial("SEBlockersBriefingTutorial", make("blockers"));
+    EXPECT_THROW(TutorialManager::AddTutorial("SEBlockersBriefingTutorial", make("again")), std::invalid_argument);
+    EXPECT_THROW(TutorialManager::AddTutorial("CollectionsTutorial", make("built in")), std::invalid_argument);
+    EXPECT_THROW(TutorialManager::AddTutorial("NoSuchTutorial", make("unknown")), std::invalid_argument);
+
+    TutorialManager::Instance().Initialize(game.Session());
+    EXPECT_THAT(made, ElementsAre("blockers", "roll-back"));
+}
 
 TEST_F(FeatureTutorialsTest, ATrickLevelThatIsLeftTeachesAgainAndATapElsewhereEndsIt) {
     MeetTrick(game, TrickId::trickHummer);

@@ -5,9 +5,14 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/screens/level/LevelFlowEvents.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "town/quests/DisenchantUI.h"
+#include "town/screen/TownMainUI.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
+#include "tutorials/overlay/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
 #include "ui/windows/UiManager.h"
 
@@ -181,6 +186,27 @@ TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
 
     Restart();
     ExpectToFinishWithFullLives();
+}
+
+TEST_F(IntroductionTest, OnAWideScreenTheQuestWindowsArrowsCoverNoneOfItsWords) {
+    game.Resize(1280, 720);
+    Start();
+    const auto expectArrowClearOf = [&](std::string_view text) {
+        const auto* arrow = Stage::Root().GetInChildren<TutorialArrowUI>();
+        ASSERT_TRUE(arrow);
+        const Node& words = UiManager::GetUI<DisenchantUI>()->GetNode().ById(text);
+        for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
+            EXPECT_FALSE(ScreenRect(arrow->GetNode().ById("picture")).Overlaps(ScreenRect(words))) << text;
+        }
+    };
+
+    PlayUntilOpen("TutorialDisenchantIntroUI");
+    expectArrowClearOf("progressLabel");
+    // The window's title would lie over the bar of lives and rubies.
+    EXPECT_EQ(UiManager::GetUI<TownMainUI>()->GetNode().ById("topPanel").Alpha(), 0);
+
+    PlayUntilOpen("TutorialCollectMaterialUI");
+    expectArrowClearOf("step");
 }
 
 TEST_F(IntroductionTest, TurningToSomethingElseEndsTheBeginnersTutorials) {

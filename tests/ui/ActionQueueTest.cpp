@@ -1,5 +1,7 @@
 #include <set>
 
+#include "platform/base/Reset.h"
+
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 #include "ui/UiTest.h"
@@ -35,6 +37,14 @@ struct Town : GameStateBase, ITownQueueState {
 };
 
 struct Level : GameStateBase, IMatch3QueueState {
+    using GameStateBase::GameStateBase;
+};
+
+// A feature's states, which name their queues by rows.
+struct PassMap : GameStateBase {
+    using GameStateBase::GameStateBase;
+};
+struct EventMap : GameStateBase {
     using GameStateBase::GameStateBase;
 };
 
@@ -128,6 +138,31 @@ TEST_F(ActionQueueTest, TownKeepsItsStepsOverALevelAndTheLevelDropsItsOwn) {
     finish.Complete();
     EXPECT_THAT(RunAll(), ElementsAre("finish", "town"));
     EXPECT_TRUE(levelQueue.IsIdle());
+}
+
+TEST_F(ActionQueueTest, AStateOfARowRunsItsQueueAndNoOther) {
+    AddQueueState(typeid(BPActionQueueManager), typeid(PassMap));
+    AddQueueState(typeid(TownActionQueueManager), typeid(EventMap));
+    BaseActionQueueManager& passQueue = BPActionQueueManager::Instance();
+    session.FSM.SetState(std::make_shared<PassMap>(session));
+    session.FSM.SetState(std::make_shared<EventMap>(session));
+
+    // The event's map runs the town's steps, and not the pass's.
+    Add("pass", 0, passQueue);
+    Add("town");
+    EXPECT_THAT(RunAll(), ElementsAre("town"));
+    EXPECT_FALSE(passQueue.CurrentAction());
+
+    session.FSM.SetState(std::make_shared<PassMap>(session));
+    Add("town again");
+    Stage::Run(0.1f);
+    ASSERT_TRUE(passQueue.CurrentAction());
+    passQueue.CurrentAction()->Complete();
+    EXPECT_FALSE(Queue().CurrentAction());
+    EXPECT_THAT(TakeLog(), ElementsAre("pass"));
+
+    ResetGame();
+    EXPECT_FALSE(IsQueueState(typeid(TownActionQueueManager), std::make_shared<EventMap>(session).get()));
 }
 
 TEST_F(ActionQueueTest, StepMayDisposeItsQueueAndTheNextQueueIsFresh) {

@@ -1,10 +1,10 @@
 #include "gamedata/ShippedGameData.h"
+#include "platform/controls/ProgressBars.h"
 #include "support/ExpectedErrors.h"
 #include "ui/UiTest.h"
 #include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/scrolling/ScrollHelpers.h"
 #include "ui/texts/TextId.h"
-#include "ui/widgets/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIUtils.h"
 

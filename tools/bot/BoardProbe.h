@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "progress/levels/LevelEvents.h"
+#include "gamedata/levels/LevelOutcome.h"
 
 namespace Kavro::Match3::BoardProbe {
 

@@ -157,8 +157,10 @@ RunReport PlayLevel(const ILevelStructure& level, const RunOptions& options) {
         const LevelInfo info(level.LevelId(), "saga", level.Version());
         M3Core::Create(nullptr, level,
                        std::make_shared<SandboxM3Context>(info, std::vector<BoosterId>{}, nullptr, options.Seed, 1.0f));
-    } catch (const std::exception& refusal) {
+    } catch (const LevelRefused& refusal) {
         report.Outcome = {.Result = RunResult::refused, .Fault = refusal.what()};
+    } catch (...) {
+        report.Outcome = {.Result = RunResult::error, .Fault = DescribeCurrentException()};
     }
 
     if (M3Core::IsMatch3()) {
@@ -174,6 +176,18 @@ RunReport PlayLevel(const ILevelStructure& level, const RunOptions& options) {
     }
     report.CpuSeconds = CpuSeconds() - start;
     return report;
+}
+
+JsonValue DescribeRun(int id, std::uint32_t seed, const RunOutcome& outcome) {
+    JsonValue line;
+    line.Set("id", id);
+    line.Set("seed", seed);
+    line.Set("result", EnumName(outcome.Result));
+    line.Set("moves", outcome.Moves);
+    line.Set("frames", outcome.Frames);
+    line.Set("draws", outcome.Draws);
+    line.Set("board", fmt::format("{:016x}", outcome.Board));
+    return line;
 }
 
 }  // namespace Kavro::Match3

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bot/LevelBot.h"
+#include "core/json/JsonValue.h"
 #include "platform/base/Enum.h"
 
 namespace Kavro {
@@ -44,5 +45,8 @@ struct RunReport {
 };
 
 RunReport PlayLevel(const ILevelStructure& level, const RunOptions& options);
+
+// A run as `playtest levels` prints it and as recorded runs keep it: id, seed, result, moves, frames, draws and board.
+JsonValue DescribeRun(int id, std::uint32_t seed, const RunOutcome& outcome);
 
 }  // namespace Kavro::Match3

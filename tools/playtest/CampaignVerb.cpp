@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/window/Screen.h"
 #include "playtest/Campaign.h"
+#include "playtest/CampaignDays.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Verbs.h"
 
@@ -47,6 +48,7 @@ int RunCampaign(int argc, char** argv) {
     std::string dataFolder, shotsFolder;
     CampaignOptions options;
     bool isLandscape = false;
+    int days = 0;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -54,6 +56,7 @@ int RunCampaign(int argc, char** argv) {
     app.add_option("--seed", options.Seed, "Of the bot's whims");
     app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
     app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
+    app.add_option("--days", days, "Come back every day for so many days, a few sittings a day");
     CLI11_PARSE(app, argc, argv);
 
     if (isLandscape) Screen::Resize(Screen::Height(), Screen::Width());
@@ -68,11 +71,18 @@ int RunCampaign(int argc, char** argv) {
         fmt::print("{} buildings after {} wins in {} levels\n", buildingsTold, totals.LevelsWon, totals.LevelsFinished);
         std::fflush(stdout);
     };
-    Guarded([&] { PlayCampaign(dataFolder, options, totals); });
+    LiveTally live;
+    Guarded([&] {
+        if (days > 0)
+            PlayDays(dataFolder, days, options, totals, live);
+        else
+            PlayCampaign(dataFolder, options, totals);
+    });
 
-    fmt::print(R"({{"levels_won":{},"levels_finished":{},"buildings_restored":{},"purchases":{},"errors":{}}})"
+    fmt::print(R"({{"levels_won":{},"levels_finished":{},"buildings_restored":{},"purchases":{},"errors":{}{}}})"
                "\n",
-               totals.LevelsWon, totals.LevelsFinished, totals.BuildingsRestored, totals.Purchases, ErrorLineCount());
+               totals.LevelsWon, totals.LevelsFinished, totals.BuildingsRestored, totals.Purchases, ErrorLineCount(),
+               days > 0 ? ",\"live\":" + live.ToJson() : "");
     return 0;
 }
 

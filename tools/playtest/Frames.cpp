@@ -134,8 +134,10 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     report("main");
 
     GameDriver game(dataFolder);
-    // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes.
-    DesktopWindow window({.title = "Harrowmire", .icon = "loading/icon", .waitsForDisplay = false});
+    // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes, and
+    // drawing every frame, even one that shows nothing new.
+    DesktopWindow window(
+        {.title = "Harrowmire", .icon = "loading/icon", .waitsForDisplay = false, .skipsRepeatedFrames = false});
     report("window");
 
     constexpr double MostMilliseconds = 30'000;

@@ -1,5 +1,7 @@
 #include "GameDriver.h"
 
+#include "ServicesHost.h"
+
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/window/Screen.h"
+#include "playtest/LiveServices.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
 
@@ -112,6 +115,7 @@ GameDriver::GameDriver(const std::filesystem::path& dataFolder) {
 GameDriver::~GameDriver() {
     Guarded([this] {
         Quit();
+        _services.reset();
         if (_isTemporary) std::filesystem::remove_all(_folder);
     });
     Files::SetDataFolder(_previousFolder);
@@ -128,11 +132,14 @@ void GameDriver::UseFolder(const std::filesystem::path& folder) {
 
     _clock = dynamic_cast<ManualClock*>(&Clock::Current());
     if (!_clock) _clock = &_ownClock.emplace();
+    _services = std::make_unique<ServicesHost>(_folder, *_clock);
 }
 
 void GameDriver::Launch() {
     if (std::exchange(_isRunning, true)) throw std::logic_error("The game is running already");
 
+    _services->PrepareLaunch();
+    LiveServices::Apply();
     GameHolder::Launch();
     Stage::Step(FrameSeconds);
 }

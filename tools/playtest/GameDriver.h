@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace Kavro {
 
 class GameSession;
+class ServicesHost;
 
 struct BootOptions {
     // Starts as a player who has accepted the terms and seen the intro film.
@@ -86,6 +88,7 @@ private:
     // A test brings a clock of its own.
     std::optional<ManualClock> _ownClock;
     ManualClock* _clock = nullptr;
+    std::unique_ptr<ServicesHost> _services;
 };
 
 }  // namespace Kavro

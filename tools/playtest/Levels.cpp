@@ -75,14 +75,7 @@ void PrintLine(const JsonValue& line) {
 JsonValue Describe(int id, std::uint32_t seed, const RunReport& report) {
     const RunOutcome& outcome = report.Outcome;
 
-    JsonValue line;
-    line.Set("id", id);
-    line.Set("seed", seed);
-    line.Set("result", EnumName(outcome.Result));
-    line.Set("moves", outcome.Moves);
-    line.Set("frames", outcome.Frames);
-    line.Set("draws", outcome.Draws);
-    line.Set("board", fmt::format("{:016x}", outcome.Board));
+    JsonValue line = DescribeRun(id, seed, outcome);
     line.Set("cpu_ms", std::round(report.CpuSeconds * 1e5) / 100);
     if (!outcome.Fault.empty()) line.Set("fault", outcome.Fault);
     return line;
@@ -128,7 +121,7 @@ bool PlayShare(const Request& request, const Match3LevelsData& levels, const Tem
             const RunReport report = PlayOnce(level, options);
             const RunResult result = report.Outcome.Result;
             if (result == RunResult::won) winningMoves.push_back(report.Outcome.Moves);
-            if (result == RunResult::stuck || result == RunResult::error) isSound = false;
+            if (result != RunResult::won && result != RunResult::lost) isSound = false;
             if (!request.IsSummary || !report.Outcome.Fault.empty()) PrintLine(Describe(id, options.Seed, report));
         }
         if (request.IsSummary) PrintLine(Summarise(id, request.Runs, std::move(winningMoves)));

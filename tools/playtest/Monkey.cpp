@@ -1,5 +1,6 @@
 #include "playtest/Monkey.h"
 
+#include <optional>
 #include <set>
 
 #include "core/random/Random.h"
@@ -9,6 +10,10 @@
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/levels/Match3LevelsHelper.h"
+#include "session/GameSession.h"
+#include "ui/windows/UIEvents.h"
 
 namespace Kavro {
 namespace {
@@ -16,20 +21,62 @@ namespace {
 constexpr double LongestSilence = 60;
 constexpr float TurnSeconds = 0.25f;
 
+// What the saved progress holds of the counts, since the player's first start.
+MonkeyTotals SavedCounts(const PlayerProgress& progress) {
+    return {.LevelsStarted = progress.Match3Levels.StartedLevelsCount,
+            .LevelsWon = Match3LevelsHelper::GetCompletedSagaLevelCount(progress),
+            .Purchases = static_cast<int>(progress.PaymentsState.GetCompletedPayLogs().size()),
+            .QuestsDone = progress.Quests.GetCompletedQuestsCount()};
+}
+
+class WindowCounter : public ISubscriber<UICreatedEvent> {
+public:
+    explicit WindowCounter(int& count) : _count(count) {}
+
+    // A reset of the game drops every subscription, so this is renewed now and then.
+    void Renew() {
+        Unsubscribe();
+        Subscribe();
+    }
+
+private:
+    void OnEvent(const UICreatedEvent&) override { ++_count; }
+
+    int& _count;
+};
+
 class Monkey {
 public:
-    Monkey(GameDriver& game, std::uint32_t seed) : _game(game), _bot(game, seed), _random(seed) {}
+    Monkey(GameDriver& game, std::uint32_t seed, MonkeyTotals& totals)
+        : _game(game), _bot(game, seed), _random(seed), _totals(totals), _windows(totals.WindowsOpened) {}
 
     void Play(double minutes) {
         _game.Launch();
         for (const double end = Time.unscaledTime + minutes * 60; Time.unscaledTime < end;) {
-            for (int actions = Pick(60); actions >= 0; --actions) DoAnything();
+            _windows.Renew();
+            for (int actions = Pick(60); actions >= 0; --actions) {
+                Count();
+                DoAnything();
+            }
             ProveThatInputLives();
             if (Pick(2) == 0) PlaySensibly(Pick(60));
+            Count();
         }
     }
 
 private:
+    // The progress is there only once the game has loaded it; what it held then is where the counts start.
+    void Count() {
+        if (!_game.Session().HasPlayerProgress()) return;
+
+        const MonkeyTotals now = SavedCounts(_game.Session().PlayerProgress());
+        if (!_start) _start = now;
+        _totals.LevelsStarted = now.LevelsStarted - _start->LevelsStarted;
+        _totals.LevelsWon = now.LevelsWon - _start->LevelsWon;
+        _totals.Purchases = now.Purchases - _start->Purchases;
+        _totals.QuestsDone = now.QuestsDone - _start->QuestsDone;
+    }
+
     int Pick(int count) { return _random.NextRange(0, count); }
 
     Vec2 AnyPoint() {
@@ -121,6 +168,7 @@ private:
 
     // The bot knows the windows that lead on. From those that it would linger in, or has never seen, this backs out.
     void TakeSensibleTurn() {
+        Count();
         const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("PurchaseCompleteUI/closeButton") ||
                                   TapIfThere("BankUI/closeButton") || (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
         if (!hasBackedOut && !_bot.TakeTurn() && Pick(8) == 0) _game.PressKey(Key::Back);
@@ -154,12 +202,21 @@ private:
     GameDriver& _game;
     CampaignBot _bot;
     XoroshiroRandom _random;
+    MonkeyTotals& _totals;
+    std::optional<MonkeyTotals> _start;
+    WindowCounter _windows;
 };
 
 }  // namespace
 
-void RunMonkey(GameDriver& game, std::uint32_t seed, double minutes) {
-    Monkey(game, seed).Play(minutes);
+void RunMonkey(GameDriver& game, std::uint32_t seed, double minutes, MonkeyTotals& totals) {
+    Monkey(game, seed, totals).Play(minutes);
+}
+
+MonkeyTotals RunMonkey(GameDriver& game, std::uint32_t seed, double minutes) {
+    MonkeyTotals totals;
+    RunMonkey(game, seed, minutes, totals);
+    return totals;
 }
 
 }  // namespace Kavro

@@ -1,4 +1,6 @@
 // playtest monkey
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 
 #include "platform/base/Log.h"
@@ -22,8 +24,12 @@ int RunMonkeyVerb(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     GameDriver game = dataFolder.empty() ? GameDriver() : GameDriver(dataFolder);
-    const bool survived = Guarded([&] { RunMonkey(game, seed, minutes); });
+    MonkeyTotals totals;
+    const bool survived = Guarded([&] { RunMonkey(game, seed, minutes, totals); });
     if (!shot.empty()) game.Shot(shot);
+    fmt::print(R"({{"levels_started":{},"levels_won":{},"windows_opened":{},"purchases":{},"quests":{}}})"
+               "\n",
+               totals.LevelsStarted, totals.LevelsWon, totals.WindowsOpened, totals.Purchases, totals.QuestsDone);
     return survived ? 0 : 1;
 }
 

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
+#include "ServicesHost.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 
@@ -35,9 +37,23 @@ int ErrorLineCount() {
 }
 
 int RunPlaytest(int argc, char** argv) {
+    // Every verb's game finds its services alike: hosted here, at --services URL, or none with --offline.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--offline")
+            ServicesHost::UseNoServices();
+        else if (argument == "--services" && i + 1 < argc)
+            ServicesHost::UseRunningServices(argv[++i]);
+        else
+            arguments.push_back(argv[i]);
+    }
+    argc = static_cast<int>(arguments.size());
+    argv = arguments.data();
+
     const auto verb = Verbs().find(argc > 1 ? argv[1] : "");
     if (verb == Verbs().end()) {
-        fmt::print(stderr, "Usage: playtest VERB [--help]\n");
+        fmt::print(stderr, "Usage: playtest VERB [--offline | --services URL] [--help]\n");
         for (const auto& [name, entry] : Verbs()) fmt::print(stderr, "  {:<10}{}\n", name, entry.summary);
         return 2;
     }

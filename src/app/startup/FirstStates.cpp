@@ -2,7 +2,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "app/Features.h"
-#include "app/PlatformSpecificFactoryHelper.h"
+#include "app/StartupChain.h"
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/network/NetUtils.h"
@@ -95,7 +95,7 @@ void GDPRAcceptState::OnEnter() {
 
 void GDPRAcceptState::OnUpdate() {
     if (!_gdprReadyToContinue || !_gameLoadingUIReadyToContinue) return;
-    _gameSession.FSM.SetState(std::make_shared<AnalyticsInitState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void GDPRAcceptState::ShowTerms() {
@@ -135,7 +135,7 @@ void AnalyticsInitState::OnUpdate() {
         ReportLaunch();
     });
     UIUtils::SetThresholdTweakOn(true);
-    _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreateGameDataLoadingState(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 const char* AnalyticsInitState::GetDeviceTypeName() {

@@ -1,14 +1,11 @@
 #include "app/startup/LaterStates.h"
 
-#include "app/Features.h"
-#include "app/PlatformSpecificFactoryHelper.h"
-#include "app/startup/TownEntryStates.h"
+#include "app/StartupChain.h"
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "platform/device/Device.h"
 #include "progress/abtests/ABTestCommands.h"
 #include "progress/abtests/ABTestHelper.h"
-#include "progress/analytics/AnalyticsHelper.h"
 #include "progress/town/BuildingCommands.h"
 #include "server/texts/LocaleManager.h"
 #include "session/GameSession.h"
@@ -36,14 +33,14 @@ void ApplyCachingSwitches(const ABTownCachingParams& test) {
 
 }  // namespace
 
+// Its work is the steps of the moment before it.
 void ProcessBundlesCacheState::OnEnter() {
-    Features::Run(Features::Moment::BundlesCache, _gameSession);
-    _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreateLocalesLoadingState(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void SetLanguageState::OnEnter() {
     LocaleManager::Instance().SetLanguage(_gameSession.PlayerProgress().Language);
-    _gameSession.FSM.SetState(std::make_shared<InitABTestsGameState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void InitABTestsGameState::OnEnter() {
@@ -51,7 +48,7 @@ void InitABTestsGameState::OnEnter() {
         _gameSession.CommandProcessor().TryExecute(StartABTestCommand(test.Id));
         _gameSession.CommandProcessor().TryExecute(FinishABTestCommand(test.Id));
     }
-    _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreateLevelsLoadingState(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void InitABTestsGameState::OnExit() {
@@ -64,22 +61,21 @@ void InitABTestsGameState::OnExit() {
     Constants::LogsEnabled = ABTestHelper::IsLogsEnabled(gameData, progress);
 }
 
+// The social network was started by the moment before it.
 void InitFacebookState::OnEnter() {
-    Features::Run(Features::Moment::SocialNetwork, _gameSession);
-    _gameSession.FSM.SetState(std::make_shared<InitialLegacySyncState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void InitialLegacySyncState::OnUpdate() {
     if (Time.time - _enterTime <= Constants::InitialLegacySyncSeconds) return;
 
     if (auto* sync = _gameSession.Managers.TryGet<IPendingSyncData>()) Guarded([sync] { sync->ApplyPendingData(); });
-    _gameSession.FSM.SetState(std::make_shared<LoadInitialGameState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
+// The session's start was reported and the tutorials began in the moment before it.
 void LoadInitialGameState::OnEnter() {
-    Guarded([this] { AnalyticsHelper::OnSessionStart(_gameSession.GameData, _gameSession.PlayerProgress()); });
-    Features::Run(Features::Moment::BeforeTown, _gameSession);
-    _gameSession.FSM.SetState(std::make_shared<InitialTownLoaderState>(_gameSession));
+    StartupChain::MoveOn(*this);
 }
 
 void LoadInitialGameState::OnExit() {

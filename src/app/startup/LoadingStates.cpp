@@ -1,8 +1,7 @@
 #include "app/startup/LoadingStates.h"
 
 #include "app/Features.h"
-#include "app/PlatformSpecificFactoryHelper.h"
-#include "app/startup/LaterStates.h"
+#include "app/StartupChain.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/device/DebugInfoData.h"
 #include "core/files/FileStorageUtils.h"
@@ -141,8 +140,7 @@ void ThreadedLoadResourcesState::OnUpdate() {
     _hasFailed = !Guarded([&] { isComplete = TakeResults(); });
 
     if (_hasFailed) ShowFailure();
-    if (isComplete)
-        _gameSession.FSM.SetState(PlatformSpecificFactoryHelper::CreatePlayerProgressLoadingState(_gameSession));
+    if (isComplete) StartupChain::MoveOn(*this);
 }
 
 bool ThreadedLoadResourcesState::TakeResults() {
@@ -221,7 +219,7 @@ void BasePlayerProgressLoadingState::OnUpdate() {
     std::unique_ptr<PlayerProgress> progress = TakeLoadedPlayerProgress();
     _gameSession.SetPlayerProgress(progress ? std::move(progress) : InitPlayerProgress());
     _gameSession.SetCommandProcessor();
-    _gameSession.FSM.SetState(std::make_shared<ProcessBundlesCacheState>(_gameSession));
+    StartupChain::MoveOn(*this);
 
     if (auto* screen = UiManager::GetUI<GameLoadingUI>()) screen->InitializePlayerIdText();
 }
@@ -256,8 +254,6 @@ void BasePlayerProgressLoadingState::OnExit() {
     if (Constants::ClientVersion > progress.CurrentClientVersion)
         commands.Execute(MigrateCommand(progress.CurrentClientVersion, Constants::ClientVersion));
     DeleteCachedConfigsIfNeed();
-
-    Features::Run(Features::Moment::ProgressReady, _gameSession);
 }
 
 std::unique_ptr<PlayerProgress> LocalPlayerProgressLoadingState::TakeLoadedPlayerProgress() {

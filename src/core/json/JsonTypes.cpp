@@ -34,6 +34,12 @@ const std::string& NameOf(const std::type_info& derived) {
     return found->second;
 }
 
+bool IsNamed(const std::type_info& derived, std::string_view name) {
+    const auto& names = GetRegistry().Names;
+    const auto found = names.find(derived);
+    return found != names.end() && found->second == name;
+}
+
 void* Create(const std::type_info& base, std::string_view name) {
     const auto& bases = GetRegistry().FactoriesByBase;
     const auto factories = bases.find(base);

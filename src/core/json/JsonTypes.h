@@ -16,6 +16,8 @@ void Register(const std::type_info& base, const std::type_info& derived, std::st
 
 // The "$type" of a registered class. Throws for any other, since its objects could not be read back.
 const std::string& NameOf(const std::type_info& derived);
+// Whether the class is registered under that name.
+bool IsNamed(const std::type_info& derived, std::string_view name);
 
 // A new object of the class of that name; null unless it was registered under `base`, so a document cannot have an
 // arbitrary class made. Anything after a comma in the name is ignored.

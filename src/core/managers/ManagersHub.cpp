@@ -12,6 +12,7 @@ void ManagersHub::Dispose() {
 }
 
 void* ManagersHub::Find(const std::type_info& type, void* (*cast)(IManager*)) const {
+    if (LookupObserver) LookupObserver(type);
     for (const Entry& entry : _managers) {
         if (*entry.Key == type) return cast(entry.Manager.get());
     }

@@ -1,6 +1,7 @@
 // The session's registry of long-lived services, looked up by type. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -54,6 +55,9 @@ public:
 
     // Disposes the managers in the order they were added, then frees them. If one throws, the hub keeps them all.
     void Dispose();
+
+    // Hears every look-up, by the key asked for; for the check that managers are made before those that use them.
+    std::function<void(const std::type_info&)> LookupObserver;
 
 private:
     struct Entry {

@@ -4,8 +4,10 @@
 
 #include "core/sound/SoundManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/motion/Tweens.h"
 #include "platform/window/Screen.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -90,6 +92,12 @@ Tween CutsceneUI::Fade(float to) {
     _fade.Kill();
     _fade = Tweens::Fade(this, GetNode(), to, FadeDuration);
     return _fade;
+}
+
+// At a keyboard, Enter and Space go on as a tap does, while the story is the window in front and takes taps.
+void CutsceneUI::Update() {
+    if (!Input::WasPressed(Key::Enter) && !Input::WasPressed(Key::Space)) return;
+    if (IsInteractable() && UiManager::ActiveUI() == this) OnVeilClicked();
 }
 
 void CutsceneUI::OnVeilClicked() {

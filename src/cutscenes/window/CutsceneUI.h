@@ -25,6 +25,7 @@ public:
 
 private:
     void OnDoDestroy() override;
+    void Update() override;
 
     void ApplyScreenSize();
     Tween Fade(float to);

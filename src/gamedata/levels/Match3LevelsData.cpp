@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <set>
 #include <stdexcept>
 
 #include "core/log/GameLogger.h"
@@ -12,14 +11,6 @@
 #include "gamedata/levels/ILevelStructure.h"
 
 namespace Kavro {
-
-namespace {
-
-[[noreturn]] void FailDuplicate(int id) {
-    throw std::invalid_argument(fmt::format("Two levels have the id {}", id));
-}
-
-}  // namespace
 
 const ILevelStructure& Match3LevelData::GetLevelStructure() const {
     if (_data) return *_data;
@@ -36,7 +27,9 @@ const ILevelStructure& Match3LevelData::GetLevelStructure() const {
 Match3LevelsData::Match3LevelsData(std::vector<Match3LevelData> levels) {
     for (Match3LevelData& level : levels) {
         const int id = level.Id;
-        if (!Levels.emplace(id, std::move(level)).second) FailDuplicate(id);
+        if (!Levels.emplace(id, std::move(level)).second) {
+            throw std::invalid_argument(fmt::format("Two levels have the id {}", id));
+        }
     }
 }
 
@@ -51,10 +44,8 @@ std::optional<std::vector<Match3LevelData>> Match3LevelDataHelper::ParseLevelsXM
 
     try {
         std::vector<Match3LevelData> levels;
-        std::set<int> ids;
         for (const XmlElement& task : XmlElement::Parse(text).Children("task")) {
             const int id = CommonUtils::GetInt(task.Attribute("id").value_or(""));
-            if (!ids.insert(id).second) FailDuplicate(id);
             levels.emplace_back(id, CommonUtils::GetInt(task.Attribute("version").value_or("0")), task.OuterXml());
         }
         return levels;

@@ -42,8 +42,8 @@ public:
 
 namespace Match3LevelDataHelper {
 
-// The levels of a document in its order. Nothing for an empty text; nothing, and an error line, for a document that is
-// malformed or uses an id twice.
+// The levels of a document in its order, ids used twice included: the set refuses those when it is built. Nothing for
+// an empty text; nothing, and an error line, for a document that is malformed.
 std::optional<std::vector<Match3LevelData>> ParseLevelsXML(std::string_view text);
 
 }  // namespace Match3LevelDataHelper

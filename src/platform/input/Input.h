@@ -18,7 +18,7 @@ struct Touch {
     Vec2 position{0}, deltaPosition{0};
 };
 
-KAVRO_ENUM(Key, Back, Enter, Backspace, Delete, Left, Right, Home, End, Paste)
+KAVRO_ENUM(Key, Back, Enter, Backspace, Delete, Left, Right, Home, End, Paste, Space)
 
 namespace Input {
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <bit>
+#include <cstring>
 #include <limits>
 
 #include "platform/base/Log.h"
@@ -42,7 +43,7 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 
 }  // namespace
 
-void Renderer::Draw(const Node& branch, bool withBackground) {
+bool Renderer::Draw(const Node& branch, bool withBackground) {
     // At the detail that the picture has; drawn smaller, it is made again.
     for (const Sprite& sprite : TakePrefetched()) _textures.Find(sprite, std::numeric_limits<float>::max(), false);
 
@@ -55,9 +56,11 @@ void Renderer::Draw(const Node& branch, bool withBackground) {
     // A new screen brings dozens of new pictures. A first pass only sets them decoding, all at once; if it met any,
     // the frame is drawn again.
     _metNewSprite = false;
+    _sent = false;
     DrawPass(list, background, false);
     if (_metNewSprite) DrawPass(list, background, true);
     _textures.EndFrame();
+    return _sent;
 }
 
 void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
@@ -73,7 +76,8 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
     Flush();
 
     // A pass that stopped at a new picture is thrown away.
-    if (waitsForSprites || !_metNewSprite) {
+    if ((waitsForSprites || !_metNewSprite) && !RepeatsLastFrame(background)) {
+        _sent = true;
         _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
         size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
         for (size_t i = _firstSeen; i < _batches.size(); ++i) {
@@ -84,6 +88,28 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
     _vertices.clear();
     _batches.clear();
     _firstSeen = 0;
+}
+
+// Without a graphics card, filling the screen costs far more than making the triangles, and a town at rest shows the
+// same picture frame after frame.
+bool Renderer::RepeatsLastFrame(Color background) {
+    if (_repeats == Repeats::Sent) return false;
+    const size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
+    SentFrame frame{Screen::Size(),
+                    Premultiply(background),
+                    _textures.Writes(),
+                    {_vertices.begin() + static_cast<ptrdiff_t>(begin), _vertices.end()},
+                    {_batches.begin() + static_cast<ptrdiff_t>(_firstSeen), _batches.end()}};
+    for (Batch& batch : frame.batches) batch.end -= begin;
+
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    const bool repeats = _last && _last->size == frame.size && _last->writes == frame.writes &&
+                         std::memcmp(&_last->background, &frame.background, sizeof(frame.background)) == 0 &&
+                         sameBytes(_last->vertices, frame.vertices) && sameBytes(_last->batches, frame.batches);
+    if (!repeats) _last = std::move(frame);
+    return repeats;
 }
 
 float Renderer::PixelsPerUnit() const {

@@ -8,9 +8,16 @@ namespace Kavro {
 
 class Renderer final : Painter {
 public:
-    explicit Renderer(RenderBackend& backend) : _backend(backend), _textures(backend) {}
+    // What to do with a frame that would put the same pixels on the screen as the last one sent.
+    enum class Repeats { Sent, Skipped };
 
-    void Draw(const Node& branch, bool withBackground = true);
+    explicit Renderer(RenderBackend& backend, Repeats repeats = Repeats::Sent)
+        : _backend(backend), _textures(backend), _repeats(repeats) {}
+
+    // Whether the frame reached the back end.
+    bool Draw(const Node& branch, bool withBackground = true);
+    // The next frame is sent, whatever it shows: for when the screen has lost what was on it.
+    void SendNextFrame() { _last.reset(); }
 
 private:
     void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) override;
@@ -18,6 +25,7 @@ private:
     float PixelsPerUnit() const override;
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
+    bool RepeatsLastFrame(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
@@ -26,6 +34,8 @@ private:
 
     RenderBackend& _backend;
     TextureCache _textures;
+    Repeats _repeats;
+    bool _sent = false;
 
     bool _waitsForSprites = false, _metNewSprite = false;
     Camera::Projection _lens;
@@ -54,6 +64,16 @@ private:
     };
     std::optional<QuadShape> _quad;
     float _screenHeight = 0;
+
+    // What the last frame sent consisted of.
+    struct SentFrame {
+        Vec2 size;
+        Bitmap::Pixel background;
+        int64_t writes;
+        std::vector<ScreenVertex> vertices;
+        std::vector<Batch> batches;
+    };
+    std::optional<SentFrame> _last;
 };
 
 }  // namespace Kavro

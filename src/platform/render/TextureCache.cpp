@@ -179,7 +179,7 @@ void TextureCache::PlaceInBands(Entry& entry) {
             return true;
         },
         [&](int top, const Bitmap& band) {
-            placed.texture->Write(0, top, band);
+            Write(*placed.texture, 0, top, band);
             placed.region.opaque = placed.region.opaque && IsOpaque(band);
         });
     if (isPlaced) entry.forms[0] = placed;
@@ -189,7 +189,7 @@ TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
     if (mayShare && bitmap.width <= MaxSharedSide && bitmap.height <= MaxSharedSide) return PlaceOnPage(bitmap);
 
     const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
-    texture->Write(0, 0, bitmap);
+    Write(*texture, 0, 0, bitmap);
     return {texture,
             {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap), ContentOf(bitmap),
              std::make_shared<const Coverage>(bitmap)}};
@@ -203,7 +203,7 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
         ++_pageCount;
     }
 
-    _page.texture->Write(_page.x, _page.y, rimmed);
+    Write(*_page.texture, _page.x, _page.y, rimmed);
     const Region region{_page.texture.get(),
                         Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
                         Vec2(bitmap.width, bitmap.height) / float(PageSide),
@@ -213,6 +213,11 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
     return {_page.texture, region, _frame, Time.unscaledTime, true};
+}
+
+void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
+    texture.Write(x, y, pixels);
+    ++_writes;
 }
 
 void TextureCache::EndFrame() {

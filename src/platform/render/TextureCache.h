@@ -55,6 +55,9 @@ public:
     // Regions stay valid until this is called.
     void EndFrame();
 
+    // How many times a texture has been written: the same triangles over the same count show the same picture.
+    int64_t Writes() const { return _writes; }
+
 private:
     static constexpr int Levels = 4;
 
@@ -84,6 +87,7 @@ private:
     // The full-detail form, unless the file cannot be read so.
     void PlaceInBands(Entry& entry);
     static int LevelOf(float density, float pixelsPerUnit);
+    void Write(Texture& texture, int x, int y, const Bitmap& pixels);
 
     RenderBackend& _backend;
     std::unordered_map<const SpriteData*, Entry> _entries;
@@ -92,6 +96,7 @@ private:
     Placed _white;
     int _pageCount = 0;
     int64_t _frame = 0;
+    int64_t _writes = 0;
     struct {
         int64_t frame = 0;
         double time = 0;

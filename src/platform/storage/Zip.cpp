@@ -1,5 +1,6 @@
 #include "platform/storage/Zip.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 #include <memory>
 #include <stdexcept>
@@ -48,6 +49,15 @@ std::string ReadAll(const std::string& name, std::size_t sizeLimit, Read read) {
     return bytes;
 }
 
+// A link would point its readers anywhere, so an archive that holds one is refused.
+bool IsLink(zip_t* archive, zip_int64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, &system, &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
 }  // namespace
 
 std::vector<Entry> Unpack(std::string_view bytes, std::size_t sizeLimit) {
@@ -60,6 +70,7 @@ std::vector<Entry> Unpack(std::string_view bytes, std::size_t sizeLimit) {
         const char* rawName = zip_get_name(archive.get(), index, 0);
         const std::string name = rawName ? rawName : "";
         if (!Files::IsContained(name)) Fail("unsafe name " + name);
+        if (IsLink(archive.get(), index)) Fail("link " + name);
         if (name.ends_with('/')) continue;
 
         const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive.get(), index, 0),

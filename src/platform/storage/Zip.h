@@ -17,8 +17,8 @@ struct Entry {
 
 inline constexpr std::size_t DefaultSizeLimit = 256 << 20;
 
-// The files of an archive, in its order. Throws for a damaged archive, for a name that would leave its folder, and when
-// more than `sizeLimit` bytes come out in all, whatever sizes the archive claims.
+// The files of an archive, in its order. Throws for a damaged archive, for a name that would leave its folder, a link,
+// and when more than `sizeLimit` bytes come out in all, whatever sizes the archive claims.
 std::vector<Entry> Unpack(std::string_view archive, std::size_t sizeLimit = DefaultSizeLimit);
 
 std::string Pack(const std::vector<Entry>& entries);

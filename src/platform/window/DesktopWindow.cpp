@@ -28,7 +28,7 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
         {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},        {SDLK_RETURN, Key::Enter},
         {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
         {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
-        {SDLK_END, Key::End},
+        {SDLK_END, Key::End},        {SDLK_SPACE, Key::Space},
     };
     if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) return Key::Paste;
     const auto found = keys.find(key.sym);
@@ -77,7 +77,7 @@ public:
     explicit Desktop(const Options& options)
         : _window(OpenWindow(options), SDL_DestroyWindow),
           _backend(WindowBackend::Create(_window.get(), options.waitsForDisplay)),
-          _renderer(*_backend) {
+          _renderer(*_backend, options.skipsRepeatedFrames ? Renderer::Repeats::Skipped : Renderer::Repeats::Sent) {
         SetIcon(_window.get(), Sprite::Find(options.icon));
         SDL_ShowWindow(_window.get());
         SDL_StopTextInput();
@@ -100,9 +100,9 @@ public:
         Draw();
     }
 
+    // A frame that shows nothing new is not drawn again: the loop, its timers and the fixed step go on all the same.
     void Draw() {
-        _renderer.Draw(Stage::Root());
-        _backend->Present();
+        if (_renderer.Draw(Stage::Root())) _backend->Present();
     }
 
     void WaitForNextFrame() const {
@@ -154,8 +154,9 @@ private:
         }
     }
 
-    static void HandleWindowChange(int change) {
+    void HandleWindowChange(int change) {
         switch (change) {
+            case SDL_WINDOWEVENT_EXPOSED: return _renderer.SendNextFrame();
             case SDL_WINDOWEVENT_MINIMIZED: Input::CancelTouches(); return Stage::SetPaused(true);
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: return Stage::SetPaused(false);

@@ -16,6 +16,8 @@ public:
         int width = 640, height = 960;
         // Whether showing a frame waits for the display's next refresh.
         bool waitsForDisplay = true;
+        // Whether a frame that shows just what the last one showed is left undrawn.
+        bool skipsRepeatedFrames = true;
     };
 
     // Throws when there is no display.

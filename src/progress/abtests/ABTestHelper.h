@@ -14,8 +14,6 @@ class GameData;
 class PlayerProgress;
 struct LevelInfo;
 
-KAVRO_ENUM(AB_MatchMode, Stabilization, Groups)
-
 struct ABTownCachingParams {
     ABTownCachingParams() = default;
     /// A missing or bad parameter is logged and leaves the rest switched off.
@@ -50,11 +48,6 @@ bool IsLogsEnabled(const GameData& gameData, const PlayerProgress& progress);
 bool IsTownCachingEnabled(const GameData& gameData, const PlayerProgress& progress, ABTownCachingParams& parms);
 /// From 0 to 1.
 float GetDiffucultyChance(const GameData& gameData, const PlayerProgress& progress, const LevelInfo& levelInfo);
-
-/// That test is over for good.
-constexpr AB_MatchMode MatchMode() {
-    return AB_MatchMode::Groups;
-}
 
 }  // namespace ABTestHelper
 

@@ -85,6 +85,13 @@ KAVRO_ENUM(RequirementCheckResult,
     SaveIdIsZeroOrNegative, SameSaveId)
 // clang-format on
 
+// The numbers are fixed: logs and peers know them. A feature may name the ones it returns in its own header.
+static_assert(static_cast<int>(RequirementCheckResult::InAppProductDoesntExist) == 8);
+static_assert(static_cast<int>(RequirementCheckResult::SEIsNotActive) == 50);
+static_assert(static_cast<int>(RequirementCheckResult::NoTROPendingReward) == 144);
+static_assert(static_cast<int>(RequirementCheckResult::UPIsNotForRubies) == 161);
+static_assert(static_cast<int>(RequirementCheckResult::SameSaveId) == 198);
+
 constexpr RequirementCheckResult OkIf(bool holds, RequirementCheckResult failure) {
     return holds ? RequirementCheckResult::Ok : failure;
 }

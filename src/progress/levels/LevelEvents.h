@@ -3,23 +3,15 @@
 
 #include <memory>
 
-#include "platform/base/Enum.h"
+#include "gamedata/levels/LevelOutcome.h"
 
 namespace Kavro {
 
 struct LevelInfo;
 
 namespace Match3 {
-class BaseM3Context;
 class Match3GameStatistics;
-}  // namespace Match3
-
-KAVRO_ENUM(Match3GameResult, GameOn, PlayerWin, PlayerLose, PlayerExit)
-
-/// The board has been won.
-struct Match3WonEvent {
-    Match3::BaseM3Context* Context = nullptr;
-};
+}
 
 /// A level's result has been applied to the progress.
 struct OnMatch3GameResultEvent {

@@ -1,8 +1,126 @@
 #include "progress/offers/ManifestEntry.h"
 
+#include <charconv>
+#include <functional>
+#include <limits>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "core/Constants.h"
 #include "core/json/JsonFields.h"
 
 namespace Kavro {
+namespace {
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// The colour and bonus tournaments keep their bundles in one folder.
+void RewriteTournament(std::string& url) {
+    if (url.find("tournament_offer_colors") != std::string::npos)
+        ReplaceAll(url, "tournament_offer_colors", "tournament_offer");
+    else
+        ReplaceAll(url, "tournament_offer_bonuses", "tournament_offer");
+}
+
+std::string Required(const pugi::xml_node& element, const char* name) {
+    const pugi::xml_attribute attribute = element.attribute(name);
+    if (!attribute) throw std::runtime_error(std::string("manifest entry without \"") + name + "\"");
+    return attribute.value();
+}
+
+std::int64_t WholeNumber(const std::string& text, const char* name) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw std::runtime_error(std::string("manifest entry with a bad \"") + name + "\": " + text);
+    return value;
+}
+
+std::int64_t Milliseconds(const pugi::xml_node& element, const char* name) {
+    return WholeNumber(Required(element, name), name);
+}
+
+}  // namespace
+
+void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
+    ManifestEntry read;
+    read._id = Required(element, "id");
+    read._bundleId = Required(element, "bundleId");
+    read._type = Required(element, "type");
+    read._version = static_cast<int>(std::max<std::int64_t>(1, WholeNumber(Required(element, "version"), "version")));
+    std::string url = Required(element, "url");
+    RewriteTournament(url);
+    read._url = std::move(url);
+
+    for (const pugi::xml_node child : element.children()) {
+        if (child.type() != pugi::node_element)
+            throw std::runtime_error("manifest entry " + *read._id + " holds something other than elements");
+        if (std::string_view(child.name()) != "distribution") continue;
+
+        const std::string type = Required(child, "type");
+        read._distributionType = type;
+        read._audience = child.attribute("audience").value();
+        if (type == PERMANENT) {
+            read._from = 0;
+            read._till = std::numeric_limits<std::int64_t>::max();
+        } else {
+            read._from = Milliseconds(child, "from") / 1000;
+            read._till = Milliseconds(child, "till") / 1000;
+        }
+        if (child.attribute("duration")) {
+            const std::int64_t duration = Milliseconds(child, "duration");
+            read._duration = duration == 0 ? -1 : static_cast<int>(duration / 1000);
+        }
+        if (const pugi::xml_attribute active = child.attribute("active")) {
+            std::string text = active.value();
+            for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            read._active = text == "true";
+        }
+    }
+    *this = std::move(read);
+}
+
+std::string ManifestEntry::Url() const {
+    std::string url = TextOr(_url, "no_url_available");
+    RewriteTournament(url);
+    ReplaceAll(url, "{p}", GetCurrentPlatformStr());
+    ReplaceAll(url, "{d}", GetDownscaleStr());
+    return url;
+}
+
+std::string ManifestEntry::AssetBundleName() const {
+    std::string url = Url();
+    std::erase_if(url, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    std::string last;
+    for (std::size_t start = 0; start <= url.size();) {
+        const std::size_t end = std::min(url.find('/', start), url.size());
+        if (end > start) last = url.substr(start, end - start);
+        start = end + 1;
+    }
+    return last;
+}
+
+std::string ManifestEntry::ToString() const {
+    return "ManifestEntry: " + Id() + ", version: " + std::to_string(Version()) + ", type: " + Type();
+}
+
+std::size_t ManifestEntry::GetHashCode() const {
+    return std::hash<std::string>()(BundleId()) + std::hash<std::string>()(Type()) +
+           static_cast<std::size_t>(Version());
+}
+
+int ManifestEntry::CompareTo(const ManifestEntry* other) const {
+    if (other == this) return 0;
+    if (!other) return 1;
+    return Version() < other->Version() ? -1 : Version() > other->Version() ? 1 : 0;
+}
+
+std::string ManifestEntry::GetDownscaleStr() {
+    return Constants::UseDownscaledGraphics ? "downscale-" : "";
+}
 
 void ManifestEntry::Describe(JsonFields& fields) {
     fields.Add("_id", _id);

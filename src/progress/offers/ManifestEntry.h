@@ -1,10 +1,18 @@
 // One timed content of the manifest: its bundle and its distribution window. An offer's state is saved with its entry.
 #pragma once
 
+#include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+namespace pugi {
+class xml_node;
+}  // namespace pugi
 
 namespace Kavro {
 
@@ -20,6 +28,21 @@ public:
     /// For content that comes from the design data, and so has no entry in the manifest.
     ManifestEntry(std::string_view distributionType, std::int64_t from, std::int64_t till, int duration)
         : _distributionType(distributionType), _from(from), _till(till), _duration(duration) {}
+    // The type may not be a number, which would make a text of it and clash with the constructor above.
+    template <class Type>
+    requires(!std::integral<Type> && std::constructible_from<std::string, Type>)
+        ManifestEntry(std::string id, Type type, int version, std::string url)
+        : _id(std::move(id)), _type(std::string(type)), _version(version), _url(std::move(url)) {}
+    ManifestEntry(std::string id, std::string type, std::string url, std::string distributionType, int duration)
+        : _id(std::move(id)),
+          _type(std::move(type)),
+          _url(std::move(url)),
+          _distributionType(std::move(distributionType)),
+          _duration(duration) {}
+
+    // Reads an "entry" element. Throws std::runtime_error for a missing attribute, a version that is not a number or a
+    // child that is not an element; nothing is changed then.
+    void InitFromXml(const pugi::xml_node& element);
 
     std::string Id() const { return TextOr(_id, "no_id_available"); }
     std::string BundleId() const { return TextOr(_bundleId, "no_bundle_id_available"); }
@@ -31,6 +54,25 @@ public:
     int Duration() const { return _duration; }
     bool Active() const { return _active; }
     std::string Audience() const { return TextOr(_audience, "no_audience_available"); }
+    // The address of the bundle, with the platform put in.
+    std::string Url() const;
+    // The last segment of the address; empty when there is none.
+    std::string AssetBundleName() const;
+    // The bundle's version as four 32-bit words, the last one the version.
+    std::array<std::uint32_t, 4> VersionHash() const { return {0, 0, 0, static_cast<std::uint32_t>(_version)}; }
+    bool IsSingleBundle() const { return Id() != BundleId(); }
+    bool IsValid() const { return _id && !_id->empty() && _url && !_url->empty(); }
+    std::string ToString() const;
+
+    // The same bundle of the same type and version.
+    bool operator==(const ManifestEntry& other) const {
+        return BundleId() == other.BundleId() && Type() == other.Type() && Version() == other.Version();
+    }
+    std::size_t GetHashCode() const;
+    int CompareTo(const ManifestEntry* other) const;
+
+    static std::string GetCurrentPlatformStr() { return "android-"; }
+    static std::string GetDownscaleStr();
 
     void Describe(JsonFields& fields);
 

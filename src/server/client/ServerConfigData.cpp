@@ -6,13 +6,25 @@
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonHelper.h"
 #include "core/log/GameLogger.h"
+#include "platform/device/Regex.h"
 #include "platform/storage/Files.h"
 
 namespace Kavro {
+namespace {
+
+std::string servicesOrigin;
+
+}  // namespace
+
+void ServerConfigData::SetServicesOrigin(std::string origin) {
+    while (origin.ends_with('/')) origin.pop_back();
+    servicesOrigin = std::move(origin);
+}
 
 ServerConfigData ServerConfigData::Load() {
-    const auto shipped = JsonHelper::Deserialize<ServerConfigData>(
-        LoadableResourceHelper::LoadPackagedText(Constants::ServerConfigDataPath));
+    std::string text = LoadableResourceHelper::LoadPackagedText(Constants::ServerConfigDataPath);
+    if (!servicesOrigin.empty()) text = Regex(R"("https?://[^/"]+)").Replace(text, "\"" + servicesOrigin);
+    const auto shipped = JsonHelper::Deserialize<ServerConfigData>(text);
 
     const auto overridePath = Files::DataFolder() / "servers-config.json";
     try {

@@ -67,6 +67,9 @@ public:
     // The shipped configuration, which points at this machine alone, overlaid with whatever keys "servers-config.json"
     // in the player's data folder has.
     static ServerConfigData Load();
+    // Points every web address of the shipped configuration at another origin ("http://127.0.0.1:PORT"), where a
+    // host runs the local services on a port of its own. Empty puts the shipped addresses back. Read by Load().
+    static void SetServicesOrigin(std::string origin);
 
     void Describe(JsonFields& fields);
 

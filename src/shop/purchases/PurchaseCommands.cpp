@@ -130,9 +130,8 @@ void ProcessInAppReferrersCommand::Execute(const CommandContext& context) const 
     const std::string offerId = context.Progress.InAppReferrers.GetReferrer(_inAppId).value();
     const OffersState::Offer offer = context.Progress.OffersState.FindActiveOffer(offerId);
 
-    for (const auto& handler : ShopHooks::Instance().SaleHandlers) {
-        if (handler(context, *offer, _inAppId)) break;
-    }
+    if (const SaleHandler* handler = ShopHooks::Instance().FindSaleHandler(*offer))
+        handler->Settle(context, *offer, _inAppId);
     context.Progress.InAppReferrers.RemoveReferrer(_inAppId);
 }
 

@@ -66,9 +66,10 @@ void AvatarLoader::LoadAvatarPicture(const std::string& uid, const std::string& 
     const auto cached = shared.cachedAvatars.find(uid);
     if (checkCache && cached != shared.cachedAvatars.end()) return _picture->SetSprite(cached->second);
 
-    // A row that is used again must not go on showing its previous user.
-    _picture->SetSprite(shared.defaultAvatarTexture);
+    // With no address there is nothing to wait for, and the picture stays as it is.
     if (url.empty()) return;
+    // A row that is used again must not go on showing its previous user while the new one downloads.
+    _picture->SetSprite(shared.defaultAvatarTexture);
 
     // The address comes from another player's record.
     if (!url.starts_with("http://") && !url.starts_with("https://")) return WarnOfFailure("not a web address", url);

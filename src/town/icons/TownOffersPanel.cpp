@@ -1,6 +1,10 @@
 #include "town/icons/TownOffersPanel.h"
 
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <map>
+#include <stdexcept>
 
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
@@ -17,7 +21,26 @@ namespace {
 constexpr char DailyBonusId[] = "PREF_IconSlotDailyBonus";
 constexpr char LoginId[] = "PREF_IconSlotLogin";
 
-std::multimap<int, Callback<TownOffersPanel&>> sources;
+// The kinds whose icons the panel shows, in the order it asks for them. Both kinds of the colour tournament share a
+// place.
+constexpr std::array<std::initializer_list<OfferType>, 14> IconOrder = {{
+    {OfferType::SBO},
+    {OfferType::UP},
+    {OfferType::SE},
+    {OfferType::TO, OfferType::TOB},
+    {OfferType::TOM},
+    {OfferType::TOA},
+    {OfferType::CO},
+    {OfferType::SO},
+    {OfferType::RO},
+    {OfferType::MCO},
+    {OfferType::BF},
+    {OfferType::LO},
+    {OfferType::TRO},
+    {OfferType::BP},
+}};
+
+std::multimap<std::size_t, Callback<TownOffersPanel&>> sources;
 
 const ResetRegistration reset(ResetPhase::Game, [] { sources.clear(); });
 
@@ -25,8 +48,14 @@ const ResetRegistration reset(ResetPhase::Game, [] { sources.clear(); });
 
 KAVRO_COMPONENT(TownOffersPanel);
 
-void TownOffersPanel::AddSource(int rank, Callback<TownOffersPanel&> source) {
-    sources.emplace(rank, std::move(source));
+void TownOffersPanel::AddSource(OfferType kind, Callback<TownOffersPanel&> source) {
+    for (std::size_t place = 0; place < IconOrder.size(); ++place) {
+        if (std::ranges::find(IconOrder[place], kind) != IconOrder[place].end()) {
+            sources.emplace(place, std::move(source));
+            return;
+        }
+    }
+    throw std::invalid_argument("The offers of kind " + EnumName(kind) + " have no icon in the panel");
 }
 
 void TownOffersPanel::Initialize(GameSession& gameSession, MainUIReason reason, std::string hostSEId) {

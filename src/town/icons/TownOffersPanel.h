@@ -6,6 +6,7 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "progress/offers/OfferStateBase.h"
 #include "town/icons/IconSlots.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/scrolling/ScrollHelpers.h"
@@ -18,9 +19,10 @@ KAVRO_ENUM(MainUIReason, Town, SE)
 // Needs a ScrollPanel on its node, and the id "icons".
 class TownOffersPanel : public Component, public ISubscriber<ShowOfferIconArrowEvent> {
 public:
-    // Whenever a panel refreshes, its sources are called by ascending rank, to add the icons that it lacks and remove
-    // those it should no longer have. The rank decides among icons of equal order. A source ends with its owner.
-    static void AddSource(int rank, Callback<TownOffersPanel&> source);
+    // Whenever a panel refreshes, its sources are called in the fixed order of their kinds of offer (those of one kind
+    // in the order they came), to add the icons that it lacks and remove those it should no longer have. The order
+    // decides among icons of equal order. Throws for a kind that has no icon. A source ends with its owner.
+    static void AddSource(OfferType kind, Callback<TownOffersPanel&> source);
 
     void Initialize(GameSession& gameSession, MainUIReason reason, std::string hostSEId = {});
     MainUIReason Reason() const { return _reason; }

@@ -5,70 +5,59 @@
 #include "gamedata/GameData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "gamedata/levels/Match3LevelsData.h"
-#include "match3/engine/level/Match3GameStatistics.h"
-#include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/items/RewardHelper.h"
+#include "progress/levels/LevelEvents.h"
 #include "progress/puzzles/PuzzleHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "progress/town/TownEvents.h"
 
 namespace Kavro {
 
-namespace {
-
-const ResetRegistration reset(ResetPhase::Game, [] { LevelWinHooks::Instance() = {}; });
-
-}  // namespace
-
-LevelWinHooks& LevelWinHooks::Instance() {
-    static LevelWinHooks hooks;
-    return hooks;
-}
-
 void FinishMatch3Command::Execute(const CommandContext& context) const {
-    PlayerProgress& progress = context.Progress;
-    const Match3GameResult result = _gameStatistics.GameResultState;
-    const bool isWin = result == Match3GameResult::PlayerWin;
-
-    const LevelWinHooks& hooks = LevelWinHooks::Instance();
-    const WonLevel won{_levelInfo, _gameStatistics, _context};
-
-    ++progress.Match3Levels.FinishLevelsCount;
-    if (isWin) {
-        ApplyWin(context);
-        hooks.Tournaments(context, won);
-        hooks.BattlePass(context, won);
-        ApplyHardLevelReward(context);
-    } else {
-        ApplyLoss(progress);
-    }
-
-    if (result != Match3GameResult::PlayerExit && !progress.PrizePieceState.NeverDropped() && !_isPrizePieceOnBoard) {
-        ++progress.PrizePieceState.Attempts;
-    }
-
-    if (isWin) {
-        hooks.CasketOffers(context, won);
-        hooks.MedalTournaments(context, won);
+    for (const LevelResultStage stage : EnumValues<LevelResultStage>()) {
+        if (RunsOnlyAfterWin(stage) && !_result.IsWon()) continue;
+        ApplyOwnStep(stage, context);
+        for (const LevelResultStep* step : LevelResultSteps::Of(stage)) step->Apply(context, _result);
     }
     GlobalEventManager::Publish(
-        OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_levelInfo), &_gameStatistics, result});
+        OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_result.LevelInfo), _result.Statistics, _result.Result});
 }
 
-void FinishMatch3Command::ApplyWin(const CommandContext& context) const {
-    const auto& [managers, gameData, progress] = context;
-    ++progress.Match3Levels.WinInRowCount;
-    progress.Match3Levels.LoseInRowCount = 0;
+void FinishMatch3Command::ApplyOwnStep(LevelResultStage stage, const CommandContext& context) const {
+    switch (stage) {
+        case LevelResultStage::Counters: ApplyCounters(context.Progress); break;
+        case LevelResultStage::WinRewards: ApplyWinRewards(context); break;
+        case LevelResultStage::Puzzles: ApplyHardLevelReward(context); break;
+        case LevelResultStage::PrizePiece: CountPrizePieceAttempt(context.Progress); break;
+        default: break;
+    }
+}
 
+void FinishMatch3Command::ApplyCounters(PlayerProgress& progress) const {
+    Match3LevelsState& levels = progress.Match3Levels;
+    ++levels.FinishLevelsCount;
+    if (_result.IsWon()) {
+        ++levels.WinInRowCount;
+        levels.LoseInRowCount = 0;
+        return;
+    }
+    levels.WinInRowCount = 0;
+    ++levels.LoseInRowCount;
+    if (progress.OrangesState.HasPendingPaidLife() && !progress.LivesState.IsInfiniteLives())
+        AnalyticsHelper::OnPaidLifeSpent();
+}
+
+void FinishMatch3Command::ApplyWinRewards(const CommandContext& context) const {
+    const auto& [managers, gameData, progress] = context;
     // The life that the start took comes back.
     RewardHelper::ApplyReward(progress, gameData, {RewardType::Life, "0", 1}, ItemChangeReasonType::InternalLogic);
     progress.OrangesState.ReturnOnePaidLife();
-    if (!Match3LevelsHelper::IsSagaGroup(_levelInfo.LevelGroup)) return;
+    if (!Match3LevelsHelper::IsSagaGroup(_result.LevelInfo.LevelGroup)) return;
 
     BuildingState& building =
-        *progress.Buildings.FindBuildingState(BuildingsHelper::GetBuildingOfLevel(progress, _levelInfo).Id);
+        *progress.Buildings.FindBuildingState(BuildingsHelper::GetBuildingOfLevel(progress, _result.LevelInfo).Id);
     GlobalEventManager::Publish(BuildingLevelCompletedEvent{building.Id, building.Match3LevelInfo()});
     RewardHelper::ApplyRewards(progress, gameData, _rewards, ItemChangeReasonType::LevelReward);
 
@@ -76,25 +65,24 @@ void FinishMatch3Command::ApplyWin(const CommandContext& context) const {
     ++building.LevelNumber;
 }
 
-void FinishMatch3Command::ApplyLoss(PlayerProgress& progress) const {
-    progress.Match3Levels.WinInRowCount = 0;
-    ++progress.Match3Levels.LoseInRowCount;
-
-    if (progress.OrangesState.HasPendingPaidLife() && !progress.LivesState.IsInfiniteLives())
-        AnalyticsHelper::OnPaidLifeSpent();
-}
-
 void FinishMatch3Command::ApplyHardLevelReward(const CommandContext& context) const {
     const auto& [managers, gameData, progress] = context;
-    if (!Match3LevelsHelper::IsSagaGroup(_levelInfo.LevelGroup)) return;
+    if (!Match3LevelsHelper::IsSagaGroup(_result.LevelInfo.LevelGroup)) return;
 
-    const ILevelStructure* level = gameData.Match3Levels().GetLevelStructure(_levelInfo.LevelId, true);
+    const ILevelStructure* level = gameData.Match3Levels().GetLevelStructure(_result.LevelInfo.LevelId, true);
     if (!level || !level->IsHardLevel()) return;
 
     // Taken before the unlock, since the first hard level pays although no puzzle is active yet.
     const Reward reward = PuzzleHelper::GetRewardForHardLevel(gameData, progress);
     progress.PuzzlesState.SetIsUnlocked(true);
     RewardHelper::ApplyReward(progress, gameData, reward, ItemChangeReasonType::HardLevel);
+}
+
+// The prize piece's drop chance grows with the levels played since its last drop. An abandoned level does not count,
+// nor one that leaves the piece on the board.
+void FinishMatch3Command::CountPrizePieceAttempt(PlayerProgress& progress) const {
+    if (_result.IsGivenUp() || progress.PrizePieceState.NeverDropped() || _result.IsPrizePieceOnBoard) return;
+    ++progress.PrizePieceState.Attempts;
 }
 
 }  // namespace Kavro

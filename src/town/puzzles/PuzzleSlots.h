@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ProgressBars.h"
 #include "platform/motion/Animator.h"
-#include "ui/widgets/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 
 namespace Kavro {

@@ -6,9 +6,9 @@
 
 #include "cutscenes/CutsceneEvents.h"
 #include "gamedata/Reward.h"
+#include "platform/controls/ProgressBars.h"
 #include "platform/motion/Animator.h"
 #include "town/screen/TownScreenEvents.h"
-#include "ui/widgets/ProgressBars.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 

@@ -1,7 +1,9 @@
 // Where live features plug into the town. Each is a manager of the session, and the town does without any of them.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/managers/ManagersHub.h"
 #include "platform/base/Callback.h"
@@ -9,6 +11,7 @@
 namespace Kavro {
 
 class BaseTownBuildingView;
+class GameSession;
 class LoadTownCurtains;
 class Node;
 
@@ -43,18 +46,17 @@ public:
     virtual LoadTownCurtains* GetCurtainsUI(const std::string& townId) = 0;
 };
 
-// The list of downloadable content, which is refreshed at each entry into the town.
-class IContentManifest : public IManager {
-public:
-    // May skip a request that follows closely on another.
-    virtual void LoadRemote() = 0;
+// What live features do each time the player comes into the town, after the town's own entry work, in the order they
+// were added: the list of downloadable content is refreshed, the gifts from friends are fetched. Rows last until the
+// game is reset.
+struct TownVisitStep {
+    std::string Name;
+    // Also when the game resumes in the town, at most once in 30 seconds.
+    bool OnResume = false;
+    std::function<void(GameSession&)> Run;
 };
 
-// The gifts from friends, which are fetched at each entry into the town and when the game resumes there.
-class IGiftsInbox : public IManager {
-public:
-    // Does nothing unless the player is logged in to the social network.
-    virtual void LoadGifts() = 0;
-};
+void AddTownVisitStep(TownVisitStep step);
+const std::vector<TownVisitStep>& TownVisitSteps();
 
 }  // namespace Kavro

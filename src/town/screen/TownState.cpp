@@ -41,19 +41,23 @@ void TownState::OnEnter() {
     ReportLoadingComplete();
 
     _gameSession.Managers.Get<InAppPurchaseGameManager>().StartInitialize();
-    if (auto* manifest = _gameSession.Managers.TryGet<IContentManifest>()) manifest->LoadRemote();
-    LoadGiftsInbox(true);
+    RunVisitSteps(true);
     TownActionQueueManager::Instance().Initialize();
 }
 
 void TownState::OnPaused(bool paused) {
-    if (!paused) LoadGiftsInbox(false);
+    if (!paused) RunVisitSteps(false);
 }
 
-void TownState::LoadGiftsInbox(bool force) {
-    if (!force && Time.unscaledTime < _endLoadInboxTime) return;
-    _endLoadInboxTime = Time.unscaledTime + InboxReloadSeconds;
-    if (auto* inbox = _gameSession.Managers.TryGet<IGiftsInbox>()) inbox->LoadGifts();
+void TownState::RunVisitSteps(bool entered) {
+    const bool resumeIsDue = entered || Time.unscaledTime >= _endLoadInboxTime;
+    if (resumeIsDue) _endLoadInboxTime = Time.unscaledTime + InboxReloadSeconds;
+
+    // A step may add another.
+    const std::vector<TownVisitStep> steps = TownVisitSteps();
+    for (const TownVisitStep& step : steps) {
+        if (entered || (step.OnResume && resumeIsDue)) Guarded([&] { step.Run(_gameSession); });
+    }
 }
 
 void TownState::OnExitTo(GameStateBase* to) {

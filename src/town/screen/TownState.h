@@ -22,7 +22,8 @@ private:
     void OnEnter() override;
     void OnPaused(bool paused) override;
     void OnExitTo(GameStateBase* to) override;
-    void LoadGiftsInbox(bool force);
+    // On entry all of them; on resuming, those that ask for it, unless they ran lately.
+    void RunVisitSteps(bool entered);
 
     std::shared_ptr<TownCore> _townCore;
     bool _playMainTheme;

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "platform/controls/ProgressBars.h"
 #include "platform/motion/Animator.h"
-#include "ui/widgets/ProgressBars.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {

@@ -1,9 +1,9 @@
 #include "tutorials/briefing/UnlockTutorials.h"
 
 #include "core/log/GameLogger.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/screens/briefing/BriefBoosters.h"
 #include "match3/screens/briefing/BriefingUI.h"
+#include "progress/items/BoosterHelper.h"
 #include "town/mates/MateHelper.h"
 #include "tutorials/framework/TutorialAnalytics.h"
 #include "tutorials/framework/TutorialCommands.h"

@@ -11,6 +11,7 @@
 #include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/screens/help/MechanicTutorialUI.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -122,7 +123,7 @@ private:
 void Match3MechanicTutorialManager::PlugIn() {
     LevelExtensions::Add(LevelExtensionStage::AfterScreen, []() -> LevelExtension* {
         // A sandbox has no windows, and nobody to remember what was shown.
-        const bool hasPlayer = Core().GameSession && !dynamic_cast<SandboxM3Context*>(Core().Context.get());
+        const bool hasPlayer = LevelSession() && !dynamic_cast<SandboxM3Context*>(Core().Context.get());
         return hasPlayer && Core().Context->ShowTutorialOnStart() ? New<Match3MechanicTutorialManager>() : nullptr;
     });
 }
@@ -146,7 +147,7 @@ std::vector<std::shared_ptr<BaseQueueAction>> Match3MechanicTutorialManager::Get
 }
 
 void Match3MechanicTutorialManager::EnqueueStartActions() {
-    auto actions = GetTutorialsOnStart(*Core().GameSession);
+    auto actions = GetTutorialsOnStart(*LevelSession());
     actions.resize(std::min(actions.size(), MaxTutorialsOnStart));
 
     for (auto& action : actions) Match3ActionQueueManager::Instance().AddAction(std::move(action));

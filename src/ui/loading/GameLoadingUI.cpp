@@ -4,11 +4,11 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/text/Language.h"
 #include "core/utils/EnumUtils.h"
+#include "platform/controls/ProgressBars.h"
 #include "platform/device/Clipboard.h"
 #include "session/GameSession.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/texts/TextId.h"
-#include "ui/widgets/ProgressBars.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ui/widgets/ProgressBars.h"
+#include "platform/controls/ProgressBars.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiBase.h"
 

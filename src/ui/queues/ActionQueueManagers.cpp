@@ -1,6 +1,9 @@
 #include "ui/queues/ActionQueueManagers.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
 #include "core/log/GameLogger.h"
 #include "core/random/RandomUtils.h"
@@ -9,7 +12,13 @@
 namespace Kavro {
 namespace {
 
-const ResetRegistration reset(ResetPhase::Game, DisposeActionQueues);
+// {queue, state}
+std::vector<std::pair<std::type_index, std::type_index>> queueStates;
+
+const ResetRegistration reset(ResetPhase::Game, [] {
+    DisposeActionQueues();
+    queueStates.clear();
+});
 
 void Note(const std::string& line) {
     GameLogger::Log(line, LogTag::BaseActionQueueManager);
@@ -110,6 +119,15 @@ void BaseActionQueueManager::CompleteCurrentAction() {
     }
     _completedActions.push_back(std::exchange(_currentAction, nullptr));
     ExecuteNextQueueAction();
+}
+
+void AddQueueState(const std::type_info& queue, const std::type_info& state) {
+    queueStates.emplace_back(queue, state);
+}
+
+bool IsQueueState(const std::type_info& queue, const GameStateBase* state) {
+    return state && std::ranges::find(queueStates, std::pair<std::type_index, std::type_index>(
+                                                       queue, typeid(*state))) != queueStates.end();
 }
 
 void DisposeActionQueues() {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -15,10 +16,14 @@
 
 namespace Kavro {
 
-// A game state derives from one of these to say which queue runs in it.
+// A game state of the town or a level derives from one of these to say which queue runs in it.
 struct ITownQueueState {};
 struct IMatch3QueueState {};
-struct IBPQueueState {};
+
+// A state of a live feature names the queue that runs in it with a row, keyed by its exact class. Rows last until the
+// game is reset.
+void AddQueueState(const std::type_info& queue, const std::type_info& state);
+bool IsQueueState(const std::type_info& queue, const GameStateBase* state);
 
 class BaseActionQueueManager : public Component, public ISubscriber<OnGameStateEnterEvent> {
 public:
@@ -76,14 +81,15 @@ private:
     std::string _lastActionGroupId;
 };
 
-// A queue that runs in the game states that derive from State. It may run before it has seen any state.
-template <class Queue, class State>
+// A queue that runs in the game states that derive from State and in those of its rows. It may run before it has seen
+// any state.
+template <class Queue, class State = void>
 class StateBoundQueueManager : public SingletonMonobeh<Queue, BaseActionQueueManager> {
 public:
     void OnEvent(const OnGameStateEnterEvent& e) override {
-        if (dynamic_cast<State*>(e.GameState)) {
+        if (RunsIn(e.GameState)) {
             OnStateEntered();
-        } else if (dynamic_cast<State*>(e.FromState)) {
+        } else if (RunsIn(e.FromState)) {
             OnStateExited();
         }
     }
@@ -93,6 +99,13 @@ protected:
     virtual void OnStateExited() { _isInState = false; }
 
 private:
+    static bool RunsIn(const GameStateBase* state) {
+        if constexpr (!std::is_void_v<State>) {
+            if (dynamic_cast<const State*>(state)) return true;
+        }
+        return IsQueueState(typeid(Queue), state);
+    }
+
     bool CanExecuteNextAction() const final { return _isInState; }
 
     bool _isInState = true;
@@ -123,7 +136,8 @@ private:
     }
 };
 
-class BPActionQueueManager final : public StateBoundQueueManager<BPActionQueueManager, IBPQueueState> {
+// Only the battle pass's own states, by their rows.
+class BPActionQueueManager final : public StateBoundQueueManager<BPActionQueueManager> {
 public:
     void OnBPStateEntered() { OnStateEntered(); }
     void OnBPStateExited() { OnStateExited(); }

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "gamedata/texts/LevelTextIds.h"
 #include "ui/texts/CommonTextIds.h"
-#include "ui/texts/LevelTextIds.h"
 #include "ui/texts/OfferTextIds.h"
 #include "ui/texts/SocialTextIds.h"
 #include "ui/texts/StoryTextIds.h"

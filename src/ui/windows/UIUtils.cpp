@@ -5,13 +5,13 @@
 
 #include "core/Constants.h"
 #include "core/text/UILocalizedTextData.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Keyframes.h"
 #include "platform/motion/Tweens.h"
 #include "platform/window/Screen.h"
-#include "ui/texts/LevelTextIds.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

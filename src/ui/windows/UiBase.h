@@ -6,10 +6,10 @@
 
 #include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
+#include "platform/window/UIScaler.h"
 #include "ui/widgets/StateViews.h"
 #include "ui/windows/UIElement.h"
 #include "ui/windows/UIEvents.h"
-#include "ui/windows/UIScaler.h"
 
 namespace Kavro {
 

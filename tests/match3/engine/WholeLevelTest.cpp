@@ -28,6 +28,16 @@ TEST(WholeLevel, MixedLevelsEndCleanlyUnderRecklessPlay) {
     }
 }
 
+TEST(WholeLevel, ALevelThatAsksForAnImpossibleBoardIsRefusedForItsReason) {
+    const Match3LevelsData levels =
+        CompileLevels("level 1\n goal pieces 9\n at 8,0 = gold:2x1\n\nlevel 2\n goal pieces 9\n");
+
+    const RunOutcome refused = PlayLevel(levels.Levels.at(1).GetLevelStructure(), {}).Outcome;
+    EXPECT_EQ(refused.Result, RunResult::refused);
+    EXPECT_THAT(refused.Fault, testing::HasSubstr("past the board"));
+    EXPECT_EQ(PlayLevel(levels.Levels.at(2).GetLevelStructure(), {}).Outcome.Fault, "");
+}
+
 TEST_F(BoardTest, TheBotNoticesABoardThatRestsAgainstTheRules) {
     Play("goal webs\nat 0,8 = web\nat 3,0 = red\nat 4,0 = red\nat 5,0 = blue");
     ASSERT_EQ(BoardProbe::FindContradictions(), "");

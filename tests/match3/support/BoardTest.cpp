@@ -26,7 +26,7 @@ void BoardTest::Load(const std::string& source) {
     const bool hasGoal = source.find("goal ") != std::string::npos;
     _levels.push_back(CompileLevels((hasGoal ? "level 1\n" : "level 1\ngoal ice 999\n") + source));
 
-    M3Core::Create(session, *_levels.back().GetLevelStructure(1),
+    M3Core::Create(services, *_levels.back().GetLevelStructure(1),
                    context ? context
                            : std::make_shared<SandboxM3Context>(LevelInfo(1, "saga", 1), std::vector<BoosterId>{},
                                                                 nullptr, seed, 1.0f));

@@ -23,6 +23,7 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitCell.h"
 #include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/LevelServices.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 
@@ -88,8 +89,8 @@ protected:
     // Set these before Load or Play.
     std::uint32_t seed = 1;
     bool withViews = false;
-    GameSession* session = nullptr;
-    std::shared_ptr<BaseM3Context> context;  // In place of a sandbox context with the seed above.
+    std::shared_ptr<LevelServices> services;  // None: a bare board, with no player.
+    std::shared_ptr<BaseM3Context> context;   // In place of a sandbox context with the seed above.
 
 private:
     std::vector<Match3LevelsData> _levels;

@@ -10,6 +10,7 @@
 #include "core/time/TimeHelper.h"
 #include "core/utils/Parsing.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "match3/engine/chips/ColorModels.h"
 #include "match3/engine/chips/LeveledModels.h"
 #include "match3/engine/goals/LevelTaskProgress.h"
@@ -30,7 +31,6 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 #include "match3/mechanics/toads/ChipModelToad.h"
 #include "match3/mechanics/webs/WebModels.h"
-#include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -41,7 +41,7 @@ constexpr float LineFlightDuration = 0.8f;
 const std::string& Parameter(const LevelTaskData& data, const std::string& name) {
     const auto found = data.Parameters.find(name);
     if (found == data.Parameters.end()) {
-        throw std::out_of_range(fmt::format("the goal {} has no parameter \"{}\"", data.RawType, name));
+        throw LevelRefused(fmt::format("the goal {} has no parameter \"{}\"", data.RawType, name));
     }
     return found->second;
 }
@@ -129,8 +129,7 @@ struct LevelTaskProgress_RemovePiece final : Goal {
 struct LevelTaskProgress_RemoveColorPiece final : Goal {
     explicit LevelTaskProgress_RemoveColorPiece(const LevelTaskData& data)
         : Goal(data), Color(static_cast<ChipColor>(CommonUtils::GetInt(Parameter(data, "color")))) {
-        if (!Common::IsColorChipType(static_cast<int>(Color)))
-            throw std::out_of_range("the colour goal has no such colour");
+        if (!Common::IsColorChipType(static_cast<int>(Color))) throw LevelRefused("the colour goal has no such colour");
     }
 
     ChipColor GetColor() const override { return Color; }
@@ -153,7 +152,7 @@ struct LevelTaskProgress_RemoveBonus final : Goal {
         if (name == "blast") return BonusType::BLAST;
         if (name == "star") return BonusType::STAR;
         if (name == "lightning") return BonusType::LIGHTNING;
-        throw std::invalid_argument("Uknown bonusType: " + name);
+        throw LevelRefused("Uknown bonusType: " + name);
     }
 
     const std::string& BonusName() const { return Parameter(TaskData, "bonusType"); }
@@ -391,8 +390,7 @@ constexpr GoalKind GoalKinds[] = {
 std::unique_ptr<LevelTaskProgressBase> LevelTaskProgressBase::CreateLevelTaskProgress(const ILevelStructure& level,
                                                                                       const LevelTaskData& taskData) {
     const auto* kind = std::ranges::find(GoalKinds, taskData.Type, &GoalKind::Type);
-    if (kind == std::end(GoalKinds))
-        throw std::invalid_argument(fmt::format("Uknown LevelTaskType: {}", taskData.Type));
+    if (kind == std::end(GoalKinds)) throw LevelRefused(fmt::format("Uknown LevelTaskType: {}", taskData.Type));
 
     std::unique_ptr<LevelTaskProgressBase> goal = kind->Create(taskData);
     goal->_look = &kind->Look;

@@ -7,8 +7,8 @@
 
 #include "gamedata/GameEnums.h"
 #include "gamedata/levels/LevelTaskData.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "match3/engine/processes/LogicProcess.h"
-#include "ui/texts/LevelTextIds.h"
 
 namespace Kavro {
 class ILevelStructure;

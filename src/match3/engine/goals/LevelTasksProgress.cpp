@@ -5,9 +5,9 @@
 
 #include "core/text/UILocalizedTextData.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
-#include "ui/texts/LevelTextIds.h"
 
 namespace Kavro::Match3 {
 

@@ -13,7 +13,6 @@
 
 namespace Kavro {
 class GameData;
-class GameSession;
 class PlayerProgress;
 class Sprite;
 enum class OfferType;
@@ -22,7 +21,6 @@ enum class OfferType;
 namespace Kavro::Match3 {
 
 class LevelScreen;
-class Match3GameStatistics;
 class MateData;
 
 class BaseM3Context {
@@ -43,10 +41,6 @@ public:
 
     // Opens the level's HUD and windows, once the board is built. The screen is made with New<T>().
     virtual LevelScreen* CreateScreen();
-
-    virtual void OnLevelWon(GameSession&, Match3GameStatistics&) {}
-    virtual void OnLevelFinished(GameSession&, Match3GameStatistics&, std::optional<std::string> /*buildingId*/,
-                                 bool /*playNextLevelAfterExit*/) {}
 
     const Kavro::LevelInfo LevelInfo;
     const std::vector<BoosterId> SelectedBoosters;

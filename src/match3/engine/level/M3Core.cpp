@@ -12,7 +12,7 @@
 #include "match3/engine/input/SwapChip.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelExtension.h"
-#include "match3/engine/level/LevelReporting.h"
+#include "match3/engine/level/LevelResult.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
@@ -26,7 +26,6 @@
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/timebombs/TimeBombManager.h"
 #include "match3/mechanics/toads/ToadManager.h"
-#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 
@@ -117,10 +116,7 @@ void M3Core::OnPreDefeat(DefeatReason reason) {
 
 void M3Core::GameFinishedPlayerWin() {
     GameStatistics->GameResultState = Match3GameResult::PlayerWin;
-    if (GameSession) {
-        AnalyticsHelper::OnLevelWon(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this));
-        Context->OnLevelWon(*GameSession, *GameStatistics);
-    }
+    GlobalEventManager::Publish(Match3LevelEndedEvent{MakeLevelResult(*this)});
     Screen->EnqueueWinFinish();
     GlobalEventManager::Publish(Match3WonEvent{Context.get()});
 }
@@ -128,18 +124,13 @@ void M3Core::GameFinishedPlayerWin() {
 void M3Core::GameFinishedPlayerLose() {
     GameStatistics->GameResultState = Match3GameResult::PlayerLose;
     GlobalEventManager::Publish(Match3DefeatedEvent{});
-    if (GameSession) {
-        AnalyticsHelper::OnLevelLose(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this), false);
-    }
+    GlobalEventManager::Publish(Match3LevelEndedEvent{MakeLevelResult(*this)});
 }
 
 void M3Core::GameFinishedPlayerExited() {
     GameStatistics->GameResultState = Match3GameResult::PlayerExit;
     GlobalEventManager::Publish(Match3ExitedEvent{});
-    if (GameSession) {
-        AnalyticsHelper::OnLevelLose(GameSession->PlayerProgress(), Context->LevelInfo, MakeLevelReport(*this), true);
-        AnalyticsHelper::OnLevelExited(GameSession->PlayerProgress(), Context->LevelInfo);
-    }
+    GlobalEventManager::Publish(Match3LevelEndedEvent{MakeLevelResult(*this)});
 }
 
 std::vector<std::string> M3Core::OnGui() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "match3/engine/processes/Match3ProcessManager.h"
 
 namespace Kavro {
-class GameSession;
 class ILevelStructure;
 class IRandom;
 class TemplatesData;
@@ -23,14 +23,15 @@ namespace Kavro::Match3 {
 class BaseM3Context;
 class Cell;
 class LevelExtension;
+class LevelServices;
 enum class LevelExtensionStage;
 
 class M3Core {
 public:
     // Builds the level and makes it the running one. Throws when one is running already, and when the level's data
     // is broken; nothing of the new level is left then. The level structure must outlive the core.
-    // Tools and tests may pass no session: such a level has no design data, inventory or A/B tests.
-    static M3Core& Create(Kavro::GameSession* session, const ILevelStructure& level,
+    // Tools and tests may pass no services: such a level has no player, design data, inventory or A/B tests.
+    static M3Core& Create(std::shared_ptr<LevelServices> services, const ILevelStructure& level,
                           std::shared_ptr<BaseM3Context> context);
 
     static M3Core& Instance() { return _instance ? *_instance : ThrowNoInstance(); }
@@ -74,7 +75,7 @@ public:
 
     const std::vector<LevelExtension*>& Extensions() const { return _extensions; }
 
-    Kavro::GameSession* const GameSession;
+    LevelServices& Services;
     const ILevelStructure& LevelStructure;
     const std::shared_ptr<BaseM3Context> Context;
     float DifficultyChance = 0;  // How often spawners avoid the colours that they have just made.
@@ -128,7 +129,10 @@ public:
     class LevelScreen* Screen = nullptr;
 
 private:
-    M3Core(Kavro::GameSession* session, const ILevelStructure& level, std::shared_ptr<BaseM3Context> context);
+    M3Core(std::shared_ptr<LevelServices> services, const ILevelStructure& level,
+           std::shared_ptr<BaseM3Context> context);
+
+    static std::shared_ptr<LevelServices> DefaultServices();
 
     [[noreturn]] static M3Core& ThrowNoInstance();
 
@@ -141,6 +145,7 @@ private:
 
     static inline M3Core* _instance = nullptr;
 
+    std::shared_ptr<LevelServices> _services;
     std::vector<LevelExtension*> _extensions;
 };
 
@@ -179,6 +184,12 @@ inline int CurrentFrame() {
 void RequestFall();        // Has the board look for chips that can fall.
 void RequestMatchCheck();  // Has the whole board searched for matches.
 void RequestSettle();      // Both.
+
+// The design data of a level asks for a board that can't be built. Any other error while building one is a fault.
+class LevelRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Refuses the level that is being built, naming it and the cell at fault.
 [[noreturn]] void RefuseLevel(IPoint cell, const std::string& fault);

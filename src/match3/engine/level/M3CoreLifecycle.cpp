@@ -1,6 +1,8 @@
 // How a level comes into being and ends. The order here decides the order of random draws, so it must not change.
 #include "match3/engine/level/M3Core.h"
 
+#include "gamedata/GameData.h"
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -18,9 +20,11 @@
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelExtension.h"
 #include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/LevelServices.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/matching/MatchMode.h"
 #include "match3/engine/setup/ChipGeneratorManager.h"
 #include "match3/engine/setup/LevelInitializeHelper.h"
 #include "match3/engine/tuning/Match3Constants.h"
@@ -56,9 +60,6 @@
 #include "match3/mechanics/webs/SpiderWebManagers.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
-#include "progress/abtests/ABTestHelper.h"
-#include "progress/analytics/LevelAnalytics.h"
-#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -75,32 +76,42 @@ const ResetRegistration reset(ResetPhase::Game, [] {
 // Later than the rest, since windows may still point into the level while they are destroyed.
 const ResetRegistration resetMemory(ResetPhase::Services, M3Core::FreeDisposed);
 
-IRandom* CreateRandom(const GameSession* session, std::uint32_t seed) {
-    if (!session || ABTestHelper::IsOldRandomAlgorithm(session->GameData, session->PlayerProgress())) {
-        return New<HashRandom>(seed);
-    }
+IRandom* CreateRandom(const LevelServices& services, std::uint32_t seed) {
+    if (services.UsesOldRandom()) return New<HashRandom>(seed);
     return New<XoroshiroRandom>(seed);
 }
 
 }  // namespace
 
-M3Core::M3Core(Kavro::GameSession* session, const ILevelStructure& level, std::shared_ptr<BaseM3Context> context)
-    : GameSession(session), LevelStructure(level), Context(std::move(context)) {}
+M3Core::M3Core(std::shared_ptr<LevelServices> services, const ILevelStructure& level,
+               std::shared_ptr<BaseM3Context> context)
+    : Services(services ? *services : *DefaultServices()),
+      LevelStructure(level),
+      Context(std::move(context)),
+      _services(std::move(services)) {}
+
+std::shared_ptr<LevelServices> M3Core::DefaultServices() {
+    static const auto bare = std::make_shared<LevelServices>();
+    return bare;
+}
 
 M3Core::~M3Core() = default;
 
-M3Core& M3Core::Create(Kavro::GameSession* session, const ILevelStructure& level,
+M3Core& M3Core::Create(std::shared_ptr<LevelServices> services, const ILevelStructure& level,
                        std::shared_ptr<BaseM3Context> context) {
     GameLogger::Log(fmt::format(">>> {} seed: {}", level.LevelId(), context->Seed));
     if (_instance) throw std::logic_error("Match3 core double creation");
 
     // Registered before it is built, because models reach their managers through the instance.
-    runningCore.reset(new M3Core(session, level, std::move(context)));
+    runningCore.reset(new M3Core(std::move(services), level, std::move(context)));
     _instance = runningCore.get();
-    AnalyticsHelper::SetLevelRunning(true);
+    _instance->Services.OnLevelRunning(true);
 
     try {
         _instance->Build();
+    } catch (const LevelRefused& refusal) {
+        _instance->Dispose();
+        throw LevelRefused(fmt::format("Level {} can't be played: {}", level.LevelId(), refusal.what()));
     } catch (const std::exception& fault) {
         _instance->Dispose();
         throw std::runtime_error(fmt::format("Level {} can't be played: {}", level.LevelId(), fault.what()));
@@ -113,12 +124,13 @@ M3Core& M3Core::ThrowNoInstance() {
 }
 
 void RefuseLevel(IPoint cell, const std::string& fault) {
-    throw std::runtime_error(fmt::format("cell ({}, {}): {}", cell.X, cell.Y, fault));
+    throw LevelRefused(fmt::format("cell ({}, {}): {}", cell.X, cell.Y, fault));
 }
 
 void M3Core::Build() {
-    if (GameSession) DifficultyChance = GetDifficiltyChance(GameSession->GameData.Templates(), Context->LevelInfo);
-    Random = CreateRandom(GameSession, Context->Seed);
+    if (const GameData* gameData = Services.Data())
+        DifficultyChance = GetDifficiltyChance(gameData->Templates(), Context->LevelInfo);
+    Random = CreateRandom(Services, Context->Seed);
     GameStatistics = New<Match3GameStatistics>();
 
     CreateBoard();
@@ -193,7 +205,7 @@ void M3Core::CreatePlayManagers() {
 
     HourglassManager = New<class HourglassManager>(*Grid, level);
 
-    MatesManager = New<class MatesManager>(GameSession ? &GameSession->GameData : nullptr, Context->Mate.get());
+    MatesManager = New<class MatesManager>(Services.Data(), Context->Mate.get());
 
     FrameManager = New<class FrameManager>();
     ProcessManager = New<Match3ProcessManager>();
@@ -218,7 +230,7 @@ void M3Core::CreatePlayManagers() {
 
     RavenManager = New<class RavenManager>(Context->Seed);
 
-    if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(*GameSession);
+    if (Context->IsValidForPrizePiece()) PrizePieceManager = New<class PrizePieceManager>(Services.GetPrizePieceOdds());
 
     TurnsManager = New<class TurnsManager>(level.GetMovesCount(), Context->TurnsModificator);
     LevelTasksProgress = New<class LevelTasksProgress>(level);
@@ -260,7 +272,7 @@ void M3Core::Dispose() {
     Guarded([this] { DisposeManagers(); });
 
     _instance = nullptr;
-    AnalyticsHelper::SetLevelRunning(false);
+    Services.OnLevelRunning(false);
     disposedCores.push_back(std::move(runningCore));
 }
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "gamedata/GameEnums.h"
+#include "gamedata/levels/LevelOutcome.h"
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/level/LevelEnums.h"
-#include "progress/levels/LevelEvents.h"
 
 namespace Kavro::Match3 {
 
@@ -27,6 +27,9 @@ struct Match3InputEnableEvent {
 
 struct Match3FieldStableEvent {};
 struct TurnCountChangedEvent {};
+
+// The player's stock of items changed during the level, so that a trick may have become affordable or not.
+struct Match3StockChangedEvent {};
 
 struct Match3PredefeatedEvent {
     DefeatReason Reason;

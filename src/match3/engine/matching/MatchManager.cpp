@@ -9,11 +9,11 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/matching/MatchMode.h"
 #include "match3/engine/matching/MatchSteps.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/bonuses/VioletExplosion.h"
 #include "match3/mechanics/falling/FallManager.h"
-#include "progress/abtests/ABTestHelper.h"
 
 namespace Kavro::Match3 {
 namespace {

@@ -4,9 +4,10 @@
 #include "match3/engine/chips/LogicFactory.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitCell.h"
+#include "match3/engine/level/LevelServices.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/engine/tuning/Timings.h"
-#include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -99,7 +100,7 @@ void HandleMatchMerge_LogicProcess::CreateBonus(Cell* cell) {
     for (const ChipState state : StatesOfNewBonus) _bonusChip->States.GetStateObjectByType(state).Add();
 
     GlobalEventManager::Publish(Match3ChipBonusCreatedEvent{_bonusChip->TopModel()});
-    AnalyticsHelper::OnLevelBoosterCreated(merge.Booster);
+    Core().Services.OnBoosterCreated(merge.Booster);
 }
 
 void HandleMatchMerge_LogicProcess::DoOnExit() {

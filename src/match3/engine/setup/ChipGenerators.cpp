@@ -76,19 +76,19 @@ GeneratorByWeights::GeneratorByWeights(const ILevelStructure& level) {
         _typesByWeights.emplace_back(static_cast<int>(color), weight);
     }
     if (_typesByWeights.empty() || !Common::IsColorChipType(_typesByWeights.back().first)) {
-        throw std::runtime_error("it must have from 1 to 7 colours");
+        throw LevelRefused("it must have from 1 to 7 colours");
     }
 
     _typesByWeights.emplace_back(Common::UNBREAKABLE_TYPE, level.GetUnbreakableWeight());
     _typesByWeights.emplace_back(Common::VIOLET_GEM, level.GetVioletGenWeight());
     int kindCount = 0;
     for (const auto& [type, weight] : _typesByWeights) {
-        if (!std::isfinite(weight) || weight < 0) throw std::runtime_error("its weights must be 0 or more");
+        if (!std::isfinite(weight) || weight < 0) throw LevelRefused("its weights must be 0 or more");
 
         _sumWeights += weight;
         if (weight > 0) ++kindCount;
     }
-    if (kindCount < 2) throw std::runtime_error("with one kind of chip its cascades would never end");
+    if (kindCount < 2) throw LevelRefused("with one kind of chip its cascades would never end");
 }
 
 int GeneratorByWeights::GetRandomTypeByWeights(std::span<const int> excludedTypes) const {

@@ -5,7 +5,7 @@
 #include "platform/draw/Mask.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
-#include "ui/windows/UIScaler.h"
+#include "platform/window/UIScaler.h"
 
 namespace Kavro::Match3 {
 

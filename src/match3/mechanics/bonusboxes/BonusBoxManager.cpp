@@ -6,11 +6,12 @@
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/chips/LogicFactory.h"
 #include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/LevelServices.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/tuning/Timings.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
 #include "match3/mechanics/common/Elements.h"
-#include "progress/analytics/LevelAnalytics.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -85,7 +86,7 @@ bool BonusBoxGenerateBonus_LogicProcess::CheckPreconditions() {
 void BonusBoxGenerateBonus_LogicProcess::DoOnEnter() {
     _newModel = LogicFactory::CreateBonusModel(_chip, _bonusType, static_cast<ChipColor>(_chip->GetMatchingValue()));
     Pin(*_chip);
-    AnalyticsHelper::OnLevelBonusBoxBoosterCreated(BoosterOf(_bonusType));
+    Core().Services.OnBonusBoxBoosterCreated(BoosterOf(_bonusType));
 }
 
 void BonusBoxGenerateBonus_LogicProcess::DoOnExit() {

@@ -3,7 +3,8 @@
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/grid/Grid.h"
-#include "progress/analytics/LevelAnalytics.h"
+#include "match3/engine/level/LevelServices.h"
+#include "match3/engine/level/M3Core.h"
 
 namespace Kavro::Match3 {
 
@@ -35,7 +36,7 @@ bool IsNeighbourHittableThrough(const ChipModelBase& layer, IPoint hitPosition, 
 }
 
 void CountBlockerHit(std::string_view blockerId) {
-    AnalyticsHelper::OnLevelBlockerHitted(blockerId);
+    Core().Services.OnBlockerHit(blockerId);
 }
 
 }  // namespace Kavro::Match3

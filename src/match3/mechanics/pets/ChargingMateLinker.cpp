@@ -7,12 +7,12 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/mechanics/pets/MateData.h"
+#include "platform/controls/ProgressBars.h"
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
-#include "ui/widgets/ProgressBars.h"
 
 namespace Kavro::Match3 {
 

@@ -5,8 +5,8 @@
 
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
+#include "gamedata/texts/LevelTextIds.h"
 #include "match3/engine/tuning/Match3Constants.h"
-#include "ui/texts/TextId.h"
 
 namespace Kavro::Match3 {
 

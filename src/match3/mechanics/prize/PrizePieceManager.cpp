@@ -3,9 +3,6 @@
 #include <algorithm>
 
 #include "core/random/RandomUtils.h"
-#include "core/time/TimeHelper.h"
-#include "core/utils/Parsing.h"
-#include "gamedata/TemplatesData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
@@ -17,26 +14,12 @@
 #include "match3/engine/tuning/Timings.h"
 #include "match3/mechanics/common/Elements.h"
 #include "match3/mechanics/pets/MatesManager.h"
-#include "progress/collections/CollectionHelper.h"
-#include "progress/items/RewardHelper.h"
-#include "progress/levels/Match3LevelsHelper.h"
-#include "progress/town/BuildingsHelper.h"
-#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 
 namespace {
 
 constexpr IPoint BoardCenter{4, 4};
-constexpr int BackupLivesSeconds = 1800;
-
-int IntSetting(const GameData& gameData, GameSettingId id) {
-    return CommonUtils::GetInt(gameData.Templates().GetGameSetting(id));
-}
-
-float FloatSetting(const GameData& gameData, GameSettingId id) {
-    return CommonUtils::GetFloat(gameData.Templates().GetGameSetting(id));
-}
 
 // The chips of the move's best match, wherever they stand before it.
 std::vector<Chip*> GetMatchedChipsForMove(Move move) {
@@ -51,22 +34,6 @@ std::vector<Chip*> GetMatchedChipsForMove(Move move) {
 }
 
 }  // namespace
-
-float PrizePieceHelper::CalculateDropChance(const GameData& gameData, const PlayerProgress& progress) {
-    const PrizePieceState& state = progress.PrizePieceState;
-    if (state.NeverDropped()) return 1;
-
-    // The device's clock may have been set back.
-    const auto elapsed = static_cast<float>(TimeHelper::NowTotalSeconds() - state.LastDropTime);
-    const float period = FloatSetting(gameData, GameSettingId::PrizePiecePeriod);
-    const float ripeness = elapsed >= period ? 1 : std::max(elapsed / period, 0.0f);
-
-    const int threshold = IntSetting(gameData, GameSettingId::PrizePieceAttemptThreshold);
-    const bool isOverdue = threshold >= 1 && state.Attempts >= threshold;
-    return ripeness * ripeness *
-           FloatSetting(gameData,
-                        isOverdue ? GameSettingId::PrizePieceFinalChance : GameSettingId::PrizePieceStartChance);
-}
 
 Chip* PrizePieceHelper::FindChipInitial() {
     const Grid& grid = *Core().Grid;
@@ -99,20 +66,13 @@ Chip* PrizePieceHelper::FindChipHard() {
     return chips.empty() ? nullptr : RandomUtils::GetRandomElementFromList(random, chips);
 }
 
-PrizePieceManager::PrizePieceManager(GameSession& session) : _gameSession(session) {
-    const int completed = Match3LevelsHelper::GetCompletedSagaLevelCount(session.PlayerProgress());
-    _isEasyLevelCompleted = completed >= IntSetting(session.GameData, GameSettingId::PrizePieceStartLevelEasy);
-    _isHardLevelCompleted = completed >= IntSetting(session.GameData, GameSettingId::PrizePieceStartLevelHard);
-}
-
 void PrizePieceManager::OnLevelLoaded() {
     if (IsFeatureAllowed() && IsLevelStructureAllowed() && !Core().MatesManager->AnyExists())
         _targetChip = GeneratePrizeChip();
 }
 
 bool PrizePieceManager::IsFeatureAllowed() const {
-    return CommonUtils::GetBool(_gameSession.GameData.Templates().GetGameSetting(GameSettingId::IsPrizePieceEnabled)) &&
-           _isEasyLevelCompleted && Match3LevelsHelper::IsSagaGroup(Core().Context->LevelInfo.LevelGroup);
+    return _odds.IsAllowed;
 }
 
 // A pet would take the panel's place, and a web could swallow the chip.
@@ -123,15 +83,12 @@ bool PrizePieceManager::IsLevelStructureAllowed() const {
 }
 
 Chip* PrizePieceManager::GeneratePrizeChip() const {
-    const GameData& gameData = _gameSession.GameData;
-    const PlayerProgress& progress = _gameSession.PlayerProgress();
-    if (progress.PrizePieceState.NeverDropped()) return PrizePieceHelper::FindChipInitial();
+    if (_odds.NeverDropped) return PrizePieceHelper::FindChipInitial();
 
     HashRandom random(Core().Context->Seed);
-    if (random.NextDouble() >= PrizePieceHelper::CalculateDropChance(gameData, progress)) return nullptr;
+    if (random.NextDouble() >= _odds.DropChance) return nullptr;
 
-    const bool isHard = _isHardLevelCompleted &&
-                        random.NextDouble() < FloatSetting(gameData, GameSettingId::PrizePieceConvertBlockerChance);
+    const bool isHard = _odds.IsHardLevelCompleted && random.NextDouble() < _odds.ConvertBlockerChance;
     return isHard ? PrizePieceHelper::FindChipHard() : PrizePieceHelper::FindChipEasy();
 }
 
@@ -147,51 +104,6 @@ bool PrizePieceManager::PrizePieceDropped() const {
 
 void PrizePieceManager::CollectPrizePiece() {
     if (std::exchange(_targetChip, nullptr)) Core().GameStatistics->PrizePieceCollected = true;
-}
-
-std::vector<Reward> PrizePieceManager::GenerateRewards(const std::string& buildingId,
-                                                       std::span<const Reward> winRewards) {
-    const GameData& gameData = _gameSession.GameData;
-    PlayerProgress& progress = _gameSession.PlayerProgress();
-    HashRandom random(Core().Context->Seed);
-
-    std::vector<Reward> rewards =
-        RandomUtils::GetRandomWithWeight(random, gameData.Templates().GetPrizePieceRandomRewardsWithProbabilities());
-    const auto add = [&rewards](const std::optional<Reward>& reward) {
-        if (reward) rewards.push_back(*reward);
-    };
-
-    add(RewardHelper::ReplaceWithBackupReward({RewardType::PuzzlePiece, "0", 1}, gameData, progress,
-                                              Reward(RewardType::InfiniteLives, "0", BackupLivesSeconds)));
-
-    std::vector<std::string> winMaterials;
-    for (const Reward& reward : winRewards) {
-        if (reward.Type == RewardType::Item) winMaterials.push_back(reward.Id);
-    }
-    AdditionalReward.reset();
-    if (const auto material = BuildingsHelper::GetPrizePieceMaterial(gameData, progress, buildingId, winMaterials)) {
-        AdditionalReward = Reward(RewardType::Item, *material, std::min(random.NextRange(1, 3), 2));
-    }
-    add(AdditionalReward);
-
-    if (CollectionHelper::IsUnlocked(gameData, progress)) {
-        add(CollectionHelper::GenerateOfferCollectionReward(gameData, progress, 1, CollectionItemType::item_active_1));
-    }
-    return rewards;
-}
-
-std::vector<Reward> PrizePieceManager::ReplaceWinRewards(const std::string& buildingId,
-                                                         std::span<const Reward> winRewards) const {
-    std::vector<Reward> rewards(winRewards.begin(), winRewards.end());
-    const BuildingTemplate* building = _gameSession.GameData.Templates().GetBuildingTemplate(buildingId);
-    if (!AdditionalReward || !building || building->GeneratesMaterials.empty()) return rewards;
-
-    HashRandom random(Core().Context->Seed);
-    for (Reward& reward : rewards) {
-        if (reward.Type != RewardType::Item || reward.Id != AdditionalReward->Id) continue;
-        reward.Id = RandomUtils::GetRandomElementFromList(random, building->GeneratesMaterials);
-    }
-    return rewards;
 }
 
 ActivatePrizePiece_LogicProcess::ActivatePrizePiece_LogicProcess(Chip* targetChip)

@@ -1,29 +1,19 @@
 // The prize piece: now and then a gift lands on one chip of a level. Destroying that chip collects it, and winning the
-// level then pays extra rewards. Every draw comes from the level's seed, not from the level's own random source.
+// level then pays extra rewards (match3/screens/level/PrizePieceRewards.h). Every draw comes from the level's seed,
+// not from the level's own random source.
 #pragma once
 
 #include <optional>
-#include <span>
-#include <string>
-#include <vector>
 
 #include "gamedata/Reward.h"
+#include "match3/engine/level/LevelServices.h"
 #include "match3/engine/processes/LogicProcess.h"
-
-namespace Kavro {
-class GameData;
-class GameSession;
-class PlayerProgress;
-}  // namespace Kavro
 
 namespace Kavro::Match3 {
 
 class Chip;
 
 namespace PrizePieceHelper {
-
-// It grows with the square of the time since the last drop.
-float CalculateDropChance(const GameData& gameData, const PlayerProgress& progress);
 
 // Each is null when no chip will do.
 Chip* FindChipInitial();  // The very middle of the board.
@@ -34,7 +24,7 @@ Chip* FindChipHard();     // An obstacle.
 
 class PrizePieceManager {
 public:
-    explicit PrizePieceManager(GameSession& session);
+    explicit PrizePieceManager(const PrizePieceOdds& odds) : _odds(odds) {}
 
     // Decides whether the piece drops, and onto which chip.
     void OnLevelLoaded();
@@ -51,21 +41,14 @@ public:
 
     void CollectPrizePiece();
 
-    // For a level won with the piece, in this order. The second swaps any of the level's own rewards that the prize
-    // repeats.
-    std::vector<Reward> GenerateRewards(const std::string& buildingId, std::span<const Reward> winRewards);
-    std::vector<Reward> ReplaceWinRewards(const std::string& buildingId, std::span<const Reward> winRewards) const;
-
-    std::optional<Reward> AdditionalReward;  // The building material among the prize's rewards.
+    std::optional<Reward> AdditionalReward;  // The building material among the prize's rewards, once they are drawn.
 
 private:
     bool IsFeatureAllowed() const;
     bool IsLevelStructureAllowed() const;
     Chip* GeneratePrizeChip() const;
 
-    GameSession& _gameSession;
-    bool _isEasyLevelCompleted;
-    bool _isHardLevelCompleted;
+    PrizePieceOdds _odds;
     Chip* _targetChip = nullptr;
 };
 

@@ -4,13 +4,13 @@
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelScreen.h"
+#include "match3/engine/level/LevelServices.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/mechanics/tricks/Tricks.h"
-#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 
@@ -23,10 +23,7 @@ const Chip* FindTarget(TrickId trickId) {
 }
 
 bool IsAtHand(TrickId trickId) {
-    GameSession* session = Core().GameSession;
-    if (session && !Core().Context->IsTrickUnlocked(session->PlayerProgress(), session->GameData, trickId))
-        return false;
-    return TrickFactory::Create(trickId)->IsAffordable();
+    return Core().Services.IsTrickUnlocked(trickId) && TrickFactory::Create(trickId)->IsAffordable();
 }
 
 class ShowTrickHint_LogicProcess final : public ImmediateProcessBase {

@@ -3,7 +3,6 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "match3/engine/level/Match3Events.h"
-#include "progress/items/ItemEvents.h"
 
 namespace Kavro::Match3 {
 
@@ -12,7 +11,7 @@ class ReusableObject;
 class TrickHintManager : public ISubscriber<SelectTrickEvent>,
                          public ISubscriber<DeselectTrickEvent>,
                          public ISubscriber<TurnCountChangedEvent>,
-                         public ISubscriber<ItemCountChangedEvent> {
+                         public ISubscriber<Match3StockChangedEvent> {
 public:
     static constexpr int ENABLE_HINT_TURNS = 3;
 
@@ -27,7 +26,7 @@ public:
     void OnEvent(const SelectTrickEvent& event) override;
     void OnEvent(const DeselectTrickEvent&) override;
     void OnEvent(const TurnCountChangedEvent&) override { UpdateHint(); }
-    void OnEvent(const ItemCountChangedEvent&) override { UpdateHint(); }
+    void OnEvent(const Match3StockChangedEvent&) override { UpdateHint(); }
 
     Handle<ReusableObject> Fx;  // The mark on the board.
 };

@@ -9,15 +9,12 @@
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/grid/Walls.h"
 #include "match3/engine/input/InputManager.h"
+#include "match3/engine/level/LevelServices.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/tricks/TrickSteps.h"
-#include "progress/analytics/AnalyticsHelper.h"
-#include "progress/commands/CommandProcessor.h"
-#include "progress/levels/LevelCommands.h"
-#include "session/GameSession.h"
 
 namespace Kavro::Match3 {
 
@@ -82,8 +79,7 @@ public:
 }  // namespace
 
 bool BaseTrick::IsAffordable() const {
-    GameSession* session = Core().GameSession;
-    return !session || session->CommandProcessor().CheckFast(UseTrickCommand(Id));
+    return Core().Services.CanPayForTrick(Id);
 }
 
 void BaseTrick::SetUseTrick() {
@@ -91,7 +87,7 @@ void BaseTrick::SetUseTrick() {
 }
 
 void BaseTrick::Pay() const {
-    if (GameSession* session = Core().GameSession) session->CommandProcessor().Execute(UseTrickCommand(Id));
+    Core().Services.PayForTrick(Id);
     Core().OnGridStableManagers->OnTrickUsed();
 }
 
@@ -100,14 +96,14 @@ void BaseTrick::Report() const {
     constexpr std::array UseCounters{Trick1Used, Trick2Used, Trick3Used, Trick4Used};
     Analytics().IncrementVar(UseCounters.at(static_cast<size_t>(Id)));
 
-    if (GameSession* session = Core().GameSession) {
-        AnalyticsHelper::OnTrickUsed(session->GameData, session->PlayerProgress(), Id);
-    }
+    Core().Services.OnTrickUsed(Id);
 }
 
 void TrickGlove::SetUseTrick() {
+    // Leaving the common state clears the selection; the chip the player had picked stays picked.
+    const IPoint selected = Core().InputManager->SelectedChip();
     Core().InputManager->SetInputStateUseTrickGlove(this);
-    if (!Core().InputManager->SelectedChip().IsNAN()) Start<SetSelectedChip_LogicProcess>(IPoint::NaN);
+    if (!selected.IsNAN()) Start<SetSelectedChip_LogicProcess>(selected);
 }
 
 bool TrickGlove::CanUseTrick(const Grid& grid, IPoint pos1, IPoint pos2) const {

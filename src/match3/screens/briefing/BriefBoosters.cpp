@@ -4,10 +4,10 @@
 
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/time/TimeHelper.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/screens/common/ScreenParts.h"
 #include "match3/screens/purchase/BuyTrickUI.h"
 #include "progress/PlayerProgress.h"
+#include "progress/items/BoosterHelper.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
 

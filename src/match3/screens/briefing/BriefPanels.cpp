@@ -2,8 +2,8 @@
 
 #include "core/Constants.h"
 #include "gamedata/levels/ILevelStructure.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "platform/templates/Template.h"
+#include "progress/items/BoosterHelper.h"
 #include "session/GameSession.h"
 #include "ui/rewards/RewardSlot.h"
 

@@ -8,6 +8,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/utils/Parsing.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/briefing/BriefBoosters.h"
 #include "match3/screens/briefing/BriefPanels.h"
@@ -134,7 +135,8 @@ void BriefingUI::InitializeBackground(const std::string& icon) {
 }
 
 void BriefingUI::InitializeBase() {
-    if (const auto hint = BoosterHelper::GetBoosterUseHint(Session().PlayerProgress(), Session().GameData))
+    if (const auto hint = BoosterHelper::GetBoosterUseHint(Session().PlayerProgress(), Session().GameData,
+                                                           Match3::M3Core::IsMatch3()))
         _boostersPanel->ShowHint(*hint);
 
     _playButton->SetCallback(this, [this] { TryStartGame(); });

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "match3/mechanics/boosters/BoosterHelper.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/items/ItemEvents.h"
 #include "ui/windows/UIEvents.h"
 #include "ui/windows/UIPopupBase.h"

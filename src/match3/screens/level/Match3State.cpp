@@ -3,11 +3,13 @@
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
-#include "match3/engine/level/LevelReporting.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/LevelActions.h"
+#include "match3/screens/level/LevelReporting.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "match3/screens/level/WindowedLevel.h"
+#include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
@@ -37,7 +39,9 @@ ToMatch3LoaderState::ToMatch3LoaderState(GameSession& gameSession, std::shared_p
                                          const ILevelStructure& levelStructure)
     : CurtainLoaderState(gameSession), _context(std::move(context)) {
     const auto createCore = [this, &levelStructure] {
-        Guarded([&] { M3Core::Create(&_gameSession, levelStructure, _context); });
+        Guarded([&] {
+            M3Core::Create(std::make_shared<Match3::PlayerLevelServices>(_gameSession), levelStructure, _context);
+        });
     };
 
     Begin({std::make_shared<LoadWithCurtainsShowCurtainsState>(gameSession, true, _context->LevelInfo),
@@ -82,13 +86,35 @@ void Match3State::OnExit() {
     Themes::FadeOut(SoundIds::Match3Theme, ThemeFadeOutSpeed);
 }
 
+// Every level ends here once, whether the board was won, lost or given up.
+void Match3State::OnEvent(const Match3::Match3LevelEndedEvent& e) {
+    const Match3::LevelResult& result = e.Result;
+    PlayerProgress& progress = _gameSession.PlayerProgress();
+    switch (result.Result) {
+        case Match3GameResult::PlayerWin:
+            AnalyticsHelper::OnLevelWon(progress, result.LevelInfo, Match3::MakeLevelReport(result));
+            _context->OnLevelWon(_gameSession, result);
+            break;
+        case Match3GameResult::PlayerLose:
+            AnalyticsHelper::OnLevelLose(progress, result.LevelInfo, Match3::MakeLevelReport(result), false);
+            break;
+        case Match3GameResult::PlayerExit:
+            AnalyticsHelper::OnLevelLose(progress, result.LevelInfo, Match3::MakeLevelReport(result), true);
+            AnalyticsHelper::OnLevelExited(progress, result.LevelInfo);
+            break;
+        case Match3GameResult::GameOn: break;
+    }
+}
+
 void Match3State::OnEvent(const Match3FinishEvent& e) {
     M3Core& core = Core();
     if (e.Reason == Match3FinishEvent::FinishReason::Defeat) core.GameFinishedPlayerLose();
     if (e.Reason == Match3FinishEvent::FinishReason::Exit) core.GameFinishedPlayerExited();
 
-    AnalyticsHelper::SendLevelStatsEvent(Match3::MakeLevelReport(core));
-    _context->OnLevelFinished(_gameSession, *core.GameStatistics, _buildingId, _playNextLevelAfterExit);
+    // Taken again as the level is left: a won board goes on scoring its last bonuses after the win.
+    const Match3::LevelResult result = Match3::MakeLevelResult(core);
+    AnalyticsHelper::SendLevelStatsEvent(Match3::MakeLevelReport(result));
+    _context->OnLevelFinished(_gameSession, result, _buildingId, _playNextLevelAfterExit);
     AnalyticsHelper::OnLevelFinished();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "match3/engine/level/LevelResult.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "ui/loading/CurtainSequence.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -34,6 +35,7 @@ private:
 class Match3State : public GameStateBase,
                     public IMatch3QueueState,
                     public ISubscriber<UIClosedEvent>,
+                    public ISubscriber<Match3::Match3LevelEndedEvent>,
                     public ISubscriber<Match3FinishEvent>,
                     public ISubscriber<Match3SetPlayNextLevelEvent> {
 public:
@@ -41,6 +43,7 @@ public:
         : GameStateBase(gameSession), _context(std::move(context)) {}
 
     void OnEvent(const UIClosedEvent& e) override;
+    void OnEvent(const Match3::Match3LevelEndedEvent& e) override;
     void OnEvent(const Match3FinishEvent& e) override;
     void OnEvent(const Match3SetPlayNextLevelEvent& e) override;
 

@@ -1,25 +1,25 @@
 #include "match3/screens/level/SagaM3Context.h"
 
-#include <algorithm>
-
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/LevelResult.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
-#include "match3/mechanics/boosters/BoosterHelper.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/screens/briefing/BriefingPopupAction.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/Match3State.h"
+#include "match3/screens/level/PrizePieceRewards.h"
 #include "progress/PlayerProgress.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/levels/LevelCommands.h"
 #include "progress/puzzles/PuzzleCommands.h"
 #include "progress/puzzles/PuzzleHelper.h"
 #include "progress/town/BuildingsHelper.h"
-#include "progress/town/QuestsHelper.h"
+#include "progress/town/NextAfterWin.h"
 #include "session/GameSession.h"
 #include "town/levels/FinishMatch3Command.h"
 #include "ui/windows/UiManager.h"
@@ -27,11 +27,9 @@
 namespace Kavro::Match3 {
 namespace {
 
-void ApplyResult(GameSession& session, std::vector<Reward> rewards) {
-    const M3Core& core = Core();
-    const bool isPrizePieceOnBoard = core.PrizePieceManager && core.PrizePieceManager->IsDroppedInGame();
-    session.CommandProcessor().Execute(FinishMatch3Command(
-        core.Context->LevelInfo, *core.GameStatistics, core.Context.get(), isPrizePieceOnBoard, std::move(rewards)));
+// The one way in which a level's result reaches the progress, for a win and for a loss alike.
+void ApplyResult(GameSession& session, const LevelResult& result, std::vector<Reward> rewards) {
+    session.CommandProcessor().Execute(FinishMatch3Command(result, std::move(rewards)));
 }
 
 std::vector<Reward> DrawWinRewards(const GameData& gameData, PlayerProgress& progress, const std::string& buildingId) {
@@ -49,8 +47,10 @@ std::vector<Reward> DrawWinRewards(const GameData& gameData, PlayerProgress& pro
 std::vector<Reward> PayPrizePiece(GameSession& session, const std::string& buildingId,
                                   std::span<const Reward> rewards) {
     PrizePieceManager& prizePiece = *Core().PrizePieceManager;
-    const std::vector<Reward> prize = prizePiece.GenerateRewards(buildingId, rewards);
-    std::vector<Reward> replaced = prizePiece.ReplaceWinRewards(buildingId, rewards);
+    const std::vector<Reward> prize =
+        PrizePieceHelper::GenerateRewards(session.GameData, session.PlayerProgress(), prizePiece, buildingId, rewards);
+    std::vector<Reward> replaced =
+        PrizePieceHelper::ReplaceWinRewards(session.GameData, prizePiece, buildingId, rewards);
 
     session.CommandProcessor().Execute(ApplyPrizePieceRewardCommand(prize));
     EnqueueLevelAction<PrizePieceGetRewardPopupAction>(session, prize);
@@ -66,25 +66,6 @@ void AnnouncePuzzlePiece(GameSession& session) {
                                                    PuzzleHelper::GetRewardForHardLevel(session.GameData, progress));
 }
 
-// Where the current quest is best served after a win; nothing when the player should go and restore instead.
-std::optional<std::string> NextBuildingToPlay(const GameData& gameData, const PlayerProgress& progress,
-                                              const std::string& currentBuildingId) {
-    const BuildingState* restoring = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress);
-    if (!restoring) return currentBuildingId;
-    if (BuildingsHelper::IsAllQuestsCompleted(gameData, progress, restoring->Id)) return std::nullopt;
-
-    const auto quest = BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, restoring->Id);
-    if (!quest || QuestsHelper::IsQuestCanBeCompleted(gameData, progress, *quest)) return std::nullopt;
-
-    const std::vector<std::string> missing = QuestsHelper::GetQuestUncompletedMaterials(gameData, progress, *quest);
-    const auto isMissing = [&](const Reward& reward) { return std::ranges::count(missing, reward.Id) > 0; };
-    if (missing.empty() ||
-        std::ranges::any_of(BuildingsHelper::GetPossibleRewardInBuilding(gameData, currentBuildingId), isMissing)) {
-        return currentBuildingId;
-    }
-    return BuildingsHelper::GetBuildingWithMaterialReward(gameData, progress, missing.front());
-}
-
 }  // namespace
 
 // The very first level has its tutorial instead.
@@ -93,7 +74,7 @@ bool SagaM3Context::ShowStartTaskPanelOnStart() const {
 }
 
 bool SagaM3Context::IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const {
-    return TrickHelper::IsSagaTrickUnlocked(progress, gameData, trickId);
+    return TrickHelper::IsSagaTrickUnlocked(progress, gameData, LevelInfo.LevelId, trickId);
 }
 
 // The attempt is counted on the level that the building holds, so that it is saved.
@@ -107,33 +88,31 @@ WinUIBase& SagaM3Context::GetWinUI(GameSession& session) const {
     return UiManager::GetOrCreateUi<SagaWinUI>(session);
 }
 
-void SagaM3Context::OnLevelWon(GameSession& session, Match3GameStatistics& statistics) {
+void SagaM3Context::OnLevelWon(GameSession& session, const LevelResult& result) {
     const BuildingState& building = BuildingsHelper::GetBuildingOfLevel(session.PlayerProgress(), LevelInfo);
 
     std::vector<Reward> rewards = DrawWinRewards(session.GameData, session.PlayerProgress(), building.Id);
-    if (statistics.PrizePieceCollected) rewards = PayPrizePiece(session, building.Id, rewards);
+    if (result.Statistics->PrizePieceCollected) rewards = PayPrizePiece(session, building.Id, rewards);
     if (Core().LevelStructure.IsHardLevel()) AnnouncePuzzlePiece(session);
 
     EnqueueLevelAction<Match3WinPopupAction>(session, GetWinUI(session), &building, rewards);
-    ApplyResult(session, std::move(rewards));
+    ApplyResult(session, result, std::move(rewards));
 }
 
-void SagaM3Context::OnLevelFinished(GameSession& session, Match3GameStatistics& statistics,
+void SagaM3Context::OnLevelFinished(GameSession& session, const LevelResult& result,
                                     std::optional<std::string> buildingId, bool playNextLevelAfterExit) {
-    const bool isWon = statistics.GameResultState == Match3GameResult::PlayerWin;
-    if (!isWon || playNextLevelAfterExit)
-        buildingId = HandleLevelFinished(session, statistics, buildingId.value_or(_startedFromBuildingId));
-    if (!isWon) ApplyResult(session, {});
+    if (!result.IsWon() || playNextLevelAfterExit)
+        buildingId = HandleLevelFinished(session, result, buildingId.value_or(_startedFromBuildingId));
+    if (!result.IsWon()) ApplyResult(session, result, {});
 
     if (buildingId) ReturnToBuilding(session, *buildingId);
 }
 
-std::optional<std::string> SagaM3Context::HandleLevelFinished(GameSession& session,
-                                                              const Match3GameStatistics& statistics,
+std::optional<std::string> SagaM3Context::HandleLevelFinished(GameSession& session, const LevelResult& result,
                                                               const std::string& currentBuildingId) {
     const PlayerProgress& progress = session.PlayerProgress();
 
-    switch (statistics.GameResultState) {
+    switch (result.Result) {
         case Match3GameResult::GameOn: return std::nullopt;
 
         case Match3GameResult::PlayerExit: return currentBuildingId;
@@ -150,7 +129,7 @@ std::optional<std::string> SagaM3Context::HandleLevelFinished(GameSession& sessi
         case Match3GameResult::PlayerWin: break;
     }
 
-    const auto next = NextBuildingToPlay(session.GameData, progress, currentBuildingId);
+    const auto next = DecideNextAfterWin(session.GameData, progress, currentBuildingId).BriefingBuildingId;
     if (next) QueueInTown<BriefingPopupAction>(session, *next);
     return next.value_or(currentBuildingId);
 }

@@ -26,13 +26,13 @@ public:
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
     WinUIBase& GetWinUI(GameSession& session) const override;
 
-    void OnLevelWon(GameSession& session, Match3GameStatistics& statistics) override;
-    void OnLevelFinished(GameSession& session, Match3GameStatistics& statistics, std::optional<std::string> buildingId,
+    void OnLevelWon(GameSession& session, const LevelResult& result) override;
+    void OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string> buildingId,
                          bool playNextLevelAfterExit) override;
 
 private:
     // Opens or queues the next briefing. Returns the building that the town should show, or nothing to stay here.
-    static std::optional<std::string> HandleLevelFinished(GameSession& session, const Match3GameStatistics& statistics,
+    static std::optional<std::string> HandleLevelFinished(GameSession& session, const LevelResult& result,
                                                           const std::string& currentBuildingId);
 
     std::string _startedFromBuildingId;

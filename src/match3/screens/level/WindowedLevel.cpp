@@ -12,6 +12,7 @@
 #include "match3/screens/hud/Match3MainUI.h"
 #include "match3/screens/hud/Match3SettingsUI.h"
 #include "match3/screens/level/LevelActions.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "match3/screens/purchase/BuyTrickUI.h"
 #include "session/GameSession.h"
 #include "ui/windows/UIDecorator.h"
@@ -151,7 +152,7 @@ private:
 }  // namespace
 
 LevelScreen* WindowedM3Context::CreateScreen() {
-    return New<WindowedLevelScreen>(*Core().GameSession, *this);
+    return New<WindowedLevelScreen>(*LevelSession(), *this);
 }
 
 Sprite WindowedM3Context::GetIcon(const std::string& iconName) const {

@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/LevelResult.h"
 
 namespace Kavro {
 
 class BaseCommand;
+class GameSession;
 class Match3MainUI;
 class WinUIBase;
 
@@ -29,6 +31,12 @@ public:
     Match3MainUI& GetMainUI(GameSession& session) const;
     void CloseMainUI(Match3MainUI& mainUi) const;
     virtual WinUIBase& GetWinUI(GameSession& session) const = 0;
+
+    // The board has been won: what the win pays, and its windows.
+    virtual void OnLevelWon(GameSession&, const LevelResult&) {}
+    // The player leaves the level; `buildingId` is what GetLevelBuildingId gave at the start.
+    virtual void OnLevelFinished(GameSession&, const LevelResult&, std::optional<std::string> /*buildingId*/,
+                                 bool /*playNextLevelAfterExit*/) {}
 
 protected:
     virtual Match3MainUI& CreateMainUI(GameSession& session) const;

@@ -4,8 +4,8 @@
 
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
-#include "match3/engine/level/LevelReporting.h"
 #include "match3/engine/level/M3Core.h"
+#include "match3/screens/level/LevelReporting.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"

@@ -6,7 +6,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "progress/town/BuildingsHelper.h"
-#include "progress/town/QuestsHelper.h"
+#include "progress/town/NextAfterWin.h"
 #include "session/GameSession.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UIEvents.h"
@@ -79,14 +79,7 @@ void SagaWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Matc
 
 // The rewards on show have been paid by now, so what the player holds decides, as it does for the next screen.
 void SagaWinUI::CheckCanPlayNextLevel() {
-    const GameData& gameData = Session().GameData;
-    const PlayerProgress& progress = Session().PlayerProgress();
-
-    const Kavro::BuildingState* restoring = BuildingsHelper::GetCurrentBuildingToDisenchant(gameData, progress);
-    if (!restoring || BuildingsHelper::IsAllQuestsCompleted(gameData, progress, restoring->Id)) return;
-
-    const auto quest = BuildingsHelper::GetCurrentBuildingQuest(gameData, progress, restoring->Id);
-    if (quest && !QuestsHelper::IsQuestCanBeCompleted(gameData, progress, *quest))
+    if (DecideNextAfterWin(Session().GameData, Session().PlayerProgress(), _buildingState->Id).QuestNeedsMore)
         _okButton->SetLocalizedText(TextId::PopupWinNext);
 }
 

@@ -1,0 +1,92 @@
+// What the game reports: analytics batches and log packs, each kept as it came, and the reachability probe.
+
+#include <nlohmann/json.hpp>
+
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS analytics (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    received_at INTEGER NOT NULL,
+    event TEXT NOT NULL,
+    params TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS logs (
+    row_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    received_at INTEGER NOT NULL,
+    pack TEXT NOT NULL
+);
+)";
+
+std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        pieces.push_back(text.substr(start, at - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+// A batch is records joined by "#os#", each a list of key=value pairs joined by "#is#", nothing escaped.
+void KeepAnalytics(ServiceContext& context, const std::string& batch) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const std::string& record : SplitAt(batch, "#os#")) {
+        nlohmann::ordered_json params = nlohmann::ordered_json::object();
+        std::string event;
+        for (const std::string& pair : SplitAt(record, "#is#")) {
+            const auto equals = pair.find('=');
+            if (equals == std::string::npos || equals == 0) throw BadRequest("a batch pair reads key=value: " + pair);
+            const std::string key = pair.substr(0, equals), value = pair.substr(equals + 1);
+            if (key == "table") event = value;
+            params[key] = value;
+        }
+        if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
+        rows.emplace_back(std::move(event), params.dump());
+    }
+
+    context.Db.Transaction([&] {
+        for (const auto& [event, params] : rows) {
+            context.Db.Run("INSERT INTO analytics (received_at, event, params) VALUES (?, ?, ?)",
+                           {context.Now(), event, params});
+        }
+    });
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    PostForm(server, "/analytics/qlvu/user", [&context](const httplib::Request& request, httplib::Response& response) {
+        const std::string batch = RequireParam(request, "batchParams");
+        if (batch.empty()) throw BadRequest("the batch is empty");
+        KeepAnalytics(context, batch);
+        response.set_content("done", "text/plain");
+    });
+
+    server.Post("/logs/collector", [&context](const httplib::Request& request, httplib::Response& response) {
+        const auto packs = nlohmann::ordered_json::parse(request.body, nullptr, false);
+        if (packs.is_discarded() || !packs.is_array() || packs.empty())
+            throw BadRequest("the body must be a JSON array of log packs");
+        for (const auto& pack : packs) {
+            if (!pack.is_object()) throw BadRequest("a log pack is a JSON object");
+        }
+        context.Db.Transaction([&] {
+            for (const auto& pack : packs) {
+                context.Db.Run("INSERT INTO logs (received_at, pack) VALUES (?, ?)", {context.Now(), pack.dump()});
+            }
+        });
+        response.set_content("done", "text/plain");
+    });
+}
+
+void RegisterProbe(httplib::Server& server, ServiceContext&) {
+    server.Get(
+        "/", [](const httplib::Request&, httplib::Response& response) { response.set_content("done", "text/plain"); });
+}
+
+}  // namespace
+
+extern const EndpointFamily CollectorEndpoints{"collectors", Schema, Register};
+extern const EndpointFamily ProbeEndpoints{"probe", "", RegisterProbe};
+
+}  // namespace Kavro::Services

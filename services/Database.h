@@ -1,0 +1,66 @@
+// The services' one SQLite file, in write-ahead mode: a committed row outlives a kill of the process.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace Kavro::Services {
+
+using DbValue = std::variant<std::monostate, int64_t, double, std::string>;
+using DbRow = std::vector<DbValue>;
+
+// Reading a column of a row that holds something else gives the empty text or 0.
+std::string Text(const DbValue& value);
+int64_t Integer(const DbValue& value);
+
+class Database {
+public:
+    // Creates the file and its folder when they are missing.
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Statements without parameters, such as a schema.
+    void Execute(std::string_view sql);
+    // One statement; "?" placeholders take the values in order.
+    std::vector<DbRow> Query(std::string_view sql, std::initializer_list<DbValue> values = {});
+    // One statement; returns the rowid of the last row inserted.
+    int64_t Run(std::string_view sql, std::initializer_list<DbValue> values = {});
+
+    // Runs `work` as one transaction, which a throw rolls back. Other threads wait meanwhile.
+    template <typename Work>
+    auto Transaction(Work&& work) {
+        std::lock_guard lock(_mutex);
+        Execute("BEGIN IMMEDIATE");
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                Execute("COMMIT");
+            } else {
+                auto result = work();
+                Execute("COMMIT");
+                return result;
+            }
+        } catch (...) {
+            Execute("ROLLBACK");
+            throw;
+        }
+    }
+
+private:
+    std::recursive_mutex _mutex;
+    sqlite3* _db = nullptr;
+};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,86 @@
+#include "services/Endpoints.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace Kavro::Services {
+
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler) {
+    server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                                        const httplib::ContentReader& reader) {
+        httplib::Request withForm = request;
+        reader([&withForm](const char* data, std::size_t length) {
+            withForm.body.append(data, length);
+            return true;
+        });
+        if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
+            httplib::detail::parse_query_text(withForm.body, withForm.params);
+        handler(withForm, response);
+    });
+}
+
+std::string RequireParam(const httplib::Request& request, const std::string& name) {
+    if (!request.has_param(name)) throw BadRequest("missing parameter \"" + name + "\"");
+    return request.get_param_value(name);
+}
+
+std::string ParamOr(const httplib::Request& request, const std::string& name, std::string fallback) {
+    return request.has_param(name) ? request.get_param_value(name) : std::move(fallback);
+}
+
+void AnswerJsonError(httplib::Response& response, int status, std::string_view message) {
+    std::string escaped;
+    for (const char c : message) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) {
+            escaped += ' ';
+            continue;
+        }
+        escaped += c;
+    }
+    response.status = status;
+    response.set_content("{\"_status\": \"error\", \"_error\": \"" + escaped + "\"}", "application/json");
+}
+
+std::string Md5Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) text += {Hex[digest[i] >> 4], Hex[digest[i] & 15]};
+    return text;
+}
+
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    for (const char c : name) {
+        const bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                             c == '-' || c == '.';
+        if (!isPlain) return false;
+    }
+    return true;
+}
+
+void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
+               const char* contentType) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path base = fs::canonical(root, error);
+    const fs::path file = error ? fs::path() : fs::canonical(root / relative, error);
+    const auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (error || end != base.end() || !fs::is_regular_file(file)) {
+        AnswerJsonError(response, 404, "not found");
+        return;
+    }
+
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    response.set_content(bytes.str(), contentType);
+}
+
+}  // namespace Kavro::Services

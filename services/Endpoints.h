@@ -1,0 +1,60 @@
+// What an endpoint family gets to work with, and the helpers that every family answers with. Included only by the
+// services' own .cpp files: it brings the HTTP server's header.
+#pragma once
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "services/Clock.h"
+#include "services/Database.h"
+
+namespace Kavro::Services {
+
+struct ServiceContext {
+    Database& Db;
+    WallClock Now;
+    // Where the published files are: bundles/, gamedata/, levels/, locales/.
+    std::filesystem::path ContentDir;
+    std::filesystem::path CalendarFile;
+    // "http://127.0.0.1:PORT", as the services are reached.
+    std::string Origin;
+};
+
+// One topic's endpoints: its tables, created when the services start, and its routes.
+struct EndpointFamily {
+    const char* Name;
+    const char* Schema;
+    void (*Register)(httplib::Server& server, ServiceContext& context);
+};
+
+// A request that the services can't accept. It is answered 400 with {"_status": "error", "_error": message}.
+struct BadRequest : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Registers a POST whose form fields, however long the form, read as parameters like those of the query. (The
+// server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.)
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
+
+// The value of a query or form parameter; throws BadRequest when it is missing, or empty and required to be set.
+std::string RequireParam(const httplib::Request& request, const std::string& name);
+std::string ParamOr(const httplib::Request& request, const std::string& name, std::string fallback = "");
+
+void AnswerJsonError(httplib::Response& response, int status, std::string_view message);
+
+// Sends a regular file that lies inside root, and 404 for anything else: a missing file, a folder, or a path (links
+// followed) that leads out of root.
+void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
+               const char* contentType);
+
+// MD5, as 32 lower-case hexadecimal digits.
+std::string Md5Hex(std::string_view bytes);
+
+// A file name as the services publish them: letters, digits, "_", "-" and ".", and never "..".
+bool IsPlainName(std::string_view name);
+
+}  // namespace Kavro::Services

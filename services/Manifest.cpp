@@ -1,0 +1,79 @@
+// The content manifest: the calendar's live entries for the player who asks, as the game reads them.
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <set>
+#include <sstream>
+
+#include "services/Calendar.h"
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+std::set<std::string> CompletedOffers(const httplib::Request& request) {
+    std::set<std::string> ids;
+    // A form body is the segmentation's own (its fields are parameters); only a text body lists finished offers.
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) return ids;
+    std::istringstream body(request.body);
+    for (std::string id; std::getline(body, id, ',');) {
+        if (!id.empty()) ids.insert(id);
+    }
+    return ids;
+}
+
+bool MeetsRequirements(const httplib::Request& request, const CalendarEntry& entry) {
+    for (const auto& [name, least] : entry.Requires) {
+        const std::string text = ParamOr(request, name);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < least) return false;
+    }
+    return true;
+}
+
+void AddEntry(pugi::xml_node manifest, const LiveEntry& live, const std::string& offersHome) {
+    const CalendarEntry& entry = *live.Entry;
+    pugi::xml_node node = manifest.append_child("entry");
+    node.append_attribute("id") = live.Id.c_str();
+    node.append_attribute("bundleId") = entry.Bundle.c_str();
+    node.append_attribute("type") = entry.Type.c_str();
+    node.append_attribute("version") = entry.Version;
+    node.append_attribute("url") = BundleUrl(offersHome, entry).c_str();
+
+    pugi::xml_node distribution = node.append_child("distribution");
+    distribution.append_attribute("type") = entry.Distribution.c_str();
+    if (!entry.Audience.empty()) distribution.append_attribute("audience") = entry.Audience.c_str();
+    if (entry.Distribution != "permanent") {
+        distribution.append_attribute("from") = std::to_string(live.From).c_str();
+        distribution.append_attribute("till") = std::to_string(live.Till).c_str();
+    }
+    if (entry.Lifetime) distribution.append_attribute("duration") = std::to_string(*entry.Lifetime).c_str();
+    if (entry.Active) distribution.append_attribute("active") = *entry.Active ? "true" : "false";
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    server.Post("/manifest", [&context](const httplib::Request& request, httplib::Response& response) {
+        if (RequireParam(request, "id").empty()) throw BadRequest("the parameter \"id\" is empty");
+        const Calendar calendar = Calendar::Load(context.CalendarFile);
+        const std::set<std::string> completed = CompletedOffers(request);
+
+        pugi::xml_document document;
+        pugi::xml_node manifest = document.append_child("manifest");
+        for (const LiveEntry& live : calendar.LiveAt(context.Now())) {
+            if (!completed.contains(live.Id) && MeetsRequirements(request, *live.Entry))
+                AddEntry(manifest, live, context.Origin + "/offers/");
+        }
+
+        std::ostringstream text;
+        document.save(text, "  ", pugi::format_default | pugi::format_no_declaration);
+        response.set_content(text.str(), "application/xml");
+    });
+}
+
+}  // namespace
+
+extern const EndpointFamily ManifestEndpoints{"manifest", "", Register};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,137 @@
+#include "services/Services.h"
+
+#include <httplib.h>
+
+#include <thread>
+
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+
+// The endpoint families, one row each; a feature that brings endpoints adds its row here.
+extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
+    ChargeEndpoints, CollectorEndpoints;
+
+namespace {
+
+const EndpointFamily* const Families[] = {
+    &ProbeEndpoints,      // "/"
+    &ManifestEndpoints,   // "/manifest"
+    &BundleEndpoints,     // "/offers/..."
+    &ContentEndpoints,    // "/content/..."
+    &SaveEndpoints,       // "/saves/saviour"
+    &ChargeEndpoints,     // "/saves/charger"
+    &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
+};
+
+std::string PercentDecoded(std::string text) {
+    // Twice encoded is still a way out: decode until nothing changes.
+    for (int round = 0; round < 4; ++round) {
+        std::string decoded = httplib::detail::decode_url(text, false);
+        if (decoded == text) break;
+        text = std::move(decoded);
+    }
+    return text;
+}
+
+}  // namespace
+
+struct LocalServices::Running {
+    explicit Running(const ServicesOptions& options)
+        : Db(options.DataDir / DatabaseFileName),
+          Context{.Db = Db,
+                  .Now = options.Now ? options.Now : SystemNow,
+                  .ContentDir = options.ContentDir,
+                  .CalendarFile = options.CalendarFile} {}
+
+    Database Db;
+    ServiceContext Context;
+    httplib::Server Server;
+    std::thread Thread;
+    int Port = 0;
+};
+
+LocalServices::LocalServices(ServicesOptions options) : _options(std::move(options)) {}
+
+LocalServices::~LocalServices() {
+    Stop();
+}
+
+void LocalServices::Start() {
+    if (_running) return;
+    auto running = std::make_unique<Running>(_options);
+    for (const EndpointFamily* family : Families) {
+        try {
+            running->Db.Execute(family->Schema);
+        } catch (const std::exception& error) {
+            throw std::runtime_error(std::string("The tables of the ") + family->Name +
+                                     " can't be made: " + error.what());
+        }
+    }
+
+    httplib::Server& server = running->Server;
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        // Nothing is served from above the services' folders, however the way up is spelt.
+        if (PercentDecoded(request.target).find("..") != std::string::npos ||
+            request.path.find("..") != std::string::npos) {
+            AnswerJsonError(response, 404, "not found");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const BadRequest& bad) {
+            AnswerJsonError(response, 400, bad.what());
+        } catch (const std::exception& failure) {
+            AnswerJsonError(response, 500, failure.what());
+        } catch (...) {
+            AnswerJsonError(response, 500, "unknown error");
+        }
+    });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (response.body.empty())
+            AnswerJsonError(response, response.status,
+                            response.status == 404 ? "not found" : "refused with " + std::to_string(response.status));
+    });
+    server.set_payload_max_length(64 << 20);
+    // A host may run many of these at once, for a game each. A stop waits for every open connection, so none is
+    // kept open past its reply, nor long without one: on this machine a new connection costs next to nothing.
+    server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+    server.set_keep_alive_max_count(1);
+    server.set_keep_alive_timeout(1);
+    server.set_read_timeout(2);
+
+    if (_options.Port == 0) {
+        running->Port = server.bind_to_any_port(_options.Host);
+    } else if (server.bind_to_port(_options.Host, _options.Port)) {
+        running->Port = _options.Port;
+    }
+    if (running->Port <= 0)
+        throw std::runtime_error("Can't listen on " + _options.Host + ":" + std::to_string(_options.Port));
+    running->Context.Origin = "http://" + _options.Host + ":" + std::to_string(running->Port);
+
+    for (const EndpointFamily* family : Families) family->Register(server, running->Context);
+    running->Thread = std::thread([&server] { server.listen_after_bind(); });
+    // A stop that came before the loop began would be missed.
+    while (!server.is_running()) std::this_thread::yield();
+    _running = std::move(running);
+}
+
+void LocalServices::Stop() {
+    if (!_running) return;
+    _running->Server.stop();
+    if (_running->Thread.joinable()) _running->Thread.join();
+    _running.reset();
+}
+
+int LocalServices::Port() const {
+    return _running ? _running->Port : 0;
+}
+
+std::string LocalServices::Origin() const {
+    return _running ? _running->Context.Origin : "";
+}
+
+}  // namespace Kavro::Services

@@ -1,0 +1,98 @@
+// What the game and the older client's state sync service send each other: one JSON object, and which items travel.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/utils/OrderedMap.h"
+
+namespace Kavro {
+
+class GameData;
+class JsonFields;
+class PlayerProgress;
+
+struct SESyncData {
+    int level = 0;
+    int maxLevel = 0;
+    bool finished = false;
+    std::int64_t customTime = 0;
+    std::optional<std::string> marathonLevels;
+    std::optional<std::string> marathonRewards;
+    int blockersKeys = 0;
+    int blockersStage = 0;
+
+    void Describe(JsonFields& fields);
+};
+
+struct BPSyncData {
+    int score = 0;
+    bool gold = false;
+    std::string takenRewards;
+
+    void Describe(JsonFields& fields);
+};
+
+struct PuzzleSyncData {
+    std::string id;
+    std::int64_t offeredTimestamp = 0;
+    int offeredCount = 0;
+
+    void Describe(JsonFields& fields);
+};
+
+struct PuzzlesSyncData {
+    bool enabled = false;
+    std::optional<std::string> activeId;
+    int activeAssembled = 0;
+    std::int64_t lastOfferedSeconds = 0;
+    int nextCycledPuzzleIndex = 0;
+    std::vector<PuzzleSyncData> puzzles;
+
+    void Describe(JsonFields& fields);
+};
+
+struct LegacySyncData {
+    OrderedMap<std::string, int> houseStage;
+    OrderedMap<std::string, int> houseLevel;
+    OrderedMap<std::string, int> houseGame;
+    OrderedMap<std::string, std::string> houseGameFullID;
+    OrderedMap<std::string, std::string> houseLoopedGame;
+    OrderedMap<std::string, std::string> houseLoopedGameFullID;
+    // Absent in a reply that holds no items: such a reply changes no count.
+    std::optional<OrderedMap<std::string, int>> materials;
+    OrderedMap<std::string, SESyncData> specialEvents;
+    OrderedMap<std::string, BPSyncData> battlePasses;
+    OrderedMap<std::string, int> airships;
+    OrderedMap<std::string, int> avatars;
+    std::optional<OrderedMap<std::string, int>> collections;
+    std::optional<OrderedMap<std::string, std::int64_t>> infiniteItems;
+    std::optional<OrderedMap<std::string, double>> paylogs;
+    PuzzlesSyncData puzzlesData;
+    int lastAssignedLevel = 0;
+    std::int64_t lastVisitActionDate = 0;
+    int lastAssignedSagaLoopLevelID = 0;
+    int sagaLoopsFinished = 0;
+    std::optional<std::string> clansProfileID;
+    std::int64_t lastCommunityActivity = 0;
+    bool collectionsTutorialPassed = false;
+
+    void Describe(JsonFields& fields);
+
+    std::string Serialize() const;
+    // Throws a JsonException for a text that is not such an object.
+    static LegacySyncData Deserialize(std::string_view text);
+};
+
+namespace LegacySyncHelper {
+
+bool IsSyncableInfiniteItem(std::string_view itemId);
+bool IsSyncableCountItem(const GameData& gameData, std::string_view itemId);
+bool IsOtherSyncableItem(std::string_view itemId);
+bool IsSyncableItem(const GameData& gameData, std::string_view itemId);
+
+}  // namespace LegacySyncHelper
+}  // namespace Kavro

@@ -1,0 +1,317 @@
+#include "legacy/LegacySyncManager.h"
+
+#include <fmt/format.h>
+
+#include "core/Constants.h"
+#include "core/events/CoreEvents.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
+#include "gamedata/GameData.h"
+#include "gamedata/TemplatesData.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "legacy/AirshipsHelper.h"
+#include "legacy/LegacySyncCommand.h"
+#include "progress/PlayerProgress.h"
+#include "progress/items/ItemEvents.h"
+#include "progress/player/AccountCommands.h"
+#include "progress/town/BuildingsHelper.h"
+#include "server/client/GameServer.h"
+#include "session/GameSession.h"
+#include "ui/loading/GameLoadingUI.h"
+
+namespace Kavro {
+namespace {
+
+constexpr const char* TriggerCommands[] = {
+    "CompleteCurrentBuildingQuestCommand",
+    "FinishMatch3Command",
+    "FinishSEMatch3Command",
+    "FinishMarathonMatch3Command",
+    "CompleteSECommand",
+    "FinishSeCommand",
+    "ExpireNotStartedMarathonCommand",
+    "CompleteMarathonCommand",
+    "TakeMarathonProgressRewardCommand",
+    "BPTakeRewardCommand",
+    "BPApplyTaskProgressCommand",
+    "ProcessInAppReferrersCommand",
+    "SetCollectionsTutorialCompletedCommand",
+    "CompleteInAppPurchaseCommand",
+    "UnlockPuzzlesCommand",
+    "ActivateNextPuzzleCommand",
+    "CompleteActivePuzzleCommand",
+    "AssemblePiecesToActivePuzzleCommand",
+    "UpdateSaviourSaveIDCommand",
+};
+
+std::string_view StateName(LegacySyncManager::LegacySyncState state) {
+    constexpr std::string_view names[] = {"WaitingForTrigger", "SendingRequest", "WaitingForApply", "Applying"};
+    return names[static_cast<int>(state)];
+}
+
+int FindCount(const std::vector<ItemState>& items, std::string_view id) {
+    for (const ItemState& item : items) {
+        if (item.Id == id) return item.Count;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LegacySyncManager::LegacySyncManager(GameSession& session)
+    : _gameSession(&session),
+      _isFeatureAvailable(session.GameData.HasTemplates() &&
+                          session.GameData.Templates().IsGameFeatureAvailable(GameFeatures::LegacySync)) {
+    if (_isFeatureAvailable) {
+        for (const char* name : TriggerCommands) _triggerCommands.insert(name);
+        _triggerCheckers["UpdateSaviourSaveIDCommand"] = [this] { return _gameSession->PlayerProgress().SaveID == 1; };
+        SubscriberBase::Subscribe();
+        MonoGameHelper::AddOnAppPauseListener(this, [this](bool paused) { OnAppPause(paused); });
+        _checkPendingRequestTimer =
+            MonoGameHelper::AddTimer(this, 0, MinSyncDelaySeconds, [this] { CheckPendingRequest(); });
+    }
+    GameLoadingUI::ReportProgress(Constants::LegacySync_Progress_Start);
+}
+
+void LegacySyncManager::Dispose() {
+    _gameSession = nullptr;
+    SubscriberBase::Unsubscribe();
+    _checkPendingRequestTimer.Dispose();
+}
+
+void LegacySyncManager::SetState(LegacySyncState state) {
+    _currentState = state;
+    GameLogger::Log(fmt::format("state={}", StateName(state)), LogTag::LegacySyncManager);
+}
+
+void LegacySyncManager::OnEvent(const PlayerProgressChangedEvent& e) {
+    if (!e.commandType || !_triggerCommands.contains(*e.commandType)) return;
+    const auto checker = _triggerCheckers.find(*e.commandType);
+    if (checker != _triggerCheckers.end() && !checker->second()) return;
+    TrySync(false);
+}
+
+void LegacySyncManager::OnEvent(const FBAuthCompleteEvent& e) {
+    if (e.IsAuthenticated) TrySync(false);
+}
+
+void LegacySyncManager::OnEvent(const RewardsAppliedEvent& e) {
+    if (e.Reason.Reason == ItemChangeReasonType::StateSync || !_gameSession) return;
+    for (const std::string& id : e.ChangedItemIds) {
+        if (LegacySyncHelper::IsSyncableItem(_gameSession->GameData, id)) return TrySync(false);
+    }
+}
+
+void LegacySyncManager::OnAppPause(bool paused) {
+    if (paused == _isAppPaused) return;
+    _isAppPaused = paused;
+    if (!paused) TrySync(false);
+}
+
+void LegacySyncManager::CheckPendingRequest() {
+    if (_syncRequestIsPending) TrySync(false);
+}
+
+bool LegacySyncManager::IsInStateForSyncRequest() const {
+    return _currentState == LegacySyncState::WaitingForTrigger || _currentState == LegacySyncState::WaitingForApply;
+}
+
+std::optional<std::string> LegacySyncManager::GlobalSyncId() const {
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    if (progress.FacebookID && !progress.FacebookID->empty()) return progress.FacebookID;
+    if (progress.SocialID && !progress.SocialID->empty()) return progress.SocialID;
+    return progress.UserID;
+}
+
+void LegacySyncManager::TrySync(bool forceSync) {
+    if (!_gameSession) return;
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    // The save service's manager is not built; without it the save counts as resolved.
+    const bool allowed = (_isFeatureAvailable || forceSync) && GlobalSyncId() &&
+                         progress.TutorialsState.IntroTutorialCompleted && IsInStateForSyncRequest() &&
+                         now - _lastSyncTime > MinSyncDelaySeconds - 1;
+    if (!allowed) {
+        _syncRequestIsPending = true;
+        return;
+    }
+
+    _syncRequestIsPending = false;
+    _lastSyncTime = now;
+    SetState(LegacySyncState::SendingRequest);
+
+    _syncedGlobalId = *GlobalSyncId();
+    const Kavro::LegacySyncState& saved = progress.LegacySyncState;
+    _syncFromNewSyncId = saved.PrevSyncGlobalID != _syncedGlobalId;
+    _ignoreNewDelta = _syncFromNewSyncId && saved.PrevSentSyncGlobalID != _syncedGlobalId;
+
+    const ServerConfigData& config = GameServer::Config();
+    GameServer::CreateUrlRequest(RequestParameters{{"userId", _syncedGlobalId},
+                                                   {"data", BuildSyncData().Serialize()},
+                                                   {"from", progress.UserID},
+                                                   {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
+                                                   {"appName", config.GetSyncAppName()}})
+        .SetUri(config.LegacyStateSyncUrl())
+        .SetAttempts(3)
+        .SetSuccessCallback(this, [this](const ServerResponce& reply) { OnReply(reply.ToString()); })
+        .SetErrorCallback(this, [this](const ServerErrorResponce&) { SetState(LegacySyncState::WaitingForTrigger); })
+        .SendPost("LegacySyncState");
+}
+
+void LegacySyncManager::OnReply(const std::string& text) {
+    try {
+        _pendingSyncData = LegacySyncData::Deserialize(text);
+    } catch (const std::exception& error) {
+        // The server's view is unknown, so nothing counts as taken: the deltas go again with the next request.
+        GameLogger::LogWarning(fmt::format("Unreadable sync reply: {}", error.what()), LogTag::LegacySyncManager);
+        return SetState(LegacySyncState::WaitingForTrigger);
+    }
+    _gameSession->CommandProcessor().TryExecute(
+        LegacySyncRequestSuccessCommand(_syncedGlobalId, _syncFromNewSyncId, _lastSentDeltas, _ignoreNewDelta));
+    SetState(LegacySyncState::WaitingForApply);
+}
+
+void LegacySyncManager::ApplyPendingData() {
+    if (_currentState != LegacySyncState::WaitingForApply || !_gameSession) return;
+    SetState(LegacySyncState::Applying);
+    _gameSession->CommandProcessor().TryExecute(LegacySyncCommand(*_pendingSyncData, _ppConsumablesWhenLastSent,
+                                                                  _prevSyncConsumablesWhenLastSent, _syncedGlobalId,
+                                                                  _syncFromNewSyncId));
+    SetState(LegacySyncState::WaitingForTrigger);
+}
+
+bool LegacySyncManager::HasSESyncData(std::string_view id) const {
+    return _pendingSyncData && _pendingSyncData->specialEvents.contains(std::string(id));
+}
+
+bool LegacySyncManager::HasBPSyncData(std::string_view id) const {
+    return _pendingSyncData && _pendingSyncData->battlePasses.contains(std::string(id));
+}
+
+const SESyncData& LegacySyncManager::GetLastReceivedSESyncData(std::string_view id) const {
+    return _pendingSyncData->specialEvents.at(std::string(id));
+}
+
+const BPSyncData& LegacySyncManager::GetLastReceivedBPSyncData(std::string_view id) const {
+    return _pendingSyncData->battlePasses.at(std::string(id));
+}
+
+void LegacySyncManager::ClearLegacySyncState() {
+    const std::optional<std::string> id = _gameSession ? GlobalSyncId() : std::nullopt;
+    if (!id) return;
+    GameServer::CreateUrlRequest(RequestParameters{{"userId", *id}, {"action", "clearState"}, {"reqId", "ignore"}})
+        .SetUri(GameServer::Config().LegacyStateSyncUrl())
+        .SetSuccessCallback(this,
+                            [](const ServerResponce& reply) {
+                                GameLogger::Log("clear legacy sync server response: " + reply.ToString(),
+                                                LogTag::LegacySyncManager);
+                            })
+        .SendGet("ClearLegacySyncState", true);
+}
+
+void LegacySyncManager::FillConsumables(LegacySyncData& data) {
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    const Kavro::LegacySyncState& saved = progress.LegacySyncState;
+    _ppConsumablesWhenLastSent.clear();
+    _prevSyncConsumablesWhenLastSent.clear();
+    const std::vector<ItemState> baseline = _syncFromNewSyncId ? std::vector<ItemState>() : saved.PrevSyncMaterials;
+
+    OrderedMap<std::string, int> materials;
+    for (const ItemState& item : progress.Items.States) {
+        if (!LegacySyncHelper::IsSyncableCountItem(_gameSession->GameData, item.Id)) continue;
+        int delta = item.Count - FindCount(baseline, item.Id);
+        if (!(_syncFromNewSyncId && _ignoreNewDelta))
+            delta -= saved.GetSentDeltaSincePrevSync(item.Id, _syncFromNewSyncId);
+        _ppConsumablesWhenLastSent[item.Id] = item.Count;
+        if (delta != 0) materials[item.Id] = delta;
+    }
+    // An unlimited item is counted by what the player holds beneath its unlimited time.
+    for (const ItemState& entry : baseline) {
+        if (progress.Items.GetFiniteItemCount(entry.Id) == 0 && entry.Count > 0) materials[entry.Id] = -entry.Count;
+        _prevSyncConsumablesWhenLastSent.push_back(entry);
+    }
+    _lastSentDeltas = materials;
+    data.materials = std::move(materials);
+}
+
+LegacySyncData LegacySyncManager::BuildSyncData() {
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    const GameData& gameData = _gameSession->GameData;
+    LegacySyncData data;
+
+    for (const BuildingState& building : progress.Buildings.States) {
+        const int done =
+            progress.Quests.GetCompletedHouseQuestsCount(BuildingsHelper::GetAllBuildingQuests(gameData, building.Id));
+        if (building.Id == "1") {
+            data.houseStage[building.Id] = 0;
+        } else if (done > 0) {
+            data.houseStage[building.Id] = done - 1;
+        }
+        if (building.State == BuildingsEnchantState::Disenchanted) data.houseLevel[building.Id] = building.LevelNumber;
+        if (const auto& level = building.Match3LevelInfo()) {
+            const std::string fullId = Match3LevelsHelper::ConvertLevelInfoToFullID(*level);
+            if (!level->Cycle) {
+                data.houseGame[building.Id] = level->LevelId + FlashSagaInitIndex;
+                data.houseGameFullID[building.Id] = fullId;
+            } else {
+                if (level->LevelGroup == "saga" || level->LevelGroup.empty())
+                    data.houseLoopedGame[building.Id] =
+                        fmt::format("{}_{}", *level->Cycle, level->LevelId + FlashSagaInitIndex);
+                data.houseLoopedGameFullID[building.Id] = fullId;
+            }
+        }
+    }
+
+    FillConsumables(data);
+
+    OrderedMap<std::string, std::int64_t> infinite;
+    infinite["live"] = progress.LivesState.GetInfiniteTimeEnd();
+    for (const auto& booster : gameData.Templates().GetAllBoosterTemplates())
+        infinite[booster.ItemId] = progress.Items.GetInfiniteTimeEnd(booster.ItemId);
+    for (const auto& mate : gameData.Templates().GetAllMatesTemplates())
+        infinite[mate.ItemId] = progress.Items.GetInfiniteTimeEnd(mate.ItemId);
+    data.infiniteItems = std::move(infinite);
+
+    data.lastAssignedLevel = progress.Match3Levels.NextLevelId + FlashSagaInitIndex - 1;
+    data.lastAssignedSagaLoopLevelID = progress.Match3Levels.SagaLoopsLevelIndex;
+    data.sagaLoopsFinished = progress.Match3Levels.GetSagaLoopsFinishedForLegacySync();
+    data.lastVisitActionDate = progress.SessionsState.GetLastSessionButCurrent().ToUniversalTime().SinceEpoch().count();
+
+    if (progress.OffersState.AvailablePremiumAirships) {
+        for (const std::string& id : *progress.OffersState.AvailablePremiumAirships)
+            data.airships[AirshipsHelper::ConvertItemIdVelqorToAir(id)] = 1;
+    }
+    OrderedMap<std::string, int> collections;
+    for (const CollectionState& collection : progress.CollectionsState.States) {
+        if (collection.Unlocked) collections[collection.Id] = collection.CollectedTimes;
+    }
+    data.collections = std::move(collections);
+    OrderedMap<std::string, double> paylogs;
+    for (const PayLog& log : progress.PaymentsState.PayLogs) {
+        if (log.IsCompleted()) paylogs[std::to_string(log.Timestamp)] = log.Usd;
+    }
+    data.paylogs = std::move(paylogs);
+
+    if (progress.ClansState.HasProfile()) {
+        data.clansProfileID = progress.ClansState.UserId;
+        data.lastCommunityActivity = progress.ClansState.LastClanActivity;
+    }
+    for (const std::string& avatar : progress.AvatarsState.PremiumAvatars) data.avatars["avatar_" + avatar] = 1;
+
+    const PuzzlesState& puzzles = progress.PuzzlesState;
+    if (puzzles.GetIsUnlocked()) {
+        data.puzzlesData.enabled = true;
+        data.puzzlesData.activeId = puzzles.ActivePuzzleId;
+        data.puzzlesData.activeAssembled = puzzles.ActivePuzzleAssembledPiecesCount;
+        data.puzzlesData.nextCycledPuzzleIndex = puzzles.NextCycledPuzzleIndex;
+        for (const PuzzleState& puzzle : puzzles.GetPuzzlesStates()) {
+            data.puzzlesData.lastOfferedSeconds =
+                std::max(data.puzzlesData.lastOfferedSeconds, puzzle.OfferedTimestamp);
+            data.puzzlesData.puzzles.push_back({puzzle.Id, puzzle.OfferedTimestamp, puzzle.OfferedTimes});
+        }
+    }
+    data.collectionsTutorialPassed = progress.TutorialsState.CollectionsNewTutorialCompleted;
+    return data;
+}
+
+}  // namespace Kavro

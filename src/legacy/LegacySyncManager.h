@@ -1,0 +1,88 @@
+// Keeps this client's progress in step with the older client's server: sends what changed, in item deltas, at most
+// once every ten seconds, and holds the server's merged view until the game reaches a point where it may be applied.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/events/GlobalEventManager.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/utils/OrderedMap.h"
+#include "legacy/LegacySyncData.h"
+#include "progress/items/ItemsState.h"
+#include "ui/loading/CurtainSequence.h"
+
+namespace Kavro {
+
+class GameSession;
+struct FBAuthCompleteEvent;
+struct PlayerProgressChangedEvent;
+struct RewardsAppliedEvent;
+
+class LegacySyncManager : public IPendingSyncData,
+                          public ISubscriber<PlayerProgressChangedEvent>,
+                          public ISubscriber<FBAuthCompleteEvent>,
+                          public ISubscriber<RewardsAppliedEvent> {
+public:
+    static constexpr int MinSyncDelaySeconds = 10;
+    // This client's saga level ids are the older client's less this.
+    static constexpr int FlashSagaInitIndex = 989;
+
+    enum class LegacySyncState { WaitingForTrigger, SendingRequest, WaitingForApply, Applying };
+
+    explicit LegacySyncManager(GameSession& session);
+
+    void Initialize() { TrySync(false); }
+    void TrySync(bool forceSync);
+    void ApplyPendingData() override;
+
+    bool HasSESyncData(std::string_view id) const;
+    bool HasBPSyncData(std::string_view id) const;
+    const SESyncData& GetLastReceivedSESyncData(std::string_view id) const;
+    const BPSyncData& GetLastReceivedBPSyncData(std::string_view id) const;
+    bool IsInStateForSyncRequest() const;
+    LegacySyncState State() const { return _currentState; }
+    // Asks the server to forget this player's record. Nothing in the game asks for it.
+    void ClearLegacySyncState();
+
+    void Dispose() override;
+
+    void OnEvent(const PlayerProgressChangedEvent& e) override;
+    void OnEvent(const FBAuthCompleteEvent& e) override;
+    void OnEvent(const RewardsAppliedEvent& e) override;
+
+    // The request as it would go now, for the state the player is in.
+    LegacySyncData BuildSyncData();
+
+private:
+    void SetState(LegacySyncState state);
+    void OnAppPause(bool paused);
+    void CheckPendingRequest();
+    std::optional<std::string> GlobalSyncId() const;
+    void OnReply(const std::string& text);
+    void FillConsumables(LegacySyncData& data);
+
+    std::set<std::string, std::less<>> _triggerCommands;
+    std::map<std::string, std::function<bool()>, std::less<>> _triggerCheckers;
+    GameSession* _gameSession;
+    bool _isFeatureAvailable = false;
+    LegacySyncState _currentState = LegacySyncState::WaitingForTrigger;
+    bool _syncRequestIsPending = false;
+    std::int64_t _lastSyncTime = 0;
+    std::string _syncedGlobalId;
+    bool _syncFromNewSyncId = false;
+    bool _ignoreNewDelta = false;
+    OrderedMap<std::string, int> _ppConsumablesWhenLastSent;
+    std::vector<ItemState> _prevSyncConsumablesWhenLastSent;
+    OrderedMap<std::string, int> _lastSentDeltas;
+    std::optional<LegacySyncData> _pendingSyncData;
+    bool _isAppPaused = false;
+    TimerHandle _checkPendingRequestTimer;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,50 @@
+// How the conversion steps read the old save: an element "below" another is its first descendant of that name, and
+// whatever is missing or malformed reads as false, 0 or nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/xml/Xml.h"
+#include "core/xml/XmlUtils.h"
+
+namespace Kavro::MigrationReading {
+
+inline XmlElement Below(const XmlElement& element, std::string_view name) {
+    return element ? XmlUtils::GetChildNode(element, name) : XmlElement();
+}
+
+inline std::optional<std::string> Text(const XmlElement& element, std::string_view name) {
+    return element ? XmlUtils::GetChildNodeValue(element, name) : std::nullopt;
+}
+
+inline bool Bool(const XmlElement& element, std::string_view name) {
+    return element && XmlUtils::GetChildNodeBool(element, name);
+}
+
+inline int Int(const XmlElement& element, std::string_view name) {
+    return element ? XmlUtils::GetChildNodeInt(element, name) : 0;
+}
+
+inline std::int64_t Long(const XmlElement& element, std::string_view name) {
+    return element ? XmlUtils::GetChildNodeLong(element, name) : 0;
+}
+
+// The bag of item counts: "b:Uints" below "consumables".
+inline XmlElement Consumables(const XmlElement& root) {
+    return Below(Below(root, "consumables"), "b:Uints");
+}
+
+// The records of a list, which is empty when missing.
+inline std::vector<XmlElement> Records(const XmlElement& root, std::string_view listName) {
+    const XmlElement list = Below(root, listName);
+    return list ? list.Children() : std::vector<XmlElement>();
+}
+
+// Logs that one record of a step was left out, and why.
+void SkipRecord(std::string_view step, std::string_view record, std::string_view reason);
+
+}  // namespace Kavro::MigrationReading

@@ -1,0 +1,110 @@
+// The manager table is made from the top down, and a manager may use only those of earlier rows while it is made.
+
+#include <gmock/gmock.h>
+
+#include <typeindex>
+
+#include "app/Features.h"
+#include "gamedata/ShippedGameData.h"
+#include "progress/levels/LevelsManager.h"
+#include "session/GameSession.h"
+#include "social/account/MobileFacebookManager.h"
+#include "support/TestEnvironment.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// A session with design data and a new player, as the start-up has it when the managers are made: only the social
+// network's manager exists.
+struct BareSession {
+    BareSession() {
+        UiManager::Initilize();
+        session.GameData = ShippedGameData();
+        session.SetPlayerProgress(std::make_unique<PlayerProgress>("u7"));
+        session.SetCommandProcessor();
+        session.Managers.Add<IFacebookManager>(std::make_unique<MobileFacebookManager>(session));
+    }
+    ~BareSession() {
+        session.Dispose();
+        UiManager::Dispose();
+    }
+
+    GameSession session;
+};
+
+// Makes the rows in order, and tells each look-up of another row's manager that is not of an earlier row named in the
+// looking row's needs: "row -> looked-up row".
+std::vector<std::string> LookupsOutOfOrder(const std::vector<ManagerRow>& rows, GameSession& session) {
+    std::map<std::type_index, std::string_view> rowOfKey;
+    for (const ManagerRow& row : rows) rowOfKey.emplace(*row.Key, row.Name);
+
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ManagerRow& row = rows[i];
+        for (const std::string_view need : row.Needs) {
+            const auto earlier = std::ranges::find(rows.begin(), rows.begin() + i, need, &ManagerRow::Name);
+            if (earlier == rows.begin() + i) faults.push_back(fmt::format("{} needs {}", row.Name, need));
+        }
+
+        session.Managers.LookupObserver = [&](const std::type_info& key) {
+            const auto other = rowOfKey.find(key);
+            if (other == rowOfKey.end() || other->second == row.Name) return;
+            if (std::ranges::find(row.Needs, other->second) == row.Needs.end())
+                faults.push_back(fmt::format("{} -> {}", row.Name, other->second));
+        };
+        row.Make(session);
+        session.Managers.LookupObserver = nullptr;
+    }
+    return faults;
+}
+
+struct Earlier : IManager {};
+struct Later : IManager {};
+
+TEST(ManagerTable, EachRowLooksUpOnlyTheEarlierRowsThatItNeeds) {
+    BareSession bare;
+    const std::vector<ManagerRow> rows = Features::ManagerTable();
+
+    EXPECT_THAT(LookupsOutOfOrder(rows, bare.session), IsEmpty());
+    EXPECT_TRUE(bare.session.Managers.Has<UIDecorator>());
+    EXPECT_TRUE(bare.session.Managers.Has<LevelsManager>());
+}
+
+TEST(ManagerTable, KeepsTheFixedOrder) {
+    std::vector<std::string_view> names;
+    for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
+
+    EXPECT_THAT(
+        names,
+        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
+                    "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager", "CutsceneManager",
+                    "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager",
+                    "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+}
+
+// The check itself: a row that uses a later one, or one it does not name, is caught.
+TEST(ManagerTable, ALookUpOfALaterOrUnnamedRowIsCaught) {
+    BareSession bare;
+    const auto lookUp = [](GameSession& session) { session.Managers.TryGet<Later>(); };
+    const auto add = [](auto manager) {
+        return [](GameSession& session) { session.Managers.Add(std::make_unique<decltype(manager)>()); };
+    };
+
+    EXPECT_THAT(
+        LookupsOutOfOrder({{"Earlier", &typeid(Earlier), {}, lookUp}, {"Later", &typeid(Later), {}, add(Later())}},
+                          bare.session),
+        ElementsAre("Earlier -> Later"));
+    BareSession another;
+    EXPECT_THAT(LookupsOutOfOrder({{"Earlier", &typeid(Earlier), {"Later"}, add(Earlier())},
+                                   {"Later", &typeid(Later), {}, add(Later())}},
+                                  another.session),
+                ElementsAre("Earlier needs Later"));
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,198 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/scheduling/ThreadHelper.h"
+#include "core/xml/Xml.h"
+#include "core/xml/XmlUtils.h"
+#include "gamedata/GameDataLoading.h"
+#include "gamedata/ShippedGameData.h"
+#include "legacy/AirStateJsonToXmlConverter.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/OldSaveFiles.h"
+#include "legacy/OldSaveFormat.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "progress/PlayerProgress.h"
+#include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
+
+namespace Kavro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+namespace Migrate = AirToVelqorMigrateHelper;
+
+const fs::path Fixtures = KAVRO_FIXTURES;
+
+std::string Read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class DamagedSave : public Test {
+protected:
+    DamagedSave() { GameDataLoading::InitializeConstants(data.Templates()); }
+
+    std::unique_ptr<PlayerProgress> Convert(std::string_view fixture) {
+        ExpectedErrors otherDevice{"Air user id != velqor user id"};
+        const auto json = Migrate::ConvertStateAirToVelqor(Read(Fixtures / fixture), data);
+        return json ? PlayerProgress::Deserialize(*json) : nullptr;
+    }
+
+    GameData data = ShippedGameData();
+};
+
+TEST_F(DamagedSave, ThatIsNotWellFormedXmlIsRefusedWhole) {
+    for (const char* fixture : {"truncated.mxml", "dtd.mxml", "entity.mxml"}) {
+        EXPECT_THROW(Migrate::ConvertStateAirToVelqor(Read(Fixtures / fixture), data), XmlException) << fixture;
+    }
+    EXPECT_THROW(Migrate::ConvertStateAirToVelqor("<State><a>&#x41;&lt;</a>&nbsp;</State>", data), XmlException);
+    ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    EXPECT_NO_THROW(Migrate::ConvertStateAirToVelqor("<State><houses/><a>&#x41;&lt;&amp;&#65;</a></State>", data));
+}
+
+TEST_F(DamagedSave, WithoutHousesFailsAndStartsANewPlayer) {
+    ExpectedErrors errors{"State missing important field: houses", "Air user id != velqor user id"};
+    EXPECT_EQ(Migrate::ConvertStateAirToVelqor(Read(Fixtures / "no-houses.mxml"), data), std::nullopt);
+    EXPECT_TRUE(PlayerPrefs::HasKey(Migrate::FailedMigrationVersionKey));
+}
+
+TEST_F(DamagedSave, LosesOnlyItsBadRecords) {
+    const auto good = Convert("mid-town.mxml");
+    const auto bad = Convert("bad-records.mxml");
+    ASSERT_TRUE(good && bad);
+
+    // The unknown houses are left out; every known one is there as it was.
+    std::vector<std::string> ids;
+    for (const BuildingState& building : bad->Buildings.States) ids.push_back(building.Id);
+    EXPECT_THAT(ids, ElementsAre("1", "2", "3", "4"));
+    EXPECT_EQ(bad->Quests.States.size(), good->Quests.States.size());
+    // A payment with bad numbers keeps what it can; a puzzle without a name and an unknown mate are dropped.
+    ASSERT_EQ(bad->PaymentsState.PayLogs.size(), 1u);
+    EXPECT_EQ(bad->PaymentsState.PayLogs.front().Timestamp, 0);
+    EXPECT_TRUE(bad->PuzzlesState.GetPuzzlesStates().empty());
+    EXPECT_TRUE(bad->MatesState.Seen.empty());
+    // Of the days of wins only the good one stays; the good session dates all do.
+    ASSERT_TRUE(bad->M3WinsState.GetWins());
+    ASSERT_EQ(bad->M3WinsState.GetWins()->size(), 1u);
+    EXPECT_EQ(bad->M3WinsState.GetWins()->front().WinsCount, 3);
+    EXPECT_EQ(bad->SessionsState.GetLastSessions(), good->SessionsState.GetLastSessions());
+    // Each charge once, blanks ignored.
+    std::vector<std::string> charges;
+    for (const Charge& charge : bad->ChargesState.Charges) charges.push_back(charge.Id);
+    EXPECT_THAT(charges, ElementsAre("a", "b"));
+    EXPECT_EQ(bad->Items.GetFiniteItemCount("ruby"), good->Items.GetFiniteItemCount("ruby"));
+}
+
+TEST_F(DamagedSave, WithValuesOfTheWrongTypeReadsThemAsNothing) {
+    const auto progress = Convert("wrong-types.mxml");
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->Match3Levels.NextLevelId, -989);
+    EXPECT_EQ(progress->SaveID, 0);
+    EXPECT_FALSE(progress->TutorialsState.IntroTutorialCompleted);
+    // A version that is no version counts as the oldest: the limits of new saves do not apply.
+    EXPECT_EQ(Migrate::InitClientVersion, Version(0, 0, 0));
+    EXPECT_FALSE(progress->HasMaxLivesLimit);
+}
+
+std::vector<std::string> convertedOffers;
+
+TEST_F(DamagedSave, HandsEachOldOfferToTheRowOfItsKindInDocumentOrder) {
+    Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement& offer, PlayerProgress&, const GameData&) {
+        convertedOffers.push_back(XmlUtils::GetAttributeString(offer, "id"));
+    });
+    const XmlElement root = XmlElement::Parse(
+        R"(<State><houses/><offersData><OfferData type="lantern_offer" id="a"/><OfferData type="saga_offer" id="b"/>)"
+        R"(<OfferData type="lantern_offer" id="c"/></offersData></State>)");
+    ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    EXPECT_TRUE(Migrate::ConvertStateAirToVelqor(root, data));
+    EXPECT_THAT(convertedOffers, ElementsAre("a", "c"));
+    Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement&, PlayerProgress&, const GameData&) {});
+}
+
+TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
+    EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(R"({"nextLevel": "twelve"})"), std::invalid_argument);
+    EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("[1]"), std::invalid_argument);
+    EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("{"), std::invalid_argument);
+}
+
+TEST(OldSaveWriter, WritesDefaultsEscapesAndTheSpecialElements) {
+    const std::string empty = AirStateJsonToXmlConverter::GetStateXML("{}");
+    for (const char* part : {"<avatarID>-1</avatarID>", "<askRateTime>-1</askRateTime>", "<saveID>0</saveID>",
+                             "<tutorialPassed>False</tutorialPassed>", "<nickname/>", "<consumables>\n<b:Uints/>\n",
+                             "<houses/>", "<twoTownsMigration>\n<TwoTownsMigration/>\n</twoTownsMigration>"}) {
+        EXPECT_THAT(empty, HasSubstr(part));
+    }
+    EXPECT_TRUE(empty.starts_with("<State xmlns:fx"));
+    EXPECT_TRUE(empty.ends_with("\n</State>"));
+
+    const std::string written = AirStateJsonToXmlConverter::GetStateXML(R"({
+        "nickname": "A&B <c>", "consumables": {"ruby": 3, "live": 5},
+        "twoTownsMigration": {"migrationComplete": true, "migrationConsumablesData": "a:3, b:0, c"},
+        "offersData": [{"id": "o\"1", "customData": {}}, {"id": "o2", "customData": {"stage": 2}}],
+        "news": [{"_type": "OfferNews", "id": "n"}, {"_type": "Unknown"}], "charges": ["x", "y"]})");
+    EXPECT_THAT(written, HasSubstr("<nickname>A&amp;B &lt;c></nickname>"));
+    EXPECT_THAT(written, HasSubstr(R"(<b:Uints ruby="3" live="5"/>)"));
+    EXPECT_THAT(written, HasSubstr("<TwoTownsMigration migrationComplete=\"True\">\n<migrationConsumables>\n"
+                                   "<b:Uints a=\"3\"/>\n</migrationConsumables>\n</TwoTownsMigration>"));
+    EXPECT_THAT(written, HasSubstr(R"(<OfferData id="o&quot;1"/>)"));
+    EXPECT_THAT(written, HasSubstr("<OfferData id=\"o2\">\n<customData>\n<fx:Object stage=\"2\"/>\n</customData>"));
+    EXPECT_THAT(written, HasSubstr(R"(target=""/>)"));
+    EXPECT_THAT(written, Not(HasSubstr("Unknown")));
+    EXPECT_THAT(written, HasSubstr("<charges>x,y</charges>"));
+    EXPECT_NO_THROW(XmlElement::Parse(written));
+}
+
+TEST(OldSaveRules, SmallConversions) {
+    std::string text = "<State><seLevels><b:Uints 1234=\"3\" 12=\"1\" x=\"\"/></seLevels></State>";
+    Migrate::PreParseActions(text);
+    EXPECT_EQ(text, "<State><seLevels><b:Uints _1234=\"3\" _12=\"1\" /></seLevels></State>");
+    std::string untouched = "<State><seLevels></State>";
+    Migrate::PreParseActions(untouched);
+    EXPECT_EQ(untouched, "<State><seLevels></State>");
+
+    const auto puzzle = [](std::string_view attributes) {
+        return AirPuzzleData::FromXml(XmlElement::Parse(fmt::format("<Puzzle name=\"p\" {}/>", attributes)));
+    };
+    EXPECT_EQ(puzzle(R"(assembledPieces="7" pieces="1,1,0")").assembledPieces, 7);
+    EXPECT_EQ(puzzle(R"(pieces="1, 0, 1")").assembledPieces, 2);
+    EXPECT_EQ(puzzle("").assembledPieces, 0);
+
+    EXPECT_TRUE(MateMigrationHelper::HasMateId("mate_4"));
+    EXPECT_FALSE(MateMigrationHelper::HasMateId("mate_5"));
+    EXPECT_EQ(MateMigrationHelper::GetMateItemId("mate_3"), "parrot");
+    EXPECT_FALSE(Migrate::IsAirFormat("<?xml version=\"1.0\"?><State xmlns:fx='x'/>"));
+}
+
+TEST(OldSaveFiles, AreLookedForInTheDataFolderOnlyWithoutFollowingLinks) {
+    const fs::path dataFolder = ThreadHelper::PersistentDataPath();
+    fs::create_directories(dataFolder);
+    EXPECT_FALSE(AirLocalStateFileUtils::AirFileExists());
+
+    // A save elsewhere on the disk is not the game's, even behind a link from its folder.
+    const fs::path outside = TestFolder() / "elsewhere";
+    fs::create_directories(outside);
+    std::ofstream(outside / "state.mxml") << "<State/>";
+    std::ofstream(TestFolder() / "state.mxml") << "<State/>";
+    fs::create_directory_symlink(outside, dataFolder / "link");
+    fs::create_symlink(outside / "state.mxml", dataFolder / "state.mxml");
+    EXPECT_FALSE(AirLocalStateFileUtils::AirFileExists());
+    fs::remove(dataFolder / "state.mxml");
+
+    fs::create_directories(dataFolder / "a" / "b");
+    std::ofstream(dataFolder / "a" / "b" / "state.mxml") << "<State>deep</State>";
+    EXPECT_TRUE(AirLocalStateFileUtils::AirFileExists());
+    EXPECT_EQ(AirLocalStateFileUtils::LoadAirSaveFile(), "<State>deep</State>");
+
+    MigrationLocalLogger::SaveDeviceMigrationLogs("a");
+    MigrationLocalLogger::SaveDeviceMigrationLogs("b");
+    EXPECT_THAT(MigrationLocalLogger::GetDeviceMigrationLogs(), EndsWith("\na\nb"));
+}
+
+}  // namespace
+}  // namespace Kavro

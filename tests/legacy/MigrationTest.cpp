@@ -1,0 +1,209 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Constants.h"
+#include "core/json/JsonHelper.h"
+#include "core/xml/Xml.h"
+#include "gamedata/GameDataLoading.h"
+#include "gamedata/ShippedGameData.h"
+#include "legacy/AirStateJsonToXmlConverter.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/OldStateFromSave.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "progress/PlayerProgress.h"
+#include "progress/town/BuildingsHelper.h"
+#include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
+
+namespace Kavro {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+namespace Migrate = AirToVelqorMigrateHelper;
+
+const fs::path Fixtures = KAVRO_FIXTURES;
+constexpr const char* SourceSaves[] = {"new", "mid-town", "late-town"};
+
+std::string Read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+const GameData& Data() {
+    static const GameData data = ShippedGameData();
+    // Each test starts with the process's values reset.
+    GameDataLoading::InitializeConstants(data.Templates());
+    return data;
+}
+
+std::unique_ptr<PlayerProgress> LoadSave(std::string_view name) {
+    auto progress = PlayerProgress::Deserialize(Read(Fixtures / (std::string(name) + ".json")));
+    EXPECT_TRUE(progress) << name;
+    return progress;
+}
+
+// The time at which the save was made, so that what expires is judged as the game judged it.
+void SetClockTo(const PlayerProgress& progress) {
+    std::int64_t latest = 0;
+    for (const QuestState& quest : progress.Quests.States) latest = std::max(latest, quest.ActivatedTime);
+    if (latest > 0) TestClock().Set(WallTime(std::chrono::seconds(latest)));
+}
+
+std::string OldSave(const PlayerProgress& progress) {
+    return AirStateJsonToXmlConverter::GetStateXML(OldStateFromSave(progress, Data()));
+}
+
+// The old user id is another device's, as it is for a player who changed phones.
+std::unique_ptr<PlayerProgress> Migrated(const std::string& oldSave) {
+    ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    const std::optional<std::string> json = Migrate::ConvertStateAirToVelqor(oldSave, Data());
+    if (!json) return nullptr;
+    return PlayerProgress::Deserialize(*json);
+}
+
+template <class T>
+std::string Json(const T& value) {
+    return JsonHelper::SerializeToString(value);
+}
+
+std::map<std::string, int> Counts(const PlayerProgress& progress) {
+    std::map<std::string, int> counts;
+    for (const ItemState& item : progress.Items.States) {
+        if (item.Count > 0) counts[item.Id] = item.Count;
+    }
+    return counts;
+}
+
+std::map<std::string, int> CompletedQuests(const PlayerProgress& progress) {
+    std::map<std::string, int> done;
+    for (const BuildingState& building : progress.Buildings.States)
+        done[building.Id] =
+            progress.Quests.GetCompletedHouseQuestsCount(BuildingsHelper::GetAllBuildingQuests(Data(), building.Id));
+    return done;
+}
+
+// Every field that both the save and the old save hold.
+void ExpectSameProgress(const PlayerProgress& converted, const PlayerProgress& source) {
+    EXPECT_EQ(converted.UserID, source.UserID);
+    EXPECT_EQ(converted.SaveID, source.SaveID);
+    EXPECT_EQ(converted.RegDate, source.RegDate);
+    EXPECT_EQ(Counts(converted), Counts(source));
+    for (const ItemState& item : source.Items.States)
+        EXPECT_EQ(converted.Items.GetInfiniteTimeEnd(item.Id), item.InfiniteTimeEnd) << item.Id;
+    EXPECT_EQ(converted.LivesState.GetFiniteLivesCount(), source.LivesState.GetFiniteLivesCount());
+    EXPECT_EQ(converted.LivesState.GetInfiniteTimeEnd(), source.LivesState.GetInfiniteTimeEnd());
+    EXPECT_EQ(Json(converted.BonusesState), Json(source.BonusesState));
+    EXPECT_EQ(Json(converted.Buildings), Json(source.Buildings));
+    EXPECT_EQ(CompletedQuests(converted), CompletedQuests(source));
+    EXPECT_EQ(converted.Match3Levels.NextLevelId, source.Match3Levels.NextLevelId);
+    EXPECT_EQ(converted.Match3Levels.NextEasyLevelId, source.Match3Levels.NextEasyLevelId);
+    EXPECT_EQ(converted.Match3Levels.SagaLoopsLevelIndex, source.Match3Levels.SagaLoopsLevelIndex);
+    EXPECT_EQ(converted.Match3Levels.SagaLoopsFinished, source.Match3Levels.SagaLoopsFinished);
+    EXPECT_EQ(Json(converted.M3WinsState), Json(source.M3WinsState));
+    EXPECT_EQ(Json(converted.PrizePieceState), Json(source.PrizePieceState));
+    EXPECT_EQ(Json(converted.DailyBonusState), Json(source.DailyBonusState));
+    EXPECT_EQ(Json(converted.SettingsState), Json(source.SettingsState));
+    EXPECT_EQ(Json(converted.AvatarsState), Json(source.AvatarsState));
+    EXPECT_EQ(Json(converted.MatesState.Seen), Json(source.MatesState.Seen));
+    // The old save keeps a price only once something was paid for.
+    for (const auto& [type, price] : source.OrangesState.ItemPrices)
+        EXPECT_FLOAT_EQ(converted.OrangesState.GetUsdPrice(type), price) << type;
+    EXPECT_EQ(converted.PuzzlesState.GetIsUnlocked(), source.PuzzlesState.GetIsUnlocked());
+    EXPECT_EQ(converted.PuzzlesState.ActivePuzzleId, source.PuzzlesState.ActivePuzzleId);
+    EXPECT_EQ(Json(converted.PuzzlesState.GetPuzzlesStates()), Json(source.PuzzlesState.GetPuzzlesStates()));
+    EXPECT_EQ(converted.SessionsState.InGameTime, source.SessionsState.InGameTime);
+    EXPECT_EQ(Json(converted.SessionsState.GetLastSessions()), Json(source.SessionsState.GetLastSessions()));
+    EXPECT_EQ(converted.ProfileState.GetNickname().value_or(""), source.ProfileState.GetNickname().value_or(""));
+    EXPECT_EQ(converted.League, source.League);
+    EXPECT_EQ(converted.FacebookID.value_or(""), source.FacebookID.value_or(""));
+
+    std::vector<std::string> sourceCharges, convertedCharges;
+    for (const Charge& charge : source.ChargesState.Charges) sourceCharges.push_back(charge.Id);
+    for (const Charge& charge : converted.ChargesState.Charges) convertedCharges.push_back(charge.Id);
+    EXPECT_EQ(convertedCharges, sourceCharges);
+
+    ASSERT_EQ(converted.PaymentsState.PayLogs.size(), source.PaymentsState.GetCompletedPayLogs().size());
+    auto log = converted.PaymentsState.PayLogs.begin();
+    for (const PayLog* sourceLog : source.PaymentsState.GetCompletedPayLogs()) {
+        EXPECT_EQ(log->Timestamp, sourceLog->Timestamp);
+        EXPECT_EQ(log->ProductId, sourceLog->ProductId);
+        EXPECT_FLOAT_EQ(log->Usd, sourceLog->Usd);
+        ++log;
+    }
+
+    const TutorialsState &a = converted.TutorialsState, &b = source.TutorialsState;
+    const bool TutorialsState::*flags[] = {
+        &TutorialsState::IntroTutorialCompleted,
+        &TutorialsState::IntroBriefingTutorialCompleted,
+        &TutorialsState::IntroShowQuestTutorialCompleted,
+        &TutorialsState::UnlockBlastTutorialCompleted,
+        &TutorialsState::UnlockStarTutorialCompleted,
+        &TutorialsState::UnlockLightningTutorialCompleted,
+        &TutorialsState::TrickHummerTutorialCompleted,
+        &TutorialsState::TrickBombTutorialCompleted,
+        &TutorialsState::TrickColorTutorialCompleted,
+        &TutorialsState::TrickGloveTutorialCompleted,
+        &TutorialsState::PrizePieceTutorialCompleted,
+        &TutorialsState::UnlockMateTutorialCompleted,
+        &TutorialsState::TOAMatch3TutorialCompleted,
+        &TutorialsState::TROMatch3TutorialCompleted,
+        &TutorialsState::CollectionsTutorialCompleted,
+        &TutorialsState::BPTutorialCompleted,
+        &TutorialsState::SEBlockersBriefingTutorialCompleted,
+        &TutorialsState::TOMLeaderboardTutorialCompleted,
+    };
+    for (std::size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(a.*flags[i], b.*flags[i]) << "flag " << i;
+    for (const auto& preview : Data().Templates().GetMatch3MechanicPreviewTemplates())
+        EXPECT_EQ(a.IsMatch3MechanicTutorialComplete(preview.Id), b.IsMatch3MechanicTutorialComplete(preview.Id))
+            << preview.Id;
+}
+
+TEST(OldSaveFixtures, AreWhatTheWriterMakesOfTheirSourceSaves) {
+    for (const char* name : SourceSaves) {
+        const auto source = LoadSave(name);
+        SetClockTo(*source);
+        const std::string oldSave = OldSave(*source);
+        const fs::path fixture = Fixtures / (std::string(name) + ".mxml");
+        if (std::getenv("KAVRO_WRITE_FIXTURES")) std::ofstream(fixture, std::ios::binary) << oldSave;
+        EXPECT_EQ(Read(fixture), oldSave) << name << ": run with KAVRO_WRITE_FIXTURES=1 to remake the fixture";
+        EXPECT_TRUE(Migrate::IsAirFormat(oldSave));
+        EXPECT_TRUE(oldSave.ends_with("</State>"));
+    }
+}
+
+TEST(OldSaveFixtures, ConvertWithEveryItemBuildingLevelAndFlagOfTheirSource) {
+    for (const char* name : SourceSaves) {
+        SCOPED_TRACE(name);
+        const auto source = LoadSave(name);
+        SetClockTo(*source);
+        const auto converted = Migrated(Read(Fixtures / (std::string(name) + ".mxml")));
+        ASSERT_TRUE(converted);
+        ExpectSameProgress(*converted, *source);
+        EXPECT_FALSE(PlayerPrefs::HasKey(Migrate::FailedMigrationVersionKey));
+    }
+}
+
+TEST(OldSaveFixtures, SurviveTheRoundTripUnchanged) {
+    for (const char* name : SourceSaves) {
+        SCOPED_TRACE(name);
+        const auto source = LoadSave(name);
+        SetClockTo(*source);
+        const std::string oldSave = OldSave(*source);
+        const auto once = Migrated(oldSave);
+        ASSERT_TRUE(once);
+        const auto twice = Migrated(OldSave(*once));
+        ASSERT_TRUE(twice);
+        ExpectSameProgress(*twice, *source);
+        // Once converted, the order of the items is the old save's, and further round trips change nothing at all.
+        EXPECT_EQ(OldSave(*twice), OldSave(*once));
+    }
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+
+#include "core/files/FileStorageUtils.h"
+#include "core/json/JsonValue.h"
+#include "legacy/LegacySyncCommand.h"
+#include "legacy/LegacySyncManager.h"
+#include "progress/SessionTest.h"
+#include "progress/items/ItemEvents.h"
+#include "progress/town/BuildingsHelper.h"
+#include "server/client/GameServer.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+// The older client's server, standing in as a plain HTTP server that answers every request alike.
+class LegacySync : public SessionTest {
+protected:
+    LegacySync() {
+        SetLevelCount(100);
+        FileStorageUtils::SaveFileToPersistent("", "servers-config.json",
+                                               fmt::format(R"({{"prod": {{"stateSync": "{}/sync"}}}})", server.Url()));
+        GameServer::Instance().Initialize(ServerDataType::Production);
+        Progress().TutorialsState.IntroTutorialCompleted = true;
+        Give("ruby", 10);
+        manager = std::make_unique<LegacySyncManager>(session);
+    }
+
+    ~LegacySync() override { manager->Dispose(); }
+
+    // The "data" of each request, as JSON.
+    std::vector<JsonValue> Sent() const {
+        std::vector<JsonValue> sent;
+        for (const auto& request : server.Requests()) sent.push_back(JsonValue::Parse(request.params.at("data")));
+        return sent;
+    }
+
+    void Reply(std::string body) { server.SetReply({std::move(body)}); }
+
+    // A request goes out, its reply comes, and the game reaches a point where it may apply it.
+    void SyncAndApply() {
+        Skip(LegacySyncManager::MinSyncDelaySeconds);
+        manager->TrySync(false);
+        FinishRequests();
+        ASSERT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForApply);
+        manager->ApplyPendingData();
+    }
+
+    LoopbackServer server;
+    std::unique_ptr<LegacySyncManager> manager;
+};
+
+TEST_F(LegacySync, SendsTheFormAndMergesTheAgreedCounts) {
+    Reply(R"({"materials": {"ruby": 7}})");
+    SyncAndApply();
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const auto form = server.Requests().front().params;
+    EXPECT_EQ(form.at("userId"), "u7");
+    EXPECT_EQ(form.at("from"), "u7");
+    EXPECT_TRUE(form.contains("appName") && form.contains("mobileClientVersion"));
+    EXPECT_GT(Sent().front()["materials"]["ruby"].AsInt(), 7);
+
+    // Reported the whole count, agreed 7: the player keeps 7, which is the new baseline. What the server no longer
+    // lists it no longer holds.
+    EXPECT_EQ(Count("ruby"), 7);
+    EXPECT_EQ(Count("hummer"), 0);
+    EXPECT_THAT(Progress().LegacySyncState.PrevSyncMaterials,
+                Contains(AllOf(Field(&ItemState::Id, "ruby"), Field(&ItemState::Count, 7))));
+    EXPECT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
+}
+
+TEST_F(LegacySync, NeverSendsAnAcknowledgedDeltaTwice) {
+    Reply(R"({"materials": {}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    const int first = Sent().back()["materials"]["ruby"].AsInt();
+    EXPECT_EQ(first, Count("ruby"));
+
+    // The reply is not applied yet; the next request carries only what changed since.
+    Give("ruby", 2);
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 2);
+}
+
+TEST_F(LegacySync, SendsAgainWhatAFailedOrUnreadableReplyLeftUnacknowledged) {
+    const LoopbackServer::Reply failures[] = {{"", 500}, {"{not json"}, {R"({"materials": "many"})"}};
+    for (const LoopbackServer::Reply& failure : failures) {
+        server.SetReply(failure);
+        Skip(10);
+        manager->TrySync(false);
+        // Long enough for the transport's own tries.
+        RunWithRequests(5);
+        EXPECT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForTrigger) << failure.body;
+        EXPECT_TRUE(Progress().LegacySyncState.SentDeltaSincePrevSync.empty());
+        EXPECT_TRUE(Progress().LegacySyncState.SentDeltaSincePrevSyncForNewSyncId.empty());
+    }
+    const std::vector<JsonValue> sent = Sent();
+    EXPECT_EQ(sent.front()["materials"]["ruby"].AsInt(), sent.back()["materials"]["ruby"].AsInt());
+}
+
+TEST_F(LegacySync, AReplyWithoutItemsChangesNoCount) {
+    const int before = Count("ruby");
+    Reply(R"({"lastAssignedLevel": 1000})");
+    SyncAndApply();
+    EXPECT_EQ(Count("ruby"), before);
+    EXPECT_TRUE(Progress().LegacySyncState.PrevSyncMaterials.empty());
+    EXPECT_EQ(Progress().Match3Levels.NextLevelId, 12);
+}
+
+TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {
+    Give("hummer", 4);
+    const int held = Progress().Items.GetFiniteItemCount("hummer");
+    Progress().Items.AddInfinite("hummer", 3600);
+    Reply(R"({"materials": {"ruby": 10, "hummer": 1}})");
+    SyncAndApply();
+    EXPECT_EQ(Sent().front()["materials"]["hummer"].AsInt(), held);
+    EXPECT_EQ(Progress().Items.GetFiniteItemCount("hummer"), 1);
+    EXPECT_TRUE(Progress().Items.IsInfinite("hummer"));
+}
+
+TEST_F(LegacySync, SkipsABuildingItDoesNotKnow) {
+    Reply(R"({"materials": {"ruby": 10}, "houseStage": {"77777": 3, "2": 0}, "houseLevel": {"77777": 9}})");
+    SyncAndApply();
+    EXPECT_GE(Progress().Quests.GetCompletedHouseQuestsCount(BuildingsHelper::GetAllBuildingQuests(data, "2")), 1);
+    EXPECT_EQ(Count("ruby"), 10);
+}
+
+TEST_F(LegacySync, IsTriggeredByListedCommandsAtMostOnceInTenSeconds) {
+    Reply(R"({"materials": {}})");
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{"FinishMatch3Command"});
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{"SomeOtherCommand"});
+    FinishRequests();
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{"CompleteCurrentBuildingQuestCommand"});
+    GlobalEventManager::Publish(RewardsAppliedEvent{{"ruby"}, ItemChangeReason(ItemChangeReasonType::StateSync)});
+    FinishRequests();
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    // The pending one goes with the timer, once ten seconds have passed.
+    RunWithRequests(11);
+    EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
+    Progress().Buildings.SetEnchantState("3", "", BuildingsEnchantState::Disenchanted);
+    Progress().Buildings.FindBuildingState("3")->SetMatch3LevelInfoSilently(
+        std::make_shared<LevelInfo>(28, 3, "saga", 0, 0));
+    const JsonValue data = JsonValue::Parse(manager->BuildSyncData().Serialize());
+    EXPECT_EQ(data["houseLoopedGame"]["3"].AsString(), "3_1017");
+    EXPECT_EQ(data["houseGame"].Find("3"), nullptr);
+    EXPECT_EQ(data["puzzlesData"]["enabled"].AsBool(), false);
+    EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);
+}
+
+}  // namespace
+}  // namespace Kavro

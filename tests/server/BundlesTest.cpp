@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <zip.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <thread>
+
+#include "core/events/GlobalEventManager.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Resources.h"
+#include "platform/storage/Zip.h"
+#include "server/bundles/BundleCache.h"
+#include "server/bundles/BundleLoaders.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "support/ExpectedErrors.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// An archive written entry by entry, so that it may hold what the game's own packer never would.
+std::string RawZip(const std::string& name, const std::string& content, bool link = false) {
+    zip_error_t error;
+    zip_source_t* output = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_source_keep(output);
+    zip_t* archive = zip_open_from_source(output, ZIP_TRUNCATE, &error);
+    zip_source_t* file = zip_source_buffer_create(content.data(), content.size(), 0, &error);
+    const zip_int64_t index = zip_file_add(archive, name.c_str(), file, ZIP_FL_ENC_UTF_8);
+    if (link) zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, (S_IFLNK | 0777) << 16);
+    zip_close(archive);
+    zip_source_open(output);
+    zip_source_seek(output, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(output);
+    zip_source_seek(output, 0, SEEK_SET);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    zip_source_read(output, bytes.data(), bytes.size());
+    zip_source_close(output);
+    zip_source_free(output);
+    return bytes;
+}
+
+std::string Bundle(const std::string& marker) {
+    return Zip::Pack({{"config.json", R"({"_title":")" + marker + R"("})"}, {"Cutscenes/news/hello.json", marker}});
+}
+
+class Bundles : public Test, public ISubscriber<BundleLoadedEvent> {
+protected:
+    Bundles() { Subscribe(); }
+    void OnEvent(const BundleLoadedEvent& e) override { _ended.push_back(e.Loader->GetManifestEntry()->Id()); }
+
+    ManifestEntry Entry(const std::string& id, const std::string& type = "news_message", int version = 1,
+                        const std::string& bundle = "") const {
+        const std::string xml = "<entry id='" + id + "' bundleId='" + id + "' type='" + type + "' version='" +
+                                std::to_string(version) + "' url='" + _server.Url() + "/offers/feature/offer/" + type +
+                                "/" + id + "/{p}" + (bundle.empty() ? id : bundle) + "'/>";
+        pugi::xml_document document;
+        document.load_string(xml.c_str());
+        ManifestEntry entry;
+        entry.InitFromXml(document.first_child());
+        return entry;
+    }
+
+    // Runs that much game time, giving the unpacking that goes on beside the frames the real time that it takes.
+    static void Settle(float seconds = 8) {
+        for (float passed = 0; passed < seconds; passed += 0.125f) {
+            RunWithRequests(0.125f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            Stage::Step(0);
+        }
+    }
+
+    BaseBundleLoader& Load(const ManifestEntry& entry, int attempts) {
+        BaseBundleLoader& loader = BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(entry);
+        loader.SetReloadAttempts(attempts).LoadBundleAsync();
+        Settle(attempts * 1.5f + 1);
+        return loader;
+    }
+
+    static std::size_t FilesUnder(const fs::path& folder) {
+        std::size_t count = 0;
+        std::error_code error;
+        for (const auto& file : fs::recursive_directory_iterator(folder, error)) count += file.is_regular_file();
+        return count;
+    }
+
+    LoopbackServer _server;
+    std::vector<std::string> _ended;
+};
+
+TEST_F(Bundles, ADownloadedBundleIsCachedMountedAndReadByKeyAndReplacesOlderVersions) {
+    BundleCache::Store("android-n1", ManifestEntry("n1", "news_message", 1, "").VersionHash(), "old");
+    _server.SetReply({Bundle("two")});
+    BaseBundleLoader& loader = Load(Entry("n1", "news_message", 2), 0);
+
+    ASSERT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
+    EXPECT_THAT(_ended, ElementsAre("n1"));
+    ASSERT_EQ(_server.Requests().size(), 1u);
+    EXPECT_EQ(_server.Requests()[0].target, "/offers/feature/offer/news_message/n1/android-n1?v=2");
+    EXPECT_THAT(loader.LoadAsset("config").value_or(""), HasSubstr("two"));
+    EXPECT_FALSE(loader.LoadAsset("locales"));
+    EXPECT_EQ(Resources::Read("Cutscenes/news/hello").value_or(""), "two");
+    EXPECT_THAT(BundleCache::GetCachedVersions("android-n1"),
+                ElementsAre(ManifestEntry("n1", "", 2, "").VersionHash()));
+
+    // The next session finds it in the cache and asks nothing.
+    BundleLoadersManager::Instance().Dispose();
+    EXPECT_FALSE(Resources::Read("Cutscenes/news/hello"));
+    EXPECT_TRUE(BundleLoadersManager::IsBundleExistsInCache(Entry("n1", "news_message", 2)));
+    EXPECT_EQ(Load(Entry("n1", "news_message", 2), 0).LoadingState(), BundleLoaderState::Loaded);
+    EXPECT_EQ(_server.Requests().size(), 1u);
+    EXPECT_THROW(
+        BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(Entry("n1", "news_message", 2)),
+        std::logic_error);
+}
+
+TEST_F(Bundles, ABundleThatIsDamagedOrLeadsOutsideIsRefusedAndNeverKept) {
+    const std::string good = Bundle("x");
+    const std::pair<std::string, std::string> cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},      {"not a zip", "<html>busy</html>"},
+        {"absolute", RawZip("/tmp/harrowmire-escape", "x")}, {"parent", RawZip("../escape", "x")},
+        {"deep parent", RawZip("a/../../escape", "x")},      {"link", RawZip("config", "/etc/passwd", true)},
+    };
+    int index = 0;
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        const ExpectedErrors errors{"loading failed! Bundle", "bundle loading failed"};
+        _server.SetReply({bytes});
+        const std::size_t asked = _server.Requests().size();
+        const ManifestEntry entry = Entry("bad" + std::to_string(index++));
+        BaseBundleLoader& loader = Load(entry, 1);
+        EXPECT_EQ(loader.LoadingState(), BundleLoaderState::LoadingFailed);
+        EXPECT_EQ(_server.Requests().size(), asked + 2);
+        EXPECT_FALSE(BundleLoadersManager::IsBundleExistsInCache(entry));
+    }
+    EXPECT_EQ(FilesUnder(Files::DataFolder()), 0u);
+    EXPECT_FALSE(fs::exists("/tmp/harrowmire-escape"));
+    EXPECT_FALSE(fs::exists(Files::DataFolder().parent_path() / "escape"));
+}
+
+TEST_F(Bundles, ADamagedCachedCopyIsDroppedAndDownloadedAgain) {
+    const ManifestEntry entry = Entry("n2");
+    BundleCache::Store(entry.AssetBundleName(), entry.VersionHash(), "garbage");
+    const std::string fresh = Bundle("fresh");
+    _server.SetReply({fresh});
+    const ExpectedErrors errors{"loading failed! Bundle", "will be reloaded soon"};
+    BaseBundleLoader& loader = Load(entry, 1);
+    EXPECT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
+    EXPECT_EQ(_server.Requests().size(), 1u);
+    EXPECT_EQ(BundleCache::Read(entry.AssetBundleName(), entry.VersionHash()), fresh);
+}
+
+TEST_F(Bundles, MissingAndFailingDownloadsEndInTheirStatesAfterTheirRetries) {
+    {
+        const ExpectedErrors errors{"HTTP error", "will be reloaded soon", "failed for unknown reason"};
+        _server.SetReply({"", 404});
+        EXPECT_EQ(Load(Entry("gone"), 0).LoadingState(), BundleLoaderState::MissingOnServer);
+        EXPECT_EQ(_server.Requests().size(), 1u);
+        EXPECT_EQ(Load(Entry("gone3"), 3).LoadingState(), BundleLoaderState::MissingOnServer);
+        EXPECT_EQ(_server.Requests().size(), 5u);
+        _server.SetReply({"", 500});
+        EXPECT_EQ(Load(Entry("broken"), 0).LoadingState(), BundleLoaderState::LoadingFailed);
+    }
+    EXPECT_THAT(_ended, ElementsAre("gone", "gone3", "broken"));
+
+    // A name that is not a plain file name is loaded but never forms a path.
+    _server.SetReply({Bundle("odd")});
+    EXPECT_EQ(Load(Entry("odd", "news_message", 1, ".."), 0).LoadingState(), BundleLoaderState::Loaded);
+    EXPECT_EQ(FilesUnder(Files::DataFolder()), 0u);
+}
+
+TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
+    _server.SetReply({Bundle("q")});
+    LoadableContentManager content;
+    for (const auto& [id, type] : std::vector<std::pair<std::string, std::string>>{{"t", "train_offer"},
+                                                                                   {"u1", "unique_pack_offer"},
+                                                                                   {"c", "casket_offer"},
+                                                                                   {"u2", "unique_pack_offer"},
+                                                                                   {"r", "regular_offer"},
+                                                                                   {"bp", "battle_pass"}})
+        content.StartLoadEntry(Entry(id, type));
+    content.StartLoadEntry(Entry("u1", "unique_pack_offer"));
+    EXPECT_EQ(BundleLoadersManager::Instance().Loaders().size(), 6u);
+
+    const auto started = [this] {
+        std::vector<std::string> ids;
+        for (const auto& request : _server.Requests())
+            ids.push_back(request.target.substr(request.target.rfind("-") + 1));
+        return ids;
+    };
+    Settle(2);
+    EXPECT_THAT(started(), UnorderedElementsAre("t?v=1", "u1?v=1", "bp?v=1"));
+    EXPECT_EQ(content.QueuedCount(), 3u);
+
+    GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
+    Settle(2);
+    GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
+    Settle(2);
+    const std::vector<std::string> all = started();
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));
+    EXPECT_EQ(all[5], "c?v=1");
+}
+
+}  // namespace
+}  // namespace Kavro

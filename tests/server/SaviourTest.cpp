@@ -1,0 +1,155 @@
+#include <gmock/gmock.h>
+
+#include "core/files/FileStorageUtils.h"
+#include "platform/storage/Digest.h"
+#include "progress/SessionTest.h"
+#include "progress/save/LocalSave.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "server/client/GameServer.h"
+#include "server/client/TownEntry.h"
+#include "server/restore/PlayerProgressSaviourManager.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class TownStandIn : public GameStateBase {
+public:
+    using GameStateBase::GameStateBase;
+};
+
+class SaveService : public SessionTest {
+protected:
+    SaveService() {
+        FileStorageUtils::SaveFileToPersistent("", "servers-config.json",
+                                               R"({"prod": {"saviourURL": ")" + _server.Url() + R"(/saves"}})");
+        GameServer::Instance().Initialize(ServerDataType::Production);
+        session.Managers.Add<PlayerProgressSaveLocalManager>(std::make_unique<PlayerProgressSaveLocalManager>(session));
+        TownEntry::IsTownState() = [](const GameStateBase* state) {
+            return dynamic_cast<const TownStandIn*>(state) != nullptr;
+        };
+        PlayerProgressSaviourManager::Plugged() = {
+            [this](GameSession&, SaviourState state) { _windows.push_back(state); }};
+        _manager = std::make_unique<PlayerProgressSaviourManager>(session);
+    }
+    ~SaveService() override {
+        PlayerProgressSaviourManager::Plugged() = {};
+        TownEntry::IsTownState() = nullptr;
+    }
+
+    // A reply as the service signs it: over the code, the save slot and the data.
+    static std::string Reply(SaviourCode code, int saveId, const std::string& data = "", bool tamper = false) {
+        const RequestParameters signed_{{"a", std::to_string(static_cast<int>(code))}, {"b", std::to_string(saveId)}};
+        const std::string sign = GameServerUtils::SaviourRequestSign(signed_, data + (tamper ? "x" : ""));
+        return fmt::format(R"({{"saveID":{},"sign":"{}","data":"{}","code":{}}})", saveId, sign, data,
+                           static_cast<int>(code));
+    }
+
+    void EnterTown() {
+        TownStandIn town(session);
+        GlobalEventManager::Publish(OnGameStateEnterEvent{&town, nullptr});
+        RunWithRequests(1);
+    }
+
+    void Change() {
+        GlobalEventManager::Publish(PlayerProgressChangedEvent{});
+        RunWithRequests(1);
+    }
+
+    static std::string SaveOfAnotherPlayer(std::string_view version) {
+        PlayerProgress other("someone-else");
+        std::string text = other.Serialize();
+        const std::string current = Constants::ClientVersion.ToString();
+        text.replace(text.find(current), current.size(), version);
+        return Digest::ToBase64(text);
+    }
+
+    LoopbackServer _server;
+    std::unique_ptr<PlayerProgressSaviourManager> _manager;
+    std::vector<SaviourState> _windows;
+};
+
+TEST_F(SaveService, ExchangesStartInTheTownKeepTheSlotAndWaitFiveMinutes) {
+    _server.SetReply({Reply(SaviourCode::Ok, 42)});
+    Change();
+    EXPECT_THAT(_server.Requests(), IsEmpty());
+
+    EnterTown();
+    ASSERT_EQ(_server.Requests().size(), 1u);
+    const LoopbackServer::Request first = _server.Requests()[0];
+    EXPECT_EQ(first.params.at("saveID"), "0");
+    EXPECT_EQ(first.params.at("stateID"), "u7");
+    EXPECT_THAT(Digest::FromBase64(first.body).value_or(""), HasSubstr("\"u7\""));
+    EXPECT_EQ(Progress().SaveID, 42);
+
+    EnterTown();
+    Change();
+    Skip(200);
+    RunWithRequests(2);
+    Change();
+    EXPECT_EQ(_server.Requests().size(), 1u);
+
+    Skip(101);
+    RunWithRequests(2);
+    Change();
+    ASSERT_EQ(_server.Requests().size(), 2u);
+    EXPECT_EQ(_server.Requests()[1].params.at("saveID"), "42");
+    EXPECT_EQ(_manager->State(), SaviourState::Local);
+}
+
+TEST_F(SaveService, ABadReplyChangesNothingAndAFailedRequestIsTriedAtTheNextChange) {
+    const std::string restore = SaveOfAnotherPlayer(Constants::ClientVersion.ToString());
+    {
+        const ExpectedErrors errors{"wrong signature!"};
+        _server.SetReply({Reply(SaviourCode::Restore, 5, restore, true)});
+        EnterTown();
+    }
+    EXPECT_EQ(_manager->State(), SaviourState::Local);
+    EXPECT_EQ(Progress().SaveID, 0);
+    EXPECT_FALSE(Progress().LockSavingProgress);
+    EXPECT_THAT(_windows, IsEmpty());
+
+    Skip(301);
+    RunWithRequests(2);
+    {
+        const ExpectedErrors errors{"progress saving server error"};
+        _server.SetReply({"", 500});
+        Change();
+        RunWithRequests(5);
+    }
+    const std::size_t asked = _server.Requests().size();
+    {
+        const ExpectedErrors errors{"save state progress error"};
+        _server.SetReply({"{not json"});
+        Change();
+    }
+    EXPECT_EQ(_server.Requests().size(), asked + 1);
+    EXPECT_EQ(_manager->State(), SaviourState::Local);
+}
+
+TEST_F(SaveService, ARestoreFromANewerClientAsksForAnUpdate) {
+    _server.SetReply({Reply(SaviourCode::Restore, 9, SaveOfAnotherPlayer("999.0.0"))});
+    EnterTown();
+    EXPECT_EQ(_manager->State(), SaviourState::ObsoleteClient);
+    EXPECT_THAT(_windows, ElementsAre(SaviourState::ObsoleteClient));
+}
+
+TEST_F(SaveService, ASignedRestoreIsWrittenOverTheLocalSaveAndEndsTheExchanges) {
+    _server.SetReply({Reply(SaviourCode::Restore, 9, SaveOfAnotherPlayer(Constants::ClientVersion.ToString()))});
+    EnterTown();
+    EXPECT_EQ(_manager->State(), SaviourState::Restored);
+    EXPECT_THAT(_windows, ElementsAre(SaviourState::Restored));
+    EXPECT_TRUE(Progress().LockSavingProgress);
+    ASSERT_TRUE(LocalSave::Preload());
+    EXPECT_EQ(LocalSave::TakeProgress()->UserID, "someone-else");
+
+    Skip(400);
+    RunWithRequests(2);
+    Change();
+    EXPECT_EQ(_server.Requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace Kavro

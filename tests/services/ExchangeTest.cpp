@@ -1,0 +1,164 @@
+// The save exchange and the charges, spoken as the game's client speaks them.
+
+#include <openssl/evp.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+
+#include "ServicesFixture.h"
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Base64(const std::string& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+    return text;
+}
+
+// The game's signature: a digit and four characters of the digest of it, the values in key order and the body.
+std::string Sign(char digit, const std::string& payload) {
+    return digit + Md5Hex(std::string(1, digit) + payload).substr(8, 4);
+}
+
+class ExchangeTest : public ServicesTest {
+protected:
+    Json Exchange(const std::string& user, int saveId, const std::string& progress, int expectedStatus = 200) {
+        const std::string body = Base64(progress);
+        const std::map<std::string, std::string> values{
+            {"vendorID", user}, {"stateID", user}, {"saveID", std::to_string(saveId)}};
+        std::string payload;
+        for (const auto& [key, value] : values) payload += value;
+
+        const std::string query = "/saves/saviour?vendorID=" + user + "&stateID=" + user +
+                                  "&saveID=" + std::to_string(saveId) + "&s=" + Sign('4', payload + body);
+        const auto reply = Client().Post(query.c_str(), body, "text/plain");
+        EXPECT_EQ(reply->status, expectedStatus) << reply->body;
+        const Json json = Json::parse(reply->body);
+        if (expectedStatus == 200) {
+            // The check that the game makes of every reply.
+            const std::string sign = json.at("sign");
+            const std::string signedText = std::to_string(json.at("code").get<int>()) +
+                                           std::to_string(json.at("saveID").get<int>()) +
+                                           json.at("data").get<std::string>();
+            EXPECT_EQ(sign, Sign(sign.at(0), signedText));
+        }
+        return json;
+    }
+
+    Json GetCharges(const std::string& user) {
+        const auto reply =
+            Client().Get(("/saves/charger?method=get-all&stateID=" + user + "&vendorID=" + user + "&r=5").c_str());
+        EXPECT_EQ(reply->status, 200) << reply->body;
+        return Json::parse(reply->body);
+    }
+
+    std::string Discharge(const std::string& ids) {
+        const auto reply = Client().Get(("/saves/charger?method=discharge&charges=" + ids + "&r=5").c_str());
+        EXPECT_EQ(reply->status, 200) << reply->body;
+        return reply->body;
+    }
+};
+
+TEST_F(ExchangeTest, KeepsTheUploadInThePlayersSlotAndAnswersOk) {
+    const Json first = Exchange("u1", 0, R"({"Level": 1})");
+    EXPECT_EQ(first.at("code"), 0);
+    EXPECT_EQ(first.at("error"), "");
+    const int slot = first.at("saveID");
+    EXPECT_GT(slot, 0);
+
+    EXPECT_EQ(Exchange("u1", slot, R"({"Level": 2})").at("saveID"), slot);
+    EXPECT_NE(Exchange("u2", 0, "{}").at("saveID"), slot);
+
+    const auto rows = Rows("SELECT user_id, progress FROM saves ORDER BY save_id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Text(rows[0][1]), R"({"Level": 2})");
+}
+
+TEST_F(ExchangeTest, AnswersRestoreOnceWithTheSaveItWasGiven) {
+    const int slot = Exchange("u1", 0, R"({"Level": 1})").at("saveID");
+    QueueRestore(_folder / "data", "u1", R"({"Level": 40})");
+
+    const Json restore = Exchange("u1", slot, R"({"Level": 2})");
+    EXPECT_EQ(restore.at("code"), 1);
+    EXPECT_EQ(restore.at("saveID"), slot);
+    EXPECT_EQ(restore.at("data"), Base64(R"({"Level": 40})"));
+
+    const Json after = Exchange("u1", slot, R"({"Level": 41})");
+    EXPECT_EQ(after.at("code"), 0);
+    EXPECT_EQ(after.at("data"), "");
+}
+
+TEST_F(ExchangeTest, AnswersErrorForAnotherPlayersSlot) {
+    const int slot = Exchange("u1", 0, "{}").at("saveID");
+    const Json reply = Exchange("u2", slot, R"({"mine": true})");
+    EXPECT_EQ(reply.at("code"), 2);
+    EXPECT_EQ(Text(Rows("SELECT progress FROM saves")[0][0]), "{}");
+}
+
+TEST_F(ExchangeTest, RefusesWhatIsNotAnExchange) {
+    const std::string body = Base64("{}");
+    const std::string good = Sign('1', "0u1u1" + body);
+    for (const auto& [query, sentBody] : std::vector<std::pair<std::string, std::string>>{
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0&s=1abcd", body},
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0", body},
+             {"/saves/saviour?vendorID=u1&stateID=u1&s=" + good, body},
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0&s=" + Sign('1', "0u1u1!!!"), "!!!"},
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=0&s=" + Sign('1', "0u1u1"), ""},
+             {"/saves/saviour?vendorID=u1&stateID=u1&saveID=x7&s=" + Sign('1', "x7u1u1" + body), body},
+             {"/saves/saviour?vendorID=&stateID=&saveID=0&s=" + Sign('1', "0" + body), body},
+         }) {
+        const auto reply = Client().Post(query.c_str(), sentBody, "text/plain");
+        EXPECT_EQ(reply->status, 400) << query;
+        EXPECT_FALSE(Json::parse(reply->body).at("_error").get<std::string>().empty()) << query;
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM saves").empty());
+}
+
+TEST_F(ExchangeTest, AChargeIsListedUntilDischargedAndDischargingAgainChangesNothing) {
+    const std::string id = AddCharge(_folder / "data", "u1", "Item=ruby=50, Life=0=2\nInfiniteItem=blast=3600",
+                                     [this] { return _now.load(); });
+    AddCharge(_folder / "data", "u2", "Item=ruby=1");
+
+    Json charges = GetCharges("u1");
+    ASSERT_EQ(charges.size(), 1u);
+    EXPECT_EQ(charges[0].at("id"), id);
+    EXPECT_EQ(charges[0].at("userID"), "u1");
+    EXPECT_EQ(charges[0].at("charged"), "2026-01-05T12:00:00Z");
+    EXPECT_EQ(charges[0].at("discharged"), "");
+    EXPECT_EQ(charges[0].at("consumables"), Json::parse(R"([{"id": "ruby", "value": 50, "rewardType": "Item"},
+                              {"id": "0", "value": 2, "rewardType": "Life"},
+                              {"id": "blast", "value": 3600, "rewardType": "InfiniteItem"}])"));
+
+    _now += Day;
+    EXPECT_EQ(Discharge(id + ",charge-999"), id);
+    EXPECT_EQ(GetCharges("u1")[0].at("discharged"), "2026-01-06T12:00:00Z");
+
+    _now += Day;
+    EXPECT_EQ(Discharge(id), id);
+    EXPECT_EQ(GetCharges("u1")[0].at("discharged"), "2026-01-06T12:00:00Z");
+    EXPECT_EQ(GetCharges("u2")[0].at("discharged"), "");
+    EXPECT_TRUE(GetCharges("nobody").empty());
+}
+
+TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
+    for (const char* rewards : {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x"})
+        EXPECT_THROW(AddCharge(_folder / "data", "u1", rewards), std::invalid_argument) << rewards;
+    EXPECT_THROW(AddCharge(_folder / "data", "", "Item=ruby=5"), std::invalid_argument);
+
+    for (const char* query :
+         {"/saves/charger?method=get-all&stateID=u1", "/saves/charger?method=get-all&stateID=u1&vendorID=u2",
+          "/saves/charger?method=discharge", "/saves/charger?method=discharge&charges=,", "/saves/charger?method=grant",
+          "/saves/charger"}) {
+        const auto reply = Client().Get(query);
+        EXPECT_EQ(reply->status, 400) << query;
+        EXPECT_FALSE(Json::parse(reply->body).at("_error").get<std::string>().empty()) << query;
+    }
+}
+
+}  // namespace
+}  // namespace Kavro::Services

@@ -1,0 +1,53 @@
+#include "ServicesHost.h"
+
+#include "platform/base/Clock.h"
+#include "platform/network/Http.h"
+#include "platform/storage/Resources.h"
+#include "playtest/LiveServices.h"
+#include "server/client/ServerConfigData.h"
+#include "services/Services.h"
+
+namespace Kavro {
+namespace {
+
+enum class Choice { InProcess, Running, None };
+
+Choice choice = Choice::InProcess;
+std::string runningOrigin;
+
+}  // namespace
+
+void ServicesHost::UseRunningServices(std::string origin) {
+    choice = Choice::Running;
+    runningOrigin = std::move(origin);
+}
+
+void ServicesHost::UseNoServices() {
+    choice = Choice::None;
+}
+
+ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock) {
+    if (choice != Choice::InProcess) return;
+
+    // The build puts the calendar and the packed bundles beside the assets.
+    const auto built = Resources::ShippedFolder().parent_path() / "services";
+    _services = std::make_unique<Services::LocalServices>(
+        Services::ServicesOptions{.DataDir = dataFolder / "services",
+                                  .ContentDir = built / "content",
+                                  .CalendarFile = built / "calendar.json",
+                                  .Port = 0,
+                                  .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
+    _services->Start();
+}
+
+ServicesHost::~ServicesHost() {
+    ServerConfigData::SetServicesOrigin("");
+}
+
+void ServicesHost::PrepareLaunch() const {
+    ServerConfigData::SetServicesOrigin(_services ? _services->Origin() : runningOrigin);
+    if (choice == Choice::None) Http::SetNetworkReachable(false);
+    LiveServices::SetHosted(choice != Choice::None);
+}
+
+}  // namespace Kavro

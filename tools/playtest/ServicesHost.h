@@ -1,0 +1,34 @@
+// The local services of a game under test: hosted in this process on a free port and on the game's clock (the
+// default), a program already running (`--services URL`), or none at all (`--offline`).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Kavro {
+
+class ManualClock;
+
+namespace Services {
+class LocalServices;
+}
+
+class ServicesHost {
+public:
+    // Process-wide; RunPlaytest takes both from the command line.
+    static void UseRunningServices(std::string origin);
+    static void UseNoServices();
+
+    // Hosts the services with their file at dataFolder/services/services.sqlite, unless told otherwise.
+    ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock);
+    ~ServicesHost();
+
+    // Called before each launch of the game: the game's addresses, and whether it has a network.
+    void PrepareLaunch() const;
+
+private:
+    std::unique_ptr<Services::LocalServices> _services;
+};
+
+}  // namespace Kavro
