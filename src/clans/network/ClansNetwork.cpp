@@ -7,6 +7,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "platform/base/Clock.h"
+#include "platform/network/Http.h"
 #include "server/client/GameServer.h"
 
 namespace Kavro {
@@ -40,8 +41,9 @@ std::string ClansNetwork::MethodUrl(const std::string& method, const std::string
     if (useUrlCache) {
         if (const auto found = _methodsUrlCache.find(method); found != _methodsUrlCache.end()) return found->second;
     }
+    // The id comes from the server's replies and the saved game, so it is escaped: it cannot add parameters of its own.
     std::string url = fmt::format("{}/{}?user={}&v={}&version={}&velqor=true", GameServer::Config().ClansUrl(), method,
-                                  profileId, ApiVersion, _clientVersion);
+                                  Http::EncodeFormValue(profileId), ApiVersion, _clientVersion);
     if (useUrlCache) _methodsUrlCache[method] = url;
     return url;
 }

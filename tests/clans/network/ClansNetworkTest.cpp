@@ -133,9 +133,13 @@ TEST_F(ClanClient, AReplyForAnEarlierProfileIsDroppedAndAddressesFollowTheId) {
     EXPECT_EQ(Manager().CurrentServerTimestamp(), clock);
 
     network.SendRequest<ClanJoinResponse>("community/join", ClanJoinRequest("c9"));
+    network.SetProfileId("a&v=2");
+    network.SendRequest<ClanJoinResponse>("community/join", ClanJoinRequest("c9"));
     FinishRequests();
     const auto requests = server.Requests("community/join");
-    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].query, "/clans/community/join?user=a%26v%3D2&v=1&version=50.24.0&velqor=true")
+        << "an id cannot add parameters";
     EXPECT_EQ(requests[0].query, "/clans/community/join?user=first&v=1&version=50.24.0&velqor=true");
     EXPECT_EQ(requests[1].query, "/clans/community/join?user=second&v=1&version=50.24.0&velqor=true");
     EXPECT_EQ(requests[1].body, JsonValue::Parse(R"({"community":"c9"})"));
