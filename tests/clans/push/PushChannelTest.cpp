@@ -1,5 +1,8 @@
 #include "clans/ClanTestSupport.h"
+#include "clans/manager/ClanMainWindow.h"
 #include "clans/push/ConnectionObservers.h"
+#include "town/screen/TownState.h"
+#include "ui/windows/UiBase.h"
 
 namespace Kavro {
 namespace {
@@ -147,6 +150,54 @@ TEST_F(PushChannel, OnTheWebEveryAttemptFailsInsideStartAndPollingFollows) {
     EXPECT_EQ(Observer().SelectedType(), -1) << "the first attempt has failed already";
     ASSERT_TRUE(RunUntil([&] { return Observer().SelectedType() == AutoSelectObserver::HttpType; }));
     factory = shipped;
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// Stands for either full-screen clan window.
+struct ClanWindow : UiBase, ClanBaseMainUI {
+    bool IsClanJoinedMainUI() const override { return true; }
+};
+
+class ClanWindowChannel : public ClanTest {
+protected:
+    ClanWindowChannel() {
+        JoinClan("c1", {"u7", "b1"});
+        _town = std::make_shared<TownState>(session, nullptr, false);
+        GlobalEventManager::Publish(OnGameStateEnterEvent{_town.get()});
+    }
+
+    std::shared_ptr<TownState> _town;
+    ClanWindow _window;
+};
+
+TEST_F(ClanWindowChannel, RunsWhileAClanWindowIsOpenInTheTown) {
+    RunFrames(4);
+    server.ClearRequests();
+    GlobalEventManager::Publish(UIShowEvent{{&_window}});
+    ASSERT_TRUE(RunUntil([&] { return Manager().ConnectionObserver().Connected(); }));
+    EXPECT_FALSE(server.Requests("chat/history").empty());
+
+    push.Send(PayloadFrame(R"({"type":0,"id":"p1","user":"b1","text":"pushed"})"));
+    EXPECT_TRUE(RunUntil([&] { return Manager().ChatHistoryEntries.contains("p1"); }));
+
+    GlobalEventManager::Publish(UIClosedEvent{{&_window}});
+    EXPECT_FALSE(Manager().ConnectionObserver().Connected());
+
+    // Open again, then leave the town: the channel goes with it.
+    GlobalEventManager::Publish(UIShowEvent{{&_window}});
+    ASSERT_TRUE(RunUntil([&] { return push.Connections() == 2 && Manager().ConnectionObserver().Connected(); }));
+    GlobalEventManager::Publish(OnGameStateEnterEvent{nullptr, _town.get()});
+    EXPECT_FALSE(Manager().ConnectionObserver().Connected());
+
+    // Outside the town a window opens no channel.
+    GlobalEventManager::Publish(UIShowEvent{{&_window}});
+    RunFrames(1);
+    EXPECT_EQ(push.Connections(), 2);
 }
 
 }  // namespace
