@@ -132,7 +132,9 @@ TEST_F(ClanClient, AReplyForAnEarlierProfileIsDroppedAndAddressesFollowTheId) {
     EXPECT_FALSE(called);
     EXPECT_EQ(Manager().CurrentServerTimestamp(), clock);
 
+    // One at a time, so that they arrive in order.
     network.SendRequest<ClanJoinResponse>("community/join", ClanJoinRequest("c9"));
+    FinishRequests();
     network.SetProfileId("a&v=2");
     network.SendRequest<ClanJoinResponse>("community/join", ClanJoinRequest("c9"));
     FinishRequests();
