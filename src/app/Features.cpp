@@ -41,7 +41,8 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 2> LiveFeatures = {RegisterContentDelivery, RegisterLegacySync};
+constexpr std::array<FeatureRegistration (*)(), 3> LiveFeatures = {RegisterContentDelivery, RegisterLegacySync,
+                                                                   RegisterClans};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

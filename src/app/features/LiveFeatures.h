@@ -9,5 +9,7 @@ namespace Kavro {
 FeatureRegistration RegisterContentDelivery();
 // The older client's save, converted once, and the exchange of progress with its server.
 FeatureRegistration RegisterLegacySync();
+// The player's clan profile, the clan operations, the push channel and the clan chat.
+FeatureRegistration RegisterClans();
 
 }  // namespace Kavro
