@@ -144,12 +144,14 @@ void LocalWebPage::FBInteropPlayIntroVideo() {
     player.ErrorReceived.Add(this, [](const std::string& error) { Log::Warning("The page's film failed: " + error); });
     _film->ById("skipButton").Require<Button>().Clicked.Add(this, [this] { EndFilm(); });
     player.Play();
-    StartRoutine(this, WatchFilm(_film));
+    StartRoutine(this, WatchFilm());
 }
 
-Routine LocalWebPage::WatchFilm(Handle<Node> film) {
-    co_await WaitUntil([film] { return !film || !film->ById("film").Require<VideoPlayer>().IsPlaying(); });
-    if (film) EndFilm();
+// The test reads the film through the page, not through a handle copied into the routine: with such a copy, the film's
+// liveness token was freed while the page still held it (the address sanitizer caught it at the page's end).
+Routine LocalWebPage::WatchFilm() {
+    co_await WaitUntil([this] { return !_film || !_film->ById("film").Require<VideoPlayer>().IsPlaying(); });
+    EndFilm();
 }
 
 void LocalWebPage::EndFilm() {

@@ -39,7 +39,7 @@ public:
 private:
     void AnswerPayment(const std::string& requestId, double usd, const std::string& choice);
     void EndFilm();
-    Routine WatchFilm(Handle<Node> film);
+    Routine WatchFilm();
 
     SystemSheet _sheet;
     Handle<Node> _film;
