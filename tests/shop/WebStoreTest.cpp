@@ -110,7 +110,8 @@ TEST_F(WebStore, WithoutTheBillingServiceNoDialogOpensAndThePurchaseFails) {
     OpenBank();
     _services.SetReply({"", 503});
     ClickBuy("rubies_pouch");
-    game.Wait(1);
+    // The billing service answers in real time, which the game's fast clock may outrun.
+    game.WaitUntil([&] { return !_finished.empty(); }, "the purchase to end");
 
     EXPECT_FALSE(game.FindControl("PayDialogSheet/payButton"));
     ASSERT_THAT(_finished, SizeIs(1));
