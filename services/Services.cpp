@@ -10,18 +10,19 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints;
+    ChargeEndpoints, CollectorEndpoints, OlderClientSyncEndpoints;
 
 namespace {
 
 const EndpointFamily* const Families[] = {
-    &ProbeEndpoints,      // "/"
-    &ManifestEndpoints,   // "/manifest"
-    &BundleEndpoints,     // "/offers/..."
-    &ContentEndpoints,    // "/content/..."
-    &SaveEndpoints,       // "/saves/saviour"
-    &ChargeEndpoints,     // "/saves/charger"
-    &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
+    &ProbeEndpoints,            // "/"
+    &ManifestEndpoints,         // "/manifest"
+    &BundleEndpoints,           // "/offers/..."
+    &ContentEndpoints,          // "/content/..."
+    &SaveEndpoints,             // "/saves/saviour"
+    &ChargeEndpoints,           // "/saves/charger"
+    &CollectorEndpoints,        // "/analytics/...", "/logs/collector"
+    &OlderClientSyncEndpoints,  // "/sync"
 };
 
 std::string PercentDecoded(std::string text) {
