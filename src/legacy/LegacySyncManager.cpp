@@ -16,6 +16,7 @@
 #include "progress/player/AccountCommands.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
+#include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
 #include "ui/loading/GameLoadingUI.h"
 
@@ -127,10 +128,10 @@ void LegacySyncManager::TrySync(bool forceSync) {
     if (!_gameSession) return;
     const PlayerProgress& progress = _gameSession->PlayerProgress();
     const std::int64_t now = TimeHelper::NowTotalSeconds();
-    // The save service's manager is not built; without it the save counts as resolved.
-    const bool allowed = (_isFeatureAvailable || forceSync) && GlobalSyncId() &&
-                         progress.TutorialsState.IntroTutorialCompleted && IsInStateForSyncRequest() &&
-                         now - _lastSyncTime > MinSyncDelaySeconds - 1;
+    const auto* saviour = _gameSession->Managers.TryGet<PlayerProgressSaviourManager>();
+    const bool allowed = (_isFeatureAvailable || forceSync) && (!saviour || saviour->SavedToServer()) &&
+                         GlobalSyncId() && progress.TutorialsState.IntroTutorialCompleted &&
+                         IsInStateForSyncRequest() && now - _lastSyncTime > MinSyncDelaySeconds - 1;
     if (!allowed) {
         _syncRequestIsPending = true;
         return;
