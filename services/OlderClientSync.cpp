@@ -30,11 +30,13 @@ CREATE TABLE IF NOT EXISTS older_client_reports (
     from_user TEXT NOT NULL,
     client_version TEXT NOT NULL,
     request_id TEXT,
+    materials TEXT NOT NULL,
+    counted INTEGER NOT NULL,
     data TEXT NOT NULL,
     reply TEXT NOT NULL,
     received_at INTEGER NOT NULL
 );
-CREATE UNIQUE INDEX IF NOT EXISTS older_client_report_once ON older_client_reports (app_name, sync_id, from_user,
+CREATE INDEX IF NOT EXISTS older_client_report_by_request ON older_client_reports (app_name, sync_id, from_user,
     request_id);
 )";
 
@@ -284,29 +286,33 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
 
+    const std::string items = report.contains("materials") ? report["materials"].dump() : "{}";
     return context.Db.Transaction([&] {
-        // A request repeated by the client's transport, after a reply that did not reach it, is answered as before
-        // and merged only once.
-        if (requestId) {
-            const auto seen = context.Db.Query(
-                "SELECT reply FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
-                "request_id = ?",
-                {appName, syncId, from, *requestId});
-            if (!seen.empty()) return Text(seen[0][0]);
-        }
+        // Item changes that came before under the same request number, from the same device, are counted once: the
+        // client's transport repeats a request whose reply it lost, and a client killed before it saved a reply sends
+        // its changes again under the number it gave them. The rest of such a report is merged as any other.
+        Json merging = report;
+        if (requestId && items != "{}" &&
+            !context.Db
+                 .Query("SELECT 1 FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
+                        "request_id = ? AND materials = ?",
+                        {appName, syncId, from, *requestId, items})
+                 .empty())
+            merging.erase("materials");
+
         const auto kept = context.Db.Query("SELECT record FROM older_client_records WHERE app_name = ? AND sync_id = ?",
                                            {appName, syncId});
-        const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), report);
+        const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
         const std::string reply = record.dump();
         context.Db.Run(
             "INSERT INTO older_client_records (app_name, sync_id, record, updated_at) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (app_name, sync_id) DO UPDATE SET record = excluded.record, updated_at = excluded.updated_at",
             {appName, syncId, reply, context.Now()});
         context.Db.Run(
-            "INSERT INTO older_client_reports (app_name, sync_id, from_user, client_version, request_id, data, reply, "
-            "received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), report.dump(), reply,
-             context.Now()});
+            "INSERT INTO older_client_reports (app_name, sync_id, from_user, client_version, request_id, materials, "
+            "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), items,
+             int64_t(merging.contains("materials")), report.dump(), reply, context.Now()});
         return reply;
     });
 }

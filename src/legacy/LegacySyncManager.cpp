@@ -11,6 +11,7 @@
 #include "gamedata/levels/LevelInfo.h"
 #include "legacy/AirshipsHelper.h"
 #include "legacy/LegacySyncCommand.h"
+#include "platform/storage/Digest.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/player/AccountCommands.h"
@@ -147,16 +148,41 @@ void LegacySyncManager::TrySync(bool forceSync) {
     _ignoreNewDelta = _syncFromNewSyncId && saved.PrevSentSyncGlobalID != _syncedGlobalId;
 
     const ServerConfigData& config = GameServer::Config();
-    GameServer::CreateUrlRequest(RequestParameters{{"userId", _syncedGlobalId},
-                                                   {"data", BuildSyncData().Serialize()},
-                                                   {"from", progress.UserID},
-                                                   {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
-                                                   {"appName", config.GetSyncAppName()}})
+    const std::string data = BuildSyncData().Serialize();
+    RequestParameters parameters{{"userId", _syncedGlobalId},
+                                 {"data", data},
+                                 {"from", progress.UserID},
+                                 {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
+                                 {"appName", config.GetSyncAppName()}};
+    const bool numbered = !_lastSentDeltas.empty();
+    if (numbered) GameServerUtils::AddParam(parameters, "r", RequestNumber());
+    GameServer::CreateUrlRequest(std::move(parameters), false, "", numbered)
         .SetUri(config.LegacyStateSyncUrl())
         .SetAttempts(3)
         .SetSuccessCallback(this, [this](const ServerResponce& reply) { OnReply(reply.ToString()); })
         .SetErrorCallback(this, [this](const ServerErrorResponce&) { SetState(LegacySyncState::WaitingForTrigger); })
         .SendPost("LegacySyncState");
+}
+
+// Item changes that a killed game had sent, but whose reply it never saved, go again once it starts anew. They then
+// carry the same number, worked out from what the save holds, so that the server counts them once; any other report
+// carries a number of its own.
+std::string LegacySyncManager::RequestNumber() const {
+    const PlayerProgress& progress = _gameSession->PlayerProgress();
+    const Kavro::LegacySyncState& saved = progress.LegacySyncState;
+    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}", _syncedGlobalId, saved.PrevSyncGlobalID.value_or(""),
+                                  saved.PrevSentSyncGlobalID.value_or(""), progress.Match3Levels.FinishLevelsCount,
+                                  progress.Quests.GetCompletedQuestsCount(), progress.PaymentsState.PayLogs.size(),
+                                  _syncFromNewSyncId);
+    for (const auto* list :
+         {&saved.PrevSyncMaterials, &saved.SentDeltaSincePrevSync, &saved.SentDeltaSincePrevSyncForNewSyncId}) {
+        key += '|';
+        for (const ItemState& item : *list) key += fmt::format("{}={},", item.Id, item.Count);
+    }
+    key += '|';
+    for (const auto& [id, delta] : _lastSentDeltas) key += fmt::format("{}={},", id, delta);
+    const std::uint64_t number = std::stoull(Digest::Md5(key).substr(0, 12), nullptr, 16);
+    return fmt::format("{}.{}", number % 1'000'000, number / 1'000'000 % 1'000'000'000);
 }
 
 void LegacySyncManager::OnReply(const std::string& text) {

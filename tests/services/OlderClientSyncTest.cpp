@@ -44,13 +44,19 @@ TEST_F(OlderClientSyncTest, ItemChangesOfTwoDevicesAddUpAndNeverGoBelowZero) {
     EXPECT_EQ(Sync("{}").at("materials"), Json::parse(R"({"ruby": 6, "wood": 0})"));
 }
 
-TEST_F(OlderClientSyncTest, ARequestRepeatedByTheTransportIsMergedOnce) {
+TEST_F(OlderClientSyncTest, ItemChangesSentAgainUnderTheirNumberAreCountedOnce) {
     const Json first = Sync(R"({"materials": {"ruby": 10}})", "device-a", "421337.5");
-    const Json again = Sync(R"({"materials": {"ruby": 10}})", "device-a", "421337.5");
-    EXPECT_EQ(again, first);
-    // The same number from another device is another request.
+    // The transport repeats the request, or the game sends it again after a kill with more progress besides.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-a", "421337.5"), first);
+    const Json again = Sync(R"({"materials": {"ruby": 10}, "houseStage": {"2": 1}})", "device-a", "421337.5");
+    EXPECT_EQ(again.at("materials").at("ruby"), 10);
+    EXPECT_EQ(again.at("houseStage").at("2"), 1);
+
+    // The same number from another device, or with other changes, is another request.
     EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337.5").at("materials").at("ruby"), 20);
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 2u);
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})", "device-a", "421337.5").at("materials").at("ruby"), 21);
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports WHERE counted = 1").size(), 3u);
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 5u);
 }
 
 TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {

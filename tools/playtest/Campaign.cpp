@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <sstream>
 
 #include "core/Constants.h"
@@ -11,6 +12,7 @@
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
+#include "progress/items/ItemEvents.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
@@ -60,6 +62,15 @@ void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
 
+// The items that the older client's sync has changed: the player may have spent them on another device.
+struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std::less<>> {
+    SyncedItems() { Subscribe(); }
+    void OnEvent(const RewardsAppliedEvent& e) override {
+        if (e.Reason.Reason == ItemChangeReasonType::StateSync)
+            insert(e.ChangedItemIds.begin(), e.ChangedItemIds.end());
+    }
+};
+
 bool IsInPlay(const GameDriver& game) {
     return game.StateName() == "TownState" || game.StateName() == "Match3State";
 }
@@ -71,6 +82,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     CampaignBot bot(game, options.Seed);
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
+    SyncedItems synced;
 
     const auto watch = [&] {
         if (options.Watch) options.Watch(game);
@@ -84,8 +96,9 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const PlayerProgress& progress = game.Session().PlayerProgress();
     totals = TotalsOf(progress);
     for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
-    for (const ItemState& item : savedItems)
-        ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    for (const ItemState& item : savedItems) {
+        if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    }
 
     std::optional<int> lastWin;
     if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
