@@ -159,5 +159,36 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
     EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);
 }
 
+// A game killed before it saved the reply sends the same item changes again once it starts anew, under the same request
+// number, so that the server can count them once; other changes, and reports without any, get numbers of their own.
+TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
+    const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    server.SetReply({"", 500});
+    Skip(10);
+    manager->TrySync(false);
+    RunWithRequests(5);
+    const std::string first = numberOfLast();
+
+    manager->Dispose();
+    manager = std::make_unique<LegacySyncManager>(session);
+    Reply(R"({"materials": {"ruby": 10}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(numberOfLast(), first);
+
+    // Acknowledged: the same count is no longer a change, and a new one is numbered apart.
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_TRUE(Sent().back()["materials"].AsObject().empty());
+    Give("ruby", 3);
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
+    EXPECT_NE(numberOfLast(), first);
+}
+
 }  // namespace
 }  // namespace Kavro
