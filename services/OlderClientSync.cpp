@@ -31,7 +31,7 @@ CREATE TABLE IF NOT EXISTS older_client_reports (
     client_version TEXT NOT NULL,
     request_id TEXT,
     materials TEXT NOT NULL,
-    counted INTEGER NOT NULL,
+    counted TEXT NOT NULL,
     data TEXT NOT NULL,
     reply TEXT NOT NULL,
     received_at INTEGER NOT NULL
@@ -286,19 +286,30 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
 
-    const std::string items = report.contains("materials") ? report["materials"].dump() : "{}";
+    const Json changes =
+        report.contains("materials") && report["materials"].is_object() ? report["materials"] : Json::object();
     return context.Db.Transaction([&] {
-        // Item changes that came before under the same request number, from the same device, are counted once: the
-        // client's transport repeats a request whose reply it lost, and a client killed before it saved a reply sends
-        // its changes again under the number it gave them. The rest of such a report is merged as any other.
+        // Under one request number a device reports the changes of items it has made since it was last answered:
+        // the client's transport repeats a request whose reply it lost, and a game killed before it took a reply
+        // sends its changes again, with those made since, under the same number. Only what a report adds to what
+        // was counted under its number counts.
         Json merging = report;
-        if (requestId && items != "{}" &&
-            !context.Db
-                 .Query("SELECT 1 FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
-                        "request_id = ? AND materials = ?",
-                        {appName, syncId, from, *requestId, items})
-                 .empty())
-            merging.erase("materials");
+        if (requestId) {
+            const auto earlier = context.Db.Query(
+                "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
+                "request_id = ? ORDER BY report_id DESC LIMIT 1",
+                {appName, syncId, from, *requestId});
+            if (!earlier.empty()) {
+                const Json counted = Json::parse(Text(earlier[0][0]));
+                Json added = Json::object();
+                for (const auto& [id, change] : changes.items())
+                    added[id] = change.get<int64_t>() - IntOf(counted, id.c_str());
+                for (const auto& [id, change] : counted.items()) {
+                    if (!changes.contains(id)) added[id] = -change.get<int64_t>();
+                }
+                merging["materials"] = added;
+            }
+        }
 
         const auto kept = context.Db.Query("SELECT record FROM older_client_records WHERE app_name = ? AND sync_id = ?",
                                            {appName, syncId});
@@ -311,8 +322,8 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
         context.Db.Run(
             "INSERT INTO older_client_reports (app_name, sync_id, from_user, client_version, request_id, materials, "
             "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), items,
-             int64_t(merging.contains("materials")), report.dump(), reply, context.Now()});
+            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), changes.dump(),
+             merging.value("materials", Json::object()).dump(), report.dump(), reply, context.Now()});
         return reply;
     });
 }

@@ -5,16 +5,17 @@
 #include "core/Constants.h"
 #include "core/events/CoreEvents.h"
 #include "core/log/GameLogger.h"
+#include "core/random/Random.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/levels/LevelInfo.h"
 #include "legacy/AirshipsHelper.h"
 #include "legacy/LegacySyncCommand.h"
-#include "platform/storage/Digest.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/player/AccountCommands.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
@@ -154,7 +155,7 @@ void LegacySyncManager::TrySync(bool forceSync) {
                                  {"from", progress.UserID},
                                  {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
                                  {"appName", config.GetSyncAppName()}};
-    const bool numbered = !_lastSentDeltas.empty();
+    const bool numbered = !_lastSentDeltas.empty() || saved.UnansweredRequestNumber;
     if (numbered) GameServerUtils::AddParam(parameters, "r", RequestNumber());
     GameServer::CreateUrlRequest(std::move(parameters), false, "", numbered)
         .SetUri(config.LegacyStateSyncUrl())
@@ -164,25 +165,16 @@ void LegacySyncManager::TrySync(bool forceSync) {
         .SendPost("LegacySyncState");
 }
 
-// Item changes that a killed game had sent, but whose reply it never saved, go again once it starts anew. They then
-// carry the same number, worked out from what the save holds, so that the server counts them once; any other report
-// carries a number of its own.
-std::string LegacySyncManager::RequestNumber() const {
-    const PlayerProgress& progress = _gameSession->PlayerProgress();
-    const Kavro::LegacySyncState& saved = progress.LegacySyncState;
-    std::string key = fmt::format("{}|{}|{}|{}|{}|{}|{}", _syncedGlobalId, saved.PrevSyncGlobalID.value_or(""),
-                                  saved.PrevSentSyncGlobalID.value_or(""), progress.Match3Levels.FinishLevelsCount,
-                                  progress.Quests.GetCompletedQuestsCount(), progress.PaymentsState.PayLogs.size(),
-                                  _syncFromNewSyncId);
-    for (const auto* list :
-         {&saved.PrevSyncMaterials, &saved.SentDeltaSincePrevSync, &saved.SentDeltaSincePrevSyncForNewSyncId}) {
-        key += '|';
-        for (const ItemState& item : *list) key += fmt::format("{}={},", item.Id, item.Count);
-    }
-    key += '|';
-    for (const auto& [id, delta] : _lastSentDeltas) key += fmt::format("{}={},", id, delta);
-    const std::uint64_t number = std::stoull(Digest::Md5(key).substr(0, 12), nullptr, 16);
-    return fmt::format("{}.{}", number % 1'000'000, number / 1'000'000 % 1'000'000'000);
+// A report of item changes is numbered, and the number is on the disk before the report leaves: a game killed before
+// it took the reply sends its changes again under the same number, which the server counts once.
+std::string LegacySyncManager::RequestNumber() {
+    PlayerProgress& progress = _gameSession->PlayerProgress();
+    std::optional<std::string>& number = progress.LegacySyncState.UnansweredRequestNumber;
+    if (number) return *number;
+    number = fmt::format("{}{:06}", TimeHelper::NowTotalSeconds(),
+                         static_cast<int>(GlobalRandom().NextDouble() * 1'000'000));
+    if (auto* save = _gameSession->Managers.TryGet<PlayerProgressSaveLocalManager>()) save->SavePlayerProgress();
+    return *number;
 }
 
 void LegacySyncManager::OnReply(const std::string& text) {

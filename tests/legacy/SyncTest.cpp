@@ -159,8 +159,9 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
     EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);
 }
 
-// A game killed before it saved the reply sends the same item changes again once it starts anew, under the same request
-// number, so that the server can count them once; other changes, and reports without any, get numbers of their own.
+// Item changes go under a number that the save keeps until a reply is taken: a game killed before that sends them
+// again under the same number, so that the server counts them once. Once answered, new changes get a number of their
+// own.
 TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
     server.SetReply({"", 500});
@@ -168,6 +169,7 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     manager->TrySync(false);
     RunWithRequests(5);
     const std::string first = numberOfLast();
+    EXPECT_EQ(Progress().LegacySyncState.UnansweredRequestNumber, first);
 
     manager->Dispose();
     manager = std::make_unique<LegacySyncManager>(session);
@@ -176,6 +178,7 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     manager->TrySync(false);
     FinishRequests();
     EXPECT_EQ(numberOfLast(), first);
+    EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestNumber);
 
     // Acknowledged: the same count is no longer a change, and a new one is numbered apart.
     Skip(10);

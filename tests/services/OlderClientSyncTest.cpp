@@ -44,19 +44,22 @@ TEST_F(OlderClientSyncTest, ItemChangesOfTwoDevicesAddUpAndNeverGoBelowZero) {
     EXPECT_EQ(Sync("{}").at("materials"), Json::parse(R"({"ruby": 6, "wood": 0})"));
 }
 
-TEST_F(OlderClientSyncTest, ItemChangesSentAgainUnderTheirNumberAreCountedOnce) {
-    const Json first = Sync(R"({"materials": {"ruby": 10}})", "device-a", "421337.5");
-    // The transport repeats the request, or the game sends it again after a kill with more progress besides.
-    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-a", "421337.5"), first);
-    const Json again = Sync(R"({"materials": {"ruby": 10}, "houseStage": {"2": 1}})", "device-a", "421337.5");
-    EXPECT_EQ(again.at("materials").at("ruby"), 10);
+TEST_F(OlderClientSyncTest, UnderOneNumberOnlyWhatAReportAddsIsCounted) {
+    const Json first = Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337");
+    // The transport repeats the request.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337"), first);
+    // The game was killed before it took the reply, and sends its changes again with those it made since.
+    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"2": 1}})", "device-a", "421337");
+    EXPECT_EQ(again.at("materials"), Json::parse(R"({"ruby": 13, "wood": 0})"));
     EXPECT_EQ(again.at("houseStage").at("2"), 1);
 
-    // The same number from another device, or with other changes, is another request.
-    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337.5").at("materials").at("ruby"), 20);
-    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})", "device-a", "421337.5").at("materials").at("ruby"), 21);
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports WHERE counted = 1").size(), 3u);
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 5u);
+    // The same number from another device is another request, and so is another number.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337").at("materials").at("ruby"), 23);
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})", "device-a", "421338").at("materials").at("ruby"), 24);
+    const auto counted = Rows("SELECT counted FROM older_client_reports ORDER BY report_id");
+    ASSERT_EQ(counted.size(), 5u);
+    EXPECT_EQ(Json::parse(Text(counted[1][0])), Json::parse(R"({"ruby": 0, "wood": 0})"));
+    EXPECT_EQ(Json::parse(Text(counted[2][0])), Json::parse(R"({"ruby": 3, "wood": -2})"));
 }
 
 TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
