@@ -7,6 +7,7 @@
 #include "playtest/Campaign.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
+#include "services/Services.h"
 #include "support/ExpectedErrors.h"
 
 namespace Kavro {
@@ -76,6 +77,27 @@ TEST(OlderClient, ADamagedSavePlaysOn) {
         }
         EXPECT_TRUE(fs::exists(folder / "state.mxml"));
     }
+}
+
+// The save service hands back a save that the older client made: the game converts it, restarts from it and plays on.
+TEST(OlderClient, ASaveRestoredFromTheServiceIsConverted) {
+    const fs::path folder = Files::DataFolder() / "restored";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(KAVRO_FIXTURES) / "new.json", folder / "PlayerProgress");
+    CampaignTotals totals;
+    PlayCampaign(folder, {.Levels = 1}, totals);
+
+    const auto source = LoadSave(fs::path(KAVRO_FIXTURES) / "late-town.json");
+    ASSERT_TRUE(source);
+    Services::QueueRestore(folder / "services", LoadSave(folder / "PlayerProgress")->UserID,
+                           Files::Read(fs::path(KAVRO_FIXTURES) / "late-town.mxml").value_or(""));
+    PlayCampaign(folder, {.Levels = 1}, totals);
+    const auto played = LoadSave(folder / "PlayerProgress");
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->UserID, source->UserID);
+    EXPECT_GE(played->Match3Levels.NextLevelId, source->Match3Levels.NextLevelId);
+    EXPECT_GE(BuildingsHelper::GetDisenchantedBuildingsCount(*played),
+              BuildingsHelper::GetDisenchantedBuildingsCount(*source));
 }
 
 }  // namespace

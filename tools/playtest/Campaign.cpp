@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/GameHolder.h"
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
@@ -104,7 +105,9 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
 
     bot.PlayUntil([&] {
-        if (const CampaignTotals now = TotalsOf(progress); now != totals) {
+        // A restore from the save service restarts the game with a progress of its own.
+        if (!GameHolder::CurrentSession()) return false;
+        if (const CampaignTotals now = TotalsOf(game.Session().PlayerProgress()); now != totals) {
             // The game saves in the frame after a change at the latest.
             game.Wait(0.05f);
             game.KeepClock();
