@@ -10,19 +10,20 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints;
+    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints;
 
 namespace {
 
 const EndpointFamily* const Families[] = {
-    &ProbeEndpoints,      // "/"
-    &ManifestEndpoints,   // "/manifest"
-    &BundleEndpoints,     // "/offers/..."
-    &ContentEndpoints,    // "/content/..."
-    &SaveEndpoints,       // "/saves/saviour"
-    &ChargeEndpoints,     // "/saves/charger"
-    &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
-    &ProgressEndpoints,   // "/progress", "/billing/leaveMessage"
+    &ProbeEndpoints,            // "/"
+    &ManifestEndpoints,         // "/manifest"
+    &BundleEndpoints,           // "/offers/..."
+    &ContentEndpoints,          // "/content/..."
+    &SaveEndpoints,             // "/saves/saviour"
+    &ChargeEndpoints,           // "/saves/charger"
+    &CollectorEndpoints,        // "/analytics/...", "/logs/collector"
+    &ProgressEndpoints,         // "/progress", "/billing/leaveMessage"
+    &OlderClientSyncEndpoints,  // "/sync"
 };
 
 std::string PercentDecoded(std::string text) {

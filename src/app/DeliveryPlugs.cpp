@@ -55,7 +55,7 @@ void PlugIn(GameSession& session) {
     TownEntry::IsTownState() = [](const GameStateBase* state) {
         return dynamic_cast<const TownState*>(state) != nullptr;
     };
-    PlayerProgressSaviourManager::Plugged() = {ShowSaviourWindow};
+    PlayerProgressSaviourManager::Plugged().ShowWindow = ShowSaviourWindow;
 }
 
 void CreateSaviourManager(GameSession& session) {
