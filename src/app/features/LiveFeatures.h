@@ -9,5 +9,7 @@ namespace Kavro {
 FeatureRegistration ContentDelivery();
 // The older client's save, converted once, and the exchange of progress with its server.
 FeatureRegistration LegacySync();
+// Lives that friends send and ask for, through the message service's inbox.
+FeatureRegistration Gifts();
 
 }  // namespace Kavro
