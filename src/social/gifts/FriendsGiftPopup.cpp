@@ -14,14 +14,11 @@ namespace Kavro {
 KAVRO_COMPONENT(FriendItemRenderer);
 KAVRO_COMPONENT(FriendsGiftPopup);
 
-void FriendItemRenderer::Awake() {
+void FriendItemRenderer::SetFBUser(const IUser& user, std::string_view localeTextFormat) {
     _button->SetCallback(this, [this] {
         OnSelect(!_isSelected);
         OnFriendSelected(*this);
     });
-}
-
-void FriendItemRenderer::SetFBUser(const IUser& user, std::string_view localeTextFormat) {
     _user = &user;
     _name->SetText(localeTextFormat.empty()
                        ? user.FirstName()

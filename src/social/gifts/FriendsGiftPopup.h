@@ -25,8 +25,6 @@ public:
     Signal<FriendItemRenderer&> OnFriendSelected;
 
 private:
-    void Awake() override;
-
     Ref<UniversalButton> _button{this, ""};
     Ref<Label> _name{this, "name"};
     Ref<AvatarLoader> _avatar{this, "avatar"};
