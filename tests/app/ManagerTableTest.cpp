@@ -81,10 +81,10 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     EXPECT_THAT(
         names,
         ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
-                    "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager", "CutsceneManager",
-                    "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager",
-                    "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+                    "SessionsManager", "UIDecorator", "CollectionsManager", "GiftsManager", "QuestManager",
+                    "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
+                    "LoadableContentManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
+                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

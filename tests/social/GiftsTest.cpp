@@ -53,6 +53,20 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
     GiftsManager::ForceNoMaxLivesLimit = false;
 }
 
+TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
+    LogInAndLoad();
+    Manager().OpenFriendsPopup(GiftMode::SendGift, {});
+    game.WaitForWindow("FriendsGiftPopup");
+    game.Tap("friend_local-friend-2");
+    game.Tap("FriendsGiftPopup/actionButton");
+    WaitUntilClosed("FriendsGiftPopup");
+    game.Wait(1);
+
+    const auto left = Manager().GetSendGiftFriends();
+    ASSERT_THAT(left, SizeIs(1));
+    EXPECT_EQ(left[0].User->Id(), "local-friend-2");
+}
+
 TEST_F(Gifts, AFriendSentALifeIsNotOfferedAgainForADay) {
     LogInAndLoad();
     ASSERT_THAT(Manager().GetSendGiftFriends(), SizeIs(3));

@@ -69,6 +69,7 @@ void FriendsGiftPopup::FillRows() {
         Node& node = _rowTemplate->Clone(_rowTemplate->Parent());
         node.SetActive(true);
         node.SetId("friend_" + line.User->Id());
+        node.SetName(node.Id());
         auto& row = node.Require<FriendItemRenderer>();
         row.SetFBUser(*line.User);
         row.OnFriendSelected.Add(this, [this](FriendItemRenderer&) { OnRowSelected(); });

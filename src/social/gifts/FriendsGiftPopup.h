@@ -28,7 +28,8 @@ private:
     Ref<UniversalButton> _button{this, ""};
     Ref<Label> _name{this, "name"};
     Ref<AvatarLoader> _avatar{this, "avatar"};
-    Ref<Node> _checkMark{this, "checkMark"};
+    // Not "checkMark", which would make the row a toggle of its own.
+    Ref<Node> _checkMark{this, "selectedMark"};
     Ref<Node> _selectedBackground{this, "selectedBackground"};
     Ref<Node> _selectedShadow{this, "selectedShadow"};
     const IUser* _user = nullptr;
