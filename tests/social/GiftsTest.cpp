@@ -6,6 +6,7 @@
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/GiftsManager.h"
+#include "town/news/NewsGiftItems.h"
 
 namespace Kavro {
 namespace {
@@ -16,6 +17,14 @@ class Gifts : public ShopTest {
 protected:
     GiftsManager& Manager() { return game.Session().Managers.Get<GiftsManager>(); }
     int Lives() { return Progress().LivesState.GetCurrentLives(); }
+
+    // The item that the list shows, not its template.
+    template <class Item>
+    static Item* Shown() {
+        for (Item* item : Stage::Root().GetAllInChildren<Item>())
+            if (item->GetNode().IsActiveInHierarchy()) return item;
+        return nullptr;
+    }
 
     void LogInAndLoad() {
         Start();
@@ -65,6 +74,31 @@ TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
     const auto left = Manager().GetSendGiftFriends();
     ASSERT_THAT(left, SizeIs(1));
     EXPECT_EQ(left[0].User->Id(), "local-friend-2");
+}
+
+TEST_F(Gifts, TheNewsListAcceptsWhatTheLivesHoldAndAnswersAsks) {
+    LogInAndLoad();
+    Progress().HasMaxLivesLimit = true;
+    while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    game.Tap("newsTab/foldedState");
+    game.Wait(0.5f);
+    EXPECT_TRUE(Progress().TutorialsState.InboxLivesSeen);
+
+    game.Tap("sentTemplate/button");
+    EXPECT_EQ(Lives(), Constants::MaxLives);
+    const auto* gifts = Shown<NewsFriendSentYouGiftItem>();
+    ASSERT_TRUE(gifts) << "one friend's gift waits";
+    EXPECT_EQ(gifts->GetNode().ById("amount").Require<Label>().Text(), "1");
+    game.Tap("sentTemplate/button");
+    EXPECT_TRUE(game.IsOpen("CommonMessageUI")) << "the lives are full";
+    EXPECT_EQ(Lives(), Constants::MaxLives);
+    game.Tap("CommonMessageUI/closeButton");
+
+    game.Tap("askedTemplate/button");
+    game.Wait(1);
+    EXPECT_FALSE(Shown<NewsFriendAskedGiftItem>());
+    EXPECT_THAT(Manager().GetFriendsRequestedGift(), IsEmpty());
+    EXPECT_THAT(Manager().GetSendGiftFriends(), IsEmpty()) << "each asker was sent a life";
 }
 
 TEST_F(Gifts, AFriendSentALifeIsNotOfferedAgainForADay) {

@@ -1,4 +1,4 @@
-// Lives between friends: the friends to send a life to, and to ask for one.
+// Lives between friends: the friends to send a life to, and to ask for one; the news list with what they sent.
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "session/GameSession.h"
@@ -23,6 +23,13 @@ GiftsManager& LoggedIn(GameDriver& game) {
 
 const GalleryEntry sendLives("FriendsGiftPopup",
                              [](GameDriver& game) { LoggedIn(game).OpenFriendsPopup(GiftMode::SendGift, {}); });
+
+const GalleryEntry news("NewsMessagesUI", [](GameDriver& game) {
+    LoggedIn(game);
+    game.Tap("newsTab/foldedState");
+});
+
+const GalleryEntry noNews("NewsMessagesUI-empty", [](GameDriver& game) { game.Tap("newsTab/foldedState"); });
 
 const GalleryEntry askLives("FriendsGiftPopup-ask",
                             [](GameDriver& game) { LoggedIn(game).OpenFriendsPopup(GiftMode::AskGift, {}); });
