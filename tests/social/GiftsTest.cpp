@@ -62,6 +62,39 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
     GiftsManager::ForceNoMaxLivesLimit = false;
 }
 
+TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
+    LogInAndLoad();
+    const std::string me = *Progress().FacebookID;
+    // Two more from the first friend, as the service would take them from his game.
+    // Each is two requests, one after the other.
+    for (int extra = 0; extra < 2; ++extra) {
+        Manager().Inbox().SendMessage(MessageInfo(me, "local-friend-1", 0, "gifts.gift.received", false));
+        game.Wait(2);
+    }
+    bool loaded = false;
+    Manager().LoadGifts(me, [&] { loaded = true; });
+    game.WaitUntil([&] { return loaded; }, "the inbox");
+
+    const auto& inbox = Manager().Inbox().GetInbox();
+    EXPECT_EQ(std::ranges::count_if(
+                  inbox, [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
+              1);
+    Progress().HasMaxLivesLimit = false;
+    const int before = Lives();
+    Manager().AcceptGifts(me, {"local-friend-1"});
+    EXPECT_EQ(Lives(), before + 1);
+
+    // What was deleted stays deleted at the service.
+    loaded = false;
+    game.Wait(2);
+    Manager().LoadGifts(me, [&] { loaded = true; });
+    game.WaitUntil([&] { return loaded; }, "the inbox");
+    EXPECT_EQ(
+        std::ranges::count_if(Manager().Inbox().GetInbox(),
+                              [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
+        0);
+}
+
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
     LogInAndLoad();
     Manager().OpenFriendsPopup(GiftMode::SendGift, {});
