@@ -2,6 +2,7 @@
 // friend, and a friend sent a life is not offered again the same day.
 
 #include "core/Constants.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Stage.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
@@ -53,7 +54,7 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
     const std::string me = *Progress().FacebookID;
     // A friend named twice still brings one life.
     Manager().AcceptGifts(me, {gifts[0].User->Id(), gifts[0].User->Id(), gifts[1].User->Id()});
-    EXPECT_EQ(Lives(), Constants::MaxLives + 1) << "three senders named, three lives, as the command counts";
+    EXPECT_EQ(Lives(), Constants::MaxLives);
     EXPECT_THAT(Manager().GetAcceptGiftFriends(), SizeIs(1));
     EXPECT_TRUE(Manager().TakeWithinCap(1).IsFull);
 
@@ -65,12 +66,16 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
 TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
     LogInAndLoad();
     const std::string me = *Progress().FacebookID;
+    // The service answers on a thread of its own, so the test waits for the replies that it reads in the log.
+    int sent = 0, deleted = 0;
+    const Log::Listener listener([&](LogLevel, std::string_view line) {
+        sent += line.find("Message sent to: ") != line.npos;
+        deleted += line.find("DeleteMessage response") != line.npos;
+    });
     // Two more from the first friend, as the service would take them from his game.
-    // Each is two requests, one after the other.
-    for (int extra = 0; extra < 2; ++extra) {
+    for (int extra = 0; extra < 2; ++extra)
         Manager().Inbox().SendMessage(MessageInfo(me, "local-friend-1", 0, "gifts.gift.received", false));
-        game.Wait(2);
-    }
+    game.WaitUntil([&] { return sent == 2; }, "the sends");
     bool loaded = false;
     Manager().LoadGifts(me, [&] { loaded = true; });
     game.WaitUntil([&] { return loaded; }, "the inbox");
@@ -85,14 +90,37 @@ TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
     EXPECT_EQ(Lives(), before + 1);
 
     // What was deleted stays deleted at the service.
+    game.WaitUntil([&] { return deleted == 3; }, "the deletes");
     loaded = false;
-    game.Wait(2);
     Manager().LoadGifts(me, [&] { loaded = true; });
     game.WaitUntil([&] { return loaded; }, "the inbox");
     EXPECT_EQ(
         std::ranges::count_if(Manager().Inbox().GetInbox(),
                               [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
         0);
+}
+
+TEST_F(Gifts, TheClanLivesAreAcceptedAllAtOnceAndOnlyOnce) {
+    Start();
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Accepted = true}, {.UserId = "b"}, {.UserId = "c"}};
+    Progress().HasMaxLivesLimit = false;
+    std::vector<std::string> told;
+    Manager().OnClanLifeReceived = [&](const std::string& clanId, const std::string& userId) {
+        told.push_back(clanId + "/" + userId);
+    };
+
+    const int before = Lives();
+    Manager().AcceptClanGiftLives();
+    EXPECT_EQ(Lives(), before + 2);
+    EXPECT_THAT(told, ElementsAre("clan-1/me-in-clan", "clan-1/me-in-clan"));
+    EXPECT_TRUE(std::ranges::all_of(clan.LifeResponders, &ClansState::LifeResponder::Accepted));
+
+    Manager().AcceptClanGiftLives();
+    EXPECT_EQ(Lives(), before + 2);
+    EXPECT_THAT(told, SizeIs(2));
 }
 
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {

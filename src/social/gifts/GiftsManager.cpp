@@ -172,7 +172,11 @@ void GiftsManager::AcceptGiftRequests(const std::string& fbId, const std::vector
 
 void GiftsManager::AcceptGifts(const std::string& fbId, const std::vector<std::string>& selectedIds) {
     int count = 0;
+    std::vector<std::string> counted;
     for (const std::string& id : selectedIds) {
+        // A sender named twice would otherwise bring a second life from messages already gone.
+        if (std::ranges::find(counted, id) != counted.end()) continue;
+        counted.push_back(id);
         ++count;
         DeleteFrom(fbId, id, GiftType::GIFT_RECEIVED_MESSAGE);
         Analytics().SendEvent(
@@ -187,7 +191,11 @@ void GiftsManager::AcceptGifts(const std::string& fbId, const std::vector<std::s
 }
 
 void GiftsManager::AcceptClanGiftLives() {
-    const int count = _gameSession.PlayerProgress().ClansState.GetLifeRespondsCountToAccept();
+    const ClansState& clan = _gameSession.PlayerProgress().ClansState;
+    const int count = clan.GetLifeRespondsCountToAccept();
+    if (OnClanLifeReceived) {
+        for (int life = 0; life < count; ++life) OnClanLifeReceived(clan.ClanId.value_or(""), clan.UserId.value_or(""));
+    }
     if (count < 1) return;
 
     _gameSession.CommandProcessor().Execute(AcceptClanLivesGiftCommand(count));

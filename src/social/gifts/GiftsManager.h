@@ -3,6 +3,7 @@
 // friends, and one message of the inbox service a friend is the record that counts.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ public:
     void LoadOnTownVisit();
 
     MessageManager& Inbox() { return _msgManager; }
+
+    // Told of each life that a clan member sent, with the clan and the player's clan id, before the lives are granted:
+    // the clans feature reports it. Without it, nothing is told.
+    std::function<void(const std::string& clanId, const std::string& userId)> OnClanLifeReceived;
 
 private:
     void Send(GiftType type, const std::string& fbId, const std::vector<std::string>& selectedIds, bool toAll,
