@@ -6,8 +6,11 @@
 #include "platform/scene/Stage.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
+#include "social/gifts/FriendsGiftPopup.h"
 #include "social/gifts/GiftsManager.h"
 #include "town/news/NewsGiftItems.h"
+#include "town/news/NewsMessagesUI.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -137,10 +140,42 @@ TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
     EXPECT_EQ(left[0].User->Id(), "local-friend-2");
 }
 
+TEST_F(Gifts, TheSelectAllToggleFollowsTheRowsAndLeadsThem) {
+    LogInAndLoad();
+    Manager().OpenFriendsPopup(GiftMode::AskGift, {});
+    game.WaitForWindow("FriendsGiftPopup");
+    const auto& popup = *UiManager::GetUI<FriendsGiftPopup>();
+    const auto& toggle = Stage::Root().ById("selectAll").Require<UniversalButton>();
+    const auto& button = Stage::Root().ById("actionButton").Require<UniversalButton>();
+    const auto selected = [&] {
+        return std::ranges::count_if(popup.Rows(), [](const auto& row) { return row->IsSelected(); });
+    };
+    EXPECT_EQ(selected(), 3);
+    EXPECT_TRUE(toggle.Selected());
+
+    game.Tap("friend_local-friend-1");
+    EXPECT_EQ(selected(), 2);
+    EXPECT_FALSE(toggle.Selected());
+    EXPECT_TRUE(button.Enabled());
+    game.Tap("friend_local-friend-1");
+    EXPECT_TRUE(toggle.Selected());
+
+    game.Tap("selectAll");
+    EXPECT_EQ(selected(), 0);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(Stage::Root().ById("askIcon").IsActiveSelf());
+    game.Tap("selectAll");
+    EXPECT_EQ(selected(), 3);
+    EXPECT_TRUE(button.Enabled());
+}
+
 TEST_F(Gifts, TheNewsListAcceptsWhatTheLivesHoldAndAnswersAsks) {
     LogInAndLoad();
     Progress().HasMaxLivesLimit = true;
     while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    EXPECT_TRUE(Stage::Root().ById("livesBadge").IsActiveSelf());
+    EXPECT_FALSE(Stage::Root().ById("newsBadge").IsActiveSelf());
+    EXPECT_EQ(Stage::Find<NewsTab>()->TabIcon, NewsTabIcon::Lives);
     game.Tap("newsTab/foldedState");
     game.Wait(0.5f);
     EXPECT_TRUE(Progress().TutorialsState.InboxLivesSeen);
