@@ -198,7 +198,8 @@ void GiftsManager::AcceptClanGiftLives() {
     }
     if (count < 1) return;
 
-    _gameSession.CommandProcessor().Execute(AcceptClanLivesGiftCommand(count));
+    if (_gameSession.CommandProcessor().Execute(AcceptClanLivesGiftCommand(count)) && OnClanLivesAccepted)
+        OnClanLivesAccepted();
     Publish(GiftUpdateState::GiftAccepted);
     Publish(GiftUpdateState::InboxChanged);
 }

@@ -87,6 +87,8 @@ public:
     // Told of each life that a clan member sent, with the clan and the player's clan id, before the lives are granted:
     // the clans feature reports it. Without it, nothing is told.
     std::function<void(const std::string& clanId, const std::string& userId)> OnClanLifeReceived;
+    // After the clan lives are granted, for the clan windows to follow.
+    std::function<void()> OnClanLivesAccepted;
 
 private:
     void Send(GiftType type, const std::string& fbId, const std::vector<std::string>& selectedIds, bool toAll,
