@@ -10,7 +10,7 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints;
+    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints;
 
 namespace {
 
@@ -24,6 +24,7 @@ const EndpointFamily* const Families[] = {
     &CollectorEndpoints,        // "/analytics/...", "/logs/collector"
     &ProgressEndpoints,         // "/progress", "/billing/leaveMessage"
     &OlderClientSyncEndpoints,  // "/sync"
+    &MessageEndpoints,          // "/messages/adapters/messaging"
 };
 
 std::string PercentDecoded(std::string text) {

@@ -84,7 +84,7 @@ constexpr Row Chain[] = {
     StateRow("InternalIntroVideoState", "HtmlIntroVideoState", nullptr),
     // Run by the town state itself, from the list that the town keeps.
     MomentRow(Moment::TownEntered, "the list of downloadable content is refreshed"),
-    MomentRow(Moment::TownResumed, "the gifts from friends are fetched, on entry too", true),
+    MomentRow(Moment::TownResumed, "the gifts from friends are fetched, on entry too"),
 };
 
 std::string_view StateOf(const Row& row, Build build) {

@@ -170,7 +170,12 @@ TEST(OlderClientSync, TwoDevicesStayInStepThroughTheServerAcrossKills) {
         devices.push_back(device);
     }
     // The player began on the first device, which has spoken with the server; the second started from its save.
-    fs::copy_file(fs::path(KAVRO_FIXTURES) / "mid-town.json", devices[0].Folder / "PlayerProgress");
+    // One player, so one social account on both devices from the start: a login while the test runs (the campaign's
+    // player logs in now and then) would otherwise move the progress to a new identity on the server half way.
+    std::string save = *Files::Read(fs::path(KAVRO_FIXTURES) / "mid-town.json");
+    const std::string userId = "\"UserID\": ";
+    save.insert(save.find(userId), "\"FacebookID\": \"local-player\",\n ");
+    Files::WriteAtomic(devices[0].Folder / "PlayerProgress", save);
     Play(devices[0], 1, 1);
     Settle(devices[0]);
     fs::copy_file(devices[0].Folder / "PlayerProgress", devices[1].Folder / "PlayerProgress");

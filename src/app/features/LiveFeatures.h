@@ -11,5 +11,7 @@ FeatureRegistration RegisterContentDelivery();
 FeatureRegistration RegisterLegacySync();
 // The player's clan profile, the clan operations, the push channel and the clan chat.
 FeatureRegistration RegisterClans();
+// Lives that friends send and ask for, through the message service's inbox.
+FeatureRegistration RegisterGifts();
 
 }  // namespace Kavro
