@@ -9,5 +9,7 @@ namespace Kavro {
 FeatureRegistration ContentDelivery();
 // The older client's save, converted once, and the exchange of progress with its server.
 FeatureRegistration LegacySync();
+// Reminders, the rate prompt, problem reports and achievements.
+FeatureRegistration PlayerServices();
 
 }  // namespace Kavro

@@ -1,0 +1,208 @@
+#include "town/support/BugReporterManager.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "analytics/logs/RedashLogger.h"
+#include "core/Constants.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "core/json/JsonHelper.h"
+#include "core/log/GameLogger.h"
+#include "core/network/NetUtils.h"
+#include "core/random/Random.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "platform/device/Device.h"
+#include "platform/network/Http.h"
+#include "platform/storage/Digest.h"
+#include "platform/storage/Zip.h"
+#include "progress/PlayerProgress.h"
+#include "server/client/GameServer.h"
+#include "server/texts/LocaleManager.h"
+#include "session/GameSession.h"
+#include "ui/messages/MessageWindows.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+// The uploads outlive the prompt and the manager, as a report must reach support even after a reset.
+Owner uploads;
+
+std::string Escape(std::string_view text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += fmt::format("%{:02X}", c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+const BugReporterSettings& BugReporterManager::Settings() {
+    static const BugReporterSettings settings;
+    return settings;
+}
+
+bool BugReporterManager::Enabled() const {
+    if (!_enabled && _session) {
+        _enabled = _session->GameData.Templates().IsGameFeatureAvailable(GameFeatures::BugReporter);
+    }
+    return _enabled.value_or(false);
+}
+
+void BugReporterManager::ReportProblem() {
+    if (!Enabled() || !_session) return;
+    UiManager::GetOrCreateUi<PromptUI>(*_session).Initialize(
+        UILocalizedTextData::CreateConstReplace1SimpleIdText("popup.bugreport.sendrequest", "{version}",
+                                                             Constants::ApplicationVersion),
+        false, {&uploads, [this] { SendReport(); }}, {}, PromptButtonType::Blue);
+    Analytics().SendEvent({"HelpClick"}, AnalyticsApiTypes::Standard);
+}
+
+void BugReporterManager::SendReport() {
+    if (!_session) return;
+    Analytics().SendEvent({"HelpClickProblem"}, AnalyticsApiTypes::Standard);
+    const std::string reportId = GenerateReportId();
+    SendMailAndAttachment(reportId, CreateAnAttachmentBytes(reportId));
+    GlobalEventManager::Publish(SendLogsToServerEvent{"Logs from bugreport"});
+}
+
+std::string BugReporterManager::GenerateReportId() const {
+    // Fifteen decimal digits of a fraction, as its text would give after "0.".
+    const double fraction = GlobalRandom().NextDouble();
+    std::string digits = fmt::format("{:.15f}", fraction);
+    digits = digits.size() > 2 ? digits.substr(2) : "0";
+    return "x" + Digest::Md5(_session->PlayerProgress().UserID) + ".x" + digits;
+}
+
+std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
+    const Device::Description device = Device::Describe();
+    const PlayerProgress& progress = _session->PlayerProgress();
+    const std::string language = Ascii::ToUpper(EnumName(LocaleManager::Instance().CurrentLanguage()));
+    nlohmann::ordered_json system = {
+        {"language", Device::LanguageCode()},
+        {"localizationLanguage", language},
+        {"batteryLevel", device.batteryLevel},
+        {"batteryStatus", device.batteryStatus},
+        {"copyTextureSupport", 0},
+        {"deviceModel", device.model},
+        {"deviceName", device.name},
+        {"deviceType", "Desktop"},
+        {"deviceUniqueIdentifier", Device::UniqueId()},
+        {"graphicsDeviceID", 0},
+        {"graphicsDeviceName", "software"},
+        {"graphicsDeviceType", "Software"},
+        {"graphicsDeviceVendor", ""},
+        {"graphicsDeviceVendorID", 0},
+        {"graphicsDeviceVersion", ""},
+        {"graphicsMemorySize", 0},
+        {"graphicsMultiThreaded", false},
+        {"graphicsShaderLevel", 0},
+        {"graphicsUVStartsAtTop", true},
+        {"maxCubemapSize", 0},
+        {"maxTextureSize", 16384},
+        {"npotSupport", "Full"},
+        {"operatingSystem", device.operatingSystem},
+        {"operatingSystemFamily", device.operatingSystemFamily},
+        {"processorCount", static_cast<int>(std::thread::hardware_concurrency())},
+        {"processorFrequency", 0},
+        {"processorType", device.processor},
+        {"supportedRenderTargetCount", 1},
+    };
+    for (const char* flag : {"supports2DArrayTextures", "supports32bitsIndexBuffer", "supports3DRenderTextures",
+                             "supports3DTextures", "supportsAccelerometer", "supportsAsyncCompute",
+                             "supportsAsyncGPUReadback"}) {
+        system[flag] = false;
+    }
+    system["supportsAudio"] = true;
+    for (const char* flag : {"supportsComputeShaders", "supportsCubemapArrayTextures", "supportsGPUFence",
+                             "supportsGyroscope", "supportsHardwareQuadTopology"}) {
+        system[flag] = false;
+    }
+    system["supportsImageEffects"] = false;
+    system["supportsInstancing"] = false;
+    system["supportsLocationService"] = false;
+    system["supportsMotionVectors"] = false;
+    system["supportsMultisampledTextures"] = 0;
+    for (const char* flag : {"supportsRawShadowDepthSampling", "supportsRenderToCubemap", "supportsShadows",
+                             "supportsSparseTextures"}) {
+        system[flag] = false;
+    }
+    system["supportsTextureWrapMirrorOnce"] = 0;
+    system["supportsVibration"] = false;
+    system["systemMemorySize"] = device.memoryMb;
+    system["usesReversedZBuffer"] = false;
+
+    const nlohmann::ordered_json build = {
+        {"userID", progress.UserID},
+        {"identifier", Constants::ApplicationIdentifier},
+        {"installerName", ""},
+        {"installMode", "Store"},
+        {"internetReachability", NetUtils::CheckInternetAvailableNow() ? "ReachableViaLocalAreaNetwork" : "NotReachable"},
+        {"platform", "LinuxPlayer"},
+        {"productName", "Harrowmire"},
+        {"velqorVersion", Constants::ApplicationVersion},
+        {"version", Constants::ApplicationVersion},
+        {"reportId", reportId},
+    };
+    return nlohmann::ordered_json{{"systemInfo", std::move(system)}, {"buildInfo", build}}.dump(2);
+}
+
+std::string BugReporterManager::CreateAnAttachmentBytes(const std::string& reportId) const {
+    return Zip::Pack({{"state.json", JsonHelper::SerializeToString(_session->PlayerProgress())},
+                      {"info.json", GetUserInfo(reportId)}});
+}
+
+std::string BugReporterManager::GetGDPRString() const {
+    const PlayerProgress& progress = _session->PlayerProgress();
+    return "userID:" + progress.UserID + ",facebookID:" + progress.SocialID.value_or("");
+}
+
+void BugReporterManager::SendMailAndAttachment(const std::string& reportId, const std::string& attachment) {
+    SendAttachmentToServer(reportId, attachment);
+    const BugReporterSettings& settings = Settings();
+    const std::string body = settings.DebugId + "=" + GetGDPRString() + "\n" + settings.ReportId + "=" + reportId +
+                             "\n" + std::string(26, '-') + "\n" + LocaleManager::Instance().GetText(settings.BodyLocale) +
+                             "\n\r";
+    GameLogger::Log("BugReporterManager.SendMailAndAttachment body: " + body);
+    // The desktop's mail link carries no attachment; support finds the archive by the report id.
+    WebUtils::OpenURL("mailto:" + settings.Recipient + "?subject=" + Escape(settings.Subject) + "&body=" + Escape(body));
+}
+
+void BugReporterManager::SendAttachmentToServer(const std::string& reportId, const std::string& attachment) {
+    if (attachment.empty() || reportId.empty() || !_session) return;
+    const PlayerProgress& progress = _session->PlayerProgress();
+    const RequestParameters query{{"reportID", reportId},
+                                  {"userID", progress.UserID},
+                                  {"version", Constants::ClientVersion.ToString()},
+                                  {"platform", Constants::GetCurrentPlatformType()},
+                                  {"payingType", std::string(progress.PaymentsState.GetPayerType())}};
+    const std::string address = GameServer::BuildRequestQueryUri(query, GameServer::Config().GetSupportAttachmentUri());
+    GameSession* session = _session;
+    MonoGameHelper::ExecuteInNextFrame(&uploads, [address, attachment, session] {
+        Http::Send(&uploads,
+                   {.method = HttpMethod::Post, .url = address, .body = attachment,
+                    .contentType = "application/octet-stream"},
+                   [address, session](const HttpResponse& reply) {
+                       if (reply.Failed()) {
+                           GameLogger::Log("OnInfoPosted: " + address + " error: " + reply.error + ", " + reply.body);
+                       } else {
+                           GameLogger::Log("OnInfoPosted: " + address + " success: " + reply.body);
+                       }
+                       MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
+                           UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
+                               UILocalizedTextData("popup.bugreport.thanksforrequest"),
+                               {.CloseButton = true, .MainButtonText = UILocalizedTextData("button.ok"),
+                                .BackgroundEnabled = true});
+                       });
+                   });
+    });
+}
+
+}  // namespace Kavro
