@@ -1,5 +1,7 @@
 #include "app/features/LiveFeatures.h"
 #include "town/notifications/NotificationsManager.h"
+#include "town/rateus/RateUs.h"
+#include "town/support/BugReporterManager.h"
 
 namespace Kavro {
 
@@ -7,7 +9,9 @@ namespace Kavro {
 FeatureRegistration PlayerServices() {
     FeatureRegistration feature{.Name = "player services"};
     feature.Managers = {
+        ManagerRow::Of<RateUsManager>("RateUsManager"),
         ManagerRow::Of<NotificationsManager>("NotificationsManager"),
+        ManagerRow::Of<BugReporterManager, IProblemReporter>("BugReporterManager"),
     };
     return feature;
 }

@@ -84,7 +84,7 @@ std::string BugReporterManager::GenerateReportId() const {
 std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
     const Device::Description device = Device::Describe();
     const PlayerProgress& progress = _session->PlayerProgress();
-    const std::string language = Ascii::ToUpper(EnumName(LocaleManager::Instance().CurrentLanguage()));
+    const std::string language = EnumName(LocaleManager::Instance().CurrentLanguage);
     nlohmann::ordered_json system = {
         {"language", Device::LanguageCode()},
         {"localizationLanguage", language},
