@@ -94,8 +94,8 @@ std::vector<LocalNotificationModel> LocalNotificationsBuilder::BuildAllNotificat
 void LocalNotificationsBuilder::AddLivesRestored(std::vector<LocalNotificationModel>& list, int level) const {
     const std::int64_t refill = _session.PlayerProgress().LivesState.GetSecondsToRefillAllLives();
     if (refill <= MinDelay) return;
-    list.push_back(CreateLocalNotification(LivesRestoreTitle, refill, refill + TimeHelper::DAY_IN_S,
-                                           level < 45 ? 1 : 4, LivesRestoreTitle, LivesRestoreDescription,
+    list.push_back(CreateLocalNotification(LivesRestoreTitle, refill, refill + TimeHelper::DAY_IN_S, level < 45 ? 1 : 4,
+                                           LivesRestoreTitle, LivesRestoreDescription,
                                            LocalNotificationType::LiveRestored));
 }
 
@@ -104,9 +104,9 @@ void LocalNotificationsBuilder::AddReturnVisits(std::vector<LocalNotificationMod
     for (const int day : ReturnDays) {
         const std::int64_t start = (day - 1) * TimeHelper::DAY_IN_S - since;
         const std::string title = TextId::GetReturnNotificationTitle(day);
-        LocalNotificationModel model = CreateLocalNotification(title, start + 64800, start + 68400, 1, title,
-                                                               TextId::GetReturnNotificationDescription(day),
-                                                               LocalNotificationType::ReturnInGame);
+        LocalNotificationModel model =
+            CreateLocalNotification(title, start + 64800, start + 68400, 1, title,
+                                    TextId::GetReturnNotificationDescription(day), LocalNotificationType::ReturnInGame);
         model.ShowInFirstThreeDays = false;
         list.push_back(std::move(model));
     }
@@ -121,16 +121,13 @@ void LocalNotificationsBuilder::AddTutorial(std::vector<LocalNotificationModel>&
 void LocalNotificationsBuilder::AddDailyGift(std::vector<LocalNotificationModel>& list, int level) const {
     if (!_session.CommandProcessor().CheckFast(UpdateDailyBonusStateCommand())) return;
 
-    const bool isTakenToday =
-        TimeHelper::NowTotalDays() < _session.PlayerProgress().DailyBonusState.NextDailyBonusDay;
+    const bool isTakenToday = TimeHelper::NowTotalDays() < _session.PlayerProgress().DailyBonusState.NextDailyBonusDay;
     const std::int64_t from = isTakenToday ? TimeHelper::SecondsLeftToNextDay() : 0;
-    const int variant =
-        ((_cache.GetShowAmount(DailyId) % DailyGiftVariationsAmount) + DailyGiftVariationsAmount) %
-        DailyGiftVariationsAmount;
-    list.push_back(CreateLocalNotification(DailyId, from, Open, level < 30 ? 2 : 4,
-                                           TextId::GetDailyGiftNotificationTitle(variant),
-                                           TextId::GetDailyGiftNotificationDescription(variant),
-                                           LocalNotificationType::DailyGift));
+    const int variant = ((_cache.GetShowAmount(DailyId) % DailyGiftVariationsAmount) + DailyGiftVariationsAmount) %
+                        DailyGiftVariationsAmount;
+    list.push_back(CreateLocalNotification(
+        DailyId, from, Open, level < 30 ? 2 : 4, TextId::GetDailyGiftNotificationTitle(variant),
+        TextId::GetDailyGiftNotificationDescription(variant), LocalNotificationType::DailyGift));
 }
 
 void LocalNotificationsBuilder::AddBuildingToRestore(std::vector<LocalNotificationModel>& list, int level) const {

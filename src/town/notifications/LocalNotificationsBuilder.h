@@ -39,8 +39,8 @@ public:
 
     // The shared rules of the offers' rows, for their sources.
     static LocalNotificationModel CreateLocalNotification(std::string id, std::int64_t from, std::int64_t to,
-                                                          int priority, std::string titleId,
-                                                          std::string descriptionId, LocalNotificationType type);
+                                                          int priority, std::string titleId, std::string descriptionId,
+                                                          LocalNotificationType type);
     // From 15 hours to 4 hours before an end that lies `secondsLeft` ahead.
     static RangeData EndWindow(std::int64_t secondsLeft);
     // The text variant of a leaderboard place; none beyond the tenth place.

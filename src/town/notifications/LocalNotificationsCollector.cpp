@@ -54,7 +54,8 @@ void UpdateDailyRangesWithScheduledRange(Group& group, std::int64_t t) {
 
 bool OverlapsAllowedHours(std::int64_t fromHour, std::int64_t toHour) {
     const RangeData hours{fromHour, toHour};
-    return std::ranges::any_of(AllowedHours, [&](const RangeData& allowed) { return allowed.IntersectWithRange(hours); });
+    return std::ranges::any_of(AllowedHours,
+                               [&](const RangeData& allowed) { return allowed.IntersectWithRange(hours); });
 }
 
 }  // namespace
@@ -137,7 +138,9 @@ std::vector<LocalNotificationSchedule> LocalNotificationsCollector::Collect(
     SchedulePack pack;
     for (const auto& model : kept) {
         const RangeData window{model->range.From, model->range.To == -1 ? endOfThirdDay : model->range.To};
-        const auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+        const auto floorDiv = [](std::int64_t a, std::int64_t b) {
+            return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+        };
         const std::int64_t first = floorDiv(since + window.From, Day);
         const std::int64_t last = floorDiv(since + window.To, Day);
         for (std::int64_t d = first; d <= last; ++d) {
@@ -157,11 +160,11 @@ std::vector<LocalNotificationSchedule> LocalNotificationsCollector::Collect(
         auto* pieces = pack.GetSchedulesForDay(d);
         if (!pieces) continue;
 
-        std::erase_if(*pieces, [&](const LocalNotificationSchedule& piece) { return distributed.contains(piece.Model->Id); });
+        std::erase_if(*pieces,
+                      [&](const LocalNotificationSchedule& piece) { return distributed.contains(piece.Model->Id); });
         std::vector<LocalNotificationSchedule> sorted = std::move(*pieces);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return a.Model->Priority < b.Model->Priority;
-        });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const auto& a, const auto& b) { return a.Model->Priority < b.Model->Priority; });
         pieces->clear();
 
         for (LocalNotificationSchedule& piece : sorted) {
@@ -176,8 +179,8 @@ std::vector<LocalNotificationSchedule> LocalNotificationsCollector::Collect(
                 });
                 if (span == group.end()) continue;
 
-                piece.ScheduledTime = std::max({std::max<std::int64_t>(0, span->From + offset),
-                                                piece.Model->range.From, LOCAL_NOTIFICATION_MIN_INTERVAL_SEC});
+                piece.ScheduledTime = std::max({std::max<std::int64_t>(0, span->From + offset), piece.Model->range.From,
+                                                LOCAL_NOTIFICATION_MIN_INTERVAL_SEC});
                 const std::int64_t t = piece.ScheduledTime - offset;
                 piece.Model->HasSound =
                     std::ranges::none_of(NoSoundRanges, [t](const RangeData& silent) { return silent.IsInRange(t); });

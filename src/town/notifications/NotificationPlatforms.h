@@ -140,8 +140,7 @@ public:
     void RequestAuthorization(std::function<void(bool)> callback) override;
     bool IsStarted() const override { return _started; }
     void Start() override { _started = true; }
-    void ScheduleNotification(const std::string& title, const std::string& body, std::int64_t delaySec,
-                              bool playSound);
+    void ScheduleNotification(const std::string& title, const std::string& body, std::int64_t delaySec, bool playSound);
     void CancelAllNotifications();
     std::optional<std::string> GetLastOpenedNotificationId() const;
     void CheckForOpenLocalNotification() const;

@@ -73,8 +73,7 @@ void NotificationsManager::TryToAuthorize(AuthorizeCallback callback) {
     AuthorizeNotificationController(_localNotificationsController.get(), "local", callback);
 }
 
-void NotificationsManager::AuthorizeNotificationController(INotificationController* controller,
-                                                           const std::string& type,
+void NotificationsManager::AuthorizeNotificationController(INotificationController* controller, const std::string& type,
                                                            const AuthorizeCallback& callback) {
     if (controller && !controller->IsAuthorised()) {
         controller->RequestAuthorization([type, callback](bool accepted) {

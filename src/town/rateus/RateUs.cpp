@@ -46,7 +46,8 @@ void AddGroupAndVersion(AnalyticEventData& event) {
 
 RateUsManager::RateUsManager(GameSession& session) : _gameSession(session) {
     const TemplatesData& templates = session.GameData.Templates();
-    _minSessionWinStreakRequirement = CommonUtils::GetIntSafe(templates.GetGameSetting(GameSettingId::RateUsMinWinStreak));
+    _minSessionWinStreakRequirement =
+        CommonUtils::GetIntSafe(templates.GetGameSetting(GameSettingId::RateUsMinWinStreak));
     _minLevelRequirement = CommonUtils::GetIntSafe(templates.GetGameSetting(GameSettingId::RateUsMinLevel));
     _isRateUsFeatureEnabled = templates.IsGameFeatureAvailable(GameFeatures::RateUs);
     _currentSessionWinStreak = PlayerPrefs::GetInt(PrefsKeyWinStreakCounter, 0);
@@ -71,9 +72,10 @@ bool RateUsManager::CanShowRateUsPopup() const {
     }
     if (_currentSessionWinStreak < _minSessionWinStreakRequirement) return false;
     if (state.AppRatePopupShownCount > static_cast<int>(_showDaysDelay.size()) - 1) return false;
-    const std::int64_t due = state.AppRatePopupShownTimestamp +
-                             std::int64_t{_showDaysDelay[static_cast<std::size_t>(std::max(0, state.AppRatePopupShownCount))]} *
-                                 TimeHelper::DAY_IN_S;
+    const std::int64_t due =
+        state.AppRatePopupShownTimestamp +
+        std::int64_t{_showDaysDelay[static_cast<std::size_t>(std::max(0, state.AppRatePopupShownCount))]} *
+            TimeHelper::DAY_IN_S;
     return TimeHelper::NowTotalSeconds() >= due;
 }
 

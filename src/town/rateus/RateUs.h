@@ -22,10 +22,18 @@ struct OnRateUsNativeRequestDisplayedEvent {};
 
 namespace ApplicationStoreHelper {
 inline constexpr char StoreLink[] = "market://details?id=com.tervalion.qlvu";
-inline std::string GetRateAppUri() { return StoreLink; }
-inline std::string GetRateAppUriGoogle() { return StoreLink; }
-inline std::string GetStoreAppUri() { return StoreLink; }
-inline std::string GetAppUriGoogle() { return StoreLink; }
+inline std::string GetRateAppUri() {
+    return StoreLink;
+}
+inline std::string GetRateAppUriGoogle() {
+    return StoreLink;
+}
+inline std::string GetStoreAppUri() {
+    return StoreLink;
+}
+inline std::string GetAppUriGoogle() {
+    return StoreLink;
+}
 }  // namespace ApplicationStoreHelper
 
 class RateUsManager : public IManager,

@@ -115,9 +115,9 @@ std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
         {"processorType", device.processor},
         {"supportedRenderTargetCount", 1},
     };
-    for (const char* flag : {"supports2DArrayTextures", "supports32bitsIndexBuffer", "supports3DRenderTextures",
-                             "supports3DTextures", "supportsAccelerometer", "supportsAsyncCompute",
-                             "supportsAsyncGPUReadback"}) {
+    for (const char* flag :
+         {"supports2DArrayTextures", "supports32bitsIndexBuffer", "supports3DRenderTextures", "supports3DTextures",
+          "supportsAccelerometer", "supportsAsyncCompute", "supportsAsyncGPUReadback"}) {
         system[flag] = false;
     }
     system["supportsAudio"] = true;
@@ -130,8 +130,8 @@ std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
     system["supportsLocationService"] = false;
     system["supportsMotionVectors"] = false;
     system["supportsMultisampledTextures"] = 0;
-    for (const char* flag : {"supportsRawShadowDepthSampling", "supportsRenderToCubemap", "supportsShadows",
-                             "supportsSparseTextures"}) {
+    for (const char* flag :
+         {"supportsRawShadowDepthSampling", "supportsRenderToCubemap", "supportsShadows", "supportsSparseTextures"}) {
         system[flag] = false;
     }
     system["supportsTextureWrapMirrorOnce"] = 0;
@@ -144,7 +144,8 @@ std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
         {"identifier", Constants::ApplicationIdentifier},
         {"installerName", ""},
         {"installMode", "Store"},
-        {"internetReachability", NetUtils::CheckInternetAvailableNow() ? "ReachableViaLocalAreaNetwork" : "NotReachable"},
+        {"internetReachability",
+         NetUtils::CheckInternetAvailableNow() ? "ReachableViaLocalAreaNetwork" : "NotReachable"},
         {"platform", "LinuxPlayer"},
         {"productName", "Harrowmire"},
         {"velqorVersion", Constants::ApplicationVersion},
@@ -168,11 +169,12 @@ void BugReporterManager::SendMailAndAttachment(const std::string& reportId, cons
     SendAttachmentToServer(reportId, attachment);
     const BugReporterSettings& settings = Settings();
     const std::string body = settings.DebugId + "=" + GetGDPRString() + "\n" + settings.ReportId + "=" + reportId +
-                             "\n" + std::string(26, '-') + "\n" + LocaleManager::Instance().GetText(settings.BodyLocale) +
-                             "\n\r";
+                             "\n" + std::string(26, '-') + "\n" +
+                             LocaleManager::Instance().GetText(settings.BodyLocale) + "\n\r";
     GameLogger::Log("BugReporterManager.SendMailAndAttachment body: " + body);
     // The desktop's mail link carries no attachment; support finds the archive by the report id.
-    WebUtils::OpenURL("mailto:" + settings.Recipient + "?subject=" + Escape(settings.Subject) + "&body=" + Escape(body));
+    WebUtils::OpenURL("mailto:" + settings.Recipient + "?subject=" + Escape(settings.Subject) +
+                      "&body=" + Escape(body));
 }
 
 void BugReporterManager::SendAttachmentToServer(const std::string& reportId, const std::string& attachment) {
@@ -186,22 +188,23 @@ void BugReporterManager::SendAttachmentToServer(const std::string& reportId, con
     const std::string address = GameServer::BuildRequestQueryUri(query, GameServer::Config().GetSupportAttachmentUri());
     GameSession* session = _session;
     MonoGameHelper::ExecuteInNextFrame(&uploads, [address, attachment, session] {
-        Http::Send(&uploads,
-                   {.method = HttpMethod::Post, .url = address, .body = attachment,
-                    .contentType = "application/octet-stream"},
-                   [address, session](const HttpResponse& reply) {
-                       if (reply.Failed()) {
-                           GameLogger::Log("OnInfoPosted: " + address + " error: " + reply.error + ", " + reply.body);
-                       } else {
-                           GameLogger::Log("OnInfoPosted: " + address + " success: " + reply.body);
-                       }
-                       MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
-                           UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
-                               UILocalizedTextData("popup.bugreport.thanksforrequest"),
-                               {.CloseButton = true, .MainButtonText = UILocalizedTextData("button.ok"),
-                                .BackgroundEnabled = true});
-                       });
-                   });
+        Http::Send(
+            &uploads,
+            {.method = HttpMethod::Post, .url = address, .body = attachment, .contentType = "application/octet-stream"},
+            [address, session](const HttpResponse& reply) {
+                if (reply.Failed()) {
+                    GameLogger::Log("OnInfoPosted: " + address + " error: " + reply.error + ", " + reply.body);
+                } else {
+                    GameLogger::Log("OnInfoPosted: " + address + " success: " + reply.body);
+                }
+                MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
+                    UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
+                        UILocalizedTextData("popup.bugreport.thanksforrequest"),
+                        {.CloseButton = true,
+                         .MainButtonText = UILocalizedTextData("button.ok"),
+                         .BackgroundEnabled = true});
+                });
+            });
     });
 }
 
