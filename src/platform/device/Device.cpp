@@ -1,4 +1,5 @@
 #include "platform/device/Device.h"
+#include "platform/device/SystemSheet.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -88,6 +89,15 @@ bool OpenLink(std::string_view url) {
     if (std::ranges::none_of(std::array{"http://", "https://", "mailto:", "market://"}, hasScheme)) {
         Log::Warning("Refused to open the link " + link);
         return false;
+    }
+
+    // The store's page has no desktop of its own: its stand-in shows it over the game.
+    if (hasScheme("market://")) {
+        Log::Info("Opening the store's page " + link);
+        // Kept past the end of the program, which the scene does not outlive.
+        static SystemSheet* const storePage = new SystemSheet;
+        storePage->Open("Platform/StorePageSheet", {{"link", link}}, [](const std::string&) {});
+        return true;
     }
 
     // SDL hands the link to the desktop's opener as one argument, with no shell between.
