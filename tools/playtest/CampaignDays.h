@@ -8,6 +8,7 @@
 #include <string>
 
 #include "playtest/Campaign.h"
+#include "playtest/CampaignPlayerServices.h"
 
 namespace Kavro {
 
@@ -20,6 +21,9 @@ public:
     void Look(GameDriver& game);
     // {"delivery": {...}} as JSON.
     std::string ToJson() const;
+
+    PlayerServicesTally PlayerServices;
+    std::filesystem::path DataFolder;
 
 private:
     std::map<std::string, std::set<std::string>> _entriesByType;
