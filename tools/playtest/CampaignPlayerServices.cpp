@@ -22,7 +22,10 @@ void PlayerServicesTally::Look(GameDriver& game) {
     const std::int64_t now = TimeHelper::NowTotalSeconds();
     _delivered += static_cast<int>(std::ranges::count_if(_awaiting, [now](std::int64_t due) { return due <= now; }));
     _awaiting.clear();
+    Observe(game);
+}
 
+void PlayerServicesTally::Observe(GameDriver& game) {
     const RateUsState& rateUs = game.Session().PlayerProgress().RateUsState;
     _rateShown = std::max(_rateShown, rateUs.AppRatePopupShownCount);
     _rated = _rated || rateUs.AppRated;
@@ -50,7 +53,7 @@ void PlayerServicesTally::Leave(GameDriver& game, bool report) {
         ++_planned;
         _awaiting.push_back(planned.dueAt);
     }
-    Look(game);
+    Observe(game);
 }
 
 std::string PlayerServicesTally::ToJson(const std::filesystem::path& dataFolder) const {

@@ -22,6 +22,8 @@ public:
     std::string ToJson(const std::filesystem::path& dataFolder) const;
 
 private:
+    void Observe(GameDriver& game);
+
     int _trips = 0;
     int _planned = 0;
     int _delivered = 0;

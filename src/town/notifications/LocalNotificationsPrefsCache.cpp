@@ -12,9 +12,9 @@ namespace Kavro {
 void LocalNotificationsPrefsConfig::Describe(JsonFields& fields) {
     fields.Add("LastDay", LastDay);
     fields.Add("LastScheduleTime", LastScheduleTime);
-    fields.Add("ScheduledNotifications", ScheduledNotifications);
-    fields.Add("ShowedNotifications", ShowedNotifications);
-    fields.Add("ShowedNotificationsAmount", ShowedNotificationsAmount);
+    fields.Add("ScheduledNotifications", ScheduledNotifications, JsonForm::Object);
+    fields.Add("ShowedNotifications", ShowedNotifications, JsonForm::Array);
+    fields.Add("ShowedNotificationsAmount", ShowedNotificationsAmount, JsonForm::Object);
 }
 
 void LocalNotificationsPrefsCache::LoadConfig() {
