@@ -35,7 +35,8 @@ std::vector<AchievementDescription> Catalogue() {
     std::vector<AchievementDescription> all;
     const auto text = Resources::Read("Platform/GameServicesCatalog.json");
     if (!text) return all;
-    for (const auto& row : ordered_json::parse(*text).at("achievements")) {
+    const ordered_json catalogue = ordered_json::parse(*text);
+    for (const auto& row : catalogue.at("achievements")) {
         all.push_back({row.at("id").get<std::string>(), row.value("title", "")});
     }
     return all;
