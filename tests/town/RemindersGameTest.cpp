@@ -3,6 +3,7 @@
 #include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
 #include "platform/notifications/LocalNotifications.h"
+#include "platform/notifications/PushService.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "server/texts/LocaleManager.h"
@@ -82,6 +83,13 @@ TEST_F(RemindersGameTest, GoingAwayPlansTheRemindersOfTheRulesAndComingBackCance
 
     ComeBack();
     EXPECT_THAT(LocalNotifications::Pending(), SizeIs(0));
+
+    // The push service is told the player's tags again on the return.
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : PushService::KeptTags()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "real", "realLast", "realTimes", "realDate", "nextLevel", "sn",
+                                              "version", "regDate", "lang", "currency"}));
+    EXPECT_EQ(PushService::KeptTags().front().second, Progress().UserID);
 }
 
 TEST_F(RemindersGameTest, BeforeTheThirdRestoredBuildingNothingIsPlanned) {

@@ -97,9 +97,13 @@ void BaseAchievementsManager::SendLocalProgressToPlatform() {
         _platformProgressByTemplateId[templateId] = local;
         const std::string platformId = description->second;
         _platform->ReportProgress(platformId, local, [local, templateId, platformId](bool success) {
-            const std::string line = fmt::format("{0} report {1}% templateId={2} platformId={3}",
-                                                 success ? "success" : "failed", local, templateId, platformId);
-            success ? GameLogger::Log(line) : GameLogger::LogWarning(line);
+            if (success) {
+                GameLogger::Log(
+                    fmt::format("success report {0}% templateId={1} platformId={2}", local, templateId, platformId));
+            } else {
+                GameLogger::LogWarning(
+                    fmt::format("failed report {0}% templateId={1} platformId={2}", local, templateId, platformId));
+            }
         });
     }
 }

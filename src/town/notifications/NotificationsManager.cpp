@@ -7,12 +7,17 @@
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
 #include "town/notifications/NotificationPlatforms.h"
+#include "town/notifications/RemoteNotificationsController.h"
 #include "town/screen/TownState.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
 NotificationsManager::NotificationsManager(GameSession& session) : _session(&session) {
+    if (RemoteNotificationAvailable()) {
+        _remoteNotificationsController = std::make_unique<RemoteNotificationsController>();
+        _remoteNotificationsController->Initialize(session);
+    }
     if (LocalNotificationAvailable()) {
         _localNotificationsController = std::make_unique<LocalNotificationsController>();
         _localNotificationsController->Initialize(session);

@@ -75,7 +75,6 @@ private:
     GameSession* _session;
     std::optional<bool> _isPaused;
     bool _isStarted = false;
-    // No push service reaches a desktop, so there is never a push controller here.
     std::unique_ptr<INotificationController> _remoteNotificationsController;
     std::unique_ptr<INotificationController> _localNotificationsController;
     Owner _listening;

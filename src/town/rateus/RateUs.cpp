@@ -45,13 +45,19 @@ void AddGroupAndVersion(AnalyticEventData& event) {
 }  // namespace
 
 RateUsManager::RateUsManager(GameSession& session) : _gameSession(session) {
-    const TemplatesData& templates = session.GameData.Templates();
-    _minSessionWinStreakRequirement =
-        CommonUtils::GetIntSafe(templates.GetGameSetting(GameSettingId::RateUsMinWinStreak));
-    _minLevelRequirement = CommonUtils::GetIntSafe(templates.GetGameSetting(GameSettingId::RateUsMinLevel));
-    _isRateUsFeatureEnabled = templates.IsGameFeatureAvailable(GameFeatures::RateUs);
+    _minSessionWinStreakRequirement = GetMinSessionWinStreakRequirement();
+    _minLevelRequirement = GetMinLevelRequirement();
+    _isRateUsFeatureEnabled = session.GameData.Templates().IsGameFeatureAvailable(GameFeatures::RateUs);
     _currentSessionWinStreak = PlayerPrefs::GetInt(PrefsKeyWinStreakCounter, 0);
     if (_isRateUsFeatureEnabled) Subscribe();
+}
+
+int RateUsManager::GetMinSessionWinStreakRequirement() const {
+    return CommonUtils::GetIntSafe(_gameSession.GameData.Templates().GetGameSetting(GameSettingId::RateUsMinWinStreak));
+}
+
+int RateUsManager::GetMinLevelRequirement() const {
+    return CommonUtils::GetIntSafe(_gameSession.GameData.Templates().GetGameSetting(GameSettingId::RateUsMinLevel));
 }
 
 void RateUsManager::SetCurrentSessionWinStreak(int value) {

@@ -62,6 +62,8 @@ public:
     static constexpr std::array<int, 8> GetShowDaysDelay() { return {0, 1, 2, 3, 7, 14, 30, 90}; }
 
 private:
+    int GetMinSessionWinStreakRequirement() const;
+    int GetMinLevelRequirement() const;
     void SendClick(const char* buttonId);
 
     GameSession& _gameSession;
