@@ -45,6 +45,14 @@ void PlayerServicesTally::Leave(GameDriver& game, bool report) {
         game.Wait(1);
     }
 
+    // The same evening the player connects the game services, which keep the login from then on.
+    if (auto* services = game.Session().Managers.TryGet<IGameServices>();
+        report && services && services->AllowsManualLogin() && !services->IsLoggedIn()) {
+        services->Login();
+        game.WaitUntil([services] { return services->IsLoggedIn(); }, "a login to the game services");
+        game.Wait(0.5f);
+    }
+
     Stage::SetFocused(false);
     Stage::SetPaused(true);
     game.Wait(0.1f);
