@@ -1,9 +1,7 @@
 #include "town/support/BugReporterManager.h"
+#include "town/support/UserInfo.h"
 
 #include <fmt/format.h>
-
-#include <nlohmann/json.hpp>
-#include <thread>
 
 #include "analytics/logs/RedashLogger.h"
 #include "core/Constants.h"
@@ -82,77 +80,21 @@ std::string BugReporterManager::GenerateReportId() const {
 }
 
 std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
-    const Device::Description device = Device::Describe();
-    const PlayerProgress& progress = _session->PlayerProgress();
-    const std::string language = EnumName(LocaleManager::Instance().CurrentLanguage);
-    nlohmann::ordered_json system = {
-        {"language", Device::LanguageCode()},
-        {"localizationLanguage", language},
-        {"batteryLevel", device.batteryLevel},
-        {"batteryStatus", device.batteryStatus},
-        {"copyTextureSupport", 0},
-        {"deviceModel", device.model},
-        {"deviceName", device.name},
-        {"deviceType", "Desktop"},
-        {"deviceUniqueIdentifier", Device::UniqueId()},
-        {"graphicsDeviceID", 0},
-        {"graphicsDeviceName", "software"},
-        {"graphicsDeviceType", "Software"},
-        {"graphicsDeviceVendor", ""},
-        {"graphicsDeviceVendorID", 0},
-        {"graphicsDeviceVersion", ""},
-        {"graphicsMemorySize", 0},
-        {"graphicsMultiThreaded", false},
-        {"graphicsShaderLevel", 0},
-        {"graphicsUVStartsAtTop", true},
-        {"maxCubemapSize", 0},
-        {"maxTextureSize", 16384},
-        {"npotSupport", "Full"},
-        {"operatingSystem", device.operatingSystem},
-        {"operatingSystemFamily", device.operatingSystemFamily},
-        {"processorCount", static_cast<int>(std::thread::hardware_concurrency())},
-        {"processorFrequency", 0},
-        {"processorType", device.processor},
-        {"supportedRenderTargetCount", 1},
-    };
-    for (const char* flag :
-         {"supports2DArrayTextures", "supports32bitsIndexBuffer", "supports3DRenderTextures", "supports3DTextures",
-          "supportsAccelerometer", "supportsAsyncCompute", "supportsAsyncGPUReadback"}) {
-        system[flag] = false;
-    }
-    system["supportsAudio"] = true;
-    for (const char* flag : {"supportsComputeShaders", "supportsCubemapArrayTextures", "supportsGPUFence",
-                             "supportsGyroscope", "supportsHardwareQuadTopology"}) {
-        system[flag] = false;
-    }
-    system["supportsImageEffects"] = false;
-    system["supportsInstancing"] = false;
-    system["supportsLocationService"] = false;
-    system["supportsMotionVectors"] = false;
-    system["supportsMultisampledTextures"] = 0;
-    for (const char* flag :
-         {"supportsRawShadowDepthSampling", "supportsRenderToCubemap", "supportsShadows", "supportsSparseTextures"}) {
-        system[flag] = false;
-    }
-    system["supportsTextureWrapMirrorOnce"] = 0;
-    system["supportsVibration"] = false;
-    system["systemMemorySize"] = device.memoryMb;
-    system["usesReversedZBuffer"] = false;
-
-    const nlohmann::ordered_json build = {
-        {"userID", progress.UserID},
-        {"identifier", Constants::ApplicationIdentifier},
-        {"installerName", ""},
-        {"installMode", "Store"},
-        {"internetReachability",
-         NetUtils::CheckInternetAvailableNow() ? "ReachableViaLocalAreaNetwork" : "NotReachable"},
-        {"platform", "LinuxPlayer"},
-        {"productName", "Harrowmire"},
-        {"velqorVersion", Constants::ApplicationVersion},
-        {"version", Constants::ApplicationVersion},
-        {"reportId", reportId},
-    };
-    return nlohmann::ordered_json{{"systemInfo", std::move(system)}, {"buildInfo", build}}.dump(2);
+    // The reader's numbers of an install from outside a store, a network reached through a cable, and Linux.
+    constexpr int NonStoreInstall = 2, ReachableViaLocalAreaNetwork = 2, NotReachable = 0, LinuxPlayer = 13;
+    UserInfo info{.systemInfo = UserSystemInfo::OfThisMachine()};
+    info.buildInfo = {
+        .userID = _session->PlayerProgress().UserID,
+        .identifier = Constants::ApplicationIdentifier,
+        .installerName = "",
+        .installMode = NonStoreInstall,
+        .internetReachability = NetUtils::CheckInternetAvailableNow() ? ReachableViaLocalAreaNetwork : NotReachable,
+        .platform = LinuxPlayer,
+        .productName = "Harrowmire",
+        .velqorVersion = Constants::ApplicationVersion,
+        .version = Constants::ApplicationVersion,
+        .reportId = reportId};
+    return JsonHelper::SerializeToString(info);
 }
 
 std::string BugReporterManager::CreateAnAttachmentBytes(const std::string& reportId) const {
