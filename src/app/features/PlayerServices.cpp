@@ -1,5 +1,7 @@
 #include "app/features/LiveFeatures.h"
 #include "core/Constants.h"
+#include "platform/device/Device.h"
+#include "platform/device/SystemSheet.h"
 #include "town/achievements/Achievements.h"
 #include "town/notifications/NotificationsManager.h"
 #include "town/rateus/RateUs.h"
@@ -18,6 +20,14 @@ void CreateAchievementsManager(GameSession& session) {
     }
 }
 
+// The desktop's stand-in of the store's page, over the game as a phone's store would be.
+void ShowStorePage(GameSession&) {
+    Device::SetStorePage([](const std::string& link) {
+        static SystemSheet* const sheet = new SystemSheet;
+        sheet->Open("Platform/StorePageSheet", {{"link", link}}, [](const std::string&) {});
+    });
+}
+
 }  // namespace
 
 // Reminders while the game is away, the rate prompt, problem reports and the device's game services.
@@ -26,9 +36,10 @@ FeatureRegistration PlayerServices() {
     feature.Managers = {
         ManagerRow::Of<RateUsManager>("RateUsManager"),
         {"IAchievementsManager", &typeid(IGameServices), {}, CreateAchievementsManager},
-        ManagerRow::Of<NotificationsManager>("NotificationsManager"),
+        ManagerRow::Of<NotificationsManager>("NotificationsManager", {"InAppPurchaseGameManager"}),
         ManagerRow::Of<BugReporterManager, IProblemReporter>("BugReporterManager"),
     };
+    feature.MomentSteps = {{Moment::SessionCreated, "store page", ShowStorePage}};
     return feature;
 }
 

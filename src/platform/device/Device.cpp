@@ -1,5 +1,4 @@
 #include "platform/device/Device.h"
-#include "platform/device/SystemSheet.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -19,7 +18,12 @@ constexpr std::size_t UniqueIdLength = 32;
 
 std::string uniqueId;
 
-const ResetRegistration reset(ResetPhase::Work, [] { uniqueId.clear(); });
+std::function<void(const std::string&)> storePage;
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    uniqueId.clear();
+    storePage = nullptr;
+});
 
 std::string DrawUniqueId() {
     std::random_device entropy;
@@ -83,6 +87,10 @@ Signal<>& LowMemory() {
     return signal;
 }
 
+void SetStorePage(std::function<void(const std::string&)> open) {
+    storePage = std::move(open);
+}
+
 bool OpenLink(std::string_view url) {
     const std::string link(url);
     const auto hasScheme = [lower = Ascii::ToLower(url)](const char* scheme) { return lower.starts_with(scheme); };
@@ -91,12 +99,10 @@ bool OpenLink(std::string_view url) {
         return false;
     }
 
-    // The store's page has no desktop of its own: its stand-in shows it over the game.
+    // The store's page has no desktop of its own: its stand-in shows it, when the game has set one.
     if (hasScheme("market://")) {
         Log::Info("Opening the store's page " + link);
-        // Kept past the end of the program, which the scene does not outlive.
-        static SystemSheet* const storePage = new SystemSheet;
-        storePage->Open("Platform/StorePageSheet", {{"link", link}}, [](const std::string&) {});
+        if (storePage) storePage(link);
         return true;
     }
 
