@@ -101,6 +101,28 @@ TEST_F(RemindersTest, PiecesOfADaySpreadOverItsPeriodsAndStopAtTheLimit) {
     EXPECT_EQ(schedules[2].ScheduledTime, 4 * 3600);
 }
 
+TEST_F(RemindersTest, TheRulesOfTheOffersRowsGiveTheirWindowsAndTexts) {
+    using Builder = LocalNotificationsBuilder;
+    // Twenty hours before a tournament's results: from 15 to 4 hours before them.
+    EXPECT_EQ(Builder::EndWindow(72000).From, 18000);
+    EXPECT_EQ(Builder::EndWindow(72000).To, 57600);
+    for (const auto& [place, variant] : std::vector<std::pair<int, std::optional<int>>>{
+             {1, 1}, {2, 2}, {3, 2}, {4, 3}, {10, 3}, {11, std::nullopt}, {-1, std::nullopt}}) {
+        EXPECT_EQ(Builder::PlaceVariant(place), variant) << place;
+    }
+
+    // Three hours before an event's end: 95 % done takes 2 to 4 hours before it, 50 % the 12 to 16 hours.
+    const auto nearlyDone = Builder::ProgressWindow(Builder::SeProgressToRangeList, 0.95f, 3 * 3600);
+    ASSERT_TRUE(nearlyDone);
+    EXPECT_EQ(nearlyDone->From, 0);
+    EXPECT_EQ(nearlyDone->To, 3600);
+    const auto half = Builder::ProgressWindow(Builder::SeProgressToRangeList, 0.5f, 3 * 3600);
+    ASSERT_TRUE(half);
+    EXPECT_EQ(half->To, 0);
+    EXPECT_FALSE(Builder::ProgressWindow(Builder::SeProgressToRangeList, 0.2f, 3 * 3600));
+    EXPECT_FALSE(Builder::ProgressWindow(Builder::MarProgressToRangeList, 0.2f, 3 * 3600));
+}
+
 TEST_F(RemindersTest, DeliveriesAreCountedFromTheSecondOnAndRememberedForTheDay) {
     constexpr char Daily[] = "notification.local.daily";
     for (const int expected : {0, 1}) {
