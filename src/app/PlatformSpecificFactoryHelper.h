@@ -10,6 +10,7 @@
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
 #include "app/startup/TownEntryStates.h"
+#include "town/achievements/Achievements.h"
 
 namespace Kavro::PlatformSpecificFactoryHelper {
 
@@ -50,6 +51,12 @@ inline State CreateFacebookInitState(GameSession& session) {
 inline std::shared_ptr<BaseIntroVideoState> CreateIntroVideoState(GameSession& session, State townState) {
     if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("HtmlIntroVideoState");
     return std::make_shared<InternalIntroVideoState>(session, std::move(townState));
+}
+
+// The desktop has the game services' stand-in; the web build has no game services.
+inline std::unique_ptr<IAchievementsManager> CreateAchievementsManager(GameSession& session) {
+    if (StartupChain::CurrentBuild() == Build::Web) return std::make_unique<DisabledAchievementsManager>(session);
+    return std::make_unique<GameServicesAchievementsManager>(session);
 }
 
 }  // namespace Kavro::PlatformSpecificFactoryHelper

@@ -1,5 +1,5 @@
+#include "app/PlatformSpecificFactoryHelper.h"
 #include "app/features/LiveFeatures.h"
-#include "core/Constants.h"
 #include "platform/device/Device.h"
 #include "platform/device/SystemSheet.h"
 #include "town/achievements/Achievements.h"
@@ -10,14 +10,9 @@
 namespace Kavro {
 namespace {
 
-// The desktop has the game services' stand-in; the web build has none.
 void CreateAchievementsManager(GameSession& session) {
     if (session.Managers.Has<IGameServices>()) return;
-    if (Constants::CurrentPlatformIsFacebook()) {
-        session.Managers.Add<IGameServices>(std::make_unique<DisabledAchievementsManager>(session));
-    } else {
-        session.Managers.Add<IGameServices>(std::make_unique<GameServicesAchievementsManager>(session));
-    }
+    session.Managers.Add<IGameServices>(PlatformSpecificFactoryHelper::CreateAchievementsManager(session));
 }
 
 // The desktop's stand-in of the store's page, over the game as a phone's store would be.
