@@ -46,7 +46,7 @@ void DismissAllShown();
 std::optional<int> OpenedId();
 // The plan, in the order in which it was handed over.
 std::vector<PlannedNote> Pending();
-// Shows the notes that are due, and takes them off the plan. The game calls it while it runs in the background.
+// Shows the notes that are due, and takes them off the plan. The window calls it while the game is in the background.
 void DeliverDue();
 // Whether the desktop's notification service answers.
 bool HasDesktopService();

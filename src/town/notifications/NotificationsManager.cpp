@@ -3,7 +3,6 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/utils/Parsing.h"
-#include "platform/notifications/LocalNotifications.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
 #include "town/notifications/NotificationPlatforms.h"
@@ -25,8 +24,6 @@ NotificationsManager::NotificationsManager(GameSession& session) : _session(&ses
     if (RemoteNotificationAvailable() || LocalNotificationAvailable()) Subscribe();
     TryToStart();
     MonoGameHelper::AddOnAppPauseListener(&_listening, [this](bool paused) { OnApplicationPaused(paused); });
-    // While the game is away, the desktop shows what falls due.
-    MonoGameHelper::AddTikTakListener(&_listening, [] { LocalNotifications::DeliverDue(); });
     GameLogger::Log("NotificationManager initialized!");
 }
 
