@@ -27,14 +27,15 @@ void RemoteNotificationsController::Initialize(GameSession& session) {
     PushService::Start({.appId = settings.GetPushServiceID(),
                         .senderId = settings.GetGoogleProjectId(),
                         .settings = {{"kOSSettingsAutoPrompt", false}},
-                        .opened = [](const PushService::OpenedNote& note) {
-                            GameLogger::Log("Open from push notification msg: " + note.body +
-                                            " actionId:" + note.actionId);
-                        }});
+                        .opened = OnPushNotificationOpenHandler});
     PushService::HideNotesInFront();
     GameLogger::Log(fmt::format("Push notifications permission: {}", static_cast<int>(PushService::GetPermission())));
     Subscribe();
     SendTags();
+}
+
+void RemoteNotificationsController::OnPushNotificationOpenHandler(const PushService::OpenedNote& note) {
+    GameLogger::Log("Open from push notification msg: " + note.body + " actionId:" + note.actionId);
 }
 
 bool RemoteNotificationsController::IsAuthorised() const {

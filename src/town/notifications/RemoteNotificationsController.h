@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
+#include "platform/notifications/PushService.h"
 #include "progress/levels/LevelEvents.h"
 #include "town/notifications/NotificationPlatforms.h"
 
@@ -45,6 +46,9 @@ public:
     std::vector<std::pair<std::string, std::string>> Tags() const;
 
 private:
+    // The push service calls it when the player opens one of its notes.
+    static void OnPushNotificationOpenHandler(const PushService::OpenedNote& note);
+
     bool _initialized = false;
     GameSession* _gameSession = nullptr;
 };

@@ -25,9 +25,6 @@
 namespace Kavro {
 namespace {
 
-// The uploads outlive the prompt and the manager, as a report must reach support even after a reset.
-Owner uploads;
-
 std::string Escape(std::string_view text) {
     std::string out;
     for (const unsigned char c : text) {
@@ -38,6 +35,31 @@ std::string Escape(std::string_view text) {
         }
     }
     return out;
+}
+
+// Waits a frame, posts the archive, and thanks the player however the upload went.
+void MakeCall(const Owner& uploads, GameSession& gameSession, const std::string& address,
+              const std::string& attachment) {
+    GameSession* session = &gameSession;
+    MonoGameHelper::ExecuteInNextFrame(&uploads, [&uploads, address, attachment, session] {
+        Http::Send(
+            &uploads,
+            {.method = HttpMethod::Post, .url = address, .body = attachment, .contentType = "application/octet-stream"},
+            [&uploads, address, session](const HttpResponse& reply) {
+                if (reply.Failed()) {
+                    GameLogger::Log("OnInfoPosted: " + address + " error: " + reply.error + ", " + reply.body);
+                } else {
+                    GameLogger::Log("OnInfoPosted: " + address + " success: " + reply.body);
+                }
+                MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
+                    UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
+                        UILocalizedTextData("popup.bugreport.thanksforrequest"),
+                        {.CloseButton = true,
+                         .MainButtonText = UILocalizedTextData("button.ok"),
+                         .BackgroundEnabled = true});
+                });
+            });
+    });
 }
 
 }  // namespace
@@ -59,7 +81,7 @@ void BugReporterManager::ReportProblem() {
     UiManager::GetOrCreateUi<PromptUI>(*_session).Initialize(
         UILocalizedTextData::CreateConstReplace1SimpleIdText("popup.bugreport.sendrequest", "{version}",
                                                              Constants::ApplicationVersion),
-        false, {&uploads, [this] { SendReport(); }}, {}, PromptButtonType::Blue);
+        false, {&_uploads, [this] { SendReport(); }}, {}, PromptButtonType::Blue);
     Analytics().SendEvent({"HelpClick"}, AnalyticsApiTypes::Standard);
 }
 
@@ -128,26 +150,7 @@ void BugReporterManager::SendAttachmentToServer(const std::string& reportId, con
                                   {"platform", Constants::GetCurrentPlatformType()},
                                   {"payingType", std::string(progress.PaymentsState.GetPayerType())}};
     const std::string address = GameServer::BuildRequestQueryUri(query, GameServer::Config().GetSupportAttachmentUri());
-    GameSession* session = _session;
-    MonoGameHelper::ExecuteInNextFrame(&uploads, [address, attachment, session] {
-        Http::Send(
-            &uploads,
-            {.method = HttpMethod::Post, .url = address, .body = attachment, .contentType = "application/octet-stream"},
-            [address, session](const HttpResponse& reply) {
-                if (reply.Failed()) {
-                    GameLogger::Log("OnInfoPosted: " + address + " error: " + reply.error + ", " + reply.body);
-                } else {
-                    GameLogger::Log("OnInfoPosted: " + address + " success: " + reply.body);
-                }
-                MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
-                    UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
-                        UILocalizedTextData("popup.bugreport.thanksforrequest"),
-                        {.CloseButton = true,
-                         .MainButtonText = UILocalizedTextData("button.ok"),
-                         .BackgroundEnabled = true});
-                });
-            });
-    });
+    MakeCall(_uploads, *_session, address, attachment);
 }
 
 }  // namespace Kavro

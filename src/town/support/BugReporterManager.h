@@ -26,7 +26,10 @@ public:
 
     bool Enabled() const override;
     void ReportProblem() override;
-    void Dispose() override { _session = nullptr; }
+    void Dispose() override {
+        _session = nullptr;
+        _uploads.Renew();
+    }
 
     std::string GenerateReportId() const;
     std::string CreateAnAttachmentBytes(const std::string& reportId) const;
@@ -42,6 +45,8 @@ private:
 
     GameSession* _session;
     mutable std::optional<bool> _enabled;
+    // The uploads outlive the prompt, and end with the session.
+    Owner _uploads;
 };
 
 }  // namespace Kavro
