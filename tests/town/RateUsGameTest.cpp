@@ -2,6 +2,7 @@
 
 #include "app/GameTest.h"
 #include "core/events/GlobalEventManager.h"
+#include "platform/network/Http.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "town/rateus/RateUs.h"
 #include "ui/windows/UiManager.h"
@@ -74,6 +75,26 @@ TEST_F(RateUsGameTest, RatingEndsThePromptsAndOpensTheStorePage) {
     EXPECT_FALSE(game.IsOpen("RateUI"));
     EXPECT_NE(game.FindControl("rateButton"), nullptr) << "the store page's stand-in";
     EXPECT_FALSE(Manager().CanShowRateUsPopup());
+}
+
+TEST_F(RateUsGameTest, WithoutInternetThePromptStepsAsideAndComesBackUncounted) {
+    Manager().SetCurrentSessionWinStreak(3);
+    GlobalEventManager::Publish(ShowRateUsEvent{});
+    game.Wait(0.5f);
+    Http::SetNetworkReachable(false);
+    game.Tap("RateUI/verticalPopup/rateButton");
+    game.WaitForWindow("NoConnectionUI");
+    EXPECT_FALSE(Progress().RateUsState.AppRated);
+
+    Http::SetNetworkReachable(true);
+    game.Tap("NoConnectionUI/mainButton");
+    game.Wait(1);
+    EXPECT_NE(game.FindControl("RateUI/verticalPopup/rateButton"), nullptr);
+    EXPECT_EQ(Progress().RateUsState.AppRatePopupShownCount, 1);
+
+    game.Tap("RateUI/verticalPopup/rateButton");
+    game.Wait(1);
+    EXPECT_TRUE(Progress().RateUsState.AppRated);
 }
 
 }  // namespace
