@@ -26,7 +26,7 @@ void ShowStorePage(GameSession&) {
 }  // namespace
 
 // Reminders while the game is away, the rate prompt, problem reports and the device's game services.
-FeatureRegistration PlayerServices() {
+FeatureRegistration RegisterPlayerServices() {
     FeatureRegistration feature{.Name = "player services"};
     feature.Managers = {
         ManagerRow::Of<RateUsManager>("RateUsManager"),
