@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "analytics/logs/RedashLogger.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
@@ -11,6 +13,7 @@
 #include "core/network/NetUtils.h"
 #include "core/random/Random.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "core/web/FBJSHelper.h"
 #include "platform/device/Device.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Digest.h"
@@ -78,6 +81,14 @@ bool BugReporterManager::Enabled() const {
 
 void BugReporterManager::ReportProblem() {
     if (!Enabled() || !_session) return;
+    if (Constants::CurrentPlatformIsFacebook()) {
+        // The hosting page has a support form of its own.
+        const PlayerProgress& progress = _session->PlayerProgress();
+        FBJSHelper::ShowZendeskForm(static_cast<int>(std::lround(progress.PaymentsState.RealSpentSum)),
+                                    Constants::GetCurrentPlatformType(), progress.FacebookID.value_or(""));
+        Analytics().SendEvent({"HelpClick"}, AnalyticsApiTypes::Standard);
+        return;
+    }
     UiManager::GetOrCreateUi<PromptUI>(*_session).Initialize(
         UILocalizedTextData::CreateConstReplace1SimpleIdText("popup.bugreport.sendrequest", "{version}",
                                                              Constants::ApplicationVersion),
@@ -104,7 +115,7 @@ std::string BugReporterManager::GenerateReportId() const {
 std::string BugReporterManager::GetUserInfo(const std::string& reportId) const {
     // The reader's numbers of an install from outside a store, a network reached through a cable, and Linux.
     constexpr int NonStoreInstall = 2, ReachableViaLocalAreaNetwork = 2, NotReachable = 0, LinuxPlayer = 13;
-    UserInfo info{.systemInfo = UserSystemInfo::OfThisMachine()};
+    SupportReporter::UserInfo info{.systemInfo = SupportReporter::UserSystemInfo::OfThisMachine()};
     info.buildInfo = {
         .userID = _session->PlayerProgress().UserID,
         .identifier = Constants::ApplicationIdentifier,

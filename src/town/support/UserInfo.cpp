@@ -7,7 +7,7 @@
 #include "platform/device/Device.h"
 #include "server/texts/LocaleManager.h"
 
-namespace Kavro {
+namespace Kavro::SupportReporter {
 namespace {
 
 // The numbers that the report's readers know these by.
@@ -124,4 +124,4 @@ void UserInfo::Describe(JsonFields& fields) {
     fields.Add("buildInfo", buildInfo);
 }
 
-}  // namespace Kavro
+}  // namespace Kavro::SupportReporter

@@ -7,6 +7,9 @@ namespace Kavro {
 
 class JsonFields;
 
+// Apart from the web page's record of the same name.
+namespace SupportReporter {
+
 struct UserSystemInfo {
     std::string language;
     std::string localizationLanguage;
@@ -90,4 +93,5 @@ struct UserInfo {
     void Describe(JsonFields& fields);
 };
 
+}  // namespace SupportReporter
 }  // namespace Kavro
