@@ -10,7 +10,8 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints;
+    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints,
+    SupportEndpoints;
 
 namespace {
 
@@ -25,6 +26,7 @@ const EndpointFamily* const Families[] = {
     &ProgressEndpoints,         // "/progress", "/billing/leaveMessage"
     &OlderClientSyncEndpoints,  // "/sync"
     &MessageEndpoints,          // "/messages/adapters/messaging"
+    &SupportEndpoints,          // "/support"
 };
 
 std::string PercentDecoded(std::string text) {

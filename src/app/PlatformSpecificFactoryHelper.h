@@ -13,6 +13,7 @@
 #include "server/progress/PlayerProgressSaveRemoteManager.h"
 #include "social/account/MobileFacebookManager.h"
 #include "social/account/WebFacebookManager.h"
+#include "town/achievements/Achievements.h"
 
 namespace Kavro::PlatformSpecificFactoryHelper {
 
@@ -65,6 +66,12 @@ inline std::unique_ptr<IPlayerProgressSaveManager> CreatePlayerProgressSaveManag
 inline std::unique_ptr<IFacebookManager> CreateFacebookManager(GameSession& session) {
     if (CurrentPlatformIsFacebook()) return std::make_unique<WebFacebookManager>(session);
     return std::make_unique<MobileFacebookManager>(session);
+}
+
+// The desktop has the game services' stand-in; the web build has no game services.
+inline std::unique_ptr<IAchievementsManager> CreateAchievementsManager(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_unique<DisabledAchievementsManager>(session);
+    return std::make_unique<GameServicesAchievementsManager>(session);
 }
 
 }  // namespace Kavro::PlatformSpecificFactoryHelper

@@ -82,11 +82,12 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
 
     EXPECT_THAT(
         names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
-                           "ReturnVisitManager", "SessionsManager", "UIDecorator", "CollectionsManager", "ClansManager",
-                           "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt", "LevelsManager",
-                           "AvatarsManager", "ManifestManager", "LoadableContentManager",
-                           "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
-                           "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+                           "ReturnVisitManager", "SessionsManager", "RateUsManager", "IAchievementsManager",
+                           "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
+                           "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
+                           "LoadableContentManager", "PlayerProgressSaviourManager", "NotificationsManager",
+                           "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                           "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

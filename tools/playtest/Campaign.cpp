@@ -121,6 +121,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         bot.StopStartingLevels();
         return bot.IsTownAtRest();
     });
+    if (options.Leave) options.Leave(game);
 }
 
 }  // namespace Kavro

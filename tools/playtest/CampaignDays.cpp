@@ -28,6 +28,7 @@ std::string Counted(const std::set<std::string>& names) {
 void LiveTally::Look(GameDriver& game) {
     if (!game.Session().HasPlayerProgress()) return;
     LookAtGifts(game);
+    PlayerServices.Look(game);
     if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>()) {
         for (const auto& [type, entries] : manifest->Entries()) {
             for (const ManifestEntry& entry : entries) _entriesByType[type].insert(entry.ToString());
@@ -83,15 +84,16 @@ std::string LiveTally::ToJson() const {
         seen += fmt::format("{}\"{}\":{}", seen.empty() ? "" : ",", type, entries.size());
     return fmt::format(R"({{"delivery":{{"manifest_entries":{{{}}},"bundles_downloaded":{},"bundles_refused":{}}},)"
                        R"("gifts":{{"received":{},"accepted":{},"sent":{},"asks_received":{},"asks_answered":{}}},)"
-                       R"("inbox":{{"read":{},"rewards_taken":{}}}}})",
+                       R"("inbox":{{"read":{},"rewards_taken":{}}},{}}})",
                        seen, Counted(_downloaded), Counted(_refused), _giftsReceived.size(), _giftsAccepted.size(),
                        _livesSent.size(), _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(),
-                       _giftsAccepted.size());
+                       _giftsAccepted.size(), PlayerServices.ToJson(DataFolder));
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
               LiveTally& tally) {
     const auto watch = options.Watch;
+    tally.DataFolder = dataFolder;
     for (int day = 0; day < days; ++day) {
         for (int sitting = 0; sitting < SittingsADay; ++sitting) {
             // The time away passes before the game starts again, as it does for the player.
@@ -103,6 +105,9 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
                 tally.Look(game);
                 if (watch) watch(game);
             };
+            // The player reports one problem, at the end of the first day.
+            const bool report = day == 0 && sitting == SittingsADay - 1;
+            options.Leave = [&tally, report](GameDriver& game) { tally.PlayerServices.Leave(game, report); };
             PlayCampaign(dataFolder, options, totals);
         }
     }

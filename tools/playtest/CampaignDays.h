@@ -8,6 +8,7 @@
 #include <string>
 
 #include "playtest/Campaign.h"
+#include "playtest/CampaignPlayerServices.h"
 
 namespace Kavro {
 
@@ -21,6 +22,9 @@ public:
     void Look(GameDriver& game);
     // {"delivery": {...}, "gifts": {...}, "inbox": {...}} as JSON.
     std::string ToJson() const;
+
+    PlayerServicesTally PlayerServices;
+    std::filesystem::path DataFolder;
 
 private:
     void LookAtGifts(GameDriver& game);

@@ -13,5 +13,7 @@ FeatureRegistration RegisterLegacySync();
 FeatureRegistration RegisterClans();
 // Lives that friends send and ask for, through the message service's inbox.
 FeatureRegistration RegisterGifts();
+// Reminders, the rate prompt, problem reports and achievements.
+FeatureRegistration RegisterPlayerServices();
 
 }  // namespace Kavro
