@@ -39,7 +39,7 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 2> LiveFeatures = {ContentDelivery, LegacySync};
+constexpr std::array<FeatureRegistration (*)(), 3> LiveFeatures = {ContentDelivery, LegacySync, Offers};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -25,6 +25,12 @@ std::vector<std::type_index>& SEGameStates() {
 
 const ResetRegistration reset(ResetPhase::Game, [] { SEGameStates().clear(); });
 
+// Every offer manager that exists, in the order they were made.
+std::vector<OfferManagerBase*>& LiveManagers() {
+    static std::vector<OfferManagerBase*> managers;
+    return managers;
+}
+
 }  // namespace
 
 OfferManagerBase::OfferManagerBase(GameSession& gameSession)
@@ -33,9 +39,20 @@ OfferManagerBase::OfferManagerBase(GameSession& gameSession)
       _loadableContentManager(gameSession.Managers.Get<LoadableContentManager>()) {
     Subscribe();
     _periodicUpdateTimer = MonoGameHelper::AddTimer(this, 1.0f, [this] { RegularUpdate(); });
+    LiveManagers().push_back(this);
 }
 
-OfferManagerBase::~OfferManagerBase() = default;
+OfferManagerBase::~OfferManagerBase() {
+    std::erase(LiveManagers(), this);
+}
+
+std::vector<OfferManagerBase*> OfferManagerBase::ManagersOf(const GameSession& session) {
+    std::vector<OfferManagerBase*> managers;
+    for (OfferManagerBase* manager : LiveManagers()) {
+        if (&manager->_gameSession == &session) managers.push_back(manager);
+    }
+    return managers;
+}
 
 void OfferManagerBase::AddSEGameState(const std::type_info& state) {
     if (std::ranges::find(SEGameStates(), std::type_index(state)) == SEGameStates().end())

@@ -78,12 +78,24 @@ public:
     /// The map states of the special events, by class; their feature adds them.
     static void AddSEGameState(const std::type_info& state);
 
+    /// The kind of offer that the manager serves, for those that other code names by an OfferType.
+    std::optional<OfferType> GetOfferType() const { return _offerType; }
+    /// The offer managers of a session, in the order they were made.
+    static std::vector<OfferManagerBase*> ManagersOf(const GameSession& session);
+
     bool IsSEGameState = false;
 
 protected:
     // Set up by a kind's constructor.
     void AddSupportedManifestEntryType(std::string type);
     void SetCurrentGeneration(int generation) { _currentGeneration = generation; }
+    void SetOfferType(OfferType offerType) { _offerType = offerType; }
+    /// The base subscribes to its own events while it is made; a kind that hears more events calls this at the end of
+    /// its constructor, so that the bus knows them too.
+    void ListenToOwnEvents() {
+        Unsubscribe();
+        Subscribe();
+    }
 
     // The hooks of a kind; the base does nothing in them.
     virtual void OnTownEnter() {}
@@ -128,6 +140,7 @@ private:
     void RegularUpdate();
 
     TimerHandle _periodicUpdateTimer;
+    std::optional<OfferType> _offerType;
     bool _isTownState = false;
     bool _isSettingsMenuFolded = true;
     std::set<std::string> _refusedConfigs;

@@ -9,5 +9,7 @@ namespace Kavro {
 FeatureRegistration ContentDelivery();
 // The older client's save, converted once, and the exchange of progress with its server.
 FeatureRegistration LegacySync();
+// The framework of the timed offers: the offer packs, and the question which offers can give an item.
+FeatureRegistration Offers();
 
 }  // namespace Kavro
