@@ -213,5 +213,11 @@ TEST_F(OfferCommands, AnOfferFinishedExactlyAtTheBoundStillCountsAsActiveInThePe
     EXPECT_EQ(RC::NoOfferWasActiveDuringPeriodSec<ScratchOffer>(_progress, 60), Result::Ok);
 }
 
+TEST_F(OfferCommands, FindsStatesByTheManifestsNameOfTheirKind) {
+    EXPECT_THAT(_progress.OffersState.GetOffersByType("regular_offer"), IsEmpty());
+    EXPECT_THAT([&] { _progress.OffersState.GetOffersByType("lantern_offer"); },
+                ThrowsMessage<std::logic_error>(StrEq("Unknown offer type 'lantern_offer'")));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -42,6 +42,7 @@ FeatureRegistration Offers() {
              ItemSources::Add(OffersWithReward());
          }},
     };
+    feature.MigrationSteps = {{Version(45, 364, 3), 1, "offer packs", OPStateData::MigrateManifests}};
     return feature;
 }
 

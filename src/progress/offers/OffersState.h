@@ -55,6 +55,10 @@ public:
         return OfKind<T>(ActiveOffers(std::nullopt));
     }
 
+    /// Every state of the kind of a manifest entry type ("regular_offer"...), whatever its status. Throws for a type
+    /// that has no state class of its own here.
+    std::vector<Offer> GetOffersByType(std::string_view type) const;
+
     /// Refused, with an error, while an active state has the same id.
     void AddOffer(const Offer& offerState, bool spawnState);
     void RemoveOffer(const Offer& offerState);
