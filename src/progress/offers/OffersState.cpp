@@ -6,6 +6,7 @@
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
 #include "core/log/GameLogger.h"
+#include "gamedata/levels/LevelInfo.h"
 #include "progress/offers/OfferStateBase.h"
 
 namespace Kavro {
@@ -13,6 +14,12 @@ namespace Kavro {
 void SEProgressData::Describe(JsonFields& fields) {
     fields.Add("SEId", SEId);
     fields.Add("Progress", Progress);
+}
+
+void LevelAttemptsInfo::Describe(JsonFields& fields) {
+    fields.Add("Level", Level);
+    fields.Add("Attempts", Attempts);
+    fields.Add("LastSeenState", LastSeenState);
 }
 
 OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {

@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Enum.h"
+
 namespace Kavro {
 
 class JsonFields;
 class OfferStateBase;
+struct LevelInfo;
 
 /// The most levels ever completed in one special event.
 struct SEProgressData {
@@ -22,6 +25,18 @@ struct SEProgressData {
 
     std::string SEId;
     int Progress = 0;
+};
+
+/// The last reward grade that a level's briefing showed.
+KAVRO_ENUM(BriefRewardState, None, Gold, Silver, Bronze, Wooden)
+
+/// How often the player tried one level of a medal tournament.
+struct LevelAttemptsInfo {
+    void Describe(JsonFields& fields);
+
+    std::shared_ptr<LevelInfo> Level;
+    int Attempts = 0;
+    BriefRewardState LastSeenState = BriefRewardState::None;
 };
 
 /// A finished state and an active one may share an id. Every search goes in the order of adding.
