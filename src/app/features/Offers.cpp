@@ -29,7 +29,7 @@ ItemSource OffersWithReward() {
 
 }  // namespace
 
-FeatureRegistration Offers() {
+FeatureRegistration RegisterOffers() {
     FeatureRegistration feature{.Name = "offers"};
     feature.Managers = {
         ManagerRow::Of<OfferPackManager>("OfferPackManager", {"ManifestManager", "LoadableContentManager"}),
