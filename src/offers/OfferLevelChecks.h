@@ -7,7 +7,8 @@
 
 namespace Kavro::RequirementChecks {
 
-inline RequirementCheckResult CheckOfferActiveInMatch3Context(const BaseM3Context& context, OfferType offerType) {
+inline RequirementCheckResult CheckOfferActiveInMatch3Context(const Match3::BaseM3Context& context,
+                                                              OfferType offerType) {
     return context.IsOfferActiveInMatch3Context(offerType) ? RequirementCheckResult::Ok
                                                            : RequirementCheckResult::OfferIsNotValidInMatch3Context;
 }
