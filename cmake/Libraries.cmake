@@ -10,17 +10,22 @@ set(KAVRO_COMMON_HEADERS
 add_library(common_headers OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp)
 target_precompile_headers(common_headers PRIVATE ${KAVRO_COMMON_HEADERS})
 
-# kavro_library(NAME [FOLDERS dir...] [USES library...] [PACKAGES pkg-config-name...])
+# kavro_library(NAME [FLAT] [FOLDERS dir...] [USES library...] [PACKAGES pkg-config-name...])
 #
-# NAME compiles the folders (src/NAME by default); kavro_NAME links them with all that they use. They are object
+# NAME compiles the folders (src/NAME by default), and with FLAT only the files directly in them, so that their
+# subfolders can be libraries of their own; kavro_NAME links them with all that they use. They are object
 # libraries because components and saved types register themselves, and an archive would drop those files.
 function(kavro_library name)
-    cmake_parse_arguments(ARG "" "" "FOLDERS;USES;PACKAGES" ${ARGN})
+    cmake_parse_arguments(ARG "FLAT" "" "FOLDERS;USES;PACKAGES" ${ARGN})
     if(NOT ARG_FOLDERS)
         set(ARG_FOLDERS src/${name})
     endif()
     list(TRANSFORM ARG_FOLDERS APPEND /*.cpp)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_FOLDERS})
+    if(ARG_FLAT)
+        file(GLOB sources CONFIGURE_DEPENDS ${ARG_FOLDERS})
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_FOLDERS})
+    endif()
     list(FILTER sources EXCLUDE REGEX /main\\.cpp$)
 
     add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp ${sources})

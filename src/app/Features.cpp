@@ -41,8 +41,8 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 5> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync, RegisterClans, RegisterGifts, RegisterPlayerServices};
+constexpr std::array<FeatureRegistration (*)(), 6> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync, RegisterClans, RegisterGifts, RegisterPlayerServices, RegisterOffers};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -15,5 +15,7 @@ FeatureRegistration RegisterClans();
 FeatureRegistration RegisterGifts();
 // Reminders, the rate prompt, problem reports and achievements.
 FeatureRegistration RegisterPlayerServices();
+// The framework of the timed offers: the offer packs, and the question which offers can give an item.
+FeatureRegistration RegisterOffers();
 
 }  // namespace Kavro

@@ -92,6 +92,9 @@ public:
     // Every entry held, for whoever wants to count them.
     const std::map<std::string, std::vector<ManifestEntry>>& Entries() const { return _manifestsData; }
 
+    // Keeps the one held under the entry's id. Offers put back the saved entries of live offers that have left it.
+    void AddManifestEntry(const ManifestEntry& entry);
+
     void Dispose() override;
 
 private:
@@ -99,7 +102,6 @@ private:
     void OnManifestLoaded(const ServerResponce& response);
     void OnManifestFailed(const ServerErrorResponce& error);
     void ParseManifestEntries(const pugi::xml_document& document);
-    void AddManifestEntry(const ManifestEntry& entry);
     void StartReloadTimer();
 
     std::optional<ManifestHelper> _manifestHelper;

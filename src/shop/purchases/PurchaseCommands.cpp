@@ -49,10 +49,6 @@ bool IsTransactionGranted(const PlayerProgress& progress, std::string_view trans
     return log && log->IsCompleted();
 }
 
-RequirementCheckResult RequirementChecks::CheckOfferIsActive(const PlayerProgress& progress, std::string_view offerId) {
-    return OkIf(progress.OffersState.FindActiveOffer(offerId) != nullptr, RequirementCheckResult::OfferIsNotActive);
-}
-
 Preconditions InAppProductCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RequirementChecks::InAppProductExists, context.GameData, _inAppId)};
 }

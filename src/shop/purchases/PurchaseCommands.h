@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "gamedata/Reward.h"
+#include "progress/checks/OfferChecks.h"
 #include "progress/commands/BaseCommand.h"
 
 namespace Kavro {
 
 // Whether a completed pay log carries that id. Never for an empty one.
 bool IsTransactionGranted(const PlayerProgress& progress, std::string_view transactionId);
-
-namespace RequirementChecks {
-
-RequirementCheckResult CheckOfferIsActive(const PlayerProgress& progress, std::string_view offerId);
-
-}  // namespace RequirementChecks
 
 // A command about one product, which must exist unless the command says otherwise.
 class InAppProductCommand : public BaseCommand {

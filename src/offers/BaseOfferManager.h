@@ -1,0 +1,312 @@
+// The manager of one kind of offer: it turns the manifest entries of its kind into repositories, has their bundles
+// loaded, keeps one live model for each active state of its kind whose bundle is present, and calls its kind's hooks
+// once a second and at each turn of an offer's life.
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+#include "core/events/GlobalEventManager.h"
+#include "core/log/GameLogger.h"
+#include "core/managers/ManagersHub.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/states/FSM.h"
+#include "offers/BaseOfferModel.h"
+#include "offers/BaseOfferRepository.h"
+#include "platform/base/Enum.h"
+#include "progress/offers/OfferCommands.h"
+#include "server/bundles/BundleLoaders.h"
+#include "server/manifest/ManifestManager.h"
+#include "session/GameSession.h"
+#include "town/settings/SettingsUI.h"
+
+namespace Kavro {
+
+class BaseCommand;
+class LoadableContentManager;
+
+/// Which main screen's side panel asks for the offers to show.
+KAVRO_ENUM(OfferPanelState, Town, Se)
+
+/// What every offer manager does whatever its types: the bus, the clock, the bundle's files. The kinds derive from
+/// BaseOfferManager below.
+class OfferManagerBase : public IManager,
+                         public ISubscriber<BundleLoadedEvent>,
+                         public ISubscriber<OnGameStateEnterEvent>,
+                         public ISubscriber<OfferSpawnedEvent>,
+                         public ISubscriber<OfferStartedEvent>,
+                         public ISubscriber<OfferFinishedEvent>,
+                         public ISubscriber<ManifestLoadedEvent>,
+                         public ISubscriber<SettingsUiViewStateShangedEvent> {
+public:
+    /// The full scale of the volumes in a bundle's list of sounds.
+    static constexpr float MaxVolume = 100.0f;
+    static constexpr int UNSET_GENERATION = INT_MIN;
+
+    /// Needs the manifest and the content managers.
+    explicit OfferManagerBase(GameSession& gameSession);
+    ~OfferManagerBase() override;
+
+    void OnEvent(const BundleLoadedEvent& e) final;
+    void OnEvent(const OnGameStateEnterEvent& e) final;
+    void OnEvent(const OfferSpawnedEvent& e) final;
+    void OnEvent(const OfferStartedEvent& e) final;
+    void OnEvent(const OfferFinishedEvent& e) final;
+    void OnEvent(const ManifestLoadedEvent& e) final;
+    void OnEvent(const SettingsUiViewStateShangedEvent& e) final;
+
+    /// Unsubscribes, drops the repositories and the models (each with OfferModelRemovedEvent) and stops the clock.
+    /// A kind that overrides it calls this one.
+    void Dispose() override;
+
+    /// The live models as the kinds' common base, in list order.
+    virtual std::vector<std::shared_ptr<BaseOfferModel>> AllOfferModels() const = 0;
+    /// What the side panel of a main screen shows; all of them unless the kind says otherwise.
+    virtual std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const;
+    std::shared_ptr<BaseOfferModel> GetOfferModel(std::string_view id) const;
+
+    /// The introduction is done, the settings panel is folded, and the town or a special event's map is shown.
+    bool CanUpdateOffers() const;
+    const std::vector<std::string>& SupportedManifestEntries() const { return _supportedManifestEntries; }
+
+    /// The map states of the special events, by class; their feature adds them.
+    static void AddSEGameState(const std::type_info& state);
+
+    /// The kind of offer that the manager serves, for those that other code names by an OfferType.
+    std::optional<OfferType> GetOfferType() const { return _offerType; }
+    /// The offer managers of a session, in the order they were made.
+    static std::vector<OfferManagerBase*> ManagersOf(const GameSession& session);
+
+    bool IsSEGameState = false;
+
+protected:
+    // Set up by a kind's constructor.
+    void AddSupportedManifestEntryType(std::string type);
+    void SetCurrentGeneration(int generation) { _currentGeneration = generation; }
+    void SetOfferType(OfferType offerType) { _offerType = offerType; }
+    /// The base subscribes to its own events while it is made; a kind that hears more events calls this at the end of
+    /// its constructor, so that the bus knows them too.
+    void ListenToOwnEvents() {
+        Unsubscribe();
+        Subscribe();
+    }
+
+    // The hooks of a kind; the base does nothing in them.
+    virtual void OnTownEnter() {}
+    virtual void UpdateOffers() {}
+    /// After every manifest load that is handled; with true once the repositories are rebuilt.
+    virtual void OnManifestLoaded(bool /*result*/) {}
+    // For an offer of any kind: an override first sees whether the id is one of its own.
+    virtual void OnOfferSpawned(const std::string& /*id*/) {}
+    virtual void OnOfferStarted(const std::string& /*id*/) {}
+    virtual void OnOfferFinished(const std::string& /*id*/) {}
+    virtual void OnModelAdded(const std::string& /*id*/) {}
+    /// Fills the configurations of the repositories that lack them.
+    virtual void UpdateConfigs() = 0;
+
+    // What BaseOfferManager does with its types.
+    virtual void UpdateRepositories() = 0;
+    virtual void UpdateModels() = 0;
+    virtual void TryExpireOfferMissingBundle(const BaseBundleLoader& loader) = 0;
+    virtual void DisposeModels() = 0;
+
+    /// The bundle's resource names for the supported generation; nothing when it supports another (logged).
+    std::optional<OfferResourcesConfig> GetOfferResourcesConfig(const std::string& bundleId) const;
+    std::optional<OfferSoundsConfig> GetSoundsConfig(const std::string& bundleId, std::string_view fileName) const;
+    /// Fills `config` from the bundle's file. False while the bundle is not loaded, and for a file that cannot be read
+    /// or a configuration that names a problem: such a bundle makes no offer, which is logged once.
+    bool ReadConfig(const std::string& bundleId, std::string_view fileName, BaseConfig& config);
+    void LoadLocalesContent(const std::string& bundleId) const;
+    void LoadSoundsContent(const std::string& bundleId) const;
+    /// TryExecute: a failed precondition means nothing happens.
+    bool TryExecute(const BaseCommand& command) const;
+    void ThrowIfNotSetUp() const;
+
+    GameSession& _gameSession;
+    ManifestManager& _manifestManager;
+    LoadableContentManager& _loadableContentManager;
+    /// Set by a kind whose offers come from elsewhere than the manifest.
+    bool _doNotHandleManifestLoad = false;
+    std::vector<std::string> _supportedManifestEntries;
+    int _currentGeneration = UNSET_GENERATION;
+
+private:
+    void RegularUpdate();
+
+    TimerHandle _periodicUpdateTimer;
+    std::optional<OfferType> _offerType;
+    bool _isTownState = false;
+    bool _isSettingsMenuFolded = true;
+    std::set<std::string> _refusedConfigs;
+};
+
+/// TRepository derives from BaseOfferRepository<TConfig>, TConfig from OfferConfig, TModel from BaseOfferModel and
+/// TState from OfferStateBase. The manager makes repositories from (entry, configuration, resources configuration) and
+/// models from (session, configuration, state, resources configuration).
+template <class TRepository, class TConfig, class TModel, class TState>
+class BaseOfferManager : public OfferManagerBase {
+public:
+    using OfferManagerBase::OfferManagerBase;
+
+    const std::vector<std::shared_ptr<TModel>>& AllModels() const { return _models; }
+
+    std::shared_ptr<TModel> GetModel(std::string_view id) const {
+        for (const auto& model : _models) {
+            if (model->State->Id == id) return model;
+        }
+        return nullptr;
+    }
+
+    /// With `downloadedOnly`, only one whose configuration is there.
+    std::shared_ptr<TRepository> GetRepository(std::string_view id, bool downloadedOnly) const {
+        for (const auto& repository : _repositories) {
+            if (repository->Entry().Id() == id && (!downloadedOnly || repository->HasConfig())) return repository;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::shared_ptr<TRepository>>& Repositories() const { return _repositories; }
+
+    std::vector<std::shared_ptr<BaseOfferModel>> AllOfferModels() const override {
+        return {_models.begin(), _models.end()};
+    }
+
+protected:
+    std::shared_ptr<TConfig> GetConfig(const std::string& bundleId, std::string_view fileName) {
+        auto config = std::make_shared<TConfig>();
+        return ReadConfig(bundleId, fileName, *config) ? config : nullptr;
+    }
+
+    virtual bool ValidateOfferDataCompatibility(const TState& /*state*/, const TRepository& /*repository*/) {
+        return true;
+    }
+
+    virtual void AddModel(const std::shared_ptr<TState>& state) {
+        const auto repository = GetRepository(state->Id, true);
+        _models.push_back(
+            std::make_shared<TModel>(_gameSession, repository->Config(), state, *repository->ResourcesConfig()));
+    }
+
+    void UpdateConfigs() override {
+        for (const auto& repository : std::vector(_repositories)) {
+            if (repository->HasConfig()) continue;
+            const std::string bundleId = repository->Entry().BundleId();
+            std::optional<OfferResourcesConfig> resources = GetOfferResourcesConfig(bundleId);
+            if (!resources) continue;
+            repository->SetConfig(GetConfig(bundleId, resources->GetResourceName("config")));
+            repository->SetOfferResourcesConfig(std::move(resources));
+        }
+    }
+
+    void UpdateRepositories() override {
+        _repositories.clear();
+        ThrowIfNotSetUp();
+
+        std::set<std::string> seen;
+        for (const ManifestEntry& entry : _manifestManager.GetAllLoadableEntriesByType(_supportedManifestEntries)) {
+            if (!entry.Active() && !ActiveState(entry.Id())) {
+                GameLogger::Log("offer " + entry.Id() + " ignored due to its active=false status in manifest",
+                                LogTag::BaseOfferManager);
+                continue;
+            }
+            seen.insert(entry.Id());
+            AddRepository(entry, false);
+        }
+        for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
+            if (seen.insert(state->Id).second) AddRepository(state->Manifest, true);
+        }
+        UpdateConfigs();
+        TryDeactivateOffers();
+    }
+
+    void UpdateModels() override {
+        for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
+            const auto repository = GetRepository(state->Id, true);
+            if (!repository || GetModel(state->Id)) continue;
+
+            LoadLocalesContent(state->Manifest.BundleId());
+            LoadSoundsContent(state->Manifest.BundleId());
+            if (!ValidateOfferDataCompatibility(*state, *repository)) continue;
+            AddModel(state);
+            ModelAdded(state->Id);
+        }
+        for (std::size_t i = _models.size(); i-- > 0;) {
+            if (i >= _models.size() || _models[i]->State->IsActive()) continue;
+            const std::shared_ptr<TModel> model = _models[i];
+            _models.erase(_models.begin() + static_cast<std::ptrdiff_t>(i));
+            model->Dispose();
+            GlobalEventManager::Publish(OfferModelRemovedEvent{model->State->Id});
+        }
+    }
+
+    void TryExpireOfferMissingBundle(const BaseBundleLoader& loader) override {
+        if (loader.LoadingState() != BundleLoaderState::MissingOnServer || !loader.GetManifestEntry()) return;
+        const std::string id = loader.GetManifestEntry()->Id();
+        if (ActiveState(id)) TryExecute(ForceFinishExpiredOfferCommand(id));
+    }
+
+    void DisposeModels() override {
+        _repositories.clear();
+        const auto models = std::exchange(_models, {});
+        for (const auto& model : models) {
+            model->Dispose();
+            GlobalEventManager::Publish(OfferModelRemovedEvent{model->State->Id});
+        }
+    }
+
+    std::vector<std::shared_ptr<TModel>> _models;
+    std::vector<std::shared_ptr<TRepository>> _repositories;
+
+private:
+    PlayerProgress& Progress() const { return _gameSession.PlayerProgress(); }
+
+    std::shared_ptr<TState> ActiveState(std::string_view id) const {
+        return Progress().OffersState.template GetActiveOffer<TState>(id);
+    }
+
+    void AddRepository(const ManifestEntry& entry, bool putBack) {
+        const std::optional<OfferResourcesConfig> resources = GetOfferResourcesConfig(entry.BundleId());
+        if (!resources) return;
+        auto config = GetConfig(entry.BundleId(), resources->GetResourceName("config"));
+        _repositories.push_back(std::make_shared<TRepository>(entry, std::move(config), resources));
+        if (putBack) _manifestManager.AddManifestEntry(entry);
+        StartLoad(entry);
+    }
+
+    void StartLoad(const ManifestEntry& entry);
+
+    // An active offer whose entry the manifest now holds as inactive is finished.
+    void TryDeactivateOffers() {
+        const auto entries = _manifestManager.GetAllLoadableEntriesByType(_supportedManifestEntries);
+        for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
+            for (const ManifestEntry& entry : entries) {
+                if (entry.Id() != state->Id) continue;
+                if (!entry.Active()) TryExecute(DeactivateOfferCommand(state->Id, false));
+                break;
+            }
+        }
+    }
+
+    void ModelAdded(const std::string& id) {
+        if (const auto repository = GetRepository(id, true))
+            TryExecute(SetOfferStateManifestCommand(repository->Entry().Id(), repository->Entry()));
+        GlobalEventManager::Publish(OfferModelCreatedEvent{id});
+        OnModelAdded(id);
+    }
+};
+
+/// Has the content manager load the entry's bundle.
+void StartOfferBundleLoad(LoadableContentManager& loadableContentManager, const ManifestEntry& entry);
+
+template <class TRepository, class TConfig, class TModel, class TState>
+void BaseOfferManager<TRepository, TConfig, TModel, TState>::StartLoad(const ManifestEntry& entry) {
+    StartOfferBundleLoad(_loadableContentManager, entry);
+}
+
+}  // namespace Kavro

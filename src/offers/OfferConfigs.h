@@ -1,0 +1,50 @@
+// The configurations that an offer's bundle carries in its "config" file, and the reward lists inside them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gamedata/Reward.h"
+
+namespace Kavro {
+
+class GameData;
+class JsonFields;
+
+/// The root of what is read from a bundle. A kind describes its fields after those of its base.
+class BaseConfig {
+public:
+    virtual ~BaseConfig() = default;
+
+    virtual void Describe(JsonFields& fields);
+
+    /// Why this configuration cannot make an offer (a missing field, an unknown product), or empty when it can. The
+    /// offer of a bundle whose configuration has a problem does not spawn, and the manager says why once.
+    virtual std::string Problem(const GameData& gameData) const;
+};
+
+class OfferConfig : public BaseConfig {
+public:
+    void Describe(JsonFields& fields) override;
+
+    /// Open the offer's window by itself when the offer becomes active.
+    bool AutoOpenOnActive = false;
+    /// Finish the offer when a purchase that it referred is completed.
+    bool CompleteOnSuccess = false;
+    /// The offer has a last chance.
+    bool LastChanceMode = false;
+};
+
+/// Rewards inside a configuration, each in the design data's text form.
+class OfferReward {
+public:
+    virtual ~OfferReward() = default;
+
+    std::vector<Reward> GetRewards() const;
+
+    virtual void Describe(JsonFields& fields);
+
+    std::vector<std::string> _rewards;
+};
+
+}  // namespace Kavro

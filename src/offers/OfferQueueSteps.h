@@ -1,0 +1,49 @@
+// The town-queue steps of offers that open their window by themselves, so that an offer window never covers another
+// popup. A kind names its step in one line:
+//
+//     class ROAutoOpenPopupAction : public OfferAutoOpenPopupAction<ROManager, ROOfferUI, 75> {
+//         using OfferAutoOpenPopupAction::OfferAutoOpenPopupAction;
+//     };
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "offers/BaseOfferModel.h"
+#include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/queues/BaseQueueAction.h"
+
+namespace Kavro {
+
+/// Looks the offer's model up once, when it is made; the model may be missing. The step completes at once when there
+/// is no model or the model may not open its window now, and otherwise when a window of class Window closes.
+template <class Manager, class Window, int Priority>
+class OfferAutoOpenPopupAction : public WindowQueueAction<Window> {
+public:
+    OfferAutoOpenPopupAction(GameSession& session, const std::string& offerId)
+        : WindowQueueAction<Window>(session), _model(FindModel(session, offerId)) {}
+
+    int GetPriority() const override { return Priority; }
+
+    /// Queues a step of this class for the offer, unless one is waiting already: one step of a kind waits at a time.
+    template <class Self>
+    static void Enqueue(GameSession& session, const std::string& offerId) {
+        if (!TownActionQueueManager::Instance().HasAction<Self>()) QueueInTown<Self>(session, offerId);
+    }
+
+private:
+    static std::shared_ptr<BaseOfferModel> FindModel(GameSession& session, const std::string& offerId) {
+        const Manager* manager = session.Managers.TryGet<Manager>();
+        return manager ? manager->GetModel(offerId) : nullptr;
+    }
+
+    void DoExecute() override {
+        const std::shared_ptr<BaseOfferModel> model = _model;
+        if (!model || !model->TryAutoOpenWindow()) this->Complete();
+    }
+
+    std::shared_ptr<BaseOfferModel> _model;
+};
+
+}  // namespace Kavro
