@@ -93,8 +93,8 @@ TEST_F(RateUsGameTest, WithoutInternetThePromptStepsAsideAndComesBackUncounted) 
     EXPECT_EQ(Progress().RateUsState.AppRatePopupShownCount, 1);
 
     game.Tap("RateUI/verticalPopup/rateButton");
-    game.Wait(1);
-    EXPECT_TRUE(Progress().RateUsState.AppRated);
+    // The reachability probe answers in real time, which the game's fast clock may outrun.
+    game.WaitUntil([&] { return Progress().RateUsState.AppRated; }, "the rating");
 }
 
 }  // namespace
