@@ -46,9 +46,10 @@ void SocketObserver::Disconnect() {
     connection->Disconnected.Remove(this);
     connection->MessageReceived.Remove(this);
     connection->Dispose();
-    // The connection may be the one raising the event that brought us here; it ends a frame later.
-    ISocketConnection* retired = connection.release();
-    MonoGameHelper::AddCallbackToMainThread([retired] { delete retired; });
+    // The connection may be the one raising the event that brought us here; it ends a frame later, or with the queue
+    // of main-thread work if that is dropped first.
+    std::shared_ptr<ISocketConnection> retired(std::move(connection));
+    MonoGameHelper::AddCallbackToMainThread([retired] {});
 }
 
 void SocketObserver::OnConnectionConnected() {
