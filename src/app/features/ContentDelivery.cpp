@@ -5,6 +5,7 @@
 #include "server/downloads/ConfigUpdateManagers.h"
 #include "server/manifest/ManifestManager.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
+#include "town/charges/ChargeManager.h"
 
 namespace Kavro {
 
@@ -13,6 +14,7 @@ FeatureRegistration ContentDelivery() {
     feature.Managers = {
         ManagerRow::Of<ManifestManager>("ManifestManager"),
         ManagerRow::Of<LoadableContentManager>("LoadableContentManager", {"ManifestManager"}),
+        ManagerRow::Of<ChargeManager>("ChargeManager"),
         {"PlayerProgressSaviourManager",
          &typeid(PlayerProgressSaviourManager),
          {},
