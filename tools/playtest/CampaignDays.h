@@ -18,13 +18,17 @@ class LiveTally {
 public:
     // Looks at the running game; what was seen before stays counted.
     void Look(GameDriver& game);
-    // {"delivery": {...}} as JSON.
+    // {"delivery": {...}, "charges": {...}} as JSON.
     std::string ToJson() const;
+    // Empty before the first look.
+    const std::string& UserId() const { return _userId; }
 
 private:
     std::map<std::string, std::set<std::string>> _entriesByType;
     std::set<std::string> _downloaded;
     std::set<std::string> _refused;
+    std::string _userId;
+    std::set<std::string> _chargesReceived, _chargesGranted;
 };
 
 inline constexpr int SittingsADay = 3;

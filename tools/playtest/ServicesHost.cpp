@@ -26,6 +26,10 @@ void ServicesHost::UseNoServices() {
     choice = Choice::None;
 }
 
+bool ServicesHost::IsInProcess() {
+    return choice == Choice::InProcess;
+}
+
 ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock) {
     if (choice != Choice::InProcess) return;
 

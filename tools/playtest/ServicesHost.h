@@ -19,6 +19,8 @@ public:
     // Process-wide; RunPlaytest takes both from the command line.
     static void UseRunningServices(std::string origin);
     static void UseNoServices();
+    // Whether the services are hosted here, so that what they keep is under the data folder.
+    static bool IsInProcess();
 
     // Hosts the services with their file at dataFolder/services/services.sqlite, unless told otherwise.
     ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock);
