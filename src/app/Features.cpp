@@ -10,8 +10,10 @@
 #include "analytics/AnalyticsManager.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "cutscenes/CutsceneManager.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/OldSaveFiles.h"
+#include "match3/engine/level/LevelCheck.h"
 #include "match3/screens/common/PlugIntoTown.h"
 #include "platform/base/Reset.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -155,6 +157,8 @@ void StartSocialNetwork(GameSession& session) {
 std::vector<MomentStep> GameSteps() {
     return {
         {Moment::SessionCreated, "level screens", [](GameSession&) { PlugScreensIntoTown(); }},
+        {Moment::SessionCreated, "level checks",
+         [](GameSession&) { Match3LevelData::BoardCheck() = Match3::CheckLevelBuilds; }},
         {Moment::SessionCreated, "ground", [](GameSession&) { TownScenery::PrefetchGround(); }},
         {Moment::SessionCreated, "analytics", [](GameSession&) { AnalyticsManager::Prepare(); }},
         {Moment::SessionCreated, "state handlers", ShareStateHandlers},

@@ -14,6 +14,7 @@ enum class Choice { InProcess, Running, None };
 
 Choice choice = Choice::InProcess;
 std::string runningOrigin;
+std::filesystem::path contentFolder;
 
 }  // namespace
 
@@ -24,6 +25,10 @@ void ServicesHost::UseRunningServices(std::string origin) {
 
 void ServicesHost::UseNoServices() {
     choice = Choice::None;
+}
+
+void ServicesHost::UseContentFolder(std::filesystem::path folder) {
+    contentFolder = std::move(folder);
 }
 
 bool ServicesHost::IsInProcess() {
@@ -37,7 +42,7 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     const auto built = Resources::ShippedFolder().parent_path() / "services";
     _services = std::make_unique<Services::LocalServices>(
         Services::ServicesOptions{.DataDir = dataFolder / "services",
-                                  .ContentDir = built / "content",
+                                  .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
                                   .CalendarFile = built / "calendar.json",
                                   .Port = 0,
                                   .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});

@@ -19,6 +19,8 @@ public:
     // Process-wide; RunPlaytest takes both from the command line.
     static void UseRunningServices(std::string origin);
     static void UseNoServices();
+    // Where services hosted here find what is published; the build's own content folder when empty.
+    static void UseContentFolder(std::filesystem::path folder);
     // Whether the services are hosted here, so that what they keep is under the data folder.
     static bool IsInProcess();
 
