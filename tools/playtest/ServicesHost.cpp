@@ -31,6 +31,15 @@ void ServicesHost::UseContentFolder(std::filesystem::path folder) {
     contentFolder = std::move(folder);
 }
 
+std::vector<std::string> ServicesHost::ChoiceArguments() {
+    switch (choice) {
+        case Choice::InProcess: return {};
+        case Choice::Running: return {"--services", runningOrigin};
+        case Choice::None: return {"--offline"};
+    }
+    return {};
+}
+
 bool ServicesHost::IsInProcess() {
     return choice == Choice::InProcess;
 }
