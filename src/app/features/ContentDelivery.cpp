@@ -2,6 +2,7 @@
 #include "app/features/LiveFeatures.h"
 #include "server/bundles/BundlesCacheSteps.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "server/bundles/RetiredBundles.h"
 #include "server/downloads/ConfigUpdateManagers.h"
 #include "server/manifest/ManifestManager.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
@@ -33,6 +34,7 @@ FeatureRegistration ContentDelivery() {
              if (auto* manifest = session.Managers.TryGet<ManifestManager>()) manifest->LoadRemote(false);
          }},
     };
+    feature.MigrationSteps = RetiredBundles::MigrationSteps();
     return feature;
 }
 
