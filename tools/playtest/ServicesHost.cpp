@@ -14,7 +14,7 @@ enum class Choice { InProcess, Running, None };
 
 Choice choice = Choice::InProcess;
 std::string runningOrigin;
-std::filesystem::path contentFolder;
+std::filesystem::path contentFolder, calendarFile;
 
 }  // namespace
 
@@ -40,6 +40,10 @@ std::vector<std::string> ServicesHost::ChoiceArguments() {
     return {};
 }
 
+void ServicesHost::UseCalendarFile(std::filesystem::path file) {
+    calendarFile = std::move(file);
+}
+
 bool ServicesHost::IsInProcess() {
     return choice == Choice::InProcess;
 }
@@ -52,7 +56,7 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     _services = std::make_unique<Services::LocalServices>(
         Services::ServicesOptions{.DataDir = dataFolder / "services",
                                   .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
-                                  .CalendarFile = built / "calendar.json",
+                                  .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
                                   .Port = 0,
                                   .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
     _services->Start();

@@ -22,6 +22,8 @@ public:
     static void UseNoServices();
     // Where services hosted here find what is published; the build's own content folder when empty.
     static void UseContentFolder(std::filesystem::path folder);
+    // Likewise their calendar.
+    static void UseCalendarFile(std::filesystem::path file);
     // The command-line arguments that give another playtest process the same choice.
     static std::vector<std::string> ChoiceArguments();
     // Whether the services are hosted here, so that what they keep is under the data folder.
