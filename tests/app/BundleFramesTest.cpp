@@ -1,5 +1,6 @@
 #include <chrono>
 #include <random>
+#include <thread>
 
 #include "app/GameTest.h"
 #include "platform/scene/Stage.h"
@@ -56,13 +57,15 @@ TEST(BundleFrames, AFiveMegabyteBundleDownloadsAndMountsBesideTheFrames) {
 
     timing = true;
     game.Session().Managers.Get<LoadableContentManager>().StartLoadEntry(entry);
-    game.WaitUntil(
-        [&] {
-            const BaseBundleLoader* loader = BundleLoadersManager::Instance().GetLoader(entry);
-            return loader && loader->IsLoaded();
-        },
-        "the bundle", 60);
+    // At the pace of a real display, which leaves the download and the unpacking their real time.
+    const auto loader = [&] { return BundleLoadersManager::Instance().GetLoader(entry); };
+    for (int frame = 0; frame < 60 * 30 && !(loader() && loader()->IsLoaded()); ++frame) {
+        game.Wait(1 / 60.f);
+        std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16'667));
+    }
     timing = false;
+    ASSERT_TRUE(loader() && loader()->IsLoaded())
+        << static_cast<int>(loader() ? loader()->LoadingState() : BundleLoaderState::Waiting);
 
     const auto milliseconds = std::chrono::duration<double, std::milli>(longestFrame).count();
     RecordProperty("longest_frame_ms", std::to_string(milliseconds));
