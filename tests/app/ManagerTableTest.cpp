@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "app/Features.h"
+#include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
 #include "progress/levels/LevelsManager.h"
 #include "session/GameSession.h"
@@ -22,6 +23,8 @@ using testing::IsEmpty;
 // network's manager exists.
 struct BareSession {
     BareSession() {
+        // Nothing here answers the web client, which asks the save service for grants as the table is made.
+        Constants::ChargesEnabled = false;
         UiManager::Initilize();
         session.GameData = ShippedGameData();
         session.SetPlayerProgress(std::make_unique<PlayerProgress>("u7"));
@@ -31,6 +34,7 @@ struct BareSession {
     ~BareSession() {
         session.Dispose();
         UiManager::Dispose();
+        Constants::ChargesEnabled = true;
     }
 
     GameSession session;
@@ -83,8 +87,8 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
         ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
                     "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager", "CutsceneManager",
                     "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager",
-                    "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+                    "ChargeManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
+                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.
