@@ -10,18 +10,23 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints;
+    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints,
+    SupportEndpoints;
 
 namespace {
 
 const EndpointFamily* const Families[] = {
-    &ProbeEndpoints,      // "/"
-    &ManifestEndpoints,   // "/manifest"
-    &BundleEndpoints,     // "/offers/..."
-    &ContentEndpoints,    // "/content/..."
-    &SaveEndpoints,       // "/saves/saviour"
-    &ChargeEndpoints,     // "/saves/charger"
-    &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
+    &ProbeEndpoints,            // "/"
+    &ManifestEndpoints,         // "/manifest"
+    &BundleEndpoints,           // "/offers/..."
+    &ContentEndpoints,          // "/content/..."
+    &SaveEndpoints,             // "/saves/saviour"
+    &ChargeEndpoints,           // "/saves/charger"
+    &CollectorEndpoints,        // "/analytics/...", "/logs/collector"
+    &ProgressEndpoints,         // "/progress", "/billing/leaveMessage"
+    &OlderClientSyncEndpoints,  // "/sync"
+    &MessageEndpoints,          // "/messages/adapters/messaging"
+    &SupportEndpoints,          // "/support"
 };
 
 std::string PercentDecoded(std::string text) {

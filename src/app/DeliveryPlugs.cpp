@@ -56,7 +56,7 @@ void PlugIn(GameSession& session) {
     TownEntry::IsTownState() = [](const GameStateBase* state) {
         return dynamic_cast<const TownState*>(state) != nullptr;
     };
-    PlayerProgressSaviourManager::Plugged() = {ShowSaviourWindow};
+    PlayerProgressSaviourManager::Plugged().ShowWindow = ShowSaviourWindow;
     BundleSounds::PlugIn();
 }
 

@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/events/CoreEvents.h"
 #include "core/log/GameLogger.h"
+#include "core/random/Random.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
@@ -14,8 +15,10 @@
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/player/AccountCommands.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
+#include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
 #include "ui/loading/GameLoadingUI.h"
 
@@ -127,10 +130,10 @@ void LegacySyncManager::TrySync(bool forceSync) {
     if (!_gameSession) return;
     const PlayerProgress& progress = _gameSession->PlayerProgress();
     const std::int64_t now = TimeHelper::NowTotalSeconds();
-    // The save service's manager is not built; without it the save counts as resolved.
-    const bool allowed = (_isFeatureAvailable || forceSync) && GlobalSyncId() &&
-                         progress.TutorialsState.IntroTutorialCompleted && IsInStateForSyncRequest() &&
-                         now - _lastSyncTime > MinSyncDelaySeconds - 1;
+    const auto* saviour = _gameSession->Managers.TryGet<PlayerProgressSaviourManager>();
+    const bool allowed = (_isFeatureAvailable || forceSync) && (!saviour || saviour->SavedToServer()) &&
+                         GlobalSyncId() && progress.TutorialsState.IntroTutorialCompleted &&
+                         IsInStateForSyncRequest() && now - _lastSyncTime > MinSyncDelaySeconds - 1;
     if (!allowed) {
         _syncRequestIsPending = true;
         return;
@@ -146,16 +149,32 @@ void LegacySyncManager::TrySync(bool forceSync) {
     _ignoreNewDelta = _syncFromNewSyncId && saved.PrevSentSyncGlobalID != _syncedGlobalId;
 
     const ServerConfigData& config = GameServer::Config();
-    GameServer::CreateUrlRequest(RequestParameters{{"userId", _syncedGlobalId},
-                                                   {"data", BuildSyncData().Serialize()},
-                                                   {"from", progress.UserID},
-                                                   {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
-                                                   {"appName", config.GetSyncAppName()}})
+    const std::string data = BuildSyncData().Serialize();
+    RequestParameters parameters{{"userId", _syncedGlobalId},
+                                 {"data", data},
+                                 {"from", progress.UserID},
+                                 {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
+                                 {"appName", config.GetSyncAppName()}};
+    const bool numbered = !_lastSentDeltas.empty() || saved.UnansweredRequestNumber;
+    if (numbered) GameServerUtils::AddParam(parameters, "r", RequestNumber());
+    GameServer::CreateUrlRequest(std::move(parameters), false, "", numbered)
         .SetUri(config.LegacyStateSyncUrl())
         .SetAttempts(3)
         .SetSuccessCallback(this, [this](const ServerResponce& reply) { OnReply(reply.ToString()); })
         .SetErrorCallback(this, [this](const ServerErrorResponce&) { SetState(LegacySyncState::WaitingForTrigger); })
         .SendPost("LegacySyncState");
+}
+
+// A report of item changes is numbered, and the number is on the disk before the report leaves: a game killed before
+// it took the reply sends its changes again under the same number, which the server counts once.
+std::string LegacySyncManager::RequestNumber() {
+    PlayerProgress& progress = _gameSession->PlayerProgress();
+    std::optional<std::string>& number = progress.LegacySyncState.UnansweredRequestNumber;
+    if (number) return *number;
+    number = fmt::format("{}{:06}", TimeHelper::NowTotalSeconds(),
+                         static_cast<int>(GlobalRandom().NextDouble() * 1'000'000));
+    if (auto* save = _gameSession->Managers.TryGet<PlayerProgressSaveLocalManager>()) save->SavePlayerProgress();
+    return *number;
 }
 
 void LegacySyncManager::OnReply(const std::string& text) {

@@ -66,6 +66,7 @@ private:
     std::optional<std::string> GlobalSyncId() const;
     void OnReply(const std::string& text);
     void FillConsumables(LegacySyncData& data);
+    std::string RequestNumber();
 
     std::set<std::string, std::less<>> _triggerCommands;
     std::map<std::string, std::function<bool()>, std::less<>> _triggerCheckers;

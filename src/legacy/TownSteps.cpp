@@ -147,7 +147,8 @@ void FixMultipleEnchantedBuildings(const XmlElement&, PlayerProgress& progress, 
 
 void ConvertLevelsParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
     Match3LevelsState& levels = progress.Match3Levels;
-    levels.NextLevelId = Int(root, "nextLevel") - 989;
+    // A number that does not read is 0, which would put the player before the first level.
+    levels.NextLevelId = std::max(1, Int(root, "nextLevel") - 989);
     levels.NextEasyLevelId =
         (XmlUtils::GetAttributeInt(Below(Below(root, "storage"), "fx:Object"), "last_easy_index") + 1) % 5;
     levels.SagaLoopsLevelIndex = Int(root, "lastAssignedSagaLoopLevelID");

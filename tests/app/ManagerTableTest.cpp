@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
 #include "progress/levels/LevelsManager.h"
+#include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "social/account/MobileFacebookManager.h"
 #include "support/TestEnvironment.h"
@@ -26,6 +27,7 @@ struct BareSession {
         // Nothing here answers the web client, which asks the save service for grants as the table is made.
         Constants::ChargesEnabled = false;
         UiManager::Initilize();
+        GameServer::Instance().Initialize(ServerDataType::Production);
         session.GameData = ShippedGameData();
         session.SetPlayerProgress(std::make_unique<PlayerProgress>("u7"));
         session.SetCommandProcessor();
@@ -83,12 +85,13 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
 
     EXPECT_THAT(
-        names,
-        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
-                    "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager", "CutsceneManager",
-                    "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager",
-                    "ChargeManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
-                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+        names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
+                           "ReturnVisitManager", "SessionsManager", "RateUsManager", "IAchievementsManager",
+                           "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
+                           "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
+                           "LoadableContentManager", "ChargeManager", "PlayerProgressSaviourManager",
+                           "NotificationsManager", "BugReporterManager", "M3WinsManager", "GameDataUpdateManager",
+                           "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

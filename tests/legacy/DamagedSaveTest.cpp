@@ -92,7 +92,8 @@ TEST_F(DamagedSave, LosesOnlyItsBadRecords) {
 TEST_F(DamagedSave, WithValuesOfTheWrongTypeReadsThemAsNothing) {
     const auto progress = Convert("wrong-types.mxml");
     ASSERT_TRUE(progress);
-    EXPECT_EQ(progress->Match3Levels.NextLevelId, -989);
+    // An unreadable next level leaves the player at the first.
+    EXPECT_EQ(progress->Match3Levels.NextLevelId, 1);
     EXPECT_EQ(progress->SaveID, 0);
     EXPECT_FALSE(progress->TutorialsState.IntroTutorialCompleted);
     // A version that is no version counts as the oldest: the limits of new saves do not apply.

@@ -159,5 +159,39 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
     EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);
 }
 
+// Item changes go under a number that the save keeps until a reply is taken: a game killed before that sends them
+// again under the same number, so that the server counts them once. Once answered, new changes get a number of their
+// own.
+TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
+    const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    server.SetReply({"", 500});
+    Skip(10);
+    manager->TrySync(false);
+    RunWithRequests(5);
+    const std::string first = numberOfLast();
+    EXPECT_EQ(Progress().LegacySyncState.UnansweredRequestNumber, first);
+
+    manager->Dispose();
+    manager = std::make_unique<LegacySyncManager>(session);
+    Reply(R"({"materials": {"ruby": 10}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(numberOfLast(), first);
+    EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestNumber);
+
+    // Acknowledged: the same count is no longer a change, and a new one is numbered apart.
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_TRUE(Sent().back()["materials"].AsObject().empty());
+    Give("ruby", 3);
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
+    EXPECT_NE(numberOfLast(), first);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/storage/Files.h"
 #include "playtest/Campaign.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
+#include "services/Services.h"
+#include "support/ExpectedErrors.h"
 
 namespace Kavro {
 namespace {
@@ -39,6 +42,62 @@ TEST(OlderClient, ASaveIsConvertedOnTheFirstStartAndPlayedOn) {
         // The old file stays where it was.
         EXPECT_TRUE(fs::exists(folder / "state.mxml"));
     }
+}
+
+// A damaged old save costs its bad records only; one that can't be converted at all leaves the player to start anew,
+// with the old file kept where it was.
+TEST(OlderClient, ADamagedSavePlaysOn) {
+    struct Case {
+        const char* Name;
+        // The error line of a save that can't be converted; none for one that converts.
+        const char* Error;
+    };
+    for (const Case& damaged : {Case{"bad-records", nullptr}, Case{"wrong-types", nullptr},
+                                Case{"truncated", "Invalid XML"}, Case{"dtd", "declares a document type"},
+                                Case{"entity", "refers to an entity"}, Case{"no-houses", "important field: houses"}}) {
+        SCOPED_TRACE(damaged.Name);
+        const fs::path folder = Files::DataFolder() / damaged.Name;
+        fs::create_directories(folder);
+        fs::copy_file(fs::path(KAVRO_FIXTURES) / (std::string(damaged.Name) + ".mxml"), folder / "state.mxml");
+
+        CampaignTotals totals;
+        {
+            std::optional<ExpectedErrors> errors;
+            if (damaged.Error) errors.emplace(std::initializer_list<std::string>{damaged.Error});
+            PlayCampaign(folder, {.Levels = 1}, totals);
+        }
+        const auto played = LoadSave(folder / "PlayerProgress");
+        ASSERT_TRUE(played);
+        EXPECT_GT(totals.LevelsWon, 0);
+        // A converted save brings its town; a new player has only begun.
+        if (damaged.Error) {
+            EXPECT_LE(BuildingsHelper::GetDisenchantedBuildingsCount(*played), 2);
+        } else {
+            EXPECT_GE(BuildingsHelper::GetDisenchantedBuildingsCount(*played), 3);
+        }
+        EXPECT_TRUE(fs::exists(folder / "state.mxml"));
+    }
+}
+
+// The save service hands back a save that the older client made: the game converts it, restarts from it and plays on.
+TEST(OlderClient, ASaveRestoredFromTheServiceIsConverted) {
+    const fs::path folder = Files::DataFolder() / "restored";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(KAVRO_FIXTURES) / "new.json", folder / "PlayerProgress");
+    CampaignTotals totals;
+    PlayCampaign(folder, {.Levels = 1}, totals);
+
+    const auto source = LoadSave(fs::path(KAVRO_FIXTURES) / "late-town.json");
+    ASSERT_TRUE(source);
+    Services::QueueRestore(folder / "services", LoadSave(folder / "PlayerProgress")->UserID,
+                           Files::Read(fs::path(KAVRO_FIXTURES) / "late-town.mxml").value_or(""));
+    PlayCampaign(folder, {.Levels = 1}, totals);
+    const auto played = LoadSave(folder / "PlayerProgress");
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->UserID, source->UserID);
+    EXPECT_GE(played->Match3Levels.NextLevelId, source->Match3Levels.NextLevelId);
+    EXPECT_GE(BuildingsHelper::GetDisenchantedBuildingsCount(*played),
+              BuildingsHelper::GetDisenchantedBuildingsCount(*source));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,43 @@ TEST(ParticlesTest, BurstsFliesAndDiesOut) {
 
     Stage::Run(1);
     EXPECT_FALSE(particles.IsPlaying());
+}
+
+// Scenery that moves by itself stands still between beats, all of it in the same frames, and then makes up the whole
+// time, so that it keeps its speed.
+TEST(AmbientMotionTest, MovesOnlyOnTheBeatAndLosesNoTime) {
+    const auto drifting = [](std::string_view ambient) -> Animator& {
+        return Template::Parse(fmt::format(R"(<Animator ambient="{}"><Clip name="drift" ease="Linear" length="9"
+                                                  x="0:0, 9:540"/></Animator>)",
+                                           ambient))
+            .Instantiate<Animator>();
+    };
+    Animator& ambient = drifting("true");
+    Animator& everyFrame = drifting("false");
+    auto& particles = Template::Parse(R"(<Particles ambient="true" burst="1" life="9" speed="60" angle="0" spread="0"
+                                                    leaveBehind="true"/>)")
+                          .Instantiate<Particles>();
+    constexpr float Frame = 1.0f / 120;
+    while (particles.Count() == 0) Stage::Step(Frame);
+
+    int moves = 0;
+    double lastMove = 0;
+    float lastX = ambient.GetNode().Position().x;
+    for (int frame = 0; frame < 120; ++frame) {
+        const float particleX = particles.PositionOf(0).x, steadyX = everyFrame.GetNode().Position().x;
+        Stage::Step(Frame);
+        const float x = ambient.GetNode().Position().x;
+        EXPECT_GT(everyFrame.GetNode().Position().x, steadyX);
+        EXPECT_EQ(x != lastX, particles.PositionOf(0).x != particleX) << "frame " << frame;
+        if (x == lastX) continue;
+
+        if (moves++ > 0) {
+            EXPECT_NEAR(x - lastX, 60 * (Time.time - lastMove), 1e-2) << "frame " << frame;
+        }
+        lastX = x;
+        lastMove = Time.time;
+    }
+    EXPECT_NEAR(moves, AmbientBeatsPerSecond, 1);
 }
 
 }  // namespace

@@ -74,34 +74,25 @@ TEST_F(Lives, AreNotBoughtOnTopOfABundlesUnlimitedOnes) {
     EXPECT_FALSE(UiManager::GetUI<LivesUI>());
 }
 
-// Lets friends be asked, and never sent a life.
-struct AskOnlyGifts : ILifeGifts {
-    bool HasFriendsFor(GiftMode mode) const override { return mode == GiftMode::AskGift; }
-    void WaitForLoadGifts(Callback<> loaded) override { loaded(); }
-    void OpenFriendsPopup(GiftMode, Callback<> closed) override { popupClosed = closed; }
-
-    Callback<> popupClosed;
-};
-
 TEST_F(Lives, AskingFriendsLogsInFirstAndComesBack) {
     StartWith(2, 0);
-    auto& gifts = game.Session().Managers.Add(std::make_unique<AskOnlyGifts>());
     game.Tap("livesPanel");
 
     game.Tap("askButton");
     game.Tap("LoginSheet/cancelButton");
     game.Tap("sendButton");
     game.Tap("logInButton");
-    game.Tap("CommonMessageUI/mainButton");
+    // Every friend is chosen, and sent a life.
+    game.Tap("FriendsGiftPopup/actionButton");
+    WaitUntilClosed("FriendsGiftPopup");
 
+    // None is left to send one to today; all may still be asked.
     game.Tap("sendDisabled/tooltipTrigger");
     game.Wait(0.5f);
     game.Tap("askButton");
-    game.Wait(1);
-    EXPECT_FALSE(game.IsOpen("LivesUI"));
-    ASSERT_TRUE(gifts.popupClosed);
-
-    gifts.popupClosed();
+    game.WaitForWindow("FriendsGiftPopup");
+    EXPECT_FALSE(game.FindControl("LivesUI/closeButton"));
+    game.Tap("FriendsGiftPopup/closeButton");
     game.Tap("LivesUI/closeButton");
 }
 

@@ -37,7 +37,8 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
     game.Tap("avatar_3");
     game.Tap("ProfileSettingsUI/okButton");
     WaitUntilClosed("ProfileSettingsUI");
-    EXPECT_EQ(Stage::Find<AvatarLoader>()->CurrentAvatarPicture().Name(), "avatars/avatar_3");
+    EXPECT_EQ(Stage::Root().ById("avatarButton").GetInChildren<AvatarLoader>()->CurrentAvatarPicture().Name(),
+              "avatars/avatar_3");
 
     game.Quit();
     Start();

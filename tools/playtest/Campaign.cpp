@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <set>
 #include <sstream>
 
+#include "app/GameHolder.h"
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
@@ -11,6 +13,7 @@
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
+#include "progress/items/ItemEvents.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
@@ -60,6 +63,15 @@ void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
 
+// The items that the older client's sync has changed: the player may have spent them on another device.
+struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std::less<>> {
+    SyncedItems() { Subscribe(); }
+    void OnEvent(const RewardsAppliedEvent& e) override {
+        if (e.Reason.Reason == ItemChangeReasonType::StateSync)
+            insert(e.ChangedItemIds.begin(), e.ChangedItemIds.end());
+    }
+};
+
 bool IsInPlay(const GameDriver& game) {
     return game.StateName() == "TownState" || game.StateName() == "Match3State";
 }
@@ -71,6 +83,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     CampaignBot bot(game, options.Seed);
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
+    SyncedItems synced;
 
     const auto watch = [&] {
         if (options.Watch) options.Watch(game);
@@ -84,14 +97,17 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const PlayerProgress& progress = game.Session().PlayerProgress();
     totals = TotalsOf(progress);
     for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
-    for (const ItemState& item : savedItems)
-        ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    for (const ItemState& item : savedItems) {
+        if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    }
 
     std::optional<int> lastWin;
     if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
 
     bot.PlayUntil([&] {
-        if (const CampaignTotals now = TotalsOf(progress); now != totals) {
+        // A restore from the save service restarts the game with a progress of its own.
+        if (!GameHolder::CurrentSession()) return false;
+        if (const CampaignTotals now = TotalsOf(game.Session().PlayerProgress()); now != totals) {
             // The game saves in the frame after a change at the latest.
             game.Wait(0.05f);
             game.KeepClock();
@@ -105,6 +121,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         bot.StopStartingLevels();
         return bot.IsTownAtRest();
     });
+    if (options.Leave) options.Leave(game);
 }
 
 }  // namespace Kavro

@@ -17,6 +17,8 @@ struct CampaignOptions {
     std::uint32_t Seed = 1;
     // Called between the bot's turns.
     std::function<void(GameDriver&)> Watch = nullptr;
+    // Called when the sitting is over, with the game still running.
+    std::function<void(GameDriver&)> Leave = nullptr;
 };
 
 // Since the player's first start.

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include "bot/LevelBot.h"
+#include "core/Constants.h"
 #include "gamedata/GameData.h"
 #include "platform/base/Clock.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
@@ -81,6 +83,8 @@ bool CampaignBot::IsTownRestored() const {
 
 bool CampaignBot::TakeTurn() {
     if (TutorialDriver::Obey(_game)) return true;
+    // The local profile's login sheet, once the town offers it.
+    if (TryTap("logInButton")) return true;
     if (LevelDriver::IsBoardReady(_game)) return PlayBoard();
     if (IsTownAtRest()) return PlayTown();
 
@@ -100,8 +104,13 @@ bool CampaignBot::AnswerWindow(const std::string& window) {
     if (window == "DontGiveUpUI" && OneIn(2)) return TryTap("DontGiveUpUI/closeButton");
     if (window == "SettingsUI") return AnswerSidePanel();
     if (window == "CutsceneUI" && OneIn(20) && TryTap("skipButton")) return true;
+    // The web build's intro film starts from a press, and the page shows it over the game.
+    if (window == "GameLoadingUI") return TryTap("GameLoadingUI/playButton");
+    if (window == "HtmlIntroVideoUI") return OneIn(20) && TryTap("skipButton");
 
+    if (window == "FriendsGiftPopup") return TryTap("FriendsGiftPopup/actionButton") || TryTap(window + "/closeButton");
     if (window == "LivesUI") {
+        if (OneIn(3) && (TryTap("LivesUI/sendButton") || TryTap("LivesUI/askButton"))) return true;
         if (Progress().LivesState.GetCurrentLives() > 0) return TryTap("LivesUI/closeButton");
         if (OneIn(2)) return TryTap("LivesUI/buyButton");
 
@@ -142,6 +151,9 @@ bool CampaignBot::AnswerSidePanel() {
     if (!_game.FindControl("SettingsUI/veil")) return false;
 
     if (TryTap("takeRewardButton") || TryTap("assembleButton")) return true;
+    // Friends' asks in the news list, and their lives while there is room for them.
+    if (TryTap("askedTemplate/button")) return true;
+    if (Progress().LivesState.GetCurrentLives() < Constants::MaxLives && TryTap("sentTemplate/button")) return true;
     if (OneIn(TurnsOfPatience)) return TryTap("SettingsUI/veil");
     if (!CanAssembleCollection()) return false;
 
@@ -175,8 +187,15 @@ bool CampaignBot::PlayTown() {
         if (wins % WinsADay == WinsADay - 1) _game.Skip(std::chrono::hours(20));
         if (CanAssembleCollection() && TryTap("collectionsTab/foldedState")) return true;
         if (PuzzleHelper::GetHeldPiecesCount(Progress()) > 0 && TryTap("puzzlesTab/foldedState")) return true;
+        if (IsShown("livesBadge") && TryTap("newsTab/foldedState")) return true;
     }
     if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
+    if (OneIn(3) && TryTap("loginIcon/button")) return true;
+    // Short of lives, a player looks for what friends sent.
+    if (Progress().LivesState.GetCurrentLives() < Constants::MaxLives && IsShown("livesBadge") &&
+        TryTap("newsTab/foldedState"))
+        return true;
+    if (OneIn(20)) return TryTap("livesPanel");
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {
@@ -207,6 +226,11 @@ bool CampaignBot::TryTap(std::string_view control) {
 
     _game.Tap(control);
     return true;
+}
+
+bool CampaignBot::IsShown(std::string_view id) const {
+    const Node* node = Stage::Root().FindById(id);
+    return node && node->IsActiveInHierarchy();
 }
 
 bool CampaignBot::OneIn(int chances) {

@@ -45,6 +45,7 @@ private:
 
     bool CanAssembleCollection() const;
     bool TryTap(std::string_view control);
+    bool IsShown(std::string_view id) const;
     bool OneIn(int chances);
     PlayerProgress& Progress() const;
 

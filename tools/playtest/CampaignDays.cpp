@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
 #include "playtest/ServicesHost.h"
 #include "progress/PlayerProgress.h"
@@ -9,6 +10,8 @@
 #include "server/manifest/ManifestManager.h"
 #include "services/Services.h"
 #include "session/GameSession.h"
+#include "social/gifts/GiftsManager.h"
+#include "town/news/NewsMessagesUI.h"
 
 namespace Kavro {
 namespace {
@@ -36,6 +39,8 @@ void LiveTally::Look(GameDriver& game) {
         _chargesReceived.insert(charge.Id);
         if (charge.Status != ChargeStatus::Recieved) _chargesGranted.insert(charge.Id);
     }
+    LookAtGifts(game);
+    PlayerServices.Look(game);
     if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>()) {
         for (const auto& [type, entries] : manifest->Entries()) {
             for (const ManifestEntry& entry : entries) _entriesByType[type].insert(entry.ToString());
@@ -54,19 +59,55 @@ void LiveTally::Look(GameDriver& game) {
     }
 }
 
+// A message that leaves the inbox was answered: the game deletes the extra ones of a friend before it shows any.
+void LiveTally::LookAtGifts(GameDriver& game) {
+    auto* gifts = game.Session().Managers.TryGet<GiftsManager>();
+    // A new game starts with an empty inbox, which is no answer to anything.
+    if (std::exchange(_session, &game.Session()) != &game.Session()) _inboxHeld.clear();
+    if (!gifts || !gifts->GiftsLoaded()) return;
+
+    const NewsMessagesUI* news = Stage::Find<NewsMessagesUI>();
+    const bool isReading = news && news->GetNode().IsActiveInHierarchy();
+    std::map<int, int> held;
+    for (const MessageInfo& message : gifts->Inbox().GetInbox()) {
+        held[message.Id()] = message.TypeId();
+        (message.TypeId() == static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE) ? _giftsReceived : _asksReceived)
+            .insert(message.Id());
+        if (isReading) _inboxRead.insert(message.Id());
+    }
+    for (const auto& [id, type] : _inboxHeld) {
+        if (held.contains(id)) continue;
+        (type == static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE) ? _giftsAccepted : _asksAnswered).insert(id);
+    }
+    _inboxHeld = std::move(held);
+
+    if (const IFriendsCollection* friends = game.Session().Managers.Get<IFacebookManager>().Friends()) {
+        for (const IUser* user : friends->All()) {
+            const auto sent =
+                gifts->Inbox().GetLastMessageTime(static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE), user->Id());
+            if (sent > 0) _livesSent.insert(fmt::format("{}@{}", user->Id(), sent));
+        }
+    }
+}
+
 std::string LiveTally::ToJson() const {
     std::string seen;
     for (const auto& [type, entries] : _entriesByType)
         seen += fmt::format("{}\"{}\":{}", seen.empty() ? "" : ",", type, entries.size());
     return fmt::format(R"({{"delivery":{{"manifest_entries":{{{}}},"bundles_downloaded":{},"bundles_refused":{}}},)"
-                       R"("charges":{{"received":{},"granted":{}}}}})",
+                       R"("charges":{{"received":{},"granted":{}}},)"
+                       R"("gifts":{{"received":{},"accepted":{},"sent":{},"asks_received":{},"asks_answered":{}}},)"
+                       R"("inbox":{{"read":{},"rewards_taken":{}}},{}}})",
                        seen, Counted(_downloaded), Counted(_refused), Counted(_chargesReceived),
-                       Counted(_chargesGranted));
+                       Counted(_chargesGranted), _giftsReceived.size(), _giftsAccepted.size(), _livesSent.size(),
+                       _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(), _giftsAccepted.size(),
+                       PlayerServices.ToJson(DataFolder));
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
               LiveTally& tally) {
     const auto watch = options.Watch;
+    tally.DataFolder = dataFolder;
     for (int day = 0; day < days; ++day) {
         if (day % DaysBetweenGrants == 1 && ServicesHost::IsInProcess() && !tally.UserId().empty())
             Services::AddCharge(dataFolder / "services", tally.UserId(), SupportGrant);
@@ -80,6 +121,9 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
                 tally.Look(game);
                 if (watch) watch(game);
             };
+            // The player reports one problem, at the end of the first day.
+            const bool report = day == 0 && sitting == SittingsADay - 1;
+            options.Leave = [&tally, report](GameDriver& game) { tally.PlayerServices.Leave(game, report); };
             PlayCampaign(dataFolder, options, totals);
         }
     }

@@ -8,25 +8,38 @@
 #include <string>
 
 #include "playtest/Campaign.h"
+#include "playtest/CampaignPlayerServices.h"
 
 namespace Kavro {
 
 class GameDriver;
+class GameSession;
 
 // What the player met of the live content, by feature.
 class LiveTally {
 public:
     // Looks at the running game; what was seen before stays counted.
     void Look(GameDriver& game);
-    // {"delivery": {...}, "charges": {...}} as JSON.
+    // {"delivery": {...}, "charges": {...}, "gifts": {...}, "inbox": {...}} as JSON.
     std::string ToJson() const;
     // Empty before the first look.
     const std::string& UserId() const { return _userId; }
 
+    PlayerServicesTally PlayerServices;
+    std::filesystem::path DataFolder;
+
 private:
+    void LookAtGifts(GameDriver& game);
+
     std::map<std::string, std::set<std::string>> _entriesByType;
     std::set<std::string> _downloaded;
     std::set<std::string> _refused;
+    // The inbox's messages by id, and what became of them.
+    std::set<int> _giftsReceived, _asksReceived, _giftsAccepted, _asksAnswered, _inboxRead;
+    std::map<int, int> _inboxHeld;
+    const GameSession* _session = nullptr;
+    // "friend@time" for each life sent.
+    std::set<std::string> _livesSent;
     std::string _userId;
     std::set<std::string> _chargesReceived, _chargesGranted;
 };

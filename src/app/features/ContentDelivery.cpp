@@ -10,7 +10,7 @@
 
 namespace Kavro {
 
-FeatureRegistration ContentDelivery() {
+FeatureRegistration RegisterContentDelivery() {
     FeatureRegistration feature{.Name = "content delivery"};
     feature.Managers = {
         ManagerRow::Of<ManifestManager>("ManifestManager"),

@@ -12,6 +12,13 @@ class BaseM3Context;
 
 KAVRO_ENUM(Match3GameResult, GameOn, PlayerWin, PlayerLose, PlayerExit)
 
+// The level state ends the level on it.
+struct Match3FinishEvent {
+    enum class FinishReason { Defeat, Exit, Win };
+
+    FinishReason Reason = FinishReason::Defeat;
+};
+
 /// The board has been won.
 struct Match3WonEvent {
     Match3::BaseM3Context* Context = nullptr;

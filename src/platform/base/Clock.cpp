@@ -29,6 +29,18 @@ const ResetRegistration reset(ResetPhase::Work, [] { Time = {}; });
 
 FrameTime Time;
 
+double AmbientTime() {
+    return std::floor(Time.time * AmbientBeatsPerSecond) / AmbientBeatsPerSecond;
+}
+
+std::optional<float> AmbientStep::Take(float seconds, bool ambient) {
+    _owed += seconds;
+    const bool isBeat = std::floor(Time.time * AmbientBeatsPerSecond) !=
+                        std::floor((Time.time - Time.deltaTime) * AmbientBeatsPerSecond);
+    if (ambient && !isBeat) return std::nullopt;
+    return std::exchange(_owed, 0.0f);
+}
+
 Clock& Clock::Current() {
     static SystemClock system;
     Clock* clock = installed;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace Kavro {
 
@@ -67,5 +68,23 @@ struct FrameTime {
 
 // Main thread only. The frame loop writes the first group of fields, the game the second.
 extern FrameTime Time;
+
+// Slow motion that goes on by itself (mist, swaying trees, birds) moves on a coarser beat than the frames, all of it
+// in the same frames. A screen on which nothing else moves then shows the same picture between beats, and the window
+// leaves those frames undrawn.
+constexpr double AmbientBeatsPerSecond = 30;
+
+// Time.time at the last beat.
+double AmbientTime();
+
+// Gathers the frames' seconds and hands them on in the frames where a beat falls.
+class AmbientStep {
+public:
+    // The seconds to move on by in this frame: all of them when `ambient` is false, else none between beats.
+    std::optional<float> Take(float seconds, bool ambient);
+
+private:
+    float _owed = 0;
+};
 
 }  // namespace Kavro

@@ -18,7 +18,12 @@ constexpr std::size_t UniqueIdLength = 32;
 
 std::string uniqueId;
 
-const ResetRegistration reset(ResetPhase::Work, [] { uniqueId.clear(); });
+std::function<void(const std::string&)> storePage;
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    uniqueId.clear();
+    storePage = nullptr;
+});
 
 std::string DrawUniqueId() {
     std::random_device entropy;
@@ -82,12 +87,23 @@ Signal<>& LowMemory() {
     return signal;
 }
 
+void SetStorePage(std::function<void(const std::string&)> open) {
+    storePage = std::move(open);
+}
+
 bool OpenLink(std::string_view url) {
     const std::string link(url);
     const auto hasScheme = [lower = Ascii::ToLower(url)](const char* scheme) { return lower.starts_with(scheme); };
     if (std::ranges::none_of(std::array{"http://", "https://", "mailto:", "market://"}, hasScheme)) {
         Log::Warning("Refused to open the link " + link);
         return false;
+    }
+
+    // The store's page has no desktop of its own: its stand-in shows it, when the game has set one.
+    if (hasScheme("market://")) {
+        Log::Info("Opening the store's page " + link);
+        if (storePage) storePage(link);
+        return true;
     }
 
     // SDL hands the link to the desktop's opener as one argument, with no shell between.

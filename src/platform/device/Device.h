@@ -1,6 +1,7 @@
 // What the machine is, and the few things the game asks of the desktop around it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ Signal<>& LowMemory();
 // Links can come from downloaded data, so only http, https, mailto and market ones are opened. Returns whether this was
 // one.
 bool OpenLink(std::string_view url);
+
+// What shows the store's page of a "market://" link. Without one the link is only logged.
+void SetStorePage(std::function<void(const std::string&)> open);
 
 // Blocks until it is dismissed.
 void ShowMessageBox(std::string_view title, std::string_view message);

@@ -86,7 +86,9 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::LateUpdate() {
-    for (size_t layer = 0; layer < _layers.size(); ++layer) Advance(layer);
+    const auto seconds = _step.Take(Time.deltaTime, _ambient);
+    if (!seconds) return;
+    for (size_t layer = 0; layer < _layers.size(); ++layer) Advance(layer, *seconds);
     if (!IsActiveAndEnabled()) return;
 
     FollowParameters();

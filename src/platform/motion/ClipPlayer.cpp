@@ -88,6 +88,7 @@ float ClipPlayer::NormalizedTime(size_t layer) const {
 
 void ClipPlayer::Configure(const TemplateElement& element) {
     element.Read("playSpeed", _speed);
+    element.Read("ambient", _ambient);
     if (std::exchange(_configured, true)) return;
 
     _set = ClipSet::Read(element);
@@ -125,12 +126,12 @@ void ClipPlayer::Begin(size_t layer, const Clip* clip, bool loop, float normaliz
     playback = {.clip = clip, .loop = loop, .time = clip ? clip->length * normalizedTime : 0};
 }
 
-void ClipPlayer::Advance(size_t layer) {
+void ClipPlayer::Advance(size_t layer, float seconds) {
     Playback& playback = _layers[layer];
     const Clip* clip = playback.clip;
     if (!clip) return;
 
-    const float from = playback.time, to = from + Time.deltaTime * _speed * playback.speed;
+    const float from = playback.time, to = from + seconds * _speed * playback.speed;
     const bool fresh = std::exchange(playback.fresh, false), loops = playback.loop && clip->length > 0;
     const auto passes = [&](float moment) {
         if (loops && moment < to) moment += std::floor((to - moment) / clip->length) * clip->length;

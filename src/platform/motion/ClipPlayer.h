@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/base/Callback.h"
+#include "platform/base/Clock.h"
 #include "platform/motion/Clip.h"
 #include "platform/scene/Component.h"
 
@@ -46,7 +47,7 @@ protected:
     // The clip that "play" names, else the layer's first that waits for no condition.
     const Clip* DefaultClip(size_t layer) const;
     void Begin(size_t layer, const Clip* clip, bool loop, float normalizedTime = 0);
-    void Advance(size_t layer);
+    void Advance(size_t layer, float seconds);
     // Writes the layers' clips to the nodes.
     void Pose();
 
@@ -71,6 +72,11 @@ private:
     float _speed = 1, _blendLength = 0;
     double _blendStart = 0;
     bool _configured = false;
+
+protected:
+    // Moves on the ambient beat.
+    bool _ambient = false;
+    AmbientStep _step;
 };
 
 }  // namespace Kavro

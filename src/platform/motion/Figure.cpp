@@ -51,7 +51,7 @@ void Figure::AdvanceTrack(size_t track) {
     const Playback& playback = _layers[track];
     const bool hadEnded = playback.reachedEnd && !(playback.loop && playback.clip->length > 0);
     const Callback<> completed = queue.front().completed;
-    Advance(track);
+    Advance(track, Time.deltaTime);
     if (playback.reachedEnd && !hadEnded) completed();
 
     if (queue.size() < 2 || playback.fresh) return;

@@ -42,6 +42,7 @@ void Particles::Configure(const TemplateElement& element) {
     element.Read("loop", _loop);
     element.Read("autoplay", _autoplay);
     element.Read("prewarm", _prewarm);
+    element.Read("ambient", _ambient);
 
     element.Read("area", _area);
     element.Read("radius", _radius);
@@ -94,7 +95,8 @@ void Particles::Begin() {
 }
 
 void Particles::LateUpdate() {
-    if (IsPlaying()) Run(Time.deltaTime);
+    if (!IsPlaying()) return;
+    if (const auto seconds = _step.Take(Time.deltaTime, _ambient)) Run(*seconds);
 }
 
 void Particles::Run(float seconds) {

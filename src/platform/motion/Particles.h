@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/draw/Graphic.h"
 #include "platform/motion/Keyframes.h"
 
@@ -62,8 +63,11 @@ private:
     float _rate = 0, _duration = 0, _delay = 0, _angle = 90, _spread = 360, _drag = 0, _stretch = 1;
     int _burst = 0;
     bool _loop = false, _autoplay = true, _prewarm = false, _leaveBehind = false, _faceForward = false;
+    // Moves on the ambient beat.
+    bool _ambient = false;
 
     std::vector<Particle> _particles;
+    AmbientStep _step;
     double _clock = 0;
     float _cycleTime = 0, _owed = 0;
     bool _playing = false, _burstDue = false, _emissionEnabled = true;

@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
+#include "platform/notifications/LocalNotifications.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -88,6 +89,8 @@ public:
     void RunFrame() {
         for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
         if (Stage::IsPaused()) {
+            // Away from the game, its reminders fall due.
+            LocalNotifications::DeliverDue();
             SDL_WaitEventTimeout(nullptr, 100);
             _lastFrame = SteadyClock::now();
             return;

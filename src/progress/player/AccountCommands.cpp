@@ -72,6 +72,7 @@ void LegacySyncRequestSuccessCommand::Execute(const CommandContext& context) con
     if (_ignoreNewDelta) sync.ClearSentDeltasSincePrevSync(_syncFromNewSyncId);
     sync.AddDeltas(_lastSentDeltas, _syncFromNewSyncId);
     sync.PrevSentSyncGlobalID = _syncedGlobalId;
+    sync.UnansweredRequestNumber.reset();
 }
 
 void FbAuthorizedCommand::Execute(const CommandContext& context) const {

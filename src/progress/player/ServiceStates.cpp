@@ -73,6 +73,7 @@ void LegacySyncState::Describe(JsonFields& fields) {
     fields.Add("PrevSyncMaterials", PrevSyncMaterials);
     fields.Add("PrevSyncGlobalID", PrevSyncGlobalID);
     fields.Add("PrevSentSyncGlobalID", PrevSentSyncGlobalID);
+    fields.Add("UnansweredRequestNumber", UnansweredRequestNumber);
 }
 
 }  // namespace Kavro

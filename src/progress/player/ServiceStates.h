@@ -84,6 +84,9 @@ struct LegacySyncState {
     std::vector<ItemState> PrevSyncMaterials;
     std::optional<std::string> PrevSyncGlobalID;
     std::optional<std::string> PrevSentSyncGlobalID;
+    // The number of the last report of item changes whose reply was not taken: the server may have counted them, so
+    // they go again under this number until a reply comes.
+    std::optional<std::string> UnansweredRequestNumber;
 };
 
 }  // namespace Kavro

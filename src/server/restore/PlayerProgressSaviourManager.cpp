@@ -132,9 +132,24 @@ void PlayerProgressSaviourManager::Restore(const std::string& data) {
         GameLogger::LogError("player progress deserialization error", Tag);
         return;
     }
-    // The older client's saves are converted by the legacy sync, which this build lacks: such a copy fails to parse
-    // below and the local progress stays.
-    const std::optional<Version> version = CommonUtils::ExtractPPVersion(*text);
+    std::string progressText = *text;
+    if (Plugged().IsOlderClientSave(progressText)) {
+        std::optional<std::string> converted;
+        try {
+            if (const auto& convert = Plugged().ConvertOlderClientSave)
+                converted = convert(progressText, _session->GameData);
+        } catch (const std::exception& exception) {
+            GameLogger::LogException(exception, Tag);
+            throw;
+        }
+        // A copy that can't be converted is not taken: the local progress stays.
+        if (!converted || converted->empty()) {
+            GameLogger::LogError("player progress deserialization error", Tag);
+            return;
+        }
+        progressText = std::move(*converted);
+    }
+    const std::optional<Version> version = CommonUtils::ExtractPPVersion(progressText);
     if (!PlayerProgress::IsVersionValidForCurrentClient(version)) {
         _usingProgressState = SaviourState::ObsoleteClient;
         GameLogger::Log("client is obsolete! Server save version: " + (version ? version->ToString() : "") +
@@ -151,7 +166,7 @@ void PlayerProgressSaviourManager::Restore(const std::string& data) {
     _usingProgressState = SaviourState::Restored;
     std::unique_ptr<PlayerProgress> restored;
     try {
-        restored = PlayerProgress::Deserialize(*text);
+        restored = PlayerProgress::Deserialize(progressText);
     } catch (const std::exception& exception) {
         GameLogger::LogException(exception, Tag);
     }

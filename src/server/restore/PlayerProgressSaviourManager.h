@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/events/GlobalEventManager.h"
 #include "core/managers/ManagersHub.h"
@@ -16,6 +18,7 @@
 
 namespace Kavro {
 
+class GameData;
 class GameSession;
 struct ServerResponce;
 struct ServerErrorResponce;
@@ -33,6 +36,10 @@ public:
     struct Hooks {
         // The restore window, whose button restarts the game, or the one that asks for an update.
         std::function<void(GameSession&, SaviourState)> ShowWindow;
+        // A save of the older client, as a save of this one; nothing when it can't be converted. Without it such a
+        // save is not taken.
+        std::function<bool(std::string_view text)> IsOlderClientSave = [](std::string_view) { return false; };
+        std::function<std::optional<std::string>(const std::string& text, const GameData&)> ConvertOlderClientSave;
     };
     static Hooks& Plugged();
 

@@ -8,8 +8,12 @@ namespace Kavro {
 
 enum class GiftMode { AskGift, SendGift };
 
+enum class GiftUpdateState { InboxChanged, GiftSent, GiftAsked, GiftAccepted, CloseGiftsPopup };
+
 // The gifts have changed, and with them who may be asked or sent one.
-struct GiftsUpdateEvent {};
+struct GiftsUpdateEvent {
+    GiftUpdateState State = GiftUpdateState::InboxChanged;
+};
 
 // Added to the session's managers by the gifts service. Without one, the window has no such buttons.
 class ILifeGifts : public IManager {

@@ -19,9 +19,10 @@ constexpr int FogOrder = 800;
 // How far above the lower edge of its picture a prop touches the ground.
 constexpr float PropFoot = 20;
 
-// What is drawn here moves by the clock alone, so hundreds of props cost nothing between frames.
+// What is drawn here moves by the clock alone, so hundreds of props cost nothing between frames. It keeps the ambient
+// beat, so a town at rest need not be drawn in every frame.
 float Wave(float period, float phase) {
-    return static_cast<float>(std::sin(Time.time * 2 * Pi / period + phase));
+    return static_cast<float>(std::sin(AmbientTime() * 2 * Pi / period + phase));
 }
 
 // The ground also takes every touch that nothing else does.

@@ -76,7 +76,8 @@ void SettingsPanel::UpdateButtonsStatus() {
     _musicOnButton->SetShown(!sound.MuteMusic());
     _musicOffButton->SetShown(sound.MuteMusic());
 
-    _bugButton->SetShown(_gameSession->Managers.Has<IProblemReporter>());
+    const auto* reporter = _gameSession->Managers.TryGet<IProblemReporter>();
+    _bugButton->SetShown(reporter && reporter->Enabled());
 
     const auto* services = _gameSession->Managers.TryGet<IGameServices>();
     const bool isLoggedIn = services && services->IsLoggedIn();

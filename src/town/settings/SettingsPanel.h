@@ -12,6 +12,8 @@ namespace Kavro {
 // A manager of the session; without one there is no report button.
 class IProblemReporter : public IManager {
 public:
+    // The button is shown only while this holds.
+    virtual bool Enabled() const { return true; }
     virtual void ReportProblem() = 0;
 };
 

@@ -112,7 +112,9 @@ TEST_F(ScreensTest, TheSwitchesFollowAndChangeTheSettings) {
     game.Tap("Match3SettingsUI/musicButton");
     EXPECT_TRUE(Progress().SettingsState.Sound);
     EXPECT_FALSE(Progress().SettingsState.Music);
-    EXPECT_FALSE(game.FindControl("Match3SettingsUI/bugButton")) << "there is nobody to report to";
+    // The report button asks before it sends anything.
+    game.Tap("Match3SettingsUI/bugButton");
+    game.WaitForWindow("PromptUI");
 }
 
 TEST_F(ScreensTest, EveryPreviewOfTheHelpBookPlaysThroughItsCaptions) {

@@ -49,7 +49,8 @@ void Match3SettingsUI::Initialize() {
     InitializeSwitches();
     InitializeSupportButtons();
 
-    _bugButton->SetShown(Session().Managers.Has<IProblemReporter>());
+    const auto* reporter = Session().Managers.TryGet<IProblemReporter>();
+    _bugButton->SetShown(reporter && reporter->Enabled());
     _bugButton->SetCallback(this, [this] {
         Session().Managers.Get<IProblemReporter>().ReportProblem();
         CloseUI();

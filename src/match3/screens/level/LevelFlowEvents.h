@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gamedata/levels/LevelInfo.h"
+#include "gamedata/levels/LevelOutcome.h"
 #include "match3/engine/level/LevelEnums.h"
 
 namespace Kavro {
@@ -15,13 +16,6 @@ struct Match3StateEnteredEvent {
 // Whether the player wants to go straight on once the won level is left.
 struct Match3SetPlayNextLevelEvent {
     bool PlayNext = true;
-};
-
-// The level state ends the level on it.
-struct Match3FinishEvent {
-    enum class FinishReason { Defeat, Exit, Win };
-
-    FinishReason Reason = FinishReason::Defeat;
 };
 
 }  // namespace Kavro

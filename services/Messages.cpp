@@ -1,0 +1,180 @@
+// The message service: each player's inbox of lives sent and asked for by friends, and when the player last sent each
+// kind to each friend. The friends of the social network's local stand-in are bots here: each sends a life and asks
+// for one about once a day, at hours of its own, and answers an ask with a life an hour or so later.
+
+#include <nlohmann/json.hpp>
+
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS messages (
+    message_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    to_user TEXT NOT NULL,
+    from_user TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    text TEXT NOT NULL,
+    sent_at INTEGER NOT NULL,
+    deleted_at INTEGER
+);
+CREATE INDEX IF NOT EXISTS messages_to_user ON messages (to_user, deleted_at);
+CREATE TABLE IF NOT EXISTS message_times (
+    user_id TEXT NOT NULL,
+    target_id TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    sec INTEGER NOT NULL,
+    PRIMARY KEY (user_id, target_id, type)
+);
+)";
+
+constexpr int Gift = 0, Ask = 1;
+constexpr const char* Texts[] = {"gifts.gift.received", "viral.ask.lives.request"};
+
+constexpr int64_t Hour = 3600, Day = 24 * Hour;
+
+// The stand-in's friends, with the hours (UTC) at which each sends a life and asks for one, and how long it takes to
+// answer an ask. Fixed, so that a run repeats.
+struct Bot {
+    const char* Id;
+    int GiftHour, AskHour;
+    int64_t AnswerAfter;
+};
+constexpr Bot Bots[] = {
+    {"local-friend-1", 9, 20, 1 * Hour},
+    {"local-friend-2", 13, 7, 3 * Hour},
+    {"local-friend-3", 18, 15, 2 * Hour},
+};
+
+int64_t LastSent(Database& db, const std::string& from, const std::string& to, int type) {
+    const auto rows = db.Query("SELECT MAX(sent_at) FROM messages WHERE from_user = ? AND to_user = ? AND type = ?",
+                               {from, to, static_cast<int64_t>(type)});
+    return rows.empty() ? 0 : Integer(rows[0][0]);
+}
+
+void Insert(Database& db, const std::string& from, const std::string& to, int type, int64_t at) {
+    db.Run("INSERT INTO messages (to_user, from_user, type, text, sent_at) VALUES (?, ?, ?, ?, ?)",
+           {to, from, static_cast<int64_t>(type), Texts[type], at});
+}
+
+// The latest time of day `hour` that is not after `now`, in seconds.
+int64_t LatestAt(int64_t now, int hour) {
+    const int64_t today = now - now % Day + hour * Hour;
+    return today <= now ? today : today - Day;
+}
+
+// What the bots have done since the player last looked: at most one gift and one ask each a day, and the answers to
+// the player's asks. They take the player's gifts out of their own inboxes.
+void LetBotsAct(ServiceContext& context, const std::string& player) {
+    const int64_t now = context.Now() / 1000;
+    for (const Bot& bot : Bots) {
+        for (const auto& [type, hour] : {std::pair{Gift, bot.GiftHour}, std::pair{Ask, bot.AskHour}}) {
+            const int64_t due = LatestAt(now, hour);
+            if (LastSent(context.Db, bot.Id, player, type) / 1000 < due)
+                Insert(context.Db, bot.Id, player, type, due * 1000);
+        }
+
+        for (const DbRow& ask : context.Db.Query(
+                 "SELECT message_id, sent_at FROM messages WHERE from_user = ? AND to_user = ? AND type = ? AND "
+                 "deleted_at IS NULL",
+                 {player, bot.Id, static_cast<int64_t>(Ask)})) {
+            const int64_t answerAt = Integer(ask[1]) / 1000 + bot.AnswerAfter;
+            if (answerAt > now) continue;
+            if (LastSent(context.Db, bot.Id, player, Gift) / 1000 + Day <= answerAt)
+                Insert(context.Db, bot.Id, player, Gift, answerAt * 1000);
+            context.Db.Run("UPDATE messages SET deleted_at = ? WHERE message_id = ?", {now * 1000, Integer(ask[0])});
+        }
+        context.Db.Run(
+            "UPDATE messages SET deleted_at = ? WHERE from_user = ? AND to_user = ? AND type = ? AND deleted_at IS "
+            "NULL",
+            {now * 1000, player, bot.Id, static_cast<int64_t>(Gift)});
+    }
+}
+
+nlohmann::ordered_json State(ServiceContext& context, const std::string& user) {
+    nlohmann::ordered_json inbox = nlohmann::ordered_json::array(), sent = nlohmann::ordered_json::array();
+    for (const DbRow& row : context.Db.Query("SELECT message_id, to_user, from_user, type, text FROM messages "
+                                             "WHERE to_user = ? AND deleted_at IS NULL ORDER BY message_id",
+                                             {user})) {
+        inbox.push_back({{"id", Integer(row[0])},
+                         {"toUserId", Text(row[1])},
+                         {"from", Text(row[2])},
+                         {"type", Integer(row[3])},
+                         {"text", Text(row[4])}});
+    }
+    for (const DbRow& row : context.Db.Query(
+             "SELECT type, target_id, sec FROM message_times WHERE user_id = ? ORDER BY target_id, type", {user}))
+        sent.push_back({{"type", Integer(row[0])}, {"to", Text(row[1])}, {"sec", Integer(row[2])}});
+    return {{"inbox", inbox}, {"sent", sent}};
+}
+
+int MessageType(const httplib::Request& request) {
+    const std::string text = RequireParam(request, "messageType");
+    if (text != "0" && text != "1") throw BadRequest("no such message type: " + text);
+    return text[0] - '0';
+}
+
+int64_t Number(const httplib::Request& request, const std::string& name) {
+    const std::string text = RequireParam(request, name);
+    std::size_t end = 0;
+    int64_t value = 0;
+    try {
+        value = std::stoll(text, &end);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end == 0 || end != text.size()) throw BadRequest("\"" + name + "\" is a whole number");
+    return value;
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    PostForm(
+        server, "/messages/adapters/messaging",
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const std::string method = RequireParam(request, "method");
+            const std::string user = RequireParam(request, "id");
+            if (user.empty()) throw BadRequest("\"id\" names the player");
+
+            if (method == "getState" || method == "getUpdate") {
+                const auto state = context.Db.Transaction([&] {
+                    LetBotsAct(context, user);
+                    return State(context, user);
+                });
+                return response.set_content(state.dump(), "application/json");
+            }
+            if (method == "sendMessage") {
+                const std::string target = RequireParam(request, "targetUserId");
+                const int type = MessageType(request);
+                if (RequireParam(request, "messageText") != Texts[type])
+                    throw BadRequest("the text does not fit the message type");
+                context.Db.Transaction([&] { Insert(context.Db, user, target, type, context.Now()); });
+                return response.set_content(R"({"_status":"ok"})", "application/json");
+            }
+            if (method == "saveLastMessageTime") {
+                const std::string target = RequireParam(request, "targetUserId");
+                const int type = MessageType(request);
+                const int64_t time = Number(request, "time");
+                context.Db.Run(
+                    "INSERT INTO message_times (user_id, target_id, type, sec) VALUES (?, ?, ?, ?) "
+                    "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = MAX(sec, excluded.sec)",
+                    {user, target, static_cast<int64_t>(type), time});
+                return response.set_content(R"({"_status":"ok"})", "application/json");
+            }
+            if (method == "deleteMessage") {
+                const int64_t id = Number(request, "messageId");
+                // Only the addressee may delete a message.
+                context.Db.Run(
+                    "UPDATE messages SET deleted_at = ? WHERE message_id = ? AND to_user = ? AND deleted_at IS NULL",
+                    {context.Now(), id, user});
+                return response.set_content(R"({"_status":"ok"})", "application/json");
+            }
+            throw BadRequest("no such method: " + method);
+        });
+}
+
+}  // namespace
+
+extern const EndpointFamily MessageEndpoints{"messages", Schema, Register};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,348 @@
+// The older client's state sync: each client reports its progress, with item counts as changes since what it was last
+// told, and gets back the merged record of every report of that player, item counts as the agreed totals. How two
+// reports merge is decided by MergeReport alone.
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS older_client_records (
+    app_name TEXT NOT NULL,
+    sync_id TEXT NOT NULL,
+    record TEXT NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (app_name, sync_id)
+);
+CREATE TABLE IF NOT EXISTS older_client_reports (
+    report_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    app_name TEXT NOT NULL,
+    sync_id TEXT NOT NULL,
+    from_user TEXT NOT NULL,
+    client_version TEXT NOT NULL,
+    request_id TEXT,
+    materials TEXT NOT NULL,
+    counted TEXT NOT NULL,
+    data TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    received_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS older_client_report_by_request ON older_client_reports (app_name, sync_id, from_user,
+    request_id);
+)";
+
+// The record's keys, in the order that the clients write them.
+constexpr const char* RecordKeys[] = {
+    "houseStage",
+    "houseLevel",
+    "houseGame",
+    "houseGameFullID",
+    "houseLoopedGame",
+    "houseLoopedGameFullID",
+    "materials",
+    "specialEvents",
+    "battlePasses",
+    "airships",
+    "avatars",
+    "collections",
+    "infiniteItems",
+    "paylogs",
+    "puzzlesData",
+    "lastAssignedLevel",
+    "lastVisitActionDate",
+    "lastAssignedSagaLoopLevelID",
+    "sagaLoopsFinished",
+    "clansProfileID",
+    "lastCommunityActivity",
+    "collectionsTutorialPassed",
+};
+
+// The maps whose entries are whole numbers, and those whose entries are texts.
+constexpr const char* NumberMaps[] = {"houseStage", "houseLevel", "houseGame",   "materials",
+                                      "airships",   "avatars",    "collections", "infiniteItems"};
+constexpr const char* TextMaps[] = {"houseGameFullID", "houseLoopedGame", "houseLoopedGameFullID"};
+// A building's assigned level travels with its house level.
+constexpr const char* AssignedLevelMaps[] = {"houseGame", "houseGameFullID", "houseLoopedGame",
+                                             "houseLoopedGameFullID"};
+
+void Require(bool condition, const std::string& what) {
+    if (!condition) throw BadRequest("the field \"data\" " + what);
+}
+
+void CheckMap(const Json& data, const char* key, bool (Json::*isKind)() const noexcept, const char* kind) {
+    if (!data.contains(key) || data[key].is_null()) return;
+    Require(data[key].is_object(), std::string("has \"") + key + "\" that is not an object");
+    for (const auto& [id, value] : data[key].items())
+        Require((value.*isKind)() || value.is_null(), std::string("has \"") + key + "\" entries that are not " + kind);
+}
+
+// The report as the client wrote it, checked for the types that the merge relies on.
+Json ReadReport(const std::string& text) {
+    Json data = Json::parse(text, nullptr, false);
+    Require(!data.is_discarded() && data.is_object(), "is not a JSON object");
+    for (const char* key : NumberMaps) CheckMap(data, key, &Json::is_number_integer, "whole numbers");
+    for (const char* key : TextMaps) CheckMap(data, key, &Json::is_string, "texts");
+    CheckMap(data, "paylogs", &Json::is_number, "numbers");
+    CheckMap(data, "specialEvents", &Json::is_object, "objects");
+    CheckMap(data, "battlePasses", &Json::is_object, "objects");
+    for (const char* key : {"lastAssignedLevel", "lastVisitActionDate", "lastAssignedSagaLoopLevelID",
+                            "sagaLoopsFinished", "lastCommunityActivity"})
+        Require(!data.contains(key) || data[key].is_null() || data[key].is_number_integer(),
+                std::string("has \"") + key + "\" that is not a whole number");
+    if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
+        Require(data["puzzlesData"].is_object(), "has \"puzzlesData\" that is not an object");
+    return data;
+}
+
+int64_t IntOf(const Json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_number_integer()) return 0;
+    return object[key].get<int64_t>();
+}
+
+bool BoolOf(const Json& object, const char* key) {
+    return object.is_object() && object.contains(key) && object[key].is_boolean() && object[key].get<bool>();
+}
+
+std::string TextOf(const Json& object, const char* key) {
+    return object.is_object() && object.contains(key) && object[key].is_string() ? object[key].get<std::string>() : "";
+}
+
+const Json& MapOf(const Json& record, const char* key) {
+    static const Json empty = Json::object();
+    return record.contains(key) && record[key].is_object() ? record[key] : empty;
+}
+
+// "5,5,2" and "3,6" give "5,6,2": each place keeps its larger number.
+std::string LargerByPlace(const std::string& kept, const std::string& reported) {
+    auto split = [](const std::string& text) {
+        std::vector<int64_t> numbers;
+        std::size_t from = 0;
+        while (from <= text.size() && !text.empty()) {
+            const std::size_t comma = std::min(text.find(',', from), text.size());
+            numbers.push_back(std::atoll(text.substr(from, comma - from).c_str()));
+            from = comma + 1;
+        }
+        return numbers;
+    };
+    std::vector<int64_t> merged = split(kept);
+    const std::vector<int64_t> other = split(reported);
+    if (other.size() > merged.size()) merged.resize(other.size(), 0);
+    std::string text;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        if (i < other.size()) merged[i] = std::max(merged[i], other[i]);
+        text += (i ? "," : "") + std::to_string(merged[i]);
+    }
+    return text;
+}
+
+Json MergeSpecialEvent(const Json& kept, const Json& reported) {
+    // A roll-back event counts by the time of its last change: the later one holds, even with fewer levels.
+    if (IntOf(reported, "customTime") > IntOf(kept, "customTime")) return reported;
+    Json merged = kept;
+    for (const char* key : {"level", "maxLevel", "blockersKeys", "blockersStage"})
+        merged[key] = std::max(IntOf(kept, key), IntOf(reported, key));
+    merged["finished"] = BoolOf(kept, "finished") || BoolOf(reported, "finished");
+    for (const char* key : {"marathonLevels", "marathonRewards"}) {
+        if (reported.contains(key) && reported[key].is_string())
+            merged[key] = LargerByPlace(TextOf(kept, key), reported[key].get<std::string>());
+    }
+    return merged;
+}
+
+Json MergeBattlePass(const Json& kept, const Json& reported) {
+    Json merged = kept;
+    merged["score"] = std::max(IntOf(kept, "score"), IntOf(reported, "score"));
+    merged["gold"] = BoolOf(kept, "gold") || BoolOf(reported, "gold");
+    std::string taken = TextOf(kept, "takenRewards");
+    const std::string more = TextOf(reported, "takenRewards");
+    for (std::size_t from = 0; from < more.size();) {
+        const std::size_t comma = std::min(more.find(',', from), more.size());
+        const std::string id = more.substr(from, comma - from);
+        const std::string padded = "," + taken + ",";
+        if (!id.empty() && padded.find("," + id + ",") == std::string::npos) taken += (taken.empty() ? "" : ",") + id;
+        from = comma + 1;
+    }
+    merged["takenRewards"] = taken;
+    return merged;
+}
+
+Json MergePuzzles(const Json& kept, const Json& reported) {
+    if (!reported.is_object()) return kept;
+    if (!kept.is_object() || IntOf(reported, "lastOfferedSeconds") > IntOf(kept, "lastOfferedSeconds")) {
+        Json merged = reported;
+        merged["enabled"] = BoolOf(kept, "enabled") || BoolOf(reported, "enabled");
+        return merged;
+    }
+    Json merged = kept;
+    merged["enabled"] = BoolOf(kept, "enabled") || BoolOf(reported, "enabled");
+    if (IntOf(reported, "lastOfferedSeconds") == IntOf(kept, "lastOfferedSeconds") && kept.contains("activeId")) {
+        // Of the same puzzles, finishing the active one is further along than any piece of it.
+        if (!reported.contains("activeId") || reported["activeId"].is_null()) {
+            merged.erase("activeId");
+            merged["activeAssembled"] = 0;
+        } else if (TextOf(reported, "activeId") == TextOf(kept, "activeId")) {
+            merged["activeAssembled"] = std::max(IntOf(kept, "activeAssembled"), IntOf(reported, "activeAssembled"));
+        }
+    }
+    return merged;
+}
+
+// The one merge rule of the stand-in. Item counts add up the reported changes and never fall below 0; everything
+// else only moves forward: the larger number, the union of lists and maps, a flag once set stays set.
+Json MergeReport(const Json& kept, const Json& reported) {
+    Json merged = kept.is_object() ? kept : Json::object();
+    auto mapOf = [&merged](const char* key) -> Json& {
+        if (!merged.contains(key) || !merged[key].is_object()) merged[key] = Json::object();
+        return merged[key];
+    };
+
+    for (const auto& [id, stage] : MapOf(reported, "houseStage").items()) {
+        Json& stages = mapOf("houseStage");
+        stages[id] = std::max(IntOf(stages, id.c_str()), stage.get<int64_t>());
+    }
+    for (const auto& [id, level] : MapOf(reported, "houseLevel").items()) {
+        Json& levels = mapOf("houseLevel");
+        if (levels.contains(id) && IntOf(levels, id.c_str()) > level.get<int64_t>()) continue;
+        levels[id] = level;
+        for (const char* key : AssignedLevelMaps) {
+            const Json& reportedLevels = MapOf(reported, key);
+            if (reportedLevels.contains(id))
+                mapOf(key)[id] = reportedLevels[id];
+            else
+                mapOf(key).erase(id);
+        }
+    }
+
+    for (const auto& [id, change] : MapOf(reported, "materials").items()) {
+        Json& counts = mapOf("materials");
+        counts[id] = std::max<int64_t>(0, IntOf(counts, id.c_str()) + change.get<int64_t>());
+    }
+    for (const auto& [id, event] : MapOf(reported, "specialEvents").items()) {
+        Json& events = mapOf("specialEvents");
+        events[id] = events.contains(id) ? MergeSpecialEvent(events[id], event) : event;
+    }
+    for (const auto& [id, pass] : MapOf(reported, "battlePasses").items()) {
+        Json& passes = mapOf("battlePasses");
+        passes[id] = passes.contains(id) ? MergeBattlePass(passes[id], pass) : pass;
+    }
+    for (const char* key : {"airships", "avatars", "collections", "infiniteItems"}) {
+        if (!reported.contains(key) || !reported[key].is_object()) continue;
+        Json& entries = mapOf(key);
+        for (const auto& [id, value] : reported[key].items())
+            entries[id] = std::max(IntOf(entries, id.c_str()), value.is_null() ? 0 : value.get<int64_t>());
+    }
+    for (const auto& [stamp, usd] : MapOf(reported, "paylogs").items()) {
+        Json& logs = mapOf("paylogs");
+        if (!logs.contains(stamp)) logs[stamp] = usd;
+    }
+    if (reported.contains("puzzlesData"))
+        merged["puzzlesData"] = MergePuzzles(merged.value("puzzlesData", Json()), reported["puzzlesData"]);
+
+    for (const char* key : {"lastAssignedLevel", "lastVisitActionDate"})
+        merged[key] = std::max(IntOf(merged, key), IntOf(reported, key));
+    // More finished loops bring their place in the loop with them.
+    const int64_t loops = IntOf(merged, "sagaLoopsFinished"), reportedLoops = IntOf(reported, "sagaLoopsFinished");
+    if (reportedLoops > loops || !merged.contains("sagaLoopsFinished")) {
+        merged["sagaLoopsFinished"] = reportedLoops;
+        merged["lastAssignedSagaLoopLevelID"] = IntOf(reported, "lastAssignedSagaLoopLevelID");
+    } else if (reportedLoops == loops) {
+        merged["lastAssignedSagaLoopLevelID"] =
+            std::max(IntOf(merged, "lastAssignedSagaLoopLevelID"), IntOf(reported, "lastAssignedSagaLoopLevelID"));
+    }
+    // The clan profile of the later activity.
+    if (!TextOf(reported, "clansProfileID").empty() &&
+        (TextOf(merged, "clansProfileID").empty() ||
+         IntOf(reported, "lastCommunityActivity") >= IntOf(merged, "lastCommunityActivity"))) {
+        merged["clansProfileID"] = reported["clansProfileID"];
+        merged["lastCommunityActivity"] = IntOf(reported, "lastCommunityActivity");
+    }
+    merged["collectionsTutorialPassed"] =
+        BoolOf(merged, "collectionsTutorialPassed") || BoolOf(reported, "collectionsTutorialPassed");
+
+    // In the clients' order of keys, whatever order the reports came in.
+    Json ordered = Json::object();
+    for (const char* key : RecordKeys) {
+        if (merged.contains(key) && !merged[key].is_null()) ordered[key] = merged[key];
+    }
+    return ordered;
+}
+
+std::string Sync(const ServiceContext& context, const httplib::Request& request) {
+    const std::string syncId = RequireParam(request, "userId");
+    const std::string from = RequireParam(request, "from");
+    const std::string appName = RequireParam(request, "appName");
+    const std::string version = RequireParam(request, "mobileClientVersion");
+    if (syncId.empty() || appName.empty()) throw BadRequest("the parameters \"userId\" and \"appName\" must be set");
+    const Json report = ReadReport(RequireParam(request, "data"));
+    const std::optional<std::string> requestId =
+        request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
+
+    const Json changes =
+        report.contains("materials") && report["materials"].is_object() ? report["materials"] : Json::object();
+    return context.Db.Transaction([&] {
+        // Under one request number a device reports the changes of items it has made since it was last answered:
+        // the client's transport repeats a request whose reply it lost, and a game killed before it took a reply
+        // sends its changes again, with those made since, under the same number. Only what a report adds to what
+        // was counted under its number counts.
+        Json merging = report;
+        if (requestId) {
+            const auto earlier = context.Db.Query(
+                "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
+                "request_id = ? ORDER BY report_id DESC LIMIT 1",
+                {appName, syncId, from, *requestId});
+            if (!earlier.empty()) {
+                const Json counted = Json::parse(Text(earlier[0][0]));
+                Json added = Json::object();
+                for (const auto& [id, change] : changes.items())
+                    added[id] = change.get<int64_t>() - IntOf(counted, id.c_str());
+                for (const auto& [id, change] : counted.items()) {
+                    if (!changes.contains(id)) added[id] = -change.get<int64_t>();
+                }
+                merging["materials"] = added;
+            }
+        }
+
+        const auto kept = context.Db.Query("SELECT record FROM older_client_records WHERE app_name = ? AND sync_id = ?",
+                                           {appName, syncId});
+        const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
+        const std::string reply = record.dump();
+        context.Db.Run(
+            "INSERT INTO older_client_records (app_name, sync_id, record, updated_at) VALUES (?, ?, ?, ?) "
+            "ON CONFLICT (app_name, sync_id) DO UPDATE SET record = excluded.record, updated_at = excluded.updated_at",
+            {appName, syncId, reply, context.Now()});
+        context.Db.Run(
+            "INSERT INTO older_client_reports (app_name, sync_id, from_user, client_version, request_id, materials, "
+            "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), changes.dump(),
+             merging.value("materials", Json::object()).dump(), report.dump(), reply, context.Now()});
+        return reply;
+    });
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    PostForm(server, "/sync", [&context](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(Sync(context, request), "application/json");
+    });
+    // The client's maintenance request: forget the player's record.
+    server.Get("/sync", [&context](const httplib::Request& request, httplib::Response& response) {
+        if (RequireParam(request, "action") != "clearState") throw BadRequest("unknown action");
+        const std::string syncId = RequireParam(request, "userId");
+        context.Db.Run("DELETE FROM older_client_records WHERE sync_id = ?", {syncId});
+        response.set_content("done", "text/plain");
+    });
+}
+
+}  // namespace
+
+extern const EndpointFamily OlderClientSyncEndpoints{"older client's sync", Schema, Register};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,41 @@
+#include "app/PlatformSpecificFactoryHelper.h"
+#include "app/features/LiveFeatures.h"
+#include "platform/device/Device.h"
+#include "platform/device/SystemSheet.h"
+#include "town/achievements/Achievements.h"
+#include "town/notifications/NotificationsManager.h"
+#include "town/rateus/RateUs.h"
+#include "town/support/BugReporterManager.h"
+
+namespace Kavro {
+namespace {
+
+void CreateAchievementsManager(GameSession& session) {
+    if (session.Managers.Has<IGameServices>()) return;
+    session.Managers.Add<IGameServices>(PlatformSpecificFactoryHelper::CreateAchievementsManager(session));
+}
+
+// The desktop's stand-in of the store's page, over the game as a phone's store would be.
+void ShowStorePage(GameSession&) {
+    Device::SetStorePage([](const std::string& link) {
+        static SystemSheet* const sheet = new SystemSheet;
+        sheet->Open("Platform/StorePageSheet", {{"link", link}}, [](const std::string&) {});
+    });
+}
+
+}  // namespace
+
+// Reminders while the game is away, the rate prompt, problem reports and the device's game services.
+FeatureRegistration RegisterPlayerServices() {
+    FeatureRegistration feature{.Name = "player services"};
+    feature.Managers = {
+        ManagerRow::Of<RateUsManager>("RateUsManager"),
+        {"IAchievementsManager", &typeid(IGameServices), {}, CreateAchievementsManager},
+        ManagerRow::Of<NotificationsManager>("NotificationsManager", {"InAppPurchaseGameManager"}),
+        ManagerRow::Of<BugReporterManager, IProblemReporter>("BugReporterManager"),
+    };
+    feature.MomentSteps = {{Moment::SessionCreated, "store page", ShowStorePage}};
+    return feature;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,61 @@
+// The News tab of the side panel: its button with the marks of what waits, and one list of what waits for the player,
+// the lives that clan members and friends sent and asked for.
+#pragma once
+
+#include "platform/controls/ScrollView.h"
+#include "social/lives/ILifeGifts.h"
+#include "town/settings/SettingsTab.h"
+#include "ui/texts/LocalizedText.h"
+
+namespace Kavro {
+
+class GiftsManager;
+
+enum class NewsTabIcon { None, Alert, Gift, Lives };
+
+class NewsTab : public SettingsTab, public ISubscriber<GiftsUpdateEvent> {
+public:
+    void Initialize(GameSession& gameSession) override;
+    void SetState(SettingsTabState state) override;
+    void UpdateAlerts();
+    void OnEvent(const GiftsUpdateEvent&) override { UpdateAlerts(); }
+
+    // Which mark shows, for the tutorial that points at it.
+    NewsTabIcon TabIcon = NewsTabIcon::None;
+
+private:
+    void OnDoDestroy() override { Unsubscribe(); }
+
+    Ref<Node> _newsBadge{this, "newsBadge"};
+    Ref<Node> _giftBadge{this, "giftBadge"};
+    Ref<Node> _livesBadge{this, "livesBadge"};
+    GameSession* _gameSession = nullptr;
+};
+
+class NewsMessagesUI : public SettingsTabContent {
+public:
+    void Initialize(GameSession& gameSession, SettingsTab& tab) override;
+    void Open(float) override { ShowList(); }
+    void ShowList();
+    void Hide() override;
+
+private:
+    void Rebuild();
+    template <class Item>
+    Item& AddItem(Ref<Node>& itemTemplate);
+    void CheckEmpty();
+
+    Ref<Node> _noNewsPanel{this, "noNewsPanel"};
+    Ref<Node> _newsPanel{this, "newsPanel"};
+    Ref<ScrollView> _scroll{this, "newsScroll"};
+    Ref<Node> _askedTemplate{this, "askedTemplate"};
+    Ref<Node> _sentTemplate{this, "sentTemplate"};
+    Ref<Node> _clanTemplate{this, "clanTemplate"};
+    Ref<LocalizedText> _noNewsText{this, "noNewsText"};
+
+    GameSession* _gameSession = nullptr;
+    GiftsManager* _gifts = nullptr;
+    bool _isShown = false;
+};
+
+}  // namespace Kavro

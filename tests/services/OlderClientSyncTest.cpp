@@ -1,0 +1,197 @@
+// The older client's state sync, spoken as the game's client speaks it: a form with the report, and the merged
+// record back.
+
+#include <nlohmann/json.hpp>
+
+#include "ServicesFixture.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class OlderClientSyncTest : public ServicesTest {
+protected:
+    // One report of a device; `r` is the client's request number, which its transport repeats with the request.
+    httplib::Result Post(const std::string& data, const std::string& from = "device-a", const std::string& r = "",
+                         const std::string& user = "player") {
+        httplib::Params form{{"userId", user},
+                             {"data", data},
+                             {"from", from},
+                             {"mobileClientVersion", "50.24.0"},
+                             {"appName", "harrowmire"}};
+        form.emplace("r", r.empty() ? std::to_string(++_requests) : r);
+        return Client().Post("/sync", form);
+    }
+
+    Json Sync(const std::string& data, const std::string& from = "device-a", const std::string& r = "") {
+        const auto reply = Post(data, from, r);
+        EXPECT_EQ(reply->status, 200) << reply->body;
+        return Json::parse(reply->body);
+    }
+
+    int _requests = 0;
+};
+
+TEST_F(OlderClientSyncTest, ItemChangesOfTwoDevicesAddUpAndNeverGoBelowZero) {
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10, "wood": 3}})").at("materials"),
+              Json::parse(R"({"ruby": 10, "wood": 3})"));
+    // The other device spent rubies and more wood than the record held.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": -4, "wood": -5}})", "device-b").at("materials"),
+              Json::parse(R"({"ruby": 6, "wood": 0})"));
+    // A report without changes is told the agreed counts, those it did not mention included.
+    EXPECT_EQ(Sync(R"({"materials": {}})").at("materials"), Json::parse(R"({"ruby": 6, "wood": 0})"));
+    EXPECT_EQ(Sync("{}").at("materials"), Json::parse(R"({"ruby": 6, "wood": 0})"));
+}
+
+TEST_F(OlderClientSyncTest, UnderOneNumberOnlyWhatAReportAddsIsCounted) {
+    const Json first = Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337");
+    // The transport repeats the request.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337"), first);
+    // The game was killed before it took the reply, and sends its changes again with those it made since.
+    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"2": 1}})", "device-a", "421337");
+    EXPECT_EQ(again.at("materials"), Json::parse(R"({"ruby": 13, "wood": 0})"));
+    EXPECT_EQ(again.at("houseStage").at("2"), 1);
+
+    // The same number from another device is another request, and so is another number.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337").at("materials").at("ruby"), 23);
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})", "device-a", "421338").at("materials").at("ruby"), 24);
+    const auto counted = Rows("SELECT counted FROM older_client_reports ORDER BY report_id");
+    ASSERT_EQ(counted.size(), 5u);
+    EXPECT_EQ(Json::parse(Text(counted[1][0])), Json::parse(R"({"ruby": 0, "wood": 0})"));
+    EXPECT_EQ(Json::parse(Text(counted[2][0])), Json::parse(R"({"ruby": 3, "wood": -2})"));
+}
+
+TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
+    Sync(R"({"houseStage": {"1": 0, "2": 3, "3": 1},
+             "houseLevel": {"2": 4},
+             "houseGame": {"2": 1017}, "houseGameFullID": {"2": "saga:28"},
+             "lastAssignedLevel": 1030, "lastVisitActionDate": 5000,
+             "sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 7,
+             "clansProfileID": "clan-old", "lastCommunityActivity": 100,
+             "paylogs": {"1700000000": 4.99},
+             "avatars": {"avatar_fox": 1},
+             "infiniteItems": {"live": 2000, "blast": 0},
+             "collections": {"shells": 2},
+             "battlePasses": {"season_1": {"score": 40, "gold": false, "takenRewards": "r1,r2"}},
+             "collectionsTutorialPassed": true})");
+    const Json merged = Sync(R"({"houseStage": {"1": 0, "2": 1, "3": 2, "4": 0},
+             "houseLevel": {"2": 5, "3": 1},
+             "houseLoopedGame": {"2": "3_1017"}, "houseLoopedGameFullID": {"2": "saga_loop3:28"},
+             "houseGame": {"3": 1020}, "houseGameFullID": {"3": "saga:31"},
+             "lastAssignedLevel": 1010, "lastVisitActionDate": 9000,
+             "sagaLoopsFinished": 2, "lastAssignedSagaLoopLevelID": 3,
+             "clansProfileID": "clan-new", "lastCommunityActivity": 200,
+             "paylogs": {"1700000000": 1.0, "1700000500": 9.99},
+             "avatars": {"avatar_owl": 1},
+             "infiniteItems": {"live": 1000, "blast": 3000},
+             "collections": {"shells": 1, "keys": 0},
+             "battlePasses": {"season_1": {"score": 30, "gold": true, "takenRewards": "r2,r3"}},
+             "collectionsTutorialPassed": false})",
+                             "device-b");
+
+    EXPECT_EQ(merged.at("houseStage"), Json::parse(R"({"1": 0, "2": 3, "3": 2, "4": 0})"));
+    EXPECT_EQ(merged.at("houseLevel"), Json::parse(R"({"2": 5, "3": 1})"));
+    // The higher house level brings its assigned level, and the other one's goes.
+    EXPECT_EQ(merged.at("houseGame"), Json::parse(R"({"3": 1020})"));
+    EXPECT_EQ(merged.at("houseGameFullID"), Json::parse(R"({"3": "saga:31"})"));
+    EXPECT_EQ(merged.at("houseLoopedGame"), Json::parse(R"({"2": "3_1017"})"));
+    EXPECT_EQ(merged.at("lastAssignedLevel"), 1030);
+    EXPECT_EQ(merged.at("lastVisitActionDate"), 9000);
+    // More finished loops bring their own place in the loop, even a lower one.
+    EXPECT_EQ(merged.at("sagaLoopsFinished"), 2);
+    EXPECT_EQ(merged.at("lastAssignedSagaLoopLevelID"), 3);
+    EXPECT_EQ(merged.at("clansProfileID"), "clan-new");
+    EXPECT_EQ(merged.at("lastCommunityActivity"), 200);
+    EXPECT_EQ(merged.at("paylogs"), Json::parse(R"({"1700000000": 4.99, "1700000500": 9.99})"));
+    EXPECT_EQ(merged.at("avatars"), Json::parse(R"({"avatar_fox": 1, "avatar_owl": 1})"));
+    EXPECT_EQ(merged.at("infiniteItems"), Json::parse(R"({"live": 2000, "blast": 3000})"));
+    EXPECT_EQ(merged.at("collections"), Json::parse(R"({"shells": 2, "keys": 0})"));
+    EXPECT_EQ(merged.at("battlePasses"),
+              Json::parse(R"({"season_1": {"score": 40, "gold": true, "takenRewards": "r1,r2,r3"}})"));
+    EXPECT_EQ(merged.at("collectionsTutorialPassed"), true);
+
+    // An older clan activity does not take the profile back.
+    EXPECT_EQ(Sync(R"({"clansProfileID": "clan-old", "lastCommunityActivity": 150})").at("clansProfileID"), "clan-new");
+}
+
+TEST_F(OlderClientSyncTest, SpecialEventsAndPuzzlesMergeByTheirOwnRules) {
+    Sync(R"({"specialEvents": {
+                "plain": {"level": 4, "maxLevel": 1, "finished": false, "customTime": 0},
+                "race": {"level": 1, "maxLevel": 1, "finished": false, "customTime": 0,
+                         "marathonLevels": "5,5,2", "marathonRewards": "1,0"},
+                "rollback": {"level": 9, "maxLevel": 9, "finished": false, "customTime": 100}},
+             "puzzlesData": {"enabled": true, "activeId": "p2", "activeAssembled": 3, "lastOfferedSeconds": 50,
+                             "nextCycledPuzzleIndex": 1, "puzzles": [{"id": "p2", "offeredTimestamp": 50,
+                                                                      "offeredCount": 1}]}})");
+    const Json merged = Sync(R"({"specialEvents": {
+                "plain": {"level": 2, "maxLevel": 1, "finished": true, "customTime": 0},
+                "race": {"level": 1, "maxLevel": 1, "finished": false, "customTime": 0,
+                         "marathonLevels": "3,6", "marathonRewards": "0,0,1"},
+                "rollback": {"level": 3, "maxLevel": 9, "finished": false, "customTime": 200}},
+             "puzzlesData": {"enabled": true, "activeId": "p2", "activeAssembled": 5, "lastOfferedSeconds": 50,
+                             "nextCycledPuzzleIndex": 1, "puzzles": [{"id": "p2", "offeredTimestamp": 50,
+                                                                      "offeredCount": 1}]}})",
+                             "device-b");
+    const Json& events = merged.at("specialEvents");
+    EXPECT_EQ(events.at("plain").at("level"), 4);
+    EXPECT_EQ(events.at("plain").at("finished"), true);
+    EXPECT_EQ(events.at("race").at("marathonLevels"), "5,6,2");
+    EXPECT_EQ(events.at("race").at("marathonRewards"), "1,0,1");
+    // A roll-back event holds by the time of its last change, fewer levels and all.
+    EXPECT_EQ(events.at("rollback").at("level"), 3);
+    EXPECT_EQ(events.at("rollback").at("customTime"), 200);
+    EXPECT_EQ(merged.at("puzzlesData").at("activeAssembled"), 5);
+
+    // The active puzzle was finished on one device; a later offer replaces the list.
+    const Json finished = Sync(R"({"puzzlesData": {"enabled": true, "activeAssembled": 0, "lastOfferedSeconds": 50,
+                                                   "nextCycledPuzzleIndex": 1, "puzzles": []}})");
+    EXPECT_FALSE(finished.at("puzzlesData").contains("activeId"));
+    const Json later = Sync(R"({"puzzlesData": {"enabled": false, "activeId": "p3", "lastOfferedSeconds": 70,
+                                                "puzzles": [{"id": "p3", "offeredTimestamp": 70, "offeredCount": 1}]}})");
+    EXPECT_EQ(later.at("puzzlesData").at("activeId"), "p3");
+    EXPECT_EQ(later.at("puzzlesData").at("enabled"), true);
+}
+
+TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
+    Sync(R"({"materials": {"ruby": 10}})");
+    const auto other = Post(R"({"materials": {"ruby": 1}})", "device-c", "", "someone-else");
+    EXPECT_EQ(Json::parse(other->body).at("materials").at("ruby"), 1);
+
+    const auto cleared = Client().Get("/sync?userId=player&action=clearState&reqId=ignore");
+    EXPECT_EQ(cleared->status, 200);
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 2}})").at("materials").at("ruby"), 2);
+    EXPECT_EQ(Json::parse(Post("{}", "device-c", "", "someone-else")->body).at("materials").at("ruby"), 1);
+}
+
+TEST_F(OlderClientSyncTest, RefusesAReportItCannotRead) {
+    Sync(R"({"materials": {"ruby": 10}})");
+    for (const std::string data : {
+             "not json",
+             "[1, 2]",
+             R"({"materials": [1]})",
+             R"({"materials": {"ruby": "ten"}})",
+             R"({"materials": {"ruby": 1.5}})",
+             R"({"houseGameFullID": {"2": 28}})",
+             R"({"specialEvents": {"e": 1}})",
+             R"({"lastAssignedLevel": "high"})",
+             R"({"puzzlesData": 3})",
+         }) {
+        const auto reply = Post(data);
+        EXPECT_EQ(reply->status, 400) << data;
+        EXPECT_FALSE(Json::parse(reply->body).at("_error").get<std::string>().empty()) << data;
+    }
+    for (const char* missing : {"userId", "data", "from", "appName", "mobileClientVersion"}) {
+        httplib::Params form{{"userId", "player"},
+                             {"data", "{}"},
+                             {"from", "device-a"},
+                             {"mobileClientVersion", "50.24.0"},
+                             {"appName", "harrowmire"}};
+        form.erase(missing);
+        EXPECT_EQ(Client().Post("/sync", form)->status, 400) << missing;
+    }
+    EXPECT_EQ(Sync("{}").at("materials").at("ruby"), 10);
+}
+
+}  // namespace
+}  // namespace Kavro::Services

@@ -1,0 +1,215 @@
+// Lives between friends, against the local services' friends: what they send is accepted up to the cap, one life a
+// friend, and a friend sent a life is not offered again the same day.
+
+#include "core/Constants.h"
+#include "platform/base/Log.h"
+#include "platform/scene/Stage.h"
+#include "shop/ShopTest.h"
+#include "social/account/IFacebookManager.h"
+#include "social/gifts/FriendsGiftPopup.h"
+#include "social/gifts/GiftsManager.h"
+#include "town/news/NewsGiftItems.h"
+#include "town/news/NewsMessagesUI.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class Gifts : public ShopTest {
+protected:
+    GiftsManager& Manager() { return game.Session().Managers.Get<GiftsManager>(); }
+    int Lives() { return Progress().LivesState.GetCurrentLives(); }
+
+    // The item that the list shows, not its template.
+    template <class Item>
+    static Item* Shown() {
+        for (Item* item : Stage::Root().GetAllInChildren<Item>())
+            if (item->GetNode().IsActiveInHierarchy()) return item;
+        return nullptr;
+    }
+
+    void LogInAndLoad() {
+        Start();
+        bool loaded = false;
+        auto& account = game.Session().Managers.Get<IFacebookManager>();
+        account.LoginAndLoadUserData(false, {Owner::Process(), [&](bool) {
+                                                 Manager().WaitForLoadGifts({Owner::Process(), [&] { loaded = true; }});
+                                             }});
+        game.Tap("logInButton");
+        game.WaitUntil([&] { return loaded; }, "the gifts");
+    }
+};
+
+TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
+    LogInAndLoad();
+    const auto gifts = Manager().GetAcceptGiftFriends();
+    ASSERT_THAT(gifts, SizeIs(3));
+    EXPECT_THAT(Manager().GetFriendsRequestedGift(), SizeIs(3));
+
+    Progress().HasMaxLivesLimit = true;
+    while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    const GiftsTake take = Manager().TakeWithinCap(static_cast<int>(gifts.size()));
+    EXPECT_FALSE(take.IsFull);
+    ASSERT_EQ(take.Count, 2);
+
+    const std::string me = *Progress().FacebookID;
+    // A friend named twice still brings one life.
+    Manager().AcceptGifts(me, {gifts[0].User->Id(), gifts[0].User->Id(), gifts[1].User->Id()});
+    EXPECT_EQ(Lives(), Constants::MaxLives);
+    EXPECT_THAT(Manager().GetAcceptGiftFriends(), SizeIs(1));
+    EXPECT_TRUE(Manager().TakeWithinCap(1).IsFull);
+
+    GiftsManager::ForceNoMaxLivesLimit = true;
+    EXPECT_EQ(Manager().TakeWithinCap(1).Count, 1);
+    GiftsManager::ForceNoMaxLivesLimit = false;
+}
+
+TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
+    LogInAndLoad();
+    const std::string me = *Progress().FacebookID;
+    // The service answers on a thread of its own, so the test waits for the replies that it reads in the log.
+    int sent = 0, deleted = 0;
+    const Log::Listener listener([&](LogLevel, std::string_view line) {
+        sent += line.find("Message sent to: ") != line.npos;
+        deleted += line.find("DeleteMessage response") != line.npos;
+    });
+    // Two more from the first friend, as the service would take them from his game.
+    for (int extra = 0; extra < 2; ++extra)
+        Manager().Inbox().SendMessage(MessageInfo(me, "local-friend-1", 0, "gifts.gift.received", false));
+    game.WaitUntil([&] { return sent == 2; }, "the sends");
+    bool loaded = false;
+    Manager().LoadGifts(me, [&] { loaded = true; });
+    game.WaitUntil([&] { return loaded; }, "the inbox");
+
+    const auto& inbox = Manager().Inbox().GetInbox();
+    EXPECT_EQ(std::ranges::count_if(
+                  inbox, [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
+              1);
+    Progress().HasMaxLivesLimit = false;
+    const int before = Lives();
+    Manager().AcceptGifts(me, {"local-friend-1"});
+    EXPECT_EQ(Lives(), before + 1);
+
+    // What was deleted stays deleted at the service.
+    game.WaitUntil([&] { return deleted == 3; }, "the deletes");
+    loaded = false;
+    Manager().LoadGifts(me, [&] { loaded = true; });
+    game.WaitUntil([&] { return loaded; }, "the inbox");
+    EXPECT_EQ(
+        std::ranges::count_if(Manager().Inbox().GetInbox(),
+                              [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
+        0);
+}
+
+TEST_F(Gifts, TheClanLivesAreAcceptedAllAtOnceAndOnlyOnce) {
+    Start();
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Accepted = true}, {.UserId = "b"}, {.UserId = "c"}};
+    Progress().HasMaxLivesLimit = false;
+    std::vector<std::string> told;
+    Manager().OnClanLifeReceived = [&](const std::string& clanId, const std::string& userId) {
+        told.push_back(clanId + "/" + userId);
+    };
+
+    const int before = Lives();
+    Manager().AcceptClanGiftLives();
+    EXPECT_EQ(Lives(), before + 2);
+    EXPECT_THAT(told, ElementsAre("clan-1/me-in-clan", "clan-1/me-in-clan"));
+    EXPECT_TRUE(std::ranges::all_of(clan.LifeResponders, &ClansState::LifeResponder::Accepted));
+
+    Manager().AcceptClanGiftLives();
+    EXPECT_EQ(Lives(), before + 2);
+    EXPECT_THAT(told, SizeIs(2));
+}
+
+TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
+    LogInAndLoad();
+    Manager().OpenFriendsPopup(GiftMode::SendGift, {});
+    game.WaitForWindow("FriendsGiftPopup");
+    game.Tap("friend_local-friend-2");
+    game.Tap("FriendsGiftPopup/actionButton");
+    WaitUntilClosed("FriendsGiftPopup");
+    game.Wait(1);
+
+    const auto left = Manager().GetSendGiftFriends();
+    ASSERT_THAT(left, SizeIs(1));
+    EXPECT_EQ(left[0].User->Id(), "local-friend-2");
+}
+
+TEST_F(Gifts, TheSelectAllToggleFollowsTheRowsAndLeadsThem) {
+    LogInAndLoad();
+    Manager().OpenFriendsPopup(GiftMode::AskGift, {});
+    game.WaitForWindow("FriendsGiftPopup");
+    const auto& popup = *UiManager::GetUI<FriendsGiftPopup>();
+    const auto& toggle = Stage::Root().ById("selectAll").Require<UniversalButton>();
+    const auto& button = Stage::Root().ById("actionButton").Require<UniversalButton>();
+    const auto selected = [&] {
+        return std::ranges::count_if(popup.Rows(), [](const auto& row) { return row->IsSelected(); });
+    };
+    EXPECT_EQ(selected(), 3);
+    EXPECT_TRUE(toggle.Selected());
+
+    game.Tap("friend_local-friend-1");
+    EXPECT_EQ(selected(), 2);
+    EXPECT_FALSE(toggle.Selected());
+    EXPECT_TRUE(button.Enabled());
+    game.Tap("friend_local-friend-1");
+    EXPECT_TRUE(toggle.Selected());
+
+    game.Tap("selectAll");
+    EXPECT_EQ(selected(), 0);
+    EXPECT_FALSE(button.Enabled());
+    EXPECT_FALSE(Stage::Root().ById("askIcon").IsActiveSelf());
+    game.Tap("selectAll");
+    EXPECT_EQ(selected(), 3);
+    EXPECT_TRUE(button.Enabled());
+}
+
+TEST_F(Gifts, TheNewsListAcceptsWhatTheLivesHoldAndAnswersAsks) {
+    LogInAndLoad();
+    Progress().HasMaxLivesLimit = true;
+    while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    EXPECT_TRUE(Stage::Root().ById("livesBadge").IsActiveSelf());
+    EXPECT_FALSE(Stage::Root().ById("newsBadge").IsActiveSelf());
+    EXPECT_EQ(Stage::Find<NewsTab>()->TabIcon, NewsTabIcon::Lives);
+    game.Tap("newsTab/foldedState");
+    game.Wait(0.5f);
+    EXPECT_TRUE(Progress().TutorialsState.InboxLivesSeen);
+
+    game.Tap("sentTemplate/button");
+    EXPECT_EQ(Lives(), Constants::MaxLives);
+    const auto* gifts = Shown<NewsFriendSentYouGiftItem>();
+    ASSERT_TRUE(gifts) << "one friend's gift waits";
+    EXPECT_EQ(gifts->GetNode().ById("amount").Require<Label>().Text(), "1");
+    game.Tap("sentTemplate/button");
+    EXPECT_TRUE(game.IsOpen("CommonMessageUI")) << "the lives are full";
+    EXPECT_EQ(Lives(), Constants::MaxLives);
+    game.Tap("CommonMessageUI/closeButton");
+
+    game.Tap("askedTemplate/button");
+    game.Wait(1);
+    EXPECT_FALSE(Shown<NewsFriendAskedGiftItem>());
+    EXPECT_THAT(Manager().GetFriendsRequestedGift(), IsEmpty());
+    EXPECT_THAT(Manager().GetSendGiftFriends(), IsEmpty()) << "each asker was sent a life";
+}
+
+TEST_F(Gifts, AFriendSentALifeIsNotOfferedAgainForADay) {
+    LogInAndLoad();
+    ASSERT_THAT(Manager().GetSendGiftFriends(), SizeIs(3));
+
+    Manager().SendGifts(*Progress().FacebookID, {"local-friend-1", "local-friend-3"}, false, false);
+    game.Wait(1);
+
+    const auto left = Manager().GetSendGiftFriends();
+    ASSERT_THAT(left, SizeIs(1));
+    EXPECT_EQ(left[0].User->Id(), "local-friend-2");
+    game.Skip(std::chrono::hours(24) + std::chrono::seconds(2));
+    EXPECT_THAT(Manager().GetSendGiftFriends(), SizeIs(3));
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,38 @@
+// Lives between friends: the friends to send a life to, and to ask for one; the news list with what they sent.
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
+#include "social/gifts/GiftsManager.h"
+
+namespace Kavro {
+namespace {
+
+// Logged in to the local profile, with the friends' gifts loaded.
+GiftsManager& LoggedIn(GameDriver& game) {
+    auto& gifts = game.Session().Managers.Get<GiftsManager>();
+    bool loaded = false;
+    game.Session().Managers.Get<IFacebookManager>().LoginAndLoadUserData(
+        false, {Owner::Process(), [&](bool) {
+                    gifts.WaitForLoadGifts({Owner::Process(), [&] { loaded = true; }});
+                }});
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return loaded; }, "the gifts");
+    return gifts;
+}
+
+const GalleryEntry sendLives("FriendsGiftPopup",
+                             [](GameDriver& game) { LoggedIn(game).OpenFriendsPopup(GiftMode::SendGift, {}); });
+
+const GalleryEntry news("NewsMessagesUI", [](GameDriver& game) {
+    LoggedIn(game);
+    game.Tap("newsTab/foldedState");
+});
+
+const GalleryEntry noNews("NewsMessagesUI-empty", [](GameDriver& game) { game.Tap("newsTab/foldedState"); });
+
+const GalleryEntry askLives("FriendsGiftPopup-ask",
+                            [](GameDriver& game) { LoggedIn(game).OpenFriendsPopup(GiftMode::AskGift, {}); });
+
+}  // namespace
+}  // namespace Kavro
