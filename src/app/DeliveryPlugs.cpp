@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "core/network/NetUtils.h"
+#include "server/bundles/BundleSounds.h"
 #include "server/client/TownEntry.h"
 #include "server/manifest/ManifestManager.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
@@ -56,6 +57,7 @@ void PlugIn(GameSession& session) {
         return dynamic_cast<const TownState*>(state) != nullptr;
     };
     PlayerProgressSaviourManager::Plugged().ShowWindow = ShowSaviourWindow;
+    BundleSounds::PlugIn();
 }
 
 void CreateSaviourManager(GameSession& session) {

@@ -13,8 +13,10 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/web/FBJSHelper.h"
 #include "cutscenes/CutsceneManager.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/OldSaveFiles.h"
+#include "match3/engine/level/LevelCheck.h"
 #include "match3/screens/common/PlugIntoTown.h"
 #include "platform/base/Reset.h"
 #include "platform/web/LocalWebPage.h"
@@ -169,6 +171,8 @@ void StartSocialNetwork(GameSession& session) {
 std::vector<MomentStep> GameSteps() {
     return {
         {Moment::SessionCreated, "level screens", [](GameSession&) { PlugScreensIntoTown(); }},
+        {Moment::SessionCreated, "level checks",
+         [](GameSession&) { Match3LevelData::BoardCheck() = Match3::CheckLevelBuilds; }},
         {Moment::SessionCreated, "ground", [](GameSession&) { TownScenery::PrefetchGround(); }},
         {Moment::SessionCreated, "analytics", [](GameSession&) { AnalyticsManager::Prepare(); }},
         {Moment::SessionCreated, "state handlers", ShareStateHandlers},

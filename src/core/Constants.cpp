@@ -8,6 +8,7 @@ namespace Kavro::Constants {
 Version ClientVersion = Version::Parse(ApplicationVersion);
 bool ManifestLoadingEnabled = true;
 bool SaviourExchangeEnabled = true;
+bool ChargesEnabled = true;
 int SecondsForRefillOneLife = 0;
 int MaxLives = 0;
 bool IsTownCachingEnabled = false;

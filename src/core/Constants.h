@@ -27,10 +27,11 @@ inline constexpr int BundleVersionCode = 502400;
 inline constexpr bool IsHarrowmire = true;
 inline constexpr bool UseDownscaledGraphics = false;
 
-// Whether the manifest is asked for at all, and whether the progress is exchanged with the save service. On, but for
-// a game played with no services to answer.
+// Whether the manifest is asked for at all, whether the progress is exchanged with the save service, and whether the
+// save service is asked for grants. On, but for a game played with no services to answer.
 extern bool ManifestLoadingEnabled;
 extern bool SaviourExchangeEnabled;
+extern bool ChargesEnabled;
 
 // ApplicationVersion as numbers. Only tests of saves from other clients change it.
 extern Version ClientVersion;

@@ -156,7 +156,12 @@ void LegacySyncManager::TrySync(bool forceSync) {
                                  {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
                                  {"appName", config.GetSyncAppName()}};
     const bool numbered = !_lastSentDeltas.empty() || saved.UnansweredRequestNumber;
-    if (numbered) GameServerUtils::AddParam(parameters, "r", RequestNumber());
+    if (numbered) {
+        GameServerUtils::AddParam(parameters, "r", RequestNumber());
+        // What the report counts is on the disk too: a game killed before it saved the changes that it reports would
+        // otherwise get them once more from the server's record.
+        if (auto* save = _gameSession->Managers.TryGet<PlayerProgressSaveLocalManager>()) save->SavePlayerProgress();
+    }
     GameServer::CreateUrlRequest(std::move(parameters), false, "", numbered)
         .SetUri(config.LegacyStateSyncUrl())
         .SetAttempts(3)
@@ -165,15 +170,14 @@ void LegacySyncManager::TrySync(bool forceSync) {
         .SendPost("LegacySyncState");
 }
 
-// A report of item changes is numbered, and the number is on the disk before the report leaves: a game killed before
-// it took the reply sends its changes again under the same number, which the server counts once.
+// A report of item changes is numbered, and the number is on the disk before the report leaves (the caller saves): a
+// game killed before it took the reply sends its changes again under the same number, which the server counts once.
 std::string LegacySyncManager::RequestNumber() {
     PlayerProgress& progress = _gameSession->PlayerProgress();
     std::optional<std::string>& number = progress.LegacySyncState.UnansweredRequestNumber;
     if (number) return *number;
     number = fmt::format("{}{:06}", TimeHelper::NowTotalSeconds(),
                          static_cast<int>(GlobalRandom().NextDouble() * 1'000'000));
-    if (auto* save = _gameSession->Managers.TryGet<PlayerProgressSaveLocalManager>()) save->SavePlayerProgress();
     return *number;
 }
 

@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "app/Features.h"
+#include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
 #include "progress/levels/LevelsManager.h"
 #include "server/client/GameServer.h"
@@ -23,6 +24,8 @@ using testing::IsEmpty;
 // network's manager exists.
 struct BareSession {
     BareSession() {
+        // Nothing here answers the web client, which asks the save service for grants as the table is made.
+        Constants::ChargesEnabled = false;
         UiManager::Initilize();
         GameServer::Instance().Initialize(ServerDataType::Production);
         session.GameData = ShippedGameData();
@@ -33,6 +36,7 @@ struct BareSession {
     ~BareSession() {
         session.Dispose();
         UiManager::Dispose();
+        Constants::ChargesEnabled = true;
     }
 
     GameSession session;
@@ -80,14 +84,15 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     std::vector<std::string_view> names;
     for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
 
-    EXPECT_THAT(names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
-                                   "ReturnVisitManager", "SessionsManager", "RateUsManager", "IAchievementsManager",
-                                   "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
-                                   "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager",
-                                   "ManifestManager", "LoadableContentManager", "OfferPackManager", "AllOffersManager",
-                                   "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
-                                   "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                                   "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+    EXPECT_THAT(
+        names,
+        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
+                    "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
+                    "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
+                    "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
+                    "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
+                    "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

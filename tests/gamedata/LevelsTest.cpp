@@ -6,6 +6,7 @@
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "gamedata/levels/LevelInfo.h"
+#include "gamedata/levels/LevelRefused.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "support/ExpectedErrors.h"
 
@@ -112,15 +113,39 @@ TEST(LevelStructure, AMalformedLevelSaysWhy) {
     }
 }
 
-TEST(LevelSet, ABadLevelFailsAloneAndAGoodOneIsBuiltOnce) {
+TEST(LevelSet, ABadLevelIsRefusedAloneAndAGoodOneIsBuiltOnce) {
     const auto set = GameDataLoading::ParseLevels("<any>" + Level() + R"(<task id="2" version="7"/><note/></any>)");
 
     EXPECT_EQ(set->Levels.at(2).Version, 7);
-    EXPECT_ANY_THROW(set->GetLevelStructure(2, true));
+    EXPECT_FALSE(set->GetLevelStructure(2, true));
+    EXPECT_THAT([&] { set->GetLevelStructure(2); }, ThrowsMessage<LevelRefused>(HasSubstr("Level 2 is refused")));
+    EXPECT_TRUE(set->Levels.at(2).IsRefused());
     EXPECT_EQ(set->GetLevelStructure(1), set->GetLevelStructure(1));
     EXPECT_FALSE(set->GetLevelStructure(3, true));
     EXPECT_THAT([&] { set->GetLevelStructure(3); },
                 ThrowsMessage<std::exception>("There Is no level structure with id: 3"));
+}
+
+TEST(LevelSet, ALevelThatTheBoardRefusesReadsAsMissingFromThenOn) {
+    std::vector<int> checked;
+    bool canTell = false;
+    Match3LevelData::BoardCheck() = [&](const ILevelStructure& level) {
+        checked.push_back(level.LevelId());
+        if (canTell && level.LevelId() == 2) throw LevelRefused("code 999 names no element");
+        return canTell;
+    };
+    const auto set = GameDataLoading::ParseLevels("<l>" + Level() +
+                                                  Level("", R"(<completeEvent type="pieceRemoved"/>)", 2) + "</l>");
+
+    // While the board is busy with another level, the check waits for the next request.
+    EXPECT_TRUE(set->GetLevelStructure(2, true));
+    canTell = true;
+    EXPECT_FALSE(set->GetLevelStructure(2, true));
+    EXPECT_FALSE(set->GetLevelStructure(2, true));
+    EXPECT_TRUE(set->GetLevelStructure(1, true));
+    EXPECT_TRUE(set->GetLevelStructure(1, true));
+    EXPECT_THAT(checked, ElementsAre(2, 2, 1));
+    Match3LevelData::BoardCheck() = nullptr;
 }
 
 TEST(LevelSet, TheReaderKeepsAnIdUsedTwiceAndBuildingTheSetRefusesIt) {

@@ -7,15 +7,18 @@
 #include <thread>
 
 #include "core/events/GlobalEventManager.h"
+#include "core/sound/SoundManager.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Zip.h"
 #include "server/bundles/BundleCache.h"
 #include "server/bundles/BundleLoaders.h"
+#include "server/bundles/BundleSounds.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
+#include "support/Wav.h"
 
 namespace Kavro {
 namespace {
@@ -116,6 +119,21 @@ TEST_F(Bundles, ADownloadedBundleIsCachedMountedAndReadByKeyAndReplacesOlderVers
     EXPECT_THROW(
         BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(Entry("n1", "news_message", 2)),
         std::logic_error);
+}
+
+TEST_F(Bundles, AnOffersOwnSoundPlaysFromItsMountedBundle) {
+    _server.SetReply({Zip::Pack({{"sounds/cryptex_win.wav", SteadyWav(1)}})});
+    SoundManager& sounds = SoundManager::Instance();
+    sounds.Initialize([](SoundIds id) { return std::string(EnumName(id)); });
+    BundleSounds::PlugIn();
+    sounds.AddToLibraryWithBundleId({.Id = "CryptexWin", .ClipName = "cryptex_win"}, "n1");
+    ASSERT_EQ(Load(Entry("n1"), 0).LoadingState(), BundleLoaderState::Loaded);
+    sounds.PlayForBundle("n1", OfferSoundId::CryptexWin);
+    ASSERT_EQ(sounds.Sources().size(), 1u);
+    EXPECT_TRUE(sounds.Sources().front().Audio.IsPlaying());
+    sounds.StopForBundle("n1", OfferSoundId::CryptexWin);
+    EXPECT_FALSE(sounds.Sources().front().Audio.IsPlaying());
+    sounds.Dispose();
 }
 
 TEST_F(Bundles, ABundleThatIsDamagedOrLeadsOutsideIsRefusedAndNeverKept) {

@@ -19,10 +19,10 @@
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/lizard/RoadManager.h"
+#include "match3/mechanics/settle/CountedGoals.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/toads/ToadManager.h"
 #include "match3/mechanics/tornado/TornadoManager.h"
-#include "match3/mechanics/wax/WaxManager.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro::Match3::BoardProbe {
@@ -114,11 +114,6 @@ int CountChips(bool ChipProperties::*flag) {
     return Core().Grid->CountChipsByFunc([flag](const Chip& chip) { return chip.Properties.*flag; });
 }
 
-bool GoalDiffers(LevelTaskType type, int onBoard) {
-    const LevelTaskProgressBase* goal = Core().LevelTasksProgress->FindTask(type);
-    return goal && goal->CurrentAmount != onBoard;
-}
-
 std::string FindContradictionOf(const Cell& cell) {
     const Chip* chip = cell.Chip;
     const ChipProperties properties = chip ? chip->Properties : ChipProperties{};
@@ -171,25 +166,16 @@ std::string FindLeftovers() {
 std::string FindContradictions() {
     const M3Core& core = Core();
 
-    int wax = 0;
     for (const Cell* cell : core.Grid->GetAllExistingCells()) {
         if (const std::string fault = FindContradictionOf(*cell); !fault.empty())
             return "at" + cell->Pos.ToString() + fault;
-        wax += core.WaxManager->TunerExists(cell->Pos);
     }
 
     if (const auto matches = core.MatchManager->GetAllMatchesOnGrid(); !matches.empty())
         return "at" + matches.front().Points.front().ToString() + "a line is left standing";
     if (core.ToadManager->ToadMoves.Count() != CountChips(&ChipProperties::IsToad)) return "the toads are miscounted";
 
-    const int webs = CountChips(&ChipProperties::HasSimpleSpiderWeb) + CountChips(&ChipProperties::HasMetalSpiderWeb);
-    if (GoalDiffers(LevelTaskType::REMOVE_SPIDERWEB, webs)) return "the webs are miscounted";
-    if (GoalDiffers(LevelTaskType::REMOVE_WAX, wax)) return "the wax is miscounted";
-    if (GoalDiffers(LevelTaskType::DICE, CountChips(&ChipProperties::HasDice))) return "the dice are miscounted";
-    if (GoalDiffers(LevelTaskType::FLOWER, CountChips(&ChipProperties::HasFlower))) return "the flowers are miscounted";
-    if (GoalDiffers(LevelTaskType::FISH, CountChips(&ChipProperties::HasFish))) return "the fish are miscounted";
-    if (GoalDiffers(LevelTaskType::REMOVE_OWL, CountChips(&ChipProperties::HasOwl))) return "the owls are miscounted";
-    return {};
+    return FindMiscountedGoal(core);
 }
 
 std::string Picture() {

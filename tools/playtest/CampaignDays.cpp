@@ -4,8 +4,11 @@
 
 #include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
+#include "playtest/ServicesHost.h"
+#include "progress/PlayerProgress.h"
 #include "server/bundles/BundleLoaders.h"
 #include "server/manifest/ManifestManager.h"
+#include "services/Services.h"
 #include "session/GameSession.h"
 #include "social/gifts/GiftsManager.h"
 #include "town/news/NewsMessagesUI.h"
@@ -18,6 +21,9 @@ using namespace std::chrono_literals;
 // From the first sitting of a day to the last, and from that to the next morning.
 constexpr std::chrono::seconds BetweenSittings = 4h;
 constexpr std::chrono::seconds Night = 24h - (SittingsADay - 1) * BetweenSittings;
+// Once a week support sends the player a gift, which the next start fetches.
+constexpr int DaysBetweenGrants = 7;
+constexpr char SupportGrant[] = "Item=ruby=25,Item=blast=1";
 
 std::string Counted(const std::set<std::string>& names) {
     return std::to_string(names.size());
@@ -27,6 +33,12 @@ std::string Counted(const std::set<std::string>& names) {
 
 void LiveTally::Look(GameDriver& game) {
     if (!game.Session().HasPlayerProgress()) return;
+    const PlayerProgress& progress = game.Session().PlayerProgress();
+    _userId = progress.UserID;
+    for (const Charge& charge : progress.ChargesState.Charges) {
+        _chargesReceived.insert(charge.Id);
+        if (charge.Status != ChargeStatus::Recieved) _chargesGranted.insert(charge.Id);
+    }
     LookAtGifts(game);
     PlayerServices.Look(game);
     if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>()) {
@@ -83,11 +95,13 @@ std::string LiveTally::ToJson() const {
     for (const auto& [type, entries] : _entriesByType)
         seen += fmt::format("{}\"{}\":{}", seen.empty() ? "" : ",", type, entries.size());
     return fmt::format(R"({{"delivery":{{"manifest_entries":{{{}}},"bundles_downloaded":{},"bundles_refused":{}}},)"
+                       R"("charges":{{"received":{},"granted":{}}},)"
                        R"("gifts":{{"received":{},"accepted":{},"sent":{},"asks_received":{},"asks_answered":{}}},)"
                        R"("inbox":{{"read":{},"rewards_taken":{}}},{}}})",
-                       seen, Counted(_downloaded), Counted(_refused), _giftsReceived.size(), _giftsAccepted.size(),
-                       _livesSent.size(), _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(),
-                       _giftsAccepted.size(), PlayerServices.ToJson(DataFolder));
+                       seen, Counted(_downloaded), Counted(_refused), Counted(_chargesReceived),
+                       Counted(_chargesGranted), _giftsReceived.size(), _giftsAccepted.size(), _livesSent.size(),
+                       _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(), _giftsAccepted.size(),
+                       PlayerServices.ToJson(DataFolder));
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
@@ -95,6 +109,8 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
     const auto watch = options.Watch;
     tally.DataFolder = dataFolder;
     for (int day = 0; day < days; ++day) {
+        if (day % DaysBetweenGrants == 1 && ServicesHost::IsInProcess() && !tally.UserId().empty())
+            Services::AddCharge(dataFolder / "services", tally.UserId(), SupportGrant);
         for (int sitting = 0; sitting < SittingsADay; ++sitting) {
             // The time away passes before the game starts again, as it does for the player.
             bool isBack = day == 0 && sitting == 0;

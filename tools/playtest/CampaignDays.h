@@ -20,8 +20,10 @@ class LiveTally {
 public:
     // Looks at the running game; what was seen before stays counted.
     void Look(GameDriver& game);
-    // {"delivery": {...}, "gifts": {...}, "inbox": {...}} as JSON.
+    // {"delivery": {...}, "charges": {...}, "gifts": {...}, "inbox": {...}} as JSON.
     std::string ToJson() const;
+    // Empty before the first look.
+    const std::string& UserId() const { return _userId; }
 
     PlayerServicesTally PlayerServices;
     std::filesystem::path DataFolder;
@@ -38,6 +40,8 @@ private:
     const GameSession* _session = nullptr;
     // "friend@time" for each life sent.
     std::set<std::string> _livesSent;
+    std::string _userId;
+    std::set<std::string> _chargesReceived, _chargesGranted;
 };
 
 inline constexpr int SittingsADay = 3;

@@ -23,6 +23,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "playtest/Verbs.h"
 
@@ -183,7 +184,10 @@ Launch Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     std::string self = "/proc/self/exe";
     argv.push_back(self.data());
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    // The child finds its services as this process was told to.
+    std::vector<std::string> all = ServicesHost::ChoiceArguments();
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    for (const std::string& argument : all) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
     int pipeEnds[2];

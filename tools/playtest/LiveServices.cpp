@@ -18,7 +18,7 @@ void SetHosted(bool value) {
 }
 
 void Apply() {
-    Constants::ManifestLoadingEnabled = Constants::SaviourExchangeEnabled = hosted;
+    Constants::ManifestLoadingEnabled = Constants::SaviourExchangeEnabled = Constants::ChargesEnabled = hosted;
 }
 
 }  // namespace Kavro::LiveServices

@@ -14,6 +14,7 @@ enum class Choice { InProcess, Running, None };
 
 Choice choice = Choice::InProcess;
 std::string runningOrigin;
+std::filesystem::path contentFolder, calendarFile;
 
 }  // namespace
 
@@ -26,6 +27,27 @@ void ServicesHost::UseNoServices() {
     choice = Choice::None;
 }
 
+void ServicesHost::UseContentFolder(std::filesystem::path folder) {
+    contentFolder = std::move(folder);
+}
+
+std::vector<std::string> ServicesHost::ChoiceArguments() {
+    switch (choice) {
+        case Choice::InProcess: return {};
+        case Choice::Running: return {"--services", runningOrigin};
+        case Choice::None: return {"--offline"};
+    }
+    return {};
+}
+
+void ServicesHost::UseCalendarFile(std::filesystem::path file) {
+    calendarFile = std::move(file);
+}
+
+bool ServicesHost::IsInProcess() {
+    return choice == Choice::InProcess;
+}
+
 ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock) {
     if (choice != Choice::InProcess) return;
 
@@ -33,8 +55,8 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     const auto built = Resources::ShippedFolder().parent_path() / "services";
     _services = std::make_unique<Services::LocalServices>(
         Services::ServicesOptions{.DataDir = dataFolder / "services",
-                                  .ContentDir = built / "content",
-                                  .CalendarFile = built / "calendar.json",
+                                  .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
+                                  .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
                                   .Port = 0,
                                   .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
     _services->Start();

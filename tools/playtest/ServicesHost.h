@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kavro {
 
@@ -19,6 +20,14 @@ public:
     // Process-wide; RunPlaytest takes both from the command line.
     static void UseRunningServices(std::string origin);
     static void UseNoServices();
+    // Where services hosted here find what is published; the build's own content folder when empty.
+    static void UseContentFolder(std::filesystem::path folder);
+    // Likewise their calendar.
+    static void UseCalendarFile(std::filesystem::path file);
+    // The command-line arguments that give another playtest process the same choice.
+    static std::vector<std::string> ChoiceArguments();
+    // Whether the services are hosted here, so that what they keep is under the data folder.
+    static bool IsInProcess();
 
     // Hosts the services with their file at dataFolder/services/services.sqlite, unless told otherwise.
     ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock);

@@ -2,9 +2,11 @@
 #include "app/features/LiveFeatures.h"
 #include "server/bundles/BundlesCacheSteps.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "server/bundles/RetiredBundles.h"
 #include "server/downloads/ConfigUpdateManagers.h"
 #include "server/manifest/ManifestManager.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
+#include "town/charges/ChargeManager.h"
 
 namespace Kavro {
 
@@ -13,6 +15,7 @@ FeatureRegistration RegisterContentDelivery() {
     feature.Managers = {
         ManagerRow::Of<ManifestManager>("ManifestManager"),
         ManagerRow::Of<LoadableContentManager>("LoadableContentManager", {"ManifestManager"}),
+        ManagerRow::Of<ChargeManager>("ChargeManager"),
         {"PlayerProgressSaviourManager",
          &typeid(PlayerProgressSaviourManager),
          {},
@@ -31,6 +34,7 @@ FeatureRegistration RegisterContentDelivery() {
              if (auto* manifest = session.Managers.TryGet<ManifestManager>()) manifest->LoadRemote(false);
          }},
     };
+    feature.MigrationSteps = RetiredBundles::MigrationSteps();
     return feature;
 }
 

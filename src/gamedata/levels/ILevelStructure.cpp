@@ -1,4 +1,5 @@
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/levels/LevelRefused.h"
 
 #include <fmt/format.h>
 
@@ -44,7 +45,7 @@ OrderedMap<MagicBallGenerateType, float> InitMagicBallChances(const std::vector<
 
 UndertileObjectData::UndertileObjectData(int x, int y, std::string_view text) : X(x), Y(y) {
     const std::vector<std::string> pieces = CommonUtils::Split(text, '|');
-    if (pieces.size() < 3) throw std::invalid_argument(fmt::format("'{}' is not an under-tile object", text));
+    if (pieces.size() < 3) throw LevelRefused(fmt::format("'{}' is not an under-tile object", text));
 
     Type = CommonUtils::GetInt(pieces[0]);
     Width = CommonUtils::GetInt(pieces[1]);

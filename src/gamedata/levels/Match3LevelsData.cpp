@@ -9,18 +9,45 @@
 #include "core/utils/Parsing.h"
 #include "core/xml/Xml.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/levels/LevelRefused.h"
 
 namespace Kavro {
 
-const ILevelStructure& Match3LevelData::GetLevelStructure() const {
-    if (_data) return *_data;
+Match3LevelData::Check& Match3LevelData::BoardCheck() {
+    static Check check;
+    return check;
+}
 
-    const DateTime start = TimeHelper::UtcNow();
-    _data = std::make_shared<Match3LevelStructureXML>(_rawData);
+void Match3LevelData::Refuse(const std::string& reason) const {
+    _refusal = fmt::format("Level {} is refused: {}", Id, reason);
     std::string().swap(_rawData);
+    GameLogger::LogWarning(*_refusal);
+}
 
-    GameLogger::LogWarning(
-        fmt::format("LevelLoaded Id: {} Duration(ms): {}", Id, (TimeHelper::UtcNow() - start).count() % 1000));
+const ILevelStructure& Match3LevelData::GetLevelStructure() const {
+    if (_refusal) throw LevelRefused(*_refusal);
+
+    if (!_data) {
+        const DateTime start = TimeHelper::UtcNow();
+        try {
+            _data = std::make_shared<Match3LevelStructureXML>(_rawData);
+        } catch (const std::exception& malformed) {
+            // Whatever the level's own text gets wrong is the level's fault, not the game's.
+            Refuse(malformed.what());
+            throw LevelRefused(*_refusal);
+        }
+        std::string().swap(_rawData);
+        GameLogger::LogWarning(
+            fmt::format("LevelLoaded Id: {} Duration(ms): {}", Id, (TimeHelper::UtcNow() - start).count() % 1000));
+    }
+    if (!_isChecked && BoardCheck()) {
+        try {
+            _isChecked = BoardCheck()(*_data);
+        } catch (const LevelRefused& refusal) {
+            Refuse(refusal.what());
+            throw LevelRefused(*_refusal);
+        }
+    }
     return *_data;
 }
 
@@ -34,7 +61,14 @@ Match3LevelsData::Match3LevelsData(std::vector<Match3LevelData> levels) {
 }
 
 const ILevelStructure* Match3LevelsData::GetLevelStructure(int id, bool safe) const {
-    if (const auto found = Levels.find(id); found != Levels.end()) return &found->second.GetLevelStructure();
+    if (const auto found = Levels.find(id); found != Levels.end()) {
+        if (!safe) return &found->second.GetLevelStructure();
+        try {
+            return &found->second.GetLevelStructure();
+        } catch (const LevelRefused&) {
+            return nullptr;
+        }
+    }
     if (safe) return nullptr;
     throw std::out_of_range(fmt::format("There Is no level structure with id: {}", id));
 }

@@ -1,6 +1,7 @@
 // A set of levels. Each is kept as text until it is first played, so that the start-up does not build hundreds of them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,12 +21,24 @@ public:
     Match3LevelData(int id, int version, std::string rawData)
         : Id(id), Version(version), _rawData(std::move(rawData)) {}
 
-    // Builds the level on first use, on the main thread only. A malformed level throws every time.
+    // Builds the level on first use, on the main thread only. A level whose data is malformed, or which the check
+    // refuses, is refused for good: it throws LevelRefused every time.
     const ILevelStructure& GetLevelStructure() const;
+    bool IsRefused() const { return _refusal.has_value(); }
+
+    // What the board makes of a level before it is first played: it throws LevelRefused for one that can't be built,
+    // and answers false when it can't tell yet (the level is then checked at the next request). Nothing is checked
+    // until the board is plugged in.
+    using Check = std::function<bool(const ILevelStructure&)>;
+    static Check& BoardCheck();
 
 private:
+    void Refuse(const std::string& reason) const;
+
     mutable std::shared_ptr<const ILevelStructure> _data;
     mutable std::string _rawData;
+    mutable bool _isChecked = false;
+    mutable std::optional<std::string> _refusal;
 };
 
 class Match3LevelsData {
@@ -36,7 +49,7 @@ public:
     // Throws when two levels share an id.
     explicit Match3LevelsData(std::vector<Match3LevelData> levels);
 
-    // An unknown id gives null when `safe`, and throws otherwise.
+    // An unknown or refused id gives null when `safe`, and throws otherwise.
     const ILevelStructure* GetLevelStructure(int id, bool safe = false) const;
 };
 

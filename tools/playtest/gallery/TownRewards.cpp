@@ -2,6 +2,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "session/GameSession.h"
+#include "town/charges/ChargeRewardPopupUI.h"
 #include "town/collections/CollectionUnlockUI.h"
 #include "town/dailybonus/DailyBonusUI.h"
 #include "town/prize/PrizePieceWindows.h"
@@ -42,6 +43,17 @@ void ShowReturnVisit(GameDriver& game) {
     Open<ReturnVisitRewardUI>(game).Initialize(game.Session().GameData.Templates().GetReturnVisitTemplates().front());
 }
 
+void ShowCharge(GameDriver& game) {
+    const Charge charge("charge-1",
+                        {{RewardType::Item, "ruby", 50},
+                         {RewardType::Item, "blast", 3},
+                         {RewardType::Item, "star", 2},
+                         {RewardType::Item, "lightning", 1},
+                         {RewardType::InfiniteLives, "0", 3600}},
+                        ChargeStatus::Recieved);
+    Open<ChargeRewardPopupUI>(game).Initialize(game.Session(), charge);
+}
+
 void ShowPrizePiece(GameDriver& game) {
     const Reward rewards[] = {{RewardType::Item, "ruby", 5}, {RewardType::Item, "material_wood", 1}};
     Open<PrizePieceRewardPopupUI>(game).Initialize(game.Session().GameData, rewards);
@@ -56,6 +68,7 @@ const GalleryEntry entries[] = {
     {"DailyBonusUI-Reward", SpinDailyBonus},
     {"DailyBonusUI-Tomorrow", TakeDailyBonus},
     {"ReturnVisitRewardUI", ShowReturnVisit},
+    {"ChargeRewardPopupUI", ShowCharge},
     {"PrizePieceRewardPopupUI", ShowPrizePiece, InTown, 2.4f},
     {"PuzzleLevelWinPopupUI", ShowWonPieces, InTown, 0.8f},
     {"PuzzleInfoPopupUI", [](GameDriver& game) { Open<PuzzleInfoPopupUI>(game).Initialize(); }},

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/levels/LevelRefused.h"
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/level/LevelArena.h"
 #include "match3/engine/level/LevelEnums.h"
@@ -184,12 +185,6 @@ inline int CurrentFrame() {
 void RequestFall();        // Has the board look for chips that can fall.
 void RequestMatchCheck();  // Has the whole board searched for matches.
 void RequestSettle();      // Both.
-
-// The design data of a level asks for a board that can't be built. Any other error while building one is a fault.
-class LevelRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Refuses the level that is being built, naming it and the cell at fault.
 [[noreturn]] void RefuseLevel(IPoint cell, const std::string& fault);

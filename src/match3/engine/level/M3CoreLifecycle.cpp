@@ -48,6 +48,7 @@
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/ravens/RavenManager.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
+#include "match3/mechanics/settle/CountedGoals.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/mechanics/shells/ShellManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
@@ -137,6 +138,7 @@ void M3Core::Build() {
     CreatePlayManagers();
     NotifyLevelLoaded();
     LevelInitializeHelper::InitReshuffleAndSingleMoveCreate(*Grid);
+    if (const std::string miscounted = FindMiscountedGoal(*this); !miscounted.empty()) throw LevelRefused(miscounted);
 
     Screen = Context->CreateScreen();
     Screen->EnableInput(false);

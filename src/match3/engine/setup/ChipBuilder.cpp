@@ -135,7 +135,7 @@ void AddCover(Cell* cell, ChipColor color) {
 
 }  // namespace
 
-void ChipGeneratorManager::GenerateChip(Cell* cell, const ChipGenerateData& data) const {
+bool ChipGeneratorManager::GenerateChip(Cell* cell, const ChipGenerateData& data) const {
     if (Chip* chip = BuildElement(cell, data)) {
         AddLayers(chip, data);
     } else if (data.Ice > 0 || data.Block > 0 || data.Glass > 0 || data.TunerWax > 0) {
@@ -143,7 +143,7 @@ void ChipGeneratorManager::GenerateChip(Cell* cell, const ChipGenerateData& data
     }
 
     if (data.CoverColor != ChipColor::NONE) AddCover(cell, data.CoverColor);
-    if (!cell->Chip) GameLogger::LogError(data.ToString());
+    return cell->Chip != nullptr;
 }
 
 }  // namespace Kavro::Match3

@@ -112,8 +112,9 @@ public:
     // Gives the chip at most one extra, of a kind that is not among `skippedKinds`.
     void GenerateRandomModifierByMinMax(ChipGenerateData& data, std::span<const MinMaxType> skippedKinds = {});
 
-    // Builds the described chip in the cell, without a view.
-    void GenerateChip(Cell* cell, const ChipGenerateData& data) const;
+    // Builds the described chip in the cell, without a view. False when the cell is left empty, because the code names
+    // no element.
+    bool GenerateChip(Cell* cell, const ChipGenerateData& data) const;
 
     Match3::GeneratorByWeights GeneratorByWeights;
     Match3::GeneratorByMinMax GeneratorByMinMax;

@@ -1,4 +1,6 @@
 // Lays the chips of a new board.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -136,7 +138,7 @@ public:
 
     void PlaceNamedChips() {
         for (Cell* cell : _grid.GetAllExistingCells()) {
-            if (TypeAt(cell->Pos) >= 0) _generator.GenerateChip(cell, GenerateChipData_OnGridCreate(cell->Pos));
+            if (TypeAt(cell->Pos) >= 0) Place(cell, GenerateChipData_OnGridCreate(cell->Pos));
         }
     }
 
@@ -144,7 +146,7 @@ public:
         for (Cell* cell : _grid.GetAllExistingCells()) {
             if (TypeAt(cell->Pos) >= 0) continue;
 
-            _generator.GenerateChip(cell, GenerateChipData_OnGridCreate(cell->Pos));
+            Place(cell, GenerateChipData_OnGridCreate(cell->Pos));
             GlobalEventManager::Publish(Match3ChipCreatedEvent{cell->Chip->TopModel()});
         }
     }
@@ -198,6 +200,13 @@ private:
 
         if (_level.GetTunerFish(pos.X, pos.Y)) Core().FishManager->CreateFish(pos);
         return data;
+    }
+
+    void Place(Cell* cell, const ChipGenerateData& data) const {
+        if (!_generator.GenerateChip(cell, data))
+            RefuseLevel(cell->Pos, fmt::format("code {} names no element", data.Type));
+        if (Core().FishManager->FishExists(cell->Pos) && !cell->Chip->Properties.HasFish)
+            RefuseLevel(cell->Pos, "a fish lies outside a tub");
     }
 
     int DrawType(IPoint pos, bool isConfigured, int modifier) {

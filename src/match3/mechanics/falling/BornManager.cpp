@@ -84,7 +84,7 @@ void BornChip_LogicProcess::DoOnEnter() {
                                       ? generator.GeneratorCannon.GetRandomChipFromCannon(
                                             static_cast<TunerBornCannon*>(_tunerBorn)->TypesToGenerate)
                                       : generator.GenerateRandomChipData_OnRuntime(_tunerBorn->GetExcludes());
-    generator.GenerateChip(_cell, data);
+    if (!generator.GenerateChip(_cell, data)) throw std::logic_error("A spawner made nothing of " + data.ToString());
 
     _chip = _cell->Chip;
     _chip->States.Borning.Add();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "gamedata/levels/ILevelStructure.h"
+#include "gamedata/levels/LevelRefused.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
@@ -20,7 +21,7 @@ IPoint RoadManager::GetOffset(RoadDirectionType direction) {
         case RoadDirectionType::RIGHT: return IPoint::RIGHT;
         case RoadDirectionType::DOWN: return IPoint::Down;
         case RoadDirectionType::LEFT: return IPoint::LEFT;
-        default: throw std::invalid_argument(fmt::format("Uknown dir: {}", static_cast<int>(direction)));
+        default: throw LevelRefused(fmt::format("Uknown dir: {}", static_cast<int>(direction)));
     }
 }
 

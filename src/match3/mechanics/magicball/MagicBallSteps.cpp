@@ -65,7 +65,8 @@ void GenerateRandomChipByMagicBall_LogicProcess::DoOnEnter() {
     if (_generateType == MagicBallGenerateType::SpiderWebSimple) Core().LevelTasksProgress->OnSpiderWebCreated();
     if (_generateType == MagicBallGenerateType::Wax) Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
 
-    Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color));
+    if (!Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color)))
+        throw std::logic_error("A magic ball made nothing");
     _newChip = _cell->Chip;
     _newChip->States.Borning.Add();
     Hold(*_newChip);

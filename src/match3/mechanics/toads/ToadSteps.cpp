@@ -238,7 +238,8 @@ void ToadGenerateCogwheel_LogicProcess::DoOnEnter() {
         Start<DestroyChip_LogicProcess>(_targetCell, 0.0f, 0.0f);
     }
 
-    Core().ChipGeneratorManager->GenerateChip(_targetCell, {.Type = Common::COGWHEEL_TYPE_1});
+    if (!Core().ChipGeneratorManager->GenerateChip(_targetCell, {.Type = Common::COGWHEEL_TYPE_1}))
+        throw std::logic_error("A toad made no cogwheel");
     _cogwheel = _targetCell->Chip;
     BeginArrival(*_cogwheel);
 }

@@ -1,0 +1,72 @@
+#include "town/charges/ChargeManager.h"
+
+#include "core/Constants.h"
+#include "gamedata/GameData.h"
+#include "progress/PlayerProgress.h"
+#include "server/client/TownEntry.h"
+#include "session/GameSession.h"
+#include "town/charges/ChargeCommands.h"
+#include "town/charges/ChargeHelper.h"
+#include "town/charges/ChargeRewardPopupUI.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro {
+
+ChargeManager::ChargeManager(GameSession& session) : _session(&session) {
+    if (!Constants::ChargesEnabled || !session.GameData.Templates().IsGameFeatureAvailable(GameFeatures::Charger))
+        return;
+    ChargeHelper::GetCharges(session.PlayerProgress().UserID,
+                             {this, [this](const auto& charges) { OnChargesRecieveComplete(charges); }}, {});
+    Subscribe();
+}
+
+void ChargeManager::OnEvent(const OnGameStateEnterEvent& e) {
+    if (_session && TownEntry::IsTown(e.GameState)) OnTownEnter();
+}
+
+void ChargeManager::Dispose() {
+    _session = nullptr;
+    Unsubscribe();
+}
+
+void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceData>& charges) {
+    if (!_session) return;
+    for (const ChargeResponceData& record : charges) {
+        if (_session->PlayerProgress().ChargesState.GetCharge(record.ChargeId)) continue;
+        std::vector<Reward> rewards = ChargeHelper::ConsumablesToRewards(record.Consumables, _session->GameData);
+        const ChargeStatus status =
+            record.DischargedDate.empty() ? ChargeStatus::Recieved : ChargeStatus::DischargedOnServer;
+        _session->CommandProcessor().TryExecute(AddChargeCommand(Charge(record.ChargeId, std::move(rewards), status)));
+    }
+    CheckChargesToDischarge();
+}
+
+void ChargeManager::CheckChargesToDischarge() {
+    std::vector<std::string> ids;
+    for (const Charge* charge : _session->PlayerProgress().ChargesState.GetCharges(ChargeStatus::DischargedLocally))
+        ids.push_back(charge->Id);
+    if (ids.empty()) return;
+    ChargeHelper::DischargeCharges(ids, {this, [this](const auto& discharged) { OnDischarged(discharged); }}, {});
+}
+
+void ChargeManager::OnDischarged(const std::vector<std::string>& ids) {
+    if (!_session) return;
+    for (const std::string& id : ids) {
+        const Charge* charge = _session->PlayerProgress().ChargesState.GetCharge(id);
+        if (!charge || charge->Status == ChargeStatus::DischargedOnServer) continue;
+        _session->CommandProcessor().TryExecute(SetChargeStatusCommand(id, ChargeStatus::DischargedOnServer));
+    }
+}
+
+void ChargeManager::OnTownEnter() {
+    // A copy: granting changes the statuses.
+    for (const Charge* charge : _session->PlayerProgress().ChargesState.GetCharges(ChargeStatus::Recieved)) {
+        if (charge->Rewards.empty()) {
+            _session->CommandProcessor().TryExecute(ApplyChargeRewardCommand(charge->Id));
+        } else {
+            QueueInTown<ChargeRewardPopupQueueAction>(*_session, charge->Id);
+        }
+    }
+}
+
+}  // namespace Kavro

@@ -1,0 +1,104 @@
+#include <csignal>
+
+#include "app/GameTest.h"
+#include "platform/storage/Files.h"
+#include "services/Database.h"
+#include "services/Services.h"
+
+namespace Kavro {
+namespace {
+
+const std::filesystem::path& Folder() {
+    static const std::filesystem::path folder = Files::DataFolder() / "player";
+    return folder;
+}
+
+std::string FirstStart() {
+    GameDriver game(Folder());
+    game.Boot();
+    return game.Session().PlayerProgress().UserID;
+}
+
+std::vector<Services::DbRow> ServiceCharges() {
+    Services::Database db(Folder() / "services" / "services.sqlite");
+    return db.Query("SELECT charge_id, discharged_at FROM charges ORDER BY row_id");
+}
+
+const Charge& Stored(GameDriver& game, const std::string& id) {
+    const Charge* charge = game.Session().PlayerProgress().ChargesState.GetCharge(id);
+    if (!charge) throw std::runtime_error("no charge " + id);
+    return *charge;
+}
+
+TEST(ChargesDeathTest, AChargeIsGrantedOnceThoughTheGameIsKilledBeforeItIsReported) {
+    const std::string user = FirstStart();
+    const std::string id = Services::AddCharge(Folder() / "services", user, "Item=ruby=50,Item=blast=3");
+    int rubies = 0;
+    {
+        GameDriver game(Folder());
+        game.Boot();
+        rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
+        game.Quit();
+    }
+
+    const auto grantAndDie = [&] {
+        GameDriver game(Folder());
+        game.Boot();
+        game.WaitForWindow("ChargeRewardPopupUI");
+        game.Tap("continueButton");
+        game.WaitUntil([&] { return Stored(game, id).Status == ChargeStatus::DischargedLocally; }, "the grant");
+        game.Wait(1);
+        game.KeepClock();
+        std::raise(SIGKILL);
+    };
+    ASSERT_EXIT(grantAndDie(), testing::KilledBySignal(SIGKILL), "");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(ServiceCharges().at(0)[1])) << "reported before the kill";
+
+    GameDriver game(Folder());
+    game.Boot();
+    game.WaitUntil([&] { return Stored(game, id).Status == ChargeStatus::DischargedOnServer; }, "the report");
+    game.Wait(2);
+    EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
+    EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 50);
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(ServiceCharges().at(0)[1]));
+}
+
+TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
+    const std::string user = FirstStart();
+    const std::string popup = Services::AddCharge(Folder() / "services", user, "Item=ruby=20,Life=0=2");
+    const std::string unknownOnly = Services::AddCharge(Folder() / "services", user, "Item=no_such_item=3");
+    const std::string discharged = Services::AddCharge(Folder() / "services", user, "Item=ruby=500");
+    Services::Database(Folder() / "services" / "services.sqlite")
+        .Run("UPDATE charges SET discharged_at = 1 WHERE charge_id = ?", {discharged});
+
+    GameDriver game(Folder());
+    game.Boot();
+    game.WaitForWindow("ChargeRewardPopupUI");
+    const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
+
+    // The unknown item is dropped, which leaves a charge that is granted silently.
+    EXPECT_TRUE(Stored(game, unknownOnly).Rewards.empty());
+    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedLocally);
+    EXPECT_EQ(Stored(game, discharged).Status, ChargeStatus::DischargedOnServer);
+    EXPECT_EQ(Stored(game, popup).Rewards,
+              (std::vector<Reward>{{RewardType::Item, "ruby", 20}, {RewardType::Life, "0", 2}}));
+    EXPECT_EQ(Stored(game, popup).Status, ChargeStatus::Recieved);
+
+    game.Wait(1);
+    game.PressKey(Key::Back);
+    game.WaitUntil([&] { return !game.IsOpen("ChargeRewardPopupUI"); }, "the popup to close");
+    EXPECT_EQ(Stored(game, popup).Status, ChargeStatus::DischargedLocally);
+    EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
+    game.Quit();
+
+    // The next start reports both grants, and shows nothing again.
+    game.Boot();
+    game.WaitUntil([&] { return Stored(game, popup).Status == ChargeStatus::DischargedOnServer; }, "the report");
+    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedOnServer);
+    game.Wait(2);
+    EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
+    EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
+}
+
+}  // namespace
+}  // namespace Kavro
