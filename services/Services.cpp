@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "services/Clans.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -11,7 +12,7 @@ namespace Kavro::Services {
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
     ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints,
-    SupportEndpoints;
+    SupportEndpoints, ClanEndpoints;
 
 namespace {
 
@@ -27,6 +28,7 @@ const EndpointFamily* const Families[] = {
     &OlderClientSyncEndpoints,  // "/sync"
     &MessageEndpoints,          // "/messages/adapters/messaging"
     &SupportEndpoints,          // "/support"
+    &ClanEndpoints,             // "/clans/profile/...", "/clans/community/...", "/clans/chat/..."
 };
 
 std::string PercentDecoded(std::string text) {
@@ -47,13 +49,15 @@ struct LocalServices::Running {
           Context{.Db = Db,
                   .Now = options.Now ? options.Now : SystemNow,
                   .ContentDir = options.ContentDir,
-                  .CalendarFile = options.CalendarFile} {}
+                  .CalendarFile = options.CalendarFile},
+          Push(Db, Context.Now) {}
 
     Database Db;
     ServiceContext Context;
     httplib::Server Server;
     std::thread Thread;
     int Port = 0;
+    ClanPushServer Push;
 };
 
 LocalServices::LocalServices(ServicesOptions options) : _options(std::move(options)) {}
@@ -118,6 +122,7 @@ void LocalServices::Start() {
     running->Context.Origin = "http://" + _options.Host + ":" + std::to_string(running->Port);
 
     for (const EndpointFamily* family : Families) family->Register(server, running->Context);
+    if (_options.PushPort >= 0) running->Push.Start(_options.Host, _options.PushPort);
     running->Thread = std::thread([&server] { server.listen_after_bind(); });
     // A stop that came before the loop began would be missed.
     while (!server.is_running()) std::this_thread::yield();
@@ -126,6 +131,7 @@ void LocalServices::Start() {
 
 void LocalServices::Stop() {
     if (!_running) return;
+    _running->Push.Stop();
     _running->Server.stop();
     if (_running->Thread.joinable()) _running->Thread.join();
     _running.reset();
@@ -133,6 +139,10 @@ void LocalServices::Stop() {
 
 int LocalServices::Port() const {
     return _running ? _running->Port : 0;
+}
+
+int LocalServices::PushPort() const {
+    return _running ? _running->Push.Port() : 0;
 }
 
 std::string LocalServices::Origin() const {

@@ -24,6 +24,8 @@ struct ServicesOptions {
     std::string Host = "127.0.0.1";
     // 0 takes a free port.
     int Port = 8471;
+    // The clans' push channel; 0 takes a free port, -1 opens none.
+    int PushPort = -1;
     // The system clock when empty.
     WallClock Now;
 };
@@ -41,6 +43,8 @@ public:
     // Waits for the requests in hand.
     void Stop();
     int Port() const;
+    // The push channel's port, or 0 when it is not open.
+    int PushPort() const;
     // "http://127.0.0.1:PORT"
     std::string Origin() const;
 

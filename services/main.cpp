@@ -87,14 +87,13 @@ int main(int argc, char** argv) {
                             .ContentDir = ProgramFolder() / "../services/content",
                             .CalendarFile = ProgramFolder() / "../services/calendar.json",
                             .Port = port};
-    int pushPortOption = pushPort;
+    options.PushPort = pushPort;
 
     CLI::App app("The local stand-in of the game's servers");
     app.fallthrough();
     app.add_option("--data-dir", options.DataDir, "Where services.sqlite is kept");
     app.add_option("--port", options.Port, "The HTTP port; 0 takes a free one");
-    // Kept for the clans' push channel, which opens nothing yet.
-    app.add_option("--push-port", pushPortOption, "The push channel's port");
+    app.add_option("--push-port", options.PushPort, "The clans' push channel's port; -1 opens none");
     app.add_option("--content-dir", options.ContentDir, "The published bundles, design data, levels and texts");
     app.add_option("--calendar", options.CalendarFile, "What the manifest offers, and when");
 

@@ -206,13 +206,20 @@ TEST_F(WebClient, TheServicesOriginMovesEveryWebAddressButNotTheOverlay) {
     EXPECT_EQ(config.GetKavroAnalyticUri(), "http://127.0.0.1:5555/analytics/qlvu/user");
     EXPECT_EQ(config.GetReachabilityProbeUri(), "http://127.0.0.1:5555/");
     EXPECT_EQ(config.CurrentUrlsData().leaderboards, "http://127.0.0.1:6666/boards");
-    // The push channel is no web address.
+    // The push channel is no web address, and moves on its own.
     EXPECT_EQ(config.ClansSocketAddress(), "127.0.0.1:8481");
 
     ServerConfigData::SetServicesOrigin("");
+    ServerConfigData::SetServicesPushAddress("127.0.0.1:7777");
     ResetProcess();
     Start();
     EXPECT_EQ(GameServer::Config().StateSaviourUrl(), "http://127.0.0.1:8471/saves/saviour");
+    EXPECT_EQ(GameServer::Config().ClansSocketAddress(), "127.0.0.1:7777");
+
+    ServerConfigData::SetServicesPushAddress("");
+    ResetProcess();
+    Start();
+    EXPECT_EQ(GameServer::Config().ClansSocketAddress(), "127.0.0.1:8481");
 }
 
 TEST_F(WebClient, EditorToolsPostTheirFieldsInOrder) {

@@ -16,6 +16,7 @@ void ServicesTest::SetUp() {
                                                                 .ContentDir = _folder / "content",
                                                                 .CalendarFile = _folder / "calendar.json",
                                                                 .Port = 0,
+                                                                .PushPort = 0,
                                                                 .Now = [this] { return _now.load(); }});
     _services->Start();
 }

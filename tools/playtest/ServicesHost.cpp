@@ -58,16 +58,19 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
                                   .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
                                   .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
                                   .Port = 0,
+                                  .PushPort = 0,
                                   .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
     _services->Start();
 }
 
 ServicesHost::~ServicesHost() {
     ServerConfigData::SetServicesOrigin("");
+    ServerConfigData::SetServicesPushAddress("");
 }
 
 void ServicesHost::PrepareLaunch() const {
     ServerConfigData::SetServicesOrigin(_services ? _services->Origin() : runningOrigin);
+    ServerConfigData::SetServicesPushAddress(_services ? "127.0.0.1:" + std::to_string(_services->PushPort()) : "");
     if (choice == Choice::None) Http::SetNetworkReachable(false);
     LiveServices::SetHosted(choice != Choice::None);
 }

@@ -13,6 +13,7 @@ namespace Kavro {
 namespace {
 
 std::string servicesOrigin;
+std::string servicesPushAddress;
 
 }  // namespace
 
@@ -21,9 +22,16 @@ void ServerConfigData::SetServicesOrigin(std::string origin) {
     servicesOrigin = std::move(origin);
 }
 
+void ServerConfigData::SetServicesPushAddress(std::string address) {
+    servicesPushAddress = std::move(address);
+}
+
 ServerConfigData ServerConfigData::Load() {
     std::string text = LoadableResourceHelper::LoadPackagedText(Constants::ServerConfigDataPath);
     if (!servicesOrigin.empty()) text = Regex(R"("https?://[^/"]+)").Replace(text, "\"" + servicesOrigin);
+    if (!servicesPushAddress.empty())
+        text = Regex(R"re(("communityObserverSocket"\s*:\s*)"[^"]*")re")
+                   .Replace(text, "\\1\"" + servicesPushAddress + "\"");
     const auto shipped = JsonHelper::Deserialize<ServerConfigData>(text);
 
     const auto overridePath = Files::DataFolder() / "servers-config.json";

@@ -70,6 +70,8 @@ public:
     // Points every web address of the shipped configuration at another origin ("http://127.0.0.1:PORT"), where a
     // host runs the local services on a port of its own. Empty puts the shipped addresses back. Read by Load().
     static void SetServicesOrigin(std::string origin);
+    // Likewise for the clans' push channel ("127.0.0.1:PORT"), which is no web address.
+    static void SetServicesPushAddress(std::string address);
 
     void Describe(JsonFields& fields);
 

@@ -1,0 +1,143 @@
+// Frames: one type byte (the type plus 128), then a length of 1 byte (authentication) or 2 bytes, low byte first
+// (payload), and the bytes; a ping and a pong are the type byte alone, the client's handshake the byte 0xFF and 7
+// bytes. A client's frame of any other type, or one that stops short, closes its connection.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "services/Clans.h"
+
+namespace Kavro::Services {
+namespace {
+
+constexpr uint8_t AuthByte = 0x80, PingByte = 0x81, PongByte = 0x82, PayloadByte = 0x83, HandshakeByte = 0xFF;
+constexpr int HandshakeLength = 7;
+constexpr int64_t PingEveryMs = 15'000;
+
+// Waits up to `timeoutMs` for a byte; false when none comes or the peer is gone.
+bool ReadExactly(int socket, uint8_t* into, size_t count, int timeoutMs) {
+    while (count > 0) {
+        pollfd wait{socket, POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) <= 0) return false;
+        const ssize_t got = recv(socket, into, count, 0);
+        if (got <= 0) return false;
+        into += got;
+        count -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+bool WriteAll(int socket, const std::string& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t wrote = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote <= 0) return false;
+        sent += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+std::string PayloadFrame(const std::string& entry) {
+    std::string frame{static_cast<char>(PayloadByte), static_cast<char>(entry.size() & 0xFF),
+                      static_cast<char>((entry.size() >> 8) & 0xFF)};
+    return frame + entry;
+}
+
+}  // namespace
+
+ClanPushServer::~ClanPushServer() {
+    Stop();
+}
+
+void ClanPushServer::Start(const std::string& host, int port) {
+    _listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int yes = 1;
+    setsockopt(_listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, host.c_str(), &address.sin_addr);
+    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(_listener, 16) != 0) {
+        close(_listener);
+        _listener = -1;
+        throw std::runtime_error("Can't listen for the push channel on " + host + ":" + std::to_string(port));
+    }
+    socklen_t length = sizeof address;
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+    _acceptor = std::thread([this] { Accept(); });
+}
+
+void ClanPushServer::Stop() {
+    if (_listener < 0) return;
+    _stopping = true;
+    if (_acceptor.joinable()) _acceptor.join();
+    close(_listener);
+    _listener = -1;
+    std::lock_guard lock(_mutex);
+    for (std::thread& connection : _connections)
+        if (connection.joinable()) connection.join();
+    _connections.clear();
+}
+
+void ClanPushServer::Accept() {
+    while (!_stopping) {
+        pollfd wait{_listener, POLLIN, 0};
+        if (poll(&wait, 1, 100) <= 0) continue;
+        const int client = accept(_listener, nullptr, nullptr);
+        if (client < 0) continue;
+        std::lock_guard lock(_mutex);
+        _connections.emplace_back([this, client] {
+            try {
+                Serve(client);
+            } catch (const std::exception&) {
+            }
+            close(client);
+        });
+    }
+}
+
+void ClanPushServer::Serve(int socket) {
+    // The opening: a handshake, then the profile id.
+    uint8_t type = 0;
+    uint8_t handshake[HandshakeLength];
+    if (!ReadExactly(socket, &type, 1, 5000) || type != HandshakeByte ||
+        !ReadExactly(socket, handshake, HandshakeLength, 5000))
+        return;
+    uint8_t length = 0;
+    if (!ReadExactly(socket, &type, 1, 5000) || type != AuthByte || !ReadExactly(socket, &length, 1, 5000) ||
+        length == 0)
+        return;
+    std::string profile(length, '\0');
+    if (!ReadExactly(socket, reinterpret_cast<uint8_t*>(profile.data()), length, 5000)) return;
+
+    int64_t lastEntry = LastClanEntry(_db);
+    int64_t lastPing = _now();
+    while (!_stopping) {
+        pollfd wait{socket, POLLIN, 0};
+        const int ready = poll(&wait, 1, 100);
+        if (ready < 0) return;
+        if (ready > 0) {
+            if (!ReadExactly(socket, &type, 1, 5000)) return;
+            if (type == PingByte) {
+                if (!WriteAll(socket, std::string(1, static_cast<char>(PongByte)))) return;
+            } else if (type != PongByte) {
+                return;
+            }
+        }
+        const int64_t now = _now();
+        if (now - lastPing >= PingEveryMs) {
+            if (!WriteAll(socket, std::string(1, static_cast<char>(PingByte)))) return;
+            lastPing = now;
+        }
+        for (const std::string& entry : NewClanEntries(_db, profile, now, lastEntry))
+            if (entry.size() <= 0xFFFF && !WriteAll(socket, PayloadFrame(entry))) return;
+    }
+}
+
+}  // namespace Kavro::Services

@@ -1,0 +1,673 @@
+// The clan server: profiles, clans, their members and join requests, and each clan's history (chat lines, asks for
+// lives and their answers). Every reply is the envelope {"timestamp": ms, "response": {...}}; a refusal is a
+// response holding {"error": {"category", "message"}}. The seeded clans are run by bots, who chat, ask for lives and
+// send them on the services' clock, each at times of its own, so that a run repeats.
+
+#include "services/Clans.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+using nlohmann::json;
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS clan_profiles (
+    profile_id TEXT PRIMARY KEY,
+    name TEXT NOT NULL DEFAULT '',
+    avatar TEXT NOT NULL DEFAULT '',
+    locale TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 0,
+    community TEXT,
+    is_bot INTEGER NOT NULL DEFAULT 0,
+    last_activity INTEGER NOT NULL DEFAULT 0,
+    updated_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS clan_profiles_community ON clan_profiles (community);
+CREATE TABLE IF NOT EXISTS clans (
+    community_id TEXT PRIMARY KEY,
+    owner TEXT NOT NULL,
+    name TEXT NOT NULL,
+    description TEXT NOT NULL DEFAULT '',
+    logo INTEGER NOT NULL DEFAULT 0,
+    min_level INTEGER NOT NULL DEFAULT 0,
+    is_private INTEGER NOT NULL DEFAULT 0,
+    bots_until INTEGER NOT NULL DEFAULT 0,
+    updated_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS clan_join_requests (
+    request_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    community TEXT NOT NULL,
+    profile_id TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    expire_after INTEGER NOT NULL,
+    status INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS clan_history (
+    entry_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    community TEXT NOT NULL,
+    type INTEGER NOT NULL,
+    user TEXT NOT NULL,
+    entry TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS clan_history_community ON clan_history (community, updated_at);
+CREATE TABLE IF NOT EXISTS clan_reports (
+    reported_at INTEGER NOT NULL,
+    profile_id TEXT NOT NULL,
+    message TEXT NOT NULL
+);
+)";
+
+constexpr int64_t Minute = 60'000, Hour = 60 * Minute, Day = 24 * Hour;
+// The most lives that one ask may bring, and the most members of a clan.
+constexpr int MaxLives = 6, MaxMembers = 50;
+constexpr int64_t JoinRequestLife = 3 * Day, LifeRequestLife = Day, ChatLife = 30 * Day;
+enum EntryType { Chat = 0, JoinAsk = 1, MemberStatus = 2, LifeAsk = 3 };
+enum JoinStatus { Pending = 0, Accepted = 1, Declined = 2 };
+enum MemberChange { Joined = 0, Left = 1, Kicked = 2, Promoted = 3 };
+
+// A refusal of something that the request may ask but this player may not do; answered in the envelope.
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The seeded clans, their bots and what the bots say. Each bot acts every `Period` from its own offset.
+struct SeedBot {
+    const char* Id;
+    const char* Name;
+    int Level;
+    int64_t Period, Offset;
+};
+struct SeedClan {
+    const char* Id;
+    const char* Name;
+    const char* Description;
+    int Logo, MinLevel;
+    bool IsPrivate;
+    std::array<SeedBot, 5> Bots;
+    int BotCount;
+};
+const SeedClan SeedClans[] = {
+    {"clan-lanterns",
+     "Lantern Keepers",
+     "Friendly folk, all welcome",
+     3,
+     0,
+     false,
+     {{{"bot-wren", "Wren", 52, 3 * Hour, 20 * Minute},
+       {"bot-tamsin", "Tamsin", 88, 5 * Hour, 70 * Minute},
+       {"bot-odo", "Odo", 41, 7 * Hour, 3 * Hour},
+       {"bot-ilsa", "Ilsa", 120, 4 * Hour, 2 * Hour}}},
+     4},
+    {"clan-reedwater",
+     "Reedwater",
+     "We help each other with lives",
+     11,
+     40,
+     false,
+     {{{"bot-bram", "Bram", 64, 4 * Hour, 40 * Minute}, {"bot-maud", "Maud", 73, 6 * Hour, 4 * Hour}}},
+     2},
+    {"clan-ashgrove",
+     "Ashgrove",
+     "Level 150 and up",
+     27,
+     150,
+     false,
+     {{{"bot-corwin", "Corwin", 210, 5 * Hour, Hour},
+       {"bot-elspeth", "Elspeth", 188, 3 * Hour, 2 * Hour},
+       {"bot-hale", "Hale", 164, 8 * Hour, 5 * Hour},
+       {"bot-nessa", "Nessa", 230, 6 * Hour, 30 * Minute},
+       {"bot-pike", "Pike", 151, 9 * Hour, 6 * Hour}}},
+     5},
+    {"clan-mossgate",
+     "Mossgate",
+     "Ask to join, we answer quickly",
+     35,
+     0,
+     true,
+     {{{"bot-garrick", "Garrick", 95, 4 * Hour, 90 * Minute}, {"bot-sorrel", "Sorrel", 58, 5 * Hour, 3 * Hour}}},
+     2},
+};
+const char* const BotLines[] = {"Good morning, everyone!", "Who needs lives?",      "That level with the ice is hard",
+                                "Finally past it!",        "Thanks for the lives!", "Have a good day"};
+
+std::string ProfileIdOf(const httplib::Request& request) {
+    return request.has_param("user") ? request.get_param_value("user") : "";
+}
+
+json Body(const httplib::Request& request) {
+    if (request.body.empty()) return json::object();
+    json body = json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) throw BadRequest("the body is not a JSON object");
+    return body;
+}
+
+std::string StringField(const json& body, const char* key, bool required = true) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) {
+        if (required) throw BadRequest(std::string("\"") + key + "\" is missing");
+        return {};
+    }
+    if (!found->is_string()) throw BadRequest(std::string("\"") + key + "\" is not a text");
+    return found->get<std::string>();
+}
+
+int64_t IntField(const json& body, const char* key, int64_t fallback = 0) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return fallback;
+    if (!found->is_number_integer()) throw BadRequest(std::string("\"") + key + "\" is not a whole number");
+    return found->get<int64_t>();
+}
+
+bool BoolField(const json& body, const char* key) {
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null()) return false;
+    if (!found->is_boolean()) throw BadRequest(std::string("\"") + key + "\" is not true or false");
+    return found->get<bool>();
+}
+
+class ClanServer {
+public:
+    ClanServer(Database& db, int64_t now) : _db(db), _now(now) {}
+
+    void Seed() {
+        if (!_db.Query("SELECT 1 FROM clans WHERE community_id = ?", {std::string(SeedClans[0].Id)}).empty()) return;
+        for (const SeedClan& clan : SeedClans) {
+            _db.Run(
+                "INSERT INTO clans (community_id, owner, name, description, logo, min_level, is_private, "
+                "bots_until, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {std::string(clan.Id), std::string(clan.Bots[0].Id), std::string(clan.Name),
+                 std::string(clan.Description), int64_t{clan.Logo}, int64_t{clan.MinLevel}, int64_t{clan.IsPrivate},
+                 _now, _now});
+            for (int i = 0; i < clan.BotCount; ++i) {
+                const SeedBot& bot = clan.Bots[i];
+                _db.Run(
+                    "INSERT OR IGNORE INTO clan_profiles (profile_id, name, level, community, is_bot, "
+                    "last_activity, updated_at) VALUES (?, ?, ?, ?, 1, ?, ?)",
+                    {std::string(bot.Id), std::string(bot.Name), int64_t{bot.Level}, std::string(clan.Id), _now, _now});
+            }
+        }
+    }
+
+    // The profile that the request names, made on its first call.
+    std::string Profile(std::string id) {
+        if (id.empty())
+            id = "cp-" + std::to_string(Integer(_db.Query("SELECT COUNT(*) FROM clan_profiles")[0][0]) + 1) + "-" +
+                 std::to_string(_now);
+        _db.Run("INSERT OR IGNORE INTO clan_profiles (profile_id, last_activity, updated_at) VALUES (?, ?, ?)",
+                {id, _now, _now});
+        _db.Run("UPDATE clan_profiles SET last_activity = ? WHERE profile_id = ?", {_now, id});
+        return id;
+    }
+
+    std::string CommunityOf(const std::string& profile) {
+        const auto rows = _db.Query("SELECT community FROM clan_profiles WHERE profile_id = ?", {profile});
+        return rows.empty() ? "" : Text(rows[0][0]);
+    }
+
+    json MemberJson(const DbRow& row) {
+        return {{"id", Text(row[0])},
+                {"name", Text(row[1])},
+                {"avatar", Text(row[2])},
+                {"level", Integer(row[3])},
+                {"lives", LivesGiven(Text(row[0]))},
+                {"last_activity", Integer(row[4])},
+                {"updated_at", Integer(row[5])}};
+    }
+
+    int64_t LivesGiven(const std::string& profile) {
+        const auto rows = _db.Query(
+            "SELECT COUNT(*) FROM clan_history h, json_each(json_extract(h.entry, '$.responses')) r "
+            "WHERE h.type = 3 AND json_extract(r.value, '$.user') = ?",
+            {profile});
+        return Integer(rows[0][0]);
+    }
+
+    json ClanJson(const std::string& id, bool withMembers) {
+        const auto rows = _db.Query(
+            "SELECT community_id, owner, name, description, logo, min_level, is_private, updated_at FROM clans "
+            "WHERE community_id = ?",
+            {id});
+        if (rows.empty()) throw Refused("no such clan");
+        const DbRow& row = rows[0];
+        json members = json::array();
+        int64_t level = 0, lives = 0;
+        for (const DbRow& member : _db.Query("SELECT profile_id, name, avatar, level, last_activity, updated_at "
+                                             "FROM clan_profiles WHERE community = ? ORDER BY profile_id",
+                                             {id})) {
+            json record = MemberJson(member);
+            level += record["level"].get<int64_t>();
+            lives += record["lives"].get<int64_t>();
+            members.push_back(std::move(record));
+        }
+        json clan{{"id", Text(row[0])},
+                  {"owner", Text(row[1])},
+                  {"name", Text(row[2])},
+                  {"description", Text(row[3])},
+                  {"logo", Integer(row[4])},
+                  {"min_level", Integer(row[5])},
+                  {"is_private", Integer(row[6]) != 0},
+                  {"level", level},
+                  {"lives", lives},
+                  {"member_count", members.size()},
+                  {"updated_at", Integer(row[7])}};
+        if (withMembers) clan["members"] = std::move(members);
+        return clan;
+    }
+
+    json ProfileJson(const std::string& id) {
+        const auto rows = _db.Query(
+            "SELECT profile_id, name, avatar, level, last_activity, updated_at, community "
+            "FROM clan_profiles WHERE profile_id = ?",
+            {id});
+        json profile = MemberJson(rows.at(0));
+        profile["muted_until"] = 0;
+        profile["last_community_activity"] = Integer(rows[0][4]);
+        if (const std::string community = Text(rows[0][6]); !community.empty())
+            profile["community"] = ClanJson(community, true);
+        return profile;
+    }
+
+    void Touch(const std::string& community) {
+        _db.Run("UPDATE clans SET updated_at = ? WHERE community_id = ?", {_now, community});
+    }
+
+    int64_t AddEntry(const std::string& community, int type, const std::string& user, json entry) {
+        const int64_t id = _db.Run(
+            "INSERT INTO clan_history (community, type, user, entry, created_at, updated_at) VALUES (?, ?, ?, '{}', ?, "
+            "?)",
+            {community, int64_t{type}, user, _now, _now});
+        entry["id"] = std::to_string(id);
+        entry["type"] = type;
+        entry["created_at"] = _now;
+        entry["updated_at"] = _now;
+        _db.Run("UPDATE clan_history SET entry = ? WHERE entry_id = ?", {entry.dump(), id});
+        return id;
+    }
+
+    void AddMemberStatus(const std::string& community, const std::string& profile, int change) {
+        const auto rows = _db.Query(
+            "SELECT profile_id, name, avatar, level, last_activity, updated_at FROM "
+            "clan_profiles WHERE profile_id = ?",
+            {profile});
+        AddEntry(community, MemberStatus, profile,
+                 {{"status", change}, {"expire_after", _now + ChatLife}, {"user", MemberJson(rows.at(0))}});
+    }
+
+    void Join(const std::string& profile, const std::string& community) {
+        const auto count = _db.Query("SELECT COUNT(*) FROM clan_profiles WHERE community = ?", {community});
+        if (Integer(count[0][0]) >= MaxMembers) throw Refused("the clan is full");
+        _db.Run("UPDATE clan_profiles SET community = ?, updated_at = ? WHERE profile_id = ?",
+                {community, _now, profile});
+        Touch(community);
+        AddMemberStatus(community, profile, Joined);
+    }
+
+    void Leave(const std::string& profile, const std::string& community, int change) {
+        _db.Run("UPDATE clan_profiles SET community = NULL, updated_at = ? WHERE profile_id = ?", {_now, profile});
+        AddMemberStatus(community, profile, change);
+        const auto owner = _db.Query("SELECT owner FROM clans WHERE community_id = ?", {community});
+        if (!owner.empty() && Text(owner[0][0]) == profile) {
+            // The longest-standing member leads next; a clan that nobody is left in is gone.
+            const auto next = _db.Query(
+                "SELECT profile_id FROM clan_profiles WHERE community = ? ORDER BY "
+                "updated_at, profile_id LIMIT 1",
+                {community});
+            if (next.empty()) {
+                _db.Run("DELETE FROM clans WHERE community_id = ?", {community});
+                return;
+            }
+            _db.Run("UPDATE clans SET owner = ? WHERE community_id = ?", {Text(next[0][0]), community});
+        }
+        Touch(community);
+    }
+
+    // The clan's bots act for each of their turns since the last time anyone looked, at most a few turns each, so
+    // that a clan left alone for weeks does not fill its chat at once.
+    void RunBots(const std::string& community) {
+        const SeedClan* seed = nullptr;
+        for (const SeedClan& clan : SeedClans)
+            if (community == clan.Id) seed = &clan;
+        if (!seed) return;
+        const auto rows = _db.Query("SELECT bots_until FROM clans WHERE community_id = ?", {community});
+        if (rows.empty()) return;
+        const int64_t since = Integer(rows[0][0]);
+        if (_now <= since) return;
+        const int64_t realNow = _now;
+        for (int i = 0; i < seed->BotCount; ++i) {
+            const SeedBot& bot = seed->Bots[i];
+            if (CommunityOf(bot.Id) != community) continue;
+            int64_t turn = (since - bot.Offset) / bot.Period + 1;
+            const int64_t last = (realNow - bot.Offset) / bot.Period;
+            turn = std::max(turn, last - 2);
+            for (; turn <= last; ++turn) {
+                _now = bot.Offset + turn * bot.Period;
+                if (turn % 3 == 2)
+                    AskLives(bot.Id, community);
+                else
+                    AddEntry(community, Chat, bot.Id,
+                             {{"user", bot.Id},
+                              {"text", BotLines[(turn + i) % std::size(BotLines)]},
+                              {"expire_after", _now + ChatLife}});
+            }
+            _now = realNow;
+            AnswerAsks(bot.Id, community, since);
+        }
+        _db.Run("UPDATE clans SET bots_until = ? WHERE community_id = ?", {realNow, community});
+        // The leader of a private seeded clan answers join requests after a while.
+        for (const DbRow& row : _db.Query("SELECT request_id FROM clan_join_requests WHERE community = ? AND status = "
+                                          "0 AND created_at <= ? AND expire_after > ?",
+                                          {community, _now - 10 * Minute, _now}))
+            Accept(seed->Bots[0].Id, std::to_string(Integer(row[0])));
+    }
+
+    // A bot answers each open ask of another member some minutes after it was made.
+    void AnswerAsks(const std::string& bot, const std::string& community, int64_t since) {
+        for (const DbRow& row : _db.Query("SELECT entry_id, user, created_at FROM clan_history WHERE community = ? AND "
+                                          "type = 3 AND user != ?",
+                                          {community, bot})) {
+            const int64_t delay = 5 * Minute + static_cast<int64_t>(std::hash<std::string>{}(bot) % 40) * Minute;
+            if (Integer(row[2]) + delay > _now || Integer(row[2]) + delay <= since - Day) continue;
+            try {
+                Respond(bot, std::to_string(Integer(row[0])));
+            } catch (const Refused&) {
+            }
+        }
+    }
+
+    void AskLives(const std::string& profile, const std::string& community) {
+        const auto open = _db.Query(
+            "SELECT 1 FROM clan_history WHERE community = ? AND type = 3 AND user = ? AND "
+            "json_extract(entry, '$.respond_until') > ?",
+            {community, profile, _now});
+        if (!open.empty()) throw Refused("an ask for lives is still open");
+        AddEntry(community, LifeAsk, profile,
+                 {{"user", profile}, {"respond_until", _now + LifeRequestLife}, {"responses", json::array()}});
+    }
+
+    void Respond(const std::string& profile, const std::string& requestId) {
+        const std::string community = CommunityOf(profile);
+        const auto rows = _db.Query(
+            "SELECT entry, user FROM clan_history WHERE entry_id = ? AND type = 3 AND "
+            "community = ?",
+            {Number(requestId), community});
+        if (rows.empty()) throw Refused("no such ask for lives");
+        json entry = json::parse(Text(rows[0][0]));
+        if (Text(rows[0][1]) == profile) throw Refused("one's own ask can't be answered");
+        if (entry["respond_until"].get<int64_t>() <= _now) throw Refused("the ask for lives has expired");
+        json& responses = entry["responses"];
+        if (responses.size() >= MaxLives) throw Refused("the ask has all the lives it may have");
+        for (const json& response : responses)
+            if (response["user"] == profile) throw Refused("a life was already sent for this ask");
+        responses.push_back({{"user", profile}, {"created_at", _now}});
+        entry["updated_at"] = _now;
+        _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?",
+                {entry.dump(), _now, Number(requestId)});
+    }
+
+    // Leader's rights: only the clan's owner accepts, declines, kicks, promotes and edits.
+    std::string LedClan(const std::string& profile) {
+        const std::string community = CommunityOf(profile);
+        const auto rows = _db.Query("SELECT owner FROM clans WHERE community_id = ?", {community});
+        if (rows.empty() || Text(rows[0][0]) != profile) throw Refused("only the clan's leader may do that");
+        return community;
+    }
+
+    void Accept(const std::string& leader, const std::string& requestId) {
+        const std::string community = LedClan(leader);
+        const auto rows = _db.Query(
+            "SELECT profile_id, expire_after, status FROM clan_join_requests WHERE request_id "
+            "= ? AND community = ?",
+            {Number(requestId), community});
+        if (rows.empty() || Integer(rows[0][2]) != Pending) throw Refused("no such join request");
+        if (Integer(rows[0][1]) <= _now) throw Refused("the join request has expired");
+        const std::string asker = Text(rows[0][0]);
+        if (!CommunityOf(asker).empty()) throw Refused("the player is in a clan already");
+        _db.Run("UPDATE clan_join_requests SET status = 1 WHERE request_id = ?", {Number(requestId)});
+        Join(asker, community);
+    }
+
+    static int64_t Number(const std::string& id) {
+        try {
+            std::size_t used = 0;
+            const int64_t value = std::stoll(id, &used);
+            if (used == id.size()) return value;
+        } catch (const std::exception&) {
+        }
+        throw BadRequest("not an id: " + id);
+    }
+
+    json Dispatch(const std::string& method, const std::string& asked, const json& body);
+
+private:
+    Database& _db;
+    int64_t _now;
+};
+
+json ClanServer::Dispatch(const std::string& method, const std::string& asked, const json& body) {
+    const std::string me = Profile(asked);
+    std::string community = CommunityOf(me);
+    if (!community.empty()) RunBots(community);
+    const auto list = [this](const std::vector<DbRow>& rows) {
+        json communities = json::array();
+        for (const DbRow& row : rows) communities.push_back(ClanJson(Text(row[0]), false));
+        return json{{"communities", std::move(communities)}, {"updated_at", _now}};
+    };
+
+    if (method == "profile/get") return ProfileJson(me);
+    if (method == "profile/edit") {
+        _db.Run(
+            "UPDATE clan_profiles SET name = COALESCE(?, name), avatar = COALESCE(?, avatar), locale = "
+            "COALESCE(?, locale), level = ?, updated_at = ? WHERE profile_id = ?",
+            {body.contains("name") ? DbValue(StringField(body, "name")) : DbValue(),
+             body.contains("avatar") ? DbValue(StringField(body, "avatar")) : DbValue(),
+             body.contains("locale") ? DbValue(StringField(body, "locale")) : DbValue(), IntField(body, "level"), _now,
+             me});
+        return ProfileJson(me);
+    }
+    if (method == "community/get") return community.empty() ? json{{"updated_at", _now}} : ClanJson(community, true);
+    if (method == "community/status") {
+        json requests = json::array();
+        for (const DbRow& row : _db.Query("SELECT request_id, community, created_at, expire_after FROM "
+                                          "clan_join_requests WHERE profile_id = ? AND status = 0 AND expire_after > ?",
+                                          {me, _now}))
+            requests.push_back({{"id", std::to_string(Integer(row[0]))},
+                                {"community", Text(row[1])},
+                                {"created_at", Integer(row[2])},
+                                {"expire_after", Integer(row[3])},
+                                {"type", 0},
+                                {"updated_at", Integer(row[2])}});
+        return {{"requests", std::move(requests)}, {"updated_at", _now}};
+    }
+    if (method == "community/list")
+        return list(_db.Query(
+            "SELECT community_id FROM clans WHERE community_id != ? ORDER BY min_level, name LIMIT 50", {community}));
+    if (method == "community/search") {
+        const std::string query = StringField(body, "query");
+        return list(
+            _db.Query("SELECT community_id FROM clans WHERE instr(lower(name), lower(?)) > 0 OR community_id = "
+                      "? ORDER BY name LIMIT 50",
+                      {query, query}));
+    }
+    if (method == "community/rating") {
+        BoolField(body, "local");
+        std::vector<std::pair<int64_t, std::string>> ranked;
+        for (const DbRow& row : _db.Query("SELECT community_id FROM clans"))
+            ranked.emplace_back(ClanJson(Text(row[0]), false)["level"].get<int64_t>(), Text(row[0]));
+        std::ranges::sort(ranked, std::greater{});
+        json communities = json::array();
+        for (const auto& [level, id] : ranked) communities.push_back(ClanJson(id, false));
+        return {{"communities", std::move(communities)}, {"updated_at", _now}};
+    }
+    if (method == "community/members") {
+        const auto ids = body.find("communities");
+        if (ids == body.end() || !ids->is_array()) throw BadRequest("\"communities\" is not a list");
+        json communities = json::array();
+        for (const json& id : *ids) {
+            if (!id.is_string()) throw BadRequest("a community id is not a text");
+            communities.push_back(ClanJson(id.get<std::string>(), true));
+        }
+        return {{"communities", std::move(communities)}, {"updated_at", _now}};
+    }
+    if (method == "community/create") {
+        if (!community.empty()) throw Refused("the player is in a clan already");
+        const std::string name = StringField(body, "name");
+        if (name.empty() || name.size() > 64) throw Refused("a clan's name is 1 to 64 bytes");
+        if (!_db.Query("SELECT 1 FROM clans WHERE lower(name) = lower(?)", {name}).empty())
+            throw Refused("that name is taken");
+        community = "clan-" + std::to_string(_now) + "-" + me;
+        _db.Run(
+            "INSERT INTO clans (community_id, owner, name, description, logo, min_level, is_private, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            {community, me, name, StringField(body, "description", false), IntField(body, "logo"),
+             IntField(body, "min_level"), int64_t{BoolField(body, "is_private")}, _now});
+        Join(me, community);
+        return ClanJson(community, true);
+    }
+    if (method == "community/edit") {
+        community = LedClan(me);
+        const std::string name = body.contains("name") ? StringField(body, "name") : "";
+        if (body.contains("name") && (name.empty() || name.size() > 64))
+            throw Refused("a clan's name is 1 to 64 bytes");
+        _db.Run(
+            "UPDATE clans SET name = COALESCE(?, name), description = COALESCE(?, description), logo = ?, "
+            "min_level = ?, is_private = ?, updated_at = ? WHERE community_id = ?",
+            {body.contains("name") ? DbValue(name) : DbValue(),
+             body.contains("description") ? DbValue(StringField(body, "description")) : DbValue(),
+             IntField(body, "logo"), IntField(body, "min_level"), int64_t{BoolField(body, "is_private")}, _now,
+             community});
+        return ClanJson(community, true);
+    }
+    if (method == "community/join") {
+        const std::string wanted = StringField(body, "community");
+        if (!community.empty()) throw Refused("the player is in a clan already");
+        const auto rows = _db.Query("SELECT is_private, min_level FROM clans WHERE community_id = ?", {wanted});
+        if (rows.empty()) throw Refused("no such clan");
+        const auto level = _db.Query("SELECT level FROM clan_profiles WHERE profile_id = ?", {me});
+        if (Integer(level[0][0]) < Integer(rows[0][1])) throw Refused("the player's level is below the clan's least");
+        if (Integer(rows[0][0]) == 0) {
+            Join(me, wanted);
+            return {{"status", Accepted}, {"updated_at", _now}};
+        }
+        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE profile_id = ? AND community = ? AND status = 0",
+                {me, wanted});
+        const int64_t id = _db.Run(
+            "INSERT INTO clan_join_requests (community, profile_id, created_at, expire_after) "
+            "VALUES (?, ?, ?, ?)",
+            {wanted, me, _now, _now + JoinRequestLife});
+        AddEntry(wanted, JoinAsk, me,
+                 {{"status", Pending}, {"expire_after", _now + JoinRequestLife}, {"user", ProfileJson(me)}});
+        return {{"request", std::to_string(id)}, {"status", Pending}, {"updated_at", _now}};
+    }
+    if (method == "community/leave") {
+        if (community.empty()) throw Refused("the player is in no clan");
+        Leave(me, community, Left);
+        return {{"updated_at", _now}};
+    }
+    if (method == "community/accept") {
+        Accept(me, std::to_string(Number(StringField(body, "request"))));
+        return {{"updated_at", _now}};
+    }
+    if (method == "community/decline") {
+        community = LedClan(me);
+        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE request_id = ? AND community = ? AND status = 0",
+                {Number(StringField(body, "request")), community});
+        return {{"updated_at", _now}};
+    }
+    if (method == "community/kick" || method == "community/promote") {
+        community = LedClan(me);
+        const std::string user = StringField(body, "user");
+        if (user == me || CommunityOf(user) != community) throw Refused("not another member of the clan");
+        if (method == "community/kick") {
+            Leave(user, community, Kicked);
+        } else {
+            _db.Run("UPDATE clans SET owner = ?, updated_at = ? WHERE community_id = ?", {user, _now, community});
+            AddMemberStatus(community, user, Promoted);
+        }
+        return {{"updated_at", _now}};
+    }
+    if (method.starts_with("chat/") && community.empty()) throw Refused("the player is in no clan");
+    if (method == "chat/history") {
+        json history = json::array();
+        for (const DbRow& row : _db.Query("SELECT entry FROM clan_history WHERE community = ? AND updated_at > ? "
+                                          "ORDER BY entry_id",
+                                          {community, IntField(body, "since")}))
+            history.push_back(json::parse(Text(row[0])));
+        return {{"history", std::move(history)}, {"updated_at", _now}};
+    }
+    if (method == "chat/post") {
+        const std::string text = StringField(body, "text");
+        if (text.empty() || text.size() > 1024) throw Refused("a chat line is 1 to 1024 bytes");
+        AddEntry(community, Chat, me, {{"user", me}, {"text", text}, {"expire_after", _now + ChatLife}});
+        return {{"updated_at", _now}};
+    }
+    if (method == "chat/report") {
+        _db.Run("INSERT INTO clan_reports (reported_at, profile_id, message) VALUES (?, ?, ?)",
+                {_now, me, StringField(body, "message")});
+        return {{"updated_at", _now}};
+    }
+    if (method == "chat/request") {
+        AskLives(me, community);
+        return {{"updated_at", _now}};
+    }
+    if (method == "chat/respond") {
+        Respond(me, StringField(body, "request"));
+        return {{"updated_at", _now}};
+    }
+    throw BadRequest("no such method: " + method);
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    server.Post(R"(/clans/((?:profile|community|chat)/[a-z]+))",
+                [&context](const httplib::Request& request, httplib::Response& response) {
+                    const json body = Body(request);
+                    const int64_t now = context.Now();
+                    json reply{{"timestamp", now}};
+                    try {
+                        reply["response"] = context.Db.Transaction([&] {
+                            ClanServer clans(context.Db, now);
+                            clans.Seed();
+                            return clans.Dispatch(request.matches[1], ProfileIdOf(request), body);
+                        });
+                    } catch (const Refused& refused) {
+                        reply["response"] = {{"error", {{"category", "server"}, {"message", refused.what()}}}};
+                    }
+                    response.set_content(reply.dump(), "application/json");
+                });
+}
+
+}  // namespace
+
+std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, int64_t& lastEntry) {
+    return db.Transaction([&] {
+        ClanServer clans(db, now);
+        clans.Seed();
+        const std::string community = clans.CommunityOf(profile);
+        std::vector<std::string> entries;
+        if (community.empty()) return entries;
+        clans.RunBots(community);
+        for (const DbRow& row : db.Query("SELECT entry_id, entry FROM clan_history WHERE community = ? AND "
+                                         "entry_id > ? ORDER BY entry_id",
+                                         {community, lastEntry})) {
+            lastEntry = Integer(row[0]);
+            entries.push_back(Text(row[1]));
+        }
+        return entries;
+    });
+}
+
+int64_t LastClanEntry(Database& db) {
+    return Integer(db.Query("SELECT COALESCE(MAX(entry_id), 0) FROM clan_history")[0][0]);
+}
+
+extern const EndpointFamily ClanEndpoints{"clans", Schema, Register};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,45 @@
+// The clan server's push channel: a TCP listener that, after a client's handshake and authentication, sends each new
+// history entry of the client's clan as a payload frame, and pings it now and then.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/Clock.h"
+#include "services/Database.h"
+
+namespace Kavro::Services {
+
+// The entries of the profile's clan after `lastEntry`, as JSON texts; moves `lastEntry` on. Lets the clan's bots act.
+std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, int64_t& lastEntry);
+int64_t LastClanEntry(Database& db);
+
+class ClanPushServer {
+public:
+    ClanPushServer(Database& db, WallClock now) : _db(db), _now(std::move(now)) {}
+    ~ClanPushServer();
+    // 0 takes a free port. Throws when the port can't be had.
+    void Start(const std::string& host, int port);
+    void Stop();
+    int Port() const { return _port; }
+
+private:
+    void Accept();
+    void Serve(int socket);
+
+    Database& _db;
+    WallClock _now;
+    int _listener = -1;
+    int _port = 0;
+    std::atomic<bool> _stopping{false};
+    std::thread _acceptor;
+    std::mutex _mutex;
+    std::vector<std::thread> _connections;
+};
+
+}  // namespace Kavro::Services

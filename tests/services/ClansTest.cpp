@@ -1,0 +1,304 @@
+// The clan server: profiles and clans, joining and leaving, the leader's rights, the chat and asks for lives, the
+// seeded clans' bots, and the push channel that sends the clan's new entries.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "ServicesFixture.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::json;
+using ClansTest = ServicesTest;
+
+// The envelope's "response".
+Json Call(const httplib::Client& client, const std::string& method, const std::string& user, const Json& body = {}) {
+    const auto reply =
+        const_cast<httplib::Client&>(client).Post("/clans/" + method + "?user=" + user + "&v=1&version=1.0&velqor=true",
+                                                  body.is_null() ? "{}" : body.dump(), "application/json");
+    EXPECT_EQ(reply->status, 200) << reply->body;
+    const Json envelope = Json::parse(reply->body);
+    EXPECT_TRUE(envelope["timestamp"].is_number_integer());
+    return envelope["response"];
+}
+
+std::string Refusal(const Json& response) {
+    return response.contains("error") ? response["error"]["message"].get<std::string>() : "";
+}
+
+// A player with a profile at the given level.
+void MakePlayer(const httplib::Client& client, const std::string& id, int level) {
+    Call(client, "profile/edit", id, {{"name", id}, {"level", level}, {"query", true}});
+}
+
+TEST_F(ClansTest, AProfileStartsWithoutAClanAndFindsTheSeededOnes) {
+    const auto client = Client();
+    const Json profile = Call(client, "profile/get", "ana");
+    EXPECT_EQ(profile["id"], "ana");
+    EXPECT_EQ(profile["updated_at"], Start);
+    EXPECT_FALSE(profile.contains("community"));
+    EXPECT_EQ(Call(client, "community/get", "ana"), (Json{{"updated_at", Start}}));
+
+    const Json list = Call(client, "community/list", "ana");
+    ASSERT_GE(list["communities"].size(), 4u);
+    EXPECT_EQ(list["communities"][0]["min_level"], 0);
+    EXPECT_GT(list["communities"][0]["member_count"], 0);
+
+    const Json found = Call(client, "community/search", "ana", {{"query", "reed"}});
+    ASSERT_EQ(found["communities"].size(), 1u);
+    EXPECT_EQ(found["communities"][0]["name"], "Reedwater");
+    // A query is a text to look for, never a pattern.
+    EXPECT_TRUE(Call(client, "community/search", "ana", {{"query", "%"}})["communities"].empty());
+    EXPECT_FALSE(Call(client, "community/rating", "ana", {{"local", false}})["communities"].empty());
+}
+
+TEST_F(ClansTest, JoinsAnOpenClanAndChatsInIt) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 45);
+    EXPECT_EQ(Call(client, "community/join", "ana", {{"community", "clan-reedwater"}})["status"], 1);
+
+    const Json clan = Call(client, "community/get", "ana");
+    EXPECT_EQ(clan["id"], "clan-reedwater");
+    EXPECT_EQ(clan["member_count"], 3);
+    ASSERT_EQ(clan["members"].size(), 3u);
+
+    const std::string text = "<b>/c0xff0000 hi</b> \u202e" + std::string(300, 'x');
+    EXPECT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", text}})), "");
+    const Json history = Call(client, "chat/history", "ana", {{"since", Start - 1}});
+    const Json& last = history["history"].back();
+    EXPECT_EQ(last["type"], 0);
+    EXPECT_EQ(last["user"], "ana");
+    EXPECT_EQ(last["text"], text);
+    EXPECT_EQ(last["created_at"], Start);
+    EXPECT_EQ(Refusal(Call(client, "chat/report", "ana", {{"message", last["id"]}})), "");
+    EXPECT_EQ(Rows("SELECT profile_id FROM clan_reports").size(), 1u);
+
+    EXPECT_EQ(Refusal(Call(client, "community/leave", "ana")), "");
+    EXPECT_FALSE(Call(client, "profile/get", "ana").contains("community"));
+}
+
+TEST_F(ClansTest, RefusesWhatTheLevelOrTheClanDoesNotAllow) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 10);
+    EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-ashgrove"}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-nowhere"}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/post", "ana", {{"text", "hello"}})), "");
+}
+
+TEST_F(ClansTest, AJoinRequestToAPrivateClanWaitsAndIsAnsweredByItsLeader) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 5);
+    const Json joined = Call(client, "community/join", "ana", {{"community", "clan-mossgate"}});
+    EXPECT_EQ(joined["status"], 0);
+    ASSERT_TRUE(joined["request"].is_string());
+    const Json status = Call(client, "community/status", "ana", {{"since", 0}});
+    ASSERT_EQ(status["requests"].size(), 1u);
+    EXPECT_EQ(status["requests"][0]["community"], "clan-mossgate");
+    EXPECT_EQ(status["requests"][0]["expire_after"], Start + 3 * Day);
+    EXPECT_FALSE(Call(client, "profile/get", "ana").contains("community"));
+
+    // The bot that leads it accepts after a while, when anyone looks at the clan.
+    _now += 15 * 60'000;
+    Call(client, "community/members", "ana", {{"communities", {"clan-mossgate"}}});
+    Call(client, "chat/history", "bot-garrick", {{"since", 0}});
+    EXPECT_EQ(Call(client, "profile/get", "ana")["community"]["id"], "clan-mossgate");
+}
+
+TEST_F(ClansTest, OnlyTheLeaderAcceptsKicksPromotesAndEdits) {
+    const auto client = Client();
+    MakePlayer(client, "lead", 50);
+    MakePlayer(client, "bea", 50);
+    MakePlayer(client, "cid", 50);
+    const Json created =
+        Call(client, "community/create", "lead",
+             {{"name", "Night Owls"}, {"description", "d"}, {"logo", 4}, {"min_level", 0}, {"is_private", true}});
+    ASSERT_EQ(created["owner"], "lead");
+    const std::string clan = created["id"];
+    EXPECT_NE(Refusal(Call(client, "community/create", "bea", {{"name", "night owls"}})), "");
+
+    const std::string beaAsks = Call(client, "community/join", "bea", {{"community", clan}})["request"];
+    const std::string cidAsks = Call(client, "community/join", "cid", {{"community", clan}})["request"];
+    EXPECT_EQ(Refusal(Call(client, "community/accept", "lead", {{"request", beaAsks}})), "");
+    // A member who does not lead may not accept, kick, promote or edit.
+    EXPECT_NE(Refusal(Call(client, "community/accept", "bea", {{"request", cidAsks}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/kick", "bea", {{"user", "lead"}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/promote", "bea", {{"user", "bea"}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/edit", "bea", {{"name", "Mine"}})), "");
+    EXPECT_EQ(Call(client, "community/get", "lead")["member_count"], 2);
+
+    // An expired request can't be accepted any more.
+    _now += 4 * Day;
+    EXPECT_NE(Refusal(Call(client, "community/accept", "lead", {{"request", cidAsks}})), "");
+
+    EXPECT_EQ(Call(client, "community/edit", "lead", {{"name", "Dawn Owls"}, {"logo", 5}})["name"], "Dawn Owls");
+    EXPECT_EQ(Refusal(Call(client, "community/promote", "lead", {{"user", "bea"}})), "");
+    EXPECT_EQ(Call(client, "community/get", "bea")["owner"], "bea");
+    EXPECT_EQ(Refusal(Call(client, "community/kick", "bea", {{"user", "lead"}})), "");
+    EXPECT_FALSE(Call(client, "profile/get", "lead").contains("community"));
+}
+
+TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
+    const auto client = Client();
+    MakePlayer(client, "asker", 50);
+    const std::string clan = Call(client, "community/create", "asker", {{"name", "Givers"}})["id"];
+    for (int i = 0; i < 8; ++i) {
+        const std::string id = "giver" + std::to_string(i);
+        MakePlayer(client, id, 50);
+        Call(client, "community/join", id, {{"community", clan}});
+    }
+    EXPECT_EQ(Refusal(Call(client, "chat/request", "asker")), "");
+    EXPECT_NE(Refusal(Call(client, "chat/request", "asker")), "");
+    const Json history = Call(client, "chat/history", "asker", {{"since", 0}});
+    std::string ask;
+    for (const Json& entry : history["history"])
+        if (entry["type"] == 3) ask = entry["id"];
+    ASSERT_FALSE(ask.empty());
+
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "asker", {{"request", ask}})), "");
+    EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
+    for (int i = 1; i < 6; ++i)
+        EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver" + std::to_string(i), {{"request", ask}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver6", {{"request", ask}})), "");
+
+    const Json updated = Call(client, "chat/history", "asker", {{"since", Start}});
+    EXPECT_TRUE(updated["history"].empty());
+    _now += 1000;
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver7", {{"request", ask}})), "");
+    Json entry;
+    const Json all = Call(client, "chat/history", "asker", {{"since", 0}});
+    for (const Json& e : all["history"])
+        if (e["id"] == ask) entry = e;
+    EXPECT_EQ(entry["responses"].size(), 6u);
+}
+
+TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 1);
+    Call(client, "community/join", "ana", {{"community", "clan-lanterns"}});
+    EXPECT_EQ(Refusal(Call(client, "chat/request", "ana")), "");
+
+    _now += Day / 2;
+    const Json history = Call(client, "chat/history", "ana", {{"since", 0}});
+    int chats = 0, asks = 0;
+    Json mine;
+    for (const Json& entry : history["history"]) {
+        if (entry["type"] == 0 && entry["user"].get<std::string>().starts_with("bot-")) ++chats;
+        if (entry["type"] == 3 && entry["user"] != "ana") ++asks;
+        if (entry["type"] == 3 && entry["user"] == "ana") mine = entry;
+    }
+    EXPECT_GT(chats, 3);
+    EXPECT_GT(asks, 0);
+    EXPECT_GE(mine["responses"].size(), 2u);
+}
+
+TEST_F(ClansTest, AMalformedRequestIsA400) {
+    auto client = Client();
+    for (const auto& [method, body] : std::vector<std::pair<std::string, std::string>>{
+             {"profile/get", "not json"},
+             {"chat/post", R"({"text": 5})"},
+             {"community/members", R"({"communities": "x"})"},
+             {"community/nothing", "{}"},
+         }) {
+        const auto reply = client.Post("/clans/" + method + "?user=bot-wren", body, "application/json");
+        EXPECT_EQ(reply->status, 400) << method;
+        EXPECT_EQ(Json::parse(reply->body)["_status"], "error") << method;
+    }
+}
+
+// A push channel client over loopback.
+class PushClient {
+public:
+    explicit PushClient(int port) {
+        _socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~PushClient() { close(_socket); }
+    void Send(const std::string& bytes) { send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void Open(const std::string& profile) {
+        Send(std::string("\xFF\x01\x02\x03\x04\x05\x06\x07", 8));
+        Send(std::string(1, '\x80') + static_cast<char>(profile.size()) + profile);
+    }
+    // The bytes that come within the time; stops early at a closed connection.
+    std::string Receive(int timeoutMs, bool* closed = nullptr) {
+        std::string bytes;
+        char buffer[4096];
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            pollfd wait{_socket, POLLIN, 0};
+            if (poll(&wait, 1, 50) <= 0) continue;
+            const ssize_t got = recv(_socket, buffer, sizeof buffer, 0);
+            if (got <= 0) {
+                if (closed) *closed = true;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(got));
+        }
+        return bytes;
+    }
+
+private:
+    int _socket;
+};
+
+TEST_F(ClansTest, ThePushChannelSendsEachNewEntryOfThePlayersClanAndAnswersPings) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 50);
+    Call(client, "community/create", "ana", {{"name", "Pushers"}});
+    ASSERT_GT(_services->PushPort(), 0);
+
+    PushClient push(_services->PushPort());
+    push.Open("ana");
+    push.Send("\x82");
+    push.Receive(300);
+    Call(client, "chat/post", "ana", {{"text", "over the wire"}});
+    const std::string frame = push.Receive(1000);
+    ASSERT_GE(frame.size(), 3u);
+    EXPECT_EQ(static_cast<uint8_t>(frame[0]), 0x83);
+    const size_t length = static_cast<uint8_t>(frame[1]) | (static_cast<uint8_t>(frame[2]) << 8);
+    ASSERT_EQ(frame.size(), 3 + length);
+    const Json entry = Json::parse(frame.substr(3));
+    EXPECT_EQ(entry["text"], "over the wire");
+    EXPECT_EQ(entry["type"], 0);
+
+    push.Send("\x81");
+    EXPECT_EQ(push.Receive(500), "\x82");
+    // Nothing ends a quiet connection but a ping now and then.
+    _now += 20'000;
+    EXPECT_EQ(push.Receive(500), "\x81");
+}
+
+TEST_F(ClansTest, APushFrameOfTheWrongTypeOrShapeClosesTheConnection) {
+    for (const std::string& opening : {std::string("\x80\x03"
+                                                   "ana",
+                                                   5),  // no handshake first
+                                       std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x83\x00\x00", 11),  // no auth
+                                       std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                                                   "ana\x7F",
+                                                   14),
+                                       std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                                                   "ana\x84",
+                                                   14),
+                                       std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                                                   "ana\x83\x05",
+                                                   15)}) {
+        PushClient push(_services->PushPort());
+        push.Send(opening);
+        bool closed = false;
+        push.Receive(1500, &closed);
+        EXPECT_TRUE(closed) << testing::PrintToString(opening);
+    }
+}
+
+}  // namespace
+}  // namespace Kavro::Services
