@@ -14,6 +14,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "services/Services.h"
+#include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 
 namespace Kavro {
