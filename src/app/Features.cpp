@@ -269,10 +269,10 @@ void RegisterLiveFeatures(GameSession& session) {
 }
 
 OlderClientSave OlderClient() {
-    return {AirLocalStateFileUtils::AirFileExists, [](const GameData& gameData) {
-                const std::optional<std::string> text = AirToVelqorMigrateHelper::LoadAirStateFile(gameData);
-                if (!text || text->empty()) return std::string();
-                return AirToVelqorMigrateHelper::ConvertStateAirToVelqor(*text, gameData).value_or("");
+    return {AirLocalStateFileUtils::AirFileExists,
+            [](const GameData& gameData) { return AirToVelqorMigrateHelper::LoadAirStateFile(gameData).value_or(""); },
+            [](const std::string& text, const GameData& gameData) {
+                return AirToVelqorMigrateHelper::ConvertStateAirToVelqor(text, gameData).value_or("");
             }};
 }
 

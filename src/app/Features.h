@@ -34,8 +34,12 @@ void RegisterLiveFeatures(GameSession& session);
 // The save that the game's older client has left on the device.
 struct OlderClientSave {
     std::function<bool()> Exists = [] { return false; };
-    // As a save of this client; empty when there is none.
-    std::function<std::string(const GameData&)> Convert = [](const GameData&) { return std::string(); };
+    // The old save's text; empty when there is none.
+    std::function<std::string(const GameData&)> Load = [](const GameData&) { return std::string(); };
+    // The old save as a save of this client; empty when it can't be converted.
+    std::function<std::string(const std::string&, const GameData&)> Convert = [](const std::string&, const GameData&) {
+        return std::string();
+    };
 };
 
 OlderClientSave OlderClient();

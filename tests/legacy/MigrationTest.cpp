@@ -9,6 +9,7 @@
 #include "core/xml/Xml.h"
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/ShippedGameData.h"
+#include "gamedata/levels/LevelInfo.h"
 #include "legacy/AirStateJsonToXmlConverter.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/OldStateFromSave.h"
@@ -202,6 +203,40 @@ TEST(OldSaveFixtures, SurviveTheRoundTripUnchanged) {
         ExpectSameProgress(*twice, *source);
         // Once converted, the order of the items is the old save's, and further round trips change nothing at all.
         EXPECT_EQ(OldSave(*twice), OldSave(*once));
+    }
+}
+
+// A house keeps the level it was given, in each form the older client wrote it: "gameID" first, then
+// "loopedGameFullID" once the chain has run out; an id that reads as no level leaves the house without one.
+TEST(OldSaveHouses, KeepTheLevelAssignedInEachFormTheOlderClientWrote) {
+    struct Case {
+        const char* Attributes;
+        std::optional<LevelInfo> Level;
+    };
+    const Case cases[] = {
+        {R"(gameID="saga:120")", LevelInfo(120, "saga", 0)},
+        {R"(gameID="easy:3" loopedGameFullID="saga_loop1:5")", LevelInfo(3, "easy", 0)},
+        {R"(gameID="saga:x" loopedGameFullID="saga_loop3:120")", LevelInfo(120, 3, "saga", 0, 0)},
+        {R"(gameID="saga:0" loopedGameFullID="loop:7")", std::nullopt},
+    };
+    std::string oldSave = Read(Fixtures / "mid-town.mxml");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::size_t house = oldSave.find(fmt::format("<House index=\"{}\" ", i + 1));
+        const std::size_t gameId = oldSave.find(R"(gameID="")", house);
+        ASSERT_NE(house, std::string::npos);
+        oldSave.replace(gameId, std::string_view(R"(gameID="")").size(), cases[i].Attributes);
+    }
+
+    const auto converted = Migrated(oldSave);
+    ASSERT_TRUE(converted);
+    ASSERT_EQ(converted->Buildings.States.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Attributes);
+        const std::shared_ptr<LevelInfo>& level = converted->Buildings.States[i].Match3LevelInfo();
+        ASSERT_EQ(level != nullptr, cases[i].Level.has_value());
+        if (level) {
+            EXPECT_TRUE(level->HasEqualDataWith(*cases[i].Level)) << Json(*level);
+        }
     }
 }
 

@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "core/Constants.h"
+#include "platform/base/Log.h"
 #include "platform/storage/Files.h"
 #include "playtest/Campaign.h"
+#include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "services/Services.h"
+#include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 
 namespace Kavro {
@@ -41,6 +48,73 @@ TEST(OlderClient, ASaveIsConvertedOnTheFirstStartAndPlayedOn) {
                   BuildingsHelper::GetDisenchantedBuildingsCount(*source));
         // The old file stays where it was.
         EXPECT_TRUE(fs::exists(folder / "state.mxml"));
+    }
+}
+
+// The first start reports each step of looking for the old save and converting it, in order, whatever the outcome.
+TEST(OlderClient, TheFirstStartLogsTheStepsOfTheConversionInOrder) {
+    const std::string prefix = "[ThreadedLoadResourcesState] air progress ";
+    const std::vector<std::string> searched = {"loading started", "file searching started", "file searching completed"};
+    const auto steps = [&](std::vector<std::string> tail) {
+        std::vector<std::string> all = searched;
+        all.insert(all.end(), tail.begin(), tail.end());
+        all.push_back("loading completed");
+        return all;
+    };
+    struct Case {
+        // The fixture left as the old save; none for a device without one.
+        const char* Fixture;
+        std::vector<std::string> Steps;
+        // The error line that the conversion logs, if any.
+        const char* Error;
+    };
+    const std::vector<Case> cases = {
+        {"mid-town",
+         steps({"migrate save AIR->Velqor started", "migrate save AIR->Velqor completed",
+                "migrate deserialization started", "migrate deserialization completed"}),
+         nullptr},
+        {"no-houses",
+         steps({"migrate save AIR->Velqor started", "migrate save AIR->Velqor completed", "migrate data is null"}),
+         "important field: houses"},
+        {"truncated", steps({"migrate save AIR->Velqor started", "loading exception: "}),
+         "loading exception: Invalid XML"},
+        {nullptr, steps({"file not found"}), nullptr},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Fixture ? test.Fixture : "no old save");
+        const fs::path folder = Files::DataFolder() / fmt::format("steps-{}", test.Fixture ? test.Fixture : "none");
+        fs::create_directories(folder);
+        if (test.Fixture)
+            fs::copy_file(fs::path(KAVRO_FIXTURES) / (std::string(test.Fixture) + ".mxml"), folder / "state.mxml");
+
+        std::mutex mutex;
+        std::vector<std::string> seen;
+        const Log::Listener listener([&](LogLevel, std::string_view line) {
+            const std::size_t at = line.find(prefix);
+            if (at == std::string_view::npos) return;
+            const std::lock_guard lock(mutex);
+            std::string step(line.substr(at + prefix.size()));
+            // An exception's own words follow its step.
+            if (step.starts_with("loading exception: ")) step.resize(std::string_view("loading exception: ").size());
+            seen.push_back(std::move(step));
+        });
+        std::optional<ExpectedErrors> errors;
+        if (test.Error) errors.emplace(std::initializer_list<std::string>{test.Error});
+
+        GameDriver game(folder);
+        Constants::LogsEnabled = true;
+        game.Boot();
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(seen, test.Steps);
+        // Only a save that converts brings the old town; the others start anew.
+        const int restored = BuildingsHelper::GetDisenchantedBuildingsCount(game.Session().PlayerProgress());
+        if (test.Steps.size() == 8) {
+            const auto source = LoadSave(fs::path(KAVRO_FIXTURES) / (std::string(test.Fixture) + ".json"));
+            ASSERT_TRUE(source);
+            EXPECT_EQ(restored, BuildingsHelper::GetDisenchantedBuildingsCount(*source));
+        } else {
+            EXPECT_LE(restored, 1);
+        }
     }
 }
 

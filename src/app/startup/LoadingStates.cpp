@@ -175,20 +175,35 @@ bool ThreadedLoadResourcesState::TakeResults() {
 }
 
 void ThreadedLoadResourcesState::ConvertOlderClientSave() {
-    const auto log = [](std::string_view line) {
-        GameLogger::Log(fmt::format("[ThreadedLoadResourcesState] air progress {}", line), LogTag::A2UMigrate);
-    };
+    const auto log = [](std::string_view line) { GameLogger::Log(line, LogTag::A2UMigrate); };
 
-    log("loading started");
+    log("[ThreadedLoadResourcesState] air progress loading started");
     try {
-        std::string converted = Features::OlderClient().Convert(_gameSession.GameData);
-        converted.empty() ? log("file not found") : LocalSave::PreloadText(std::move(converted));
+        const Features::OlderClientSave olderClient = Features::OlderClient();
+        log("[ThreadedLoadResourcesState] air progress file searching started");
+        const std::string text = olderClient.Load(_gameSession.GameData);
+        log("[ThreadedLoadResourcesState] air progress file searching completed");
+
+        if (text.empty()) {
+            log("[ThreadedLoadResourcesState] air progress file not found");
+        } else {
+            log("[ThreadedLoadResourcesState] air progress migrate save AIR->Velqor started");
+            std::string converted = olderClient.Convert(text, _gameSession.GameData);
+            log("[ThreadedLoadResourcesState] air progress migrate save AIR->Velqor completed");
+            if (converted.empty()) {
+                log("[ThreadedLoadResourcesState] air progress migrate data is null");
+            } else {
+                log("[ThreadedLoadResourcesState] air progress migrate deserialization started");
+                LocalSave::PreloadText(std::move(converted));
+                log("[ThreadedLoadResourcesState] air progress migrate deserialization completed");
+            }
+        }
     } catch (const std::exception& error) {
         GameLogger::LogError(
             fmt::format("[ThreadedLoadResourcesState] air progress loading exception: {0}", error.what()),
             LogTag::A2UMigrate);
     }
-    log("loading completed");
+    log("[ThreadedLoadResourcesState] air progress loading completed");
 }
 
 // In English, since the texts may be what failed to load.
