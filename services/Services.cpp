@@ -11,7 +11,7 @@ namespace Kavro::Services {
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
     ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints,
-    SupportEndpoints;
+    SupportEndpoints, LeaderboardEndpoints;
 
 namespace {
 
@@ -27,6 +27,7 @@ const EndpointFamily* const Families[] = {
     &OlderClientSyncEndpoints,  // "/sync"
     &MessageEndpoints,          // "/messages/adapters/messaging"
     &SupportEndpoints,          // "/support"
+    &LeaderboardEndpoints,      // "/leaderboards"
 };
 
 std::string PercentDecoded(std::string text) {
