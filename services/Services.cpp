@@ -12,7 +12,7 @@ namespace Kavro::Services {
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
     ChargeEndpoints, CollectorEndpoints, ProgressEndpoints, OlderClientSyncEndpoints, MessageEndpoints,
-    SupportEndpoints, ClanEndpoints;
+    SupportEndpoints, ClanEndpoints, LeaderboardEndpoints;
 
 namespace {
 
@@ -29,6 +29,7 @@ const EndpointFamily* const Families[] = {
     &MessageEndpoints,          // "/messages/adapters/messaging"
     &SupportEndpoints,          // "/support"
     &ClanEndpoints,             // "/clans/profile/...", "/clans/community/...", "/clans/chat/..."
+    &LeaderboardEndpoints,      // "/leaderboards"
 };
 
 std::string PercentDecoded(std::string text) {

@@ -1,0 +1,259 @@
+// The leaderboard server of the tournaments. A player who joins a tournament is put on the board of its league, which
+// the services open with a bucket of seeded opponents. An opponent's score follows a curve of its own through the
+// tournament's time, read from the services' clock, so a board is the same at the same moment and moves as time
+// passes: some opponents end far ahead of a player who plays daily, some behind.
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "services/Calendar.h"
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+constexpr char Schema[] = R"(
+CREATE TABLE IF NOT EXISTS leaderboards (
+    leaderboard_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    offer_id TEXT NOT NULL,
+    league INTEGER NOT NULL,
+    starts_at INTEGER NOT NULL,
+    ends_at INTEGER NOT NULL,
+    UNIQUE (offer_id, league)
+);
+CREATE TABLE IF NOT EXISTS leaderboard_bots (
+    leaderboard_id INTEGER NOT NULL,
+    internal_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    avatar_id TEXT NOT NULL,
+    final_score INTEGER NOT NULL,
+    shape REAL NOT NULL,
+    PRIMARY KEY (leaderboard_id, internal_id)
+);
+CREATE TABLE IF NOT EXISTS leaderboard_players (
+    internal_user_id INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id TEXT NOT NULL,
+    offer_id TEXT NOT NULL,
+    leaderboard_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    photo_url TEXT NOT NULL,
+    avatar_id TEXT NOT NULL,
+    score INTEGER NOT NULL,
+    UNIQUE (user_id, offer_id)
+);
+)";
+
+constexpr int64_t Hour = 3'600'000, Day = 24 * Hour;
+// A tournament that the calendar does not know runs for a week from the first player's join.
+constexpr int64_t DefaultLength = 7 * Day;
+constexpr int BucketSize = 19;
+
+constexpr const char* Names[] = {
+    "Bramble", "Wren",     "Hollis", "Marigold", "Tamsin", "Corwin", "Elsie",   "Fenwick", "Juniper", "Odell",
+    "Perrin",  "Rosalind", "Silas",  "Thea",     "Ulric",  "Vesper", "Willa",   "Aldous",  "Briony",  "Cedric",
+    "Dulcie",  "Ewan",     "Fern",   "Godric",   "Hazel",  "Ivo",    "Jessamy", "Kit",     "Linnet",  "Mabyn",
+};
+constexpr int AvatarCount = 12;
+
+// A fixed mix of the seed, so that the same board gets the same opponents in every run.
+uint64_t Mix(uint64_t value) {
+    value += 0x9e3779b97f4a7c15ULL;
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebULL;
+    return value ^ (value >> 31);
+}
+
+uint64_t Hash(std::string_view text) {
+    uint64_t hash = 1469598103934665603ULL;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return hash;
+}
+
+int64_t WholeNumber(const httplib::Request& request, const std::string& name) {
+    const std::string text = RequireParam(request, name);
+    std::size_t end = 0;
+    int64_t value = 0;
+    try {
+        value = std::stoll(text, &end);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end == 0 || end != text.size()) throw BadRequest("\"" + name + "\" is a whole number");
+    return value;
+}
+
+int64_t Score(const httplib::Request& request) {
+    const int64_t score = WholeNumber(request, "score");
+    if (score < 0 || score > 100'000'000) throw BadRequest("\"score\" is out of range");
+    return score;
+}
+
+// The tournament's time: its occurrence in the calendar when live, else a week from now.
+std::pair<int64_t, int64_t> TournamentTime(ServiceContext& context, const std::string& offerId, int64_t now) {
+    try {
+        for (const LiveEntry& live : Calendar::Load(context.CalendarFile).LiveAt(now))
+            if (live.Id == offerId) return {live.From, live.Till};
+    } catch (const std::exception&) {
+        // An unreadable calendar leaves the default.
+    }
+    return {now, now + DefaultLength};
+}
+
+int64_t OpenBoard(ServiceContext& context, const std::string& offerId, int64_t league) {
+    const auto rows = context.Db.Query("SELECT leaderboard_id FROM leaderboards WHERE offer_id = ? AND league = ?",
+                                       {offerId, league});
+    if (!rows.empty()) return Integer(rows[0][0]);
+
+    const auto [from, till] = TournamentTime(context, offerId, context.Now());
+    const int64_t board =
+        context.Db.Run("INSERT INTO leaderboards (offer_id, league, starts_at, ends_at) VALUES (?, ?, ?, ?)",
+                       {offerId, league, from, till});
+    // The higher the league, the harder the opponents. A player who wins a few levels a day scores some hundreds.
+    const double base = 400.0 * (1.0 + 0.35 * static_cast<double>(std::clamp<int64_t>(league, 0, 10)));
+    const uint64_t seed = Hash(offerId) ^ Mix(static_cast<uint64_t>(league));
+    for (int i = 0; i < BucketSize; ++i) {
+        const uint64_t r = Mix(seed + static_cast<uint64_t>(i));
+        const double strength = 0.15 + 1.85 * static_cast<double>(r % 1000) / 999.0;
+        const double shape = 0.6 + 0.9 * static_cast<double>((r >> 10) % 1000) / 999.0;
+        const std::string name = Names[(r >> 20) % std::size(Names)];
+        const std::string avatar = std::to_string(1 + (r >> 30) % AvatarCount);
+        context.Db.Run(
+            "INSERT INTO leaderboard_bots (leaderboard_id, internal_id, name, avatar_id, final_score, shape) "
+            "VALUES (?, ?, ?, ?, ?, ?)",
+            {board, "bot-" + std::to_string(board) + "-" + std::to_string(i + 1), name, avatar,
+             static_cast<int64_t>(std::lround(base * strength)), shape});
+    }
+    return board;
+}
+
+// An opponent's score at `now`: nothing before the start, its final score at the end, rising in whole hours between.
+int64_t BotScore(int64_t finalScore, double shape, int64_t from, int64_t till, int64_t now) {
+    if (now <= from) return 0;
+    if (now >= till) return finalScore;
+    const int64_t hour = (now - from) / Hour * Hour;
+    const double part = static_cast<double>(hour) / static_cast<double>(till - from);
+    return static_cast<int64_t>(std::floor(static_cast<double>(finalScore) * std::pow(part, shape)));
+}
+
+struct Row {
+    std::string InternalId, Name, PhotoUrl, AvatarId;
+    int64_t Score = 0;
+};
+
+// The whole board at `now`, highest first, ties in a fixed order; "index" is the player's position from 0.
+nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t player) {
+    const auto times =
+        context.Db.Query("SELECT starts_at, ends_at FROM leaderboards WHERE leaderboard_id = ?", {board});
+    if (times.empty()) throw BadRequest("no such leaderboard");
+    const int64_t from = Integer(times[0][0]), till = Integer(times[0][1]), now = context.Now();
+
+    std::vector<Row> rows;
+    for (const DbRow& bot : context.Db.Query("SELECT internal_id, name, avatar_id, final_score, shape FROM "
+                                             "leaderboard_bots WHERE leaderboard_id = ? ORDER BY rowid",
+                                             {board})) {
+        const double shape = std::get_if<double>(&bot[4]) ? std::get<double>(bot[4]) : 1.0;
+        rows.push_back(
+            {Text(bot[0]), Text(bot[1]), "", Text(bot[2]), BotScore(Integer(bot[3]), shape, from, till, now)});
+    }
+    for (const DbRow& member : context.Db.Query("SELECT internal_user_id, name, photo_url, avatar_id, score FROM "
+                                                "leaderboard_players WHERE leaderboard_id = ? ORDER BY "
+                                                "internal_user_id",
+                                                {board}))
+        rows.push_back({std::to_string(Integer(member[0])), Text(member[1]), Text(member[2]), Text(member[3]),
+                        Integer(member[4])});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.Score > b.Score; });
+
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    int index = -1, place = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0 || rows[i].Score != rows[i - 1].Score) place = static_cast<int>(i) + 1;
+        if (rows[i].InternalId == std::to_string(player)) index = static_cast<int>(i);
+        list.push_back({{"internalId", rows[i].InternalId},
+                        {"name", rows[i].Name},
+                        {"photoURL", rows[i].PhotoUrl},
+                        {"place", place},
+                        {"score", rows[i].Score},
+                        {"avatarID", rows[i].AvatarId},
+                        {"premiumAvatarID", ""}});
+    }
+    return {{"leaderboard", list}, {"index", index}, {"fb_app_friends", nlohmann::ordered_json::array()}};
+}
+
+// The player's board, after checking that the two ids belong together.
+int64_t MemberBoard(ServiceContext& context, const httplib::Request& request) {
+    const int64_t player = WholeNumber(request, "internalUserID");
+    const int64_t board = WholeNumber(request, "leaderboardID");
+    const auto rows = context.Db.Query(
+        "SELECT 1 FROM leaderboard_players WHERE internal_user_id = ? AND leaderboard_id = ?", {player, board});
+    if (rows.empty()) throw BadRequest("no such player on that leaderboard");
+    return player;
+}
+
+void Register(httplib::Server& server, ServiceContext& context) {
+    server.Get("/leaderboards", [&context](const httplib::Request& request, httplib::Response& response) {
+        const std::string method = RequireParam(request, "method");
+        if (method == "insertScore") {
+            const std::string user = RequireParam(request, "userID");
+            const std::string offer = RequireParam(request, "offerID");
+            if (user.empty() || offer.empty()) throw BadRequest("\"userID\" and \"offerID\" are needed");
+            const int64_t league = WholeNumber(request, "league");
+            const int64_t score = Score(request);
+            const std::string name = ParamOr(request, "name"), photo = ParamOr(request, "photoURL");
+            const std::string avatar = ParamOr(request, "avatarID", "-1");
+
+            const auto reply = context.Db.Transaction([&] {
+                // A second insert of the same player and tournament keeps the ids and the board of the first.
+                auto known = context.Db.Query(
+                    "SELECT internal_user_id, leaderboard_id FROM leaderboard_players WHERE user_id = ? AND "
+                    "offer_id = ?",
+                    {user, offer});
+                if (known.empty()) {
+                    const int64_t board = OpenBoard(context, offer, league);
+                    const int64_t id = context.Db.Run(
+                        "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, "
+                        "avatar_id, score) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                        {user, offer, board, name, photo, avatar, score});
+                    known = {{id, board}};
+                } else {
+                    context.Db.Run(
+                        "UPDATE leaderboard_players SET name = ?, photo_url = ?, avatar_id = ?, score = MAX(score, ?) "
+                        "WHERE internal_user_id = ?",
+                        {name, photo, avatar, score, Integer(known[0][0])});
+                }
+                const int64_t id = Integer(known[0][0]), board = Integer(known[0][1]);
+                return nlohmann::ordered_json{{"internalUserID", id},
+                                              {"leaderboardID", board},
+                                              {"levelWinType", "regular"},
+                                              {"payerType", "all"},
+                                              {"userLevelWinType", "regular"},
+                                              {"userPayerType", "all"},
+                                              {"data", Board(context, board, id).dump()}};
+            });
+            return response.set_content(reply.dump(), "application/json");
+        }
+        if (method == "getLeaderboard") {
+            const auto board = context.Db.Transaction([&] {
+                const int64_t player = MemberBoard(context, request);
+                return Board(context, WholeNumber(request, "leaderboardID"), player);
+            });
+            return response.set_content(board.dump(), "application/json");
+        }
+        if (method == "updateScore") {
+            const int64_t score = Score(request);
+            context.Db.Transaction([&] {
+                const int64_t player = MemberBoard(context, request);
+                context.Db.Run("UPDATE leaderboard_players SET score = ? WHERE internal_user_id = ?", {score, player});
+            });
+            return response.set_content(R"({"status":"ok"})", "application/json");
+        }
+        throw BadRequest("no such method: " + method);
+    });
+}
+
+}  // namespace
+
+extern const EndpointFamily LeaderboardEndpoints{"leaderboards", Schema, Register};
+
+}  // namespace Kavro::Services

@@ -1,0 +1,114 @@
+#include "tournaments/LeaderBoardData.h"
+
+#include <fmt/format.h>
+
+#include "core/json/JsonValue.h"
+#include "core/log/GameLogger.h"
+
+namespace Kavro {
+namespace {
+
+std::string TextOf(const JsonValue& row, std::string_view key) {
+    const JsonValue* value = row.Find(key);
+    if (!value || value->IsNull()) return {};
+    try {
+        return value->AsString();
+    } catch (const JsonException&) {
+        return {};
+    }
+}
+
+std::optional<int> WholeOf(const JsonValue& row, std::string_view key) {
+    const JsonValue* value = row.Find(key);
+    if (!value || value->IsNull()) return 0;
+    try {
+        const double number = value->AsDouble();
+        if (number != static_cast<double>(static_cast<long long>(number))) return std::nullopt;
+        const std::int64_t whole = value->AsLong();
+        if (whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
+        return static_cast<int>(whole);
+    } catch (const JsonException&) {
+        return std::nullopt;
+    }
+}
+
+std::shared_ptr<LeaderBoardItemData> ReadRow(const JsonValue& row, bool isPlayers) {
+    if (!row.IsObject()) {
+        GameLogger::LogWarning("A leaderboard row that is not an object is left out: " + row.ToJson());
+        return nullptr;
+    }
+    auto item = std::make_shared<LeaderBoardItemData>();
+    item->InternalId = TextOf(row, "internalId");
+    item->Name = TextOf(row, "name");
+    item->PhotoURL = TextOf(row, "photoURL");
+    item->Place = WholeOf(row, "place").value_or(0);
+    item->RegularAvatarId = TextOf(row, "avatarID");
+    item->PremiumAvatarId = TextOf(row, "premiumAvatarID");
+    const std::optional<int> score = WholeOf(row, "score");
+    if (!score || *score < 0 || *score > LeaderBoardData::MaxScore) {
+        GameLogger::LogWarning(fmt::format("A leaderboard row with the score {} is {}", row["score"].ToJson(),
+                                           isPlayers ? "shown with 0" : "left out"));
+        if (!isPlayers) return nullptr;
+        item->Score = 0;
+    } else {
+        item->Score = *score;
+    }
+    return item;
+}
+
+// `index` is the position of the player's row, which is kept whatever it holds, and moves with the rows left out.
+std::optional<LeaderBoardRows> ReadRows(const JsonValue& root, std::string_view key, int* index = nullptr) {
+    const JsonValue* rows = root.Find(key);
+    if (!rows || !rows->IsArray()) return std::nullopt;
+    LeaderBoardRows read;
+    const int playerAt = index ? *index : -1;
+    for (std::size_t i = 0; i < rows->AsArray().size(); ++i) {
+        const bool isPlayers = static_cast<int>(i) == playerAt;
+        if (auto row = ReadRow(rows->AsArray()[i], isPlayers)) {
+            if (isPlayers) *index = static_cast<int>(read.size());
+            read.push_back(std::move(row));
+        } else if (index && static_cast<int>(i) < playerAt) {
+            --*index;
+        }
+    }
+    return read;
+}
+
+}  // namespace
+
+std::string LeaderBoardItemData::AvatarId() const {
+    if (!RegularAvatarId.empty() && RegularAvatarId != "-1") return RegularAvatarId;
+    if (!PremiumAvatarId.empty()) return PremiumAvatarId;
+    return "avatar";
+}
+
+LeaderBoardData LeaderBoardData::Parse(const std::string& json) {
+    const JsonValue root = JsonValue::Parse(json);
+    if (!root.IsObject()) throw JsonException("a leaderboard is a JSON object");
+
+    LeaderBoardData data;
+    data.Index = WholeOf(root, "index").value_or(-1);
+    if (const JsonValue* me = root.Find("me"); me && me->IsObject()) data.Me = ReadRow(*me, true);
+    int index = data.Me ? -1 : data.Index;
+    data.Leaderboard = ReadRows(root, "leaderboard", &index);
+    if (!data.Me) data.Index = index;
+    data.After = ReadRows(root, "after");
+    data.Before = ReadRows(root, "before");
+    data.FBAppFriends = ReadRows(root, "fb_app_friends");
+    return data;
+}
+
+TournamentData TournamentData::Parse(const std::string& json) {
+    const JsonValue root = JsonValue::Parse(json);
+    if (!root.IsObject()) throw JsonException("a tournament reply is a JSON object");
+    TournamentData data(root["internalUserID"].IsNull() ? 0 : root["internalUserID"].AsInt(),
+                        root["leaderboardID"].IsNull() ? 0 : root["leaderboardID"].AsInt());
+    data._levelWinType = TextOf(root, "levelWinType");
+    data._payerType = TextOf(root, "payerType");
+    data._userLevelWinType = TextOf(root, "userLevelWinType");
+    data._userPayerType = TextOf(root, "userPayerType");
+    data.JsonData = TextOf(root, "data");
+    return data;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,133 @@
+// The leaderboard server: a join is kept once per player and tournament, a board is the same at one moment and its
+// opponents climb as the tournament's time passes, and requests it can't read are refused.
+
+#include <nlohmann/json.hpp>
+
+#include "ServicesFixture.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using LeaderboardsTest = ServicesTest;
+
+httplib::Result Get(const httplib::Client& client, const httplib::Params& params) {
+    return const_cast<httplib::Client&>(client).Get("/leaderboards", params, httplib::Headers{});
+}
+
+Json Answer(const httplib::Client& client, const httplib::Params& params) {
+    const auto reply = Get(client, params);
+    EXPECT_EQ(reply->status, 200) << reply->body;
+    return reply->status == 200 ? Json::parse(reply->body) : Json();
+}
+
+Json Insert(const httplib::Client& client, const std::string& user, const std::string& score = "0") {
+    return Answer(client, {{"method", "insertScore"},
+                           {"sn", "an"},
+                           {"userID", user},
+                           {"name", "Me"},
+                           {"photoURL", ""},
+                           {"offerID", "colors_1"},
+                           {"avgSpent", "0"},
+                           {"lastMonthVisits", "3"},
+                           {"regDate", "1767000000"},
+                           {"league", "0"},
+                           {"score", score},
+                           {"avatarID", "3"},
+                           {"avgLevelWins", "2.5"}});
+}
+
+Json Board(const httplib::Client& client, const Json& ids) {
+    return Answer(client, {{"method", "getLeaderboard"},
+                           {"internalUserID", std::to_string(ids["internalUserID"].get<int64_t>())},
+                           {"leaderboardID", std::to_string(ids["leaderboardID"].get<int64_t>())}});
+}
+
+int64_t Total(const Json& board) {
+    int64_t total = 0;
+    for (const Json& row : board["leaderboard"]) total += row["score"].get<int64_t>();
+    return total;
+}
+
+TEST_F(LeaderboardsTest, AJoinIsKeptOncePerPlayerAndTournament) {
+    const auto client = Client();
+    const Json first = Insert(client, "alice");
+    ASSERT_TRUE(first["data"].is_string());
+    EXPECT_GE(first["internalUserID"].get<int64_t>(), 1);
+    EXPECT_GE(first["leaderboardID"].get<int64_t>(), 1);
+
+    const Json again = Insert(client, "alice", "40");
+    EXPECT_EQ(again["internalUserID"], first["internalUserID"]);
+    EXPECT_EQ(again["leaderboardID"], first["leaderboardID"]);
+    const Json board = Json::parse(again["data"].get<std::string>());
+    const int index = board["index"].get<int>();
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(board["leaderboard"][index]["score"], 40);
+    EXPECT_EQ(board["leaderboard"][index]["avatarID"], "3");
+    EXPECT_EQ(Rows("SELECT * FROM leaderboard_players").size(), 1u);
+
+    // Another player of the same league shares the board, with an id of its own.
+    const Json bob = Insert(client, "bob");
+    EXPECT_EQ(bob["leaderboardID"], first["leaderboardID"]);
+    EXPECT_NE(bob["internalUserID"], first["internalUserID"]);
+}
+
+TEST_F(LeaderboardsTest, ABoardIsStableAtOneMomentAndRisesWithTime) {
+    const auto client = Client();
+    const Json ids = Insert(client, "alice");
+    const Json start = Board(client, ids);
+    EXPECT_EQ(start["leaderboard"].size(), 20u);
+    EXPECT_EQ(Total(start), 0);
+
+    _now += 2 * Day + 3 * 3'600'000;
+    const Json later = Board(client, ids);
+    EXPECT_EQ(later, Board(client, ids));
+    EXPECT_GT(Total(later), 0);
+
+    // Each opponent only climbs, and by the end some are far ahead of a steady player and some behind.
+    _now += 5 * Day;
+    const Json end = Board(client, ids);
+    std::map<std::string, int64_t> before;
+    for (const Json& row : later["leaderboard"]) before[row["internalId"]] = row["score"];
+    int ahead = 0, behind = 0;
+    for (const Json& row : end["leaderboard"]) {
+        EXPECT_GE(row["score"].get<int64_t>(), before[row["internalId"]]);
+        EXPECT_FALSE(row["name"].get<std::string>().empty());
+        if (row["internalId"] == std::to_string(ids["internalUserID"].get<int64_t>())) continue;
+        (row["score"].get<int64_t>() > 500 ? ahead : behind) += 1;
+    }
+    EXPECT_GT(ahead, 0);
+    EXPECT_GT(behind, 0);
+
+    // Places follow the scores, and the player's index points at the player's row.
+    Answer(client, {{"method", "updateScore"},
+                    {"internalUserID", std::to_string(ids["internalUserID"].get<int64_t>())},
+                    {"leaderboardID", std::to_string(ids["leaderboardID"].get<int64_t>())},
+                    {"score", "500"}});
+    const Json scored = Board(client, ids);
+    const Json& me = scored["leaderboard"][scored["index"].get<int>()];
+    EXPECT_EQ(me["score"], 500);
+    EXPECT_EQ(me["internalId"], std::to_string(ids["internalUserID"].get<int64_t>()));
+    EXPECT_EQ(me["place"], ahead + 1);
+}
+
+TEST_F(LeaderboardsTest, RefusesRequestsItCannotRead) {
+    const auto client = Client();
+    const Json ids = Insert(client, "alice");
+    const std::string player = std::to_string(ids["internalUserID"].get<int64_t>());
+    const std::string board = std::to_string(ids["leaderboardID"].get<int64_t>());
+    const httplib::Params cases[] = {
+        {},
+        {{"method", "dance"}},
+        {{"method", "insertScore"}, {"userID", "bob"}, {"league", "0"}, {"score", "0"}},
+        {{"method", "insertScore"}, {"userID", "bob"}, {"offerID", "colors_1"}, {"league", "x"}, {"score", "0"}},
+        {{"method", "getLeaderboard"}, {"internalUserID", player}, {"leaderboardID", "999"}},
+        {{"method", "getLeaderboard"}, {"internalUserID", "1 OR 1"}, {"leaderboardID", board}},
+        {{"method", "updateScore"}, {"internalUserID", player}, {"leaderboardID", board}, {"score", "-5"}},
+        {{"method", "updateScore"}, {"internalUserID", "999"}, {"leaderboardID", board}, {"score", "5"}},
+    };
+    for (const auto& params : cases) EXPECT_EQ(Get(client, params)->status, 400);
+}
+
+}  // namespace
+}  // namespace Kavro::Services
