@@ -39,7 +39,8 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 3> LiveFeatures = {ContentDelivery, LegacySync, Offers};
+constexpr std::array<FeatureRegistration (*)(), 5> LiveFeatures = {ContentDelivery, LegacySync, Offers, UniquePackOffer,
+                                                                   NewsMessages};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

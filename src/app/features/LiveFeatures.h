@@ -11,5 +11,9 @@ FeatureRegistration ContentDelivery();
 FeatureRegistration LegacySync();
 // The framework of the timed offers: the offer packs, and the question which offers can give an item.
 FeatureRegistration Offers();
+// The unique pack: one pack of rewards for a limited time, the variant chosen by what the player spends.
+FeatureRegistration UniquePackOffer();
+// The news inbox's messages, with their rewards, links and update requests.
+FeatureRegistration NewsMessages();
 
 }  // namespace Kavro
