@@ -100,6 +100,12 @@ bool CampaignBot::AnswerWindow(const std::string& window) {
     if (window == "DontGiveUpUI" && OneIn(2)) return TryTap("DontGiveUpUI/closeButton");
     if (window == "SettingsUI") return AnswerSidePanel();
     if (window == "CutsceneUI" && OneIn(20) && TryTap("skipButton")) return true;
+    // An offer's window: now and then the player buys, and pays in the store's sheet.
+    if (window.ends_with("OfferUI")) {
+        if (TryTap("payButton")) return true;
+        if (OneIn(3) && TryTap(window + "/buyButton")) return true;
+        return TryTap(window + "/closeButton");
+    }
 
     if (window == "LivesUI") {
         if (Progress().LivesState.GetCurrentLives() > 0) return TryTap("LivesUI/closeButton");

@@ -18,13 +18,15 @@ class LiveTally {
 public:
     // Looks at the running game; what was seen before stays counted.
     void Look(GameDriver& game);
-    // {"delivery": {...}} as JSON.
+    // {"delivery": {...}, "offers": {...}} as JSON.
     std::string ToJson() const;
 
 private:
     std::map<std::string, std::set<std::string>> _entriesByType;
     std::set<std::string> _downloaded;
     std::set<std::string> _refused;
+    // Offer ids by the manifest type of the offer, then by what became of it: spawned, shown, bought, expired.
+    std::map<std::string, std::map<std::string, std::set<std::string>>> _offers;
 };
 
 inline constexpr int SittingsADay = 3;

@@ -257,7 +257,9 @@ ForceUpdateRewardMessageAction::ForceUpdateRewardMessageAction(std::string nmId,
 }
 
 void ForceUpdateRewardMessageAction::DoExecute() {
-    if (!_model || !UiManager::GetUI<SettingsUI>()) return Complete();
+    // Without the side panel's News tab there is nowhere to show the message.
+    const auto* panel = UiManager::GetUI<SettingsUI>();
+    if (!_model || !panel || !panel->FindTab(SettingsTabType::News)) return Complete();
     const auto model = _model;
     model->ShowHardUpdateRewardMessage();
 }
