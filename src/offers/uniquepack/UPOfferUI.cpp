@@ -191,7 +191,10 @@ void UPOfferUI::OnInappBuyClicked(const std::string& productId, const InAppOffer
 void UPOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
     if (e.Result.IsSuccess) {
         AnalyticsHelper::OnOfferPurchased(_offerId, _offerVariant->GetRealProductID(), IsUsingLastChance());
-        TweenOut([this] { Hide(); });
+        TweenOut([this] {
+            Hide();
+            _whileHidden.Subscribe();
+        });
         return;
     }
     SetInteractable(true);
@@ -199,11 +202,16 @@ void UPOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
 }
 
 void UPOfferUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && e.Offer->Id == _offerId) TweenOutAndClose();
+    if (!e.Offer || e.Offer->Id != _offerId) return;
+    // A sale finishes the offer while the purchase-complete window is still to come; a hidden window waits for it.
+    if (!GetNode().IsActiveSelf()) return;
+    TweenOutAndClose();
 }
 
 void UPOfferUI::OnEvent(const PurchaseCompletePopupClosedEvent& e) {
-    if (_offerVariant && e.ProductId == _offerVariant->GetRealProductID()) CloseUI();
+    if (!_offerVariant || e.ProductId != _offerVariant->GetRealProductID()) return;
+    _whileHidden.Unsubscribe();
+    CloseUI();
 }
 
 }  // namespace Kavro

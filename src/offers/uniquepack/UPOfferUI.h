@@ -67,6 +67,16 @@ private:
     Ref<Node> _rewards{this, "rewards"};
     Ref<Node> _slotTemplate{this, "slotTemplate"};
 
+    // A window hears its events only while it is shown; once a purchase has hidden it, this waits for the end of the
+    // purchase-complete window, or of the offer, to close it.
+    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent>, ISubscriber<OfferFinishedEvent> {
+        explicit WhileHidden(UPOfferUI& window) : Window(window) {}
+        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
+        void OnEvent(const OfferFinishedEvent& e) override { Window.OnEvent(e); }
+        UPOfferUI& Window;
+    };
+
+    WhileHidden _whileHidden{*this};
     InAppPurchaseGameManager* _inappManager = nullptr;
     std::shared_ptr<UPStateData> _upState;
     std::optional<InAppOfferVariant> _offerVariant;
