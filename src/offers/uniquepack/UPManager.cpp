@@ -123,7 +123,9 @@ void UPManager::OnOfferStarted(const std::string& id) {
 void SettleUPSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
     const auto* manager = context.Managers.TryGet<UPManager>();
     const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    if (repository && repository->Config()->CompleteOnSuccess)
+    // A sale that the store delivers at a start, before the bundle is read again, still ends the pack: a unique pack
+    // is not to be sold twice because its configuration was not at hand.
+    if (!repository || repository->Config()->CompleteOnSuccess)
         offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
 }
 
