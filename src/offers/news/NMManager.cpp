@@ -31,9 +31,16 @@ std::string VersionText(const std::optional<Version>& version) {
     return version ? version->ToString() : "";
 }
 
-std::string StoreAppUri() {
+}  // namespace
+
+// The game's page in the device's store.
+namespace ApplicationStoreHelper {
+std::string GetStoreAppUri() {
     return std::string("market://details?id=") + Constants::ApplicationIdentifier;
 }
+}  // namespace ApplicationStoreHelper
+
+namespace {
 
 std::string ReplaceOfferId(std::string_view pattern, const std::string& id) {
     std::string text(pattern);
@@ -108,7 +115,7 @@ void NMModel::OpenStore() {
     } else {
         Send("inboxDirect", {{"news_id", OfferId()}});
     }
-    WebUtils::OpenURL(StoreAppUri());
+    WebUtils::OpenURL(ApplicationStoreHelper::GetStoreAppUri());
 }
 
 bool NMModel::IsOfferActive() const {

@@ -150,18 +150,8 @@ void UPOfferUI::OnRubyBuyClicked() {
     const BuyUPForRubiesCommand command(_offerId, *_offerVariant, model ? model->TypedConfig() : nullptr);
     const auto results = command.CheckPreconditions(Session().CommandProcessor().Context());
 
-    if (std::ranges::find(results, RequirementCheckResult::NotEnoughItems) == results.end()) {
-        const bool lastChance = IsUsingLastChance();
-        const std::string productId = _offerVariant->GetRealProductID();
-        const std::vector<Reward> rewards = _offerVariant->GetRewards();
-        AnalyticsHelper::OnOfferBuy(_offerId, productId, lastChance);
-        AnalyticsHelper::OnOfferPurchased(_offerId, productId, lastChance);
-        GameSession& session = Session();
-        session.CommandProcessor().Execute(command);
-        TweenOutAndClose();
-        UiManager::GetOrCreateUi<PurchaseCompleteUI>(session).Initialize(productId, rewards);
-        return;
-    }
+    if (std::ranges::find(results, RequirementCheckResult::NotEnoughItems) == results.end())
+        return BuyUPForRuby(command);
 
     TweenOutAndHide();
     Analytics().SetVar(AnalyticsVar::BankPopupSource, "need_more_ruby");
@@ -169,6 +159,18 @@ void UPOfferUI::OnRubyBuyClicked() {
                                                           Show();
                                                           TweenIn();
                                                       }}});
+}
+
+void UPOfferUI::BuyUPForRuby(const BuyUPForRubiesCommand& command) {
+    const bool lastChance = IsUsingLastChance();
+    const std::string productId = _offerVariant->GetRealProductID();
+    const std::vector<Reward> rewards = _offerVariant->GetRewards();
+    AnalyticsHelper::OnOfferBuy(_offerId, productId, lastChance);
+    AnalyticsHelper::OnOfferPurchased(_offerId, productId, lastChance);
+    GameSession& session = Session();
+    session.CommandProcessor().Execute(command);
+    TweenOutAndClose();
+    UiManager::GetOrCreateUi<PurchaseCompleteUI>(session).Initialize(productId, rewards);
 }
 
 void UPOfferUI::OnInappBuyClicked(const std::string& productId, const InAppOfferVariant& variant) {

@@ -51,6 +51,7 @@ private:
     void OnCancelClicked();
     void TrySetLastChanceAsUsed();
     void OnRubyBuyClicked();
+    void BuyUPForRuby(const BuyUPForRubiesCommand& command);
     void OnInappBuyClicked(const std::string& productId, const InAppOfferVariant& variant);
     bool IsUsingLastChance() const;
     std::string Key(std::string_view pattern) const;
