@@ -82,7 +82,7 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
         names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
                            "ReturnVisitManager", "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager",
                            "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
-                           "LoadableContentManager", "OfferPackManager", "AllOffersManager",
+                           "LoadableContentManager", "OfferPackManager", "UPManager", "NMManager", "AllOffersManager",
                            "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
                            "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
