@@ -16,8 +16,15 @@ protected:
     static std::filesystem::path SavePath() { return Files::DataFolder() / "PlayerProgress"; }
     static std::filesystem::path LedgerPath() { return Files::DataFolder() / LocalStore::LedgerFileName; }
 
-    // The calendar's pack of the day, once the game has spawned it.
+    // The calendar's pack of the day, once the game has spawned it. The calendar offers packs to a player who has
+    // played some levels: a restored building counts its levels.
     std::string WaitForPack() {
+        BuildingState& building = Progress().Buildings.States.front();
+        building.State = BuildingsEnchantState::Disenchanted;
+        building.LevelNumber = 12;
+        Progress().SavePlayerProgress();
+        game.Quit();
+        Start();
         game.WaitUntil([&] { return !Progress().OffersState.GetActiveOffers<UPStateData>().empty(); }, "a unique pack",
                        30);
         return Progress().OffersState.GetActiveOffers<UPStateData>().front()->Id;

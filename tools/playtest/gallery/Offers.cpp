@@ -17,15 +17,12 @@ std::shared_ptr<UPModel> WaitForPack(GameDriver& game) {
 
 void ShowPackIcon(GameDriver& game) {
     WaitForPack(game);
-    // The pack opens its window by itself; the icon stays when it is closed.
-    game.WaitForWindow("UPOfferUI");
-    game.Tap("UPOfferUI/closeButton");
 }
 
 void ShowPack(GameDriver& game) {
-    ShowPackIcon(game);
+    WaitForPack(game);
     game.Wait(1);
-    GlobalEventManager::Publish(ShowUPClickedEvent{WaitForPack(game)->OfferId()});
+    game.Tap("upIcon/button");
 }
 
 void ShowForcedUpdate(GameDriver& game) {
