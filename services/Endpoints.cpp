@@ -45,6 +45,32 @@ void AnswerJsonError(httplib::Response& response, int status, std::string_view m
     response.set_content("{\"_status\": \"error\", \"_error\": \"" + escaped + "\"}", "application/json");
 }
 
+// The game cuts its four characters out of the digest at the same place.
+constexpr std::size_t SignatureSliceOffset = 8;
+
+std::string SaviourSign(char digit, std::string_view payload) {
+    return digit + Md5Hex(std::string(1, digit).append(payload)).substr(SignatureSliceOffset, 4);
+}
+
+std::optional<std::string> FromBase64(const std::string& text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string bytes(text.size() / 4 * 3, '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (length < 0) return std::nullopt;
+    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
+    bytes.resize(length - padding);
+    return bytes;
+}
+
+std::string ToBase64(const std::string& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()));
+    return text;
+}
+
 std::string Md5Hex(std::string_view bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

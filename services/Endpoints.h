@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ void ServeFile(httplib::Response& response, const std::filesystem::path& root, c
 
 // MD5, as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
+
+// The game's short signature of a payload: the digit, and four hexadecimal digits of the digest of both.
+std::string SaviourSign(char digit, std::string_view payload);
+// Nothing for a text that is not Base64.
+std::optional<std::string> FromBase64(const std::string& text);
+std::string ToBase64(const std::string& bytes);
 
 // A file name as the services publish them: letters, digits, "_", "-" and ".", and never "..".
 bool IsPlainName(std::string_view name);

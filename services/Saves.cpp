@@ -1,7 +1,6 @@
 // The save exchange: the game uploads its whole progress; the service keeps it in the player's slot and answers Ok,
 // or Restore with a copy it was told to hand back, or Error. Requests and replies carry the game's short signatures.
 
-#include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -30,32 +29,6 @@ CREATE TABLE IF NOT EXISTS restores (
 
 enum class SaviourCode { Ok = 0, Restore = 1, Error = 2 };
 
-// The game cuts its four characters out of the digest at the same place.
-constexpr std::size_t SignatureSliceOffset = 8;
-
-std::string Sign(char digit, std::string_view payload) {
-    return digit + Md5Hex(std::string(1, digit).append(payload)).substr(SignatureSliceOffset, 4);
-}
-
-std::optional<std::string> FromBase64(const std::string& text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int length =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (length < 0) return std::nullopt;
-    const std::size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-    bytes.resize(length - padding);
-    return bytes;
-}
-
-std::string ToBase64(const std::string& bytes) {
-    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
-    EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), reinterpret_cast<const unsigned char*>(bytes.data()),
-                    static_cast<int>(bytes.size()));
-    return text;
-}
-
 std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = "") {
     // The digit only varies the digest; it needs no secrecy.
     static std::atomic<unsigned> counter = 0;
@@ -64,7 +37,7 @@ std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = ""
 
     nlohmann::ordered_json reply = {{"saveID", saveId},
                                     {"error", ""},
-                                    {"sign", Sign(digit, payload)},
+                                    {"sign", SaviourSign(digit, payload)},
                                     {"data", data},
                                     {"code", static_cast<int>(code)}};
     return reply.dump();
@@ -106,7 +79,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
         std::string payload;
         for (const auto& [name, value] : signedValues) payload += value;
         payload += request.body;
-        if (signature.size() != 5 || signature != Sign(signature[0], payload))
+        if (signature.size() != 5 || signature != SaviourSign(signature[0], payload))
             throw BadRequest("the signature does not match");
 
         const std::string userId = signedValues["stateID"];

@@ -10,7 +10,7 @@ namespace Kavro::Services {
 
 // The endpoint families, one row each; a feature that brings endpoints adds its row here.
 extern const EndpointFamily ProbeEndpoints, ManifestEndpoints, BundleEndpoints, ContentEndpoints, SaveEndpoints,
-    ChargeEndpoints, CollectorEndpoints;
+    ChargeEndpoints, CollectorEndpoints, ProgressEndpoints;
 
 namespace {
 
@@ -22,6 +22,7 @@ const EndpointFamily* const Families[] = {
     &SaveEndpoints,       // "/saves/saviour"
     &ChargeEndpoints,     // "/saves/charger"
     &CollectorEndpoints,  // "/analytics/...", "/logs/collector"
+    &ProgressEndpoints,   // "/progress", "/billing/leaveMessage"
 };
 
 std::string PercentDecoded(std::string text) {

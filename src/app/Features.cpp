@@ -8,19 +8,21 @@
 #include <stdexcept>
 
 #include "analytics/AnalyticsManager.h"
+#include "app/PlatformSpecificFactoryHelper.h"
+#include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/web/FBJSHelper.h"
 #include "cutscenes/CutsceneManager.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/OldSaveFiles.h"
 #include "match3/screens/common/PlugIntoTown.h"
 #include "platform/base/Reset.h"
+#include "platform/web/LocalWebPage.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/levels/LevelsManager.h"
 #include "progress/levels/M3WinsManager.h"
-#include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/purchases/PurchaseFlow.h"
-#include "social/account/MobileFacebookManager.h"
 #include "social/profile/AvatarsManager.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
@@ -39,8 +41,9 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 5> LiveFeatures = {ContentDelivery, LegacySync, Offers, UniquePackOffer,
-                                                                   NewsMessages};
+constexpr std::array<FeatureRegistration (*)(), 6> LiveFeatures = {RegisterContentDelivery, RegisterLegacySync,
+                                                                   RegisterClans,           RegisterOffers,
+                                                                   RegisterUniquePack,      RegisterNewsMessages};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;
@@ -104,9 +107,15 @@ constexpr std::string_view ManagerOrder[] = {
     "TownCacheManager",
 };
 
+// Local, or on the web build remote.
+void CreateProgressSaveManager(GameSession& session) {
+    if (!session.Managers.Has<IPlayerProgressSaveManager>())
+        session.Managers.Add(PlatformSpecificFactoryHelper::CreatePlayerProgressSaveManager(session));
+}
+
 std::vector<ManagerRow> GameManagers() {
     return {
-        ManagerRow::Of<PlayerProgressSaveLocalManager, IPlayerProgressSaveManager>("IPlayerProgressSaveManager"),
+        {"IPlayerProgressSaveManager", &typeid(IPlayerProgressSaveManager), {}, CreateProgressSaveManager},
         ManagerRow::Of<InAppPurchaseGameManager>("InAppPurchaseGameManager"),
         ManagerRow::Of<ReturnVisitManager>("ReturnVisitManager"),
         ManagerRow::Of<SessionsManager>("SessionsManager"),
@@ -139,13 +148,18 @@ void ShareStateHandlers(GameSession&) {
     GameStateBase::Hooks().SharedHandlers = {MakeHandlers<CommonStateHandlers>, MakeHandlers<PurchaseFlow>};
 }
 
+// The web build has its player from the page, which is the desktop's stand-in unless a test has given its own.
 void CreateSocialNetwork(GameSession& session) {
-    ManagerRow::Of<MobileFacebookManager, IFacebookManager>("IFacebookManager").Make(session);
+    if (Constants::CurrentPlatformIsFacebook() && !FBJSHelper::HasPage())
+        FBJSHelper::SetPage(std::make_unique<LocalWebPage>());
+    if (!session.Managers.Has<IFacebookManager>())
+        session.Managers.Add(PlatformSpecificFactoryHelper::CreateFacebookManager(session));
     AnalyticsManager::Instance().SetSocialNetwork(session.Managers.TryGet<IAnalyticsSocialNetwork>());
 }
 
-// A player who was logged in before is logged in again, unnoticed.
+// A player who was logged in before is logged in again, unnoticed. The web build's own state logs in.
 void StartSocialNetwork(GameSession& session) {
+    if (Constants::CurrentPlatformIsFacebook()) return;
     auto& account = session.Managers.Get<IFacebookManager>();
     account.Initialize({&account, [&account](bool) {
                             if (account.IsAuthenticated()) account.LoginAndLoadUserData(false);

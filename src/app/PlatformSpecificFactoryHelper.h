@@ -1,55 +1,70 @@
-// The links of the start-up chain at which the builds differ, and what each build makes there. The chain's table
-// (StartupChain.cpp) names each build's states beside these. Only the installed game's states are built: a creator
-// that the web build would need says so.
+// The links of the start-up chain at which the builds differ, and what each build makes there, and the managers that
+// differ. The chain's table (StartupChain.cpp) names each build's states beside these.
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 
 #include "app/StartupChain.h"
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
 #include "app/startup/TownEntryStates.h"
+#include "app/startup/WebStates.h"
+#include "progress/save/PlayerProgressSaveLocalManager.h"
+#include "server/progress/PlayerProgressSaveRemoteManager.h"
+#include "social/account/MobileFacebookManager.h"
+#include "social/account/WebFacebookManager.h"
 
 namespace Kavro::PlatformSpecificFactoryHelper {
 
 using State = std::shared_ptr<GameStateBase>;
 
-[[noreturn]] inline void ThrowNotBuilt(const char* state) {
-    throw std::logic_error(std::string("The web build's ") + state + " is not built");
+inline bool CurrentPlatformIsFacebook() {
+    return StartupChain::CurrentBuild() == Build::Web;
 }
 
 inline State CreateGameDataLoadingState(GameSession& session) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("ResourcesGameDataLoadingState");
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesGameDataLoadingState>(session);
     return std::make_shared<ThreadedLoadResourcesState>(session);
 }
 
 inline State CreatePlayerProgressLoadingState(GameSession& session) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("RemotePlayerProgressLoadingState");
+    if (CurrentPlatformIsFacebook()) return std::make_shared<RemotePlayerProgressLoadingState>(session);
     return std::make_shared<LocalPlayerProgressLoadingState>(session);
 }
 
 // The installed game has its texts from the threads already, and only chooses their language.
 inline State CreateLocalesLoadingState(GameSession& session) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("ResourcesLocalesLoadingState");
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLocalesLoadingState>(session);
     return std::make_shared<SetLanguageState>(session);
 }
 
 // Null where the levels came with the design data, as they do in the installed game: the chain passes on.
-inline State CreateLevelsLoadingState(GameSession&) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("ResourcesLevelsLoadingState");
+inline State CreateLevelsLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
     return nullptr;
 }
 
 inline State CreateFacebookInitState(GameSession& session) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("WebGLInitFacebookState");
+    if (CurrentPlatformIsFacebook()) return std::make_shared<WebGLInitFacebookState>(session);
     return std::make_shared<InitFacebookState>(session);
 }
 
 // The town loader hands the film the town's state, which it has made already.
 inline std::shared_ptr<BaseIntroVideoState> CreateIntroVideoState(GameSession& session, State townState) {
-    if (StartupChain::CurrentBuild() == Build::Web) ThrowNotBuilt("HtmlIntroVideoState");
+    if (CurrentPlatformIsFacebook()) return std::make_shared<HtmlIntroVideoState>(session, std::move(townState));
     return std::make_shared<InternalIntroVideoState>(session, std::move(townState));
+}
+
+// The web build keeps the progress on the remote progress store.
+inline std::unique_ptr<IPlayerProgressSaveManager> CreatePlayerProgressSaveManager(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_unique<PlayerProgressSaveRemoteManager>(session);
+    return std::make_unique<PlayerProgressSaveLocalManager>(session);
+}
+
+// The web build has its player from the page.
+inline std::unique_ptr<IFacebookManager> CreateFacebookManager(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_unique<WebFacebookManager>(session);
+    return std::make_unique<MobileFacebookManager>(session);
 }
 
 }  // namespace Kavro::PlatformSpecificFactoryHelper

@@ -13,6 +13,7 @@
 #include "app/startup/LaterStates.h"
 #include "app/startup/LoadingStates.h"
 #include "app/startup/TownEntryStates.h"
+#include "app/startup/WebStates.h"
 #include "core/Constants.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/states/FSM.h"
@@ -32,7 +33,7 @@ std::shared_ptr<GameStateBase> Make(GameSession& session) {
 }
 
 // A row is a link of the chain or a moment. A link names its state on each build: empty where that build skips it,
-// several where that build passes through several states (the web build has none of its own states yet). Where the
+// several where that build passes through several states. Where the
 // builds differ, the platform factory makes the state, and may make none, for a link that the build passes by. A moment
 // runs when the chain enters the next link's state, after the last one has left, and before the new one's own entry:
 // its steps are the rows of Features.cpp and of the features' registrations.
@@ -60,8 +61,8 @@ constexpr Row Chain[] = {
     StateRow("GDPRAcceptState", "GDPRAcceptState", Make<GDPRAcceptState>),
     StateRow("AnalyticsInitState", "AnalyticsInitState", Make<AnalyticsInitState>),
     // Design data, texts, levels and the save's preload; on the web one after another, and the sounds after them.
-    StateRow("ThreadedLoadResourcesState", "ResourcesGameDataLoadingState InitializeSoundsState",
-             Factory::CreateGameDataLoadingState),
+    StateRow("ThreadedLoadResourcesState", "ResourcesGameDataLoadingState", Factory::CreateGameDataLoadingState),
+    StateRow("", "InitializeSoundsState", Make<InitializeSoundsState>),
     // On its way out the session gets its managers and the save is migrated.
     StateRow("LocalPlayerProgressLoadingState", "RemotePlayerProgressLoadingState",
              Factory::CreatePlayerProgressLoadingState),

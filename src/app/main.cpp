@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/GameHolder.h"
+#include "core/Constants.h"
 #include "platform/base/Reset.h"
 #include "platform/device/Device.h"
 #include "platform/storage/Files.h"
@@ -46,18 +47,21 @@ int main(int argc, char** argv) {
     using namespace Kavro;
 
     DesktopWindow::Options options{.title = Title, .icon = "loading/icon"};
-    std::string dataFolder, size;
+    std::string dataFolder, size, platform = Constants::SN_Android;
 
     CLI::App app("Harrowmire: a match-3 game with a town to restore.");
     app.add_option("--data-dir", dataFolder, "The folder for the saved game and the settings");
     app.add_option("--size", size, "The window's size, as in 640x960")->check([&](const std::string& text) {
         return ParseSize(text, options) ? "" : "expected WIDTHxHEIGHT";
     });
+    app.add_option("--platform", platform, "\"fb\" plays the web build, against the desktop's stand-in for its page")
+        ->check(CLI::IsMember({Constants::SN_Android, Constants::SN_Facebook}));
     CLI11_PARSE(app, argc, argv);
 
     int status = 1;
     Guarded([&] {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
+        Constants::SetCurrentPlatformType(platform);
         status = Play(options);
     });
     return status;

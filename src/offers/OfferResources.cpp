@@ -9,6 +9,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
+#include "platform/audio/Audio.h"
 #include "platform/storage/Resources.h"
 #include "server/bundles/BundleLoaders.h"
 #include "server/manifest/ManifestManager.h"
@@ -172,18 +173,49 @@ Node& GetPrefabInstance(GameSession& session, const std::string& bundleId, std::
     return prefab.Instantiate();
 }
 
-Sprite GetIconSprite(GameSession& session, const std::string& bundleId, std::string_view iconName) {
-    // A loaded bundle is mounted over the shipped files, so its picture is found by its path inside the bundle.
-    if (BaseBundleLoader* loader = LoadedBundle(session, bundleId); loader && loader->Source()) {
-        const std::string name = FileName(iconName);
-        for (const std::string& path : loader->Source()->List()) {
-            const std::string file = FileName(path);
-            if (file.substr(0, file.find_last_of('.')) != name) continue;
-            const auto dot = path.find_last_of('.');
-            if (Sprite sprite = Sprite::Find(path.substr(0, dot))) return sprite;
-        }
+namespace {
+
+// A loaded bundle is mounted over the shipped files, so its picture is found by its path inside the bundle.
+Sprite BundleSprite(GameSession& session, const std::string& bundleId, std::string_view pictureName) {
+    BaseBundleLoader* loader = LoadedBundle(session, bundleId);
+    if (!loader || !loader->Source()) return {};
+    const std::string name = FileName(pictureName);
+    for (const std::string& path : loader->Source()->List()) {
+        const std::string file = FileName(path);
+        if (file.substr(0, file.find_last_of('.')) != name) continue;
+        if (Sprite sprite = Sprite::Find(path.substr(0, path.find_last_of('.')))) return sprite;
     }
+    return {};
+}
+
+}  // namespace
+
+Sprite GetIconSprite(GameSession& session, const std::string& bundleId, std::string_view iconName) {
+    if (Sprite sprite = BundleSprite(session, bundleId, iconName)) return sprite;
     return ResourcesHelper::LoadSprite(iconName, Constants::IconsAtlasPath);
+}
+
+std::shared_ptr<const AudioClip> GetAudioClipAsset(GameSession& session, const std::string& bundleId,
+                                                   std::string_view fileName) {
+    std::optional<std::string> bytes = GetAsset(session, bundleId, fileName);
+    return bytes ? std::make_shared<const AudioClip>(FileName(fileName), std::move(*bytes)) : nullptr;
+}
+
+Template GetCutsceneStatusEffect(GameSession& session, const std::string& bundleId, std::string_view fileName) {
+    return GetUiPrefabFromBundle(session, bundleId, fileName);
+}
+
+Sprite GetCutsceneBackgroungImageSprite(GameSession& session, const std::string& bundleId, std::string_view fileName) {
+    return BundleSprite(session, bundleId, fileName);
+}
+
+Sprite GetCutsceneScreenImageSprite(GameSession& session, const std::string& bundleId, std::string_view fileName) {
+    return BundleSprite(session, bundleId, fileName);
+}
+
+std::optional<std::string> GetCutsceneSkeletonDataAsset(GameSession& session, const std::string& bundleId,
+                                                        std::string_view skeleton) {
+    return GetAssetSafe(session, bundleId, skeleton);
 }
 
 }  // namespace OfferResources

@@ -18,6 +18,7 @@
 namespace Kavro {
 
 class BaseBundleLoader;
+class AudioClip;
 class GameSession;
 class JsonFields;
 
@@ -115,6 +116,17 @@ std::optional<std::string> GetSoundsConfigTextAsset(GameSession& session, const 
                                                     std::string_view fileName);
 std::optional<std::string> GetCutsceneDataTextAsset(GameSession& session, const std::string& bundleId,
                                                     std::string_view fileName);
+
+/// A sound of the bundle; null when the bundle is not loaded or lacks it.
+std::shared_ptr<const AudioClip> GetAudioClipAsset(GameSession& session, const std::string& bundleId,
+                                                   std::string_view fileName);
+/// The cutscene material of a bundle. Each is empty (or null) when the bundle is not loaded or lacks it.
+Template GetCutsceneStatusEffect(GameSession& session, const std::string& bundleId, std::string_view fileName);
+Sprite GetCutsceneBackgroungImageSprite(GameSession& session, const std::string& bundleId, std::string_view fileName);
+Sprite GetCutsceneScreenImageSprite(GameSession& session, const std::string& bundleId, std::string_view fileName);
+/// The skeletal figure's data, when the bundle has it.
+std::optional<std::string> GetCutsceneSkeletonDataAsset(GameSession& session, const std::string& bundleId,
+                                                        std::string_view skeleton);
 
 /// An object template of the bundle; empty when the bundle is not loaded.
 Template GetUiPrefabFromBundle(GameSession& session, const std::string& bundleId, std::string_view prefabName);

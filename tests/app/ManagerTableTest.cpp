@@ -7,6 +7,7 @@
 #include "app/Features.h"
 #include "gamedata/ShippedGameData.h"
 #include "progress/levels/LevelsManager.h"
+#include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "social/account/MobileFacebookManager.h"
 #include "support/TestEnvironment.h"
@@ -23,6 +24,7 @@ using testing::IsEmpty;
 struct BareSession {
     BareSession() {
         UiManager::Initilize();
+        GameServer::Instance().Initialize(ServerDataType::Production);
         session.GameData = ShippedGameData();
         session.SetPlayerProgress(std::make_unique<PlayerProgress>("u7"));
         session.SetCommandProcessor();
@@ -80,10 +82,10 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
 
     EXPECT_THAT(
         names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
-                           "ReturnVisitManager", "SessionsManager", "UIDecorator", "CollectionsManager", "QuestManager",
-                           "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
-                           "LoadableContentManager", "OfferPackManager", "UPManager", "NMManager", "AllOffersManager",
-                           "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
+                           "ReturnVisitManager", "SessionsManager", "UIDecorator", "CollectionsManager", "ClansManager",
+                           "QuestManager", "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager",
+                           "ManifestManager", "LoadableContentManager", "OfferPackManager", "UPManager", "NMManager",
+                           "AllOffersManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
                            "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 

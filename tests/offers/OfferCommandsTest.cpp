@@ -6,6 +6,7 @@
 #include "core/managers/ManagersHub.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
+#include "offers/OfferLevelChecks.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/commands/CommandProcessor.h"
@@ -211,6 +212,25 @@ TEST_F(OfferCommands, AnOfferFinishedExactlyAtTheBoundStillCountsAsActiveInThePe
     EXPECT_EQ(RC::NoOfferWasActiveDuringPeriodSec<ScratchOffer>(_progress, 60), Result::OfferWasActiveDuringPeriod);
     Skip(1);
     EXPECT_EQ(RC::NoOfferWasActiveDuringPeriodSec<ScratchOffer>(_progress, 60), Result::Ok);
+}
+
+TEST_F(OfferCommands, FindsStatesByTheManifestsNameOfTheirKind) {
+    EXPECT_THAT(_progress.OffersState.GetOffersByType("regular_offer"), IsEmpty());
+    EXPECT_THAT([&] { _progress.OffersState.GetOffersByType("lantern_offer"); },
+                ThrowsMessage<std::logic_error>(StrEq("Unknown offer type 'lantern_offer'")));
+}
+
+// A level that lets one kind of offer act in it.
+class LanternLevel : public Match3::SandboxM3Context {
+public:
+    LanternLevel() : SandboxM3Context(Kavro::LevelInfo(1, "saga", 1), {}, nullptr, 1, 1) {}
+    bool IsOfferActiveInMatch3Context(OfferType type) const override { return type == OfferType::LO; }
+};
+
+TEST_F(OfferCommands, AnOfferActsInALevelOnlyWhereTheLevelLetsItsKind) {
+    const LanternLevel level;
+    EXPECT_EQ(RC::CheckOfferActiveInMatch3Context(level, OfferType::LO), Result::Ok);
+    EXPECT_EQ(RC::CheckOfferActiveInMatch3Context(level, OfferType::CO), Result::OfferIsNotValidInMatch3Context);
 }
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "gamedata/ShippedGameData.h"
 #include "offers/AllOffersManager.h"
 #include "offers/BaseOfferManager.h"
+#include "offers/OfferSales.h"
 #include "platform/base/Log.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Zip.h"
 #include "progress/checks/OfferChecks.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "shop/purchases/PurchaseCommands.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
@@ -248,6 +250,25 @@ TEST_F(OfferManager, AnEntryTurnedInactiveFinishesItsOfferAndOneThatLeftKeepsIts
     EXPECT_THAT(ModelIds(), ElementsAre("other"));
     EXPECT_TRUE(_manager->GetRepository("other", true));
     EXPECT_TRUE(manifest.GetLoadableEntryByBundleId("other")) << "the saved entry is put back";
+}
+
+TEST_F(OfferManager, ASaleThatTheOfferReferredEndsItOnceWhenItsConfigSaysSo) {
+    ShopHooks::Instance().SaleHandlers = {OfferSales::FinishOnSuccess<ScratchManager>("ScratchState")};
+    _good.SetReply({Bundle(R"({"ProductId": "rubies_handful", "CompleteOnSuccess": true})")});
+    _noProduct.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
+    LoadManifest({Entry("good", _good), Entry("keeps", _noProduct)});
+    _manager->Tick();
+    ASSERT_THAT(ModelIds(), ElementsAre("good", "keeps"));
+
+    CommandProcessor& processor = _session.CommandProcessor();
+    for (const char* offer : {"good", "keeps"}) {
+        ASSERT_TRUE(processor.TryExecute(AddInAppProductReferrerCommand("rubies_handful", offer)));
+        ASSERT_TRUE(processor.TryExecute(ProcessInAppReferrersCommand("rubies_handful")));
+    }
+    EXPECT_EQ(_session.PlayerProgress().OffersState.FindOffer("good")->FinishReason, OfferFinishReason::Success);
+    EXPECT_TRUE(_session.PlayerProgress().OffersState.FindOffer("keeps")->IsActive());
+    EXPECT_FALSE(processor.TryExecute(ProcessInAppReferrersCommand("rubies_handful"))) << "the referrer is used up";
+    EXPECT_THAT(ModelIds(), ElementsAre("keeps"));
 }
 
 TEST_F(OfferManager, WithoutItsSetUpAManagerRefusesToReadTheManifest) {

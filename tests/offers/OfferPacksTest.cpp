@@ -90,5 +90,20 @@ TEST_F(OfferPacks, APackEndsWhenItsTimeIsUpAndASaveThatHoldsItLoads) {
     EXPECT_EQ(pack->FinishReason, OfferFinishReason::Expired);
 }
 
+TEST_F(OfferPacks, ASaveFromBeforePacksHadEntriesGivesEachTheDurationOfItsTemplate) {
+    const auto known = std::make_shared<OPStateData>("welcome_pack", ManifestEntry());
+    const auto retired = std::make_shared<OPStateData>("retired_pack", ManifestEntry());
+    Offers().AddOffer(known, false);
+    Offers().AddOffer(retired, false);
+    retired->Finish(OfferFinishReason::Applied, 0);
+
+    OPStateData::MigrateManifests(_session.CommandProcessor().Context());
+    EXPECT_EQ(known->Manifest.Type(), "offer_pack");
+    EXPECT_EQ(known->Manifest.DistributionType(), "float");
+    EXPECT_EQ(known->Manifest.Duration(), 3600);
+    EXPECT_EQ(retired->Manifest.Duration(), 0);
+    EXPECT_THAT(Offers().GetOffersByType<OPStateData>(), SizeIs(2));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -100,6 +100,9 @@ bool CampaignBot::AnswerWindow(const std::string& window) {
     if (window == "DontGiveUpUI" && OneIn(2)) return TryTap("DontGiveUpUI/closeButton");
     if (window == "SettingsUI") return AnswerSidePanel();
     if (window == "CutsceneUI" && OneIn(20) && TryTap("skipButton")) return true;
+    // The web build's intro film starts from a press, and the page shows it over the game.
+    if (window == "GameLoadingUI") return TryTap("GameLoadingUI/playButton");
+    if (window == "HtmlIntroVideoUI") return OneIn(20) && TryTap("skipButton");
     // An offer's window: now and then the player buys, and pays in the store's sheet.
     if (window.ends_with("OfferUI")) {
         if (TryTap("payButton")) return true;

@@ -8,6 +8,7 @@
 #include "playtest/Campaign.h"
 #include "playtest/CampaignDays.h"
 #include "playtest/GameDriver.h"
+#include "playtest/PlatformOption.h"
 #include "playtest/Verbs.h"
 
 namespace Kavro {
@@ -48,6 +49,7 @@ int RunCampaign(int argc, char** argv) {
     std::string dataFolder, shotsFolder;
     CampaignOptions options;
     bool isLandscape = false;
+    std::string platform;
     int days = 0;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
@@ -57,7 +59,9 @@ int RunCampaign(int argc, char** argv) {
     app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
     app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
     app.add_option("--days", days, "Come back every day for so many days, a few sittings a day");
+    AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
+    Constants::SetCurrentPlatformType(platform);
 
     if (isLandscape) Screen::Resize(Screen::Height(), Screen::Width());
 

@@ -153,7 +153,8 @@ void GameDriver::Boot(const BootOptions& options) {
     Launch();
     if (IsOpen("StartupNoticeUI")) Tap("okButton");
 
-    WaitForState("InitialLegacySyncState");
+    // The web build has no legacy sync, and passes straight on to the town's loader.
+    WaitForState(Constants::CurrentPlatformIsFacebook() ? "InitialTownLoaderState" : "InitialLegacySyncState");
     if (options.SkipTutorials) CompleteTutorials(Session());
     if (options.Prepare) options.Prepare(Session());
     Session().PlayerProgress().SavePlayerProgress();

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "GameDriver.h"
+#include "PlatformOption.h"
 #include "Verbs.h"
 #include "core/utils/EnumUtils.h"
 #include "core/utils/Strings.h"
@@ -59,14 +60,16 @@ void RunLine(GameDriver& game, Arguments words) {
 }
 
 int RunScriptVerb(int argc, char** argv) {
-    std::string file, dataFolder;
+    std::string file, dataFolder, platform;
     bool inTown = false;
 
     CLI::App app("Starts the game and follows a script.");
     app.add_option("file", file, "The script, or - for standard input")->required();
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files; a temporary folder when left out");
     app.add_flag("--town", inTown, "Begin in the town, past the terms, the intro and the tutorials");
+    AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
+    Constants::SetCurrentPlatformType(platform);
 
     std::ifstream script(file);
     if (file != "-" && !script) throw std::runtime_error("Can't open " + file);

@@ -8,7 +8,7 @@
 
 namespace Kavro {
 
-FeatureRegistration ContentDelivery() {
+FeatureRegistration RegisterContentDelivery() {
     FeatureRegistration feature{.Name = "content delivery"};
     feature.Managers = {
         ManagerRow::Of<ManifestManager>("ManifestManager"),

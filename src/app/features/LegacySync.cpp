@@ -3,7 +3,7 @@
 
 namespace Kavro {
 
-FeatureRegistration LegacySync() {
+FeatureRegistration RegisterLegacySync() {
     FeatureRegistration feature{.Name = "legacy sync"};
     feature.Managers = {ManagerRow::Of<LegacySyncManager, IPendingSyncData>("LegacySyncManager")};
     feature.MomentSteps = {

@@ -6,14 +6,16 @@
 namespace Kavro {
 
 // The manifest, the bundles, the downloads of design data, levels and texts, and the save-and-restore exchange.
-FeatureRegistration ContentDelivery();
+FeatureRegistration RegisterContentDelivery();
 // The older client's save, converted once, and the exchange of progress with its server.
-FeatureRegistration LegacySync();
+FeatureRegistration RegisterLegacySync();
+// The player's clan profile, the clan operations, the push channel and the clan chat.
+FeatureRegistration RegisterClans();
 // The framework of the timed offers: the offer packs, and the question which offers can give an item.
-FeatureRegistration Offers();
+FeatureRegistration RegisterOffers();
 // The unique pack: one pack of rewards for a limited time, the variant chosen by what the player spends.
-FeatureRegistration UniquePackOffer();
+FeatureRegistration RegisterUniquePack();
 // The news inbox's messages, with their rewards, links and update requests.
-FeatureRegistration NewsMessages();
+FeatureRegistration RegisterNewsMessages();
 
 }  // namespace Kavro

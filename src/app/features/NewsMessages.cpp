@@ -3,7 +3,7 @@
 
 namespace Kavro {
 
-FeatureRegistration NewsMessages() {
+FeatureRegistration RegisterNewsMessages() {
     FeatureRegistration feature{.Name = "news messages"};
     feature.Managers = {ManagerRow::Of<NMManager>("NMManager", {"ManifestManager", "LoadableContentManager"})};
     return feature;

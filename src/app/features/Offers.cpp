@@ -29,7 +29,7 @@ ItemSource OffersWithReward() {
 
 }  // namespace
 
-FeatureRegistration Offers() {
+FeatureRegistration RegisterOffers() {
     FeatureRegistration feature{.Name = "offers"};
     feature.Managers = {
         ManagerRow::Of<OfferPackManager>("OfferPackManager", {"ManifestManager", "LoadableContentManager"}),
@@ -42,6 +42,7 @@ FeatureRegistration Offers() {
              ItemSources::Add(OffersWithReward());
          }},
     };
+    feature.MigrationSteps = {{Version(45, 364, 3), 1, "offer packs", OPStateData::MigrateManifests}};
     return feature;
 }
 

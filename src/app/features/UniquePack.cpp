@@ -4,7 +4,7 @@
 
 namespace Kavro {
 
-FeatureRegistration UniquePackOffer() {
+FeatureRegistration RegisterUniquePack() {
     FeatureRegistration feature{.Name = "unique pack offer"};
     feature.Managers = {ManagerRow::Of<UPManager>("UPManager", {"ManifestManager", "LoadableContentManager"})};
     feature.TownIcons = {{OfferType::UP, [](GameSession& session, TownOffersPanel& panel) {

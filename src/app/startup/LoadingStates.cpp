@@ -6,6 +6,7 @@
 #include "core/device/DebugInfoData.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
+#include "core/scheduling/ThreadHelper.h"
 #include "core/sound/SoundManager.h"
 #include "core/sound/Themes.h"
 #include "core/utils/CommonUtils.h"
@@ -48,6 +49,8 @@ LocalesData LoadLocales() {
     return *Usable(LocaleManager::ParseLocales(shippedText), Constants::EmbeddedLocalesFileName);
 }
 
+}  // namespace
+
 void InitializeSounds(const GameData& gameData) {
     SoundManager& sounds = SoundManager::Instance();
 
@@ -81,6 +84,8 @@ void CollectDebugInfo(const TemplatesData& templates) {
         fmt::format("gameDataNeedsClient: {}\ngameDataVersion: {}",
                     templates.GetGameSetting(GameSettingId::MinClientVersion), version.ToLocalTime().ToString());
 }
+
+namespace {
 
 // Whether the result is there to be taken.
 template <class T>
@@ -238,7 +243,8 @@ void BasePlayerProgressLoadingState::OnExit() {
     CommandProcessor& commands = _gameSession.CommandProcessor();
 
     ApplySoundSettings(progress.SettingsState);
-    GameLoadingUI::ReportProgress(Constants::PP_Progress_End_Threaded);
+    GameLoadingUI::ReportProgress(ThreadHelper::IsThreadingSupported() ? Constants::PP_Progress_End_Threaded
+                                                                       : Constants::PP_Progress_End);
     _gameSession.InitializeManagers();
 
     if (_isNewPlayerProgress) {

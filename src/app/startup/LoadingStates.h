@@ -11,9 +11,14 @@
 
 namespace Kavro {
 
+class GameData;
 class Match3LevelsData;
 class PlayerProgress;
 class TemplatesData;
+
+// Shared by the loading states of both builds.
+void InitializeSounds(const GameData& gameData);
+void CollectDebugInfo(const TemplatesData& templates);
 
 // Worker threads only read and parse; the main thread hands their results to the session. They are waited for when
 // the state is freed.

@@ -1,9 +1,11 @@
 #include "core/network/NetUtils.h"
 
+#include "core/Constants.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "core/utils/Strings.h"
+#include "core/web/FBJSHelper.h"
 #include "platform/base/Callback.h"
 #include "platform/device/Device.h"
 #include "platform/network/Http.h"
@@ -40,8 +42,21 @@ void NetUtils::CheckInternetAvailable(const Owner* owner, std::function<void(boo
                });
 }
 
+// The web build's page opens links. The address goes into a script, so whatever could end its text there is escaped,
+// as an address may escape it.
 void WebUtils::OpenURL(std::string_view url) {
-    Device::OpenLink(url);
+    if (!Constants::CurrentPlatformIsFacebook()) {
+        Device::OpenLink(url);
+        return;
+    }
+
+    std::string quoted;
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool isSafe = byte > 0x20 && byte < 0x7f && c != '\'' && c != '"' && c != '\\' && c != '<' && c != '>';
+        quoted += isSafe ? std::string(1, c) : fmt::format("%{:02X}", byte);
+    }
+    FBJSHelper::JSEval("window.open('" + quoted + "', '_blank');");
 }
 
 void WebUtils::GetStringAsync(const Owner* owner, std::string url, TextCallback done) {

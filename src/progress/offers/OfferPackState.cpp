@@ -1,6 +1,11 @@
 #include "progress/offers/OfferPackState.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "core/json/JsonTypes.h"
+#include "core/log/GameLogger.h"
 #include "gamedata/GameData.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
@@ -20,6 +25,23 @@ RequirementParameters WithOfferId(const std::string& id) {
 
 ManifestEntry OPStateData::MakeEntry(std::int64_t durationSec) {
     return ManifestEntry(ManifestEntry::FLOAT, 0, 0, static_cast<int>(durationSec));
+}
+
+void OPStateData::MigrateManifests(const CommandContext& context) {
+    OffersState& offers = context.Progress.OffersState;
+    for (const auto& pack : offers.GetOffersByType<OPStateData>()) {
+        try {
+            const auto& templates = context.GameData.Templates().GetAllOfferPackTemplates();
+            const auto found = std::ranges::find(templates, pack->Id, &OfferPackTemplate::Id);
+            const auto duration = static_cast<int>(found == templates.end() ? 0 : found->DurationSec);
+            pack->SetManifest(ManifestEntry(pack->Id, "offer_pack", "no_url_available", "float", duration));
+            GameLogger::Log("[v.<45.364.3] Progress: " + pack->Id, LogTag::Migrate);
+        } catch (const std::exception& error) {
+            offers.RemoveOffer(pack);
+            GameLogger::LogError(fmt::format("[v.<45.364.3] failed! OP dd: {} Exception : {}", pack->Id, error.what()),
+                                 LogTag::Migrate);
+        }
+    }
 }
 
 Preconditions SpawnOPCommand::GetPreconditionFuncs(const CommandContext& context) const {

@@ -17,6 +17,10 @@ public:
 
     /// The entry of a pack that runs `durationSec` from its start.
     static ManifestEntry MakeEntry(std::int64_t durationSec);
+
+    /// For saves of the version that kept packs without an entry: each pack gets one of its template's duration. A
+    /// pack for which that fails is dropped.
+    static void MigrateManifests(const CommandContext& context);
 };
 
 struct OfferPackTemplate;

@@ -1,7 +1,12 @@
 #include "progress/offers/OffersState.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "core/json/JsonFields.h"
+#include "core/json/JsonTypes.h"
 #include "core/log/GameLogger.h"
+#include "gamedata/levels/LevelInfo.h"
 #include "progress/offers/OfferStateBase.h"
 
 namespace Kavro {
@@ -9,6 +14,12 @@ namespace Kavro {
 void SEProgressData::Describe(JsonFields& fields) {
     fields.Add("SEId", SEId);
     fields.Add("Progress", Progress);
+}
+
+void LevelAttemptsInfo::Describe(JsonFields& fields) {
+    fields.Add("Level", Level);
+    fields.Add("Attempts", Attempts);
+    fields.Add("LastSeenState", LastSeenState);
 }
 
 OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {
@@ -32,6 +43,18 @@ std::vector<OffersState::Offer> OffersState::FindOffers(
 std::vector<OffersState::Offer> OffersState::ActiveOffers(std::optional<std::string_view> withId) const {
     return FindOffers(
         [&](const OfferStateBase& offer) { return offer.IsActive() && (!withId || offer.Id == *withId); });
+}
+
+std::vector<OffersState::Offer> OffersState::GetOffersByType(std::string_view type) const {
+    // The saved class of each kind's state, by the manifest's name of the kind.
+    static constexpr std::pair<std::string_view, std::string_view> classes[] = {
+        {"segmented_offer", "SOStateData"},   {"black_friday", "BFStateData"},  {"pioneer_offer", "POStateData"},
+        {"regular_offer", "ROStateData"},     {"casket_offer", "MCOStateData"}, {"train_offer", "TROStateData"},
+        {"unique_pack_offer", "UPStateData"}, {"news_message", "NMStateData"},
+    };
+    const auto found = std::ranges::find(classes, type, &std::pair<std::string_view, std::string_view>::first);
+    if (found == std::end(classes)) throw std::logic_error("Unknown offer type '" + std::string(type) + "'");
+    return FindOffers([&](const OfferStateBase& offer) { return JsonTypes::IsNamed(typeid(offer), found->second); });
 }
 
 void OffersState::AddOffer(const Offer& offerState, bool spawnState) {

@@ -9,10 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Enum.h"
+
 namespace Kavro {
 
 class JsonFields;
 class OfferStateBase;
+struct LevelInfo;
 
 /// The most levels ever completed in one special event.
 struct SEProgressData {
@@ -22,6 +25,18 @@ struct SEProgressData {
 
     std::string SEId;
     int Progress = 0;
+};
+
+/// The last reward grade that a level's briefing showed.
+KAVRO_ENUM(BriefRewardState, None, Gold, Silver, Bronze, Wooden)
+
+/// How often the player tried one level of a medal tournament.
+struct LevelAttemptsInfo {
+    void Describe(JsonFields& fields);
+
+    std::shared_ptr<LevelInfo> Level;
+    int Attempts = 0;
+    BriefRewardState LastSeenState = BriefRewardState::None;
 };
 
 /// A finished state and an active one may share an id. Every search goes in the order of adding.
@@ -54,6 +69,10 @@ public:
     std::vector<std::shared_ptr<T>> GetActiveOffers() const {
         return OfKind<T>(ActiveOffers(std::nullopt));
     }
+
+    /// Every state of the kind of a manifest entry type ("regular_offer"...), whatever its status. Throws for a type
+    /// that has no state class of its own here.
+    std::vector<Offer> GetOffersByType(std::string_view type) const;
 
     /// Refused, with an error, while an active state has the same id.
     void AddOffer(const Offer& offerState, bool spawnState);

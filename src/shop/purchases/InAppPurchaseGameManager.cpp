@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analytics/logs/RedashLogger.h"
+#include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/log/GameLogger.h"
 #include "core/text/UILocalizedTextData.h"
@@ -10,6 +11,7 @@
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/PurchaseCommands.h"
+#include "shop/store/InAppManagerWebFacebook.h"
 #include "ui/texts/TextId.h"
 
 namespace Kavro {
@@ -45,11 +47,17 @@ const char* Explain(InitializationFailureReason reason) {
     return nullptr;
 }
 
+// The web build pays in the page's dialog.
+std::unique_ptr<IIAPPurchaseManager> MakeStoreLayer() {
+    if (Constants::CurrentPlatformIsFacebook()) return std::make_unique<InAppManagerWebFacebook>();
+    return std::make_unique<InAppManager>(std::make_unique<LocalStore>());
+}
+
 }  // namespace
 
 InAppPurchaseGameManager::InAppPurchaseGameManager(GameSession& session)
     : _session(session),
-      _inAppManager(std::make_unique<InAppManager>(std::make_unique<LocalStore>())),
+      _inAppManager(MakeStoreLayer()),
       _gameIAPCatalog(session.GameData.Templates().GetAllInappProductTemplates()) {}
 
 std::string InAppPurchaseGameManager::GetIapCategory() {

@@ -2,6 +2,7 @@
 
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
+#include "core/web/FBJSHelper.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownCore.h"
@@ -29,6 +30,7 @@ void ReportLoadingComplete() {
     if (analytics.GetVarInt(IsWaitingForLoading) == 1) {
         analytics.SendEvent({"clientLoadingCompleted"}, AnalyticsApiTypes::Standard);
         analytics.SetVar(IsWaitingForLoading, 0);
+        FBJSHelper::JSEval("onClientLoadingCompleted();");
     }
 }
 

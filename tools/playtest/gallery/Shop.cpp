@@ -1,4 +1,5 @@
 // The bank, purchases, lives and the profile.
+#include "core/Constants.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "session/GameSession.h"
@@ -42,6 +43,14 @@ void CollectPurchase(GameDriver& game) {
     game.Tap("continueButton");
 }
 
+// The web build's purchase goes to the billing service first, then to the page's pay dialog.
+void StartWebPurchase(GameDriver& game) {
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    game.Boot();
+    StartPurchase(game);
+    game.WaitUntil([&] { return game.FindControl("PayDialogSheet/payButton") != nullptr; }, "the pay dialog", 10);
+}
+
 void ShowRewardSlots(GameDriver& game) {
     const auto& product = game.Session().GameData.Templates().GetInAppProductTemplate("bundle_apprentice");
     Create<InappCompleteUI>(game).Initialize(product.Rewards);
@@ -82,6 +91,7 @@ const GalleryEntry entries[] = {
     {"BankUI_unfolded", UnfoldBank},
     {"BankUI_flight", CollectPurchase, GalleryEntry::Start::InTown, 0.45f},
     {"StoreSheet", StartPurchase},
+    {"PayDialogSheet", StartWebPurchase, GalleryEntry::Start::NotLaunched},
     {"PurchaseCompleteUI", CompletePurchase},
     {"InappCompleteUI", ShowRewardSlots},
     {"LivesUI", [](GameDriver& game) { ShowLives(game, 2); }},

@@ -1,5 +1,6 @@
 // The screens of the start-up, and the curtain.
 #include "app/ResetGameState.h"
+#include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -25,6 +26,16 @@ void OfferToSkipIntro(GameDriver& game) {
     game.Tap("veil");
 }
 
+// The web build's loading screen offers to play, and then the page shows the film over the game.
+void PlayPageFilm(GameDriver& game) {
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    AcceptTerms(game);
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+    game.Tap("GameLoadingUI/playButton");
+    game.WaitForWindow("HtmlIntroVideoUI");
+    game.Wait(3);
+}
+
 void Reset(GameDriver& game) {
     game.Session().FSM.SetState(std::make_shared<ResetGameState>(game.Session()));
 }
@@ -45,6 +56,7 @@ const GalleryEntry entries[] = {
     {"StartupNoticeUI", &GameDriver::Launch, NotLaunched},
     {"GameLoadingUI", AcceptTerms, NotLaunched, 0.1f},
     {"InternalIntroVideoUI", OfferToSkipIntro, NotLaunched},
+    {"HtmlIntroVideoUI", PlayPageFilm, NotLaunched},
     {"GameResettingUI", Reset, GalleryEntry::Start::InTown, 0},
     {"CurtainUI", CloseCurtain},
     {"CurtainUI-Blast", ShowHint<Hint::Blast>},

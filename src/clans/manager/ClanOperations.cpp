@@ -1,0 +1,246 @@
+// The clan operations of the clans manager: search, the list to join, members, create, edit, join, leave, the
+// leader's actions, the ratings and the loading locker.
+#include <memory>
+
+#include "clans/commands/ClanCommands.h"
+#include "clans/manager/ClansManager.h"
+#include "clans/push/ConnectionObservers.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "session/GameSession.h"
+#include "shop/ShopEvents.h"
+
+namespace Kavro {
+
+bool ClansManager::PassThrottle(std::int64_t& timestamp) const {
+    const std::int64_t now = CurrentServerTimestamp();
+    if (now - timestamp < RefreshThrottleMs || timestamp > now) return false;
+    timestamp = now;
+    return true;
+}
+
+void ClansManager::SearchClans(const std::string& query) {
+    _network->SendRequest<ClansListResponse>(
+        "community/search", ClanSearchRequest(query),
+        [this](const ClansListResponse& reply) {
+            auto models = std::make_shared<std::vector<std::shared_ptr<ClanModel>>>();
+            for (auto& model : Clans.AddMany(reply.Communities))
+                if (model) models->push_back(std::move(model));
+            GlobalEventManager::Publish(ClansSearchReceivedEvent{models, true});
+        },
+        [](const ClanErrorResponse&) {
+            GlobalEventManager::Publish(ClansSearchReceivedEvent{nullptr, false});
+        });
+}
+
+void ClansManager::RefreshClansList() {
+    if (IsInClan() || !PassThrottle(_clanListToJoinUpdateTimestamp)) return;
+    _network->SendEmptyRequest<ClansListResponse>("community/list", [this](const ClansListResponse& reply) {
+        ClansList.clear();
+        for (const auto& model : Clans.AddMany(reply.Communities))
+            if (model && !model->Id.empty()) ClansList.insert(model->Id);
+        GlobalEventManager::Publish(ClansListChangedEvent{});
+    });
+}
+
+void ClansManager::RefreshClansRatings() {
+    if (!PassThrottle(_clanRatingsUpdateTimestamp)) return;
+    RefreshClansRating(ClanRatingType::Local);
+    RefreshClansRating(ClanRatingType::World);
+}
+
+void ClansManager::RefreshClansRating(ClanRatingType ratingType) {
+    _network->SendRequest<ClansListResponse>(
+        "community/rating", ClanRatingRequest(ratingType == ClanRatingType::Local),
+        [this, ratingType](const ClansListResponse& reply) {
+            auto rating = ClanRatings.try_emplace(ratingType, ratingType).first;
+            rating->second.UpdateClans(Clans.AddMany(reply.Communities));
+            RefreshRatingsWithSelfClan();
+            GlobalEventManager::Publish(ClanRatingReceivedEvent{ratingType, true});
+        },
+        [ratingType](const ClanErrorResponse&) {
+            GlobalEventManager::Publish(ClanRatingReceivedEvent{ratingType, false});
+        });
+}
+
+void ClansManager::RefreshRatingsWithSelfClan() {
+    if (!IsInClan()) return;
+    const auto clan = State().ClanModel();
+    if (!clan || clan->Id.empty()) return;
+
+    for (auto& [type, rating] : ClanRatings) {
+        rating.AddClan(*clan);
+        GlobalEventManager::Publish(ClanRatingReceivedEvent{type, true});
+    }
+}
+
+void ClansManager::GetClanMembers(const std::shared_ptr<ClanModel>& clanModel) {
+    if (!clanModel || !clanModel->MembersDataOutdated) return;
+    const std::string clanId = clanModel->Id;
+    if (!_awaitingMembersOfClans.insert(clanId).second) return;
+
+    _network->SendRequest<ClansListResponse>(
+        "community/members", ClanMembersRequest({clanId}),
+        [this, clanId, clanModel](const ClansListResponse& reply) {
+            _awaitingMembersOfClans.erase(clanId);
+            clanModel->MembersDataOutdated = false;
+            for (const ClanDataResponse& clan : reply.Communities) {
+                Clans.UpdateClanMembers(clan.Id, clan.Members);
+                GlobalEventManager::Publish(ClanMembersReceivedEvent{clan.Id});
+            }
+        },
+        [this, clanId](const ClanErrorResponse&) { _awaitingMembersOfClans.erase(clanId); });
+}
+
+void ClansManager::CreateClan(const std::shared_ptr<ClanModel>& localClanModel) {
+    if (CheckFast(CreateClanCommand(localClanModel))) {
+        DoCreateClan(localClanModel);
+        return;
+    }
+    ::Kavro::Analytics().SetVar(AnalyticsVar::BankPopupSource, AnalyticsVar::BankPopupSourceClan);
+    GlobalEventManager::Publish(OpenBankClickedEvent{Callback<bool>(this, [this, localClanModel](bool purchased) {
+        if (purchased && CheckFast(CreateClanCommand(localClanModel))) DoCreateClan(localClanModel);
+    })});
+}
+
+void ClansManager::DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel) {
+    Execute(CreateClanCommand(localClanModel));
+
+    ClanCreateRequest request;
+    request.Name = localClanModel->Name;
+    request.Description = localClanModel->Description;
+    request.Logo = localClanModel->LogoId;
+    request.MinLevel = localClanModel->MinLevel;
+    request.IsPrivate = localClanModel->IsPrivate;
+    _network->SendRequest<ClanDataResponse>(
+        "community/create", request,
+        [this](const ClanDataResponse& reply) {
+            const auto created = Clans.Add(reply);
+            Execute(CreateClanConfirmCommand(created));
+            UpdateClanStateWithRemoteState(created);
+        },
+        [this](const ClanErrorResponse&) {
+            Execute(CreateClanFailedCommand());
+            UpdateClanStateWithRemoteState(nullptr);
+        });
+}
+
+void ClansManager::EditClan(const std::shared_ptr<ClanModel>& localClanModel) {
+    ClanEditRequest request;
+    request.Name = localClanModel->Name;
+    request.Description = localClanModel->Description;
+    request.Logo = localClanModel->LogoId;
+    request.MinLevel = localClanModel->MinLevel;
+    request.IsPrivate = localClanModel->IsPrivate;
+
+    auto notEdited = std::make_shared<ClanModel>();
+    if (const auto saved = State().ClanModel()) notEdited->Merge(*saved);
+
+    Execute(EditClanCommand(localClanModel));
+    _network->SendRequest<ClanDataResponse>(
+        "community/edit", request,
+        [this](const ClanDataResponse& reply) {
+            const auto edited = Clans.Add(reply);
+            Execute(EditClanConfirmCommand(edited));
+            if (edited) Analytics.TrackEdit(edited->Id, edited->IsPrivate, edited->MinLevel);
+        },
+        [this, notEdited](const ClanErrorResponse&) { Execute(EditClanFailedCommand(notEdited)); });
+}
+
+void ClansManager::JoinClan(const std::shared_ptr<ClanModel>& clanModel) {
+    if (!clanModel || !CheckFast(JoinClanCommand(clanModel))) return;
+
+    ShowLoadingLocker();
+    const std::string clanId = clanModel->Id;
+    _network->SendRequest<ClanJoinResponse>(
+        "community/join", ClanJoinRequest(clanId),
+        [this, clanId](const ClanJoinResponse& reply) {
+            HideLoadingLocker();
+            if (reply.Status == static_cast<int>(ClanRequestStatus::Accepted)) {
+                RefreshUserClan(true);
+                RefreshClansRatings();
+                return;
+            }
+            const std::int64_t now = ClansNetwork::ClientTimestamp();
+            CurrentOutcomeJoinRequests[clanId] =
+                std::make_shared<ClanOutcomeRequestModel>("tempClientId", now, now + TempJoinRequestLifetimeMs,
+                                                          static_cast<ClanRequestStatus>(reply.Status), clanId);
+            RefreshOutcomeClanRequests();
+            GlobalEventManager::Publish(ClanRequestStatusChangedEvent{});
+            GlobalEventManager::Publish(ClanJoinPendingEvent{});
+        },
+        [this](const ClanErrorResponse&) {
+            HideLoadingLocker();
+            RefreshUserClan(true);
+        });
+    if (clanModel->IsPrivate) Analytics.TrackClanSendJoinRequest(clanId);
+}
+
+void ClansManager::LeaveClan() {
+    if (!CheckFast(LeaveClanCommand())) return;
+
+    const auto saved = State().ClanModel();
+    auto left = std::make_shared<ClanModel>();
+    if (saved) left->Merge(*saved);
+    const std::string clanId = left->Id;
+    const bool disbands = left->Members.size() == 1;
+    if (disbands) LeftAndDisbandedClansCache.insert(clanId);
+
+    Execute(LeaveClanCommand());
+    StopConnectionObserver();
+    RefreshClansList();
+    ::Kavro::Analytics().SetVar(AnalyticsVar::ClanLeftReason, "leave");
+
+    _network->SendEmptyRequest<ClanEmptyResponse>(
+        "community/leave",
+        [this, clanId, disbands](const ClanEmptyResponse&) {
+            EmptyChatHistory();
+            Execute(LeaveClanConfirmCommand());
+            Analytics.TrackLeave(clanId);
+            if (disbands) Analytics.TrackClose(clanId);
+        },
+        [this, clanId, left](const ClanErrorResponse&) {
+            LeftAndDisbandedClansCache.erase(clanId);
+            RefreshClanHistory();
+            Execute(LeaveClanFailedCommand(left));
+        });
+}
+
+void ClansManager::AcceptJoinRequest(const std::string& requestId) {
+    _network->SendRequest<ClanEmptyResponse>("community/accept", ClanAcceptJoinRequest(requestId));
+}
+
+void ClansManager::DeclineJoinRequest(const std::string& requestId) {
+    _network->SendRequest<ClanEmptyResponse>("community/decline", ClanDeclineJoinRequest(requestId));
+}
+
+void ClansManager::KickClanMember(const std::string& userId) {
+    Execute(KickClanUserCommand(userId));
+    _network->SendRequest<ClanEmptyResponse>("community/kick", ClanKickMemberRequest(userId));
+}
+
+void ClansManager::PromoteClanMember(const std::string& userId) {
+    Execute(PromoteClanUserCommand(userId));
+    _network->SendRequest<ClanEmptyResponse>("community/promote", ClanPromoteMemberRequest(userId));
+}
+
+void ClansManager::ShowLoadingLocker() {
+    ++_loadingLockerCounter;
+    _loadingLockerLastShowTimestamp = CurrentServerTimestamp();
+    GlobalEventManager::Publish(ClanLoadingLockerChangeEvent{});
+}
+
+void ClansManager::HideLoadingLocker() {
+    if (_loadingLockerCounter <= 0) return;
+    --_loadingLockerCounter;
+    GlobalEventManager::Publish(ClanLoadingLockerChangeEvent{});
+}
+
+bool ClansManager::IsLoadingLocker() {
+    if (CurrentServerTimestamp() - _loadingLockerLastShowTimestamp > LoadingLockerTimeoutMs) {
+        _loadingLockerCounter = 0;
+        return false;
+    }
+    return _loadingLockerCounter > 0;
+}
+
+}  // namespace Kavro

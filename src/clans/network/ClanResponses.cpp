@@ -1,0 +1,204 @@
+#include "clans/network/ClanResponses.h"
+
+#include <fmt/format.h>
+
+#include "core/utils/Strings.h"
+
+namespace Kavro {
+namespace ClanJson {
+namespace {
+
+const JsonValue* Member(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = json.Find(key);
+    return value && !value->IsNull() ? value : nullptr;
+}
+
+[[noreturn]] void WrongType(std::string_view key, const JsonValue& value) {
+    throw JsonException(fmt::format("'{}' has the wrong type: {}", key, value.ToJson()));
+}
+
+}  // namespace
+
+std::string String(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = Member(json, key);
+    if (!value) return {};
+    if (!value->IsString()) WrongType(key, *value);
+    return value->AsString();
+}
+
+std::int64_t Long(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = Member(json, key);
+    if (!value) return 0;
+    if (value->GetKind() != JsonValue::Kind::Integer) WrongType(key, *value);
+    return value->AsLong();
+}
+
+int Int(const JsonValue& json, std::string_view key) {
+    const std::int64_t value = Long(json, key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw JsonException(fmt::format("'{}' is out of range: {}", key, value));
+    return static_cast<int>(value);
+}
+
+bool Bool(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = Member(json, key);
+    if (!value) return false;
+    if (!value->IsBool()) WrongType(key, *value);
+    return value->AsBool();
+}
+
+const JsonValue* Object(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = Member(json, key);
+    if (value && !value->IsObject()) WrongType(key, *value);
+    return value;
+}
+
+const JsonValue::Array* Array(const JsonValue& json, std::string_view key) {
+    const JsonValue* value = Member(json, key);
+    if (!value) return nullptr;
+    if (!value->IsArray()) WrongType(key, *value);
+    return &value->AsArray();
+}
+
+}  // namespace ClanJson
+
+namespace {
+
+using namespace ClanJson;
+
+void RequireObject(const JsonValue& json) {
+    if (!json.IsObject()) throw JsonException("not an object: " + json.ToJson());
+}
+
+template <class T>
+std::vector<T> ReadList(const JsonValue& json, std::string_view key) {
+    std::vector<T> list;
+    if (const JsonValue::Array* array = Array(json, key)) {
+        list.reserve(array->size());
+        for (const JsonValue& element : *array) list.push_back(T::Read(element));
+    }
+    return list;
+}
+
+}  // namespace
+
+void BaseClanResponse::ReadBase(const JsonValue& json) {
+    RequireObject(json);
+    UpdatedAt = Long(json, "updated_at");
+}
+
+ClanMemberResponse ClanMemberResponse::Read(const JsonValue& json) {
+    ClanMemberResponse record;
+    record.ReadBase(json);
+    record.Id = String(json, "id");
+    record.Name = String(json, "name");
+    record.Avatar = String(json, "avatar");
+    record.Level = Int(json, "level");
+    record.Lives = Int(json, "lives");
+    record.LastActivity = Long(json, "last_activity");
+    return record;
+}
+
+ClanDataResponse ClanDataResponse::Read(const JsonValue& json) {
+    ClanDataResponse record;
+    record.ReadBase(json);
+    record.Id = String(json, "id");
+    record.Owner = String(json, "owner");
+    record.Name = String(json, "name");
+    record.Description = String(json, "description");
+    record.Logo = Int(json, "logo");
+    record.MinLevel = Int(json, "min_level");
+    record.IsPrivate = Bool(json, "is_private");
+    record.Country = String(json, "country");
+    record.Level = Int(json, "level");
+    record.Lives = Int(json, "lives");
+    record.Members = ReadList<ClanMemberResponse>(json, "members");
+    record.MemberCount = Int(json, "member_count");
+    return record;
+}
+
+void ClanDataResponse::SetServerTimestamp(std::int64_t timestamp) {
+    BaseClanResponse::SetServerTimestamp(timestamp);
+    for (ClanMemberResponse& member : Members) member.SetServerTimestamp(timestamp);
+}
+
+ClanProfileResponse ClanProfileResponse::Read(const JsonValue& json) {
+    ClanProfileResponse record;
+    record.ReadBase(json);
+    record.Id = String(json, "id");
+    record.Name = String(json, "name");
+    record.Avatar = String(json, "avatar");
+    record.Level = Int(json, "level");
+    record.Lives = Int(json, "lives");
+    record.MutedUntil = Long(json, "muted_until");
+    record.LastActivity = Long(json, "last_activity");
+    record.Country = String(json, "country");
+    record.LastCommunityActivity = Long(json, "last_community_activity");
+    if (const JsonValue* community = Object(json, "community"))
+        record.Community = std::make_shared<ClanDataResponse>(ClanDataResponse::Read(*community));
+    return record;
+}
+
+void ClanProfileResponse::SetServerTimestamp(std::int64_t timestamp) {
+    BaseClanResponse::SetServerTimestamp(timestamp);
+    if (Community) Community->SetServerTimestamp(timestamp);
+}
+
+ClansListResponse ClansListResponse::Read(const JsonValue& json) {
+    ClansListResponse record;
+    record.ReadBase(json);
+    record.Communities = ReadList<ClanDataResponse>(json, "communities");
+    return record;
+}
+
+ClanOutcomeRequestDataResponse ClanOutcomeRequestDataResponse::Read(const JsonValue& json) {
+    ClanOutcomeRequestDataResponse record;
+    record.ReadBase(json);
+    record.Id = String(json, "id");
+    record.Community = String(json, "community");
+    record.CreatedAt = Long(json, "created_at");
+    record.ExpireAfter = Long(json, "expire_after");
+    record.Type = Int(json, "type");
+    return record;
+}
+
+ClanOutcomeRequestsResponse ClanOutcomeRequestsResponse::Read(const JsonValue& json) {
+    ClanOutcomeRequestsResponse record;
+    record.ReadBase(json);
+    record.Requests = ReadList<ClanOutcomeRequestDataResponse>(json, "requests");
+    return record;
+}
+
+ClanJoinResponse ClanJoinResponse::Read(const JsonValue& json) {
+    ClanJoinResponse record;
+    record.ReadBase(json);
+    record.Request = String(json, "request");
+    record.Status = Int(json, "status");
+    return record;
+}
+
+ClanEmptyResponse ClanEmptyResponse::Read(const JsonValue& json) {
+    ClanEmptyResponse record;
+    record.ReadBase(json);
+    return record;
+}
+
+ClanHistoryResponse ClanHistoryResponse::Read(const JsonValue& json) {
+    ClanHistoryResponse record;
+    record.ReadBase(json);
+    if (const JsonValue::Array* history = Array(json, "history")) record.History = *history;
+    return record;
+}
+
+ClanErrorResponse ClanErrorResponse::Read(const JsonValue& json) {
+    RequireObject(json);
+    ClanErrorResponse error(String(json, "category"), String(json, "message"));
+    error.IsServerError = true;
+    return error;
+}
+
+std::string ClanErrorResponse::ToString() const {
+    return fmt::format("{}: {}, serverError: {}", Category, Message, IsServerError ? "True" : "False");
+}
+
+}  // namespace Kavro

@@ -1,0 +1,34 @@
+// The cultures that the platform knows, with their region's currency and how they write an amount of money.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Kavro {
+
+struct Culture {
+    std::string_view Name;
+    // A neutral culture names a language without a region, and so has no currency.
+    bool IsNeutral = false;
+    std::string_view IsoCurrencySymbol;
+    std::string_view CurrencySymbol;
+    bool SymbolFirst = true;
+    // Between the symbol and the digits.
+    std::string_view Gap;
+    std::string_view DecimalSeparator = ".";
+    std::string_view GroupSeparator = ",";
+    int Decimals = 2;
+
+    // As the standard currency format has it: the symbol, the digits in groups of three and the decimals.
+    std::string FormatCurrency(double amount) const;
+};
+
+namespace Cultures {
+
+std::span<const Culture> All();
+// Throws std::out_of_range for a name that is not among them.
+const Culture& Get(std::string_view name);
+
+}  // namespace Cultures
+}  // namespace Kavro

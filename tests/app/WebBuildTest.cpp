@@ -1,0 +1,206 @@
+#include <filesystem>
+
+#include "app/GameTest.h"
+#include "core/Constants.h"
+#include "core/FakeWebPage.h"
+#include "core/json/JsonValue.h"
+#include "core/network/NetUtils.h"
+#include "core/web/FBJSHelper.h"
+#include "platform/social/SocialNetwork.h"
+#include "platform/storage/Digest.h"
+#include "platform/storage/Files.h"
+#include "platform/web/LocalWebPage.h"
+#include "social/account/IFacebookManager.h"
+#include "support/ExpectedErrors.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+struct StateLog : ISubscriber<OnGameStateEnterEvent> {
+    StateLog() { Subscribe(); }
+    void OnEvent(const OnGameStateEnterEvent& e) override { names.push_back(e.GameState->Name()); }
+
+    std::vector<std::string> names;
+};
+
+// The game as the web build, against the desktop's stand-in page and a progress store on this machine.
+class WebBuild : public GameTest {
+protected:
+    WebBuild() {
+        Files::WriteAtomic(Files::DataFolder() / "servers-config.json",
+                           R"({"prod": {"remoteProgressURL": ")" + _store.Url() + R"(/progress"}})");
+        StoreAnswers(1);
+    }
+
+    void Launch() {
+        Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+        game.Launch();
+    }
+
+    // What the store answers every request with from now on: the code and the save.
+    void StoreAnswers(int code, const std::string& save = "") {
+        _store.SetReply(
+            {fmt::format(R"({{"error": "", "sign": "", "data": "{}", "code": {}}})", Digest::ToBase64(save), code)});
+    }
+
+    // The last progress that reached the store.
+    std::string Stored() const {
+        const std::vector<LoopbackServer::Request> requests = _store.Requests();
+        for (auto request = requests.rbegin(); request != requests.rend(); ++request) {
+            if (request->method == "POST") return Digest::FromBase64(request->body).value_or("");
+        }
+        return {};
+    }
+
+    static LocalWebPage& Page() { return dynamic_cast<LocalWebPage&>(FBJSHelper::Page()); }
+
+    LoopbackServer _store;
+};
+
+TEST_F(WebBuild, ANewPlayerStartsFromThePagesAccountAndIsStoredRemotely) {
+    const StateLog states;
+    Launch();
+    game.Tap("okButton");
+    game.WaitForWindow("GameLoadingUI");
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+
+    game.Tap("GameLoadingUI/playButton");
+    game.WaitForWindow("HtmlIntroVideoUI");
+    game.Wait(1);
+    game.Tap("skipButton");
+    game.WaitForState("TownState");
+
+    EXPECT_THAT(
+        states.names,
+        ElementsAre("GDPRAcceptState", "AnalyticsInitState", "ResourcesGameDataLoadingState", "InitializeSoundsState",
+                    "RemotePlayerProgressLoadingState", "ProcessBundlesCacheState", "ResourcesLocalesLoadingState",
+                    "InitABTestsGameState", "ResourcesLevelsLoadingState", "WebGLInitFacebookState",
+                    "LoadInitialGameState", "InitialTownLoaderState", "HtmlIntroVideoState", "TownState"));
+    EXPECT_EQ(Progress().UserID, "local-player");
+    EXPECT_EQ(Time.targetFrameRate, -1);
+
+    // The page has logged the player in, with the friends.
+    IFacebookManager& account = game.Session().Managers.Get<IFacebookManager>();
+    EXPECT_TRUE(account.IsAuthenticated());
+    EXPECT_EQ(account.User()->GetFullName(), "Robin Marsh");
+    EXPECT_EQ(account.GetFriendsIdsAsString(), "local-friend-1,local-friend-2,local-friend-3");
+    EXPECT_THAT(account.User()->GetAvatarUri(), EndsWith("/local-player/picture?width=128&height=128&type=square"));
+    std::vector<bool> results;
+    account.AppRequest({.Message = "A life for you", .RecipientIds = {"local-friend-1"}},
+                       {Owner::Process(), [&](bool sent) { results.push_back(sent); }});
+    account.Logout({Owner::Process(), [&](bool done) { results.push_back(done); }});
+    game.Wait(0.1f);
+    EXPECT_THAT(results, ElementsAre(true, true));
+    EXPECT_TRUE(account.User());
+    EXPECT_THAT(Page().EvaluatedScripts(), Contains("onClientLoadingCompleted();"));
+    // A link is opened by the page, and nothing in it can end the script's text.
+    WebUtils::OpenURL("https://example.org/?a='); alert('b");
+    EXPECT_EQ(Page().EvaluatedScripts().back(), "window.open('https://example.org/?a=%27);%20alert(%27b', '_blank');");
+    EXPECT_EQ(_store.Requests()[0].params.at("userID"), "local-player");
+
+    game.Wait(1);
+    const std::string stored = Stored();
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(JsonValue::Parse(stored)["UserID"].AsString(), "local-player");
+    EXPECT_FALSE(std::filesystem::exists(Constants::GetPlayerProgressPath()));
+}
+
+TEST_F(WebBuild, APageThatTellsNonsensePlaysWithTheDefaults) {
+    auto page = std::make_unique<FakeWebPage>();
+    page->UserId = "fb-7";
+    page->SnInfo = R"({"id": "fb-7", "currency": "not an object"})";
+    page->FriendsData = "{";
+    FBJSHelper::SetPage(std::move(page));
+
+    const ExpectedErrors errors{"The page's friends can't be read"};
+    Launch();
+    game.Tap("okButton");
+    game.WaitForState("InitialTownLoaderState");
+
+    const IFacebookManager& account = game.Session().Managers.Get<IFacebookManager>();
+    EXPECT_EQ(account.User()->Id(), "fb-7");
+    EXPECT_EQ(account.Friends()->Count(), 0);
+    EXPECT_EQ(FBJSHelper::GetCurrencyHelper()->UserCurrency(), "USD");
+    EXPECT_EQ(Progress().UserID, "fb-7");
+}
+
+TEST_F(WebBuild, TheStoredProgressIsPlayedOn) {
+    Launch();
+    game.Tap("okButton");
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+    game.Quit();
+    std::string stored = Stored();
+    ASSERT_FALSE(stored.empty());
+
+    JsonValue progress = JsonValue::Parse(stored);
+    progress.Set("RegDate", 12345);
+    StoreAnswers(0, progress.ToJson(true));
+    Launch();
+    game.WaitForState("InitialTownLoaderState");
+    EXPECT_EQ(Progress().RegDate, 12345);
+}
+
+TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
+    struct Case {
+        std::string save;
+        std::vector<std::string> errors;
+        bool isKept;
+    } cases[] = {
+        {"", {}, false},
+        {R"({"UserID": "local-player", "CurrentClientVersion": "99.0.0"})",
+         {"Invalid situation - pp version > client version"},
+         true},
+        {R"({"UserID": "local-player", "CurrentClientVersion": "1.0.0", )",
+         {"Deserialize PlayerProgress error", "Can't deserialize stored player progress"},
+         true},
+    };
+
+    for (const Case& c : cases) {
+        StoreAnswers(0, c.save);
+        std::optional<ExpectedErrors> errors;
+        if (c.errors.size() == 1) errors.emplace(std::initializer_list<std::string>{c.errors[0]});
+        if (c.errors.size() == 2) errors.emplace(std::initializer_list<std::string>{c.errors[0], c.errors[1]});
+        Launch();
+        if (game.IsOpen("StartupNoticeUI")) game.Tap("okButton");
+        game.WaitForState("InitialTownLoaderState");
+        EXPECT_EQ(Progress().UserID, "local-player");
+        EXPECT_NE(Progress().CurrentClientVersion.ToString(), "99.0.0");
+        game.Quit();
+
+        const auto aside = Files::DataFolder() / "PlayerProgress.remote-refused-1";
+        EXPECT_EQ(Files::Read(aside), c.isKept ? std::optional(c.save) : std::nullopt) << c.save;
+        std::filesystem::remove(aside);
+    }
+}
+
+TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
+    const ExpectedErrors expected{"load progress error: responce is empty!", "load progress error: down for repairs",
+                                  "load progress failed: Server internal error",
+                                  "progress load server error: HTTP status 503"};
+    // Until the store has been asked twice more, so that its answer has been read at least once.
+    const auto answers = [&](const LoopbackServer::Reply& reply) {
+        const std::size_t asked = _store.Requests().size();
+        _store.SetReply(reply);
+        if (asked == 0) {
+            Launch();
+            game.Tap("okButton");
+        }
+        game.WaitUntil([&] { return _store.Requests().size() >= asked + 2; }, "two more tries", 60);
+        EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
+    };
+
+    answers({""});
+    answers({R"({"error": "down for repairs", "code": 2})"});
+    answers({R"({"error": "", "code": 2})"});
+    answers({"gone", 503});
+
+    StoreAnswers(1);
+    game.WaitForState("InitialTownLoaderState");
+    EXPECT_EQ(Progress().UserID, "local-player");
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "core/files/FileStorageUtils.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Digest.h"
+#include "progress/SessionTest.h"
+#include "server/client/GameServer.h"
+#include "server/progress/PlayerProgressSaveRemoteManager.h"
+#include "support/LoopbackServer.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class RemoteSave : public SessionTest {
+protected:
+    RemoteSave() {
+        FileStorageUtils::SaveFileToPersistent(
+            "", "servers-config.json", R"({"prod": {"remoteProgressURL": ")" + _server.Url() + R"(/progress"}})");
+        GameServer::Instance().Initialize(ServerDataType::Production);
+        _manager.emplace(session);
+    }
+
+    // Runs a frame, and lets what it sent arrive.
+    static void Frame() {
+        Stage::Step(0.02f);
+        FinishRequests();
+    }
+
+    static void Change() { GlobalEventManager::Publish(PlayerProgressChangedEvent{}); }
+
+    std::size_t Uploads() const { return _server.Requests().size(); }
+
+    LoopbackServer _server;
+    std::optional<PlayerProgressSaveRemoteManager> _manager;
+};
+
+TEST_F(RemoteSave, AChangeUploadsTheWholeProgressOnceAsBase64) {
+    Change();
+    Change();
+    Frame();
+    Frame();
+
+    ASSERT_EQ(Uploads(), 1u);
+    const LoopbackServer::Request upload = _server.Requests()[0];
+    EXPECT_EQ(upload.method, "POST");
+    EXPECT_EQ(upload.headers.at("Content-Type"), "text/plain");
+    EXPECT_EQ(Digest::FromBase64(upload.body), Progress().Serialize());
+
+    // The signature is a digit and four hexadecimal digits of the digest over it, the user and the body.
+    const std::string signature = upload.params.at("s");
+    ASSERT_EQ(signature.size(), 5u);
+    EXPECT_EQ(signature.substr(1), Digest::Md5(signature.substr(0, 1) + "u7" + upload.body).substr(8, 4));
+    EXPECT_EQ(upload.target, "/progress?userID=u7&s=" + signature);
+}
+
+TEST_F(RemoteSave, AWonOrLostLevelUploadsWithoutAChange) {
+    for (const Match3GameResult result :
+         {Match3GameResult::PlayerWin, Match3GameResult::GameOn, Match3GameResult::PlayerLose}) {
+        GlobalEventManager::Publish(OnMatch3GameResultEvent{.Result = result});
+        Frame();
+    }
+    EXPECT_EQ(Uploads(), 2u);
+}
+
+TEST_F(RemoteSave, ChangesWhilePausedWaitForTheResume) {
+    Stage::SetPaused(true);
+    Change();
+    Frame();
+    Stage::SetPaused(true);
+    Frame();
+    EXPECT_EQ(Uploads(), 0u);
+
+    Stage::SetPaused(false);
+    FinishRequests();
+    EXPECT_EQ(Uploads(), 1u);
+}
+
+TEST_F(RemoteSave, AChangeDuringAnUploadFollowsIt) {
+    Change();
+    Stage::Step(0.02f);
+    ASSERT_TRUE(_manager->IsSavingInProcess());
+    Give("ruby", 5);
+    Change();
+    FinishRequests();
+    Frame();
+
+    ASSERT_EQ(Uploads(), 2u);
+    EXPECT_EQ(Digest::FromBase64(_server.Requests()[1].body), Progress().Serialize());
+}
+
+TEST_F(RemoteSave, AFailedUploadIsTriedAgainUntilTheStoreHasIt) {
+    _server.SetReply({R"({"_error": "the store is full"})"});
+    Change();
+    for (int frame = 0; frame < 2000 && Uploads() < 3; ++frame) {
+        Stage::Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_GE(Uploads(), 3u);
+
+    _server.SetReply({"done"});
+    Frame();
+    Frame();
+    const std::size_t uploads = Uploads();
+    Frame();
+    EXPECT_EQ(Uploads(), uploads);
+    EXPECT_FALSE(_manager->IsSavingInProcess());
+}
+
+}  // namespace
+}  // namespace Kavro
