@@ -41,9 +41,9 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 6> LiveFeatures = {RegisterContentDelivery, RegisterLegacySync,
-                                                                   RegisterClans,           RegisterOffers,
-                                                                   RegisterUniquePack,      RegisterNewsMessages};
+constexpr std::array<FeatureRegistration (*)(), 7> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync,   RegisterClans,       RegisterOffers,
+    RegisterUniquePack,      RegisterNewsMessages, RegisterRegularOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -81,12 +81,13 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
 
     EXPECT_THAT(
-        names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
-                           "ReturnVisitManager", "SessionsManager", "UIDecorator", "CollectionsManager", "ClansManager",
-                           "QuestManager", "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager",
-                           "ManifestManager", "LoadableContentManager", "OfferPackManager", "UPManager", "NMManager",
-                           "AllOffersManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
-                           "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+        names,
+        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
+                    "SessionsManager", "UIDecorator", "CollectionsManager", "ClansManager", "QuestManager",
+                    "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
+                    "LoadableContentManager", "OfferPackManager", "UPManager", "ROManager", "NMManager",
+                    "AllOffersManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
+                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

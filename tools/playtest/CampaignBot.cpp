@@ -186,8 +186,8 @@ bool CampaignBot::PlayTown() {
         if (PuzzleHelper::GetHeldPiecesCount(Progress()) > 0 && TryTap("puzzlesTab/foldedState")) return true;
     }
     if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
-    // A pack on sale catches the eye now and then.
-    if (OneIn(6) && TryTap("upIcon/button")) return true;
+    // An offer on sale catches the eye now and then.
+    if (OneIn(6) && (TryTap("upIcon/button") || TryTap("roIcon/button"))) return true;
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {

@@ -17,5 +17,7 @@ FeatureRegistration RegisterOffers();
 FeatureRegistration RegisterUniquePack();
 // The news inbox's messages, with their rewards, links and update requests.
 FeatureRegistration RegisterNewsMessages();
+// The regular offer: one product at a discount, the variant chosen from the audience's block of groups.
+FeatureRegistration RegisterRegularOffer();
 
 }  // namespace Kavro

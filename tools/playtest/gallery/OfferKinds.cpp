@@ -1,15 +1,30 @@
-// The windows of the unique pack and of the news messages.
+// The windows of the unique pack, the regular offer and the news messages.
 #include "offers/news/NMManager.h"
+#include "offers/regular/ROManager.h"
 #include "offers/uniquepack/UPManager.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
 namespace {
 
+// The calendar offers its packs and sales to a player past the first levels: a restored building counts its levels.
+void ComeBackWithLevels(GameDriver& game) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    BuildingState& building = progress.Buildings.States.front();
+    building.State = BuildingsEnchantState::Disenchanted;
+    building.LevelNumber = 12;
+    progress.SavePlayerProgress();
+    game.Quit();
+    game.Launch();
+    game.WaitForState("TownState");
+}
+
 // The calendar's pack of the day, once its bundle is in.
 std::shared_ptr<UPModel> WaitForPack(GameDriver& game) {
+    ComeBackWithLevels(game);
     const auto& manager = game.Session().Managers.Get<UPManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a unique pack", 60);
     return manager.AllModels().front();
@@ -21,7 +36,7 @@ void ShowPackIcon(GameDriver& game) {
 
 void ShowPack(GameDriver& game) {
     WaitForPack(game);
-    game.Wait(1);
+    game.Wait(2);
     game.Tap("upIcon/button");
 }
 
@@ -34,7 +49,25 @@ void ShowForcedUpdate(GameDriver& game) {
     manager.GetModel("news_hardupdate")->ShowHardUpdatePopup();
 }
 
+void ShowRegularOffer(GameDriver& game) {
+    ComeBackWithLevels(game);
+    // A regular offer spawns as the town is entered, so its bundle has to be in by then.
+    const auto hasConfig = [&] {
+        const auto& repositories = game.Session().Managers.Get<ROManager>().Repositories();
+        return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
+    };
+    game.WaitUntil(hasConfig, "a regular offer's bundle", 1900);
+    game.Quit();
+    game.Launch();
+    game.WaitForState("TownState");
+    const auto& manager = game.Session().Managers.Get<ROManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
+    game.Wait(1);
+    game.Tap("roIcon/button");
+}
+
 const GalleryEntry pack("UPOfferUI", ShowPack);
+const GalleryEntry regular("ROOfferUI", ShowRegularOffer);
 const GalleryEntry packIcon("IconSlotUP", ShowPackIcon);
 const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate);
 
