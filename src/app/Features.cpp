@@ -41,9 +41,9 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 7> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync,   RegisterClans,       RegisterOffers,
-    RegisterUniquePack,      RegisterNewsMessages, RegisterRegularOffer};
+constexpr std::array<FeatureRegistration (*)(), 8> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync,   RegisterClans,        RegisterOffers,
+    RegisterUniquePack,      RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -85,7 +85,7 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
         ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
                     "SessionsManager", "UIDecorator", "CollectionsManager", "ClansManager", "QuestManager",
                     "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
-                    "LoadableContentManager", "OfferPackManager", "UPManager", "ROManager", "NMManager",
+                    "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "ROManager", "NMManager",
                     "AllOffersManager", "PlayerProgressSaviourManager", "M3WinsManager", "GameDataUpdateManager",
                     "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }

@@ -187,7 +187,7 @@ bool CampaignBot::PlayTown() {
     }
     if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
     // An offer on sale catches the eye now and then.
-    if (OneIn(6) && (TryTap("upIcon/button") || TryTap("roIcon/button"))) return true;
+    if (OneIn(6) && (TryTap("upIcon/button") || TryTap("roIcon/button") || TryTap("soIcon/button"))) return true;
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {

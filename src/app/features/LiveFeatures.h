@@ -19,5 +19,7 @@ FeatureRegistration RegisterUniquePack();
 FeatureRegistration RegisterNewsMessages();
 // The regular offer: one product at a discount, the variant chosen from the audience's block of groups.
 FeatureRegistration RegisterRegularOffer();
+// The segmented offer: two packs whose rewards grow with what the player spends.
+FeatureRegistration RegisterSegmentedOffer();
 
 }  // namespace Kavro

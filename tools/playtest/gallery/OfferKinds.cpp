@@ -1,6 +1,7 @@
 // The windows of the unique pack, the regular offer and the news messages.
 #include "offers/news/NMManager.h"
 #include "offers/regular/ROManager.h"
+#include "offers/segmented/SOManager.h"
 #include "offers/uniquepack/UPManager.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -66,7 +67,16 @@ void ShowRegularOffer(GameDriver& game) {
     game.Tap("roIcon/button");
 }
 
+void ShowSegmentedOffer(GameDriver& game) {
+    ComeBackWithLevels(game);
+    const auto& manager = game.Session().Managers.Get<SOManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a segmented offer", 1900);
+    game.Wait(2);
+    game.Tap("soIcon/button");
+}
+
 const GalleryEntry pack("UPOfferUI", ShowPack);
+const GalleryEntry segmented("SOOfferUI", ShowSegmentedOffer);
 const GalleryEntry regular("ROOfferUI", ShowRegularOffer);
 const GalleryEntry packIcon("IconSlotUP", ShowPackIcon);
 const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate);
