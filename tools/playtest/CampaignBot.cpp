@@ -187,7 +187,13 @@ bool CampaignBot::PlayTown() {
     }
     if (OneIn(3) && TryTap("dailyBonusIcon/button")) return true;
     // An offer on sale catches the eye now and then.
-    if (OneIn(6) && (TryTap("upIcon/button") || TryTap("roIcon/button") || TryTap("soIcon/button"))) return true;
+    if (OneIn(6)) {
+        constexpr const char* OfferIcons[] = {"upIcon/button", "roIcon/button", "soIcon/button"};
+        const int first = _random.NextRange(0, 3);
+        for (int i = 0; i < 3; ++i) {
+            if (TryTap(OfferIcons[(first + i) % 3])) return true;
+        }
+    }
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {

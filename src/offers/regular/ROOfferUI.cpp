@@ -26,6 +26,14 @@ std::string PriceOf(const InAppPurchaseGameManager& purchases, const std::string
 
 }  // namespace
 
+std::string TextId::GetROTitle(const std::string& bundleId) {
+    return "offer." + bundleId + ".title";
+}
+
+std::string TextId::GetROLastChance(const std::string& bundleId) {
+    return "offer." + bundleId + ".last_chance";
+}
+
 void ROOfferUI::Initialize(std::string offerId, ROOfferVariant offer) {
     _offer = std::move(offer);
     _offerState = Session().PlayerProgress().OffersState.GetActiveOffer<ROStateData>(offerId);
@@ -34,11 +42,11 @@ void ROOfferUI::Initialize(std::string offerId, ROOfferVariant offer) {
 
     SetCloseAction([this] { OnCancelClicked(); });
     _buyBtn->SetCallback(this, [this] { OnBuyClicked(); });
-    _buyBtn->SetLocalizedText("common.buy_now");
+    _buyBtn->SetLocalizedText(TextId::BuyNow);
 
     const std::string bundleId = _offerState->Manifest.BundleId();
-    if (_title) _title->SetTextId("offer." + bundleId + ".title");
-    _lbl_LastChance->SetTextId("offer." + bundleId + ".last_chance");
+    if (_title) _title->SetTextId(TextId::GetROTitle(bundleId));
+    _lbl_LastChance->SetTextId(TextId::GetROLastChance(bundleId));
 
     InitBase();
     TryInitLastChance();

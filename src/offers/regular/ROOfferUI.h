@@ -15,6 +15,12 @@ namespace Kavro {
 
 class InAppPurchaseGameManager;
 
+namespace TextId {
+// "offer.<BundleID>.title" and "offer.<BundleID>.last_chance" of a regular offer's bundle.
+std::string GetROTitle(const std::string& bundleId);
+std::string GetROLastChance(const std::string& bundleId);
+}  // namespace TextId
+
 struct ShowROClickedEvent {
     std::string OfferId;
 };

@@ -42,6 +42,7 @@ void ShowPack(GameDriver& game) {
 }
 
 void ShowForcedUpdate(GameDriver& game) {
+    ComeBackWithLevels(game);
     // The messages' bundles come a few at a time, one batch for each load of the manifest.
     const auto& manager = game.Session().Managers.Get<NMManager>();
     game.WaitUntil([&] { return manager.GetModel("news_hardupdate") != nullptr; }, "the update message", 1900);
