@@ -45,7 +45,7 @@ void ShowForcedUpdate(GameDriver& game) {
     ComeBackWithLevels(game);
     // The messages' bundles come a few at a time, one batch for each load of the manifest.
     const auto& manager = game.Session().Managers.Get<NMManager>();
-    game.WaitUntil([&] { return manager.GetModel("news_hardupdate") != nullptr; }, "the update message", 1900);
+    game.WaitUntil([&] { return manager.GetModel("news_hardupdate") != nullptr; }, "the update message", 6000);
     if (game.IsOpen("UPOfferUI")) game.Tap("UPOfferUI/closeButton");
     game.Wait(1);
     manager.GetModel("news_hardupdate")->ShowHardUpdatePopup();
