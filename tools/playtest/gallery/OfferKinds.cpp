@@ -3,6 +3,7 @@
 #include "offers/regular/ROManager.h"
 #include "offers/segmented/SOManager.h"
 #include "offers/uniquepack/UPManager.h"
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
@@ -11,6 +12,15 @@
 namespace Kavro {
 namespace {
 
+// A new launch of the game on the same screen.
+void Relaunch(GameDriver& game) {
+    const Vec2 size = Screen::Size();
+    game.Quit();
+    game.Launch();
+    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    game.WaitForState("TownState");
+}
+
 // The calendar offers its packs and sales to a player past the first levels: a restored building counts its levels.
 void ComeBackWithLevels(GameDriver& game) {
     PlayerProgress& progress = game.Session().PlayerProgress();
@@ -18,9 +28,7 @@ void ComeBackWithLevels(GameDriver& game) {
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
-    game.Quit();
-    game.Launch();
-    game.WaitForState("TownState");
+    Relaunch(game);
 }
 
 // The calendar's pack of the day, once its bundle is in.
@@ -59,9 +67,7 @@ void ShowRegularOffer(GameDriver& game) {
         return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
     };
     game.WaitUntil(hasConfig, "a regular offer's bundle", 1900);
-    game.Quit();
-    game.Launch();
-    game.WaitForState("TownState");
+    Relaunch(game);
     const auto& manager = game.Session().Managers.Get<ROManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
     game.Wait(1);
