@@ -43,8 +43,9 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 6> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync, RegisterClans, RegisterGifts, RegisterPlayerServices, RegisterOffers};
+constexpr std::array<FeatureRegistration (*)(), 10> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync, RegisterClans,        RegisterGifts,        RegisterPlayerServices,
+    RegisterOffers,          RegisterUniquePack, RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -17,7 +17,8 @@ atlases = {sprite.partition("/")[0] for sprite in sprites}
 templates = {file.relative_to(assets).with_suffix("").as_posix().lower(): file for file in assets.rglob("*.xml")}
 
 code = {file: re.sub(r"(?m)^\s*(//|#include).*", "", file.read_text()) for file in SOURCE.rglob("*") if file.is_file()}
-catalogue = dict(re.findall(r'(\w+)(?:\[\])? =\s*"([^"{]+)";', "".join(t for f, t in code.items() if f.match("ui/texts/*"))))
+# A key with a place for an offer's or a bundle's id, "{0}" or "(?P<offer_id>)", is put together at run time.
+catalogue = dict(re.findall(r'(\w+)(?:\[\])? =\s*"([^"{(]+)";', "".join(t for f, t in code.items() if f.match("ui/texts/*"))))
 
 
 def is_start_of_any(name, names):

@@ -107,6 +107,12 @@ bool CampaignBot::AnswerWindow(const std::string& window) {
     // The web build's intro film starts from a press, and the page shows it over the game.
     if (window == "GameLoadingUI") return TryTap("GameLoadingUI/playButton");
     if (window == "HtmlIntroVideoUI") return OneIn(20) && TryTap("skipButton");
+    // An offer's window: now and then the player buys, and pays in the store's sheet.
+    if (window.ends_with("OfferUI")) {
+        if (TryTap("payButton")) return true;
+        if (OneIn(3) && TryTap(window + "/buyButton")) return true;
+        return TryTap(window + "/closeButton");
+    }
 
     if (window == "FriendsGiftPopup") return TryTap("FriendsGiftPopup/actionButton") || TryTap(window + "/closeButton");
     if (window == "LivesUI") {
@@ -196,6 +202,14 @@ bool CampaignBot::PlayTown() {
         TryTap("newsTab/foldedState"))
         return true;
     if (OneIn(20)) return TryTap("livesPanel");
+    // An offer on sale catches the eye now and then.
+    if (OneIn(6)) {
+        constexpr const char* OfferIcons[] = {"upIcon/button", "roIcon/button", "soIcon/button"};
+        const int first = _random.NextRange(0, 3);
+        for (int i = 0; i < 3; ++i) {
+            if (TryTap(OfferIcons[(first + i) % 3])) return true;
+        }
+    }
     if (OneIn(40)) return TryTap("bankButton");
 
     if (IsTownRestored()) {

@@ -20,7 +20,7 @@ class LiveTally {
 public:
     // Looks at the running game; what was seen before stays counted.
     void Look(GameDriver& game);
-    // {"delivery": {...}, "charges": {...}, "gifts": {...}, "inbox": {...}} as JSON.
+    // {"delivery": {...}, "charges": {...}, "gifts": {...}, "inbox": {...}, ..., "unique_pack_offer": {...}} as JSON.
     std::string ToJson() const;
     // Empty before the first look.
     const std::string& UserId() const { return _userId; }
@@ -42,6 +42,8 @@ private:
     std::set<std::string> _livesSent;
     std::string _userId;
     std::set<std::string> _chargesReceived, _chargesGranted;
+    // Offer ids by the manifest type of the offer, then by what became of it: spawned, shown, bought, expired.
+    std::map<std::string, std::map<std::string, std::set<std::string>>> _offers;
 };
 
 inline constexpr int SittingsADay = 3;

@@ -1,7 +1,9 @@
 #include "ServicesHost.h"
 
+#include "core/utils/Parsing.h"
 #include "platform/base/Clock.h"
 #include "platform/network/Http.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "playtest/LiveServices.h"
 #include "server/client/ServerConfigData.h"
@@ -53,14 +55,31 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
 
     // The build puts the calendar and the packed bundles beside the assets.
     const auto built = Resources::ShippedFolder().parent_path() / "services";
-    _services = std::make_unique<Services::LocalServices>(
-        Services::ServicesOptions{.DataDir = dataFolder / "services",
-                                  .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
-                                  .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
-                                  .Port = 0,
-                                  .PushPort = 0,
-                                  .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
-    _services->Start();
+    const auto make = [&](int port) {
+        return std::make_unique<Services::LocalServices>(
+            Services::ServicesOptions{.DataDir = dataFolder / "services",
+                                      .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
+                                      .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
+                                      .Port = port,
+                                      .PushPort = 0,
+                                      .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
+    };
+    // A real server keeps its address, and the game's cached manifest and saved offers name it: so the services of a
+    // data folder listen where they did the last time, while that port is free.
+    const auto portFile = dataFolder / "services" / "port";
+    if (const auto port = Parsing::TryLong(Files::Read(portFile).value_or("")); port && *port > 0) {
+        try {
+            _services = make(static_cast<int>(*port));
+            _services->Start();
+        } catch (const std::exception&) {
+            _services.reset();
+        }
+    }
+    if (!_services) {
+        _services = make(0);
+        _services->Start();
+    }
+    Files::WriteAtomic(portFile, std::to_string(_services->Port()));
 }
 
 ServicesHost::~ServicesHost() {

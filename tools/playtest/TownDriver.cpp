@@ -53,7 +53,10 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
 
     const Vec2 middle = Screen::Size() / 2.0f;
+    const std::size_t windows = game.Windows().size();
     for (int drag = 0; drag < MostDrags; ++drag) {
+        // A window that opens by itself on the way, such as an offer's, ends the errand; the player answers it first.
+        if (game.Windows().size() > windows) return;
         const Vec2 point = ScreenRect(view->GetNode()).Center();
         if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
             return game.Tap(point);

@@ -17,5 +17,13 @@ FeatureRegistration RegisterGifts();
 FeatureRegistration RegisterPlayerServices();
 // The framework of the timed offers: the offer packs, and the question which offers can give an item.
 FeatureRegistration RegisterOffers();
+// The unique pack: one pack of rewards for a limited time, the variant chosen by what the player spends.
+FeatureRegistration RegisterUniquePack();
+// The news inbox's messages, with their rewards, links and update requests.
+FeatureRegistration RegisterNewsMessages();
+// The regular offer: one product at a discount, the variant chosen from the audience's block of groups.
+FeatureRegistration RegisterRegularOffer();
+// The segmented offer: two packs whose rewards grow with what the player spends.
+FeatureRegistration RegisterSegmentedOffer();
 
 }  // namespace Kavro

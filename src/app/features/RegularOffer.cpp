@@ -1,0 +1,17 @@
+#include "app/features/LiveFeatures.h"
+#include "offers/OfferIcons.h"
+#include "offers/regular/ROManager.h"
+
+namespace Kavro {
+
+FeatureRegistration RegisterRegularOffer() {
+    FeatureRegistration feature{.Name = "regular offer"};
+    feature.Managers = {ManagerRow::Of<ROManager>("ROManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.TownIcons = {{OfferType::RO, [](GameSession& session, TownOffersPanel& panel) {
+                              OfferIcons::Add<ROManager, IconSlotRO>(session, panel, "PREF_IconSlot");
+                          }}};
+    feature.Sales = {{"ROStateData", SettleROSale}};
+    return feature;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,122 @@
+// The news messages of the manifest: their manager, the live model of each message that the inbox lists, the
+// forced-update window, and the town-queue steps of update messages.
+#pragma once
+
+#include "offers/BaseOfferManager.h"
+#include "offers/news/NMOffer.h"
+#include "town/settings/SettingsUI.h"
+#include "ui/queues/BaseQueueAction.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class Node;
+
+/// An "Offer" message opens a running special event or battle pass; their features open their windows on these.
+struct ShowSEClickedEvent {
+    std::string Id;
+    std::string EventType;
+};
+
+struct ShowBPClickedEvent {
+    std::string Id;
+};
+
+class NMModel : public BaseOfferModel {
+public:
+    NMModel(GameSession& gameSession, std::shared_ptr<NMConfig> config, std::shared_ptr<NMStateData> state,
+            OfferResourcesConfig resourcesConfig);
+
+    std::shared_ptr<NMStateData> TypedState() const {
+        return std::static_pointer_cast<NMStateData>(BaseOfferModel::State);
+    }
+    std::shared_ptr<NMConfig> TypedConfig() const { return std::static_pointer_cast<NMConfig>(BaseOfferModel::Config); }
+
+    bool CanBeShownInNewsTab() const;
+    bool HasRewardToCollect() const;
+    bool ExpiredBeforeGameSession() const { return _expiredBeforeGameSession; }
+    bool IsFirstTimeTownEnter() const { return _isFirstTimeTownEnter; }
+    void ClearFirstTimeTownEnter() { _isFirstTimeTownEnter = false; }
+
+    /// New instances of the bundle's content, before and after the asked update.
+    Node& GetNMIcon();
+    Node& GetNMPostUpdateIcon();
+
+    void SetSeen();
+    void ApplyReward();
+    /// Pinned first, then the later start first.
+    bool CompareTo(const NMModel& other) const;
+    void OpenLink();
+    void OpenStore();
+    bool IsOfferActive() const;
+    void OpenOfferOrLink();
+
+    void OnTownEnter();
+    void TryShowHardUpdate();
+    void ShowHardUpdatePopup();
+    void TryShowUpdateRewardMessage();
+    void ShowHardUpdateRewardMessage();
+
+private:
+    bool _expiredBeforeGameSession;
+    bool _isFirstTimeTownEnter = true;
+};
+
+class NMManager : public BaseOfferManager<NMRepository, NMConfig, NMModel, NMStateData> {
+public:
+    explicit NMManager(GameSession& gameSession);
+
+    void TrySpawnNMOffers();
+    void TryFinishExpiredOffers();
+    bool HasUnseenMessages() const;
+    bool HasMessagesWithRewards() const;
+    /// The models in the inbox's order.
+    std::vector<std::shared_ptr<NMModel>> SortedModels() const;
+
+protected:
+    void OnTownEnter() override;
+    void UpdateOffers() override;
+    void OnOfferStarted(const std::string& id) override;
+};
+
+/// Asks for the update that a message names; it has no close of its own.
+class ForceUpdateUI : public UIPopupBase {
+public:
+    void Initialize(std::string nmId, std::shared_ptr<NMConfig> nmConfig);
+
+private:
+    void IniailizeTexts();
+    void OnUpdateButtonClicked();
+
+    Ref<UniversalButton> _updateButton{this, "updateButton"};
+    Ref<LocalizedText> _description{this, "description"};
+    std::string _nmId;
+    std::shared_ptr<NMConfig> _nmConfig;
+    Owner _delay;
+};
+
+/// Stands in the town's queue while the forced-update window asks for its update, so nothing else opens.
+class ForceUpdatePopupAction : public BaseQueueAction {
+public:
+    ForceUpdatePopupAction(std::string nmId, GameSession& session);
+    int GetPriority() const override { return QueueActionPriority::HardForceUpdate; }
+
+private:
+    void DoExecute() override;
+
+    std::shared_ptr<NMModel> _model;
+};
+
+/// Opens the News tab at a message whose update is installed, until the side panel folds.
+class ForceUpdateRewardMessageAction : public WindowQueueAction<SettingsUI> {
+public:
+    ForceUpdateRewardMessageAction(std::string nmId, GameSession& session);
+    int GetPriority() const override { return QueueActionPriority::HardForceUpdate; }
+
+private:
+    void DoExecute() override;
+
+    std::shared_ptr<NMModel> _model;
+};
+
+}  // namespace Kavro

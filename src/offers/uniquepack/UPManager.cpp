@@ -1,0 +1,132 @@
+#include "offers/uniquepack/UPManager.h"
+
+#include "core/events/CoreEvents.h"
+#include "progress/commands/CommandProcessor.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
+#include "ui/windows/UIUtils.h"
+
+namespace Kavro {
+
+UPModel::UPModel(GameSession& gameSession, std::shared_ptr<UPConfig> config, std::shared_ptr<UPStateData> state,
+                 OfferResourcesConfig resourcesConfig)
+    : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)),
+      _inAppPurchaseGameManager(gameSession.Managers.TryGet<InAppPurchaseGameManager>()) {
+    Subscribe();
+}
+
+void UPModel::OnEvent(const ShowUPClickedEvent& e) {
+    if (e.OfferId == OfferId()) TryShowOfferByClick();
+}
+
+void UPModel::OnOfferStarted() {
+    if (TypedConfig()->AutoOpenOnActive) EnqueueAutoOpenAction();
+}
+
+void UPModel::AutoOpenWindowIfNeeded() {
+    const auto& state = *TypedState();
+    if ((TypedConfig()->AutoOpenOnActive && !state.WindowWasOpened) ||
+        (!state.IsFinished() && state.IsInLastChanceCooldownTime() && !state.WindowWasOpenedWithLastChance))
+        EnqueueAutoOpenAction();
+}
+
+void UPModel::EnqueueAutoOpenAction() {
+    UPAutoOpenPopupAction::Enqueue<UPAutoOpenPopupAction>(_gameSession, OfferId());
+}
+
+bool UPModel::IsOpenWindowActionScheduled() const {
+    return TownActionQueueManager::Instance().HasAction<UPAutoOpenPopupAction>();
+}
+
+UPModel::CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
+    if (!_inAppPurchaseGameManager || !_inAppPurchaseGameManager->IsInited())
+        return CantOpenWindowReason::InAppManagerNotInitialized;
+    if (RequirementChecks::UPOfferInAppIsValid(OfferId(), *TypedConfig(), _gameSession.PlayerProgress(),
+                                               _gameSession.Managers) != RequirementCheckResult::Ok)
+        return CantOpenWindowReason::InvalidInApp;
+    if (UIHelper::IsAnyWindowOpened()) return CantOpenWindowReason::OtherWindowOpened;
+    return CantOpenWindowReason::None;
+}
+
+bool UPModel::TryAutoOpenWindow() {
+    if (!CanOpenWindow()) return false;
+    StartOfferAndShowPopup();
+    return true;
+}
+
+void UPModel::StartOfferAndShowPopup() {
+    _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
+    const auto variant = GetOfferVariantByInAppId(TypedState()->BaseInAppId);
+    if (!variant) {
+        // The bundle changed under a running offer: it has no window to show any more.
+        GameLogger::LogError("Unique pack " + OfferId() + " has no variant " + TypedState()->BaseInAppId);
+        return;
+    }
+    GetUPPopup().Initialize(OfferId(), TypedState()->Manifest.BundleId(), *variant);
+}
+
+void UPModel::TryShowOfferByClick() {
+    switch (CheckIfCanOpenWindow()) {
+        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
+        case CantOpenWindowReason::InAppManagerNotInitialized:
+            GlobalEventManager::Publish(NoInternetEvent{});
+            if (_inAppPurchaseGameManager) _inAppPurchaseGameManager->StartInitialize();
+            return;
+        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
+        case CantOpenWindowReason::OtherWindowOpened: return;
+    }
+}
+
+std::optional<InAppOfferVariant> UPModel::GetOfferVariantByInAppId(const std::string& baseInAppId) const {
+    return UPOfferHelper::GetOfferVariantByInAppId(*TypedConfig(), baseInAppId);
+}
+
+UPOfferUI& UPModel::GetUPPopup() {
+    return OfferResources::GetOrCreateUi<UPOfferUI>(_gameSession, BundleId(),
+                                                    ResourcesConfig.GetResourceName("PREF_UI_UPOfferUI"));
+}
+
+IconSlotUP& UPModel::GetUPOfferSlotIcon() {
+    return OfferResources::GetSlotIcon<IconSlotUP>(_gameSession, BundleId(),
+                                                   ResourcesConfig.GetResourceName("PREF_IconSlot"));
+}
+
+UPManager::UPManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+    AddSupportedManifestEntryType("unique_pack_offer");
+    SetCurrentGeneration(OfferGenerationsConfig::UP);
+    SetOfferType(OfferType::UP);
+}
+
+void UPManager::TrySpawnUPOffers() {
+    for (const auto& repository : std::vector(_repositories)) {
+        if (repository->HasConfig()) TryExecute(SpawnUPCommand(repository->Entry(), repository->Config()));
+    }
+}
+
+void UPManager::OnTownEnter() {
+    TrySpawnUPOffers();
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<UPStateData>())
+        TryExecute(SetOfferLastChanceModeUsed(state->Id));
+}
+
+void UPManager::UpdateOffers() {
+    TrySpawnUPOffers();
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<UPStateData>()) {
+        if (TryExecute(FinishExpiredOfferCommand(state->Id))) continue;
+        if (const auto model = GetModel(state->Id)) model->AutoOpenWindowIfNeeded();
+    }
+}
+
+void UPManager::OnOfferStarted(const std::string& id) {
+    if (const auto model = GetModel(id)) model->OnOfferStarted();
+}
+
+void SettleUPSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
+    const auto* manager = context.Managers.TryGet<UPManager>();
+    const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
+    // A sale that the store delivers at a start, before the bundle is read again, still ends the pack: a unique pack
+    // is not to be sold twice because its configuration was not at hand.
+    if (!repository || repository->Config()->CompleteOnSuccess)
+        offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
+}
+
+}  // namespace Kavro

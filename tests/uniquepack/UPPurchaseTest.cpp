@@ -1,0 +1,83 @@
+// A unique pack bought for money, in the whole game: a game killed between the store's charge and the reward gets the
+// pack once at its next start, and the pack is not for sale again.
+#include "offers/uniquepack/UPManager.h"
+#include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
+#include "platform/store/LocalStore.h"
+#include "shop/ShopTest.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+class UniquePackPurchase : public ShopTest, public WithParamInterface<bool> {
+protected:
+    static std::filesystem::path SavePath() { return Files::DataFolder() / "PlayerProgress"; }
+    static std::filesystem::path LedgerPath() { return Files::DataFolder() / LocalStore::LedgerFileName; }
+
+    // The calendar's pack of the day, once the game has spawned it. The calendar offers packs to a player who has
+    // played some levels: a restored building counts its levels.
+    std::string WaitForPack() {
+        BuildingState& building = Progress().Buildings.States.front();
+        building.State = BuildingsEnchantState::Disenchanted;
+        building.LevelNumber = 12;
+        Progress().SavePlayerProgress();
+        game.Quit();
+        Start();
+        game.WaitUntil([&] { return !Progress().OffersState.GetActiveOffers<UPStateData>().empty(); }, "a unique pack",
+                       30);
+        return Progress().OffersState.GetActiveOffers<UPStateData>().front()->Id;
+    }
+
+    // What the pack's buy button publishes.
+    static void ClickBuy(const std::string& packId) {
+        GlobalEventManager::Publish(
+            BuyInAppClickedEvent{.InappId = "rubies_pouch",
+                                 .Referrer = packId,
+                                 .ReferrerType = "up",
+                                 .RewardsToOverride = std::vector{Reward(RewardType::Item, "ruby", 900)}});
+    }
+
+    std::shared_ptr<OfferStateBase> Pack() { return Progress().OffersState.FindOffer(_packId); }
+
+    std::string _packId;
+};
+
+TEST_P(UniquePackPurchase, TheRewardArrivesOnceAndThePackEnds) {
+    const bool killed = GetParam();
+    Start();
+    _packId = WaitForPack();
+    const int rubies = Rubies();
+
+    // A paused game, as one behind a store's dialog is, makes none of its routine saves.
+    Stage::SetPaused(true);
+    ClickBuy(_packId);
+    game.Tap("payButton");
+    if (killed) {
+        const std::string save = Files::Read(SavePath()).value();
+        const std::string ledger = Files::Read(LedgerPath()).value_or("");
+        ASSERT_NE(ledger, "");
+        game.Quit();
+        Files::WriteAtomic(SavePath(), save);
+        Files::WriteAtomic(LedgerPath(), ledger);
+        Start();
+    } else {
+        game.WaitForWindow("PurchaseCompleteUI");
+    }
+
+    for (int start = 0; start < 2; ++start) {
+        EXPECT_EQ(Rubies(), rubies + 900);
+        ASSERT_TRUE(Pack());
+        EXPECT_EQ(Pack()->FinishReason, OfferFinishReason::Success);
+        EXPECT_EQ(Files::Read(LedgerPath()).value_or(""), "");
+        game.Quit();
+        Start();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, UniquePackPurchase, Values(false, true),
+                         [](const auto& info) { return info.param ? "Killed" : "Kept"; });
+
+}  // namespace
+}  // namespace Kavro
