@@ -71,6 +71,9 @@ void ShowRegularOffer(GameDriver& game) {
     const auto& manager = game.Session().Managers.Get<ROManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
     game.Wait(1);
+    // The side panel may have unfolded by itself meanwhile (friends' lives in the news tab), and it hides the icon.
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
     game.Tap("roIcon/button");
 }
 
