@@ -109,4 +109,17 @@ void ServeFile(httplib::Response& response, const std::filesystem::path& root, c
     response.set_content(bytes.str(), contentType);
 }
 
+int64_t WholeNumber(const httplib::Request& request, const std::string& name) {
+    const std::string text = RequireParam(request, name);
+    std::size_t end = 0;
+    int64_t value = 0;
+    try {
+        value = std::stoll(text, &end);
+    } catch (const std::exception&) {
+        end = 0;
+    }
+    if (end == 0 || end != text.size()) throw BadRequest("\"" + name + "\" is a whole number");
+    return value;
+}
+
 }  // namespace Kavro::Services

@@ -43,6 +43,8 @@ void PostForm(httplib::Server& server, const std::string& pattern, httplib::Serv
 
 // The value of a query or form parameter; throws BadRequest when it is missing, or empty and required to be set.
 std::string RequireParam(const httplib::Request& request, const std::string& name);
+// A parameter that must be a whole number, all of it; throws BadRequest otherwise.
+int64_t WholeNumber(const httplib::Request& request, const std::string& name);
 std::string ParamOr(const httplib::Request& request, const std::string& name, std::string fallback = "");
 
 void AnswerJsonError(httplib::Response& response, int status, std::string_view message);

@@ -71,19 +71,6 @@ uint64_t Hash(std::string_view text) {
     return hash;
 }
 
-int64_t WholeNumber(const httplib::Request& request, const std::string& name) {
-    const std::string text = RequireParam(request, name);
-    std::size_t end = 0;
-    int64_t value = 0;
-    try {
-        value = std::stoll(text, &end);
-    } catch (const std::exception&) {
-        end = 0;
-    }
-    if (end == 0 || end != text.size()) throw BadRequest("\"" + name + "\" is a whole number");
-    return value;
-}
-
 int64_t Score(const httplib::Request& request) {
     const int64_t score = WholeNumber(request, "score");
     if (score < 0 || score > 100'000'000) throw BadRequest("\"score\" is out of range");

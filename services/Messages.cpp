@@ -115,19 +115,6 @@ int MessageType(const httplib::Request& request) {
     return text[0] - '0';
 }
 
-int64_t Number(const httplib::Request& request, const std::string& name) {
-    const std::string text = RequireParam(request, name);
-    std::size_t end = 0;
-    int64_t value = 0;
-    try {
-        value = std::stoll(text, &end);
-    } catch (const std::exception&) {
-        end = 0;
-    }
-    if (end == 0 || end != text.size()) throw BadRequest("\"" + name + "\" is a whole number");
-    return value;
-}
-
 void Register(httplib::Server& server, ServiceContext& context) {
     PostForm(
         server, "/messages/adapters/messaging",
@@ -154,7 +141,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             if (method == "saveLastMessageTime") {
                 const std::string target = RequireParam(request, "targetUserId");
                 const int type = MessageType(request);
-                const int64_t time = Number(request, "time");
+                const int64_t time = WholeNumber(request, "time");
                 context.Db.Run(
                     "INSERT INTO message_times (user_id, target_id, type, sec) VALUES (?, ?, ?, ?) "
                     "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = MAX(sec, excluded.sec)",
@@ -162,7 +149,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                 return response.set_content(R"({"_status":"ok"})", "application/json");
             }
             if (method == "deleteMessage") {
-                const int64_t id = Number(request, "messageId");
+                const int64_t id = WholeNumber(request, "messageId");
                 // Only the addressee may delete a message.
                 context.Db.Run(
                     "UPDATE messages SET deleted_at = ? WHERE message_id = ? AND to_user = ? AND deleted_at IS NULL",
