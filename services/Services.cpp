@@ -1,6 +1,7 @@
 #include "services/Services.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <thread>
 
@@ -112,6 +113,12 @@ void LocalServices::Start() {
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
     server.set_read_timeout(2);
+    // Never two services on one port: the library's default would share a port that another instance holds, and the
+    // kernel would then hand one game's requests to another's services.
+    server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
+    });
 
     if (_options.Port == 0) {
         running->Port = server.bind_to_any_port(_options.Host);
