@@ -91,12 +91,38 @@ CalendarEntry ReadEntry(const Json& row) {
 
 }  // namespace
 
-Calendar Calendar::Load(const std::filesystem::path& file) {
+namespace {
+
+std::string ReadText(const std::filesystem::path& file) {
     std::ifstream stream(file);
     if (!stream) throw std::runtime_error("Can't read the calendar " + file.string());
     std::ostringstream text;
     text << stream.rdbuf();
-    return Parse(text.str());
+    return text.str();
+}
+
+}  // namespace
+
+Calendar Calendar::Load(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) return Parse(ReadText(path));
+
+    // A folder holds a file per topic; their entries follow each other in the order of the file names.
+    std::vector<std::filesystem::path> files;
+    for (const auto& item : std::filesystem::directory_iterator(path)) {
+        if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
+    }
+    std::ranges::sort(files);
+    Calendar calendar;
+    for (const auto& file : files) {
+        try {
+            Calendar part = Parse(ReadText(file));
+            std::ranges::move(part._entries, std::back_inserter(calendar._entries));
+        } catch (const std::exception& fault) {
+            throw std::runtime_error(file.filename().string() + ": " + fault.what());
+        }
+    }
+    return calendar;
 }
 
 Calendar Calendar::Parse(const std::string& text) {

@@ -1,4 +1,4 @@
-// services/calendar.json: what the manifest offers, and when. docs/services.md describes the file.
+// services/calendar/: what the manifest offers, and when, in a file per topic. docs/services.md describes the files.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,9 @@ struct LiveEntry {
 
 class Calendar {
 public:
-    // Throws std::runtime_error naming the entry when the file is not a calendar.
-    static Calendar Load(const std::filesystem::path& file);
+    // A file, or a folder of *.json files read in name order. Throws std::runtime_error naming the file and the entry
+    // when one is not a calendar.
+    static Calendar Load(const std::filesystem::path& path);
     static Calendar Parse(const std::string& text);
 
     const std::vector<CalendarEntry>& Entries() const { return _entries; }

@@ -1,6 +1,6 @@
 // harrowmire-services: serves until interrupted, or tells the services something from outside.
 //
-//     harrowmire-services [--data-dir DIR] [--port N] [--push-port N] [--content-dir DIR] [--calendar FILE]
+//     harrowmire-services [--data-dir DIR] [--port N] [--push-port N] [--content-dir DIR] [--calendar PATH]
 //     harrowmire-services restore --user ID --save FILE
 //     harrowmire-services charge --user ID --rewards TEXT
 //     harrowmire-services pack --from FOLDER --to FOLDER
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     const auto [port, pushPort] = ConfiguredPorts();
     ServicesOptions options{.DataDir = DefaultDataDir(),
                             .ContentDir = ProgramFolder() / "../services/content",
-                            .CalendarFile = ProgramFolder() / "../services/calendar.json",
+                            .CalendarFile = ProgramFolder() / "../services/calendar",
                             .Port = port};
     options.PushPort = pushPort;
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.Port, "The HTTP port; 0 takes a free one");
     app.add_option("--push-port", options.PushPort, "The clans' push channel's port; -1 opens none");
     app.add_option("--content-dir", options.ContentDir, "The published bundles, design data, levels and texts");
-    app.add_option("--calendar", options.CalendarFile, "What the manifest offers, and when");
+    app.add_option("--calendar", options.CalendarFile, "What the manifest offers, and when: a file or a folder of them");
 
     std::string user, file, rewards;
     fs::path from, to;

@@ -116,7 +116,7 @@ TEST(CalendarTest, ReadsMomentsAndSpansAndNamesTheEntryItCannotRead) {
 }
 
 TEST(CalendarTest, ShippedCalendarReads) {
-    EXPECT_NO_THROW(Calendar::Load(std::filesystem::path(KAVRO_SOURCE_DIR) / "services/calendar.json"));
+    EXPECT_NO_THROW(Calendar::Load(std::filesystem::path(KAVRO_SOURCE_DIR) / "services/calendar"));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ bool IsInPlay(const GameDriver& game) {
 
 void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions& options, CampaignTotals& totals) {
     GameDriver game(dataFolder);
-    CampaignBot bot(game, options.Seed);
+    CampaignBot bot(game, options.Seed, options.Plays);
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
     SyncedItems synced;

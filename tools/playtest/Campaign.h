@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace Kavro {
 
 class GameDriver;
+class LivePlay;
 
 struct CampaignOptions {
     // Stops after so many more wins. Without it the bot restores the town, and then wins a few levels more.
@@ -19,6 +22,8 @@ struct CampaignOptions {
     std::function<void(GameDriver&)> Watch = nullptr;
     // Called when the sitting is over, with the game still running.
     std::function<void(GameDriver&)> Leave = nullptr;
+    // What the player does with the live features; none when empty.
+    const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
 };
 
 // Since the player's first start.

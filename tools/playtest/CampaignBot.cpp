@@ -93,6 +93,8 @@ bool CampaignBot::TakeTurn() {
 }
 
 bool CampaignBot::AnswerWindow(const std::string& window) {
+    if (_plays && std::ranges::any_of(*_plays, [&](const auto& play) { return play->AnswerWindow(*this, window); }))
+        return true;
     if (window.ends_with("MainUI")) return false;
     if ((window == "SagaWinUI" || window == "BriefingUI") && (!_startsLevels || OneIn(30)))
         return TryTap(window + "/closeButton");
@@ -202,12 +204,12 @@ bool CampaignBot::PlayTown() {
         TryTap("newsTab/foldedState"))
         return true;
     if (OneIn(20)) return TryTap("livesPanel");
-    // An offer on sale catches the eye now and then.
-    if (OneIn(6)) {
-        constexpr const char* OfferIcons[] = {"upIcon/button", "roIcon/button", "soIcon/button"};
-        const int first = _random.NextRange(0, 3);
-        for (int i = 0; i < 3; ++i) {
-            if (TryTap(OfferIcons[(first + i) % 3])) return true;
+    // The live features' errands, from a different one first each time.
+    if (_plays && !_plays->empty()) {
+        const int count = static_cast<int>(_plays->size());
+        const int first = _random.NextRange(0, count);
+        for (int i = 0; i < count; ++i) {
+            if ((*_plays)[(first + i) % count]->PlayTown(*this)) return true;
         }
     }
     if (OneIn(40)) return TryTap("bankButton");

@@ -8,16 +8,19 @@
 #include <string_view>
 
 #include "core/random/Random.h"
+#include "playtest/live/LivePlay.h"
 
 namespace Kavro {
 
 class GameDriver;
 class PlayerProgress;
 
-class CampaignBot {
+class CampaignBot final : public BotHands {
 public:
-    // The seed decides its whims: when to skip a scene, use a booster or a trick, give up, or pay.
-    CampaignBot(GameDriver& game, std::uint32_t seed) : _game(game), _random(seed) {}
+    // The seed decides its whims: when to skip a scene, use a booster or a trick, give up, or pay. The plays, when
+    // given, are asked before its own habits.
+    CampaignBot(GameDriver& game, std::uint32_t seed, const std::vector<std::unique_ptr<LivePlay>>* plays = nullptr)
+        : _game(game), _random(seed), _plays(plays) {}
 
     void Launch();
     // The condition is asked between turns. Throws when the game leads nowhere.
@@ -43,14 +46,18 @@ private:
     bool AimTrick();
     bool PlayTown();
 
+    GameDriver& Game() override { return _game; }
+    bool TryTap(std::string_view control) override;
+    bool IsShown(std::string_view id) const override;
+    bool OneIn(int chances) override;
+
+private:
     bool CanAssembleCollection() const;
-    bool TryTap(std::string_view control);
-    bool IsShown(std::string_view id) const;
-    bool OneIn(int chances);
     PlayerProgress& Progress() const;
 
     GameDriver& _game;
     XoroshiroRandom _random;
+    const std::vector<std::unique_ptr<LivePlay>>* _plays;
     bool _startsLevels = true;
     // One purchase for each visit to the bank.
     bool _hasPaid = false;

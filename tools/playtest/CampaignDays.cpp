@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "offers/news/NMOffer.h"
 #include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
 #include "playtest/ServicesHost.h"
@@ -30,16 +29,6 @@ std::string Counted(const std::set<std::string>& names) {
     return std::to_string(names.size());
 }
 
-// The offer kinds that the tally follows, by the type of their manifest entries.
-constexpr const char* OfferTypes[] = {"news_message", "unique_pack_offer", "regular_offer", "segmented_offer"};
-constexpr const char* OfferFates[] = {"spawned", "shown", "bought", "expired"};
-
-// A news message is shown once the player has seen it; an offer once its window has opened.
-bool WasShown(const OfferStateBase& state) {
-    if (const auto* message = dynamic_cast<const NMStateData*>(&state)) return NMOfferHelper::IsSeen(*message);
-    return state.WindowWasOpened || state.WindowWasOpenedWithLastChance;
-}
-
 }  // namespace
 
 void LiveTally::Look(GameDriver& game) {
@@ -57,16 +46,7 @@ void LiveTally::Look(GameDriver& game) {
             for (const ManifestEntry& entry : entries) _entriesByType[type].insert(entry.ToString());
         }
     }
-    for (const auto& state : game.Session().PlayerProgress().OffersState.FindOffers([](const auto&) { return true; })) {
-        const std::string type = state->Manifest.Type();
-        if (std::ranges::find(OfferTypes, type) == std::end(OfferTypes)) continue;
-        auto& fates = _offers[type];
-        fates["spawned"].insert(state->Id);
-        if (WasShown(*state)) fates["shown"].insert(state->Id);
-        if (state->FinishReason == OfferFinishReason::Applied || state->FinishReason == OfferFinishReason::Success)
-            fates["bought"].insert(state->Id);
-        if (state->FinishReason == OfferFinishReason::Expired) fates["expired"].insert(state->Id);
-    }
+    for (const auto& play : Plays) play->Look(game);
     for (const auto& loader : BundleLoadersManager::Instance().Loaders()) {
         if (!loader->GetManifestEntry()) continue;
         const std::string name = loader->GetManifestEntry()->ToString();
@@ -115,25 +95,16 @@ std::string LiveTally::ToJson() const {
     std::string seen;
     for (const auto& [type, entries] : _entriesByType)
         seen += fmt::format("{}\"{}\":{}", seen.empty() ? "" : ",", type, entries.size());
-    std::string offers;
-    for (const char* type : OfferTypes) {
-        const auto found = _offers.find(type);
-        std::string counts;
-        for (const char* fate : OfferFates) {
-            const std::size_t count =
-                found == _offers.end() || !found->second.contains(fate) ? 0 : found->second.at(fate).size();
-            counts += fmt::format("{}\"{}\":{}", counts.empty() ? "" : ",", fate, count);
-        }
-        offers += fmt::format("{}\"{}\":{{{}}}", offers.empty() ? "" : ",", type, counts);
-    }
+    std::string plays;
+    for (const auto& play : Plays) plays += fmt::format(",\"{}\":{}", play->Name(), play->ToJson());
     return fmt::format(R"({{"delivery":{{"manifest_entries":{{{}}},"bundles_downloaded":{},"bundles_refused":{}}},)"
                        R"("charges":{{"received":{},"granted":{}}},)"
                        R"("gifts":{{"received":{},"accepted":{},"sent":{},"asks_received":{},"asks_answered":{}}},)"
-                       R"("inbox":{{"read":{},"rewards_taken":{}}},{},{}}})",
+                       R"("inbox":{{"read":{},"rewards_taken":{}}},{}{}}})",
                        seen, Counted(_downloaded), Counted(_refused), Counted(_chargesReceived),
                        Counted(_chargesGranted), _giftsReceived.size(), _giftsAccepted.size(), _livesSent.size(),
                        _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(), _giftsAccepted.size(),
-                       PlayerServices.ToJson(DataFolder), offers);
+                       PlayerServices.ToJson(DataFolder), plays);
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
@@ -148,6 +119,7 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
             bool isBack = day == 0 && sitting == 0;
             const std::chrono::seconds away = sitting == 0 ? Night : BetweenSittings;
             options.Levels = WinsASitting;
+            options.Plays = &tally.Plays;
             options.Watch = [&, away](GameDriver& game) {
                 if (!std::exchange(isBack, true)) game.Skip(away);
                 tally.Look(game);

@@ -9,6 +9,7 @@
 
 #include "playtest/Campaign.h"
 #include "playtest/CampaignPlayerServices.h"
+#include "playtest/live/LivePlay.h"
 
 namespace Kavro {
 
@@ -26,6 +27,8 @@ public:
     const std::string& UserId() const { return _userId; }
 
     PlayerServicesTally PlayerServices;
+    // Each live feature's play, which counts what it met.
+    std::vector<std::unique_ptr<LivePlay>> Plays = MakeLivePlays();
     std::filesystem::path DataFolder;
 
 private:
@@ -42,8 +45,6 @@ private:
     std::set<std::string> _livesSent;
     std::string _userId;
     std::set<std::string> _chargesReceived, _chargesGranted;
-    // Offer ids by the manifest type of the offer, then by what became of it: spawned, shown, bought, expired.
-    std::map<std::string, std::map<std::string, std::set<std::string>>> _offers;
 };
 
 inline constexpr int SittingsADay = 3;

@@ -59,7 +59,7 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
         return std::make_unique<Services::LocalServices>(
             Services::ServicesOptions{.DataDir = dataFolder / "services",
                                       .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
-                                      .CalendarFile = calendarFile.empty() ? built / "calendar.json" : calendarFile,
+                                      .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
                                       .Port = port,
                                       .PushPort = 0,
                                       .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
