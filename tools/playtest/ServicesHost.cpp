@@ -17,6 +17,7 @@ enum class Choice { InProcess, Running, None };
 Choice choice = Choice::InProcess;
 std::string runningOrigin;
 std::filesystem::path contentFolder, calendarFile;
+std::function<std::string(const std::string&)> inFront;
 
 }  // namespace
 
@@ -44,6 +45,10 @@ std::vector<std::string> ServicesHost::ChoiceArguments() {
 
 void ServicesHost::UseCalendarFile(std::filesystem::path file) {
     calendarFile = std::move(file);
+}
+
+void ServicesHost::PutInFront(std::function<std::string(const std::string&)> front) {
+    inFront = std::move(front);
 }
 
 bool ServicesHost::IsInProcess() {
@@ -88,7 +93,8 @@ ServicesHost::~ServicesHost() {
 }
 
 void ServicesHost::PrepareLaunch() const {
-    ServerConfigData::SetServicesOrigin(_services ? _services->Origin() : runningOrigin);
+    const std::string origin = _services ? _services->Origin() : runningOrigin;
+    ServerConfigData::SetServicesOrigin(inFront ? inFront(origin) : origin);
     ServerConfigData::SetServicesPushAddress(_services ? "127.0.0.1:" + std::to_string(_services->PushPort()) : "");
     if (choice == Choice::None) Http::SetNetworkReachable(false);
     LiveServices::SetHosted(choice != Choice::None);

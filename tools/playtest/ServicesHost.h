@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ public:
     static std::vector<std::string> ChoiceArguments();
     // Whether the services are hosted here, so that what they keep is under the data folder.
     static bool IsInProcess();
+    // Puts something between the game and the services hosted here: the game is given the origin that `front` makes
+    // of theirs. None when empty.
+    static void PutInFront(std::function<std::string(const std::string& origin)> front);
 
     // Hosts the services with their file at dataFolder/services/services.sqlite, unless told otherwise.
     ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock);
