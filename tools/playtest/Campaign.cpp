@@ -12,6 +12,7 @@
 #include "platform/storage/Files.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
+#include "playtest/Ledger.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/levels/Match3LevelsHelper.h"
@@ -85,7 +86,9 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const std::deque<ItemState> savedItems = ReadSavedItems();
     SyncedItems synced;
 
+    Ledger ledger;
     const auto watch = [&] {
+        ledger.Check(game);
         if (options.Watch) options.Watch(game);
     };
     bot.Launch();
