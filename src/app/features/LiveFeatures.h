@@ -25,5 +25,11 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The following offer: a bigger pack offered right after the player bought a product.
+FeatureRegistration RegisterFollowingOffer();
+// The pioneer offer: a pack at a discount on the way back to the town after a lost level.
+FeatureRegistration RegisterPioneerOffer();
+// The black-friday offer: several discounted packs, each sold once, and a reward for buying them all.
+FeatureRegistration RegisterBlackFriday();
 
 }  // namespace Kavro

@@ -62,7 +62,8 @@ void ROOfferUI::Initialize(std::string offerId, ROOfferVariant offer) {
 }
 
 void ROOfferUI::InitBase() {
-    _lbl_PriceOld->InitializeConstant(PriceOf(*_inAppManager, _offer->OldProductId()));
+    // The old price is struck through.
+    _lbl_PriceOld->InitializeConstant("<s>" + PriceOf(*_inAppManager, _offer->OldProductId()) + "</s>");
     _lbl_PriceNew->InitializeConstant(PriceOf(*_inAppManager, _offer->NewProductId()));
     _lbl_Discount->InitializeConstant(fmt::format("-{}", _offer->Discount()));
     const std::vector<Reward> rewards = _offer->GetRewards();

@@ -32,12 +32,18 @@ public:
 
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
-        for (const auto& state :
-             game.Session().PlayerProgress().OffersState.FindOffers([](const auto&) { return true; })) {
+        const PlayerProgress& progress = game.Session().PlayerProgress();
+        // Some kinds sell more than once and go on after a sale: a payment that names the offer counts it bought.
+        std::set<std::string> sold;
+        for (const PayLog* log : progress.PaymentsState.GetCompletedPayLogs()) {
+            if (log->Referrer) sold.insert(*log->Referrer);
+        }
+        for (const auto& state : progress.OffersState.FindOffers([](const auto&) { return true; })) {
             if (state->Manifest.Type() != _type) continue;
             _fates["spawned"].insert(state->Id);
             if (WasShown(*state)) _fates["shown"].insert(state->Id);
-            if (state->FinishReason == OfferFinishReason::Applied || state->FinishReason == OfferFinishReason::Success)
+            if (state->FinishReason == OfferFinishReason::Applied ||
+                state->FinishReason == OfferFinishReason::Success || sold.contains(state->Id))
                 _fates["bought"].insert(state->Id);
             if (state->FinishReason == OfferFinishReason::Expired) _fates["expired"].insert(state->Id);
         }
