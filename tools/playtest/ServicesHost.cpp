@@ -1,5 +1,7 @@
 #include "ServicesHost.h"
 
+#include <atomic>
+
 #include "core/utils/Parsing.h"
 #include "platform/base/Clock.h"
 #include "platform/network/Http.h"
@@ -18,6 +20,7 @@ Choice choice = Choice::InProcess;
 std::string runningOrigin;
 std::filesystem::path contentFolder, calendarFile;
 std::function<std::string(const std::string&)> inFront;
+std::atomic<std::int64_t> deviceAheadMs = 0;
 
 }  // namespace
 
@@ -47,6 +50,14 @@ void ServicesHost::UseCalendarFile(std::filesystem::path file) {
     calendarFile = std::move(file);
 }
 
+void ServicesHost::SetDeviceClockAhead(std::chrono::milliseconds ahead) {
+    deviceAheadMs = ahead.count();
+}
+
+std::chrono::milliseconds ServicesHost::DeviceClockAhead() {
+    return std::chrono::milliseconds(deviceAheadMs.load());
+}
+
 void ServicesHost::PutInFront(std::function<std::string(const std::string&)> front) {
     inFront = std::move(front);
 }
@@ -61,13 +72,16 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     // The build puts the calendar and the packed bundles beside the assets.
     const auto built = Resources::ShippedFolder().parent_path() / "services";
     const auto make = [&](int port) {
-        return std::make_unique<Services::LocalServices>(
-            Services::ServicesOptions{.DataDir = dataFolder / "services",
-                                      .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
-                                      .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
-                                      .Port = port,
-                                      .PushPort = 0,
-                                      .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
+        return std::make_unique<Services::LocalServices>(Services::ServicesOptions{
+            .DataDir = dataFolder / "services",
+            .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
+            .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
+            .Port = port,
+            .PushPort = 0,
+            .Now = [&clock] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count() -
+                       deviceAheadMs.load();
+            }});
     };
     // A real server keeps its address, and the game's cached manifest and saved offers name it: so the services of a
     // data folder listen where they did the last time, while that port is free.
