@@ -257,6 +257,8 @@ void RegisterLiveFeatures(GameSession& session) {
         for (const QueueStateRow& row : feature.QueueStates) AddQueueState(*row.Queue, *row.State);
         for (TutorialRow& row : feature.Tutorials) TutorialManager::AddTutorial(row.Name, std::move(row.Make));
         for (MigrationStep& step : feature.MigrationSteps) MigrateCommand::AddStep(std::move(step));
+        for (const OldOfferRow& row : feature.OldOffers)
+            AirToVelqorMigrateHelper::RegisterOfferConverter(row.OldType, row.Convert);
         for (LevelResultStep& step : feature.LevelResultSteps)
             LevelResultSteps::Add(step.Stage, std::move(step.Name), std::move(step.Apply));
         std::ranges::move(feature.ScreenContexts, std::back_inserter(screens));

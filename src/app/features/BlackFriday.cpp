@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "offers/blackfriday/BFManager.h"
 
@@ -11,6 +12,7 @@ FeatureRegistration RegisterBlackFriday() {
                               OfferIcons::Add<BFManager, IconSlotBF>(session, panel, "PREF_IconSlot");
                           }}};
     feature.Sales = {{"BFStateData", SettleBFSale}};
+    feature.OldOffers = {{"black_friday", AirToVelqorMigrateHelper::ConvertBlackFriday}};
     return feature;
 }
 
