@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The battle pass: seasons of daily and weekly tasks, a road of free and gold rewards, and the gold pass.
+FeatureRegistration RegisterBattlePass();
 
 }  // namespace Kavro
