@@ -2,17 +2,21 @@
 
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTaskUpdates.h"
+#include "battlepass/BPTextId.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/utils/Parsing.h"
+#include "core/utils/Strings.h"
 #include "gamedata/GameData.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/checks/RequirementChecks.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/RewardHelper.h"
+#include "server/texts/LocaleManager.h"
+#include "town/screen/TownMainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -86,6 +90,15 @@ void BPManager::OnOfferStarted(const std::string& id) {
     const auto repository = GetRepository(id, true);
     const auto model = GetModel(id);
     if (repository && model) model->OnOfferStarted();
+}
+
+void BPManager::OnModelAdded(const std::string& id) {
+    const auto model = GetModel(id);
+    if (!model) return;
+    const std::string name = model->ResourcesConfig.GetResourceName("locales");
+    if (!OfferResources::HasAssetInBundle(_gameSession, model->BundleId(), name)) return;
+    if (const auto texts = OfferResources::GetLocalesTextAsset(_gameSession, model->BundleId(), name))
+        LocaleManager::Instance().AddTextsFromBundle(Strings::Replace(*texts, BPTextId::BFID, id));
 }
 
 void BPManager::OnOfferFinished(const std::string& id) {

@@ -25,6 +25,8 @@ protected:
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
     void OnOfferFinished(const std::string& id) override;
+    /// The season's texts, with its id in the place of the keys' "<BFID>".
+    void OnModelAdded(const std::string& id) override;
 
 private:
     void TrySpawnBPOffers();

@@ -38,7 +38,8 @@ UILocalizedTextData Duration(std::int64_t seconds) {
 
 // The time left of the season's progress, or the results text once the season has left it.
 UILocalizedTextData SeasonTimer(const BPModel& model) {
-    if (model.GetBPFlowState() != BPProgressState::PROGRESS)
+    const BPProgressState phase = model.GetBPFlowState();
+    if (phase == BPProgressState::RESULTS || phase == BPProgressState::FINISHED)
         return UILocalizedTextData(BPTextId::GetIconResultsTextId(model.OfferId()));
     return Duration(model.ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds());
 }
@@ -47,7 +48,11 @@ template <class T>
 T& Part(Node& row, std::string_view id) {
     Node* node = row.FindById(id);
     if (!node) throw std::logic_error(fmt::format("The battle pass's row has no {}", id));
-    return node->Require<T>();
+    if constexpr (std::is_same_v<T, Node>) {
+        return *node;
+    } else {
+        return node->Require<T>();
+    }
 }
 
 }  // namespace
@@ -82,9 +87,13 @@ void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseG
 }
 
 void BPMainUI::ShowTab(int tab) {
+    // Selecting one tab of the pair tells the other, whose callback would switch back.
+    if (_switching) return;
+    _switching = true;
     _tab = tab == 1 ? 1 : 0;
     _tasksTab->SelectToggle(_tab == 0);
     _rewardsTab->SelectToggle(_tab == 1);
+    _switching = false;
     Refresh();
 }
 
@@ -137,6 +146,7 @@ void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily)
         status.Initialize(*label);
     auto& go = Part<UniversalButton>(row, "goButton");
     go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
+    go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
     go.SetCallback(this, [this, task] {
         TweenOutAndClose();
         task->ShowHowToCompleteTask();

@@ -64,6 +64,7 @@ private:
 
     std::shared_ptr<BPModel> _model;
     int _tab = 0;
+    bool _switching = false;
     Owner _timerOwner;
 };
 
