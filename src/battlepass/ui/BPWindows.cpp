@@ -64,8 +64,13 @@ void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseG
     if (_title) _title->SetTextId(BPTextId::GetTitleTextId(id));
     _tasksTab->SetLocalizedText(BPTextId::GetTasksTextId(id));
     _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
-    _tasksTab->SetCallback(this, [this] { ShowTab(0); });
-    _rewardsTab->SetCallback(this, [this] { ShowTab(1); });
+    // A tab is a toggle of a pair, which tells of its clicks through its event.
+    _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+        if (tab.Selected()) ShowTab(0);
+    });
+    _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+        if (tab.Selected()) ShowTab(1);
+    });
     _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
     _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
@@ -91,8 +96,8 @@ void BPMainUI::ShowTab(int tab) {
     if (_switching) return;
     _switching = true;
     _tab = tab == 1 ? 1 : 0;
-    _tasksTab->SelectToggle(_tab == 0);
-    _rewardsTab->SelectToggle(_tab == 1);
+    UniversalButton& shown = _tab == 0 ? *_tasksTab : *_rewardsTab;
+    if (!shown.Selected()) shown.SelectToggle(true);
     _switching = false;
     Refresh();
 }

@@ -31,12 +31,12 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a battle-pass season", 1900);
     const auto model = manager.AllModels().front();
     game.WaitUntil([&] { return !model->DailyTasks().empty(); }, "the season's tasks", 60);
-    // The welcome plays as the season starts; it is not what these pictures are of.
-    game.Wait(2);
-    for (int i = 0; i < 6 && !game.IsOpen("BPMainUI"); ++i) {
-        if (game.FindControl("CutsceneUI")) game.Tap(Screen::Size() * 0.5f);
+    // The welcome plays as the season starts, and opens the pass when it ends; it is not what these pictures are of.
+    for (int i = 0; i < 30 && !model->TypedState()->BPWelcomeSceneSeen; ++i) {
+        if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
+    game.Wait(1);
     if (game.IsOpen("BPMainUI")) game.Tap("BPMainUI/closeButton");
     game.Wait(1);
     return model;
