@@ -353,6 +353,9 @@ BPSeasonRewardUI& BPModel::GetBPSeasonRewardUI() {
 BPGoldPassUI& BPModel::GetBPGoldPassUI() {
     return Ui<BPGoldPassUI>("PREF_UI_BPGoldPassUI");
 }
+BPGoldPassInfoUI& BPModel::GetBPGoldPassInfoUI() {
+    return Ui<BPGoldPassInfoUI>("PREF_UI_BPGoldPassInfoUI");
+}
 BPWinUI& BPModel::GetBPWinUI() {
     return Ui<BPWinUI>("PREF_UI_BPWinUI");
 }

@@ -22,6 +22,7 @@ class BPRewardUI;
 class BPSeasonRewardUI;
 class BPWinUI;
 class BPInfoPopupUI;
+class BPGoldPassInfoUI;
 class IconSlotBP;
 
 KAVRO_ENUM(BPProgressState, NOT_STARTED, PROGRESS, RESULTS, FINISHED)
@@ -113,6 +114,7 @@ public:
     BPRewardUI& GetBPRewardUI();
     BPSeasonRewardUI& GetBPSeasonRewardUI();
     BPGoldPassUI& GetBPGoldPassUI();
+    BPGoldPassInfoUI& GetBPGoldPassInfoUI();
     BPWinUI& GetBPWinUI();
     IconSlotBP& GetOfferSlotIcon();
 

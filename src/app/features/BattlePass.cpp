@@ -4,6 +4,7 @@
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/LevelResult.h"
+#include "offers/OfferIcons.h"
 #include "town/screen/TownMainUI.h"
 
 namespace Kavro {
@@ -33,6 +34,24 @@ void RefreshPassSpot(GameSession& session, TownMainUI& town) {
     icon.GetNode().SetParent(&spot);
 }
 
+// The sale's icon in the side panel, while a season's sale runs and its offer has been seen.
+void RefreshSaleIcon(GameSession& session, TownOffersPanel& panel) {
+    const auto* manager = session.Managers.TryGet<BPManager>();
+    if (!manager) return;
+    for (const auto& model : manager->AllModels()) {
+        const std::string id = model->OfferId() + ":sale";
+        if (!model->SaleIsActive()) {
+            if (panel.IsIconSlotExists(id)) panel.RemoveIconSlot(id);
+            continue;
+        }
+        if (panel.IsIconSlotExists(id)) continue;
+        auto& icon = OfferResources::GetSlotIcon<IconSlotBPSale>(
+            session, model->BundleId(), model->ResourcesConfig.GetResourceName("prefabs/PREF_IconSlotSale"));
+        icon.Initialize(session, model);
+        panel.AddIconSlot(id, icon);
+    }
+}
+
 // Older saves: a season whose window was opened had its welcome seen, and the older layout's records take their
 // number as their key.
 void MarkWelcomeSeen(const CommandContext& context) {
@@ -55,6 +74,7 @@ FeatureRegistration RegisterBattlePass() {
     FeatureRegistration feature{.Name = "battle pass"};
     feature.Managers = {ManagerRow::Of<BPManager>("BPManager", {"ManifestManager", "LoadableContentManager"})};
     feature.Sales = {{"BPStateData", SettleBPSale}};
+    feature.TownIcons = {{OfferType::BP, RefreshSaleIcon}};
     feature.LevelResultSteps = {{LevelResultStage::BattlePass, "battle pass",
                                  [](const CommandContext& context, const Match3::LevelResult& result) {
                                      ApplyLevelWinToPasses(context, result.LevelInfo, result.Statistics,

@@ -29,6 +29,8 @@ KAVRO_COMPONENT(BPRewardUI);
 KAVRO_COMPONENT(BPSeasonRewardUI);
 KAVRO_COMPONENT(BPWinUI);
 KAVRO_COMPONENT(IconSlotBP);
+KAVRO_COMPONENT(IconSlotBPSale);
+KAVRO_COMPONENT(BPGoldPassInfoUI);
 
 namespace {
 
@@ -221,10 +223,7 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     _productId = BPConfig::GoldPassProduct;
     if (_title) _title->SetTextId(BPTextId::GetBuyTitleTextId(id));
     _descriptionText->SetTextId(BPTextId::GetBuyDescriptionTextId(id));
-    _infoButton->SetCallback(this, [this] {
-        // The rules of the gold pass are the pass's own.
-        _model->GetBPInfoPopup().Initialize(_model->OfferId());
-    });
+    _infoButton->SetCallback(this, [this] { _model->GetBPGoldPassInfoUI().Initialize(_model->OfferId()); });
     SetCloseAction([this] { TweenOutAndClose(); });
 
     std::vector<Reward> gold;
@@ -308,6 +307,19 @@ void BPInfoPopupUI::Initialize(const std::string& offerId) {
     TweenIn();
 }
 
+void BPGoldPassInfoUI::Initialize(const std::string& offerId) {
+    if (_title) _title->SetTextId(BPTextId::GetBuyInfoTitleTextId(offerId));
+    const std::pair<const char*, std::string> lines[] = {
+        {"description1", BPTextId::GetBuyInfoDescription1TextId(offerId)},
+        {"description2", BPTextId::GetBuyInfoDescription2TextId(offerId)},
+        {"description3", BPTextId::GetBuyInfoDescription3TextId(offerId)}};
+    for (const auto& [id, key] : lines) {
+        if (Node* node = GetNode().FindById(id)) node->Require<LocalizedText>().SetTextId(key);
+    }
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
 void BPRewardUI::Initialize(const std::string& offerId, const std::vector<Reward>& rewards) {
     if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
     _rewards->Initialize(Session().GameData, rewards);
@@ -348,6 +360,27 @@ void IconSlotBP::UpdateState() {
     if (!_model) return;
     if (_timer) _timer->Initialize(SeasonTimer(*_model));
     if (_badge) _badge->SetActive(_model->WaitingRewardsCount(true) > 0);
+}
+
+}  // namespace Kavro
+
+namespace Kavro {
+
+void IconSlotBPSale::Initialize(GameSession& session, std::shared_ptr<BPModel> model) {
+    _session = &session;
+    _model = std::move(model);
+    IconSlotOfferBase::Initialize(*_model->State, true, false);
+}
+
+void IconSlotBPSale::OnBtnClicked() {
+    if (!_model || !_model->SaleIsActive()) return;
+    Analytics().SetVar("[an]bpsrc", "sale_icon");
+    _model->GetBPGoldPassUI().Initialize(_session->GameData, _model, false, true);
+}
+
+void IconSlotBPSale::OnUpdate() {
+    if (!_model || !_label) return;
+    _label->Initialize(Duration(_model->TypedConfig()->DiscountTimeLeft(_model->TimeFromStart())));
 }
 
 }  // namespace Kavro

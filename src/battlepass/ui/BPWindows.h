@@ -109,6 +109,12 @@ public:
     void Initialize(const std::string& offerId);
 };
 
+/// What the gold pass gives.
+class BPGoldPassInfoUI : public UIPopupBase {
+public:
+    void Initialize(const std::string& offerId);
+};
+
 /// What one taken level gave.
 class BPRewardUI : public UIPopupBase {
 public:
@@ -151,6 +157,22 @@ private:
     Ref<Node> _badge{this, "badge", RefNeed::Optional};
     std::shared_ptr<BPModel> _model;
     Owner _timerOwner;
+};
+
+/// The gold pass's sale in the town's side panel, once the sale's offer has been seen.
+class IconSlotBPSale : public IconSlotOfferWithTimerBase {
+public:
+    void Initialize(GameSession& session, std::shared_ptr<BPModel> model);
+    int Order() const override { return 90; }
+
+protected:
+    void OnBtnClicked() override;
+    void OnUpdate() override;
+
+private:
+    Ref<LocalizedText> _label{this, "label", RefNeed::Optional};
+    GameSession* _session = nullptr;
+    std::shared_ptr<BPModel> _model;
 };
 
 }  // namespace Kavro

@@ -36,9 +36,13 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
-    game.Wait(1);
-    if (game.IsOpen("BPMainUI")) game.Tap("BPMainUI/closeButton");
-    game.Wait(1);
+    // The pass that the welcome opened, and the sale of the gold pass that follows a first opening.
+    for (int i = 0; i < 6; ++i) {
+        game.Wait(1);
+        for (const char* window : {"BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
+        }
+    }
     return model;
 }
 
@@ -62,6 +66,18 @@ void ShowRoad(GameDriver& game) {
 void ShowGoldPass(GameDriver& game) {
     const auto model = Season(game);
     model->GetBPGoldPassUI().Initialize(game.Session().GameData, model, true, true);
+}
+
+void ShowGoldPassInfo(GameDriver& game) {
+    const auto model = Season(game);
+    model->GetBPGoldPassInfoUI().Initialize(model->OfferId());
+}
+
+// The season's first sale runs from its third day to its fifth; the town shows it once its offer was seen.
+void ShowSaleIcon(GameDriver& game) {
+    const auto model = Season(game);
+    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 60);
+    game.Wait(2);
 }
 
 void ShowInfo(GameDriver& game) {
@@ -98,6 +114,8 @@ const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry goldPassInfo("BPGoldPassInfoUI", ShowGoldPassInfo);
+const GalleryEntry saleIcon("IconSlotBPSale", ShowSaleIcon);
 
 }  // namespace
 }  // namespace Kavro

@@ -20,12 +20,24 @@ public:
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
         if (window == "BPMainUI") {
-            if (hands.TryTap("BPMainUI/takeButton")) return true;
-            if (!_lookedAtRoad && hands.TryTap("BPMainUI/rewardsTab")) return _lookedAtRoad = true;
-            if (!_boughtGoldPass && _lookedAtRoad && hands.OneIn(3) && hands.TryTap("BPMainUI/goldPassButton"))
-                return true;
-            _lookedAtRoad = false;
-            return hands.TryTap("BPMainUI/closeButton");
+            // The tasks first, where their points are collected, then the road, where the levels are taken.
+            switch (_visit) {
+                case Visit::Opened:
+                    _visit = Visit::Tasks;
+                    hands.TryTap("BPMainUI/tasksTab");
+                    return true;
+                case Visit::Tasks:
+                    _visit = Visit::Road;
+                    hands.TryTap("BPMainUI/rewardsTab");
+                    return true;
+                case Visit::Road:
+                    if (hands.TryTap("BPMainUI/takeButton")) return true;
+                    _visit = Visit::Done;
+                    if (!_boughtGoldPass && hands.OneIn(3) && hands.TryTap("BPMainUI/goldPassButton")) return true;
+                    [[fallthrough]];
+                case Visit::Done: _visit = Visit::Opened; return hands.TryTap("BPMainUI/closeButton");
+            }
+            return false;
         }
         if (window == "BPGoldPassUI") {
             if (hands.TryTap("payButton")) return _boughtGoldPass = true;
@@ -76,7 +88,8 @@ public:
     }
 
 private:
-    bool _lookedAtRoad = false;
+    enum class Visit { Opened, Tasks, Road, Done };
+    Visit _visit = Visit::Opened;
     bool _boughtGoldPass = false;
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
 };
