@@ -31,5 +31,7 @@ FeatureRegistration RegisterFollowingOffer();
 FeatureRegistration RegisterPioneerOffer();
 // The black-friday offer: several discounted packs, each sold once, and a reward for buying them all.
 FeatureRegistration RegisterBlackFriday();
+// The battle pass: seasons of daily and weekly tasks, a road of free and gold rewards, and the gold pass.
+FeatureRegistration RegisterBattlePass();
 
 }  // namespace Kavro

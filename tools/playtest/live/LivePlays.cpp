@@ -11,6 +11,7 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayOfferKind("following_offer", ""));
     plays.push_back(PlayOfferKind("pioneer_offer", ""));
     plays.push_back(PlayOfferKind("black_friday", "bfIcon/button"));
+    plays.push_back(PlayBattlePass());
     return plays;
 }
 
