@@ -10,7 +10,10 @@
 #include "core/events/CoreEvents.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/base/Callback.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Sprite.h"
+#include "platform/motion/Animator.h"
+#include "social/profile/AvatarLoader.h"
 #include "tournaments/LeaderBoardData.h"
 #include "tournaments/TOEvents.h"
 #include "ui/texts/LocalizedText.h"
@@ -19,10 +22,7 @@
 
 namespace Kavro {
 
-class Animator;
-class AvatarLoader;
 class GameSession;
-class Image;
 class TOModelBase;
 
 /// One row. Its place decides the medal, the border, the league mark and the prize it shows.

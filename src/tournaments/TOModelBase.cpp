@@ -167,7 +167,7 @@ std::vector<Reward> TOModelBase::GetRewardByType(TournamentRewardTypes type) con
     return rewards;
 }
 
-std::pair<int, int> TOModelBase::GetLastGameScore(const Match3GameStatistics& /*statistics*/) const {
+std::pair<int, int> TOModelBase::GetLastGameScore(const Match3::Match3GameStatistics& /*statistics*/) const {
     return {0, 0};
 }
 

@@ -22,7 +22,9 @@ namespace Kavro {
 
 class GameSession;
 class IFacebookManager;
+namespace Match3 {
 class Match3GameStatistics;
+}
 class TOStateDataBase;
 
 class TOModelBase : public BaseOfferModel, public ISubscriber<TOLeadeboardDownloaded> {
@@ -61,7 +63,7 @@ public:
     std::vector<Reward> GetRewardByType(TournamentRewardTypes type) const;
 
     /// The points of the level just played and the part of them made after the pre-defeat offer; none by default.
-    virtual std::pair<int, int> GetLastGameScore(const Match3GameStatistics& statistics) const;
+    virtual std::pair<int, int> GetLastGameScore(const Match3::Match3GameStatistics& statistics) const;
     /// Queues the kind's popup of the points won in a level.
     virtual void EnqueueM3WinPopups(int /*score*/) {}
 
@@ -85,6 +87,11 @@ protected:
     virtual LeaderBoardData ProcessDownloadedLeaderboard(LeaderBoardData data) { return data; }
     GameSession& Session() const { return _gameSession; }
 
+public:
+    /// Owns the callbacks of this tournament's windows and steps; dropped with the model.
+    const Owner* LifetimeOwner() const { return &_owner; }
+
+protected:
     Owner _owner;
 
 private:

@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The colour or bonus tournament: a league race on the leaderboard server, scored by won levels.
+FeatureRegistration RegisterTournaments();
 
 }  // namespace Kavro
