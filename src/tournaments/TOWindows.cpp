@@ -230,12 +230,14 @@ void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
                           .SetDelay(TWEEN_DURATION)
                           .SetEase(Ease::OutQuad));
     Node& own = _ownRendererTarget->GetNode();
+    auto rowTweens = std::make_shared<std::vector<Tween>>();
     const float travel = slot * static_cast<float>(finalIndex - startIndex);
     _tweens.push_back(Tweens::Value(this, 0.0f, travel, TWEEN_DURATION,
                                     [&own](float y) { own.SetPosition(Vec2(own.Position().x, y)); })
                           .SetDelay(TWEEN_DURATION)
                           .SetEase(Ease::OutQuad)
-                          .OnComplete([this, startIndex, finalIndex] {
+                          .OnComplete([this, startIndex, finalIndex, rowTweens] {
+                              for (const Tween& tween : *rowTweens) tween.Kill();
                               Node& moved = _ownRendererTarget->GetNode();
                               for (const auto& row : _renderers) row->GetNode().SetPosition(Vec2(0));
                               moved.SetSiblingIndex(
@@ -247,10 +249,12 @@ void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
                           }));
     for (int i = startIndex + s; s > 0 ? i <= finalIndex : i >= finalIndex; i += s) {
         Node& row = _renderers[static_cast<std::size_t>(i)]->GetNode();
-        _tweens.push_back(Tweens::Value(this, 0.0f, -slot * static_cast<float>(s), TWEEN_DURATION,
-                                        [&row](float y) { row.SetPosition(Vec2(row.Position().x, y)); })
-                              .SetDelay(TWEEN_DURATION)
-                              .SetEase(Ease::Linear));
+        const Tween tween = Tweens::Value(this, 0.0f, -slot * static_cast<float>(s), TWEEN_DURATION,
+                                          [&row](float y) { row.SetPosition(Vec2(row.Position().x, y)); })
+                                .SetDelay(TWEEN_DURATION)
+                                .SetEase(Ease::Linear);
+        rowTweens->push_back(tween);
+        _tweens.push_back(tween);
     }
 }
 
@@ -279,22 +283,24 @@ void TOLeaderboardPopup::OnScrollValueChanged() {
     Node& view = _scroller->GetNode();
     Node& target = _ownRendererTarget->GetNode();
     Node& own = _ownRenderer->GetNode();
-    // Screen coordinates grow downwards.
-    const float viewTop = view.WorldPosition().y - view.Size().y * view.Pivot().y;
-    const float viewBottom = viewTop + view.Size().y;
-    const float rowTop = target.WorldPosition().y - target.Size().y * target.Pivot().y;
-    const float rowBottom = rowTop + target.Size().y;
+    // Screen coordinates grow downwards; sizes are laid out before the window's scale.
+    const float viewHeight = view.Size().y * view.WorldScale().y;
+    const float rowHeight = target.Size().y * target.WorldScale().y;
+    const float viewTop = view.WorldPosition().y - viewHeight * view.Pivot().y;
+    const float viewBottom = viewTop + viewHeight;
+    const float rowTop = target.WorldPosition().y - rowHeight * target.Pivot().y;
+    const float rowBottom = rowTop + rowHeight;
     const Vec3 at = own.WorldPosition();
-    const float pivotOffset = own.Size().y * own.Pivot().y;
+    const float pivotOffset = rowHeight * own.Pivot().y;
     if (rowTop < viewTop) {
         _ownRenderer->Constraint = false;
         own.SetWorldPosition(Vec3(at.x, viewTop + pivotOffset, at.z));
     } else if (viewBottom < rowBottom) {
         _ownRenderer->Constraint = false;
-        own.SetWorldPosition(Vec3(at.x, viewBottom - target.Size().y + pivotOffset, at.z));
+        own.SetWorldPosition(Vec3(at.x, viewBottom - rowHeight + pivotOffset, at.z));
     } else {
         _ownRenderer->Constraint = true;
-        own.SetWorldPosition(Vec3(at.x, target.WorldPosition().y, at.z));
+        own.SetWorldPosition(Vec3(at.x, rowTop + pivotOffset, at.z));
     }
 }
 
@@ -432,7 +438,7 @@ const std::vector<TOLeagueChangePopup::LeagueItemParameters> TOLeagueChangePopup
     {{262, -20}, 0.7f}, {{455, -40}, 0.5f},  {{600, -50}, 0.3f},  {{700, -55}, 0}};
 
 Node& TOLeagueChangePopup::Item(int league) const {
-    return _leagueItems->Child(league);
+    return *_items.at(static_cast<std::size_t>(league));
 }
 
 void TOLeagueChangePopup::PlayItem(int league, std::string_view state) const {
@@ -440,7 +446,7 @@ void TOLeagueChangePopup::PlayItem(int league, std::string_view state) const {
 }
 
 int TOLeagueChangePopup::SlotOf(int item, int centre) const {
-    const int slot = item + _leagueItems->ChildCount() - centre - 1;
+    const int slot = item + static_cast<int>(_items.size()) - centre - 1;
     return std::clamp(slot, 0, static_cast<int>(ItemsParameters.size()) - 1);
 }
 
@@ -448,6 +454,9 @@ void TOLeagueChangePopup::Initialize(const std::string& toId, const std::string&
                                      bool promote) {
     _toId = toId;
     _bundleId = bundleId;
+    // The items in league order; drawing them in order moves them among their siblings.
+    _items.clear();
+    for (int i = 0; i < _leagueItems->ChildCount(); ++i) _items.push_back(&_leagueItems->Child(i));
     if (_title) _title->SetTextId(OfferText(bundleId, promote ? "promotion.title" : "demotion.title"));
     _leagueText->Initialize(LeagueName(toLeague));
     _continueText->SetTextId("popup.puzzle.info.description");
@@ -467,7 +476,7 @@ void TOLeagueChangePopup::HandleDeviceExitButton() {
 }
 
 void TOLeagueChangePopup::InitializeLeagues(int from) {
-    for (int i = 0; i < _leagueItems->ChildCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
         const LeagueItemParameters& slot = ItemsParameters[static_cast<std::size_t>(SlotOf(i, from))];
         Item(i).SetPosition(slot.Position);
         Item(i).SetScale(slot.Scale);
@@ -477,7 +486,7 @@ void TOLeagueChangePopup::InitializeLeagues(int from) {
 }
 
 void TOLeagueChangePopup::ChangeLeague(int from, int to, bool promote) {
-    if (from < 0 || from >= _leagueItems->ChildCount()) return MoveLeagues(to, promote);
+    if (from < 0 || from >= static_cast<int>(_items.size())) return MoveLeagues(to, promote);
     const float scale = ItemsParameters[static_cast<std::size_t>(SlotOf(from, to))].Scale;
     PlayItem(from, promote ? "Promote_Old" : "Demote_Old");
     Tweens::Scale(this, Item(from), scale, 0.267f).SetEase(Ease::Linear).OnComplete([this, to, promote] {
@@ -487,7 +496,7 @@ void TOLeagueChangePopup::ChangeLeague(int from, int to, bool promote) {
 
 void TOLeagueChangePopup::MoveLeagues(int to, bool promote) {
     const float angle = promote ? 20.0f : -20.0f;
-    for (int i = 0; i < _leagueItems->ChildCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
         Node& item = Item(i);
         const LeagueItemParameters& slot = ItemsParameters[static_cast<std::size_t>(SlotOf(i, to))];
         Tweens::Move(this, item, slot.Position, 0.267f).SetEase(Ease::Linear).OnComplete([this] {
@@ -498,7 +507,7 @@ void TOLeagueChangePopup::MoveLeagues(int to, bool promote) {
             .Append(Tweens::Rotate(this, item, angle, 0.133f).SetEase(Ease::Linear))
             .Append(Tweens::Rotate(this, item, 0, 0.333f).SetEase(Ease::Linear));
     }
-    if (to >= 0 && to < _leagueItems->ChildCount()) PlayItem(to, promote ? "Promote_New" : "Demote_New");
+    if (to >= 0 && to < static_cast<int>(_items.size())) PlayItem(to, promote ? "Promote_New" : "Demote_New");
     UpdateSortingOrders(to);
 }
 
@@ -507,7 +516,7 @@ void TOLeagueChangePopup::OnChangeLeagueCompleted() {
 }
 
 void TOLeagueChangePopup::UpdateSortingOrders(int centre) {
-    const int n = _leagueItems->ChildCount();
+    const int n = static_cast<int>(_items.size());
     std::vector<Node*> nodes;
     for (int i = 0; i < n; ++i) nodes.push_back(&Item(i));
     for (int i = 0; i < n; ++i) {

@@ -153,6 +153,7 @@ private:
     float _initialAnimationDelay = 0.6f;
     std::string _toId;
     std::string _bundleId;
+    std::vector<Node*> _items;
     bool _closable = false;
 };
 

@@ -52,7 +52,9 @@ std::shared_ptr<TOModel> JoinedTournament(GameDriver& game) {
     return model;
 }
 
-void ShowInfo(GameDriver& game) { Tournament(game)->ShowInfoPopupAsNotJoinedToTournament(); }
+void ShowInfo(GameDriver& game) {
+    Tournament(game)->ShowInfoPopupAsNotJoinedToTournament();
+}
 
 void ShowLeagueInfo(GameDriver& game) {
     const auto model = JoinedTournament(game);
@@ -80,14 +82,18 @@ void ShowChampion(GameDriver& game) {
     model->GetTOLeagueChampionPopup().Initialize(model->BundleId(), 2);
 }
 
-void ShowCount(GameDriver& game) { Tournament(game)->GetTOCountLevelPopup().Initialize(24); }
+void ShowCount(GameDriver& game) {
+    Tournament(game)->GetTOCountLevelPopup().Initialize(24);
+}
 
-void ShowIcon(GameDriver& game) { JoinedTournament(game); }
+void ShowIcon(GameDriver& game) {
+    JoinedTournament(game);
+}
 
 const GalleryEntry info("TOInfoPopup", ShowInfo);
 const GalleryEntry leagues("TOLeaguePanelUI", ShowLeagueInfo, GalleryEntry::Start::InTown, 3);
 const GalleryEntry reward("TORewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
-const GalleryEntry board("TOLeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 4);
+const GalleryEntry board("TOLeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 6);
 const GalleryEntry promotion("TOLeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
 const GalleryEntry champion("TOLeagueChampionPopup", ShowChampion);
 const GalleryEntry count("TOCountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
