@@ -43,10 +43,10 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 14> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync,     RegisterClans,        RegisterGifts,        RegisterPlayerServices,
-    RegisterOffers,          RegisterUniquePack,     RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer,
-    RegisterBattlePass,      RegisterFollowingOffer, RegisterPioneerOffer, RegisterBlackFriday};
+constexpr std::array<FeatureRegistration (*)(), 15> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync, RegisterClans,          RegisterGifts,        RegisterPlayerServices,
+    RegisterOffers,          RegisterUniquePack, RegisterNewsMessages,   RegisterRegularOffer, RegisterSegmentedOffer,
+    RegisterTournaments,     RegisterBattlePass, RegisterFollowingOffer, RegisterPioneerOffer, RegisterBlackFriday};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

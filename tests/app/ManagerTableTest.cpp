@@ -90,10 +90,10 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
                     "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
                     "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
-                    "UPManager", "SOManager", "ROManager", "BFManager", "NMManager", "POManager", "FOManager",
-                    "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
-                    "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+                    "UPManager", "SOManager", "TOManager", "ROManager", "BFManager", "NMManager", "POManager",
+                    "FOManager", "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager",
+                    "NotificationsManager", "BugReporterManager", "M3WinsManager", "GameDataUpdateManager",
+                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

@@ -33,5 +33,7 @@ FeatureRegistration RegisterPioneerOffer();
 FeatureRegistration RegisterBlackFriday();
 // The battle pass: seasons of daily and weekly tasks, a road of free and gold rewards, and the gold pass.
 FeatureRegistration RegisterBattlePass();
+// The colour or bonus tournament: a league race on the leaderboard server, scored by won levels.
+FeatureRegistration RegisterTournaments();
 
 }  // namespace Kavro

@@ -12,6 +12,8 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayOfferKind("pioneer_offer", ""));
     plays.push_back(PlayOfferKind("black_friday", "bfIcon/button"));
     plays.push_back(PlayBattlePass());
+    plays.push_back(PlayTournaments("tournament_offer_colors"));
+    plays.push_back(PlayTournaments("tournament_offer_bonuses"));
     return plays;
 }
 

@@ -9,5 +9,7 @@ namespace Kavro {
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton);
 // The battle pass's seasons.
 std::unique_ptr<LivePlay> PlayBattlePass();
+// A kind of tournament, by the type of its manifest entries.
+std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType);
 
 }  // namespace Kavro
