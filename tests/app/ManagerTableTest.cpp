@@ -89,7 +89,7 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                            "ReturnVisitManager", "SessionsManager", "RateUsManager", "IAchievementsManager",
                            "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
                            "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
-                           "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "ROManager",
+                           "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "SEManager", "ROManager",
                            "NMManager", "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager",
                            "NotificationsManager", "BugReporterManager", "M3WinsManager", "GameDataUpdateManager",
                            "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));

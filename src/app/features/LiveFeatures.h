@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The special events: chains of their own levels from their bundles, with stage rewards.
+FeatureRegistration RegisterSpecialEvents();
 
 }  // namespace Kavro
