@@ -81,6 +81,7 @@ void SEBriefingUI::Initialize(SEModel& model, int levelIndex) {
     _eventId = model.OfferId();
     _selectedBoosters = {};
     _levelInfo = std::make_shared<Kavro::LevelInfo>(levelIndex, _eventId, 0);
+    _levels = model.Repository().LevelsData;
     _levelStructure = model.GetLevelStructureByLevelIndex(levelIndex);
     if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
 
@@ -96,8 +97,8 @@ void SEBriefingUI::Initialize(SEModel& model, int levelIndex) {
 
 void SEBriefingUI::StartGame() {
     GameSession& session = Session();
-    auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), nullptr,
-                                                         _levelStructure->Seed(), 1.0f);
+    auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), _levels,
+                                                         _levelStructure->Seed());
     session.FSM.SetState(std::make_shared<ToMatch3LoaderState>(session, std::move(context), *_levelStructure));
     TweenOutAndClose();
 }

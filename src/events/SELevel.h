@@ -11,6 +11,7 @@
 
 namespace Kavro {
 
+class Match3LevelsData;
 class SEModel;
 
 namespace TextId {
@@ -46,6 +47,7 @@ protected:
 
 private:
     std::string _eventId;
+    std::shared_ptr<const Match3LevelsData> _levels;
 };
 
 class SEWinUI : public SagaWinUI {};
@@ -56,7 +58,11 @@ namespace Match3 {
 /// chain.
 class SEM3Context : public WindowedM3Context {
 public:
-    using WindowedM3Context::WindowedM3Context;
+    /// `levels` holds the level being played, which must outlive the event if the event ends meanwhile.
+    SEM3Context(Kavro::LevelInfo levelInfo, std::vector<BoosterId> selectedBoosters,
+                std::shared_ptr<const Match3LevelsData> levels, std::uint32_t seed)
+        : WindowedM3Context(std::move(levelInfo), std::move(selectedBoosters), nullptr, seed, 1.0f),
+          _levels(std::move(levels)) {}
 
     Match3GameReason GameReason() const override { return Match3GameReason::SE; }
     bool IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const override;
@@ -67,6 +73,9 @@ public:
     void OnLevelWon(GameSession& session, const LevelResult& result) override;
     void OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string> buildingId,
                          bool playNextLevelAfterExit) override;
+
+private:
+    std::shared_ptr<const Match3LevelsData> _levels;
 };
 
 }  // namespace Match3

@@ -12,6 +12,8 @@
 #include "events/SEState.h"
 #include "gamedata/levels/LevelOutcome.h"
 #include "offers/BaseOfferModel.h"
+// ShowSEClickedEvent, which the event's icons and the news that link to it publish.
+#include "offers/news/NMManager.h"
 
 namespace Kavro {
 
@@ -31,11 +33,6 @@ inline constexpr int SENoLevel = INT_MIN;
 struct SELevelRewardReceivedEvent {
     std::string EventId;
     int LevelId = 0;
-};
-
-/// Published by the event's town icons and by news that link to the event.
-struct ShowSEClickedEvent {
-    std::string Id;
 };
 
 struct SEProgressForReward {

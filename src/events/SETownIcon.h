@@ -12,7 +12,7 @@ public:
     int Order() const override { return 10; }
 
 protected:
-    void OnBtnClicked() override { GlobalEventManager::Publish(ShowSEClickedEvent{OfferState->Id}); }
+    void OnBtnClicked() override { GlobalEventManager::Publish(ShowSEClickedEvent{OfferState->Id, OfferState->Manifest.Type()}); }
 };
 
 }  // namespace Kavro
