@@ -4,6 +4,7 @@
 #include "core/log/GameLogger.h"
 #include "core/managers/ManagersHub.h"
 #include "core/time/TimeHelper.h"
+#include "events/Marathon.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "gamedata/GameData.h"
@@ -62,8 +63,9 @@ void SpawnSeCommand::Execute(const CommandContext& context) const {
             case StagedSEType::Blockers: state = std::make_shared<SEStateBlockers>(_entry.Id(), _entry); break;
             default: state = std::make_shared<SEStateDefault>(_entry.Id(), _entry); break;
         }
+    } else {
+        state = std::make_shared<SEStateMarathon>(_entry.Id(), _entry);
     }
-    if (!state) return GameLogger::LogError("SpawnSeCommand: no state for the event " + _entry.Id());
     context.Progress.OffersState.AddOffer(state, true);
     if (_entry.DistributionType() == ManifestEntry::FIXED) state->Start();
 }

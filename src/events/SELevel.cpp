@@ -27,12 +27,13 @@ KAVRO_COMPONENT(SEWelcomePopup);
 KAVRO_COMPONENT(SEBriefingUI);
 KAVRO_COMPONENT(SEWinUI);
 KAVRO_COMPONENT(IconSlotSE);
+KAVRO_COMPONENT(IconSlotMarathon);
 
 namespace {
 
-std::shared_ptr<SEModel> FindModel(GameSession& session, const std::string& eventId) {
+std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& eventId) {
     auto* manager = session.Managers.TryGet<SEManager>();
-    return manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(eventId)) : nullptr;
+    return manager ? manager->GetModel(eventId) : nullptr;
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ std::string TextId::GetSEDescription(const std::string& bundleId) {
 
 void SEWelcomePopup::Initialize(const std::string& eventId) {
     _eventId = eventId;
-    const auto model = FindModel(Session(), eventId);
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), eventId));
     if (!model) return CloseUI();
 
     const std::string bundleId = model->BundleId();
@@ -57,7 +58,8 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (model->IsAllLevelsCompleted()) {
         _nextReward->SetTextId("se.all_levels_won");
     } else {
-        const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
+        const SEProgressForReward progress =
+            std::static_pointer_cast<SEModel>(model)->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
         _nextReward->Initialize(std::vector<TextDataBase>{
             LocalizedTextData("se.stage_progress"),
             ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});
@@ -76,7 +78,15 @@ void SEWelcomePopup::OnPlayClicked() {
     SELevelFlow::OpenBriefing(Session(), *model, model->GetLevelsComplete() + 1);
 }
 
-void SEBriefingUI::Initialize(SEModel& model, int levelIndex) {
+void SEWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                         const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    const auto model = FindModel(Session(), levelInfo.LevelGroup);
+    if (!model || !model->GetLevelRewards(levelInfo.LevelId)) return;
+    SubtitleText().SetTextId("se." + model->BundleId() + ".stage_won");
+}
+
+void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     GameSession& session = Session();
     _eventId = model.OfferId();
     _selectedBoosters = {};
@@ -138,11 +148,11 @@ void SEM3Context::OnLevelFinished(GameSession& session, const LevelResult& resul
 
 namespace SELevelFlow {
 
-bool OpenBriefing(GameSession& session, SEModel& model, int levelIndex) {
+bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
     if (UiManager::GetUI<SEBriefingUI>()) return false;
     if (!model.GetLevelStructureByLevelIndex(levelIndex)) return false;
     OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
-                                                model.ResourcesConfig.GetResourceName("PREF_UI_SEBriefingUI"))
+                                                model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"))
         .Initialize(model, levelIndex);
     return true;
 }

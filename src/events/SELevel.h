@@ -12,7 +12,7 @@
 namespace Kavro {
 
 class Match3LevelsData;
-class SEModel;
+class SEBaseModel;
 
 namespace TextId {
 // "se.<SEID>.title" and "se.<SEID>.description" of an event's bundle.
@@ -40,7 +40,7 @@ private:
 class SEBriefingUI : public BriefingUI {
 public:
     /// Throws for a level that the model cannot give; OpenBriefing asks first.
-    void Initialize(SEModel& model, int levelIndex);
+    void Initialize(SEBaseModel& model, int levelIndex);
 
 protected:
     void StartGame() override;
@@ -50,7 +50,12 @@ private:
     std::shared_ptr<const Match3LevelsData> _levels;
 };
 
-class SEWinUI : public SagaWinUI {};
+/// The win window of an event level; the one of a stage's last level says that the stage's prize is won.
+class SEWinUI : public SagaWinUI {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+};
 
 namespace Match3 {
 
@@ -83,7 +88,7 @@ private:
 namespace SELevelFlow {
 
 /// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
-bool OpenBriefing(GameSession& session, SEModel& model, int levelIndex);
+bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
 /// Back from a level: to the town, with the event's window open again while the event runs.
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
 

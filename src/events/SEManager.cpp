@@ -4,6 +4,7 @@
 
 #include "core/analytics/AnalyticEventData.h"
 #include "core/log/GameLogger.h"
+#include "events/Marathon.h"
 #include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "gamedata/GameDataLoading.h"
@@ -64,9 +65,8 @@ void SEManager::UpdateConfigs() {
             auto staged = std::make_shared<SEConfig>();
             if (ReadConfig(bundleId, configFile, *staged)) repository->SetConfig(std::move(staged));
         } else {
-            repository->SetConfig(nullptr);
-            GameLogger::LogWarning("The event " + repository->Entry().Id() + " is a marathon, which this client lacks",
-                                   LogTag::SECore);
+            auto marathon = std::make_shared<SEMarathonConfig>();
+            if (ReadConfig(bundleId, configFile, *marathon)) repository->SetConfig(std::move(marathon));
         }
     }
 }
@@ -95,10 +95,14 @@ void SEManager::TrySpawnAnySe() {
 void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
     const auto repository = GetRepository(state->Id, true);
     if (!repository || !HasPlayableChain(*repository)) return;
-    const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state);
-    if (repository->Config()->eventType != SEType::staged_default || !staged) return;
-
-    auto model = std::make_shared<SEModel>(_gameSession, repository, staged, *repository->ResourcesConfig());
+    std::shared_ptr<SEBaseModel> model;
+    if (repository->Config()->eventType == SEType::staged_default) {
+        if (const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state))
+            model = std::make_shared<SEModel>(_gameSession, repository, staged, *repository->ResourcesConfig());
+    } else if (const auto marathon = std::dynamic_pointer_cast<SEStateMarathon>(state)) {
+        model = std::make_shared<SEMarathonModel>(_gameSession, repository, marathon, *repository->ResourcesConfig());
+    }
+    if (!model) return;
     _models.push_back(model);
     model->Initialize();
 }

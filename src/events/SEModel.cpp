@@ -30,12 +30,16 @@ SEBaseModel::SEBaseModel(GameSession& gameSession, std::shared_ptr<SEBaseConfig>
 
 const ILevelStructure* SEBaseModel::GetLevelStructureByLevelIndex(int levelIndex) const {
     const ILevelStructure* level =
-        _repository->LevelsData ? _repository->LevelsData->GetLevelStructure(levelIndex, true) : nullptr;
+        _repository->LevelsData ? _repository->LevelsData->GetLevelStructure(LevelIdInSet(levelIndex), true) : nullptr;
     if (!level)
         GameLogger::LogWarning(
             fmt::format("There Is no level structure with id: {} in the event {}", levelIndex, OfferId()),
             LogTag::SECore);
     return level;
+}
+
+WinUIBase& SEBaseModel::CreateWinUI(int /*levelId*/) {
+    throw std::logic_error("The event " + OfferId() + " has no win window");
 }
 
 SEModel::SEModel(GameSession& gameSession, std::shared_ptr<SERepository> repository,

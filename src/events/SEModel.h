@@ -59,8 +59,16 @@ public:
     virtual int GetTotalLevelsCount() const { return 0; }
     /// Null, with one log line, for a level that the set lacks or the board refuses.
     const ILevelStructure* GetLevelStructureByLevelIndex(int levelIndex) const;
+    /// Where a level of the chain stands in the event's level set.
+    virtual int LevelIdInSet(int levelIndex) const { return levelIndex; }
+    /// The last level of the stage that the next level belongs to.
+    virtual int GetNearestRewardLevel() const { return 0; }
+    virtual void SetWelcomeCutsceneCompleted() {}
+    /// The win window of the level: a stage's or a level's.
+    virtual WinUIBase& CreateWinUI(int levelId);
     /// The level to play next: the levels complete plus 1, while any is left.
     bool IsAllLevelsCompleted() const { return GetLevelsComplete() >= GetTotalLevelsCount(); }
+    virtual bool SEHasLevelAvailableToPlay() const { return !IsAllLevelsCompleted(); }
 
     /// The rewards that winning the level pays, or nothing.
     virtual std::optional<std::vector<Reward>> GetLevelRewards(int /*levelId*/) const { return std::nullopt; }
@@ -92,9 +100,9 @@ public:
     void Dispose() override;
 
     int GetTotalLevelsCount() const override { return StagedConfig()->GetTotalLevelsCount(); }
-    int GetNearestRewardLevel() const;
+    int GetNearestRewardLevel() const override;
     SEProgressForReward GetProgressForRewardByLevelIndex(int levelIndex) const;
-    bool SEHasLevelAvailableToPlay() const;
+    bool SEHasLevelAvailableToPlay() const override;
     bool IsLastLevelInRollBackSE(int levelId) const;
 
     std::optional<std::vector<Reward>> GetLevelRewards(int levelId) const override;
@@ -126,14 +134,14 @@ public:
     // Scenes.
     bool IsLevelMapWelcomeCutsceneSeen() const;
     bool IsLevelFailedCutsceneSeen() const;
-    void SetWelcomeCutsceneCompleted();
+    void SetWelcomeCutsceneCompleted() override;
     void SetLevelFailedCutsceneCompleted();
     std::optional<std::string> GetCutsceneName(int justCompletedLevel, int justFailedLevel) const;
     std::string GetIntroCutsceneName() const;
     std::string GetOutroCutsceneName(int justCompletedLevel) const;
 
     /// The stage win window for a level that pays a stage reward, else the level win window.
-    WinUIBase& CreateWinUI(int levelId);
+    WinUIBase& CreateWinUI(int levelId) override;
 
     /// Keys earned by the last won saga level, not yet shown in the town.
     int KeysCollectedOnLastMatch3 = 0;

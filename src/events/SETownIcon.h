@@ -12,7 +12,15 @@ public:
     int Order() const override { return 10; }
 
 protected:
-    void OnBtnClicked() override { GlobalEventManager::Publish(ShowSEClickedEvent{OfferState->Id, OfferState->Manifest.Type()}); }
+    void OnBtnClicked() override {
+        GlobalEventManager::Publish(ShowSEClickedEvent{OfferState->Id, OfferState->Manifest.Type()});
+    }
+};
+
+/// A marathon's icon: a tap opens the marathon's progress.
+class IconSlotMarathon : public IconSlotSE {
+public:
+    int Order() const override { return 11; }
 };
 
 }  // namespace Kavro

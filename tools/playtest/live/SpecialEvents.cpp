@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "core/events/GlobalEventManager.h"
+#include "events/Marathon.h"
 #include "events/SEManager.h"
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
@@ -24,22 +24,22 @@ struct EventCounts {
     int Completed = 0;
 };
 
-class SpecialEventsPlay final : public LivePlay, public ISubscriber<SELevelRewardReceivedEvent> {
+class SpecialEventsPlay final : public LivePlay {
 public:
-    SpecialEventsPlay() { Subscribe(); }
-    ~SpecialEventsPlay() override { Unsubscribe(); }
-
     std::string Name() const override { return "special_events"; }
-
-    void OnEvent(const SELevelRewardReceivedEvent& e) override { ++_rewardsPaid[e.EventId]; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
         if (window == "SEWelcomePopup") return hands.TryTap("SEWelcomePopup/playButton");
         if (window == "SEBriefingUI") return hands.TryTap("SEBriefingUI/playButton");
+        if (window == "MarathonProgressUI")
+            return hands.TryTap("MarathonProgressUI/playButton") || hands.TryTap("MarathonProgressUI/closeButton");
+        if (window == "MarathonRewardUI") return hands.TryTap("MarathonRewardUI/okButton");
         return false;
     }
 
-    bool PlayTown(BotHands& hands) override { return hands.OneIn(4) && hands.TryTap("seIcon/button"); }
+    bool PlayTown(BotHands& hands) override {
+        return hands.OneIn(4) && (hands.TryTap("seIcon/button") || hands.TryTap("mrIcon/button"));
+    }
 
     void Look(GameDriver& game) override {
         GameSession& session = game.Session();
@@ -48,15 +48,25 @@ public:
         for (const auto& state : session.PlayerProgress().OffersState.GetOffersByType<SEStateBase>()) {
             Seen& seen = _seen[state->Id];
             seen.Bundle = state->Manifest.BundleId();
-            if (state->LevelsComplete > seen.LastLevels) seen.LevelsWon += state->LevelsComplete - seen.LastLevels;
+            const int before = seen.LastLevels;
+            if (state->LevelsComplete > before) seen.LevelsWon += state->LevelsComplete - before;
             seen.LastLevels = state->LevelsComplete;
             seen.Completed = state->FinishReason == OfferFinishReason::Success;
             if (const auto* rollBack = dynamic_cast<const SEStateRollBack*>(state.get()))
                 seen.RollBacks = rollBack->RollbackLoopId;
 
+            if (const auto* marathon = dynamic_cast<const SEStateMarathon*>(state.get())) {
+                seen.StagesReached = marathon->CurrentStage + 1;
+                seen.Rewards = (marathon->RewardsTaken ? static_cast<int>(marathon->RewardsTaken->size()) : 0);
+                continue;
+            }
             const auto model = manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(state->Id)) : nullptr;
             if (!model) continue;
             const auto& stages = model->StagedConfig()->Stages;
+            // Each stage's prize is paid as the level that ends it is won.
+            seen.Rewards += static_cast<int>(std::ranges::count_if(stages, [&](const SEStage& stage) {
+                return before < stage.LastLevelIndex() && stage.LastLevelIndex() <= state->LevelsComplete;
+            }));
             int best = state->LevelsComplete;
             if (const auto* rollBack = model->RollBackState()) best = std::max(best, rollBack->MaxLevelsComplete);
             seen.StagesReached = static_cast<int>(
@@ -79,8 +89,7 @@ public:
             counts.KeysSpent += seen.KeysSpent;
             counts.RollBacks += seen.RollBacks;
             counts.Completed += seen.Completed ? 1 : 0;
-            const auto paid = _rewardsPaid.find(id);
-            counts.Rewards += paid == _rewardsPaid.end() ? 0 : paid->second;
+            counts.Rewards += seen.Rewards;
         }
         std::string text;
         for (const auto& [bundle, c] : byBundle) {
@@ -101,11 +110,11 @@ private:
         int StagesReached = 0;
         int KeysSpent = 0;
         int RollBacks = 0;
+        int Rewards = 0;
         bool Completed = false;
     };
 
     std::map<std::string, Seen> _seen;
-    std::map<std::string, int> _rewardsPaid;
 };
 
 }  // namespace
