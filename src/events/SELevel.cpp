@@ -46,6 +46,16 @@ std::string TextId::GetSEDescription(const std::string& bundleId) {
     return "se." + bundleId + ".description";
 }
 
+namespace {
+
+// The next level waits behind a closed blocker: every level before it is won.
+bool IsBlocked(const SEModel& model) {
+    return model.BlockersState() && !model.IsAllLevelsCompleted() &&
+           model.GetLevelsComplete() >= model.GetLevelBeforeNextBlocker();
+}
+
+}  // namespace
+
 void SEWelcomePopup::Initialize(const std::string& eventId) {
     _eventId = eventId;
     const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), eventId));
@@ -55,24 +65,36 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
     _description->SetTextId(TextId::GetSEDescription(bundleId));
     _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
+    std::string button = "popup.brief.button";
     if (model->IsAllLevelsCompleted()) {
         _nextReward->SetTextId("se.all_levels_won");
+        button = "popup.win.button.ok";
+    } else if (IsBlocked(*model)) {
+        _nextReward->Initialize(std::vector<TextDataBase>{
+            LocalizedTextData("se.keys"),
+            ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
+        button = model->IsEnoughKeysToUnblockNext() ? "se.open_gate" : "popup.win.button.ok";
+        if (model->IsEnoughKeysToUnblockNext()) model->SetLastSeenIsEnoughKeys(true);
     } else {
-        const SEProgressForReward progress =
-            std::static_pointer_cast<SEModel>(model)->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
+        const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
         _nextReward->Initialize(std::vector<TextDataBase>{
             LocalizedTextData("se.stage_progress"),
             ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});
     }
-    _playButton->SetLocalizedText(model->IsAllLevelsCompleted() ? "popup.win.button.ok" : "popup.brief.button");
+    _playButton->SetLocalizedText(button);
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();
 }
 
 void SEWelcomePopup::OnPlayClicked() {
-    const auto model = FindModel(Session(), _eventId);
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _eventId));
     if (!model || model->IsAllLevelsCompleted()) return TweenOutAndClose();
+    if (IsBlocked(*model)) {
+        // The gate opens for the keys, and the window shows the way on; without enough keys it only closes.
+        if (model->TryUnblock()) return Initialize(_eventId);
+        return TweenOutAndClose();
+    }
     model->SetWelcomeCutsceneCompleted();
     TweenOutAndClose();
     SELevelFlow::OpenBriefing(Session(), *model, model->GetLevelsComplete() + 1);

@@ -38,7 +38,11 @@ public:
     }
 
     bool PlayTown(BotHands& hands) override {
-        return hands.OneIn(4) && (hands.TryTap("seIcon/button") || hands.TryTap("mrIcon/button"));
+        if (!hands.OneIn(4)) return false;
+        for (const char* icon : {"seIcon/button", "seFerryIcon/button", "seOrchardIcon/button", "mrIcon/button"}) {
+            if (hands.OneIn(2) && hands.TryTap(icon)) return true;
+        }
+        return false;
     }
 
     void Look(GameDriver& game) override {
