@@ -1,11 +1,16 @@
 #include "events/Marathon.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <charconv>
 #include <numeric>
+#include <stdexcept>
 
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
+#include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/TextCells.h"
 #include "progress/PlayerProgress.h"
@@ -104,6 +109,58 @@ void SEStateMarathon::Describe(JsonFields& fields) {
     fields.Add("IsStageInitialized", IsStageInitialized);
     fields.Add("StageCollections", StageCollections);
     fields.Add("LevelsCollections", LevelsCollections);
+}
+
+namespace {
+
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view part(text.data() + start, end - start);
+        int value = 0;
+        const auto [rest, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || rest != part.data() + part.size()) break;
+        numbers.push_back(value);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+}  // namespace
+
+void SEStateMarathon::Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) {
+    const auto positions = [](const std::string& text) {
+        return text.empty() ? std::size_t{0} : static_cast<std::size_t>(std::ranges::count(text, ',')) + 1;
+    };
+    if (!syncData.marathonLevels.empty()) {
+        const std::vector<int> levels = Numbers(syncData.marathonLevels);
+        for (std::size_t stage = 0; stage < levels.size(); ++stage) {
+            const int old = GetStageCompletedLevels(static_cast<int>(stage));
+            if (levels[stage] <= old) continue;
+            GameLogger::Log(fmt::format("{} LevelsCompleteInStage[{}] {} -> {}", Id, stage, old, levels[stage]),
+                            LogTag::LegacySyncManager);
+            SetStageCompletedLevels(static_cast<int>(stage), levels[stage]);
+        }
+        if (levels.size() < positions(syncData.marathonLevels))
+            throw std::invalid_argument("The marathon's levels of the sync are not numbers: " +
+                                        syncData.marathonLevels);
+        SetSELevelsComplete(offersState, *this, GetLevelsComplete());
+    }
+    if (!syncData.marathonRewards.empty()) {
+        const std::vector<int> flags = Numbers(syncData.marathonRewards);
+        for (std::size_t index = 0; index < flags.size(); ++index) {
+            if (flags[index] != 1 || IsProgressRewardTaken(static_cast<int>(index))) continue;
+            GameLogger::Log(fmt::format("{} RewardsTaken[{}] false -> true", Id, index), LogTag::LegacySyncManager);
+            if (!RewardsTaken) RewardsTaken.emplace();
+            RewardsTaken->push_back(static_cast<int>(index));
+        }
+        if (flags.size() < positions(syncData.marathonRewards))
+            throw std::invalid_argument("The marathon's rewards of the sync are not numbers: " +
+                                        syncData.marathonRewards);
+    }
+    TryFinishOnSync(syncData, inGameTime);
 }
 
 int SEStateMarathon::GetLevelsComplete() const {

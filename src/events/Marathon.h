@@ -68,6 +68,8 @@ public:
     SEStateMarathon(std::string id, ManifestEntry manifest) : SEStateBase(std::move(id), std::move(manifest)) {}
 
     SEType GetSEType() const override { return SEType::marathon; }
+    /// Counts and taken rewards only grow. A position that is not a number stops the sync there, with an error.
+    void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
     /// A fixed marathon counts from its entry's start, a float one from now.
     void Start() override;
     void Describe(JsonFields& fields) override;

@@ -112,6 +112,18 @@ std::vector<std::shared_ptr<BaseOfferModel>> SEManager::GetAllModelsForState(Off
     return AllOfferModels();
 }
 
+std::shared_ptr<SEMarathonModel> SEManager::GetMarathonModel(std::string_view id) const {
+    return std::dynamic_pointer_cast<SEMarathonModel>(GetModel(id));
+}
+
+std::shared_ptr<SEMarathonModel> SEManager::GetMarathonModelWithBuilding() const {
+    for (const auto& model : _models) {
+        auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
+        if (marathon && marathon->MarathonConfig()->MapEntranceEnabled) return marathon;
+    }
+    return nullptr;
+}
+
 void SEManager::OnWinMatch3(const Match3::LevelResult& result) {
     if (const auto model = GetModel(result.LevelInfo.LevelGroup)) model->OnWinMatch3(result);
 }

@@ -11,6 +11,7 @@
 namespace Kavro {
 
 class Match3LevelsData;
+class SEMarathonModel;
 
 class SEManager : public BaseOfferManager<SERepository, SEBaseConfig, SEBaseModel, SEStateBase>,
                   public ISubscriber<ShowSEClickedEvent> {
@@ -31,6 +32,10 @@ public:
     void OnFinishMatch3(const Match3::LevelResult& result);
 
     std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const override;
+
+    std::shared_ptr<SEMarathonModel> GetMarathonModel(std::string_view id) const;
+    /// The first marathon, in model order, that stands as a building in the town.
+    std::shared_ptr<SEMarathonModel> GetMarathonModelWithBuilding() const;
 
     /// The event whose window opens again when the town is next entered.
     void ReopenOnTownEnter(std::string eventId) { _reopenEventId = std::move(eventId); }

@@ -17,6 +17,19 @@ class OffersState;
 
 KAVRO_ENUM(SEType, staged_default, marathon)
 
+/// What the older client's server last reported of one event.
+struct SESyncData {
+    /// The level that the other client is at: its levels complete are one fewer.
+    int level = 0;
+    bool finished = false;
+    /// When the other client last changed its level count.
+    std::int64_t customTime = 0;
+    int blockersKeys = 0;
+    int blockersStage = 0;
+    std::string marathonLevels;
+    std::string marathonRewards;
+};
+
 /// The collection rewards drawn for one stage, paid with the stage's own reward.
 struct SECollectionState {
     void Describe(JsonFields& fields);
@@ -28,6 +41,9 @@ struct SECollectionState {
 class SEStateBase : public OfferStateBase {
 public:
     virtual SEType GetSEType() const = 0;
+    /// Takes over what the other client has done beyond this one.
+    virtual void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) = 0;
+    void TryFinishOnSync(const SESyncData& syncData, std::int64_t inGameTime);
 
     void Describe(JsonFields& fields) override;
 
@@ -47,7 +63,12 @@ public:
     SEStateDefault(std::string id, ManifestEntry manifest) : SEStateBase(std::move(id), std::move(manifest)) {}
 
     SEType GetSEType() const override { return SEType::staged_default; }
+    void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
     void Describe(JsonFields& fields) override;
+
+    /// A lower or equal remote count never lowers the local one.
+    void SyncLevels(const SESyncData& syncData, OffersState& offersState);
+    void UpdateWelcomeScene();
 
     /// Null until they are drawn, once, when the event starts.
     std::optional<std::vector<SECollectionState>> CollectionStates;
@@ -58,7 +79,10 @@ class SEStateBlockers : public SEStateDefault {
 public:
     using SEStateDefault::SEStateDefault;
 
+    void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
     void Describe(JsonFields& fields) override;
+    void SyncKeys(const SESyncData& syncData);
+    void SyncStage(const SESyncData& syncData);
 
     int BlockerKeysCollected = 0;
     int LastUnlockedStageInd = 0;
@@ -69,6 +93,8 @@ class SEStateRollBack : public SEStateDefault {
 public:
     using SEStateDefault::SEStateDefault;
 
+    /// Takes the remote state as a whole, and only when it is newer.
+    void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
     void Describe(JsonFields& fields) override;
     void UpdateMaxLevelsComplete() { MaxLevelsComplete = std::max(LevelsComplete, MaxLevelsComplete); }
 

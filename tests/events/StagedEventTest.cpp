@@ -188,3 +188,30 @@ TEST_F(StagedEvent, TheWelcomeSceneIsMarkedOnce) {
 
 }  // namespace
 }  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+TEST_F(StagedEvent, ARollBackEventTakesOnlyNewerProgressOfTheOtherClient) {
+    const auto model = Spawn("se_sync", Config(StagedSEType::Rollback, ThreeStages));
+    SEStateRollBack& state = *model->RollBackState();
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+    state.LastLevelChangeSeconds = 1000;
+
+    // Just as old as the local one: nothing, not even the finish.
+    state.Sync({.level = 5, .finished = true, .customTime = 1000}, 0, Progress().OffersState);
+    EXPECT_EQ(state.LevelsComplete, 2);
+    EXPECT_FALSE(state.IsFinished());
+
+    // Newer, and rolled back over there.
+    state.Sync({.level = 1, .customTime = 1001}, 0, Progress().OffersState);
+    EXPECT_EQ(state.LevelsComplete, 0);
+    EXPECT_EQ(state.MaxLevelsComplete, 2);
+    EXPECT_EQ(state.RollbackLoopId, 1);
+    EXPECT_TRUE(state.LevelFailedSceneSeen);
+    EXPECT_EQ(Progress().OffersState.SEsProgressData.front().Progress, 2);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,8 +1,11 @@
 // The windows of the special events: the event's icon, its window, the briefing of its next level and the level's
 // win window.
+#include "events/Marathon.h"
+#include "events/MarathonUI.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "offers/OfferResources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -21,8 +24,9 @@ void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
-// The calendar brings the events to a player past the first levels.
-std::shared_ptr<SEModel> WaitForEvent(GameDriver& game) {
+// The calendar brings the events to a player past the first levels; the first event of the kind, once it runs.
+template <class Model = SEModel>
+std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a special event") {
     PlayerProgress& progress = game.Session().PlayerProgress();
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
@@ -30,11 +34,29 @@ std::shared_ptr<SEModel> WaitForEvent(GameDriver& game) {
     progress.SavePlayerProgress();
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<SEManager>();
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a special event", 1900);
+    const auto find = [&]() -> std::shared_ptr<Model> {
+        for (const auto& model : manager.AllModels()) {
+            if (auto typed = std::dynamic_pointer_cast<Model>(model)) return typed;
+        }
+        return nullptr;
+    };
+    game.WaitUntil([&] { return find() != nullptr; }, what, 6000);
     game.Wait(1);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
-    return std::dynamic_pointer_cast<SEModel>(manager.AllModels().front());
+    return find();
+}
+
+void ShowMarathonProgress(GameDriver& game) {
+    WaitForEvent<SEMarathonModel>(game, "a marathon")->ShowCutsceneAndMarathonView();
+}
+
+void ShowMarathonReward(GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon");
+    model->OnUpdateOffers();
+    const auto* reward = model->MarathonConfig()->SortedRewards().front();
+    OfferResources::GetOrCreateUi<MarathonRewardUI>(game.Session(), model->BundleId(), "PREF_UI_MarathonRewardUI")
+        .Initialize(model->OfferId(), 0, reward->LevelIndex(), false);
 }
 
 void ShowIcon(GameDriver& game) {
@@ -62,6 +84,9 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
+const GalleryEntry marathonIcon("IconSlotMarathon", [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game); });
+const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
+const GalleryEntry marathonReward("MarathonRewardUI", ShowMarathonReward);
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
