@@ -35,5 +35,7 @@ FeatureRegistration RegisterBlackFriday();
 FeatureRegistration RegisterBattlePass();
 // The colour or bonus tournament: a league race on the leaderboard server, scored by won levels.
 FeatureRegistration RegisterTournaments();
+// The special events: chains of their own levels from their bundles, with stage rewards.
+FeatureRegistration RegisterSpecialEvents();
 
 }  // namespace Kavro

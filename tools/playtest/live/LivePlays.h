@@ -11,5 +11,7 @@ std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string ic
 std::unique_ptr<LivePlay> PlayBattlePass();
 // A kind of tournament, by the type of its manifest entries.
 std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType);
+// The special events, counted by event bundle.
+std::unique_ptr<LivePlay> PlaySpecialEvents();
 
 }  // namespace Kavro
