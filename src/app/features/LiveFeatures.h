@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The towns after the first, each delivered as the content of a "new_town" entry of the manifest.
+FeatureRegistration RegisterNewTownOffer();
 
 }  // namespace Kavro
