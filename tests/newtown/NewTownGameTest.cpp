@@ -24,18 +24,6 @@ namespace {
 
 constexpr char Town[] = "NTVoredezedav";
 
-// The first town restored, by a player who has won enough levels to be sent the second town's content.
-BootOptions FirstTownDone() {
-    BootOptions options = RestoredUpTo("");
-    options.Prepare = [restore = options.Prepare](GameSession& session) {
-        restore(session);
-        for (BuildingState& building : session.PlayerProgress().Buildings.States) {
-            if (building.Id == "1") building.LevelNumber = 40;
-        }
-    };
-    return options;
-}
-
 // Counts the town's introductions.
 class Intros : public ISubscriber<CutsceneFinishedEvent> {
 public:
@@ -48,16 +36,6 @@ class NewTownGameTest : public GameTest {
 protected:
     NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
     std::string ActiveTown() { return BuildingsHelper::GetActiveTown(Progress()); }
-
-    // Taps through the story and the fly-over of an arrival.
-    void ArriveAtRest() {
-        game.WaitForState("TownState");
-        for (int tries = 0; tries < 400 && !TownActionQueueManager::Instance().IsIdle(); ++tries) {
-            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-            game.Wait(0.25f);
-        }
-        ASSERT_TRUE(TownActionQueueManager::Instance().IsIdle()) << game.DescribeScreen();
-    }
 };
 
 TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
@@ -67,7 +45,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
 
     game.Tap("questButton");
     game.Tap("NewTownUI/okButton");
-    ArriveAtRest();
+    SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
 
@@ -82,14 +60,14 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
 
     TapBuilding(game, "town_gate_in");
     game.Tap("NewTownUI/okButton");
-    ArriveAtRest();
+    SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), "");
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("26"), nullptr);
 
     // A return visit plays neither the fly-over nor the story again.
     game.Tap("questButton");
     game.Tap("NewTownUI/okButton");
-    ArriveAtRest();
+    SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(intros.Count, 1);
@@ -100,7 +78,7 @@ TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
     game.Tap("questButton");
     game.Tap("NewTownUI/okButton");
-    ArriveAtRest();
+    SettleAfterArrival(game);
 
     for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
         auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));
