@@ -1,5 +1,8 @@
-// The new-town offer's spawn: once for a town, whatever the entry's distribution window says.
+// The new-town offer's spawn, once for a town whatever the entry's distribution window says; and the second town's
+// chain of quests.
 #include <pugixml.hpp>
+
+#include <set>
 
 #include "offers/newtown/NTOffer.h"
 #include "progress/SessionTest.h"
@@ -32,6 +35,22 @@ TEST_F(NewTownOffer, ATownIsSpawnedAndStartedEvenOutsideItsWindowButOnlyOnce) {
               RequirementCheckResult::OfferWasSpawnedBefore);
     ASSERT_EQ(Progress().OffersState.GetOffersByType<NTStateData>().size(), 1u);
     EXPECT_EQ(Progress().OffersState.GetOffersByType<NTStateData>().front(), states.front());
+}
+
+// A house's quests can only be paid for by the levels of the houses restored before it in its own town.
+TEST_F(NewTownOffer, EveryQuestOfTheSecondTownAsksForWhatItsRestoredHousesGenerate) {
+    std::set<std::string> generated;
+    int houses = 0;
+    for (const BuildingTemplate& building : data.Templates().GetAllBuildingsTemplates()) {
+        if (building.Town != "NTVoredezedav") continue;
+        ++houses;
+        for (const std::string& questId : building.QuestsToDisenchant) {
+            for (const Price& price : data.Templates().GetQuestTemplate(questId)->RequiredItems)
+                EXPECT_TRUE(generated.contains(price.ItemId)) << questId << " asks for " << price.ItemId;
+        }
+        generated.insert(building.GeneratesMaterials.begin(), building.GeneratesMaterials.end());
+    }
+    EXPECT_GE(houses, 6);
 }
 
 }  // namespace
