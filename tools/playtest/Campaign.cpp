@@ -118,7 +118,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         }
         watch();
 
-        if (!lastWin && bot.IsTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
+        if (!lastWin && bot.IsEveryTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
         if (!lastWin || totals.LevelsWon < *lastWin) return false;
 
         bot.StopStartingLevels();

@@ -81,6 +81,10 @@ bool CampaignBot::IsTownRestored() const {
     return !BuildingsHelper::GetCurrentBuildingToDisenchant(_game.Session().GameData, Progress());
 }
 
+bool CampaignBot::IsEveryTownRestored() const {
+    return BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Enchanted).empty();
+}
+
 bool CampaignBot::TakeTurn() {
     if (TutorialDriver::Obey(_game)) return true;
     // The local profile's login sheet, once the town offers it.

@@ -37,5 +37,7 @@ FeatureRegistration RegisterBattlePass();
 FeatureRegistration RegisterTournaments();
 // The special events: chains of their own levels from their bundles, with stage rewards.
 FeatureRegistration RegisterSpecialEvents();
+// The towns after the first, each delivered as the content of a "new_town" entry of the manifest.
+FeatureRegistration RegisterNewTownOffer();
 
 }  // namespace Kavro

@@ -13,5 +13,7 @@ std::unique_ptr<LivePlay> PlayBattlePass();
 std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType);
 // The special events, counted by event bundle.
 std::unique_ptr<LivePlay> PlaySpecialEvents();
+// The towns after the first, and the ferry between them.
+std::unique_ptr<LivePlay> PlayNewTown();
 
 }  // namespace Kavro
