@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The casket offer: a casket won with each of a level's first three starts, gold, silver and bronze.
+FeatureRegistration RegisterCasketOffer();
 
 }  // namespace Kavro
