@@ -1,5 +1,6 @@
 #include "offers/casket/MCODecorators.h"
 
+#include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"

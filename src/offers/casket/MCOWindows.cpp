@@ -155,6 +155,11 @@ void MCOCasketTooltip::Initialize(const std::string& /*mcoId*/, const GameData& 
         slot.Require<MCORandomRewardSlot>().Initialize(casketType);
         _currentSlots.emplace_back(slot);
     }
+    Fit();
+}
+
+float MCOCasketTooltip::RequiredWidth() const {
+    return std::max(TooltipClampToScreenUI::RequiredWidth(), _slotsParent->Measure(1e6f).x);
 }
 
 const Node& MCOCasketTooltip::TemplateFor(const Reward& reward) const {

@@ -86,6 +86,9 @@ public:
     void Initialize(const std::string& mcoId, const GameData& gameData, CasketType casketType,
                     const std::vector<Reward>& rewards, int randomRewardsCount);
 
+protected:
+    float RequiredWidth() const override;
+
 private:
     const Node& TemplateFor(const Reward& reward) const;
 
