@@ -39,5 +39,7 @@ FeatureRegistration RegisterTournaments();
 FeatureRegistration RegisterSpecialEvents();
 // The towns after the first, each delivered as the content of a "new_town" entry of the manifest.
 FeatureRegistration RegisterNewTownOffer();
+// The casket offer: a casket won with each of a level's first three starts, gold, silver and bronze.
+FeatureRegistration RegisterCasketOffer();
 
 }  // namespace Kavro
