@@ -7,5 +7,7 @@ namespace Kavro {
 
 // A kind of timed offer, by the type of its manifest entries, and its icon's button on the side panel (empty: none).
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton);
+// The news messages: read in the News tab when its marks call, their rewards taken.
+std::unique_ptr<LivePlay> PlayNewsMessages();
 
 }  // namespace Kavro
