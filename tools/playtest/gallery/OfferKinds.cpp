@@ -133,6 +133,15 @@ void ShowConvertingOffer(GameDriver& game) {
     ComeBackWithLevels(game);
     game.Skip(std::chrono::hours(24));
     Relaunch(game);
+    // A regular offer spawns as the town is entered, so its bundle has to be in by then.
+    const auto hasConfig = [&] {
+        const auto& repositories = game.Session().Managers.Get<ROManager>().Repositories();
+        return std::ranges::any_of(repositories, [](const auto& repository) {
+            return repository->Entry().BundleId() == "ro_craft_fair" && repository->HasConfig();
+        });
+    };
+    game.WaitUntil(hasConfig, "the craft fair's bundle", 1900);
+    Relaunch(game);
     const auto& manager = game.Session().Managers.Get<ROManager>();
     const auto fair = [&] {
         for (const auto& model : manager.AllModels())
