@@ -3,7 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
-#include "offers/blackfriday/BFOffer.h"
+#include "offers/blackfriday/BFManager.h"
 #include "progress/SessionTest.h"
 #include "support/ExpectedErrors.h"
 
@@ -95,6 +95,14 @@ TEST_F(BlackFriday, TheFinalRewardIsGivenOnceAfterEveryPackIsBought) {
     EXPECT_EQ(state->FinalRewardState, BFOfferFinalRewardState::Given);
     EXPECT_EQ(Refusal(ApplyBFOfferFinalRewardCommand("bf_1", config)),
               RequirementCheckResult::BFOfferFinalRewardNotReady);
+}
+
+TEST_F(BlackFriday, ItSellsAMateWhenItsFinalRewardHoldsOne) {
+    auto config = Config("");
+    const auto state = std::make_shared<BFStateData>("bf_1", false, Entry("bf_1"), 7);
+    EXPECT_FALSE(BFModel(session, config, state, OfferResourcesConfig()).SellsReward("dog", data, Progress()));
+    config->_finalRewards.push_back("InfiniteItem=dog=3600");
+    EXPECT_TRUE(BFModel(session, config, state, OfferResourcesConfig()).SellsReward("dog", data, Progress()));
 }
 
 }  // namespace

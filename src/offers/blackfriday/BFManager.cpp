@@ -1,5 +1,7 @@
 #include "offers/blackfriday/BFManager.h"
 
+#include <algorithm>
+
 #include "core/events/CoreEvents.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -29,6 +31,11 @@ BFModel::BFModel(GameSession& gameSession, std::shared_ptr<BFConfig> config, std
 void BFModel::Dispose() {
     _inAppManager = nullptr;
     BaseOfferModel::Dispose();
+}
+
+bool BFModel::SellsReward(std::string_view itemId, const GameData&, const PlayerProgress&) const {
+    const std::vector<Reward> rewards = TypedConfig()->GetFinalRewards();
+    return std::ranges::any_of(rewards, [&](const Reward& reward) { return reward.Id == itemId; });
 }
 
 void BFModel::OnEvent(const ShowBFClickedEvent& e) {

@@ -25,6 +25,9 @@ public:
 
     void OnEvent(const ShowBFClickedEvent& e) override;
     void Dispose() override;
+    /// The final reward gives the item.
+    bool SellsReward(std::string_view itemId, const GameData& gameData,
+                     const PlayerProgress& playerProgress) const override;
 
     CantOpenWindowReason CheckIfCanOpenWindow() const;
     bool CanOpenWindow() const { return CheckIfCanOpenWindow() == CantOpenWindowReason::None; }

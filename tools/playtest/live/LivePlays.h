@@ -15,5 +15,7 @@ std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType);
 std::unique_ptr<LivePlay> PlaySpecialEvents();
 // The towns after the first, and the ferry between them.
 std::unique_ptr<LivePlay> PlayNewTown();
+// The news messages: read in the News tab when its marks call, their rewards taken.
+std::unique_ptr<LivePlay> PlayNewsMessages();
 
 }  // namespace Kavro
