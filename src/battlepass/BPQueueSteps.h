@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "battlepass/BPModel.h"
+#include "battlepass/ui/BPWindows.h"
 #include "gamedata/Reward.h"
 #include "ui/queues/BaseQueueAction.h"
 
 namespace Kavro {
-
-class BPMainUI;
-class BPGoldPassUI;
-class BPWinUI;
 
 /// Opens the pass once by itself, with its welcome. It completes when the pass's window closes.
 class BPAutoOpenPopupAction : public WindowQueueAction<BPMainUI>, public ISubscriber<BPTutorialCompletedEvent> {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "battlepass/BPManager.h"
+#include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTaskUpdates.h"
 #include "battlepass/tasks/BoardTasks.h"
 #include "battlepass/tasks/LevelTasks.h"
@@ -12,6 +13,7 @@
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -370,6 +372,68 @@ TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
     EXPECT_EQ(make(BPTaskType::tickets)->Group, BPTaskGroup::Event);
     ResetGame();
     EXPECT_FALSE(BPTaskFactory::HasType(BPTaskType::tickets));
+}
+
+TEST_F(BattlePass, TheOlderClientsDataOnlyAddsToTheSeason) {
+    const auto model = Season();
+    BPStateData& state = State();
+    state.Score = 150;
+    state.SetRewardTaken("B");
+    model->Sync({.Score = 0, .Gold = false, .TakenRewards = ""});
+    EXPECT_FALSE(state.BPWelcomeSceneSeen);
+    model->Sync({.Score = 120, .Gold = false, .TakenRewards = std::nullopt});
+    EXPECT_EQ(state.Score, 150);
+    EXPECT_TRUE(state.BPWelcomeSceneSeen);
+    EXPECT_TRUE(state.WindowWasOpened);
+    model->Sync({.Score = 200, .Gold = true, .TakenRewards = " A , B,,"});
+    EXPECT_EQ(state.Score, 200);
+    EXPECT_EQ(state.SeenScore, 200);
+    EXPECT_TRUE(state.GoldPassPurchased);
+    EXPECT_THAT(state.TakenRewards(), ElementsAre("B", "A"));
+    EXPECT_EQ(state.GetTakenRewardsForLegacySync(), "B,A");
+    // What the older client took and this one did not is given from the gold row first.
+    EXPECT_EQ(model->FindNotTakenRewardsFromSync("g0, f0, A").size(), 2u);
+}
+
+TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
+    SentAnalytics analytics;
+    const auto model = Season();
+    auto& queue = TownActionQueueManager::Instance();
+    Skip(100);
+    model->UpdateSale();
+    // Not before the pass's window was opened once.
+    EXPECT_FALSE(queue.HasAction<BPGoldPassSalePopupAction>());
+    State().WindowWasOpened = true;
+    model->UpdateSale();
+    model->UpdateSale();
+    EXPECT_EQ(queue.GetAllActions<BPGoldPassSalePopupAction>().size(), 1u);
+    ASSERT_TRUE(Run(BPSetGoldPassSaleSeenCommand("bp_1")));
+    EXPECT_TRUE(model->SaleIsActive());
+    Skip(101);
+    model->UpdateSale();
+    EXPECT_FALSE(State().GoldPassSaleOfferSeen);
+    EXPECT_FALSE(queue.HasAction<BPGoldPassSalePopupAction>());
+    EXPECT_FALSE(model->SaleIsActive());
+
+    SettleBPSale(Context(), State(), "rubies_pouch");
+    EXPECT_FALSE(State().GoldPassPurchased);
+    SettleBPSale(Context(), State(), BPConfig::GoldPassSaleProduct);
+    EXPECT_TRUE(State().GoldPassPurchased);
+    EXPECT_THAT(analytics.Values("battlepassPurchase", "level"), ElementsAre(""));
+    queue.ClearActions();
+}
+
+TEST_F(BattlePass, ASeasonSpawnsOnceWithinItsWindowAndForPlayersItAsksFor) {
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    const auto picky =
+        Config(R"({"_rewardsScore": [1, 2], "_requirements": ["CompletedLevelsCountRequirement:value=500"]})");
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), picky)), R::SagaLevelIsNotEnough);
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now + 10, now + Day), Config())), R::DistributionTimeNotSuitable);
+    ASSERT_TRUE(Run(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())));
+    const auto state = Progress().OffersState.GetActiveOffer<BPStateData>("bp_2");
+    EXPECT_TRUE(state->IsStarted());
+    EXPECT_TRUE(state->UseNewTasksState);
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())), R::OfferWasSpawnedBefore);
 }
 
 }  // namespace
