@@ -66,6 +66,7 @@ class BattlePass : public SessionTest {
 protected:
     struct ManagerForTest : BPManager {
         using BPManager::BPManager;
+        using BPManager::UpdateOffers;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
             _models.push_back(
                 std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
@@ -421,6 +422,24 @@ TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
     EXPECT_TRUE(State().GoldPassPurchased);
     EXPECT_THAT(analytics.Values("battlepassPurchase", "level"), ElementsAre(""));
     queue.ClearActions();
+}
+
+TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) {
+    auto& queue = TownActionQueueManager::Instance();
+    const auto model = Season(Config(), 3 * Day);
+    State().Score = 12;
+    Skip(2 * Day + 1);
+    ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
+    manager->UpdateOffers();
+    manager->UpdateOffers();
+    EXPECT_EQ(queue.GetAllActions<BPCompletedPopupAction>().size(), 1u);
+    EXPECT_TRUE(State().IsActive());
+
+    queue.ClearActions();
+    ASSERT_TRUE(Run(BPTakeRewardCommand("bp_1", "f0", {}, false)));
+    manager->UpdateOffers();
+    EXPECT_FALSE(queue.HasAction<BPCompletedPopupAction>());
+    EXPECT_EQ(State().FinishReason, OfferFinishReason::Success);
 }
 
 TEST_F(BattlePass, ASeasonSpawnsOnceWithinItsWindowAndForPlayersItAsksFor) {
