@@ -5,11 +5,24 @@
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
+#include "offers/news/NMManager.h"
+#include "platform/base/Reset.h"
 #include "town/screen/TownMainUI.h"
 
 namespace Kavro {
 
 namespace {
+
+// A news message that points at a season opens it.
+class NewsLink : public ISubscriber<ShowBPClickedEvent> {
+public:
+    NewsLink() { Subscribe(); }
+    void OnEvent(const ShowBPClickedEvent& e) override { GlobalEventManager::Publish(ShowBPPassClickedEvent{e.Id}); }
+};
+
+std::unique_ptr<NewsLink> newsLink;
+
+const ResetRegistration reset(ResetPhase::Game, [] { newsLink.reset(); });
 
 // The season's icon stands on its own spot of the town's screen, the first running season's only.
 void RefreshPassSpot(GameSession& session, TownMainUI& town) {
@@ -83,6 +96,7 @@ FeatureRegistration RegisterBattlePass() {
     feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession& session) {
                                 TownMainUI::RefreshingSpots().Add(
                                     &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
+                                newsLink = std::make_unique<NewsLink>();
                             }}};
     feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
                               {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};
