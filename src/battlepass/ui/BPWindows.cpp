@@ -10,6 +10,7 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/controls/ScrollView.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -162,7 +163,22 @@ void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily)
 
 void BPMainUI::FillRoad() {
     _road->DestroyChildren();
-    for (const BPLevelView& level : BPLevels(*_model->TypedConfig())) AddLevel(level);
+    const std::vector<BPLevelView> levels = BPLevels(*_model->TypedConfig());
+    for (const BPLevelView& level : levels) AddLevel(level);
+    // The road opens at the first level that is not taken yet.
+    const BPStateData& state = *_model->TypedState();
+    std::size_t focus = 0;
+    while (focus + 1 < levels.size()) {
+        const BPLevelView& level = levels[focus];
+        const bool freeDone = !level.Free || state.IsRewardTaken(level.Free->Id());
+        const bool goldDone = !level.Gold || !state.GoldPassPurchased || state.IsRewardTaken(level.Gold->Id());
+        if (!freeDone || !goldDone || _model->GetTotalScore() < level.Threshold) break;
+        ++focus;
+    }
+    if (auto* scroll = _road->Parent()->Get<ScrollView>(); scroll && !levels.empty()) {
+        const float content = scroll->MaxOffset() + scroll->GetNode().Size()[1];
+        scroll->SetOffset(std::min(scroll->MaxOffset(), static_cast<float>(focus) * content / levels.size()));
+    }
     Session().CommandProcessor().TryExecute(BPSetSeenScoreCommand(_model->OfferId(), _model->TypedState()->Score));
 }
 
