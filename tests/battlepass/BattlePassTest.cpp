@@ -7,10 +7,12 @@
 #include "battlepass/BPTaskUpdates.h"
 #include "battlepass/tasks/BoardTasks.h"
 #include "battlepass/tasks/LevelTasks.h"
+#include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
 #include "progress/SessionTest.h"
+#include "progress/collections/CollectionHelper.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -440,6 +442,24 @@ TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) 
     manager->UpdateOffers();
     EXPECT_FALSE(queue.HasAction<BPCompletedPopupAction>());
     EXPECT_EQ(State().FinishReason, OfferFinishReason::Success);
+}
+
+TEST_F(BattlePass, TheSeasonsRewardsAreShownGroupedByKind) {
+    const std::vector<Reward> rewards = {{RewardType::Life, "0", 3},
+                                         {RewardType::InfiniteLives, "0", 3600},
+                                         {RewardType::Item, "ruby", 5},
+                                         {RewardType::Life, "0", 2},
+                                         {RewardType::UnlockCollection, "set_2", 1},
+                                         {RewardType::Item, "ruby", 10},
+                                         {RewardType::UnlockCollection, "collection_2", 1}};
+    // An unlocked collection is given all the same, but not shown.
+    ASSERT_TRUE(CollectionHelper::IsUnlocked(Progress(), "collection_2"));
+    const auto shown = BPSeasonRewardUI::GroupRewards(Progress(), rewards);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Count, 5);
+    EXPECT_EQ(shown[1].Count, 15);
+    EXPECT_EQ(shown[2].Type, RewardType::InfiniteLives);
+    EXPECT_EQ(shown[3].Id, "set_2");
 }
 
 TEST_F(BattlePass, ASeasonSpawnsOnceWithinItsWindowAndForPlayersItAsksFor) {

@@ -13,6 +13,7 @@
 #include "platform/controls/ScrollView.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
+#include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
@@ -343,16 +344,48 @@ void BPRewardUI::Initialize(const std::string& offerId, const std::vector<Reward
     TweenIn();
 }
 
-void BPSeasonRewardUI::Initialize(const std::string& offerId, bool, const std::vector<Reward>& rewards, Action closed) {
+void BPSeasonRewardUI::Initialize(const std::string& offerId, bool goldRewards, const std::vector<Reward>& rewards,
+                                  Action closed) {
     if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
     _description->SetTextId(BPTextId::RewardFinalDescriptionTextId(offerId));
     _note->SetTextId(BPTextId::GetRewardFinalNoteTextId(offerId));
-    _rewards->Initialize(Session().GameData, rewards);
-    SetCloseAction([this, closed] {
-        TweenOutAndClose();
-        if (closed) closed();
-    });
+    _rewards->Initialize(Session().GameData, GroupRewards(Session().PlayerProgress(), rewards));
+    _woodChest->SetActive(!goldRewards);
+    _goldChest->SetActive(goldRewards);
+    _callback = std::move(closed);
+    SetCloseAction([this] { OnClose(); });
     TweenIn();
+}
+
+void BPSeasonRewardUI::OnClose() {
+    if (const Action callback = std::exchange(_callback, {})) callback();
+    TweenOutAndClose();
+}
+
+std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progress, const std::vector<Reward>& rewards) {
+    const auto part = [&](auto&& belongs) {
+        std::vector<Reward> grouped;
+        for (const Reward& reward : rewards) {
+            if (!belongs(reward)) continue;
+            const auto same = std::ranges::find(grouped, reward.Id, &Reward::Id);
+            if (same == grouped.end()) {
+                grouped.push_back(reward);
+            } else {
+                same->Count += reward.Count;
+            }
+        }
+        return grouped;
+    };
+    std::vector<Reward> shown =
+        part([](const Reward& r) { return r.Type == RewardType::Item || r.Type == RewardType::Life; });
+    const std::vector<Reward> unlimited =
+        part([](const Reward& r) { return r.Type == RewardType::InfiniteLives || r.Type == RewardType::InfiniteItem; });
+    const std::vector<Reward> collections = part([&](const Reward& r) {
+        return r.Type == RewardType::UnlockCollection && !CollectionHelper::IsUnlocked(progress, r.Id);
+    });
+    shown.insert(shown.end(), unlimited.begin(), unlimited.end());
+    shown.insert(shown.end(), collections.begin(), collections.end());
+    return shown;
 }
 
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
