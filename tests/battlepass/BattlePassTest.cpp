@@ -70,6 +70,7 @@ protected:
         using BPManager::BPManager;
         using BPManager::UpdateOffers;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
+            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
             _models.push_back(
                 std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
@@ -396,6 +397,24 @@ TEST_F(BattlePass, TheOlderClientsDataOnlyAddsToTheSeason) {
     EXPECT_EQ(state.GetTakenRewardsForLegacySync(), "B,A");
     // What the older client took and this one did not is given from the gold row first.
     EXPECT_EQ(model->FindNotTakenRewardsFromSync("g0, f0, A").size(), 2u);
+}
+
+TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
+    const auto model = Season();
+    EXPECT_EQ(Refusal(BPInitSyncCommand("bp_1")), R::BPSyncDataNotExists);
+    BPLegacySource::Instance().Find = [](const ManagersHub&, const std::string& id) -> std::optional<BPLegacyData> {
+        if (id != "bp_1") return std::nullopt;
+        return BPLegacyData{.Score = 40, .Gold = true, .TakenRewards = "g0,f0"};
+    };
+    State().SetRewardTaken("f0");
+    const int rubies = Count("ruby");
+    ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
+    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(State().Score, 40);
+    EXPECT_TRUE(State().GoldPassPurchased);
+    ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
+    EXPECT_EQ(Count("ruby"), rubies + 50);
+    BPLegacySource::Instance().Find = {};
 }
 
 TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
