@@ -79,8 +79,8 @@ void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseG
     _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] {
-        Analytics().SetVar("[an]bpsrc", "main");
-        _model->GetBPGoldPassUI().Initialize(Session().GameData, _model, false, false);
+        _step = std::make_shared<BPGoldPassPopupAction>(Session(), _model);
+        _step->Execute();
     });
     _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
     _taskTemplate->SetActive(false);
@@ -212,10 +212,18 @@ void BPMainUI::TakeReward(const BPRewards& level, bool gold) {
     const std::vector<Reward> rewards = level.Rewards();
     if (!Session().CommandProcessor().Execute(BPTakeRewardCommand(_model->OfferId(), level.Id(), rewards, gold)))
         return;
-    _model->GetBPRewardUI().Initialize(_model->OfferId(), rewards);
     GlobalEventManager::Publish(BPRewardTakenEvent{});
-    if (_model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0)
-        _model->GetBPWinUI().Initialize(_model->TypedState());
+    // The window waits on the steps that it starts: the reward, and at the top of the road the season complete.
+    const bool complete =
+        _model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0;
+    _step = std::make_shared<BPTakeRewardPopupAction>(Session(), _model, rewards);
+    _step->Execute([this, complete] {
+        if (!complete) return;
+        // The finished step is still on the stack.
+        const std::shared_ptr<BaseQueueAction> finished = _step;
+        _step = std::make_shared<BPWinPopupAction>(Session(), _model);
+        _step->Execute();
+    });
 }
 
 void BPMainUI::UpdateTimer() {

@@ -10,6 +10,7 @@
 #include "platform/controls/ProgressBars.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
+#include "ui/queues/BaseQueueAction.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/windows/UIPopupBase.h"
@@ -63,6 +64,7 @@ private:
     Ref<UniversalButton> _infoButton{this, "infoButton"};
 
     std::shared_ptr<BPModel> _model;
+    std::shared_ptr<BaseQueueAction> _step;
     int _tab = 0;
     bool _switching = false;
     Owner _timerOwner;
