@@ -8,6 +8,7 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/time/TimeHelper.h"
+#include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/items/RewardHelper.h"
@@ -134,7 +135,21 @@ RequirementCheckResult BPCompleted(const BPModel& model) {
                : R::OfferIsNotCompleted;
 }
 
+RequirementCheckResult CheckBPSyncDataExists(const ManagersHub& managers, const std::string& bpId) {
+    const auto& find = BPLegacySource::Instance().Find;
+    return find && find(managers, bpId) ? R::Ok : R::BPSyncDataNotExists;
+}
+
 }  // namespace RequirementChecks
+
+BPLegacySource& BPLegacySource::Instance() {
+    static BPLegacySource source;
+    return source;
+}
+
+namespace {
+const ResetRegistration legacyReset(ResetPhase::Game, [] { BPLegacySource::Instance().Find = {}; });
+}  // namespace
 
 namespace RC = RequirementChecks;
 
@@ -306,6 +321,25 @@ void BPResetTaskProgressCommand::Execute(const CommandContext& context) const {
     } else {
         pass.TaskStates.push_back(BPTaskState{.Uid = _taskId});
     }
+}
+
+Preconditions BPInitSyncCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::CheckOfferStateExists, context.Progress, _bpId),
+            Require(RC::CheckBPSyncDataExists, std::cref(context.Managers), _bpId)};
+}
+
+void BPInitSyncCommand::Execute(const CommandContext& context) const {
+    const BPLegacyData data = *BPLegacySource::Instance().Find(context.Managers, _bpId);
+    const auto pass = context.Progress.OffersState.GetOffer<BPStateData>(_bpId);
+    // The season's configuration, from its repository: the model may still be in the making.
+    const auto* manager = context.Managers.TryGet<BPManager>();
+    const auto repository = manager ? manager->GetRepository(_bpId, true) : nullptr;
+    if (repository && data.TakenRewards) {
+        RewardHelper::ApplyRewards(context.Progress, context.GameData,
+                                   BPNotTakenRewards(*repository->Config(), *pass, *data.TakenRewards),
+                                   ItemChangeReason(ItemChangeReasonType::StateSync, _bpId));
+    }
+    pass->Sync(data);
 }
 
 void BPTakeRewardCommand::AddOwnChecks(const CommandContext& context, Preconditions& checks) const {

@@ -2,6 +2,8 @@
 // attempts at levels and the taking of reward levels. Each runs only while the season is active and started.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 namespace Kavro {
 
 class BPModel;
+class ManagersHub;
 
 namespace RequirementChecks {
 
@@ -33,8 +36,16 @@ RequirementCheckResult BPTaskIsNotCompleted(const PlayerProgress& progress, cons
 RequirementCheckResult BPTaskScoreIsNotSeen(const PlayerProgress& progress, const std::string& bpId,
                                             const std::string& taskId);
 RequirementCheckResult BPCompleted(const BPModel& model);
+RequirementCheckResult CheckBPSyncDataExists(const ManagersHub& managers, const std::string& bpId);
 
 }  // namespace RequirementChecks
+
+/// What the exchange with the older client's server last brought of a season; the exchange, in a higher tier, plugs it
+/// in. Without it there is never any data.
+struct BPLegacySource {
+    std::function<std::optional<BPLegacyData>(const ManagersHub&, const std::string& bpId)> Find;
+    static BPLegacySource& Instance();
+};
 
 /// The active season, started; what a command adds is its own test and its change.
 class BPCommandBase : public BaseCommand {
@@ -177,6 +188,20 @@ public:
 
 private:
     std::string _taskId;
+};
+
+/// Merges what the older client's server reports of a season, and gives the levels that the older client took and
+/// this one did not.
+class BPInitSyncCommand : public BaseCommand {
+public:
+    explicit BPInitSyncCommand(std::string bpId) : _bpId(std::move(bpId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(" Id: {}").Logged(_bpId); }
+    std::string _bpId;
 };
 
 // Rewards.

@@ -41,9 +41,14 @@ BPModel::BPModel(GameSession& gameSession, std::shared_ptr<BPConfig> config, std
                  OfferResourcesConfig resourcesConfig)
     : BaseOfferModel(gameSession, config, state, std::move(resourcesConfig)), _taskFactory(gameSession, state) {
     Subscribe();
+    UpdateFromSyncData();
     InitializeTasks();
     InitializeMaxLives();
     InitializeSeasonalCollection();
+}
+
+void BPModel::UpdateFromSyncData() {
+    _gameSession.CommandProcessor().TryExecute(BPInitSyncCommand(OfferId()));
 }
 
 void BPModel::InitializeTasks() {
@@ -318,14 +323,19 @@ void BPModel::ShowCompleteUI() {
 }
 
 std::vector<Reward> BPModel::FindNotTakenRewardsFromSync(std::string_view syncTakenRewards) const {
+    return BPNotTakenRewards(*TypedConfig(), *TypedState(), syncTakenRewards);
+}
+
+std::vector<Reward> BPNotTakenRewards(const BPConfig& config, const BPStateData& state,
+                                      std::string_view syncTakenRewards) {
     std::vector<Reward> rewards;
     for (const std::string& piece : Strings::Split(syncTakenRewards, ",")) {
         std::string id;
         for (const char c : piece) {
             if (!std::isspace(static_cast<unsigned char>(c))) id += c;
         }
-        if (id.empty() || TypedState()->IsRewardTaken(id)) continue;
-        if (const BPRewards* level = TypedConfig()->GetRewards(std::string_view(id))) {
+        if (id.empty() || state.IsRewardTaken(id)) continue;
+        if (const BPRewards* level = config.GetRewards(std::string_view(id))) {
             for (Reward& reward : level->Rewards()) rewards.push_back(std::move(reward));
         }
     }

@@ -59,6 +59,8 @@ public:
     const std::vector<std::shared_ptr<BPBaseTaskModel>>& WeeklyTasks() const { return _weeklyTasks; }
 
     // Life and tasks.
+    /// Merges what the older client's server brought of the season.
+    void UpdateFromSyncData();
     void InitializeTasks();
     std::shared_ptr<BPBaseTaskModel> CreateTaskModel(const BPTask& task, std::optional<std::string> taskId) const;
     void UpdateDailyTasks(std::vector<std::shared_ptr<BPBaseTaskModel>> tasks);
@@ -136,5 +138,9 @@ struct BPLevelView {
     const BPRewards* Gold = nullptr;
 };
 std::vector<BPLevelView> BPLevels(const BPConfig& config);
+
+/// The rewards of the levels that the older client reports as taken ("," between the ids) and this one has not.
+std::vector<Reward> BPNotTakenRewards(const BPConfig& config, const BPStateData& state,
+                                      std::string_view syncTakenRewards);
 
 }  // namespace Kavro

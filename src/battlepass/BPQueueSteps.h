@@ -7,22 +7,20 @@
 #include <vector>
 
 #include "battlepass/BPModel.h"
+#include "battlepass/ui/BPWindows.h"
 #include "gamedata/Reward.h"
 #include "ui/queues/BaseQueueAction.h"
 
 namespace Kavro {
 
-class BPMainUI;
-class BPGoldPassUI;
-class BPWinUI;
-
-/// Opens the pass once by itself, with its welcome. It completes when the pass's window closes.
+/// Opens the pass once by itself, with its welcome. It completes when the welcome has been seen, or the pass's window
+/// closes.
 class BPAutoOpenPopupAction : public WindowQueueAction<BPMainUI>, public ISubscriber<BPTutorialCompletedEvent> {
 public:
     BPAutoOpenPopupAction(GameSession& session, const std::string& offerId);
     int GetPriority() const override { return 76; }
     bool CheckPrecondition() override;
-    void OnEvent(const BPTutorialCompletedEvent&) override {}
+    void OnEvent(const BPTutorialCompletedEvent&) override { Complete(); }
 
 private:
     void DoExecute() override;

@@ -3,15 +3,19 @@
 #include <pugixml.hpp>
 
 #include "battlepass/BPManager.h"
+#include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTaskUpdates.h"
 #include "battlepass/tasks/BoardTasks.h"
 #include "battlepass/tasks/LevelTasks.h"
+#include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
 #include "progress/SessionTest.h"
+#include "progress/collections/CollectionHelper.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -64,7 +68,9 @@ class BattlePass : public SessionTest {
 protected:
     struct ManagerForTest : BPManager {
         using BPManager::BPManager;
+        using BPManager::UpdateOffers;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
+            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
             _models.push_back(
                 std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
@@ -370,6 +376,122 @@ TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
     EXPECT_EQ(make(BPTaskType::tickets)->Group, BPTaskGroup::Event);
     ResetGame();
     EXPECT_FALSE(BPTaskFactory::HasType(BPTaskType::tickets));
+}
+
+TEST_F(BattlePass, TheOlderClientsDataOnlyAddsToTheSeason) {
+    const auto model = Season();
+    BPStateData& state = State();
+    state.Score = 150;
+    state.SetRewardTaken("B");
+    model->Sync({.Score = 0, .Gold = false, .TakenRewards = ""});
+    EXPECT_FALSE(state.BPWelcomeSceneSeen);
+    model->Sync({.Score = 120, .Gold = false, .TakenRewards = std::nullopt});
+    EXPECT_EQ(state.Score, 150);
+    EXPECT_TRUE(state.BPWelcomeSceneSeen);
+    EXPECT_TRUE(state.WindowWasOpened);
+    model->Sync({.Score = 200, .Gold = true, .TakenRewards = " A , B,,"});
+    EXPECT_EQ(state.Score, 200);
+    EXPECT_EQ(state.SeenScore, 200);
+    EXPECT_TRUE(state.GoldPassPurchased);
+    EXPECT_THAT(state.TakenRewards(), ElementsAre("B", "A"));
+    EXPECT_EQ(state.GetTakenRewardsForLegacySync(), "B,A");
+    // What the older client took and this one did not is given from the gold row first.
+    EXPECT_EQ(model->FindNotTakenRewardsFromSync("g0, f0, A").size(), 2u);
+}
+
+TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
+    const auto model = Season();
+    EXPECT_EQ(Refusal(BPInitSyncCommand("bp_1")), R::BPSyncDataNotExists);
+    BPLegacySource::Instance().Find = [](const ManagersHub&, const std::string& id) -> std::optional<BPLegacyData> {
+        if (id != "bp_1") return std::nullopt;
+        return BPLegacyData{.Score = 40, .Gold = true, .TakenRewards = "g0,f0"};
+    };
+    State().SetRewardTaken("f0");
+    const int rubies = Count("ruby");
+    ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
+    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(State().Score, 40);
+    EXPECT_TRUE(State().GoldPassPurchased);
+    ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
+    EXPECT_EQ(Count("ruby"), rubies + 50);
+    BPLegacySource::Instance().Find = {};
+}
+
+TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
+    SentAnalytics analytics;
+    const auto model = Season();
+    auto& queue = TownActionQueueManager::Instance();
+    Skip(100);
+    model->UpdateSale();
+    // Not before the pass's window was opened once.
+    EXPECT_FALSE(queue.HasAction<BPGoldPassSalePopupAction>());
+    State().WindowWasOpened = true;
+    model->UpdateSale();
+    model->UpdateSale();
+    EXPECT_EQ(queue.GetAllActions<BPGoldPassSalePopupAction>().size(), 1u);
+    ASSERT_TRUE(Run(BPSetGoldPassSaleSeenCommand("bp_1")));
+    EXPECT_TRUE(model->SaleIsActive());
+    Skip(101);
+    model->UpdateSale();
+    EXPECT_FALSE(State().GoldPassSaleOfferSeen);
+    EXPECT_FALSE(queue.HasAction<BPGoldPassSalePopupAction>());
+    EXPECT_FALSE(model->SaleIsActive());
+
+    SettleBPSale(Context(), State(), "rubies_pouch");
+    EXPECT_FALSE(State().GoldPassPurchased);
+    SettleBPSale(Context(), State(), BPConfig::GoldPassSaleProduct);
+    EXPECT_TRUE(State().GoldPassPurchased);
+    EXPECT_THAT(analytics.Values("battlepassPurchase", "level"), ElementsAre(""));
+    queue.ClearActions();
+}
+
+TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) {
+    auto& queue = TownActionQueueManager::Instance();
+    const auto model = Season(Config(), 3 * Day);
+    State().Score = 12;
+    Skip(2 * Day + 1);
+    ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
+    manager->UpdateOffers();
+    manager->UpdateOffers();
+    EXPECT_EQ(queue.GetAllActions<BPCompletedPopupAction>().size(), 1u);
+    EXPECT_TRUE(State().IsActive());
+
+    queue.ClearActions();
+    ASSERT_TRUE(Run(BPTakeRewardCommand("bp_1", "f0", {}, false)));
+    manager->UpdateOffers();
+    EXPECT_FALSE(queue.HasAction<BPCompletedPopupAction>());
+    EXPECT_EQ(State().FinishReason, OfferFinishReason::Success);
+}
+
+TEST_F(BattlePass, TheSeasonsRewardsAreShownGroupedByKind) {
+    const std::vector<Reward> rewards = {{RewardType::Life, "0", 3},
+                                         {RewardType::InfiniteLives, "0", 3600},
+                                         {RewardType::Item, "ruby", 5},
+                                         {RewardType::Life, "0", 2},
+                                         {RewardType::UnlockCollection, "set_2", 1},
+                                         {RewardType::Item, "ruby", 10},
+                                         {RewardType::UnlockCollection, "collection_2", 1}};
+    // An unlocked collection is given all the same, but not shown.
+    ASSERT_TRUE(CollectionHelper::IsUnlocked(Progress(), "collection_2"));
+    const auto shown = BPSeasonRewardUI::GroupRewards(Progress(), rewards);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Count, 5);
+    EXPECT_EQ(shown[1].Count, 15);
+    EXPECT_EQ(shown[2].Type, RewardType::InfiniteLives);
+    EXPECT_EQ(shown[3].Id, "set_2");
+}
+
+TEST_F(BattlePass, ASeasonSpawnsOnceWithinItsWindowAndForPlayersItAsksFor) {
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    const auto picky =
+        Config(R"({"_rewardsScore": [1, 2], "_requirements": ["CompletedLevelsCountRequirement:value=500"]})");
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), picky)), R::SagaLevelIsNotEnough);
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now + 10, now + Day), Config())), R::DistributionTimeNotSuitable);
+    ASSERT_TRUE(Run(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())));
+    const auto state = Progress().OffersState.GetActiveOffer<BPStateData>("bp_2");
+    EXPECT_TRUE(state->IsStarted());
+    EXPECT_TRUE(state->UseNewTasksState);
+    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())), R::OfferWasSpawnedBefore);
 }
 
 }  // namespace

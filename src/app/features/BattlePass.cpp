@@ -1,15 +1,30 @@
 #include "app/features/LiveFeatures.h"
+#include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
+#include "legacy/LegacySyncManager.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
+#include "offers/news/NMManager.h"
+#include "platform/base/Reset.h"
 #include "town/screen/TownMainUI.h"
 
 namespace Kavro {
 
 namespace {
+
+// A news message that points at a season opens it.
+class NewsLink : public ISubscriber<ShowBPClickedEvent> {
+public:
+    NewsLink() { Subscribe(); }
+    void OnEvent(const ShowBPClickedEvent& e) override { GlobalEventManager::Publish(ShowBPPassClickedEvent{e.Id}); }
+};
+
+std::unique_ptr<NewsLink> newsLink;
+
+const ResetRegistration reset(ResetPhase::Game, [] { newsLink.reset(); });
 
 // The season's icon stands on its own spot of the town's screen, the first running season's only.
 void RefreshPassSpot(GameSession& session, TownMainUI& town) {
@@ -52,6 +67,14 @@ void RefreshSaleIcon(GameSession& session, TownOffersPanel& panel) {
     }
 }
 
+// What the older client's server last brought of a season.
+std::optional<BPLegacyData> OlderClientData(const ManagersHub& managers, const std::string& bpId) {
+    const auto* sync = managers.TryGet<LegacySyncManager>();
+    if (!sync || !sync->HasBPSyncData(bpId)) return std::nullopt;
+    const BPSyncData& data = sync->GetLastReceivedBPSyncData(bpId);
+    return BPLegacyData{.Score = data.score, .Gold = data.gold, .TakenRewards = data.takenRewards};
+}
+
 // Older saves: a season whose window was opened had its welcome seen, and the older layout's records take their
 // number as their key.
 void MarkWelcomeSeen(const CommandContext& context) {
@@ -83,6 +106,8 @@ FeatureRegistration RegisterBattlePass() {
     feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession& session) {
                                 TownMainUI::RefreshingSpots().Add(
                                     &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
+                                newsLink = std::make_unique<NewsLink>();
+                                BPLegacySource::Instance().Find = OlderClientData;
                             }}};
     feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
                               {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};

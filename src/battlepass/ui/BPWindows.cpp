@@ -10,8 +10,10 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/controls/ScrollView.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
+#include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
@@ -77,8 +79,8 @@ void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseG
     _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] {
-        Analytics().SetVar("[an]bpsrc", "main");
-        _model->GetBPGoldPassUI().Initialize(Session().GameData, _model, false, false);
+        _step = std::make_shared<BPGoldPassPopupAction>(Session(), _model);
+        _step->Execute();
     });
     _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
     _taskTemplate->SetActive(false);
@@ -162,7 +164,22 @@ void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily)
 
 void BPMainUI::FillRoad() {
     _road->DestroyChildren();
-    for (const BPLevelView& level : BPLevels(*_model->TypedConfig())) AddLevel(level);
+    const std::vector<BPLevelView> levels = BPLevels(*_model->TypedConfig());
+    for (const BPLevelView& level : levels) AddLevel(level);
+    // The road opens at the first level that is not taken yet.
+    const BPStateData& state = *_model->TypedState();
+    std::size_t focus = 0;
+    while (focus + 1 < levels.size()) {
+        const BPLevelView& level = levels[focus];
+        const bool freeDone = !level.Free || state.IsRewardTaken(level.Free->Id());
+        const bool goldDone = !level.Gold || !state.GoldPassPurchased || state.IsRewardTaken(level.Gold->Id());
+        if (!freeDone || !goldDone || _model->GetTotalScore() < level.Threshold) break;
+        ++focus;
+    }
+    if (auto* scroll = _road->Parent()->Get<ScrollView>(); scroll && !levels.empty()) {
+        const float content = scroll->MaxOffset() + scroll->GetNode().Size()[1];
+        scroll->SetOffset(std::min(scroll->MaxOffset(), static_cast<float>(focus) * content / levels.size()));
+    }
     Session().CommandProcessor().TryExecute(BPSetSeenScoreCommand(_model->OfferId(), _model->TypedState()->Score));
 }
 
@@ -195,10 +212,18 @@ void BPMainUI::TakeReward(const BPRewards& level, bool gold) {
     const std::vector<Reward> rewards = level.Rewards();
     if (!Session().CommandProcessor().Execute(BPTakeRewardCommand(_model->OfferId(), level.Id(), rewards, gold)))
         return;
-    _model->GetBPRewardUI().Initialize(_model->OfferId(), rewards);
     GlobalEventManager::Publish(BPRewardTakenEvent{});
-    if (_model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0)
-        _model->GetBPWinUI().Initialize(_model->TypedState());
+    // The window waits on the steps that it starts: the reward, and at the top of the road the season complete.
+    const bool complete =
+        _model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0;
+    _step = std::make_shared<BPTakeRewardPopupAction>(Session(), _model, rewards);
+    _step->Execute([this, complete] {
+        if (!complete) return;
+        // The finished step is still on the stack.
+        const std::shared_ptr<BaseQueueAction> finished = _step;
+        _step = std::make_shared<BPWinPopupAction>(Session(), _model);
+        _step->Execute();
+    });
 }
 
 void BPMainUI::UpdateTimer() {
@@ -327,16 +352,48 @@ void BPRewardUI::Initialize(const std::string& offerId, const std::vector<Reward
     TweenIn();
 }
 
-void BPSeasonRewardUI::Initialize(const std::string& offerId, bool, const std::vector<Reward>& rewards, Action closed) {
+void BPSeasonRewardUI::Initialize(const std::string& offerId, bool goldRewards, const std::vector<Reward>& rewards,
+                                  Action closed) {
     if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
     _description->SetTextId(BPTextId::RewardFinalDescriptionTextId(offerId));
     _note->SetTextId(BPTextId::GetRewardFinalNoteTextId(offerId));
-    _rewards->Initialize(Session().GameData, rewards);
-    SetCloseAction([this, closed] {
-        TweenOutAndClose();
-        if (closed) closed();
-    });
+    _rewards->Initialize(Session().GameData, GroupRewards(Session().PlayerProgress(), rewards));
+    _woodChest->SetActive(!goldRewards);
+    _goldChest->SetActive(goldRewards);
+    _callback = std::move(closed);
+    SetCloseAction([this] { OnClose(); });
     TweenIn();
+}
+
+void BPSeasonRewardUI::OnClose() {
+    if (const Action callback = std::exchange(_callback, {})) callback();
+    TweenOutAndClose();
+}
+
+std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progress, const std::vector<Reward>& rewards) {
+    const auto part = [&](auto&& belongs) {
+        std::vector<Reward> grouped;
+        for (const Reward& reward : rewards) {
+            if (!belongs(reward)) continue;
+            const auto same = std::ranges::find(grouped, reward.Id, &Reward::Id);
+            if (same == grouped.end()) {
+                grouped.push_back(reward);
+            } else {
+                same->Count += reward.Count;
+            }
+        }
+        return grouped;
+    };
+    std::vector<Reward> shown =
+        part([](const Reward& r) { return r.Type == RewardType::Item || r.Type == RewardType::Life; });
+    const std::vector<Reward> unlimited =
+        part([](const Reward& r) { return r.Type == RewardType::InfiniteLives || r.Type == RewardType::InfiniteItem; });
+    const std::vector<Reward> collections = part([&](const Reward& r) {
+        return r.Type == RewardType::UnlockCollection && !CollectionHelper::IsUnlocked(progress, r.Id);
+    });
+    shown.insert(shown.end(), unlimited.begin(), unlimited.end());
+    shown.insert(shown.end(), collections.begin(), collections.end());
+    return shown;
 }
 
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {

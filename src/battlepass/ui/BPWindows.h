@@ -10,6 +10,7 @@
 #include "platform/controls/ProgressBars.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
+#include "ui/queues/BaseQueueAction.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/windows/UIPopupBase.h"
@@ -63,6 +64,7 @@ private:
     Ref<UniversalButton> _infoButton{this, "infoButton"};
 
     std::shared_ptr<BPModel> _model;
+    std::shared_ptr<BaseQueueAction> _step;
     int _tab = 0;
     bool _switching = false;
     Owner _timerOwner;
@@ -127,12 +129,19 @@ private:
 /// The levels left untaken at the season's end, given at once.
 class BPSeasonRewardUI : public UIPopupBase {
 public:
-    void Initialize(const std::string& offerId, bool goldPass, const std::vector<Reward>& rewards, Action closed);
+    void Initialize(const std::string& offerId, bool goldRewards, const std::vector<Reward>& rewards, Action closed);
+    /// Items and lives, then the unlimited ones, then the collections not yet unlocked; one entry for each id.
+    static std::vector<Reward> GroupRewards(const PlayerProgress& progress, const std::vector<Reward>& rewards);
 
 private:
+    void OnClose();
+
     Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
     Ref<LocalizedText> _description{this, "description"};
     Ref<LocalizedText> _note{this, "note"};
+    Ref<Node> _woodChest{this, "woodChest"};
+    Ref<Node> _goldChest{this, "goldChest"};
+    Action _callback;
 };
 
 /// The top of the road is reached.

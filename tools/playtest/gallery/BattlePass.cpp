@@ -58,6 +58,8 @@ void ShowTasks(GameDriver& game) {
 void ShowRoad(GameDriver& game) {
     const auto model = Season(game);
     WithScore(model, 200);
+    // The first two levels are taken, so the road opens at the third.
+    for (const char* id : {"silver_1", "silver_2"}) model->TypedState()->SetRewardTaken(id);
     model->OpenBP(false);
     game.Wait(1);
     game.Tap("BPMainUI/rewardsTab");

@@ -31,7 +31,12 @@ public:
                     hands.TryTap("BPMainUI/rewardsTab");
                     return true;
                 case Visit::Road:
-                    if (hands.TryTap("BPMainUI/takeButton")) return true;
+                    // A level whose button lies out of sight is left for the next visit.
+                    if (Taken(hands) > _takenBefore || _takeTries == 0) {
+                        _takenBefore = Taken(hands);
+                        if (++_takeTries < 25 && hands.TryTap("BPMainUI/takeButton")) return true;
+                    }
+                    _takeTries = 0;
                     _visit = Visit::Done;
                     if (!_boughtGoldPass && hands.OneIn(3) && hands.TryTap("BPMainUI/goldPassButton")) return true;
                     [[fallthrough]];
@@ -89,7 +94,18 @@ public:
 
 private:
     enum class Visit { Opened, Tasks, Road, Done };
+
+    static std::size_t Taken(BotHands& hands) {
+        std::size_t taken = 0;
+        if (const auto* manager = hands.Game().Session().Managers.TryGet<BPManager>()) {
+            for (const auto& model : manager->AllModels()) taken += model->TypedState()->TakenRewards().size();
+        }
+        return taken;
+    }
+
     Visit _visit = Visit::Opened;
+    std::size_t _takenBefore = 0;
+    int _takeTries = 0;
     bool _boughtGoldPass = false;
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
 };
