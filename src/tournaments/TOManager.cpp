@@ -211,7 +211,15 @@ void TOModel::OnClickResultsState() {
 }
 
 void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
-    if (e.ToId == State->Id && GetTOFlowState() == TOProgressState::RESULTS) OnResultLeaderBoardAnimationComplete();
+    if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
+    // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
+    // board is asked for again, and shown once more when it answers.
+    if (!IsFinalLeaderboardRecieved) {
+        const auto self = Self();
+        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+        return;
+    }
+    OnResultLeaderBoardAnimationComplete();
 }
 
 void TOModel::OnResultLeaderBoardAnimationComplete() {
@@ -221,6 +229,7 @@ void TOModel::OnResultLeaderBoardAnimationComplete() {
 }
 
 void TOModel::ShowTournamentResultRewardUi() {
+    if (TypedState().FinishRewardTaken) return;
     const int place = GetPlayerLeaderboardPlace();
     const auto self = Self();
     GetTournamentRewardUi().InitializeAsResultReward(
@@ -417,6 +426,7 @@ void TOResultRewardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->ShowTournamentResultRewardUi();
+    if (!UiManager::GetUI<TORewardUI>()) Complete();
 }
 
 bool TOResultRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

@@ -85,6 +85,9 @@ public:
     TOLeaguePanelUI& GetToLeagueInfoPanelUi();
     IconSlotTO& GetToOfferSlotIcon();
 
+protected:
+    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
+
 private:
     std::shared_ptr<TOModel> Self() { return std::static_pointer_cast<TOModel>(shared_from_this()); }
 
