@@ -59,8 +59,14 @@ bool TOModel::CanGiveReward(std::string_view itemId, const GameData& /*gameData*
 }
 
 std::pair<int, int> TOModel::GetLastGameScore(const Match3::Match3GameStatistics& statistics) const {
-    const TOConfig& config = TypedConfig();
-    const auto count = [&](bool afterPreDefeat) {
+    return {TOHelper::GetLastGameTOScore(*this, statistics, false),
+            TOHelper::GetLastGameTOScore(*this, statistics, true)};
+}
+
+int TOHelper::GetLastGameTOScore(const TOModel& model, const Match3::Match3GameStatistics& statistics,
+                                 bool afterPreDefeat) {
+    const TOConfig& config = model.TypedConfig();
+    {
         if (config.TournamentType() == TournamentType::Color)
             return statistics.GameElementStatistics.GetColorDestroyedCount(config.Color(), afterPreDefeat);
         if (config.TournamentType() != TournamentType::Bonuses)
@@ -77,8 +83,7 @@ std::pair<int, int> TOModel::GetLastGameScore(const Match3::Match3GameStatistics
         }
         throw std::out_of_range("GetTOScoreDelta: Uknown bonusType: " +
                                 std::to_string(static_cast<int>(config.Bonus())));
-    };
-    return {count(false), count(true)};
+    }
 }
 
 void TOModel::EnqueueM3WinPopups(int score) {

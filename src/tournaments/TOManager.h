@@ -108,6 +108,9 @@ protected:
 
 namespace TOHelper {
 
+/// The points of the level just played; with `afterPreDefeat` only those made after the offer of more moves.
+int GetLastGameTOScore(const TOModel& model, const Match3::Match3GameStatistics& statistics, bool afterPreDefeat);
+
 /// Adds a won level's points to every active tournament that counts them, and sends "tournamentTrackScore". Runs
 /// inside the command that finishes the level.
 void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& playerProgress,
