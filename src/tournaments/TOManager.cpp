@@ -17,6 +17,7 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
+#include "tournaments/TOLevelDecorations.h"
 #include "tournaments/TOWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -330,6 +331,11 @@ TOLeaguePanelUI& TOModel::GetToLeagueInfoPanelUi() {
                                                           ResourcesConfig.GetResourceName("PREF_TOLeaguePanelUI"));
 }
 
+TOPreDefeatSlot& TOModel::GetTOPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<TOPreDefeatSlot>(Session(), BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_TOPreDefeatSlot"));
+}
+
 IconSlotTO& TOModel::GetToOfferSlotIcon() {
     return OfferResources::GetSlotIcon<IconSlotTO>(Session(), BundleId(),
                                                    ResourcesConfig.GetResourceName("PREF_IconSlot"));
@@ -340,6 +346,18 @@ TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_bonuses");
     SetCurrentGeneration(OfferGenerationsConfig::TO);
     SetOfferType(OfferType::TO);
+    InitDecorators();
+}
+
+void TOManager::InitDecorators() {
+    if (!_gameSession.HasPlayerProgress()) return;
+    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty())
+        _decorators.push_back(std::make_shared<TOMatch3DefeatDecorator>());
+}
+
+void TOManager::Dispose() {
+    BaseOfferManager::Dispose();
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
 }
 
 void TOManager::OnTownEnter() {
@@ -362,10 +380,14 @@ void TOManager::UpdateOffers() {
 }
 
 void TOManager::OnOfferStarted(const std::string& id) {
+    InitDecorators();
     if (const auto model = GetModel(id)) model->OnOfferStarted();
 }
 
-void TOManager::OnOfferFinished(const std::string& /*id*/) {}
+void TOManager::OnOfferFinished(const std::string& /*id*/) {
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty()) return;
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+}
 
 namespace TOHelper {
 

@@ -12,6 +12,7 @@
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/queues/BaseQueueAction.h"
+#include "ui/windows/UIDecorator.h"
 
 namespace Kavro {
 
@@ -23,6 +24,8 @@ class TOLeagueChangePopup;
 class TOLeaguePanelUI;
 class TORewardUI;
 class TOCountLevelPopup;
+class TOPreDefeatSlot;
+class BaseUIDecorator;
 
 using TORepository = BaseOfferRepository<TOConfig>;
 
@@ -84,6 +87,7 @@ public:
     TOCountLevelPopup& GetTOCountLevelPopup();
     TOLeaguePanelUI& GetToLeagueInfoPanelUi();
     IconSlotTO& GetToOfferSlotIcon();
+    TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
     void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
@@ -95,15 +99,24 @@ private:
     bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
-class TOManager : public BaseOfferManager<TORepository, TOConfig, TOModel, TOStateData> {
+class TOManager : public BaseOfferManager<TORepository, TOConfig, TOModel, TOStateData>, public IDecoratorProvider {
 public:
     explicit TOManager(GameSession& gameSession);
+
+    void Dispose() override;
+    /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
+    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
 
 protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
     void OnOfferFinished(const std::string& id) override;
+
+private:
+    void InitDecorators();
+
+    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 namespace TOHelper {
