@@ -451,7 +451,7 @@ bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
 
 void TOResultRewardPopupAction::DoExecute() {
     const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
+    if (!model) return Complete();
     model->ShowTournamentResultRewardUi();
     if (!UiManager::GetUI<TORewardUI>()) Complete();
 }
@@ -467,8 +467,10 @@ void TOLeagueResultPopupAction::DoExecute() {
         case TOResultLeagueAction::DEMOTE: return model->CreateDemoteUI(_oldLeague);
         case TOResultLeagueAction::PROMOTE: return model->CreatePromoteUI(_oldLeague);
         case TOResultLeagueAction::TOP3: return model->CreateLeagueChampionUI();
-        case TOResultLeagueAction::NONE: return Complete();
+        case TOResultLeagueAction::NONE: break;
     }
+    throw std::logic_error(
+        fmt::format("Can't handle league result action: {} for offer id: {}", EnumName(_action), _toId));
 }
 
 bool TOLeagueResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {

@@ -154,7 +154,9 @@ protected:
 
 class TOSpawnedPopupAction : public TOQueueAction {
 public:
-    TOSpawnedPopupAction(GameSession& session, std::string toId) : TOQueueAction(session, std::move(toId), 30) {}
+    TOSpawnedPopupAction(GameSession& session, std::string toId) : TOQueueAction(session, std::move(toId), 60) {}
+
+    std::string GetGroupId() const override { return {}; }
 
 protected:
     void DoExecute() override;
@@ -165,6 +167,8 @@ class TOLeaderboardPopupAction : public TOQueueAction {
 public:
     TOLeaderboardPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
         : TOQueueAction(session, std::move(toId), 20), _data(std::move(data)) {}
+
+    bool CheckPrecondition() override { return Model() != nullptr; }
 
 protected:
     void DoExecute() override;
@@ -210,7 +214,7 @@ protected:
 class TOPlayerProfileSettingsPopupAction : public TOQueueAction {
 public:
     TOPlayerProfileSettingsPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
-        : TOQueueAction(session, std::move(toId), 21), _data(std::move(data)) {}
+        : TOQueueAction(session, std::move(toId), 28), _data(std::move(data)) {}
 
 protected:
     void DoExecute() override;
