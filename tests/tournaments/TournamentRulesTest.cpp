@@ -279,3 +279,22 @@ TEST(TournamentPlaces, EachPlaceHasItsWord) {
 
 }  // namespace
 }  // namespace Kavro
+
+#include "tournaments/TOM3Manager.h"
+
+namespace Kavro {
+namespace {
+
+TEST(TournamentBonuses, EachKindCountsItsOwnBonuses) {
+    using enum BonusType;
+    const std::tuple<TOBonusType, BonusType, bool> cases[] = {
+        {TOBonusType::BOMB, BLAST, true},          {TOBonusType::BOMB, STAR, false},
+        {TOBonusType::CROSS, STAR, true},          {TOBonusType::CROSS, LIGHTNING, false},
+        {TOBonusType::LIGHTNING, LIGHTNING, true}, {TOBonusType::LIGHTNING, PETARD, false},
+        {TOBonusType::ANY, PETARD, true},          {TOBonusType::ANY, NONE, false}};
+    for (const auto& [kind, bonus, counts] : cases)
+        EXPECT_EQ(TOM3Manager::IsBonusType(kind, bonus), counts) << EnumName(kind) << " " << EnumName(bonus);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -106,6 +106,19 @@ void LoseLevelWithPoints(GameDriver& game) {
     LevelDriver::RunOutOfMoves(game);
 }
 
+// The points of a tournament rising from the board, right after the move that earned them.
+void EarnPointsOnBoard(GameDriver& game) {
+    const auto model = JoinedTournament(game);
+    LevelDriver::StartLevel(game, 15);
+    for (int move = 0; move < 40; ++move) {
+        const auto* statistics = Match3::M3Core::Instance().GameStatistics;
+        if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 1) return;
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        LevelDriver::MakeMove(game);
+        game.Wait(0.25f);
+    }
+}
+
 const GalleryEntry info("TOInfoPopup", ShowInfo);
 const GalleryEntry leagues("TOLeaguePanelUI", ShowLeagueInfo, GalleryEntry::Start::InTown, 3);
 const GalleryEntry reward("TORewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
@@ -114,6 +127,7 @@ const GalleryEntry promotion("TOLeagueChangePopup", ShowPromotion, GalleryEntry:
 const GalleryEntry champion("TOLeagueChampionPopup", ShowChampion);
 const GalleryEntry count("TOCountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
 const GalleryEntry icon("IconSlotTO", ShowIcon);
+const GalleryEntry onBoard("TOCollectFx", EarnPointsOnBoard, GalleryEntry::Start::InTown, 0.2f);
 const GalleryEntry atStake("TOPreDefeatSlot", LoseLevelWithPoints, GalleryEntry::Start::InTown, 3);
 
 }  // namespace
