@@ -7,6 +7,7 @@
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOEvents.h"
 #include "tournaments/TOHelper.h"
+#include "tournaments/TOM3Manager.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 
@@ -279,8 +280,6 @@ TEST(TournamentPlaces, EachPlaceHasItsWord) {
 
 }  // namespace
 }  // namespace Kavro
-
-#include "tournaments/TOM3Manager.h"
 
 namespace Kavro {
 namespace {
