@@ -257,9 +257,11 @@ void TOSetFriendsBoardPlaceCommand::Execute(const CommandContext& context) const
     Record(context).FriendsBoardPlace = _place;
 }
 
+namespace RequirementChecks {
+
 namespace {
 
-RequirementCheckResult SeenPairChanged(const PlayerProgress& progress, const std::string& toId, int score, int place,
+RequirementCheckResult SeenPairChanged(const PlayerProgress& progress, std::string_view toId, int score, int place,
                                        bool friends) {
     const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindOffer(toId).get());
     if (!state) return RequirementCheckResult::OfferIsNotActive;
@@ -268,17 +270,29 @@ RequirementCheckResult SeenPairChanged(const PlayerProgress& progress, const std
     return same ? RequirementCheckResult::ScoreDidNotChanged : RequirementCheckResult::Ok;
 }
 
-RequirementCheckResult ProfileIsNotSeen(const PlayerProgress& progress, const std::string& toId) {
+}  // namespace
+
+RequirementCheckResult TOLastSeenGlobalBoardScoreOrPlaceUpdated(const PlayerProgress& progress, std::string_view toId,
+                                                                int score, int place) {
+    return SeenPairChanged(progress, toId, score, place, false);
+}
+
+RequirementCheckResult TOLastSeenFriendsBoardScoreOrPlaceUpdated(const PlayerProgress& progress, std::string_view toId,
+                                                                 int score, int place) {
+    return SeenPairChanged(progress, toId, score, place, true);
+}
+
+RequirementCheckResult TOProfileIsNotSeen(const PlayerProgress& progress, std::string_view toId) {
     const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindOffer(toId).get());
     if (!state) return RequirementCheckResult::OfferIsNotActive;
     return state->IsProfileScreenSeen ? RequirementCheckResult::ProfileIsAlreadySeen : RequirementCheckResult::Ok;
 }
 
-}  // namespace
+}  // namespace RequirementChecks
 
 Preconditions TOSetSeenGlobalScoreAndPlaceCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::CheckOfferIsActive, context.Progress, _toId),
-            Require(SeenPairChanged, context.Progress, _toId, _score, _place, false)};
+            Require(RC::TOLastSeenGlobalBoardScoreOrPlaceUpdated, context.Progress, _toId, _score, _place)};
 }
 
 void TOSetSeenGlobalScoreAndPlaceCommand::Execute(const CommandContext& context) const {
@@ -289,7 +303,7 @@ void TOSetSeenGlobalScoreAndPlaceCommand::Execute(const CommandContext& context)
 
 Preconditions TOSetSeenFriendsBoardScoreAndPlaceCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::CheckOfferIsActive, context.Progress, _toId),
-            Require(SeenPairChanged, context.Progress, _toId, _score, _place, true)};
+            Require(RC::TOLastSeenFriendsBoardScoreOrPlaceUpdated, context.Progress, _toId, _score, _place)};
 }
 
 void TOSetSeenFriendsBoardScoreAndPlaceCommand::Execute(const CommandContext& context) const {
@@ -300,7 +314,7 @@ void TOSetSeenFriendsBoardScoreAndPlaceCommand::Execute(const CommandContext& co
 
 Preconditions TOSetProfileSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::CheckOfferIsActive, context.Progress, _toId),
-            Require(ProfileIsNotSeen, context.Progress, _toId)};
+            Require(RC::TOProfileIsNotSeen, context.Progress, _toId)};
 }
 
 void TOSetProfileSeenCommand::Execute(const CommandContext& context) const {

@@ -25,6 +25,11 @@ RequirementCheckResult CheckEnoughtScoreForJoiningTO(const PlayerProgress& progr
                                                      int initRewardScore);
 RequirementCheckResult CheckTOResultRewardNotTaken(const PlayerProgress& progress, std::string_view toId);
 RequirementCheckResult CheckTOLeaderboardIDNotSet(const PlayerProgress& progress, std::string_view toId);
+RequirementCheckResult TOLastSeenGlobalBoardScoreOrPlaceUpdated(const PlayerProgress& progress, std::string_view toId,
+                                                                int score, int place);
+RequirementCheckResult TOLastSeenFriendsBoardScoreOrPlaceUpdated(const PlayerProgress& progress, std::string_view toId,
+                                                                 int score, int place);
+RequirementCheckResult TOProfileIsNotSeen(const PlayerProgress& progress, std::string_view toId);
 RequirementCheckResult TOCollectionRewardsAreNotGenerated(const PlayerProgress& progress, std::string_view toId);
 /// Expired at the record's expiry; before it only when never joined and the results period has begun.
 RequirementCheckResult TOIsExpired(const PlayerProgress& progress, std::string_view toId,

@@ -17,6 +17,7 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
+#include "tournaments/TOLevelDecorations.h"
 #include "tournaments/TOWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -59,8 +60,14 @@ bool TOModel::CanGiveReward(std::string_view itemId, const GameData& /*gameData*
 }
 
 std::pair<int, int> TOModel::GetLastGameScore(const Match3::Match3GameStatistics& statistics) const {
-    const TOConfig& config = TypedConfig();
-    const auto count = [&](bool afterPreDefeat) {
+    return {TOHelper::GetLastGameTOScore(*this, statistics, false),
+            TOHelper::GetLastGameTOScore(*this, statistics, true)};
+}
+
+int TOHelper::GetLastGameTOScore(const TOModel& model, const Match3::Match3GameStatistics& statistics,
+                                 bool afterPreDefeat) {
+    const TOConfig& config = model.TypedConfig();
+    {
         if (config.TournamentType() == TournamentType::Color)
             return statistics.GameElementStatistics.GetColorDestroyedCount(config.Color(), afterPreDefeat);
         if (config.TournamentType() != TournamentType::Bonuses)
@@ -77,8 +84,7 @@ std::pair<int, int> TOModel::GetLastGameScore(const Match3::Match3GameStatistics
         }
         throw std::out_of_range("GetTOScoreDelta: Uknown bonusType: " +
                                 std::to_string(static_cast<int>(config.Bonus())));
-    };
-    return {count(false), count(true)};
+    }
 }
 
 void TOModel::EnqueueM3WinPopups(int score) {
@@ -211,7 +217,15 @@ void TOModel::OnClickResultsState() {
 }
 
 void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
-    if (e.ToId == State->Id && GetTOFlowState() == TOProgressState::RESULTS) OnResultLeaderBoardAnimationComplete();
+    if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
+    // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
+    // board is asked for again, and shown once more when it answers.
+    if (!IsFinalLeaderboardRecieved) {
+        const auto self = Self();
+        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+        return;
+    }
+    OnResultLeaderBoardAnimationComplete();
 }
 
 void TOModel::OnResultLeaderBoardAnimationComplete() {
@@ -221,6 +235,7 @@ void TOModel::OnResultLeaderBoardAnimationComplete() {
 }
 
 void TOModel::ShowTournamentResultRewardUi() {
+    if (TypedState().FinishRewardTaken) return;
     const int place = GetPlayerLeaderboardPlace();
     const auto self = Self();
     GetTournamentRewardUi().InitializeAsResultReward(
@@ -316,6 +331,11 @@ TOLeaguePanelUI& TOModel::GetToLeagueInfoPanelUi() {
                                                           ResourcesConfig.GetResourceName("PREF_TOLeaguePanelUI"));
 }
 
+TOPreDefeatSlot& TOModel::GetTOPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<TOPreDefeatSlot>(Session(), BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_TOPreDefeatSlot"));
+}
+
 IconSlotTO& TOModel::GetToOfferSlotIcon() {
     return OfferResources::GetSlotIcon<IconSlotTO>(Session(), BundleId(),
                                                    ResourcesConfig.GetResourceName("PREF_IconSlot"));
@@ -326,6 +346,18 @@ TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_bonuses");
     SetCurrentGeneration(OfferGenerationsConfig::TO);
     SetOfferType(OfferType::TO);
+    InitDecorators();
+}
+
+void TOManager::InitDecorators() {
+    if (!_gameSession.HasPlayerProgress()) return;
+    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty())
+        _decorators.push_back(std::make_shared<TOMatch3DefeatDecorator>());
+}
+
+void TOManager::Dispose() {
+    BaseOfferManager::Dispose();
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
 }
 
 void TOManager::OnTownEnter() {
@@ -348,10 +380,14 @@ void TOManager::UpdateOffers() {
 }
 
 void TOManager::OnOfferStarted(const std::string& id) {
+    InitDecorators();
     if (const auto model = GetModel(id)) model->OnOfferStarted();
 }
 
-void TOManager::OnOfferFinished(const std::string& /*id*/) {}
+void TOManager::OnOfferFinished(const std::string& /*id*/) {
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty()) return;
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+}
 
 namespace TOHelper {
 
@@ -415,8 +451,9 @@ bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
 
 void TOResultRewardPopupAction::DoExecute() {
     const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
+    if (!model) return Complete();
     model->ShowTournamentResultRewardUi();
+    if (!UiManager::GetUI<TORewardUI>()) Complete();
 }
 
 bool TOResultRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
@@ -430,8 +467,10 @@ void TOLeagueResultPopupAction::DoExecute() {
         case TOResultLeagueAction::DEMOTE: return model->CreateDemoteUI(_oldLeague);
         case TOResultLeagueAction::PROMOTE: return model->CreatePromoteUI(_oldLeague);
         case TOResultLeagueAction::TOP3: return model->CreateLeagueChampionUI();
-        case TOResultLeagueAction::NONE: return Complete();
+        case TOResultLeagueAction::NONE: break;
     }
+    throw std::logic_error(
+        fmt::format("Can't handle league result action: {} for offer id: {}", EnumName(_action), _toId));
 }
 
 bool TOLeagueResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {

@@ -12,6 +12,7 @@
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/queues/BaseQueueAction.h"
+#include "ui/windows/UIDecorator.h"
 
 namespace Kavro {
 
@@ -23,6 +24,8 @@ class TOLeagueChangePopup;
 class TOLeaguePanelUI;
 class TORewardUI;
 class TOCountLevelPopup;
+class TOPreDefeatSlot;
+class BaseUIDecorator;
 
 using TORepository = BaseOfferRepository<TOConfig>;
 
@@ -84,6 +87,10 @@ public:
     TOCountLevelPopup& GetTOCountLevelPopup();
     TOLeaguePanelUI& GetToLeagueInfoPanelUi();
     IconSlotTO& GetToOfferSlotIcon();
+    TOPreDefeatSlot& GetTOPreDefeatSlot();
+
+protected:
+    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
 
 private:
     std::shared_ptr<TOModel> Self() { return std::static_pointer_cast<TOModel>(shared_from_this()); }
@@ -92,18 +99,30 @@ private:
     bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
-class TOManager : public BaseOfferManager<TORepository, TOConfig, TOModel, TOStateData> {
+class TOManager : public BaseOfferManager<TORepository, TOConfig, TOModel, TOStateData>, public IDecoratorProvider {
 public:
     explicit TOManager(GameSession& gameSession);
+
+    void Dispose() override;
+    /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
+    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
 
 protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
     void OnOfferFinished(const std::string& id) override;
+
+private:
+    void InitDecorators();
+
+    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 namespace TOHelper {
+
+/// The points of the level just played; with `afterPreDefeat` only those made after the offer of more moves.
+int GetLastGameTOScore(const TOModel& model, const Match3::Match3GameStatistics& statistics, bool afterPreDefeat);
 
 /// Adds a won level's points to every active tournament that counts them, and sends "tournamentTrackScore". Runs
 /// inside the command that finishes the level.
@@ -135,7 +154,9 @@ protected:
 
 class TOSpawnedPopupAction : public TOQueueAction {
 public:
-    TOSpawnedPopupAction(GameSession& session, std::string toId) : TOQueueAction(session, std::move(toId), 30) {}
+    TOSpawnedPopupAction(GameSession& session, std::string toId) : TOQueueAction(session, std::move(toId), 60) {}
+
+    std::string GetGroupId() const override { return {}; }
 
 protected:
     void DoExecute() override;
@@ -146,6 +167,8 @@ class TOLeaderboardPopupAction : public TOQueueAction {
 public:
     TOLeaderboardPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
         : TOQueueAction(session, std::move(toId), 20), _data(std::move(data)) {}
+
+    bool CheckPrecondition() override { return Model() != nullptr; }
 
 protected:
     void DoExecute() override;
@@ -191,7 +214,7 @@ protected:
 class TOPlayerProfileSettingsPopupAction : public TOQueueAction {
 public:
     TOPlayerProfileSettingsPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
-        : TOQueueAction(session, std::move(toId), 21), _data(std::move(data)) {}
+        : TOQueueAction(session, std::move(toId), 28), _data(std::move(data)) {}
 
 protected:
     void DoExecute() override;

@@ -108,7 +108,8 @@ void TOModelBase::OnMatch3Win() {
 void TOModelBase::OnEvent(const TOLeadeboardDownloaded& e) {
     const TOStateDataBase& state = TOBaseState();
     if (e.ToStateId != state.Id) return;
-    if (GetTOFlowState() == TOProgressState::RESULTS) IsFinalLeaderboardRecieved = true;
+    const bool isFirstFinal = GetTOFlowState() == TOProgressState::RESULTS && !IsFinalLeaderboardRecieved;
+    if (isFirstFinal) IsFinalLeaderboardRecieved = true;
     const TournamentData& d = e.TournamentData;
     if (!state.IsJoinedOnServer())
         _gameSession.CommandProcessor().TryExecute(
@@ -126,6 +127,7 @@ void TOModelBase::OnEvent(const TOLeadeboardDownloaded& e) {
     AddPlayerToFriendsLeaderboard();
     MakeSecondLeaderboard();
     UpdatePlacesLocally(true);
+    if (isFirstFinal) OnFinalLeaderboardReceived();
 }
 
 int TOModelBase::GetPlayerLeaderboardPlace() const {

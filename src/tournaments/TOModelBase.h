@@ -83,6 +83,8 @@ public:
     bool IsFinalLeaderboardRecieved = false;
 
 protected:
+    /// The first board of the results period has come.
+    virtual void OnFinalLeaderboardReceived() {}
     /// The board to keep of a download; the kinds may trim it.
     virtual LeaderBoardData ProcessDownloadedLeaderboard(LeaderBoardData data) { return data; }
     GameSession& Session() const { return _gameSession; }

@@ -6,6 +6,9 @@
 #include "progress/SessionTest.h"
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOEvents.h"
+#include "tournaments/TOHelper.h"
+#include "tournaments/TOM3Manager.h"
+#include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 
 namespace Kavro {
@@ -205,6 +208,91 @@ TEST_F(TournamentCommands, TheBoardsBookkeepingRefusesWhatChangesNothing) {
     } else {
         EXPECT_EQ(Refusal(generate), RequirementCheckResult::IsLocked);
     }
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+class TournamentFlow : public SessionTest {
+protected:
+    TournamentFlow() {
+        const std::int64_t now = TimeHelper::NowTotalSeconds();
+        _state = std::make_shared<TOStateData>("to_1", Entry("to_1", now - Day, now + 4 * Day), 2);
+        Progress().OffersState.AddOffer(_state, true);
+        _model = std::make_shared<TOModelBase>(session, _config, _state, OfferResourcesConfig());
+    }
+
+    void Download(const char* board) {
+        TournamentData data(12, 3);
+        data.JsonData = board;
+        _model->OnEvent(TOLeadeboardDownloaded{"to_1", std::move(data)});
+    }
+
+    std::shared_ptr<TOConfig> _config = Config();
+    std::shared_ptr<TOStateData> _state;
+    std::shared_ptr<TOModelBase> _model;
+};
+
+constexpr char FirstPlace[] = R"({"leaderboard": [{"internalId": "12", "name": "Me", "score": 0},
+    {"internalId": "a", "name": "A", "score": 5}], "index": 0})";
+
+TEST_F(TournamentFlow, TheFlowAndTheRewardFollowTheClockAndThePlace) {
+    using enum TournamentRewardTypes;
+    EXPECT_EQ(_model->GetTOFlowState(), TOProgressState::INIT);
+    EXPECT_EQ(_model->GetRewardType(), NONE);
+    _state->Score = 10;
+    EXPECT_EQ(_model->GetRewardType(), Initial);
+    EXPECT_THAT(_model->GetRewardByType(Initial), ElementsAre(Reward(RewardType::Item, "ruby", 2)));
+
+    _state->InitRewardTaken = true;
+    EXPECT_EQ(_model->GetTOFlowState(), TOProgressState::PROGRESS);
+    EXPECT_EQ(_model->GetRewardType(), NONE);
+    // The results begin strictly after the last day of the race.
+    Skip(3 * Day);
+    EXPECT_EQ(_model->GetTOFlowState(), TOProgressState::PROGRESS);
+    Skip(1);
+    EXPECT_EQ(_model->GetTOFlowState(), TOProgressState::RESULTS);
+    // Without a board the place is unknown, and no league rewards it.
+    EXPECT_EQ(_model->GetPlayerLeaderboardPlace(), -1);
+    EXPECT_EQ(_model->GetRewardType(), NONE);
+    EXPECT_FALSE(_model->IsFinalLeaderboardRecieved);
+
+    // The final board brings the place; the drawn collection item of that place is paid with it.
+    _state->CollectionRewards = std::vector<TOCollectionStateData>(5);
+    (*_state->CollectionRewards)[0].Rewards.push_back(Reward(RewardType::Item, "cloth", 1));
+    _state->Score = 900;
+    Download(FirstPlace);
+    EXPECT_TRUE(_model->IsFinalLeaderboardRecieved);
+    EXPECT_EQ(_model->GetPlayerLeaderboardPlace(), 1);
+    EXPECT_EQ(_model->GetRewardType(), Gold);
+    EXPECT_THAT(_model->GetRewardByType(Gold),
+                ElementsAre(Reward(RewardType::Item, "ruby", 30), Reward(RewardType::Item, "cloth", 1)));
+}
+
+TEST(TournamentPlaces, EachPlaceHasItsWord) {
+    const std::pair<int, const char*> cases[] = {{1, "gold"}, {2, "silver"}, {3, "bronze"}, {4, "wood"},
+                                                 {6, "wood"}, {7, "booby"},  {0, "booby"},  {-1, "booby"}};
+    for (const auto& [place, word] : cases) EXPECT_EQ(TOHelper::GetPlaceString(place), word) << place;
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+TEST(TournamentBonuses, EachKindCountsItsOwnBonuses) {
+    using enum BonusType;
+    const std::tuple<TOBonusType, BonusType, bool> cases[] = {
+        {TOBonusType::BOMB, BLAST, true},          {TOBonusType::BOMB, STAR, false},
+        {TOBonusType::CROSS, STAR, true},          {TOBonusType::CROSS, LIGHTNING, false},
+        {TOBonusType::LIGHTNING, LIGHTNING, true}, {TOBonusType::LIGHTNING, PETARD, false},
+        {TOBonusType::ANY, PETARD, true},          {TOBonusType::ANY, NONE, false}};
+    for (const auto& [kind, bonus, counts] : cases)
+        EXPECT_EQ(TOM3Manager::IsBonusType(kind, bonus), counts) << EnumName(kind) << " " << EnumName(bonus);
 }
 
 }  // namespace

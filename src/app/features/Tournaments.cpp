@@ -2,6 +2,7 @@
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
 #include "progress/commands/BaseCommand.h"
+#include "tournaments/TOM3Manager.h"
 #include "tournaments/TOManager.h"
 #include "tournaments/TOWindows.h"
 
@@ -21,6 +22,8 @@ FeatureRegistration RegisterTournaments() {
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }}};
+    feature.MomentSteps = {
+        {Moment::SessionCreated, "tournaments in levels", [](GameSession&) { TOM3Manager::PlugIn(); }}};
     feature.LevelResultSteps = {{LevelResultStage::Tournaments, "tournaments",
                                  [](const CommandContext& context, const Match3::LevelResult& result) {
                                      if (!result.Statistics) return;

@@ -1,7 +1,10 @@
 // The windows of the colour or bonus tournament, on the calendar's tournament of the moment.
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
@@ -90,6 +93,32 @@ void ShowIcon(GameDriver& game) {
     JoinedTournament(game);
 }
 
+// A level lost after it has earned the tournament some points.
+void LoseLevelWithPoints(GameDriver& game) {
+    const auto model = JoinedTournament(game);
+    LevelDriver::StartLevel(game, 15);
+    for (int move = 0; move < 40; ++move) {
+        const auto* statistics = Match3::M3Core::Instance().GameStatistics;
+        if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 2) break;
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        LevelDriver::MakeMove(game);
+    }
+    LevelDriver::RunOutOfMoves(game);
+}
+
+// The points of a tournament rising from the board, right after the move that earned them.
+void EarnPointsOnBoard(GameDriver& game) {
+    const auto model = JoinedTournament(game);
+    LevelDriver::StartLevel(game, 15);
+    for (int move = 0; move < 40; ++move) {
+        const auto* statistics = Match3::M3Core::Instance().GameStatistics;
+        if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 1) return;
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        LevelDriver::MakeMove(game);
+        game.Wait(0.25f);
+    }
+}
+
 const GalleryEntry info("TOInfoPopup", ShowInfo);
 const GalleryEntry leagues("TOLeaguePanelUI", ShowLeagueInfo, GalleryEntry::Start::InTown, 3);
 const GalleryEntry reward("TORewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
@@ -98,6 +127,8 @@ const GalleryEntry promotion("TOLeagueChangePopup", ShowPromotion, GalleryEntry:
 const GalleryEntry champion("TOLeagueChampionPopup", ShowChampion);
 const GalleryEntry count("TOCountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
 const GalleryEntry icon("IconSlotTO", ShowIcon);
+const GalleryEntry onBoard("TOCollectFx", EarnPointsOnBoard, GalleryEntry::Start::InTown, 0.2f);
+const GalleryEntry atStake("TOPreDefeatSlot", LoseLevelWithPoints, GalleryEntry::Start::InTown, 3);
 
 }  // namespace
 }  // namespace Kavro
