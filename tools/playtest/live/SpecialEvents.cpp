@@ -7,6 +7,7 @@
 #include "events/Marathon.h"
 #include "events/SEManager.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -39,8 +40,27 @@ public:
 
     bool PlayTown(BotHands& hands) override {
         if (!hands.OneIn(4)) return false;
+        if (EarnKeys(hands)) return true;
         for (const char* icon : {"seIcon/button", "seFerryIcon/button", "seOrchardIcon/button", "mrIcon/button"}) {
             if (hands.OneIn(2) && hands.TryTap(icon)) return true;
+        }
+        // The side panel holds more icons than it shows.
+        return hands.TryTap(hands.OneIn(2) ? "offersPanel/scrollDown" : "offersPanel/scrollUp");
+    }
+
+    // A gate that waits for keys sends the player to the building whose levels earn them.
+    static bool EarnKeys(BotHands& hands) {
+        GameSession& session = hands.Game().Session();
+        const auto* manager = session.Managers.TryGet<SEManager>();
+        if (!manager || !hands.OneIn(2)) return false;
+        for (const auto& model : manager->AllModels()) {
+            const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+            if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||
+                staged->GetLevelsComplete() < staged->GetLevelBeforeNextBlocker() ||
+                staged->IsEnoughKeysToUnblockNext())
+                continue;
+            TapBuilding(hands.Game(), staged->StagedConfig()->AssociatedHouseId);
+            return true;
         }
         return false;
     }
