@@ -44,8 +44,8 @@ public:
         for (const char* icon : {"seIcon/button", "seFerryIcon/button", "seOrchardIcon/button", "mrIcon/button"}) {
             if (hands.OneIn(2) && hands.TryTap(icon)) return true;
         }
-        // The side panel holds more icons than it shows.
-        return hands.TryTap(hands.OneIn(2) ? "offersPanel/scrollDown" : "offersPanel/scrollUp");
+        // The side panel holds more icons than it shows, and the events' come first.
+        return hands.TryTap("offersPanel/scrollUp");
     }
 
     // A gate that waits for keys sends the player to the building whose levels earn them.
