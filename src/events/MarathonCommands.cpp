@@ -5,6 +5,7 @@
 #include "core/managers/ManagersHub.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
+#include "events/SEChecks.h"
 #include "events/SEManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
@@ -21,7 +22,7 @@ namespace RC = RequirementChecks;
 namespace {
 
 std::shared_ptr<SEStateMarathon> Marathon(const PlayerProgress& progress, std::string_view id) {
-    return progress.OffersState.GetActiveOffer<SEStateMarathon>(id);
+    return FindActiveMarathon(progress.OffersState, id);
 }
 
 std::shared_ptr<SEMarathonConfig> ConfigOf(const ManagersHub& managers, const std::string& id) {
@@ -40,14 +41,6 @@ std::int64_t StageEnd(const SEStateMarathon& state, const SEMarathonConfig& conf
            config.MarathonStages[static_cast<std::size_t>(state.CurrentStage)].DurationSec;
 }
 
-std::int64_t MarathonEnd(const SEStateMarathon& state, const SEMarathonConfig& config) {
-    std::int64_t end = state.CurrentStageStartTime;
-    for (std::size_t stage = static_cast<std::size_t>(std::max(0, state.CurrentStage));
-         stage < config.MarathonStages.size(); ++stage)
-        end += config.MarathonStages[stage].DurationSec;
-    return end;
-}
-
 void SendStageEvent(const char* name, const std::string& id, int stage) {
     Analytics().SendEvent({name, {{"marathon", id}, {"stage", stage}}}, AnalyticsApiTypes::Standard);
 }
@@ -56,42 +49,17 @@ void SendStageResult(const SEStateMarathon& state, int stage) {
     SendStageEvent(state.GetStageCompletedLevels(stage) >= 10 ? "marathonSuccess" : "marathonFailure", state.Id, stage);
 }
 
-RequirementCheckFunc Check(std::function<Result()> check) {
-    return {std::move(check), RequirementCheckFailureBehavior::Stop};
-}
-
 // The checks that every marathon command on a running marathon begins with.
 Preconditions Running(const CommandContext& context, const std::string& id) {
-    return {Check([&context, id] { return RC::CheckOfferIsStarted(context.Progress, id); }),
-            Check([&context, id] { return RC::CheckOfferIsStartedAndNotFinished(context.Progress, id); })};
-}
-
-// A check on the active marathon and its configuration.
-RequirementCheckFunc OnMarathon(const CommandContext& context, const std::string& id,
-                                std::function<Result(const SEStateMarathon&, const SEMarathonConfig&)> check) {
-    return Check([&context, id, check = std::move(check)] {
-        const auto state = Marathon(context.Progress, id);
-        const auto config = ConfigOf(context.Managers, id);
-        if (!state || !config || state->CurrentStage < 0 ||
-            state->CurrentStage >= static_cast<int>(config->MarathonStages.size()))
-            return Result::OfferIsNotActive;
-        return check(*state, *config);
-    });
+    return {{[&context, id] { return RC::CheckOfferIsStarted(context.Progress, id); },
+             RequirementCheckFailureBehavior::Stop},
+            {[&context, id] { return RC::CheckOfferIsStartedAndNotFinished(context.Progress, id); },
+             RequirementCheckFailureBehavior::Stop}};
 }
 
 Preconditions With(Preconditions checks, std::initializer_list<RequirementCheckFunc> more) {
     checks.insert(checks.end(), more);
     return checks;
-}
-
-Result NotPreCompleted(const SEStateMarathon& state, const SEMarathonConfig&) {
-    return OkIf(!state.IsPreCompleted(), Result::MarathonIsPreCompleted);
-}
-
-Result ReadyForPreExpire(const SEStateMarathon& state, const SEMarathonConfig& config) {
-    if (TimeHelper::NowTotalSeconds() < MarathonEnd(state, config)) return Result::MarathonStageTimeIsNotEnded;
-    return OkIf(state.GetStageCompletedLevels(state.CurrentStage) < config.GetTotalLevelsCount(state.CurrentStage),
-                Result::MarathonAllLevelsComplete);
 }
 
 void ApplyRewards(const CommandContext& context, const std::vector<Reward>& rewards, ItemChangeReason reason) {
@@ -102,12 +70,7 @@ void ApplyRewards(const CommandContext& context, const std::vector<Reward>& rewa
 
 Preconditions UpdateMarathonStageCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return With(Running(context, _marathonId),
-                {OnMarathon(context, _marathonId, [](const SEStateMarathon& state, const SEMarathonConfig& config) {
-                    if (state.CurrentStage + 1 >= static_cast<int>(config.MarathonStages.size()))
-                        return Result::MarathonIsAtLastStage;
-                    return OkIf(TimeHelper::NowTotalSeconds() >= StageEnd(state, config),
-                                Result::MarathonStageTimeIsNotEnded);
-                })});
+                {Require(RC::CheckNeedUpdateMararthonStage, context.Progress, context.Managers, _marathonId)});
 }
 
 void UpdateMarathonStageCommand::Execute(const CommandContext& context) const {
@@ -129,16 +92,8 @@ void UpdateMarathonStageCommand::Execute(const CommandContext& context) const {
 
 Preconditions PreCompleteMarathonCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return With(Running(context, _marathonId),
-                {OnMarathon(context, _marathonId,
-                            [](const SEStateMarathon& state, const SEMarathonConfig& config) {
-                                if (state.CurrentStage + 1 != static_cast<int>(config.MarathonStages.size()))
-                                    return Result::MarathonIsNotAtLastStage;
-                                if (state.GetStageCompletedLevels(state.CurrentStage) <
-                                    config.GetTotalLevelsCount(state.CurrentStage))
-                                    return Result::MarathonNotAllLevelsComplete;
-                                return OkIf(state.WelcomeSceneSeen, Result::MarathonWelcomeScreenIsNotSeen);
-                            }),
-                 OnMarathon(context, _marathonId, NotPreCompleted)});
+                {Require(RC::CheckMararthonIsReadyForPreComplete, context.Progress, context.Managers, _marathonId),
+                 Require(RC::CheckMararthonIsNotPreCompletedAlready, context.Progress, _marathonId)});
 }
 
 void PreCompleteMarathonCommand::Execute(const CommandContext& context) const {
@@ -148,8 +103,9 @@ void PreCompleteMarathonCommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions PreExpireMarathonCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return With(Running(context, _marathonId), {OnMarathon(context, _marathonId, ReadyForPreExpire),
-                                                OnMarathon(context, _marathonId, NotPreCompleted)});
+    return With(Running(context, _marathonId),
+                {Require(RC::CheckMararthonIsReadyForPreExpire, context.Progress, context.Managers, _marathonId),
+                 Require(RC::CheckMararthonIsNotPreCompletedAlready, context.Progress, _marathonId)});
 }
 
 void PreExpireMarathonCommand::Execute(const CommandContext& context) const {
@@ -160,23 +116,9 @@ void PreExpireMarathonCommand::Execute(const CommandContext& context) const {
 
 Preconditions CompleteMarathonCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return With(Running(context, _marathonId),
-                {OnMarathon(context, _marathonId,
-                            [](const SEStateMarathon& state, const SEMarathonConfig&) {
-                                return OkIf(state.IsPreCompleted(), Result::MarathonIsNotPreCompleted);
-                            }),
-                 OnMarathon(context, _marathonId,
-                            [](const SEStateMarathon& state, const SEMarathonConfig& config) {
-                                const auto sorted = config.SortedRewards();
-                                for (std::size_t i = 0; i < sorted.size(); ++i) {
-                                    if (sorted[i]->LevelIndex() <= state.GetLevelsComplete() &&
-                                        !state.IsProgressRewardTaken(static_cast<int>(i)))
-                                        return Result::NotAllLevelsRewardsTaken;
-                                }
-                                return OkIf(!state.IsSpecialRewardAvailable, Result::SpecialRewardIsNotTaken);
-                            }),
-                 OnMarathon(context, _marathonId, [](const SEStateMarathon& state, const SEMarathonConfig&) {
-                     return OkIf(state.IsOutroCutsceneSeen, Result::MarathonOutroSceneIsNotSeen);
-                 })});
+                {Require(RC::CheckMararthonIsReadyForComplete, context.Progress, _marathonId),
+                 Require(RC::CheckAllMararthonRewardsTaken, context.Progress, context.Managers, _marathonId),
+                 Require(RC::MarathonOutroSceneIsAlreadySeen, context.Progress, _marathonId)});
 }
 
 void CompleteMarathonCommand::Execute(const CommandContext& context) const {
@@ -189,11 +131,8 @@ void CompleteMarathonCommand::Execute(const CommandContext& context) const {
 
 Preconditions ExpireNotStartedMarathonCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return With(Running(context, _marathonId),
-                {OnMarathon(context, _marathonId, ReadyForPreExpire), Check([&context, id = _marathonId] {
-                     const auto state = context.Progress.OffersState.GetActiveOffer<SEStateBase>(id);
-                     if (!state) return Result::SEIsNotActive;
-                     return OkIf(!state->WelcomeSceneSeen, Result::WelcomeSceneIsAlreadySeen);
-                 })});
+                {Require(RC::CheckMararthonIsReadyForPreExpire, context.Progress, context.Managers, _marathonId),
+                 Require(RC::WelcomeSceneIsAlreadySeen, context.Progress, _marathonId)});
 }
 
 void ExpireNotStartedMarathonCommand::Execute(const CommandContext& context) const {
@@ -203,9 +142,7 @@ void ExpireNotStartedMarathonCommand::Execute(const CommandContext& context) con
 
 Preconditions UpdateMarathonLastSeenStage::GetPreconditionFuncs(const CommandContext& context) const {
     return With(Running(context, _marathonId),
-                {OnMarathon(context, _marathonId, [](const SEStateMarathon& state, const SEMarathonConfig&) {
-                    return OkIf(state.LastSeenStage != state.CurrentStage, Result::MarathonIsAtLastSeenStage);
-                })});
+                {Require(RC::CheckNeedUpdateLasrSeenMararthonStage, context.Progress, _marathonId)});
 }
 
 void UpdateMarathonLastSeenStage::Execute(const CommandContext& context) const {
@@ -222,9 +159,7 @@ void MarathonLevelsCompleteSeenCommand::Execute(const CommandContext& context) c
 }
 
 Preconditions MarathonOutroSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {OnMarathon(context, _marathonId, [](const SEStateMarathon& state, const SEMarathonConfig&) {
-        return OkIf(!state.IsOutroCutsceneSeen, Result::MarathonOutroSceneIsAlreadySeen);
-    })};
+    return {Require(RC::MarathonOutroSceneIsNotSeen, context.Progress, _marathonId)};
 }
 
 void MarathonOutroSceneSeenCommand::Execute(const CommandContext& context) const {
@@ -232,11 +167,7 @@ void MarathonOutroSceneSeenCommand::Execute(const CommandContext& context) const
 }
 
 Preconditions MarathonStageWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Check([&context, id = _marathonId, stage = _stage] {
-        const auto state = Marathon(context.Progress, id);
-        if (!state) return Result::SEIsNotActive;
-        return OkIf(!state->IsStageWelcomeCutsceneSeen(stage), Result::WelcomeSceneIsAlreadySeen);
-    })};
+    return {Require(RC::MarathonStageWelcomeSceneIsAlreadySeen, context.Progress, _marathonId, _stage)};
 }
 
 void MarathonStageWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {
@@ -246,12 +177,8 @@ void MarathonStageWelcomeSceneSeenCommand::Execute(const CommandContext& context
 }
 
 Preconditions FinishMarathonMatch3Command::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Check([&context, this] {
-        const auto state = Marathon(context.Progress, _model->OfferId());
-        if (!state) return Result::SEIsNotActive;
-        return OkIf(_levelInfo.LevelId == state->GetStageCompletedLevels(state->CurrentStage) + 1,
-                    Result::FinishedLevelIsNotNextAfterLastWon);
-    })};
+    return {Require(RC::CheckMarathonFinishedLevelIsNextAfterLastWon, context.Progress, _model->OfferId(),
+                    _levelInfo.LevelId)};
 }
 
 void FinishMarathonMatch3Command::Execute(const CommandContext& context) const {
@@ -285,12 +212,8 @@ void FinishMarathonMatch3Command::Execute(const CommandContext& context) const {
 }
 
 Preconditions TakeMarathonProgressRewardCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return With(Running(context, _marathonId), {Check([&context, this] {
-                    const auto state = Marathon(context.Progress, _marathonId);
-                    if (!state) return Result::SEIsNotActive;
-                    return OkIf(!state->IsProgressRewardTaken(_rewardIndex),
-                                Result::MarathonProgressRewardWasAlreadyTaken);
-                })});
+    return With(Running(context, _marathonId),
+                {Require(RC::CheckMarathonProgressRewardIsAvailable, context.Progress, _marathonId, _rewardIndex)});
 }
 
 void TakeMarathonProgressRewardCommand::Execute(const CommandContext& context) const {
@@ -307,11 +230,8 @@ void TakeMarathonProgressRewardCommand::Execute(const CommandContext& context) c
 }
 
 Preconditions TakeMarathonSpecialRewardCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return With(Running(context, _marathonId), {Check([&context, id = _marathonId] {
-                    const auto state = Marathon(context.Progress, id);
-                    if (!state) return Result::SEIsNotActive;
-                    return OkIf(state->IsSpecialRewardAvailable, Result::MarathonSpecialRewardIsNotAvailable);
-                })});
+    return With(Running(context, _marathonId),
+                {Require(RC::CheckMarathonSpecialRewardIsAvailable, context.Progress, _marathonId)});
 }
 
 void TakeMarathonSpecialRewardCommand::Execute(const CommandContext& context) const {
@@ -323,12 +243,10 @@ void TakeMarathonSpecialRewardCommand::Execute(const CommandContext& context) co
 }
 
 Preconditions SEMarathonGenerateCollectionRewardsCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Check([&context] { return RC::CollectionsAreUnlocked(context.GameData, context.Progress); }),
-            Check([&context, id = _marathonId] { return RC::CheckOfferIsActive(context.Progress, id); }),
-            Check([&context, id = _marathonId] { return RC::CheckOfferIsStartedAndNotFinished(context.Progress, id); }),
-            OnMarathon(context, _marathonId, [](const SEStateMarathon& state, const SEMarathonConfig&) {
-                return OkIf(!state.StageCollections && !state.LevelsCollections, Result::AlreadyGenerated);
-            })};
+    return {Require(RC::CollectionsAreUnlocked, context.GameData, context.Progress),
+            Require(RC::CheckOfferIsActive, context.Progress, _marathonId),
+            Require(RC::CheckOfferIsStartedAndNotFinished, context.Progress, _marathonId),
+            Require(RC::CheckSEMarathonCollectionRewardsAreNotGenerated, context.Progress, _marathonId)};
 }
 
 void SEMarathonGenerateCollectionRewardsCommand::Execute(const CommandContext& context) const {

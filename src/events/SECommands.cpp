@@ -5,6 +5,7 @@
 #include "core/managers/ManagersHub.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
+#include "events/SEChecks.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "gamedata/GameData.h"
@@ -22,6 +23,8 @@ namespace Kavro {
 
 using Result = RequirementCheckResult;
 
+namespace RC = RequirementChecks;
+
 namespace {
 
 std::shared_ptr<SEModel> StagedModel(const ManagersHub& managers, const std::string& id) {
@@ -29,24 +32,14 @@ std::shared_ptr<SEModel> StagedModel(const ManagersHub& managers, const std::str
     return manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(id)) : nullptr;
 }
 
-bool HasStagedKind(const ManagersHub& managers, const std::string& id, StagedSEType kind) {
-    const auto model = StagedModel(managers, id);
-    return model && model->StagedConfig()->StagedSEType == kind;
-}
-
 template <class T>
 std::shared_ptr<T> ActiveState(const PlayerProgress& progress, std::string_view id) {
     return progress.OffersState.GetActiveOffer<T>(id);
 }
 
-Result SEIsActive(const PlayerProgress& progress, const std::string& id) {
-    return OkIf(ActiveState<SEStateBase>(progress, id) != nullptr, Result::SEIsNotActive);
-}
-
 }  // namespace
 
 Preconditions SpawnSeCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    namespace RC = RequirementChecks;
     Preconditions checks{Require(RC::CheckOfferHasNotBeenSpawnedBefore, context.Progress, _entry.Id()),
                          Require(RC::DistributionTimeIsSuitable, _entry.From(), _entry.Till())};
     const auto staged = std::dynamic_pointer_cast<SEConfig>(_config);
@@ -77,13 +70,8 @@ void StartSEMatch3Command::Execute(const CommandContext& context) const {
 }
 
 Preconditions RollBackSECommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require([&managers = context.Managers, id = _offerId] {
-                return OkIf(HasStagedKind(managers, id, StagedSEType::Rollback), Result::SEDoesntHaveRollback);
-            }),
-            Require([&progress = context.Progress, id = _offerId] {
-                const auto state = ActiveState<SEStateRollBack>(progress, id);
-                return OkIf(state && state->RollBackPending, Result::SERollbackIsntPending);
-            })};
+    return {Require(RC::CheckSEHasRollback, context.Managers, _offerId),
+            Require(RC::CheckSERollbackIsPending, context.Progress, _offerId)};
 }
 
 void RollBackSECommand::Execute(const CommandContext& context) const {
@@ -95,18 +83,11 @@ void RollBackSECommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions SEFinishSagaMatch3Command::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require([&managers = context.Managers, id = _offerId] {
-                return OkIf(HasStagedKind(managers, id, StagedSEType::Blockers), Result::SEDoesntHaveBlockers);
-            }),
-            Require([this] {
+    return {Require(RC::CheckSEHasBlockers, context.Managers, _offerId), Require([this] {
                 return OkIf(_context && _context->GameReason() == Match3::Match3GameReason::Saga,
                             Result::ContextIsNotSaga);
             }),
-            Require([this, &managers = context.Managers] {
-                const auto model = StagedModel(managers, _offerId);
-                return OkIf(_context->GetLevelBuildingId() == model->StagedConfig()->AssociatedHouseId,
-                            Result::BuildingNotAssociatedWithSE);
-            })};
+            Require(RC::CheckBuildingIsAssociatedWithSE, _context, context.Managers, _offerId)};
 }
 
 void SEFinishSagaMatch3Command::Execute(const CommandContext& context) const {
@@ -117,14 +98,10 @@ void SEFinishSagaMatch3Command::Execute(const CommandContext& context) const {
 }
 
 Preconditions SEGenerateCollectionRewardsCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    namespace RC = RequirementChecks;
     return {Require(RC::CollectionsAreUnlocked, context.GameData, context.Progress),
             Require(RC::CheckOfferIsActive, context.Progress, _offerId),
             Require(RC::CheckOfferIsStartedAndNotFinished, context.Progress, _offerId),
-            Require([&progress = context.Progress, id = _offerId] {
-                const auto state = ActiveState<SEStateDefault>(progress, id);
-                return OkIf(state && !state->CollectionStates, Result::AlreadyGenerated);
-            })};
+            Require(RC::CheckSECollectionRewardsAreNotGenerated, context.Progress, _offerId)};
 }
 
 void SEGenerateCollectionRewardsCommand::Execute(const CommandContext& context) const {
@@ -150,11 +127,8 @@ void SEGenerateCollectionRewardsCommand::Execute(const CommandContext& context) 
 }
 
 Preconditions CompleteSECommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(SEIsActive, context.Progress, _seId), Require([&progress = context.Progress, this] {
-                const auto state = ActiveState<SEStateBase>(progress, _seId);
-                return OkIf(state && _seConfig && state->LevelsComplete == _seConfig->GetTotalLevelsCount(),
-                            Result::SENotAllLevelsCompleted);
-            })};
+    return {Require(RC::SEIsActive, context.Progress, _seId),
+            Require(RC::SEAllLevelsComplete, context.Progress, context.Managers, _seId)};
 }
 
 void CompleteSECommand::Execute(const CommandContext& context) const {
@@ -163,12 +137,9 @@ void CompleteSECommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions FinishSEMatch3Command::GetPreconditionFuncs(const CommandContext& context) const {
-    const std::string& id = _model->OfferId();
-    return {Require(SEIsActive, context.Progress, std::string(id)), Require([&progress = context.Progress, this, id] {
-                const auto state = ActiveState<SEStateBase>(progress, id);
-                return OkIf(state && _levelInfo.LevelId == state->LevelsComplete + 1,
-                            Result::FinishedLevelIsNotNextAfterLastWon);
-            })};
+    return {
+        Require(RC::SEIsActive, context.Progress, _model->OfferId()),
+        Require(RC::CheckSeFinishedLevelIsNextAfterLastWon, context.Progress, _model->OfferId(), _levelInfo.LevelId)};
 }
 
 void FinishSEMatch3Command::Execute(const CommandContext& context) const {
@@ -219,7 +190,7 @@ void FinishSEMatch3Command::Execute(const CommandContext& context) const {
 }
 
 Preconditions FinishSeCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(SEIsActive, context.Progress, _id)};
+    return {Require(RC::SEIsActive, context.Progress, _id)};
 }
 
 void FinishSeCommand::Execute(const CommandContext& context) const {
@@ -227,9 +198,7 @@ void FinishSeCommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions SESetLastSeenIsEnoughKeysCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require([&managers = context.Managers, id = _offerId] {
-        return OkIf(HasStagedKind(managers, id, StagedSEType::Blockers), Result::SEDoesntHaveBlockers);
-    })};
+    return {Require(RC::CheckSEHasBlockers, context.Managers, _offerId)};
 }
 
 void SESetLastSeenIsEnoughKeysCommand::Execute(const CommandContext& context) const {
@@ -238,19 +207,9 @@ void SESetLastSeenIsEnoughKeysCommand::Execute(const CommandContext& context) co
 }
 
 Preconditions SEUnblockNextCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require([&managers = context.Managers, id = _offerId] {
-                return OkIf(HasStagedKind(managers, id, StagedSEType::Blockers), Result::SEDoesntHaveBlockers);
-            }),
-            Require([&context, id = _offerId] {
-                const auto model = StagedModel(context.Managers, id);
-                const auto state = ActiveState<SEStateBlockers>(context.Progress, id);
-                return OkIf(model && !(state && state->LevelsComplete < model->GetLevelBeforeNextBlocker()),
-                            Result::SENotEnoughLevelsCompletedToUnblockNext);
-            }),
-            Require([&managers = context.Managers, id = _offerId] {
-                const auto model = StagedModel(managers, id);
-                return OkIf(!model || model->IsEnoughKeysToUnblockNext(), Result::SENotEnoughKeysToUnblock);
-            })};
+    return {Require(RC::CheckSEHasBlockers, context.Managers, _offerId),
+            Require(RC::CheckSEEnoughLevelsCompletedToUnblockNext, context.Managers, _offerId),
+            Require(RC::CheckSEEnoughKeysToUnblockNext, context.Managers, _offerId)};
 }
 
 void SEUnblockNextCommand::Execute(const CommandContext& context) const {
@@ -261,13 +220,7 @@ void SEUnblockNextCommand::Execute(const CommandContext& context) const {
 }
 
 Preconditions SeLevelFailedSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require([&progress = context.Progress, id = _seId] {
-                return OkIf(ActiveState<SEStateRollBack>(progress, id) != nullptr, Result::SEIsNotActive);
-            }),
-            Require([&progress = context.Progress, id = _seId] {
-                return OkIf(!ActiveState<SEStateRollBack>(progress, id)->LevelFailedSceneSeen,
-                            Result::LevelFailedSceneIsAlreadySeen);
-            })};
+    return {Require(RC::LevelFailedSceneIsAlreadySeen, context.Progress, _seId)};
 }
 
 void SeLevelFailedSceneSeenCommand::Execute(const CommandContext& context) const {
@@ -275,10 +228,8 @@ void SeLevelFailedSceneSeenCommand::Execute(const CommandContext& context) const
 }
 
 Preconditions SeWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(SEIsActive, context.Progress, _seId), Require([&progress = context.Progress, id = _seId] {
-                return OkIf(!ActiveState<SEStateBase>(progress, id)->WelcomeSceneSeen,
-                            Result::WelcomeSceneIsAlreadySeen);
-            })};
+    return {Require(RC::SEIsActive, context.Progress, _seId),
+            Require(RC::WelcomeSceneIsAlreadySeen, context.Progress, _seId)};
 }
 
 void SeWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {

@@ -15,6 +15,7 @@
 #include "match3/screens/level/Match3State.h"
 #include "offers/OfferResources.h"
 #include "progress/PlayerProgress.h"
+#include "progress/analytics/LevelAnalytics.h"
 #include "progress/items/BoosterHelper.h"
 #include "session/GameSession.h"
 #include "town/screen/TownLoaderStates.h"
@@ -129,6 +130,9 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
 
 void SEBriefingUI::StartGame() {
     GameSession& session = Session();
+    // The level's reports name the event as the level's group, and its roll-back loop where it has one.
+    AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), -1, *_levelInfo, _selectedBoosters.Boosters(),
+                                   std::nullopt);
     auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), _levels,
                                                          _levelStructure->Seed());
     session.FSM.SetState(std::make_shared<ToMatch3LoaderState>(session, std::move(context), *_levelStructure));

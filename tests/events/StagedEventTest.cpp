@@ -5,6 +5,7 @@
 #include "core/json/JsonHelper.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
@@ -45,6 +46,8 @@ protected:
     struct Manager : SEManager {
         using SEManager::SEManager;
         void Put(std::shared_ptr<SEModel> model) { _models.push_back(std::move(model)); }
+        void Offer(std::shared_ptr<SERepository> repository) { _repositories.push_back(std::move(repository)); }
+        using SEManager::AddModel;
     };
 
     StagedEvent() {
@@ -173,6 +176,27 @@ TEST_F(StagedEvent, BlockersOpenForKeysLeftAfterTheEarlierCosts) {
     EXPECT_TRUE(model->TryUnblock());
     EXPECT_EQ(model->GetLastUnlockedBlockerLevelId(), 2);
     EXPECT_EQ(state.BlockerKeysCollected, 13);
+}
+
+// A level set without a level of the chain would leave the player stuck before it.
+TEST_F(StagedEvent, AnEventWhoseLevelSetLacksALevelDoesNotStart) {
+    const auto shipped = std::shared_ptr<const Match3LevelsData>(&data.Match3Levels(), [](auto*) {});
+    const int missing = shipped->Levels.rbegin()->first + 1;
+    const auto config = Config(StagedSEType::Simple, R"([{"_lastLevelIndex":)" + std::to_string(missing) + "}]");
+    OfferResourcesConfig resources(std::vector<OfferGenerationConfig>{OfferGenerationConfig()});
+    resources.Initialize(0);
+    auto repository = std::make_shared<SERepository>(Entry("se_gap"), config, resources);
+    repository->LevelsData = shipped;
+    manager->Offer(repository);
+
+    manager->TrySpawnAnySe();
+    EXPECT_FALSE(Progress().OffersState.OfferStateExists("se_gap"));
+    // Once the event is there, as from an older bundle, it gets no model.
+    auto state = std::make_shared<SEStateDefault>("se_gap", Entry("se_gap"));
+    Progress().OffersState.AddOffer(state, true);
+    manager->AddModel(state);
+    manager->TrySpawnAnySe();
+    EXPECT_EQ(manager->GetModel("se_gap"), nullptr);
 }
 
 TEST_F(StagedEvent, TheWelcomeSceneIsMarkedOnce) {

@@ -26,7 +26,8 @@ void Relaunch(GameDriver& game) {
 
 // The calendar brings the events to a player past the first levels; the first event of the kind, once it runs.
 template <class Model = SEModel>
-std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a special event") {
+std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a special event",
+                                    std::string_view bundle = "se_harvest") {
     PlayerProgress& progress = game.Session().PlayerProgress();
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
@@ -36,7 +37,8 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     const auto& manager = game.Session().Managers.Get<SEManager>();
     const auto find = [&]() -> std::shared_ptr<Model> {
         for (const auto& model : manager.AllModels()) {
-            if (auto typed = std::dynamic_pointer_cast<Model>(model)) return typed;
+            auto typed = std::dynamic_pointer_cast<Model>(model);
+            if (typed && (bundle.empty() || typed->BundleId() == bundle)) return typed;
         }
         return nullptr;
     };
@@ -48,11 +50,11 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
 }
 
 void ShowMarathonProgress(GameDriver& game) {
-    WaitForEvent<SEMarathonModel>(game, "a marathon")->ShowCutsceneAndMarathonView();
+    WaitForEvent<SEMarathonModel>(game, "a marathon", "")->ShowCutsceneAndMarathonView();
 }
 
 void ShowMarathonReward(GameDriver& game) {
-    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon");
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
     model->OnUpdateOffers();
     const auto* reward = model->MarathonConfig()->SortedRewards().front();
     OfferResources::GetOrCreateUi<MarathonRewardUI>(game.Session(), model->BundleId(), "PREF_UI_MarathonRewardUI")
@@ -63,14 +65,13 @@ void ShowIcon(GameDriver& game) {
     WaitForEvent(game);
 }
 
+// The side panel may hold more icons than the screen shows, so the event is opened as its icon would open it.
 void ShowWelcome(GameDriver& game) {
-    WaitForEvent(game);
-    game.Tap("seIcon/button");
+    WaitForEvent(game)->OnIconSlotClicked();
 }
 
 void ShowBriefing(GameDriver& game) {
-    WaitForEvent(game);
-    game.Tap("seIcon/button");
+    WaitForEvent(game)->OnIconSlotClicked();
     game.Wait(1);
     game.Tap("SEWelcomePopup/playButton");
 }
@@ -84,7 +85,8 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
-const GalleryEntry marathonIcon("IconSlotMarathon", [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game); });
+const GalleryEntry marathonIcon("IconSlotMarathon",
+                                [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
 const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
 const GalleryEntry marathonReward("MarathonRewardUI", ShowMarathonReward);
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);

@@ -7,6 +7,7 @@
 #include "events/Marathon.h"
 #include "events/SEManager.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -37,10 +38,52 @@ public:
         return false;
     }
 
+    // An event with something left to play is opened from its icon, scrolled to where the side panel hides it.
     bool PlayTown(BotHands& hands) override {
-        if (!hands.OneIn(4)) return false;
-        for (const char* icon : {"seIcon/button", "seFerryIcon/button", "seOrchardIcon/button", "mrIcon/button"}) {
-            if (hands.OneIn(2) && hands.TryTap(icon)) return true;
+        if (!hands.OneIn(2)) return false;
+        if (EarnKeys(hands)) return true;
+        const auto* manager = hands.Game().Session().Managers.TryGet<SEManager>();
+        if (!manager) return false;
+        bool waiting = false;
+        for (const auto& model : manager->AllModels()) {
+            if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
+            waiting = true;
+            const std::string icon = IconOf(model->BundleId());
+            if (hands.IsShown(icon) && hands.TryTap(icon)) return true;
+        }
+        return waiting && hands.TryTap("offersPanel/scrollUp");
+    }
+
+    static std::string IconOf(const std::string& bundle) {
+        if (bundle == "se_ferry") return "seFerryIcon/button";
+        if (bundle == "se_orchard") return "seOrchardIcon/button";
+        if (bundle.starts_with("mr_")) return "mrIcon/button";
+        return "seIcon/button";
+    }
+
+    // A marathon has its progress and rewards to show; a staged event a level, or a gate that the keys open.
+    static bool HasSomethingToDo(const SEBaseModel& model) {
+        const auto* staged = dynamic_cast<const SEModel*>(&model);
+        if (!staged) return true;
+        if (staged->IsAllLevelsCompleted()) return false;
+        const bool blocked =
+            staged->BlockersState() && staged->GetLevelsComplete() >= staged->GetLevelBeforeNextBlocker();
+        return !blocked || staged->IsEnoughKeysToUnblockNext();
+    }
+
+    // A gate that waits for keys sends the player to the building whose levels earn them.
+    static bool EarnKeys(BotHands& hands) {
+        GameSession& session = hands.Game().Session();
+        const auto* manager = session.Managers.TryGet<SEManager>();
+        if (!manager || !hands.OneIn(2)) return false;
+        for (const auto& model : manager->AllModels()) {
+            const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+            if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||
+                staged->GetLevelsComplete() < staged->GetLevelBeforeNextBlocker() ||
+                staged->IsEnoughKeysToUnblockNext())
+                continue;
+            TapBuilding(hands.Game(), staged->StagedConfig()->AssociatedHouseId);
+            return true;
         }
         return false;
     }
