@@ -221,7 +221,8 @@ bool CampaignBot::PlayTown() {
     if (IsTownRestored()) {
         if (OneIn(2)) return TryTap("questButton");
 
-        const auto buildings = BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Disenchanted);
+        const auto buildings =
+            BuildingsHelper::GetBuildingsOfStateInActiveTown(data, Progress(), BuildingsEnchantState::Disenchanted);
         TapBuilding(_game, buildings[_random.NextRange(0, static_cast<int>(std::size(buildings)))]->Id);
         return true;
     }
