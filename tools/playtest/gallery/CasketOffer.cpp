@@ -105,33 +105,39 @@ void ShowBriefing(GameDriver& game) {
     game.Tap("mcoBriefReward/tooltipButton");
 }
 
+// The popup opens after the goals panel and closes by itself, so it is asked for again as its queue step asks.
 void ShowStart(GameDriver& game) {
-    WaitForCaskets(game);
+    const auto model = WaitForCaskets(game);
     StartLevel(game, EasyLevel);
+    game.WaitUntil([&] { return !game.IsOpen("MCOMatch3InfoPopup"); }, "the casket's popup to close", 10);
+    GlobalEventManager::Publish(MCOMatch3ShowInfoPopupEvent{model->OfferId()});
     game.WaitForWindow("MCOMatch3InfoPopup");
 }
 
-void Lose(GameDriver& game) {
+void PlayWithCasket(GameDriver& game) {
     WaitForCaskets(game);
     StartLevel(game, EasyLevel);
     game.WaitUntil([&] { return !game.IsOpen("MCOMatch3InfoPopup"); }, "the casket's popup to close", 10);
+}
+
+void Lose(GameDriver& game) {
+    PlayWithCasket(game);
     RunOutOfMoves(game);
     game.WaitForWindow("PreDefeatUI");
 }
 
 void Win(GameDriver& game) {
-    WaitForCaskets(game);
-    StartLevel(game, EasyLevel);
-    game.WaitUntil([&] { return !game.IsOpen("MCOMatch3InfoPopup"); }, "the casket's popup to close", 10);
+    PlayWithCasket(game);
     WinAtOnce(game);
-    game.WaitForWindow("MCOWinPopupUI");
+    game.WaitForWindow("SagaWinUI");
 }
 
-void WinAndCollect(GameDriver& game) {
+// The casket opens once the win window has closed.
+void OpenCasket(GameDriver& game) {
     Win(game);
-    game.Wait(MCOWinPopupUI::VeilDelay + 0.5f);
-    game.Tap("MCOWinPopupUI/veil");
-    game.WaitForWindow("SagaWinUI");
+    game.Wait(2);
+    game.Tap("SagaWinUI/okButton");
+    game.WaitForWindow("MCOWinPopupUI");
 }
 
 const GalleryEntry entries[] = {
@@ -142,8 +148,8 @@ const GalleryEntry entries[] = {
     {"BriefingUI-Casket", ShowBriefing, GalleryEntry::Start::InTown, 1},
     {"MCOMatch3InfoPopup", ShowStart, GalleryEntry::Start::InTown, 0.5f},
     {"PreDefeatUI-Casket", Lose},
-    {"MCOWinPopupUI", Win, GalleryEntry::Start::InTown, 2.5f},
-    {"SagaWinUI-Casket", WinAndCollect},
+    {"SagaWinUI-Casket", Win},
+    {"MCOWinPopupUI", OpenCasket, GalleryEntry::Start::InTown, 3.5f},
 };
 
 }  // namespace
