@@ -43,10 +43,10 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 11> LiveFeatures = {
+constexpr std::array<FeatureRegistration (*)(), 12> LiveFeatures = {
     RegisterContentDelivery, RegisterLegacySync, RegisterClans,        RegisterGifts,        RegisterPlayerServices,
     RegisterOffers,          RegisterUniquePack, RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer,
-    RegisterCasketOffer};
+    RegisterCasketOffer,     RegisterLanternOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

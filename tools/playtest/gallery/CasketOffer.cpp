@@ -6,6 +6,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
@@ -19,38 +20,8 @@ using namespace LevelDriver;
 
 constexpr int EasyLevel = 15;
 
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
-
-// A player past the levels that the calendar asks for, with the puzzles open, on a day when caskets are offered.
 std::shared_ptr<MCOModel> WaitForCaskets(GameDriver& game, bool introduced = true) {
-    PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
-    progress.PuzzlesState.SetIsUnlocked(true);
-    progress.SavePlayerProgress();
-    Relaunch(game);
-
-    // The offer spawns as the town is entered, once its bundle is in; the calendar offers it six days in ten.
-    const auto hasConfig = [&] {
-        const auto& repositories = game.Session().Managers.Get<MCOManager>().Repositories();
-        return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
-    };
-    for (int day = 0; day < 10 && !hasConfig(); ++day) {
-        game.Wait(30);
-        if (!hasConfig()) game.Skip(std::chrono::hours(24));
-    }
-    game.WaitUntil(hasConfig, "the caskets' bundle", 600);
-    Relaunch(game);
-    const auto& manager = game.Session().Managers.Get<MCOManager>();
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a casket offer", 60);
-    const std::shared_ptr<MCOModel> model = manager.AllModels().front();
+    const std::shared_ptr<MCOModel> model = GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer");
     if (introduced) {
         CommandProcessor& commands = game.Session().CommandProcessor();
         commands.TryExecute(StartOfferCommand(model->OfferId()));
@@ -64,20 +35,9 @@ std::shared_ptr<MCOModel> WaitForCaskets(GameDriver& game, bool introduced = tru
     return model;
 }
 
-// The side panel scrolls its icons, and the casket's comes after those of the shop's offers.
-void ScrollToIcon(GameDriver& game) {
-    game.Wait(1);
-    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-    game.Wait(1);
-    for (int i = 0; i < 6 && game.FindControl("TownMainUI/scrollDown"); ++i) {
-        game.Tap("TownMainUI/scrollDown");
-        game.Wait(0.5f);
-    }
-}
-
 void ShowIcon(GameDriver& game) {
     WaitForCaskets(game);
-    ScrollToIcon(game);
+    GalleryOffers::ScrollToIcons(game);
 }
 
 void ShowOffer(GameDriver& game) {
