@@ -68,6 +68,22 @@ TEST_F(LanternOffer, ALanternLevelGrantsItsRewardsAndTheConfigNeedsAllThree) {
     EXPECT_THROW(config->GetLevelReward(LOLevel::Gold), std::out_of_range);
 }
 
+TEST_F(LanternOffer, EachLanternAddsOneItemToTheOneBelow) {
+    const auto config = Config();
+    EXPECT_EQ(config->GetNewItem(LOLevel::Bronze).Booster, Reward(RewardType::Item, "blast", 1));
+    EXPECT_EQ(config->GetNewItem(LOLevel::Silver).Moves, 3);
+    EXPECT_EQ(config->GetNewItem(LOLevel::Gold).Booster, Reward(RewardType::Item, "star", 1));
+
+    // Moves first, then a booster.
+    config->_levelRewards[0] = {._level = LOLevel::Bronze, ._boosters = {}, ._movesAdded = 2};
+    config->_levelRewards[1] = {._level = LOLevel::Silver, ._boosters = {"Item=blast=1"}, ._movesAdded = 2};
+    EXPECT_EQ(config->GetNewItem(LOLevel::Bronze).Moves, 2);
+    EXPECT_EQ(config->GetNewItem(LOLevel::Silver).Booster, Reward(RewardType::Item, "blast", 1));
+
+    config->_levelRewards[1]._boosters = {"Item=blast=1", "Item=star=1"};
+    EXPECT_THROW(config->GetNewItem(LOLevel::Silver), std::logic_error);
+}
+
 TEST_F(LanternOffer, AnOfferSpawnsOnceWithItsRequirementsMetAndStartsAtBronze) {
     EXPECT_EQ(State().CurrentLOLevel, LOLevel::Bronze);
     EXPECT_EQ(State().LastSeenInBriefingLOLevel, LOLevel::None);

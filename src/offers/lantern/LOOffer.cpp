@@ -64,6 +64,28 @@ std::optional<LOLevelReward> LOConfig::GetLevelReward(LOLevel level) const {
     return *found;
 }
 
+LOConfig::NewItem LOConfig::GetNewItem(LOLevel level) const {
+    const LOLevelReward reward = *GetLevelReward(level);
+    const std::optional<LOLevelReward> before =
+        level == LOLevel::Bronze ? std::nullopt : GetLevelReward(static_cast<LOLevel>(static_cast<int>(level) - 1));
+    if (reward.MovesAdded() >= 1 && (!before || before->MovesAdded() < reward.MovesAdded()))
+        return {.Moves = reward.MovesAdded()};
+
+    std::vector<Reward> added = reward.GetBoosters();
+    if (before) {
+        const std::vector<Reward> previous = before->GetBoosters();
+        std::erase_if(added, [&](const Reward& booster) {
+            return std::ranges::any_of(
+                previous, [&](const Reward& old) { return old.Type == booster.Type && old.Id == booster.Id; });
+        });
+    }
+    if (added.size() != 1)
+        // clang-format off
+        throw std::logic_error("Lantern offer rewards invalid: each next lantern level must add exactly one new item to the previous level rewards");
+    // clang-format on
+    return {.Booster = added.front()};
+}
+
 void LOStateData::Describe(JsonFields& fields) {
     OfferStateBase::Describe(fields);
     fields.Add("WelcomeRepeatSceneSeen", WelcomeRepeatSceneSeen);

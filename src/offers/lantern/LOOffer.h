@@ -49,6 +49,13 @@ public:
     /// Nothing below Bronze. A level without an entry is a broken configuration, and throws.
     std::optional<LOLevelReward> GetLevelReward(LOLevel level) const;
     const std::vector<LOLevelReward>& LevelRewards() const { return _levelRewards; }
+    /// What a lantern adds to the one below it: more extra moves, or one new booster. A configuration whose lantern
+    /// adds anything else throws.
+    struct NewItem {
+        int Moves = 0;
+        std::optional<Reward> Booster;
+    };
+    NewItem GetNewItem(LOLevel level) const;
 
     std::vector<std::string> _requirements;
     std::vector<LOLevelReward> _levelRewards;

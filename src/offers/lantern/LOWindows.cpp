@@ -34,10 +34,6 @@ std::shared_ptr<LOModel> ModelOf(GameSession& session, const std::string& offerI
     return manager ? manager->GetModel(offerId) : nullptr;
 }
 
-bool SameReward(const Reward& a, const Reward& b) {
-    return a.Type == b.Type && a.Id == b.Id;
-}
-
 }  // namespace
 
 void LORewardSlot::InitBase(GameSession& session, std::shared_ptr<LOModel> model) {
@@ -122,28 +118,15 @@ void LOOfferUI::InitLanterns() {
     const std::pair<LORewardSlotWithLanternAnim*, LOLevel> slots[] = {{_lanternBronze.Get(), LOLevel::Bronze},
                                                                       {_lanternSilver.Get(), LOLevel::Silver},
                                                                       {_lanternGold.Get(), LOLevel::Gold}};
-    std::optional<LOLevelReward> before;
     for (const auto& [slot, level] : slots) {
-        const LOLevelReward reward = *config.GetLevelReward(level);
+        const LOConfig::NewItem item = config.GetNewItem(level);
         slot->InitBase(Session(), model);
-        if (reward.MovesAdded() >= 1 && (!before || before->MovesAdded() < reward.MovesAdded())) {
-            slot->SetRewardMoves(reward.MovesAdded());
+        if (item.Booster) {
+            slot->SetRewardBooster(*item.Booster);
         } else {
-            std::vector<Reward> added = reward.GetBoosters();
-            if (before) {
-                const std::vector<Reward> previous = before->GetBoosters();
-                std::erase_if(added, [&](const Reward& booster) {
-                    return std::ranges::any_of(previous, [&](const Reward& old) { return SameReward(old, booster); });
-                });
-            }
-            if (added.size() != 1)
-                throw std::logic_error(
-                    "Lantern offer rewards invalid: each next lantern level must add exactly one new item to the "
-                    "previous level rewards");
-            slot->SetRewardBooster(added.front());
+            slot->SetRewardMoves(item.Moves);
         }
         slot->SetActive(static_cast<int>(level) <= static_cast<int>(_offerState->CurrentLOLevel));
-        before = reward;
     }
 }
 

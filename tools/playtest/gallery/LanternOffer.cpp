@@ -18,7 +18,7 @@ constexpr int EasyLevel = 15;
 
 // Introduced, with its window seen, at the lantern given.
 std::shared_ptr<LOModel> WaitForLanterns(GameDriver& game, LOLevel level = LOLevel::Silver) {
-    const auto model = GalleryOffers::WaitForOffer<LOManager>(game, "a lantern offer");
+    const auto model = GalleryOffers::WaitForOffer<LOManager>(game, "a lantern offer", false);
     CommandProcessor& commands = game.Session().CommandProcessor();
     commands.TryExecute(StartOfferCommand(model->OfferId()));
     commands.TryExecute(LOWelcomeSceneSeenCommand(model->OfferId()));
@@ -26,8 +26,7 @@ std::shared_ptr<LOModel> WaitForLanterns(GameDriver& game, LOLevel level = LOLev
     commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
     model->TypedState()->CurrentLOLevel = level;
     // The offer opens its window by itself the first time.
-    game.Wait(2);
-    if (game.IsOpen("LOOfferUI")) game.Tap("LOOfferUI/closeButton");
+    GalleryOffers::LetOthersPass(game);
     return model;
 }
 

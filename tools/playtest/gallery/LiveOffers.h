@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "platform/window/Screen.h"
@@ -21,10 +20,27 @@ inline void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
-// A restored building with its levels past the first ones, and the puzzles open; then, day by day, until the calendar
-// offers the kind and its bundle is in, and the offer spawned on the next entry to the town.
+// Other offers open their scenes and windows by themselves now and then: they are skipped and closed.
+inline void ClearTheWay(GameDriver& game) {
+    if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
+    for (const std::string& window : game.Windows()) {
+        if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    }
+}
+
+// A few seconds for the other offers to have their say.
+inline void LetOthersPass(GameDriver& game) {
+    for (int second = 0; second < 4; ++second) {
+        ClearTheWay(game);
+        game.Wait(1);
+    }
+}
+
+// A restored building with its levels past the first ones, and the puzzles open; then the wait until the kind's bundle
+// is in, and the offer spawned: on the next entry to the town for a kind that spawns
+// only then (`spawnsOnEntry`), else in the town's once-a-second update.
 template <class Manager>
-auto WaitForOffer(GameDriver& game, const char* what) {
+auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     PlayerProgress& progress = game.Session().PlayerProgress();
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
@@ -37,12 +53,8 @@ auto WaitForOffer(GameDriver& game, const char* what) {
         const auto& repositories = game.Session().Managers.Get<Manager>().Repositories();
         return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
     };
-    for (int day = 0; day < 10 && !hasConfig(); ++day) {
-        game.Wait(30);
-        if (!hasConfig()) game.Skip(std::chrono::hours(24));
-    }
-    game.WaitUntil(hasConfig, what, 600);
-    Relaunch(game);
+    game.WaitUntil(hasConfig, what, 1900);
+    if (spawnsOnEntry) Relaunch(game);
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
     for (int second = 0; second < 60 && manager.AllModels().empty(); ++second) {
@@ -59,7 +71,7 @@ auto WaitForOffer(GameDriver& game, const char* what) {
 
 // The side panel scrolls its icons, and those of these kinds come after the shop's offers.
 inline void ScrollToIcons(GameDriver& game) {
-    game.Wait(1);
+    LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
     for (int i = 0; i < 6 && game.FindControl("TownMainUI/scrollDown"); ++i) {

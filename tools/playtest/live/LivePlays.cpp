@@ -9,6 +9,7 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayOfferKind("regular_offer", "roIcon/button"));
     plays.push_back(PlayOfferKind("segmented_offer", "soIcon/button"));
     plays.push_back(PlayCasketOffer());
+    plays.push_back(PlayLanternOffer());
     return plays;
 }
 

@@ -9,5 +9,7 @@ namespace Kavro {
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton);
 // The casket offer: its offers, and the caskets that levels carried and paid.
 std::unique_ptr<LivePlay> PlayCasketOffer();
+// The lantern offer: its offers, and the levels that its lanterns boosted.
+std::unique_ptr<LivePlay> PlayLanternOffer();
 
 }  // namespace Kavro
