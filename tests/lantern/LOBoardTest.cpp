@@ -1,5 +1,6 @@
 // The lantern's boost on the board: its boosters and moves, alike with views and without.
 #include "match3/engine/processes/Match3ProcessManager.h"
+#include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/support/BoardTest.h"
 #include "offers/lantern/LOLevelBoost.h"
 
@@ -24,6 +25,8 @@ protected:
         withViews = views;
         Play("moves 10\ncolors 5\ngoal red 999");
         const int moves = MovesLeft();
+        Core().BoostersManager->SetBoosters({BoosterId::LIGHTNING});
+        Core().BoostersManager->Enabled = true;
         Core().ProcessManager->StartLogicProcess(New<AddLOBoostersOnField_LogicProcess>(std::move(data)));
         Outcome outcome{.Frames = Settle()};
         outcome.Board = Picture();
@@ -41,6 +44,9 @@ TEST_F(LanternBoard, TheBoostPlacesItsBoostersAndAddsItsMovesAtTheEnd) {
     EXPECT_EQ(gold.Moves, 3);
     // The moves count only once their 1.36 s, 46 frames, have passed.
     EXPECT_GE(gold.Frames, 46);
+
+    // The boosters that the player chose for the start wait for their own step.
+    EXPECT_TRUE(Core().BoostersManager->CheckNeedAddBooster());
 
     const Outcome bronze = Boost({.Boosters = {BoosterId::BLAST}, .ExtraMoves = 0}, false);
     EXPECT_EQ(bronze.Boosters, 1);

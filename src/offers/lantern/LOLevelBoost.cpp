@@ -1,6 +1,8 @@
 #include "offers/lantern/LOLevelBoost.h"
 
 #include "core/analytics/IAnalyticsManager.h"
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
@@ -24,8 +26,14 @@ void LOAddMoves_LogicProcess::DoOnExit() {
     Core().TurnsManager->OnMoveAdded(_movesAdded);
 }
 
+// The boosters are placed as the start boosters are, but apart from them: those that the player chose stay with the
+// boosters manager for their own step.
 void AddLOBoostersOnField_LogicProcess::DoOnEnter() {
-    if (!_data.Boosters.empty()) AddChildProcess(New<AddBoostersOnField_LogicProcess>(_data.Boosters));
+    const std::vector<Chip*> chips = DrawChipsForBoosters();
+    for (std::size_t i = 0; i < std::min(_data.Boosters.size(), chips.size()); ++i) {
+        Cell* cell = Core().Grid->GetCell(chips[i]->Pos);
+        AddChildProcess(New<PlaceBooster_LogicProcess>(cell, CreateBoosterChip(_data.Boosters[i], *chips[i])));
+    }
     if (_data.ExtraMoves > 0) AddChildProcess(New<LOAddMoves_LogicProcess>(_data.LOModel, _data.ExtraMoves));
 }
 
