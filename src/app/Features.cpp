@@ -43,11 +43,12 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 18> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync,   RegisterClans,         RegisterGifts,        RegisterPlayerServices,
-    RegisterOffers,          RegisterUniquePack,   RegisterNewsMessages,  RegisterRegularOffer, RegisterSegmentedOffer,
-    RegisterCasketOffer,     RegisterNewTownOffer, RegisterSpecialEvents, RegisterTournaments,  RegisterBattlePass,
-    RegisterFollowingOffer,  RegisterPioneerOffer, RegisterBlackFriday};
+constexpr std::array<FeatureRegistration (*)(), 19> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
+    RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
+    RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
+    RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

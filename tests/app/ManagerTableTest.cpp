@@ -91,7 +91,7 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
                     "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
                     "UPManager", "SOManager", "SEManager", "TOManager", "ROManager", "BFManager", "NMManager",
-                    "MCOManager", "BPManager", "NTManager", "POManager", "FOManager", "AllOffersManager",
+                    "MCOManager", "LOManager", "BPManager", "NTManager", "POManager", "FOManager", "AllOffersManager",
                     "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
                     "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager", "LocalesUpdateManager",
                     "DeviceButtonsManager", "TownCacheManager"));

@@ -3,12 +3,14 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "gamedata/TemplatesData.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/casket/MCOManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "progress/town/BuildingsHelper.h"
 
 namespace Kavro {
 namespace {
@@ -218,6 +220,28 @@ TEST_F(CasketOffer, ALostLevelPaysNothingAndKeepsItsAttempt) {
     EXPECT_EQ(Count("ruby"), before);
     model->OnLevelStarted(LevelA);
     EXPECT_EQ(model->Match3StartedWithCasketType(), CasketType::Silver);
+}
+
+TEST_F(CasketOffer, AMaterialRewardIsOneThatTheTownNeedsAndAnyOnceNoneIsNeeded) {
+    config->_caskets[0]._mainRewards = {"RandomRequiredBuildingMaterial=0=3"};
+    const auto material = [&] {
+        State()->ResetMainReward(CasketType::Gold);
+        const std::vector<Reward> rewards = model->GetMainRewards(CasketType::Gold);
+        EXPECT_EQ(rewards.size(), 1u);
+        EXPECT_EQ(rewards[0].Type, RewardType::Item);
+        EXPECT_EQ(rewards[0].Count, 3);
+        return rewards.empty() ? std::string() : rewards[0].Id;
+    };
+    const auto needed = BuildingsHelper::GetRequiredMaterialsIds(data, Progress());
+    ASSERT_FALSE(needed.empty());
+    EXPECT_THAT(needed, Contains(material()));
+
+    // With every material at hand the draw goes over the whole game, whose buildings do not all ask for some.
+    for (const QuestTemplate& quest : data.Templates().GetAllQuests()) {
+        for (const Price& price : quest.RequiredItems) Give(price.ItemId, 10000);
+    }
+    ASSERT_FALSE(BuildingsHelper::GetFirstQuestIdWithRequiredMaterials(data, Progress()));
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(Constants::IsMaterial(material()));
 }
 
 TEST_F(CasketOffer, TheOfferCanGiveWhatItsCasketsHold) {

@@ -41,5 +41,7 @@ FeatureRegistration RegisterSpecialEvents();
 FeatureRegistration RegisterNewTownOffer();
 // The casket offer: a casket won with each of a level's first three starts, gold, silver and bronze.
 FeatureRegistration RegisterCasketOffer();
+// The lantern offer: boosters and extra moves at each level's start, more of them after each win.
+FeatureRegistration RegisterLanternOffer();
 
 }  // namespace Kavro

@@ -6,9 +6,9 @@
 #include "core/analytics/AnalyticsVar.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/random/RandomUtils.h"
-#include "cutscenes/CutsceneEvents.h"
-#include "cutscenes/script/BundleCutscenesLoader.h"
+#include "cutscenes/CutsceneHelper.h"
 #include "gamedata/GameData.h"
+#include "gamedata/TemplatesData.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelResult.h"
 #include "match3/engine/level/M3Core.h"
@@ -188,12 +188,22 @@ std::string MCOModel::RandomRequiredMaterial() {
             BuildingsHelper::GetRequiredMaterialsIdsForQuest(gameData, progress, *quest);
         if (!missing.empty()) return RandomUtils::GetRandomElementFromList(random, missing);
     }
-    const auto& buildings = gameData.Templates().GetAllBuildingsTemplates();
-    const BuildingTemplate& building = RandomUtils::GetRandomElementFromList(random, buildings);
-    const std::string& questId = RandomUtils::GetRandomElementFromList(random, building.QuestsToDisenchant);
-    const QuestTemplate* quest = gameData.Templates().GetQuestTemplate(questId);
-    if (!quest) throw std::logic_error("No quest " + questId);
-    return RandomUtils::GetRandomElementFromList(random, quest->RequiredItems).ItemId;
+    // Every material is gathered: any material that some quest of the game asks for. Buildings and quests that ask
+    // for none are passed over, so that the draw always has something to draw from.
+    const TemplatesData& templates = gameData.Templates();
+    const auto needsItems = [&](const std::string& questId) {
+        const QuestTemplate* quest = templates.GetQuestTemplate(questId);
+        return quest && !quest->RequiredItems.empty();
+    };
+    std::vector<const BuildingTemplate*> buildings;
+    for (const BuildingTemplate& building : templates.GetAllBuildingsTemplates()) {
+        if (std::ranges::any_of(building.QuestsToDisenchant, needsItems)) buildings.push_back(&building);
+    }
+    const BuildingTemplate& building = *RandomUtils::GetRandomElementFromList(random, buildings);
+    std::vector<std::string> quests;
+    std::ranges::copy_if(building.QuestsToDisenchant, std::back_inserter(quests), needsItems);
+    const QuestTemplate& quest = *templates.GetQuestTemplate(RandomUtils::GetRandomElementFromList(random, quests));
+    return RandomUtils::GetRandomElementFromList(random, quest.RequiredItems).ItemId;
 }
 
 int MCOModel::GetAdditionalRewardsCount(CasketType type) const {
@@ -254,12 +264,8 @@ void MCOModel::TryShowCutscene(const BaseCommand& seenCommand, const std::string
     CommandProcessor& commands = _gameSession.CommandProcessor();
     if (!commands.CheckFast(seenCommand)) return then();
     commands.Execute(seenCommand);
-    auto loader = std::make_shared<BundleCutscenesLoader>(
-        _gameSession, BundleId(), std::make_shared<ResourcesCutscenesLoader>(CutsceneConst::DEFAULT_SCENE_PACK));
-    GlobalEventManager::Publish(StartCutsceneEvent{.CutsceneName = ResourcesConfig.GetResourceName(resource),
-                                                   .CutsceneGroupId = OfferId(),
-                                                   .Loader = std::move(loader),
-                                                   .Completed = Callback<>(this, std::move(then))});
+    CutsceneHelper::ShowOfferCutsceneImmediately(_gameSession, ResourcesConfig.GetResourceName(resource), BundleId(),
+                                                 Callback<>(this, std::move(then)));
 }
 
 void MCOModel::ShowOfferWindow() {

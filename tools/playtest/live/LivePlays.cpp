@@ -16,6 +16,8 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayTournaments("tournament_offer_bonuses"));
     plays.push_back(PlaySpecialEvents());
     plays.push_back(PlayNewTown());
+    plays.push_back(PlayCasketOffer());
+    plays.push_back(PlayLanternOffer());
     return plays;
 }
 

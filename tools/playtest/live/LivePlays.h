@@ -17,5 +17,9 @@ std::unique_ptr<LivePlay> PlaySpecialEvents();
 std::unique_ptr<LivePlay> PlayNewTown();
 // The news messages: read in the News tab when its marks call, their rewards taken.
 std::unique_ptr<LivePlay> PlayNewsMessages();
+// The casket offer: its offers, and the caskets that levels carried and paid.
+std::unique_ptr<LivePlay> PlayCasketOffer();
+// The lantern offer: its offers, and the levels that its lanterns boosted.
+std::unique_ptr<LivePlay> PlayLanternOffer();
 
 }  // namespace Kavro
