@@ -7,6 +7,7 @@
 
 #include "clans/commands/ClanCommands.h"
 #include "clans/manager/ClanMainWindow.h"
+#include "ui/windows/UiManager.h"
 #include "clans/push/ConnectionObservers.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/log/GameLogger.h"
@@ -345,7 +346,7 @@ void ClansManager::CleanUpClanData() {
 }
 
 void ClansManager::OnEvent(const UIShowEvent& e) {
-    const auto* window = e.As<ClanBaseMainUI>();
+    const auto* window = e.As<IClanMainWindow>();
     if (!window) return;
 
     _isClanUiOpened = true;
@@ -355,7 +356,10 @@ void ClansManager::OnEvent(const UIShowEvent& e) {
 }
 
 void ClansManager::OnEvent(const UIClosedEvent& e) {
-    if (!e.As<ClanBaseMainUI>()) return;
+    if (!e.As<IClanMainWindow>()) return;
+    // When one clan window takes the other's place, the new one may be shown before the old one is gone.
+    for (UiBase* open : UiManager::OpenedUIs())
+        if (open != e.Ui && !open->IsClosed() && dynamic_cast<IClanMainWindow*>(open)) return;
     _isClanUiOpened = false;
     StopConnectionObserver();
 }

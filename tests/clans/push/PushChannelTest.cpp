@@ -159,7 +159,7 @@ namespace Kavro {
 namespace {
 
 // Stands for either full-screen clan window.
-struct ClanWindow : UiBase, ClanBaseMainUI {
+struct ClanWindow : UiBase, IClanMainWindow {
     bool IsClanJoinedMainUI() const override { return true; }
 };
 
