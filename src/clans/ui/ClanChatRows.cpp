@@ -78,8 +78,8 @@ void ClanChatMessageView::Initialize(GameSession& gameSession, const std::shared
 }
 
 void ClanChatMessageView::InitializeNameText(Label& nameText, Label& leaderNameText, const std::string& memberName) {
-    nameText.SetText(ClanUiText::Shown(memberName));
-    leaderNameText.SetText(ClanUiText::Shown(memberName));
+    nameText.SetText(ClanUiText::ShownName(memberName));
+    leaderNameText.SetText(ClanUiText::ShownName(memberName));
 }
 
 void ClanChatMessageView::UpdateSize(float desiredWidth) {
@@ -102,7 +102,7 @@ void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
     UpdateState();
     for (TooltipUI* tooltip : {_topTooltip.Get(), _bottomTooltip.Get()}) {
         tooltip->HideImmediately();
-        tooltip->Initialize(std::string{}, std::nullopt);
+        tooltip->Initialize(UILocalizedTextData::CreateSimpleConstText(""), std::nullopt);
     }
     for (UniversalButton* report : {_topTooltipButton.Get(), _bottomTooltipButton.Get()}) {
         report->SetLocalizedText(TextId::ClanChatReport);
@@ -146,8 +146,8 @@ void ClanChatLifeMessageView::Initialize(GameSession& gameSession, const std::sh
 
 void ClanChatLifeMessageView::InitializeNameText(Label& nameText, Label& leaderNameText,
                                                  const std::string& memberName) {
-    nameText.SetText(ClanUiText::Shown(memberName));
-    leaderNameText.SetText(ClanUiText::Shown(memberName));
+    nameText.SetText(ClanUiText::ShownName(memberName));
+    leaderNameText.SetText(ClanUiText::ShownName(memberName));
 }
 
 void ClanChatLifeMessageView::UpdateLives() {
@@ -225,7 +225,7 @@ void ClanChatJoinMessageView::Initialize(GameSession& gameSession,
     _text->Initialize(UILocalizedTextData(
         LocalizedTextData(TextId::ClanJoinRequestTitle),
         {ReplaceTextDataConst("{level}", std::to_string(member ? member->Level : 0)),
-         ReplaceTextDataConst("{name}", ClanUiText::Shown(member ? member->Name : ""))}));
+         ReplaceTextDataConst("{name}", ClanUiText::ShownName(member ? member->Name : ""))}));
     _acceptButton->SetLocalizedText(TextId::ClanJoinRequestAccept);
     _acceptButton->SetCallback(this, [this] { OnAccept(); });
     _rejectButton->SetLocalizedText(TextId::ClanJoinRequestDecline);

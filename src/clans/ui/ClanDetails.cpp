@@ -68,7 +68,7 @@ void ClanMyClanUserView::Initialize(GameSession& gameSession, int index, const s
     _leader->SetActive(_isMemberClanOwner);
     _leaderAvatarBorder->SetActive(_isMemberClanOwner);
     _avatarBorder->SetActive(!_isMemberClanOwner);
-    _nameText->SetText(ClanUiText::Shown(ClanUiText::MemberName(member.get(), member->Id)));
+    _nameText->SetText(ClanUiText::ShownName(ClanUiText::MemberName(member.get(), member->Id)));
     InitializePlace(index);
     InitializeTooltips(_isLocalUserClanOwner);
     _helpText->SetTextId(TextId::ClanMemberHelp);
@@ -94,8 +94,8 @@ void ClanMyClanUserView::InitializeTooltips(bool canEditUsers) {
     _bottomTooltip->GetNode().SetActive(canEditUsers);
     if (!canEditUsers) return;
 
-    _topTooltip->Initialize(std::string{});
-    _bottomTooltip->Initialize(std::string{});
+    _topTooltip->Initialize(UILocalizedTextData::CreateSimpleConstText(""));
+    _bottomTooltip->Initialize(UILocalizedTextData::CreateSimpleConstText(""));
     // The own row has no promote button: a leader cannot hand the lead to himself.
     for (Ref<UniversalButton>* promote : {&_makeLeadButton1, &_makeLeadButton2}) {
         if (!*promote) continue;
@@ -139,8 +139,8 @@ void ClanMyClanUserView::RemoveUser() {
 
 void ClanAboutLines::Show(const ClanModel& clan, const std::string& members, int score, int lives) {
     ClanUiText::ShowLogo(*_logo, clan.LogoId);
-    _name->SetText(ClanUiText::Shown(clan.Name));
-    _description->SetText(ClanUiText::Shown(clan.Description));
+    _name->SetText(ClanUiText::ShownName(clan.Name));
+    _description->SetText(ClanUiText::Shown(clan.Description, ClanUiText::DescriptionLimit));
     _participantsAmount->SetText(members);
     _typeValue->SetTextId(clan.IsPrivate ? TextId::ClanTypePrivate : TextId::ClanTypePublic);
     _levelValue->SetText(std::to_string(clan.MinLevel));
@@ -301,8 +301,8 @@ void ClanJoinedDetailsUI::OnLeaveClicked() {
         const auto successor = _clansManager->Members.Get(*successorId);
         if (!successor) return;
         text = UILocalizedTextData(LocalizedTextData(TextId::ClanLeaveLead),
-                                   {ReplaceTextDataConst("{community_member_name}", ClanUiText::Shown(successor->Name)),
-                                    ReplaceTextDataConst("{community_name}", ClanUiText::Shown(clan.Name))});
+                                   {ReplaceTextDataConst("{community_member_name}", ClanUiText::ShownName(successor->Name)),
+                                    ReplaceTextDataConst("{community_name}", ClanUiText::ShownName(clan.Name))});
     } else {
         text = ClanUiText::WithPlayerText(_isUserClanOwner ? TextId::ClanLeaveLastMember : TextId::ClanLeaveAlert,
                                           "{community_name}", clan.Name);

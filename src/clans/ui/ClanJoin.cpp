@@ -44,7 +44,7 @@ void ClanUserCard::InitializeUser(GameSession& gameSession) {
         const auto clan = state.ClanModel();
         _leaderIcon->SetActive(clan && state.UserId && clan->Owner == *state.UserId);
     }
-    _userText->SetText(ClanUiText::Shown(ProfileSettingsHelper::GetSavedNicknameOrGenerated(progress)));
+    _userText->SetText(ClanUiText::ShownName(ProfileSettingsHelper::GetSavedNicknameOrGenerated(progress)));
     _userLevel->SetText(Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())),
                                          "{txt}", Localization::GetText(TextId::ClanMemberLevel)));
 }
@@ -60,7 +60,7 @@ void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_pt
     _isOwnClan = own && own->Id == clan->Id;
 
     ClanUiText::ShowLogo(*_logo, clan->LogoId);
-    _nameText->SetText(ClanUiText::Shown(clan->Name));
+    _nameText->SetText(ClanUiText::ShownName(clan->Name));
     if (_ownClanFrame && _otherClanFrame) {
         _ownClanFrame->SetActive(_isOwnClan);
         _otherClanFrame->SetActive(!_isOwnClan);

@@ -86,7 +86,7 @@ void ClanRatingsClanView::Initialize(GameSession& gameSession, int index, const 
     _gameSession = &gameSession;
     _clanModel = clan;
     InitializePlace(index);
-    _nameText->SetText(ClanUiText::Shown(clan->Name));
+    _nameText->SetText(ClanUiText::ShownName(clan->Name));
     _membersText->SetTextId(TextId::ClanAboutMembers);
     _scoreText->SetTextId(TextId::ClanAboutScore);
     ClanUiText::ShowLogo(*_logo, clan->LogoId);

@@ -91,7 +91,7 @@ void ClanJoinedMainHeaderPanel::Initialize(GameSession& gameSession) {
 void ClanJoinedMainHeaderPanel::RefreshClanInfo() {
     const auto clan = _gameSession->PlayerProgress().ClansState.ClanModel();
     if (!clan) return;
-    _clanName->SetText(ClanUiText::Shown(clan->Name));
+    _clanName->SetText(ClanUiText::ShownName(clan->Name));
     ClanUiText::ShowLogo(*_clanLogoImage, clan->LogoId);
     _clanLogoImage->GetNode().SetActive(true);
     _clanLogo->SetCallback(this, [this] { OnLogoClicked(); });

@@ -17,14 +17,28 @@ namespace {
 // Invisible, and a stop for every marker that a text of the game may hold: "{name}", "/c0x...", "/player_name".
 constexpr std::string_view WordJoiner = "\u2060";
 // First-strong isolate and its end: the writing direction inside cannot reorder what lies around it.
+constexpr std::string_view ZeroWidthSpace = "\u200b";
+constexpr std::size_t LongestUnbrokenRun = 20;
 constexpr std::string_view IsolateStart = "\u2068", IsolateEnd = "\u2069";
 
 }  // namespace
 
-std::string Shown(std::string_view playerText) {
+std::string Shown(std::string_view playerText, std::size_t limit) {
     std::string broken;
     broken.reserve(playerText.size() + 8);
+    std::size_t characters = 0, run = 0;
     for (const char c : playerText) {
+        const bool starts = (c & 0xC0) != 0x80;
+        if (starts && limit > 0 && ++characters > limit) {
+            broken += "\u2026";
+            break;
+        }
+        // A word longer than a line may break anywhere.
+        run = c == ' ' ? 0 : run + (starts ? 1 : 0);
+        if (starts && run > LongestUnbrokenRun) {
+            broken += ZeroWidthSpace;
+            run = 1;
+        }
         // Line breaks would make a name take more lines than its place has.
         if (c == '\n' || c == '\r' || c == '\t') {
             broken += ' ';
@@ -36,13 +50,17 @@ std::string Shown(std::string_view playerText) {
     return std::string(IsolateStart) + Label::Literal(broken) + std::string(IsolateEnd);
 }
 
+std::string ShownName(std::string_view name) {
+    return Shown(name, NameLimit);
+}
+
 std::string MemberName(const ClanMemberModel* member, std::string_view memberId) {
     if (member && !member->Name.empty()) return member->Name;
     return fmt::format("User #{}", memberId);
 }
 
 UILocalizedTextData WithPlayerText(std::string_view textId, std::string_view marker, std::string_view playerText) {
-    return UILocalizedTextData::CreateConstReplace1SimpleIdText(textId, marker, Shown(playerText));
+    return UILocalizedTextData::CreateConstReplace1SimpleIdText(textId, marker, ShownName(playerText));
 }
 
 std::string ShortDuration(std::int64_t seconds) {

@@ -3,6 +3,7 @@
 // keys and the small formats that several windows share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,11 +18,16 @@ struct UILocalizedTextData;
 
 namespace ClanUiText {
 
-/// Markup-free and isolated in its own direction, ready to be put into a label or a text of the game.
-std::string Shown(std::string_view playerText);
+/// The most characters of a name and of a clan's description that are shown; the rest gives way to an ellipsis.
+inline constexpr std::size_t NameLimit = 24, DescriptionLimit = 90;
+
+/// Markup-free and isolated in its own direction, ready to be put into a label or a text of the game. With a limit,
+/// at most that many characters.
+std::string Shown(std::string_view playerText, std::size_t limit = 0);
+std::string ShownName(std::string_view name);
 /// The member's name, or "User #" and the id when the name is empty.
 std::string MemberName(const ClanMemberModel* member, std::string_view memberId);
-/// A text key with one player-written value for its marker; the value is shown literally.
+/// A text key with one name that a player chose for its marker; the name is shown literally.
 UILocalizedTextData WithPlayerText(std::string_view textId, std::string_view marker, std::string_view playerText);
 /// "mm:ss" while whole hours are 0, else "hh:mm:ss".
 std::string ShortDuration(std::int64_t seconds);

@@ -35,7 +35,7 @@ void OpenNotJoined(GameDriver& game) {
 // A member of the friendliest seeded clan, whose bots have talked for a day.
 ClansManager& Joined(GameDriver& game) {
     OpenNotJoined(game);
-    game.Tap("ClanJoinClanView/join");
+    game.Tap("clanRow/join");
     game.WaitForWindow("ClanJoinedMainUI");
     ClansManager& clans = Clans(game);
     game.Skip(std::chrono::hours(20));
@@ -89,7 +89,7 @@ const GalleryEntry search("ClanSearchUI", [](GameDriver& game) {
 
 const GalleryEntry details("ClanDetailsUI", [](GameDriver& game) {
     OpenNotJoined(game);
-    game.Tap("ClanJoinClanView/rowButton");
+    game.Tap("clanRow/rowButton");
     game.WaitForWindow("ClanDetailsUI");
     game.Wait(1);
 });

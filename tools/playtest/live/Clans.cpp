@@ -115,7 +115,7 @@ private:
                 ++_searched;
                 return hands.TryTap("ClanNotJoinedMainUI/search");
             }
-            return hands.TryTap("ClanNotJoinedMainUI/ClanJoinClanView/join") ||
+            return hands.TryTap("ClanNotJoinedMainUI/clanRow/join") ||
                    hands.TryTap("ClanNotJoinedMainUI/headerClose");
         }
         if (_left && !_created) return Found(hands);
@@ -142,7 +142,7 @@ private:
             _typed = true;
             return hands.TryTap("searchButton");
         }
-        if (hands.TryTap("ClanSearchUI/ClanJoinClanView/join")) {
+        if (hands.TryTap("ClanSearchUI/clanRow/join")) {
             _typed = false;
             return true;
         }
@@ -175,7 +175,7 @@ private:
             _writing = true;
             return true;
         }
-        if (_visitActions == 3 && _reported == 0 && hands.TryTap("ClanChatIncomingMessageView/messageButton")) {
+        if (_visitActions == 3 && _reported == 0 && hands.TryTap("incomingMessage/messageButton")) {
             _reporting = true;
             return true;
         }
