@@ -128,7 +128,8 @@ TEST_F(ClanWindowsGameTest, TheLowestLevelStepsStopAtThePlayersOwnLevel) {
 }
 
 TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
-    const std::string hostile = "<size=400>\u0645\u0631\u062d\u0628\u0627</size>/c0xff0000{name}" + std::string(300, 'M');
+    const std::string hostile =
+        "<size=400>\u0645\u0631\u062d\u0628\u0627</size>/c0xff0000{name}" + std::string(300, 'M');
     ClanDataResponse clan;
     clan.Id = "hostile";
     clan.Name = hostile;

@@ -7,7 +7,6 @@
 
 #include "clans/commands/ClanCommands.h"
 #include "clans/manager/ClanMainWindow.h"
-#include "ui/windows/UiManager.h"
 #include "clans/push/ConnectionObservers.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/log/GameLogger.h"
@@ -21,6 +20,7 @@
 #include "social/account/IFacebookManager.h"
 #include "town/screen/TownState.h"
 #include "ui/windows/UiBase.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {

@@ -108,7 +108,8 @@ void ClanChatPanel::PopulateList() {
     for (const RecycledScrollRect::Item& item : _itemsToRemove) _chat->RemoveItem(item);
 
     for (const auto& [id, entry] : _clansManager->ChatHistoryEntries) {
-        if (!entry || (clanFull && entry->Type == HistoryEntryType::JoinStatus) || _itemsToUpdate.contains(id)) continue;
+        if (!entry || (clanFull && entry->Type == HistoryEntryType::JoinStatus) || _itemsToUpdate.contains(id))
+            continue;
         if (now < entry->ExpiredAt) _sortedHistoryEntries.push_back(entry);
     }
     // By creation; the id settles ties, so that a refresh never swaps two rows of the same moment.
@@ -314,7 +315,8 @@ void ClanChatPanel::HandleOrientation() {
 }
 
 void ClanChatPanel::RefreshNotice() {
-    if (_isChatActive && _clansManager && _clansManager->ClanChatMessageNotice()) _clansManager->ClanChatMessageNoticeSeen();
+    if (_isChatActive && _clansManager && _clansManager->ClanChatMessageNotice())
+        _clansManager->ClanChatMessageNoticeSeen();
 }
 
 }  // namespace Kavro

@@ -12,10 +12,10 @@
 #include "core/device/SoftKeyboardHelper.h"
 #include "platform/controls/TextField.h"
 #include "platform/scene/Routine.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/scrolling/ScrollHelpers.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
-#include "ui/scrolling/RecycledScrollRect.h"
 
 namespace Kavro {
 

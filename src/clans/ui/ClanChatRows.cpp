@@ -93,8 +93,7 @@ void ClanChatMessageView::UpdateSize(float desiredWidth) {
 }
 
 void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
-                                             const std::shared_ptr<ClanChatMessageModel>& message,
-                                             float desiredWidth) {
+                                             const std::shared_ptr<ClanChatMessageModel>& message, float desiredWidth) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _chatMessageModel = message;
     ClanChatMessageView::Initialize(gameSession, message, desiredWidth);
@@ -108,7 +107,8 @@ void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
         report->SetLocalizedText(TextId::ClanChatReport);
         report->SetCallback(this, [this] { OnComplaintButtonClicked(); });
     }
-    _messageButton->SetCallback(this, [this] { MonoGameHelper::ExecuteInNextFrame(this, [this] { OnMessageClicked(); }); });
+    _messageButton->SetCallback(this,
+                                [this] { MonoGameHelper::ExecuteInNextFrame(this, [this] { OnMessageClicked(); }); });
 }
 
 void ClanChatIncomingMessageView::UpdateState() {
@@ -135,7 +135,8 @@ void ClanChatOutgoingMessageView::InitializeNameText(Label& nameText, Label& lea
     leaderNameText.SetText(Localization::GetText(TextId::ClanChatYou));
 }
 
-void ClanChatLifeMessageView::Initialize(GameSession& gameSession, const std::shared_ptr<ClanLifeRequestModel>& request) {
+void ClanChatLifeMessageView::Initialize(GameSession& gameSession,
+                                         const std::shared_ptr<ClanLifeRequestModel>& request) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _lifeRequestModel = request;
     _descriptionText->SetTextId(TextId::ClanLifeRequestTitle);
@@ -200,7 +201,8 @@ void ClanChatLifeOutgoingMessageView::Initialize(GameSession& gameSession,
         button->SetCallback(this, [this] { OnTooltipButton(); });
     }
     _infoButton->SetCallback(this, [this] {
-        MonoGameHelper::ExecuteInNextFrame(this, [this] { OpenTowardsMiddle(GetNode(), *_topTooltip, *_bottomTooltip); });
+        MonoGameHelper::ExecuteInNextFrame(this,
+                                           [this] { OpenTowardsMiddle(GetNode(), *_topTooltip, *_bottomTooltip); });
     });
 }
 
@@ -222,10 +224,10 @@ void ClanChatJoinMessageView::Initialize(GameSession& gameSession,
     _requestModel = request;
     const ClanMemberModel* member = request->MemberModel.get();
     // The level first, so that nothing in the name can stand for it.
-    _text->Initialize(UILocalizedTextData(
-        LocalizedTextData(TextId::ClanJoinRequestTitle),
-        {ReplaceTextDataConst("{level}", std::to_string(member ? member->Level : 0)),
-         ReplaceTextDataConst("{name}", ClanUiText::ShownName(member ? member->Name : ""))}));
+    _text->Initialize(
+        UILocalizedTextData(LocalizedTextData(TextId::ClanJoinRequestTitle),
+                            {ReplaceTextDataConst("{level}", std::to_string(member ? member->Level : 0)),
+                             ReplaceTextDataConst("{name}", ClanUiText::ShownName(member ? member->Name : ""))}));
     _acceptButton->SetLocalizedText(TextId::ClanJoinRequestAccept);
     _acceptButton->SetCallback(this, [this] { OnAccept(); });
     _rejectButton->SetLocalizedText(TextId::ClanJoinRequestDecline);
@@ -245,31 +247,28 @@ void ClanChatJoinMessageView::OnReject() {
     _clansManager->DeclineJoinRequest(_requestModel->Id);
 }
 
+void ClanChatSystemMessageView::FillLocalizedText(LocalizedText& label, std::string_view textId,
+                                                  std::optional<std::string_view> name) {
+    label.Initialize(name ? ClanUiText::WithPlayerText(textId, "{name}", *name) : UILocalizedTextData(textId));
+    label.GetNode().SetActive(true);
+}
+
 void ClanChatSystemMessageView::Initialize(const ClanMemberStatusModel& memberStatus) {
     const ClanMemberModel* member = memberStatus.MemberModel.get();
     const std::string name = member ? (!member->Name.empty() ? member->Name : member->Id) : "";
     _joinText->GetNode().SetActive(false);
     _leaveText->GetNode().SetActive(false);
     switch (memberStatus.Status) {
-        case ClanMemberStatus::Joined:
-            _joinText->Initialize(ClanUiText::WithPlayerText(TextId::ClanSystemJoined, "{name}", name));
-            _joinText->GetNode().SetActive(true);
-            break;
-        case ClanMemberStatus::Left:
-        case ClanMemberStatus::Kicked:
-            _leaveText->Initialize(ClanUiText::WithPlayerText(
-                memberStatus.Status == ClanMemberStatus::Left ? TextId::ClanSystemLeft : TextId::ClanSystemKicked,
-                "{name}", name));
-            _leaveText->GetNode().SetActive(true);
-            break;
+        case ClanMemberStatus::Joined: FillLocalizedText(*_joinText, TextId::ClanSystemJoined, name); break;
+        case ClanMemberStatus::Left: FillLocalizedText(*_leaveText, TextId::ClanSystemLeft, name); break;
+        case ClanMemberStatus::Kicked: FillLocalizedText(*_leaveText, TextId::ClanSystemKicked, name); break;
         default: break;
     }
 }
 
 void ClanChatSystemMessageView::Initialize(const ClanSystemRenameModel&) {
-    _leaveText->SetTextId(TextId::ClanSystemRename);
-    _leaveText->GetNode().SetActive(true);
     _joinText->GetNode().SetActive(false);
+    FillLocalizedText(*_leaveText, TextId::ClanSystemRename, std::nullopt);
 }
 
 }  // namespace Kavro

@@ -4,15 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "social/profile/AvatarLoader.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
-#include "ui/scrolling/RecycledScrollRect.h"
 
 namespace Kavro {
 
@@ -34,7 +35,6 @@ class BaseClanChatMessageView : public RecycledView {
 public:
     virtual void RefreshView() {}
 };
-
 
 class ClanChatMessageView : public BaseClanChatMessageView {
 public:
@@ -164,6 +164,9 @@ public:
     void Initialize(const ClanSystemRenameModel& rename);
 
 private:
+    /// The row's one text, refilled with a key and the name for its marker.
+    void FillLocalizedText(LocalizedText& label, std::string_view textId, std::optional<std::string_view> name);
+
     Ref<LocalizedText> _joinText{this, "joinText"};
     Ref<LocalizedText> _leaveText{this, "leaveText"};
 };

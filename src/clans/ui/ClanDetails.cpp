@@ -175,8 +175,7 @@ void ClanDetailsUI::Initialize(const std::shared_ptr<ClanModel>& clan, Callback<
 void ClanDetailsUI::PopulateList() {
     _usersScroll->Clear();
     const ClanModel& clan = *_clanModel;
-    const bool incomplete =
-        clan.MembersCount != static_cast<int>(clan.Members.size()) || clan.MembersDataOutdated;
+    const bool incomplete = clan.MembersCount != static_cast<int>(clan.Members.size()) || clan.MembersDataOutdated;
     _loadingSpinner->SetActive(incomplete);
     if (incomplete) return;
     for (int index = 0; index < static_cast<int>(clan.Members.size()); ++index) {
@@ -187,8 +186,9 @@ void ClanDetailsUI::PopulateList() {
 void ClanDetailsUI::CreateClanMember(int index, const std::shared_ptr<ClanMemberModel>& member) {
     GameSession& session = Session();
     const auto clan = _clanModel;
-    _usersScroll->AddItem<ClanMyClanUserView>(
-        [&session, index, clan, member](ClanMyClanUserView& view) { view.Initialize(session, index, clan, member, {}, {}); });
+    _usersScroll->AddItem<ClanMyClanUserView>([&session, index, clan, member](ClanMyClanUserView& view) {
+        view.Initialize(session, index, clan, member, {}, {});
+    });
 }
 
 void ClanDetailsUI::OnClosedClicked() {
@@ -300,17 +300,17 @@ void ClanJoinedDetailsUI::OnLeaveClicked() {
         const auto successorId = std::ranges::find_if(clan.Members, [this](const auto& id) { return id != _userId; });
         const auto successor = _clansManager->Members.Get(*successorId);
         if (!successor) return;
-        text = UILocalizedTextData(LocalizedTextData(TextId::ClanLeaveLead),
-                                   {ReplaceTextDataConst("{community_member_name}", ClanUiText::ShownName(successor->Name)),
-                                    ReplaceTextDataConst("{community_name}", ClanUiText::ShownName(clan.Name))});
+        text = UILocalizedTextData(
+            LocalizedTextData(TextId::ClanLeaveLead),
+            {ReplaceTextDataConst("{community_member_name}", ClanUiText::ShownName(successor->Name)),
+             ReplaceTextDataConst("{community_name}", ClanUiText::ShownName(clan.Name))});
     } else {
         text = ClanUiText::WithPlayerText(_isUserClanOwner ? TextId::ClanLeaveLastMember : TextId::ClanLeaveAlert,
                                           "{community_name}", clan.Name);
     }
-    UiManager::GetOrCreateUi<ClanPromptUI>(Session())
-        .Initialize(TextId::ClanLeaveTitle, text,
-                    {&Session(), [] { GlobalEventManager::Publish(ClanLeaveEvent{}); }}, {}, TextId::ClanAlertYes,
-                    TextId::ClanAlertNo);
+    UiManager::GetOrCreateUi<ClanPromptUI>(Session()).Initialize(
+        TextId::ClanLeaveTitle, text, {&Session(), [] { GlobalEventManager::Publish(ClanLeaveEvent{}); }}, {},
+        TextId::ClanAlertYes, TextId::ClanAlertNo);
 }
 
 void ClanJoinedDetailsUI::OnEditClicked() {

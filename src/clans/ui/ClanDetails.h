@@ -10,13 +10,13 @@
 #include "core/text/UILocalizedTextData.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
+#include "progress/clans/ClanModel.h"
 #include "social/profile/AvatarLoader.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
-#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/windows/UIPopupBase.h"
-#include "progress/clans/ClanModel.h"
 
 namespace Kavro {
 

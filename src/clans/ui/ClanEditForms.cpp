@@ -101,8 +101,8 @@ void BaseClanEditView::Initialize(GameSession& gameSession, const std::shared_pt
     _name->EndedEditing.Add(this, [this](const std::string& value) { OnNameEditEnd(value); });
     _description->EndedEditing.Add(this, [this](const std::string& value) { OnDescriptionEditEnd(value); });
     _levelValue->EndedEditing.Add(this, [this](const std::string& value) { OnLevelEditEnd(value); });
-    _name->SetFilter([](std::u32string_view, int, char32_t c) { return ClansHelper::AreValidChar(c); });
-    _description->SetFilter([](std::u32string_view, int, char32_t c) { return ClansHelper::AreValidChar(c); });
+    _name->SetFilter([this](std::u32string_view, int, char32_t c) { return OnValidateNameInput(c); });
+    _description->SetFilter([this](std::u32string_view, int, char32_t c) { return OnValidateDescriptionInput(c); });
     _levelValue->SetFilter([](std::u32string_view, int, char32_t c) { return c >= U'0' && c <= U'9'; });
 
     _changeLogoButton->SetLocalizedText(TextId::ClanChangeLogo);
@@ -144,6 +144,14 @@ void BaseClanEditView::HandleOrientation() {
     UpdateState();
 }
 
+bool BaseClanEditView::OnValidateNameInput(char32_t addedChar) const {
+    return ClansHelper::AreValidChar(addedChar);
+}
+
+bool BaseClanEditView::OnValidateDescriptionInput(char32_t addedChar) const {
+    return ClansHelper::AreValidChar(addedChar);
+}
+
 void BaseClanEditView::OnNameValueChanged(const std::string& value) {
     _clanModel->Name = WithoutLeadingSpaces(value);
     UpdateState();
@@ -181,7 +189,8 @@ void BaseClanEditView::OnLevelEditEnd(const std::string& value) {
     int number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (error == std::errc() && end == value.data() + value.size() && !value.empty())
-        _clanModel->MinLevel = std::max(_levels.front(), std::min({_clansManager->ClansUserLevel(), _levels.back(), number}));
+        _clanModel->MinLevel =
+            std::max(_levels.front(), std::min({_clansManager->ClansUserLevel(), _levels.back(), number}));
     UpdateState();
 }
 
@@ -342,7 +351,8 @@ void ClanEditPanel::Initialize(GameSession& gameSession) {
 }
 
 void ClanEditUI::Initialize() {
-    if (const auto clan = Session().PlayerProgress().ClansState.ClanModel()) ClanUiText::ShowLogo(*_clanLogo, clan->LogoId);
+    if (const auto clan = Session().PlayerProgress().ClansState.ClanModel())
+        ClanUiText::ShowLogo(*_clanLogo, clan->LogoId);
     _title->SetTextId("community.popup.edit.title");
     _editPanel->Initialize(Session());
     TweenIn();

@@ -44,6 +44,9 @@ public:
 
     void UpdateState();
     void HandleOrientation();
+    /// Whether a typed character may go into the name, or into the description.
+    bool OnValidateNameInput(char32_t addedChar) const;
+    bool OnValidateDescriptionInput(char32_t addedChar) const;
     void OnNameValueChanged(const std::string& value);
     void OnNameEditEnd(const std::string& value);
     void OnDescriptionEditEnd(const std::string& value);

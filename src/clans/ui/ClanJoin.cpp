@@ -45,8 +45,9 @@ void ClanUserCard::InitializeUser(GameSession& gameSession) {
         _leaderIcon->SetActive(clan && state.UserId && clan->Owner == *state.UserId);
     }
     _userText->SetText(ClanUiText::ShownName(ProfileSettingsHelper::GetSavedNicknameOrGenerated(progress)));
-    _userLevel->SetText(Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())),
-                                         "{txt}", Localization::GetText(TextId::ClanMemberLevel)));
+    _userLevel->SetText(
+        Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())), "{txt}",
+                         Localization::GetText(TextId::ClanMemberLevel)));
 }
 
 void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_ptr<ClanModel>& clan,

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/TextField.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "social/profile/AvatarLoader.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
-#include "platform/controls/TextField.h"
-#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {

@@ -1,7 +1,7 @@
 #include "clans/ui/ClanListPanels.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+#include <algorithm>
 
 #include "clans/manager/ClansManager.h"
 #include "clans/ui/ClanDetails.h"
@@ -48,10 +48,10 @@ void ClanMyClanPanel::PopulateList() {
     for (int index = 0; index < static_cast<int>(ids.size()); ++index) {
         if (const auto member = members.Get(ids[index])) CreateUser(index, member);
     }
-    _usersText->Initialize(UILocalizedTextData(
-        LocalizedTextData(TextId::ClanMembersCount),
-        {ReplaceTextDataConst("{members}", std::to_string(ids.size())),
-         ReplaceTextDataConst("{max}", std::to_string(_clansManager->ClanMembersCapacity()))}));
+    _usersText->Initialize(
+        UILocalizedTextData(LocalizedTextData(TextId::ClanMembersCount),
+                            {ReplaceTextDataConst("{members}", std::to_string(ids.size())),
+                             ReplaceTextDataConst("{max}", std::to_string(_clansManager->ClanMembersCapacity()))}));
 }
 
 void ClanMyClanPanel::CreateUser(int index, const std::shared_ptr<ClanMemberModel>& member) {
@@ -59,9 +59,10 @@ void ClanMyClanPanel::CreateUser(int index, const std::shared_ptr<ClanMemberMode
     const auto clan = _clanModel;
     ClanMyClanUserView::MemberAction removed{this, [this](const ClanMemberModel& m) { UserRemoved(m); }};
     if (member->Id == session.PlayerProgress().ClansState.UserId) {
-        _usersScroll->AddItem<ClanMyClanOwnUserView>([&session, index, clan, member, removed](ClanMyClanOwnUserView& view) {
-            view.Initialize(session, index, clan, member, removed, {});
-        });
+        _usersScroll->AddItem<ClanMyClanOwnUserView>(
+            [&session, index, clan, member, removed](ClanMyClanOwnUserView& view) {
+                view.Initialize(session, index, clan, member, removed, {});
+            });
         return;
     }
     ClanMyClanUserView::MemberAction lead{this, [this](const ClanMemberModel& m) { UserAssignedLeader(m); }};
@@ -171,9 +172,8 @@ void ClanRatingsPanel::PopulateList(bool restoreScrollValue) {
         ClanLevelsCache[id] = GetSummaryLevel(*clan, _clansManager->Members);
         SortedClansCache.push_back(clan);
     }
-    std::ranges::stable_sort(SortedClansCache, [](const auto& a, const auto& b) {
-        return ClanLevelsCache[a->Id] > ClanLevelsCache[b->Id];
-    });
+    std::ranges::stable_sort(
+        SortedClansCache, [](const auto& a, const auto& b) { return ClanLevelsCache[a->Id] > ClanLevelsCache[b->Id]; });
 
     const ClansState& state = _gameSession->PlayerProgress().ClansState;
     const auto ownClan = state.ClanModel();

@@ -13,10 +13,10 @@
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "social/profile/AvatarLoader.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
-#include "ui/scrolling/RecycledScrollRect.h"
 
 namespace Kavro {
 

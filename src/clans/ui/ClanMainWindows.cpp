@@ -102,9 +102,10 @@ void ClanJoinedMainHeaderPanel::RefreshClanInfo() {
         const auto member = _clansManager->Members.Get(id);
         if (member && now - member->LastActivity <= ActiveWithinMs) ++active;
     }
-    _chatUsersText->Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClanActiveMembers),
-                                                   {ReplaceTextDataConst("{n}", std::to_string(active)),
-                                                    ReplaceTextDataConst("{m}", std::to_string(clan->Members.size()))}));
+    _chatUsersText->Initialize(
+        UILocalizedTextData(LocalizedTextData(TextId::ClanActiveMembers),
+                            {ReplaceTextDataConst("{n}", std::to_string(active)),
+                             ReplaceTextDataConst("{m}", std::to_string(clan->Members.size()))}));
 }
 
 void ClanJoinedMainHeaderPanel::RefreshNotice() {

@@ -78,6 +78,9 @@ class ClanNotJoinedMainHeaderPanel : public ClanMainHeaderPanel {
 public:
     void Initialize(GameSession&) { InitializeHeader(); }
     void LoadingLockerChanged(bool isLoadingNow);
+    void CreateTab() { TabChanged(0); }
+    void JoinTab() { TabChanged(1); }
+    void RatingsTab() { TabChanged(2); }
 
 private:
     Ref<Node> _loadingLocker{this, "loadingLocker"};
@@ -90,6 +93,9 @@ public:
     void RefreshClanInfo();
     void RefreshNotice();
     void OnLogoClicked();
+    void ChatTab() { TabChanged(0); }
+    void ClanTab() { TabChanged(1); }
+    void RatingsTab() { TabChanged(2); }
 
 private:
     Ref<UniversalButton> _clanLogo{this, "clanLogo"};

@@ -32,6 +32,8 @@ public:
             return false;
         if (!hands.OneIn(3) || !hands.TryTap("clanIcon/button")) return false;
         ++_visits;
+        _searchesThisVisit = 0;
+        _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
         _visitActions = 0;
         _pushedAtVisitStart = _pushed;
@@ -46,7 +48,8 @@ public:
         if (window == "ClanJoinedDetailsUI")
             return (_leaving && (hands.TryTap("leaveButton") || hands.TryTap("ownerLeaveButton"))) ||
                    hands.TryTap("ClanJoinedDetailsUI/closeButton");
-        if (window == "ClanPromptUI") return hands.TryTap(_leaving ? "ClanPromptUI/yesButton" : "ClanPromptUI/noButton");
+        if (window == "ClanPromptUI")
+            return hands.TryTap(_leaving ? "ClanPromptUI/yesButton" : "ClanPromptUI/noButton");
         if (window == "ClanDetailsUI" || window == "ClanChooseLogoUI" || window == "ClanEditUI")
             return hands.TryTap(window + "/closeButton");
         return false;
@@ -63,7 +66,8 @@ public:
         _unlocked = _unlocked || clans->IsClansUnlocked();
         const ClansState& state = game.Session().PlayerProgress().ClansState;
         if (state.IsInClan() && state.ClanId != ClansManager::CreatedClanTempId) {
-            if (_clansJoined.insert(*state.ClanId).second && _joinedAt == 0) _joinedAt = clans->CurrentServerTimestamp();
+            if (_clansJoined.insert(*state.ClanId).second && _joinedAt == 0)
+                _joinedAt = clans->CurrentServerTimestamp();
         }
         for (const auto& [id, entry] : clans->ChatHistoryEntries) {
             const auto request = std::dynamic_pointer_cast<ClanLifeRequestModel>(entry);
@@ -111,14 +115,19 @@ private:
 
     bool AnswerNotJoined(BotHands& hands) {
         if (_clansJoined.empty()) {
-            if (_searched == 0) {
+            // The player looks for a clan by name, a few times a visit at most.
+            if (_searchesThisVisit < 2 && hands.TryTap("ClanNotJoinedMainUI/search")) {
+                ++_searchesThisVisit;
                 ++_searched;
-                return hands.TryTap("ClanNotJoinedMainUI/search");
+                _typed = false;
+                return true;
             }
-            return hands.TryTap("ClanNotJoinedMainUI/clanRow/join") ||
-                   hands.TryTap("ClanNotJoinedMainUI/headerClose");
+            return hands.TryTap("ClanNotJoinedMainUI/headerClose");
         }
-        if (_left && !_created) return Found(hands);
+        if (_left && !_created && _foundAttempts < 6) {
+            ++_foundAttempts;
+            return Found(hands);
+        }
         return hands.TryTap("ClanNotJoinedMainUI/headerClose");
     }
 
@@ -137,16 +146,16 @@ private:
 
     bool AnswerSearch(BotHands& hands) {
         if (!_typed) {
-            if (!hands.TryTap("searchField")) return false;
+            // Still on its way in.
+            if (!hands.TryTap("searchField")) return true;
             hands.Game().Type("Lantern");
             _typed = true;
+            _resultsAwaited = 0;
             return hands.TryTap("searchButton");
         }
-        if (hands.TryTap("ClanSearchUI/clanRow/join")) {
-            _typed = false;
-            return true;
-        }
-        return hands.OneIn(8) && hands.TryTap("ClanSearchUI/closeButton");
+        if (hands.TryTap("ClanSearchUI/join")) return true;
+        if (++_resultsAwaited < 40) return true;
+        return hands.TryTap("ClanSearchUI/closeButton");
     }
 
     bool AnswerChat(BotHands& hands) {
@@ -200,7 +209,7 @@ private:
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
     bool _leaving = false, _left = false, _created = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _visitActions = 0, _pushedAtVisitStart = 0;
+    int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
     std::int64_t _joinedAt = 0;
     std::set<std::string> _clansJoined, _livesReceived;
