@@ -21,5 +21,6 @@ std::unique_ptr<LivePlay> PlayNewsMessages();
 std::unique_ptr<LivePlay> PlayCasketOffer();
 // The lantern offer: its offers, and the levels that its lanterns boosted.
 std::unique_ptr<LivePlay> PlayLanternOffer();
+std::unique_ptr<LivePlay> PlayClans();
 
 }  // namespace Kavro
