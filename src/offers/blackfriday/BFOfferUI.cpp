@@ -260,6 +260,7 @@ void BFOfferUI::OnBuyClicked(const std::string& productId, const BFOfferReward& 
     if (const auto found = std::ranges::find(variants, _offerState->OfferVariantUid, &BFOfferVariant::Uid);
         found != variants.end())
         segmentation = fmt::format("group_{};position_{}", found - variants.begin() + 1, slotIndex + 1);
+    _pendingProductId = productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
                                                      .Referrer = _offerId,
@@ -270,6 +271,9 @@ void BFOfferUI::OnBuyClicked(const std::string& productId, const BFOfferReward& 
 }
 
 void BFOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         // The purchase's complete window covers this one; the sold look plays once it closes.
         AnalyticsHelper::OnOfferPurchased(_offerId, Cohort(), IsUsingLastChance());
