@@ -19,6 +19,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/LiveServices.h"
 #include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -322,6 +323,9 @@ Node* GameDriver::FindControl(std::string_view id) const {
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
     for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+    // A step that never ends holds up every later one, and the taps that queue theirs.
+    if (const auto* queue = TownActionQueueManager::TryGetInstance(); queue && queue->CurrentAction())
+        text += fmt::format("town step {}\n", TypeName(typeid(*queue->CurrentAction())));
 
     for (const Node* control : Controls()) {
         const Vec2 point = *ReachablePoint(*control);

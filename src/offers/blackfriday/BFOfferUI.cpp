@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
@@ -169,8 +170,8 @@ std::string BFOfferUI::Cohort() const {
     return "offer" + std::to_string(_offerVariant->Uid());
 }
 
-void BFOfferUI::TryInitLastChance() {
-    Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerId));
+bool BFOfferUI::TryInitLastChance() {
+    return Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerId));
 }
 
 void BFOfferUI::InitTitle() {
@@ -191,8 +192,10 @@ void BFOfferUI::InitTimer() {
 void BFOfferUI::UpdateTimer() {
     std::int64_t remaining = _offerState->GetExpireTime() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {
-        if (_offerState->LastChanceData.HasUnusedLastChance()) {
-            TryInitLastChance();
+        // The last chance begins once the time is up. An offer that can't take it (one that has just finished,
+        // while the window leaves) is asked once only.
+        if (_offerState->LastChanceData.HasUnusedLastChance() && !std::exchange(_lastChanceAsked, true) &&
+            TryInitLastChance()) {
             InitTimeText();
             return InitTimer();
         }

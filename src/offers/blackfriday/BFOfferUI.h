@@ -100,7 +100,7 @@ protected:
 
 private:
     void InitializeOfferData();
-    void TryInitLastChance();
+    bool TryInitLastChance();
     void InitTitle();
     void InitTimeText();
     void InitTimer();
@@ -137,6 +137,7 @@ private:
     Owner _timer;
     // The product of the purchase that this window started and waits for.
     std::string _pendingProductId;
+    bool _lastChanceAsked = false;
 };
 
 class IconSlotBF : public IconSlotOfferWithTimerBase {
