@@ -73,6 +73,32 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(intros.Count, 1);
 }
 
+// A game that was left, or killed, over there starts there once the town's content has come, or else in the first
+// town, from where the ferry sails again; nothing of either town is lost.
+TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSails) {
+    BootOptions options = FirstTownDone();
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        session.PlayerProgress().TownsState.ActiveTown = Town;
+        session.PlayerProgress().TownsState.Seen = {Town};
+    };
+    game.Boot(options);
+    game.WaitForState("TownState");
+    const int restored = BuildingsHelper::GetDisenchantedBuildingsCount(Progress());
+
+    if (ActiveTown().empty()) {
+        EXPECT_NE(TownOf(game).GetTownController().FindBuilding("1"), nullptr);
+        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+        game.Tap("questButton");
+        game.Tap("NewTownUI/okButton");
+        SettleAfterArrival(game);
+    }
+    EXPECT_EQ(ActiveTown(), Town);
+    EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
+    EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
+    EXPECT_EQ(BuildingsHelper::GetDisenchantedBuildingsCount(Progress()), restored);
+}
+
 TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
