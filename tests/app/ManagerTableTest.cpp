@@ -90,7 +90,8 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
                     "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
                     "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
-                    "UPManager", "SOManager", "TOManager", "ROManager", "NMManager", "AllOffersManager",
+                    "UPManager", "SOManager", "SEManager", "TOManager", "ROManager", "BFManager", "NMManager",
+                    "MCOManager", "LOManager", "BPManager", "NTManager", "POManager", "FOManager", "AllOffersManager",
                     "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
                     "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager", "LocalesUpdateManager",
                     "DeviceButtonsManager", "TownCacheManager"));
