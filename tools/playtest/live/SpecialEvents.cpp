@@ -49,7 +49,7 @@ public:
             if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
             waiting = true;
             const std::string icon = IconOf(model->BundleId());
-            if (hands.IsShown(icon) && hands.TryTap(icon)) return true;
+            if (hands.TryTap(icon)) return true;
         }
         return waiting && hands.TryTap("offersPanel/scrollUp");
     }
