@@ -46,10 +46,11 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
         return nullptr;
     };
     // The events of other weeks come in their own time.
-    for (int day = 0; day < 21 && !find(); ++day) {
-        for (int i = 0; i < 30 && !find(); ++i) game.Wait(10);
+    // The events of other weeks come in their own time; each runs for five days at least.
+    for (int step = 0; step < 10 && !find(); ++step) {
+        for (int i = 0; i < 12 && !find(); ++i) game.Wait(10);
         if (find()) break;
-        game.Skip(std::chrono::hours(24));
+        game.Skip(std::chrono::hours(72));
         Relaunch(game);
     }
     game.WaitUntil([&] { return find() != nullptr; }, what, 600);
