@@ -6,6 +6,7 @@
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "legacy/LegacySyncManager.h"
+#include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
 #include "offers/news/NMManager.h"
@@ -111,6 +112,7 @@ FeatureRegistration RegisterBattlePass() {
                                 newsLink = std::make_unique<NewsLink>();
                                 BPLegacySource::Instance().Find = OlderClientData;
                             }}};
+    feature.OldOffers = {{"battle_pass", AirToVelqorMigrateHelper::ConvertBP}};
     feature.QueueStates = {{&typeid(BPActionQueueManager), &typeid(BPGameState)}};
     feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
                               {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};
