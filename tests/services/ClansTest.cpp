@@ -198,6 +198,19 @@ TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
     EXPECT_GE(mine["responses"].size(), 2u);
 }
 
+// A bot asks again every few turns, sooner than its last ask ends: that turn passes, and the player's own requests
+// go on being answered.
+TEST_F(ClansTest, ABotWhoseAskStillRunsLetsItsTurnPass) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 1);
+    Call(client, "community/join", "ana", {{"community", "clan-lanterns"}});
+    for (int hour = 0; hour < 48; hour += 2) {
+        _now += Day / 12;
+        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << "after " << hour << " hours";
+        EXPECT_EQ(Refusal(Call(client, "profile/edit", "ana", {{"name", "ana"}, {"level", 1}})), "");
+    }
+}
+
 TEST_F(ClansTest, AMalformedRequestIsA400) {
     auto client = Client();
     for (const auto& [method, body] : std::vector<std::pair<std::string, std::string>>{
