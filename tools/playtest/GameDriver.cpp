@@ -320,6 +320,13 @@ Node* GameDriver::FindControl(std::string_view id) const {
     return controls.empty() ? nullptr : controls.back();
 }
 
+std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
+    const Node* control = FindControl(id);
+    if (!control) return std::nullopt;
+    const Vec2 point = *ReachablePoint(*control);
+    return Vec2(point.x, Screen::Size().y - point.y);
+}
+
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
     for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
