@@ -43,9 +43,10 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 10> LiveFeatures = {
+constexpr std::array<FeatureRegistration (*)(), 11> LiveFeatures = {
     RegisterContentDelivery, RegisterLegacySync, RegisterClans,        RegisterGifts,        RegisterPlayerServices,
-    RegisterOffers,          RegisterUniquePack, RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer};
+    RegisterOffers,          RegisterUniquePack, RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer,
+    RegisterTrainRace};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -25,5 +25,7 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The train race: tickets from levels drive a train past stations of rewards, lap after lap.
+FeatureRegistration RegisterTrainRace();
 
 }  // namespace Kavro

@@ -1,0 +1,128 @@
+// The train race's leaderboard window: a global and a friends tab, each a list of rows over which the player's own row
+// floats so that it stays in sight.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/events/GlobalEventManager.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/draw/Image.h"
+#include "social/profile/AvatarLoader.h"
+#include "tournaments/LeaderBoardData.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/widgets/UniversalButton.h"
+#include "ui/windows/UIElement.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class GameSession;
+class TROModel;
+
+// The player's row has appeared in a race's list.
+struct TOLeaderWinAnimationEvent {
+    std::string OfferId;
+};
+
+class TROLeaderBoardRenderer : public UIElement {
+public:
+    virtual void Initialize(GameSession& gameSession, std::shared_ptr<LeaderBoardItemData> data, int place, int score);
+    virtual void InitNameAndAvatar(const LeaderBoardItemData& data);
+    virtual void SetScore(int score);
+    void SetPlace(int place);
+    void SetLocalAvatar(const std::string& avatarId);
+    void HideContent();
+
+    const std::shared_ptr<LeaderBoardItemData>& ItemData() const { return _itemData; }
+    int Place() const { return _place; }
+    int Score() const { return _score; }
+
+protected:
+    Ref<Node> _wrapper{this, "wrapper"};
+    Ref<LocalizedText> _userNameText{this, "userName"};
+    Ref<LocalizedText> _positionText{this, "position"};
+    Ref<Node> _topPositionIcons{this, "topIcons"};
+    Ref<Image> _defaultAvatarBack{this, "defaultAvatar"};
+    Ref<AvatarLoader> _avatar{this, "avatar"};
+    Ref<LocalizedText> _scoreText{this, "score"};
+    std::shared_ptr<LeaderBoardItemData> _itemData;
+    int _place = 0;
+    int _score = 0;
+    GameSession* _gameSession = nullptr;
+};
+
+class TROOwnLeaderboardRenderer : public TROLeaderBoardRenderer, public ISubscriber<TOLeaderWinAnimationEvent> {
+public:
+    void Initialize(GameSession& gameSession, std::shared_ptr<LeaderBoardItemData> data, int place, int score) override;
+    void InitNameAndAvatar(const LeaderBoardItemData& data) override;
+    void OnEvent(const TOLeaderWinAnimationEvent&) override;
+    // Follows `source` until the list scrolls it out of sight.
+    void Attach(Node* source);
+    Node* Source() const { return _source.Get(); }
+
+private:
+    void OnEnable() override { Subscribe(); }
+    void OnDisable() override { Unsubscribe(); }
+
+    Handle<Node> _source;
+};
+
+class TROLeaderboardTab : public UIElement {
+public:
+    void Initialize(GameSession& gameSession, const std::string& offerId, const LeaderBoardRows& main,
+                    const LeaderBoardRows* detached);
+    virtual void InitLeaderboard(const LeaderBoardRows& main, const LeaderBoardRows* detached);
+    void ShowTab();
+    void HideTab();
+
+    std::function<void(TROLeaderboardTab&)> OnTabClicked;
+
+protected:
+    void BuildRows(const LeaderBoardRows& rows);
+    void LateUpdate() override;
+
+    Ref<TROLeaderBoardRenderer> _leaderBoardItemPrefab{this, "rowTemplate"};
+    Ref<Node> _spinner{this, "spinner", RefNeed::Optional};
+    Ref<Node> _dotsDelimiter{this, "dots"};
+    Ref<ScrollView> _scroller{this, "scroller"};
+    Ref<TROOwnLeaderboardRenderer> _ownRenderer{this, "ownRow"};
+    Ref<UniversalButton> _tabButton{this, "tabButton"};
+    Handle<Node> _ownRendererTarget;
+    GameSession* _gameSession = nullptr;
+    std::string _offerId;
+};
+
+class TROLeaderboardFriendsTab : public TROLeaderboardTab {
+public:
+    void InitLeaderboard(const LeaderBoardRows& main, const LeaderBoardRows* detached) override;
+    void ShowConnectPanel();
+    void HideConnectPanel();
+
+    std::function<void()> OnFBConnectClicked;
+
+private:
+    Ref<Node> _connectContainer{this, "connectPanel"};
+    Ref<LocalizedText> _connectText{this, "connectText"};
+    Ref<UniversalButton> _connectBtn{this, "connectButton"};
+};
+
+class TROLeaderboardUI : public UIPopupBase {
+public:
+    void Initialize(const std::string& offerId, std::shared_ptr<LeaderBoardData> data);
+
+protected:
+    void HandleDeviceExitButton() override { TweenOutAndClose(); }
+
+private:
+    void SwitchTab(TROLeaderboardTab& pressed);
+    void Connect();
+
+    Ref<TROLeaderboardTab> _tabGlobal{this, "tabGlobal"};
+    Ref<TROLeaderboardFriendsTab> _tabFriends{this, "tabFriends"};
+    TROLeaderboardTab* _hiddenTab = nullptr;
+    std::shared_ptr<TROModel> _troModel;
+};
+
+}  // namespace Kavro
