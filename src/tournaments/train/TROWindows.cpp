@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/files/ResourcesHelper.h"
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
@@ -94,7 +96,7 @@ void TRORewardSlot::Initialize(const std::string& text) {
 
 Sprite TROCollectionRewardSlot::LoadIconSprite(const GameData&, const Reward&,
                                                const RewardDescriptionStruct& description) const {
-    return Sprite::Load(description.Icon + "_icon");
+    return ResourcesHelper::LoadSprite(description.Icon + "_icon", Constants::IconsAtlasPath);
 }
 
 void TicketsRewardIcon::Initialize(int ticketsCount) {
@@ -229,7 +231,7 @@ float TROMainUIPanel::GetBarPositionByTickets(const TROConfig& config, int ticke
 
 void TROMainUIPanel::UpdateProgressBarValue(float value) {
     _progressBar->SetFill(value);
-    Node& label = _ticketsCountText->GetNode();
+    Node& label = _ticketsCountPlate ? *_ticketsCountPlate : _ticketsCountText->GetNode();
     const float width = _progressBar->GetNode().Size().x, labelWidth = label.Size().x;
     const float x = std::clamp(width * value + _ticketsCountTextOffset, _ticketsCountTextLeftLimit,
                                std::max(_ticketsCountTextLeftLimit, width - labelWidth - _ticketsCountTextRightLimit));

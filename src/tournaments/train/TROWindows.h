@@ -121,6 +121,8 @@ private:
     Ref<UniversalButton> _playButton{this, "playButton"};
     Ref<UniversalButton> _ticketInfoButton{this, "ticketInfoButton"};
     Ref<LocalizedText> _ticketsCountText{this, "ticketsCount"};
+    // What moves along the bar with the count: its plate, when it has one.
+    Ref<Node> _ticketsCountPlate{this, "ticketsCountPill", RefNeed::Optional};
     Ref<TROProgressBarChest> _finalProgressBarChest{this, "finalChest"};
     Ref<TROProgressBarChest> _progressBarChestTemplate{this, "chestTemplate"};
     Ref<Image> _progressBar{this, "barFill"};
