@@ -3,11 +3,13 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "platform/templates/Template.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "tournaments/train/TROCommands.h"
 #include "tournaments/train/TROManager.h"
+#include "tournaments/train/TROMap.h"
 
 namespace Kavro {
 namespace {
@@ -140,6 +142,21 @@ TEST(TrainTrack, ABundleWhoseTrackCannotBeDrivenMakesNoRace) {
     config = Config();
     config->_defaultIterationTicketsNeededDelta.clear();
     EXPECT_THAT(config->Problem({}), HasSubstr("_defaultIterationTicketsNeededDelta"));
+}
+
+// A map that lacks a station of the configuration cannot show the race, which then does not start.
+TEST(TrainMap, KnowsWhetherItHoldsEveryStationOfALap) {
+    std::string xml = "<TROMapController><Node id=\"train\"/>";
+    for (int n : {0, 1, 3}) {
+        xml += "<TROMapStation stationNumber=\"" + std::to_string(n) +
+               "\"><Node id=\"startLocator\"/><Node id=\"finishLocator\" x=\"4\"/><TROMapChest id=\"chest\">"
+               "<Node id=\"tooltipLocator\"/><Node id=\"arrowLocator\"/></TROMapChest></TROMapStation>";
+    }
+    Node& map = Template::Parse(xml + "</TROMapController>").Instantiate();
+    const auto& controller = map.Require<TROMapController>();
+    EXPECT_TRUE(controller.HasStations(2));
+    EXPECT_FALSE(controller.HasStations(3));
+    map.Destroy();
 }
 
 TEST_F(TrainRace, AFixedRaceStartsAtOnceAndAFloatOneWaits) {

@@ -22,7 +22,7 @@ namespace RC = RequirementChecks;
 namespace {
 
 std::shared_ptr<TROStateData> Race(const PlayerProgress& progress, const std::string& id) {
-    return progress.OffersState.GetActiveOffer<TROStateData>(id);
+    return FindActiveTRO(progress.OffersState, id);
 }
 
 TROStateData& ActiveRace(const CommandContext& context, const std::string& id) {

@@ -9,6 +9,7 @@
 #include "core/time/TimeHelper.h"
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "progress/offers/OffersState.h"
 
 namespace Kavro {
 
@@ -142,6 +143,14 @@ void TROStateData::Describe(JsonFields& fields) {
 
 bool TROStateData::IsInExtraTime() const {
     return TimeHelper::NowTotalSeconds() > GetExpireTime() - TakeRewardSeconds;
+}
+
+std::shared_ptr<TROStateData> FindActiveTRO(const OffersState& offers, std::string_view id) {
+    return offers.GetActiveOffer<TROStateData>(id);
+}
+
+std::vector<std::shared_ptr<TROStateData>> GetActiveTROs(const OffersState& offers) {
+    return offers.GetActiveOffers<TROStateData>();
 }
 
 namespace TROHelper {

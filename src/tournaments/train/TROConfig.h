@@ -116,6 +116,12 @@ public:
     int TakeRewardSeconds = 0;
 };
 
+class OffersState;
+
+// The unfinished race of that id, or null; and every unfinished race, oldest first.
+std::shared_ptr<TROStateData> FindActiveTRO(const OffersState& offers, std::string_view id);
+std::vector<std::shared_ptr<TROStateData>> GetActiveTROs(const OffersState& offers);
+
 namespace TROHelper {
 
 inline constexpr int STANDARD_STATION_REWARD_VARIANT_IND = 0;

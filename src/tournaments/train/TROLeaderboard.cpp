@@ -48,7 +48,7 @@ void TROLeaderBoardRenderer::InitNameAndAvatar(const LeaderBoardItemData& data) 
     } else {
         SetLocalAvatar(data.AvatarId());
     }
-    _userNameText->InitializeConstant(data.Name);
+    UserNameText->InitializeConstant(data.Name);
 }
 
 void TROLeaderBoardRenderer::SetLocalAvatar(const std::string& avatarId) {
@@ -62,19 +62,21 @@ void TROLeaderBoardRenderer::SetLocalAvatar(const std::string& avatarId) {
 void TROLeaderBoardRenderer::SetPlace(int place) {
     _place = place;
     bool shown = false;
-    const auto icons = _topPositionIcons->Children();
+    const auto icons = TopPositionIcons->Children();
+    const auto borders = AvatarBorders ? AvatarBorders->Children() : std::vector<Node*>{};
     for (std::size_t i = 0; i < icons.size(); ++i) {
         const bool mine = place == static_cast<int>(i) + 1;
         icons[i]->SetActive(mine);
+        if (i < borders.size()) borders[i]->SetActive(mine);
         shown = shown || mine;
     }
-    _positionText->GetNode().SetActive(!shown);
-    if (!shown) _positionText->InitializeConstant(std::to_string(place));
+    PositionText->GetNode().SetActive(!shown);
+    if (!shown) PositionText->InitializeConstant(std::to_string(place));
 }
 
 void TROLeaderBoardRenderer::SetScore(int score) {
     _score = score;
-    _scoreText->InitializeConstant(std::to_string(score));
+    ScoreText->InitializeConstant(std::to_string(score));
 }
 
 void TROLeaderBoardRenderer::HideContent() {
@@ -94,7 +96,44 @@ void TROOwnLeaderboardRenderer::InitNameAndAvatar(const LeaderBoardItemData& dat
     } else {
         SetLocalAvatar(profile.IsEmpty() ? data.AvatarId() : profile.GetAvatar().value_or(data.AvatarId()));
     }
-    _userNameText->InitializeConstant(profile.IsEmpty() ? data.Name : profile.GetNickname().value_or(data.Name));
+    SetUserName(profile.IsEmpty() ? data.Name : profile.GetNickname().value_or(data.Name));
+    UpdateFacebookButton();
+}
+
+void TROOwnLeaderboardRenderer::OnEnable() {
+    Subscribe();
+    UpdateFacebookButton();
+}
+
+void TROOwnLeaderboardRenderer::OnDisable() {
+    Unsubscribe();
+    _avatarListener = Owner();
+}
+
+void TROOwnLeaderboardRenderer::UpdateFacebookButton() {
+    if (!_fbConnectButton || !_gameSession) return;
+    _fbConnectButton->SetShown(!Account(*_gameSession));
+    _fbConnectButton->SetCallback(this, [this] { OnFBClickHandler(); });
+}
+
+void TROOwnLeaderboardRenderer::OnFBClickHandler() {
+    if (OnFBClickEvent) OnFBClickEvent();
+}
+
+void TROOwnLeaderboardRenderer::SetAvatar(const std::string& url) {
+    _avatarListener = Owner();
+    AvatarLoader::OnImageLoadedEvent().Add(&_avatarListener,
+                                           [this](const std::string& uid) { AvatarLoadedHandler(uid); });
+    _avatar->LoadAvatarPicture(_itemData ? _itemData->InternalId : "", url, false);
+}
+
+void TROOwnLeaderboardRenderer::AvatarLoadedHandler(const std::string& /*uid*/) {
+    _avatarListener = Owner();
+    _avatar->GetNode().SetActive(true);
+}
+
+void TROOwnLeaderboardRenderer::SetUserName(const std::string& userName) {
+    UserNameText->InitializeConstant(userName);
 }
 
 void TROOwnLeaderboardRenderer::OnEvent(const TOLeaderWinAnimationEvent&) {
@@ -104,7 +143,7 @@ void TROOwnLeaderboardRenderer::OnEvent(const TOLeaderWinAnimationEvent&) {
 }
 
 void TROOwnLeaderboardRenderer::Attach(Node* source) {
-    _source = Handle<Node>(source);
+    Constraint = Handle<Node>(source);
     if (source) GetNode().SetWorldPosition(source->WorldPosition());
 }
 
@@ -118,6 +157,13 @@ void TROLeaderboardTab::Initialize(GameSession& gameSession, const std::string& 
     _tabButton->SetCallback(this, [this] {
         if (OnTabClicked) OnTabClicked(*this);
     });
+    _ownRenderer->OnFBClickEvent = [this] {
+        auto* account = _gameSession->Managers.TryGet<IFacebookManager>();
+        if (!account) return;
+        account->LoginAndLoadUserData(true, Callback<bool>(this, [this](bool success) {
+                                          if (success) UpdateOwnItemFromFB();
+                                      }));
+    };
     GetNode().SetActive(true);
     InitLeaderboard(main, detached);
 }
@@ -172,6 +218,18 @@ void TROLeaderboardTab::LateUpdate() {
         at.y = centre;
     }
     own.SetWorldPosition(Vec3(target->WorldPosition().x, at.y, at.z));
+}
+
+void TROLeaderboardTab::UpdateOwnItemFromFB() {
+    const IFacebookManager* account = Account(*_gameSession);
+    if (!account || !account->User()) return;
+    _ownRenderer->SetUserName(account->User()->FirstName());
+    _ownRenderer->SetAvatar(account->User()->GetAvatarUri());
+    _ownRenderer->UpdateFacebookButton();
+}
+
+void TROLeaderboardTab::EnableScroll(bool enabled) {
+    _scroller->SetEnabled(enabled);
 }
 
 void TROLeaderboardTab::ShowTab() {
@@ -255,6 +313,7 @@ void TROLeaderboardUI::Connect() {
                                           if (!board) return;
                                           _tabFriends->InitLeaderboard(board->FBAppFriends.value_or(LeaderBoardRows{}),
                                                                        nullptr);
+                                          _tabGlobal->UpdateOwnItemFromFB();
                                       });
                                   }));
 }

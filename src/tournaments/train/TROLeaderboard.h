@@ -41,12 +41,14 @@ public:
 
 protected:
     Ref<Node> _wrapper{this, "wrapper"};
-    Ref<LocalizedText> _userNameText{this, "userName"};
-    Ref<LocalizedText> _positionText{this, "position"};
-    Ref<Node> _topPositionIcons{this, "topIcons"};
+    Ref<LocalizedText> UserNameText{this, "userName"};
+    Ref<LocalizedText> PositionText{this, "position"};
+    // One picture for each top place, and the avatar's border for it, in the same order.
+    Ref<Node> TopPositionIcons{this, "topIcons"};
+    Ref<Node> AvatarBorders{this, "avatarBorders", RefNeed::Optional};
     Ref<Image> _defaultAvatarBack{this, "defaultAvatar"};
     Ref<AvatarLoader> _avatar{this, "avatar"};
-    Ref<LocalizedText> _scoreText{this, "score"};
+    Ref<LocalizedText> ScoreText{this, "score"};
     std::shared_ptr<LeaderBoardItemData> _itemData;
     int _place = 0;
     int _score = 0;
@@ -60,13 +62,24 @@ public:
     void OnEvent(const TOLeaderWinAnimationEvent&) override;
     // Follows `source` until the list scrolls it out of sight.
     void Attach(Node* source);
-    Node* Source() const { return _source.Get(); }
+    Node* Source() const { return Constraint.Get(); }
+    // The social network's button shows while the player is not logged in there.
+    void UpdateFacebookButton();
+    void OnFBClickHandler();
+    void SetAvatar(const std::string& url);
+    void AvatarLoadedHandler(const std::string& uid);
+    void SetUserName(const std::string& userName);
+
+    std::function<void()> OnFBClickEvent;
+    // The row of the list that this one stands over.
+    Handle<Node> Constraint;
 
 private:
-    void OnEnable() override { Subscribe(); }
-    void OnDisable() override { Unsubscribe(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
-    Handle<Node> _source;
+    Ref<UniversalButton> _fbConnectButton{this, "fbConnectButton", RefNeed::Optional};
+    Owner _avatarListener;
 };
 
 class TROLeaderboardTab : public UIElement {
@@ -76,6 +89,10 @@ public:
     virtual void InitLeaderboard(const LeaderBoardRows& main, const LeaderBoardRows* detached);
     void ShowTab();
     void HideTab();
+    // The player's row takes the first name and the picture of the social network's profile.
+    void UpdateOwnItemFromFB();
+    // The list's background takes drags, or lets them through.
+    void EnableScroll(bool enabled);
 
     std::function<void(TROLeaderboardTab&)> OnTabClicked;
 

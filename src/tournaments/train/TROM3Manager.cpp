@@ -34,7 +34,7 @@ private:
     void DoOnEnter() override {}
     VisualProcessBase* GetVisualProcess() override {
         return Cue([pos = _pos, fx = _fx, count = _count] {
-            ReusableFxBase& effect = PlayFx(std::string(Match3Constants::Match3TROFxPath) + fx, pos);
+            ReusableFxBase& effect = PlayFx("TRO/" + fx, pos);
             if (auto* view = effect.GetNode().Get<TOM3PropellerController>()) view->InitializeOnCollect(count);
         });
     }

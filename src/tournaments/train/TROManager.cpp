@@ -110,8 +110,8 @@ void TROModel::TryShowCutscene(const BaseCommand& seenCommand, std::function<voi
                                const std::string& cutscene, std::function<void()> completed) {
     if (!Session().CommandProcessor().CheckFast(seenCommand)) return completed();
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(OfferId()));
-    auto loader = std::make_shared<BundleCutscenesLoader>(Session(), BundleId(),
-                                                          std::make_shared<ResourcesCutscenesLoader>(BundleId()));
+    auto loader = std::make_shared<BundleCutscenesLoader>(
+        Session(), BundleId(), std::make_shared<ResourcesCutscenesLoader>(CutsceneConst::DEFAULT_SCENE_PACK));
     CutsceneHelper::Enqueue(Session(), {Resource(cutscene), BundleId(), "", std::move(loader),
                                         Callback<>(&Session(), [executeSeen, completed] {
                                             executeSeen();
@@ -288,7 +288,7 @@ TROManager::TROManager(GameSession& gameSession) : BaseOfferManager(gameSession)
 }
 
 void TROManager::InitDecorators() {
-    const auto races = _gameSession.PlayerProgress().OffersState.GetActiveOffers<TROStateData>();
+    const auto races = GetActiveTROs(_gameSession.PlayerProgress().OffersState);
     if (races.empty() || !_decorators.empty()) return;
     _decorators.push_back(std::make_shared<TROMatch3DefeatDecorator>(races.front()->Id));
 }

@@ -188,9 +188,7 @@ void TROMainUIPanel::Initialize(const TROConfig& config, const TROStateData& sta
     const int lap = state.Iteration;
     const int count = TROHelper::GetStationsCount(config, lap);
     _finalProgressBarChest->Initialize(TROHelper::GetTicketsNeededForLastStation(config, lap), false, count - 1);
-    _finalProgressBarChest->OnButtonClicked = [this](int n, Vec2 at) {
-        if (OnProgressBarChestClicked) OnProgressBarChestClicked(n, at);
-    };
+    _finalProgressBarChest->OnButtonClicked = [this](int n, Vec2 at) { ProgressBarChestClickedHandler(n, at); };
     UpdateProgressBarValue(GetBarPositionByTickets(config, _currentTickets));
 
     for (TROProgressBarChest* chest : _progressBarChests) chest->GetNode().Destroy();
@@ -204,23 +202,29 @@ void TROMainUIPanel::Initialize(const TROConfig& config, const TROStateData& sta
         auto& chest = copy.Require<TROProgressBarChest>();
         const int needed = TROHelper::GetTicketsNeededForStation(config, lap, s);
         chest.Initialize(needed, _currentTickets >= needed, s);
-        chest.OnButtonClicked = [this](int n, Vec2 at) {
-            if (OnProgressBarChestClicked) OnProgressBarChestClicked(n, at);
-        };
+        chest.OnButtonClicked = [this](int n, Vec2 at) { ProgressBarChestClickedHandler(n, at); };
         const float t = TROHelper::GetStationProgressBarPosition(config, lap, s);
         copy.SetLocalPosition(from + (to - from) * t);
         _progressBarChests.push_back(&chest);
     }
 
-    _playButton->SetCallback(this, [this] {
-        if (OnPlayButtonClicked) OnPlayButtonClicked();
-    });
+    _playButton->SetCallback(this, [this] { PlayButtonClickedHandler(); });
     _playButton->SetLocalizedText("popup.brief.button");
     if (state.IsInExtraTime()) HidePlayButton();
-    _ticketInfoButton->SetCallback(this, [this] {
-        if (OnInfoButtonClicked) OnInfoButtonClicked();
-    });
+    _ticketInfoButton->SetCallback(this, [this] { InfoButtonClickedHandler(); });
     if (_playButtonAnimation) _playButtonAnimation->SetActive(false);
+}
+
+void TROMainUIPanel::PlayButtonClickedHandler() {
+    if (OnPlayButtonClicked) OnPlayButtonClicked();
+}
+
+void TROMainUIPanel::InfoButtonClickedHandler() {
+    if (OnInfoButtonClicked) OnInfoButtonClicked();
+}
+
+void TROMainUIPanel::ProgressBarChestClickedHandler(int stationNumber, Vec2 tooltipPosition) {
+    if (OnProgressBarChestClicked) OnProgressBarChestClicked(stationNumber, tooltipPosition);
 }
 
 float TROMainUIPanel::GetBarPositionByTickets(const TROConfig& config, int tickets) const {
@@ -442,9 +446,11 @@ void TROStationRewardVariantItem::Initialize(const GameData& gameData, int varia
         _ticketsReward->SetActive(false);
     }
     _button->SetLocalizedText("offer.SB_TRO_Trains.popup_choice.button.reward");
-    _button->SetCallback(this, [this] {
-        if (OnButtonClick) OnButtonClick(_variantId);
-    });
+    _button->SetCallback(this, [this] { ButtonClickHandler(); });
+}
+
+void TROStationRewardVariantItem::ButtonClickHandler() {
+    if (OnButtonClick) OnButtonClick(_variantId);
 }
 
 void TROStationRewardVariantItem::Hide() {

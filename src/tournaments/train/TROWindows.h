@@ -107,6 +107,10 @@ public:
     TROProgressBarChest* GetProgressBarChestByStationNum(int stationNum) const;
     void HidePlayButton();
     void StartPlayButtonAnimation();
+    Node* GetButtonAnimationCanvasGroup() const { return _playButtonAnimation.Get(); }
+    void PlayButtonClickedHandler();
+    void InfoButtonClickedHandler();
+    void ProgressBarChestClickedHandler(int stationNumber, Vec2 tooltipPosition);
 
     int CurrentTickets() const { return _currentTickets; }
     void SetCurrentTickets(int tickets);
@@ -225,6 +229,7 @@ public:
     void Initialize(const GameData& gameData, int variantId, std::span<const Reward> rewards, int ticketsReward);
     void Hide() override;
     void CollectAndHide(Node& iconsAnimationContainer);
+    void ButtonClickHandler();
     int VariantId() const { return _variantId; }
 
     std::function<void(int)> OnButtonClick;

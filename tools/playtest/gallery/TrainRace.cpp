@@ -1,7 +1,7 @@
 // The train race's town icon, its map with the main window, and each of its windows with a race's real data.
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
-#include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/train/TROManager.h"
@@ -93,8 +93,8 @@ void ShowConsolation(GameDriver& game) {
 }
 
 void ShowCount(GameDriver& game) {
+    // It closes by itself two seconds after it has come in.
     RaceUnderWay(game, 12, 12)->GetTROCountLevelPopup().Initialize(12);
-    game.Wait(0.6f);
 }
 
 void ShowLeaderboard(GameDriver& game) {
@@ -113,7 +113,7 @@ const GalleryEntry choice("TROStationRewardUI", ShowStationChoice);
 const GalleryEntry final("TROFinalStationRewardUI", ShowFinalStation);
 const GalleryEntry nextLap("TRONextIterationUI", ShowNextLap);
 const GalleryEntry consolation("TROConsolationRewardUI", ShowConsolation);
-const GalleryEntry count("TROCountLevelUI", ShowCount);
+const GalleryEntry count("TROCountLevelUI", ShowCount, GalleryEntry::Start::InTown, 0.8f);
 const GalleryEntry leaderboard("TROLeaderboardUI", ShowLeaderboard);
 
 }  // namespace

@@ -8,6 +8,7 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayOfferKind("unique_pack_offer", "upIcon/button"));
     plays.push_back(PlayOfferKind("regular_offer", "roIcon/button"));
     plays.push_back(PlayOfferKind("segmented_offer", "soIcon/button"));
+    plays.push_back(PlayTrainRace());
     return plays;
 }
 

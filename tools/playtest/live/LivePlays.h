@@ -7,5 +7,7 @@ namespace Kavro {
 
 // A kind of timed offer, by the type of its manifest entries, and its icon's button on the side panel (empty: none).
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton);
+// The train race: its map, its stations' prizes and its end.
+std::unique_ptr<LivePlay> PlayTrainRace();
 
 }  // namespace Kavro
