@@ -125,13 +125,15 @@ void TROModel::OnOfferStarted() {
 
 void TROModel::OnOfferUpdate() {
     const TROStateData& state = Race();
-    if (state.NextIterationPopupPending) QueueInTown<TRONextIterationPopupAction>(OfferId(), Session());
+    auto& town = TownActionQueueManager::Instance();
+    // Asked again each second while the popup is due, but one waits at a time: more would show it more than once.
+    if (state.NextIterationPopupPending && !town.HasAction<TRONextIterationPopupAction>())
+        QueueInTown<TRONextIterationPopupAction>(OfferId(), Session());
     Session().CommandProcessor().TryExecute(TROGenerateCollectionRewardsCommand(OfferId()));
     if (std::exchange(_autoOpenPending, false)) {
         QueueInTown<TROAutoOpenAction>(OfferId(), Session());
         return;
     }
-    auto& town = TownActionQueueManager::Instance();
     if (_ticketsCollectedOnLastMatch3 > 0 && !town.HasAction<TROShowLastCollectedTicketsAction>())
         QueueInTown<TROShowLastCollectedTicketsAction>(OfferId(), Session(), _ticketsCollectedOnLastMatch3);
     if (state.WindowWasOpened && state.RewardPendingForStation == -1 && IsResultsPeriod() &&

@@ -44,7 +44,8 @@ public:
     // After levels that brought tickets, and now and then otherwise, the player looks at the race.
     bool PlayTown(BotHands& hands) override {
         const auto model = Race(hands.Game());
-        if (!model) return false;
+        // In the results period the race is no longer entered; its consolation comes by itself.
+        if (!model || model->IsResultsPeriod()) return false;
         const TROStateData& race = model->Race();
         const bool news = race.Score != race.LastScoreSeenOnMap || race.RewardPendingForStation != -1;
         if (!news && !hands.OneIn(12)) return false;
