@@ -77,28 +77,39 @@ int64_t Score(const httplib::Request& request) {
     return score;
 }
 
-// The tournament's time: its occurrence in the calendar when live, else a week from now.
-std::pair<int64_t, int64_t> TournamentTime(ServiceContext& context, const std::string& offerId, int64_t now) {
+// The tournament's time and kind: its occurrence in the calendar when live, else a week from now.
+struct Occurrence {
+    int64_t From = 0, Till = 0;
+    std::string Type;
+};
+
+Occurrence TournamentTime(ServiceContext& context, const std::string& offerId, int64_t now) {
     try {
-        for (const LiveEntry& live : Calendar::Load(context.CalendarFile).LiveAt(now))
-            if (live.Id == offerId) return {live.From, live.Till};
+        const Calendar calendar = Calendar::Load(context.CalendarFile);
+        for (const LiveEntry& live : calendar.LiveAt(now))
+            if (live.Id == offerId) return {live.From, live.Till, live.Entry->Type};
     } catch (const std::exception&) {
         // An unreadable calendar leaves the default.
     }
-    return {now, now + DefaultLength};
+    return {now, now + DefaultLength, ""};
 }
+
+// What a level earns differs by kind: a colour tournament counts tens of chips a level, a bonus tournament the few
+// bonuses made, so its opponents score about a tenth as much.
+double KindScale(const std::string& type) { return type == "tournament_offer_bonuses" ? 0.1 : 1.0; }
 
 int64_t OpenBoard(ServiceContext& context, const std::string& offerId, int64_t league) {
     const auto rows = context.Db.Query("SELECT leaderboard_id FROM leaderboards WHERE offer_id = ? AND league = ?",
                                        {offerId, league});
     if (!rows.empty()) return Integer(rows[0][0]);
 
-    const auto [from, till] = TournamentTime(context, offerId, context.Now());
+    const auto [from, till, type] = TournamentTime(context, offerId, context.Now());
     const int64_t board =
         context.Db.Run("INSERT INTO leaderboards (offer_id, league, starts_at, ends_at) VALUES (?, ?, ?, ?)",
                        {offerId, league, from, till});
     // The higher the league, the harder the opponents. A player who wins a few levels a day scores some hundreds.
-    const double base = 400.0 * (1.0 + 0.35 * static_cast<double>(std::clamp<int64_t>(league, 0, 10)));
+    const double base =
+        400.0 * KindScale(type) * (1.0 + 0.35 * static_cast<double>(std::clamp<int64_t>(league, 0, 10)));
     const uint64_t seed = Hash(offerId) ^ Mix(static_cast<uint64_t>(league));
     for (int i = 0; i < BucketSize; ++i) {
         const uint64_t r = Mix(seed + static_cast<uint64_t>(i));

@@ -34,6 +34,8 @@
 
 namespace Kavro {
 
+class XmlElement;
+
 // One row of the manager table: a manager, the key it is registered under, and the rows it looks up while it is made.
 // Its place is its name's place in the fixed order of the table (Features.cpp).
 struct ManagerRow {
@@ -81,6 +83,12 @@ struct ScreenContextRow {
     std::string Screen;
 };
 
+// The conversion of one kind of offer of the older client's save, by the "type" that the old save gives it.
+struct OldOfferRow {
+    std::string_view OldType;
+    void (*Convert)(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+};
+
 struct FeatureRegistration {
     // For logs.
     std::string Name;
@@ -101,6 +109,8 @@ struct FeatureRegistration {
     std::vector<TutorialRow> Tutorials;
     // Keyed by version.
     std::vector<MigrationStep> MigrationSteps;
+    // Keyed by the old save's offer type.
+    std::vector<OldOfferRow> OldOffers;
     // Keyed by state.
     std::vector<ScreenContextRow> ScreenContexts;
     // Window decorators come with the managers: a manager that is an IDecoratorProvider is handed to the UIDecorator,

@@ -43,10 +43,12 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 11> LiveFeatures = {
-    RegisterContentDelivery, RegisterLegacySync, RegisterClans,        RegisterGifts,        RegisterPlayerServices,
-    RegisterOffers,          RegisterUniquePack, RegisterNewsMessages, RegisterRegularOffer, RegisterSegmentedOffer,
-    RegisterTrainRace};
+constexpr std::array<FeatureRegistration (*)(), 20> LiveFeatures = {
+    RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
+    RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
+    RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
+    RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;
@@ -257,6 +259,8 @@ void RegisterLiveFeatures(GameSession& session) {
         for (const QueueStateRow& row : feature.QueueStates) AddQueueState(*row.Queue, *row.State);
         for (TutorialRow& row : feature.Tutorials) TutorialManager::AddTutorial(row.Name, std::move(row.Make));
         for (MigrationStep& step : feature.MigrationSteps) MigrateCommand::AddStep(std::move(step));
+        for (const OldOfferRow& row : feature.OldOffers)
+            AirToVelqorMigrateHelper::RegisterOfferConverter(row.OldType, row.Convert);
         for (LevelResultStep& step : feature.LevelResultSteps)
             LevelResultSteps::Add(step.Stage, std::move(step.Name), std::move(step.Apply));
         std::ranges::move(feature.ScreenContexts, std::back_inserter(screens));

@@ -18,6 +18,7 @@ namespace Kavro {
 namespace {
 
 Handle<GameHolder> current;
+int sessionsBegun = 0;
 
 GameSessionHooks SessionHooks() {
     return {
@@ -40,6 +41,10 @@ GameHolder::~GameHolder() = default;
 
 void GameHolder::Launch() {
     Stage::LoadScene(StartSceneName);
+}
+
+int GameHolder::SessionsBegun() {
+    return sessionsBegun;
 }
 
 GameSession* GameHolder::CurrentSession() {
@@ -68,6 +73,7 @@ void GameHolder::Start() {
     Stage::FocusChanged().Add(this, [this](bool hasFocus) { Pause(!hasFocus); });
 
     _gameSession = std::make_unique<GameSession>(SessionHooks());
+    ++sessionsBegun;
     _gameSession->FSM.SetState(StartupChain::Begin(*_gameSession));
 }
 

@@ -22,6 +22,9 @@ public:
     static void Launch();
     // Null before the session begins and during a reset.
     static GameSession* CurrentSession();
+    // How many sessions this process has begun: a new number is a new game, even where its session takes the place
+    // of the one before in memory.
+    static int SessionsBegun();
 
     // Ends the session and removes the root object.
     void Dispose() { GetNode().Destroy(); }

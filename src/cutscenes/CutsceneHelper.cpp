@@ -1,6 +1,8 @@
 #include "cutscenes/CutsceneHelper.h"
 
+#include "core/events/GlobalEventManager.h"
 #include "cutscenes/CutsceneQueueAction.h"
+#include "cutscenes/script/BundleCutscenesLoader.h"
 #include "cutscenes/script/CutscenesLoader.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -12,7 +14,24 @@ void ShowPackaged(GameSession& session, const std::string& pack, const std::stri
     Enqueue(session, {name, pack, subgroup, std::make_shared<ResourcesCutscenesLoader>(pack), std::move(completed)});
 }
 
+StartCutsceneEvent OfferCutscene(GameSession& session, const std::string& name, const std::string& bundleId,
+                                 Callback<> completed) {
+    auto fallback = std::make_shared<ResourcesCutscenesLoader>(CutsceneConst::DEFAULT_SCENE_PACK);
+    return {name, bundleId, "", std::make_shared<BundleCutscenesLoader>(session, bundleId, std::move(fallback)),
+            std::move(completed)};
+}
+
 }  // namespace
+
+void ShowOfferCutscene(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
+                       Callback<> completed) {
+    Enqueue(session, OfferCutscene(session, cutsceneName, bundleId, std::move(completed)));
+}
+
+void ShowOfferCutsceneImmediately(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
+                                  Callback<> completed) {
+    GlobalEventManager::Publish(OfferCutscene(session, cutsceneName, bundleId, std::move(completed)));
+}
 
 void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, const std::string& buildingId,
                       Callback<> completed) {

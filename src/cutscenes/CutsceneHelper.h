@@ -18,6 +18,13 @@ void ShowSagaCutscene(GameSession& session, const std::string& cutsceneName, con
 void ShowPuzzlesCutscene(GameSession& session, const std::string& puzzleId, Callback<> completed = {});
 void ShowCollectionsCutscene(GameSession& session, const std::string& collectionId, Callback<> completed = {});
 
+// A cutscene of a content bundle, by its bundle id, with the packaged figures and pictures for what the bundle lacks:
+// queued in the town, or played at once.
+void ShowOfferCutscene(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
+                       Callback<> completed = {});
+void ShowOfferCutsceneImmediately(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
+                                  Callback<> completed = {});
+
 // For a feature that brings a loader of its own. To start at once, publish the request instead.
 void Enqueue(GameSession& session, StartCutsceneEvent request);
 

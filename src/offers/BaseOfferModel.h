@@ -38,6 +38,12 @@ public:
     virtual bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                                const PlayerProgress& playerProgress) const;
 
+    /// Whether buying from the offer gives the item: the kinds that sell mates answer.
+    virtual bool SellsReward(std::string_view /*itemId*/, const GameData& /*gameData*/,
+                             const PlayerProgress& /*playerProgress*/) const {
+        return false;
+    }
+
     /// Opens the offer's window if the offer may open it by itself now. False when it may not.
     virtual bool TryAutoOpenWindow() { return false; }
 

@@ -38,9 +38,10 @@ private:
         return manager ? manager->GetModel(offerId) : nullptr;
     }
 
+    // An offer that ended while its step waited opens nothing: its window would find no active offer to show.
     void DoExecute() override {
         const std::shared_ptr<BaseOfferModel> model = _model;
-        if (!model || !model->TryAutoOpenWindow()) this->Complete();
+        if (!model || model->State->IsFinished() || !model->TryAutoOpenWindow()) this->Complete();
     }
 
     std::shared_ptr<BaseOfferModel> _model;

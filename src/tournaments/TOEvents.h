@@ -19,4 +19,30 @@ struct TOLeaderboardChangedEvent {
     std::shared_ptr<LeaderBoardData> Data;
 };
 
+// A tournament was completed at the player's final place.
+struct TOCompletedEvent {
+    std::string ToId;
+    int Place = -1;
+};
+
+// A colour or bonus tournament moved the player's league; those not yet joined follow it.
+struct TOLeagueChangedEvent {
+    int NewLeague = 0;
+};
+
+struct TOLeagueStartedWithChangedEvent {
+    std::string ToId;
+    int NewLeague = 0;
+};
+
+// The leaderboard window's final animation has ended.
+struct TOLeaderWinAnimationEvent {
+    std::string ToId;
+};
+
+// The player tapped a tournament's icon.
+struct ShowTOClickedEvent {
+    std::string ToId;
+};
+
 }  // namespace Kavro

@@ -158,4 +158,16 @@ void UpdateMyScoreOnServer(GameSession& gameSession, int internalUserID, int lea
           }});
 }
 
+std::string GetPlaceString(int place) {
+    switch (place) {
+        case 1: return "gold";
+        case 2: return "silver";
+        case 3: return "bronze";
+        case 4:
+        case 5:
+        case 6: return "wood";
+        default: return "booby";
+    }
+}
+
 }  // namespace Kavro::TOHelper

@@ -21,6 +21,9 @@ void GetLeaderboard(GameSession& gameSession, const std::string& toId, int inter
                     std::function<void()> onSuccess = {});
 void UpdateMyScoreOnServer(GameSession& gameSession, int internalUserID, int leaderboardID, int myScore);
 
+/// The word of a final place in reward reasons: gold, silver, bronze, wood for 4 to 6, else booby.
+std::string GetPlaceString(int place);
+
 // The parameters of each request, in the order in which they are sent.
 RequestParameters InsertScoreParameters(GameSession& gameSession, const TOStateDataBase* toState);
 RequestParameters GetLeaderboardParameters(GameSession& gameSession, int internalUserId, int leaderboardId);

@@ -7,10 +7,14 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/RewardHelper.h"
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
+#include "tournaments/TOCommands.h"
 #include "tournaments/TOEvents.h"
+#include "tournaments/TOHelper.h"
 #include "tournaments/TOStateDataBase.h"
 
 namespace Kavro {
@@ -24,12 +28,95 @@ int PositionOf(const LeaderBoardRows& rows, const std::shared_ptr<LeaderBoardIte
 
 }  // namespace
 
-TOModelBase::TOModelBase(GameSession& session, std::shared_ptr<TOStateDataBase> state)
-    : _session(session), _state(std::move(state)) {}
+TOModelBase::TOModelBase(GameSession& gameSession, std::shared_ptr<OfferConfig> config,
+                         std::shared_ptr<TOStateDataBase> state, OfferResourcesConfig resourcesConfig)
+    : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
+    MonoGameHelper::AddOnUpdateListener(&_owner, [this] { StartUpdateTimer(); });
+    Subscribe();
+}
 
-void TOModelBase::TakeDownloadedBoard(const TOLeadeboardDownloaded& e) {
+TOModelBase::~TOModelBase() {
+    MonoGameHelper::RemoveOnUpdateListener(&_owner);
+}
+
+TOStateDataBase& TOModelBase::TOBaseState() const {
+    return static_cast<TOStateDataBase&>(*State);
+}
+
+const TOConfigBase& TOModelBase::TOBaseConfig() const {
+    return static_cast<const TOConfigBase&>(*Config);
+}
+
+void TOModelBase::StartUpdateTimer() {
+    MonoGameHelper::RemoveOnUpdateListener(&_owner);
+    if (!_timerPending) return;
+    _timerPending = false;
+    _updateLeaderboardTimer = MonoGameHelper::AddTimer(&_owner, UpdateLeaderboardInterval, [this] {
+        if (GetTOFlowState() == TOProgressState::PROGRESS) FetchLeaderBoardData();
+    });
+}
+
+void TOModelBase::Dispose() {
+    MonoGameHelper::RemoveOnUpdateListener(&_owner);
+    _timerPending = false;
+    _updateLeaderboardTimer.Dispose();
+    _owner.Renew();
+    _leaderboard.reset();
+    BaseOfferModel::Dispose();
+}
+
+TOProgressState TOModelBase::GetTOFlowState() const {
+    if (!TOBaseState().InitRewardTaken) return TOProgressState::INIT;
+    return IsResultsPeriod() ? TOProgressState::RESULTS : TOProgressState::PROGRESS;
+}
+
+bool TOModelBase::IsResultsPeriod() const {
+    return TimeHelper::NowTotalSeconds() > ResultStateStartTimestamp();
+}
+
+std::int64_t TOModelBase::ResultStateStartTimestamp() const {
+    return TOBaseState().Manifest.Till() - TOBaseConfig().TakeRewardSeconds();
+}
+
+void TOModelBase::UpdateLeaderBoard(std::function<void()> onComplete) {
+    if (GetTOFlowState() != TOProgressState::INIT) FetchLeaderBoardData(std::move(onComplete));
+}
+
+void TOModelBase::FetchLeaderBoardData(std::function<void()> onComplete) {
+    const TOStateDataBase& state = TOBaseState();
+    if (state.IsJoinedOnServer())
+        TOHelper::GetLeaderboard(_gameSession, state.Id, state.InternalUserID, state.LeaderboardID,
+                                 std::move(onComplete));
+    else
+        TOHelper::InsertProgress(_gameSession, &state, std::move(onComplete));
+}
+
+void TOModelBase::UpdateMyScoreOnServer() {
+    const TOStateDataBase& state = TOBaseState();
+    if (state.IsJoinedOnServer())
+        TOHelper::UpdateMyScoreOnServer(_gameSession, state.InternalUserID, state.LeaderboardID, state.Score);
+    else
+        TOHelper::InsertProgress(_gameSession, &state);
+}
+
+void TOModelBase::OnMatch3Win() {
+    if (GetTOFlowState() != TOProgressState::PROGRESS) return;
+    UpdatePlacesLocally(false);
+    UpdateMyScoreOnServer();
+}
+
+void TOModelBase::OnEvent(const TOLeadeboardDownloaded& e) {
+    const TOStateDataBase& state = TOBaseState();
+    if (e.ToStateId != state.Id) return;
+    const bool isFirstFinal = GetTOFlowState() == TOProgressState::RESULTS && !IsFinalLeaderboardRecieved;
+    if (isFirstFinal) IsFinalLeaderboardRecieved = true;
+    const TournamentData& d = e.TournamentData;
+    if (!state.IsJoinedOnServer())
+        _gameSession.CommandProcessor().TryExecute(
+            SetToLeaderboardCommand(state.Id, d.InternalUserID(), d.LeaderboardID(), d.LevelWinType(), d.PayerType(),
+                                    d.UserLevelWinType(), d.UserPayerType()));
     try {
-        _leaderboard = std::make_shared<LeaderBoardData>(e.TournamentData.GetData());
+        _leaderboard = std::make_shared<LeaderBoardData>(ProcessDownloadedLeaderboard(d.GetData()));
     } catch (const std::exception& error) {
         GameLogger::LogWarning(
             fmt::format("The board of {} is not read, the last one stays: {}", e.ToStateId, error.what()),
@@ -40,16 +127,59 @@ void TOModelBase::TakeDownloadedBoard(const TOLeadeboardDownloaded& e) {
     AddPlayerToFriendsLeaderboard();
     MakeSecondLeaderboard();
     UpdatePlacesLocally(true);
+    if (isFirstFinal) OnFinalLeaderboardReceived();
+}
+
+int TOModelBase::GetPlayerLeaderboardPlace() const {
+    if (!_leaderboard) return -1;
+    const auto row = GetGlobalPlayerLeaderBoardItemData(*_leaderboard);
+    return row ? row->Place : -1;
+}
+
+TournamentRewardTypes TOModelBase::GetRewardType() const {
+    switch (GetTOFlowState()) {
+        case TOProgressState::RESULTS:
+            return TOBaseConfig().GetLeagueResultReward(TOBaseState().LeagueStartedWith, GetPlayerLeaderboardPlace());
+        case TOProgressState::PROGRESS: return TournamentRewardTypes::NONE;
+        case TOProgressState::INIT: break;
+    }
+    return TOBaseConfig().IsInitScoreReached(TOBaseState().Score) ? TournamentRewardTypes::Initial
+                                                                  : TournamentRewardTypes::NONE;
+}
+
+std::vector<Reward> TOModelBase::GetRewardByType(TournamentRewardTypes type) const {
+    const TOConfigBase& config = TOBaseConfig();
+    const TOStateDataBase& state = TOBaseState();
+    if (!config.WithLeagues()) return {};
+    const auto& leagues = config.Leagues();
+    const auto league = std::ranges::find(leagues, state.LeagueStartedWith, &TournamentLeagueParams::_uid);
+    if (league == leagues.end()) return {};
+    const auto reward = std::ranges::find(league->Rewards(), type, &TournamentReward::_id);
+    if (reward == league->Rewards().end()) return {};
+
+    std::vector<Reward> rewards =
+        RewardHelper::ReplaceWithBackupRewards(reward->GetRewards(), _gameSession.GameData,
+                                               _gameSession.PlayerProgress(), reward->GetBackupRewardForPuzzles());
+    const int index = static_cast<int>(type) - 1;
+    if (type != TournamentRewardTypes::Initial && index >= 0 && state.CollectionRewards &&
+        index < static_cast<int>(state.CollectionRewards->size())) {
+        const auto& drawn = (*state.CollectionRewards)[static_cast<std::size_t>(index)].Rewards;
+        rewards.insert(rewards.end(), drawn.begin(), drawn.end());
+    }
+    return rewards;
+}
+
+std::pair<int, int> TOModelBase::GetLastGameScore(const Match3::Match3GameStatistics& /*statistics*/) const {
+    return {0, 0};
 }
 
 const IFacebookManager* TOModelBase::LoggedInAccount() const {
-    const auto* account = _session.Managers.TryGet<IFacebookManager>();
+    const auto* account = _gameSession.Managers.TryGet<IFacebookManager>();
     return account && account->IsAuthenticated() && account->User() ? account : nullptr;
 }
 
 std::shared_ptr<LeaderBoardItemData> TOModelBase::GetGlobalPlayerLeaderBoardItemData(
     const LeaderBoardData& data) const {
-    if (!_leaderboard) return nullptr;
     if (data.Me) return data.Me;
     if (!data.Leaderboard || data.Index < 0 || data.Index >= static_cast<int>(data.Leaderboard->size())) return nullptr;
     const auto& row = (*data.Leaderboard)[static_cast<std::size_t>(data.Index)];
@@ -62,7 +192,7 @@ std::shared_ptr<LeaderBoardItemData> TOModelBase::GetGlobalPlayerLeaderBoardItem
 
 void TOModelBase::UpdatePlayerScoreLocally() {
     if (!_leaderboard) return;
-    if (const auto row = GetGlobalPlayerLeaderBoardItemData(*_leaderboard)) row->Score = _state->Score;
+    if (const auto row = GetGlobalPlayerLeaderBoardItemData(*_leaderboard)) row->Score = TOBaseState().Score;
 }
 
 void TOModelBase::AddPlayerToFriendsLeaderboard() {
@@ -125,9 +255,9 @@ void TOModelBase::UpdatePlacesLocally(bool updateInCommand) {
                                    [](const auto& row) { return row->IsPlayer; });
     if (mine == data.FBAppFriends->end()) return;
     if (updateInCommand)
-        _session.CommandProcessor().TryExecute(TOSetFriendsBoardPlaceCommand(_state->Id, (*mine)->Place));
+        _gameSession.CommandProcessor().TryExecute(TOSetFriendsBoardPlaceCommand(State->Id, (*mine)->Place));
     else
-        _state->FriendsBoardPlace = (*mine)->Place;
+        TOBaseState().FriendsBoardPlace = (*mine)->Place;
 }
 
 void TOModelBase::BuildVisualLeaderboard() {
@@ -135,13 +265,13 @@ void TOModelBase::BuildVisualLeaderboard() {
     LeaderBoardData& data = *_leaderboard;
     if (data.Me) {
         data.Me->IsPlayer = true;
-        _session.CommandProcessor().TryExecute(TOSetGlobalBoardPlaceCommand(_state->Id, data.Index));
+        _gameSession.CommandProcessor().TryExecute(TOSetGlobalBoardPlaceCommand(State->Id, data.Index));
     } else if (data.Leaderboard) {
         for (std::size_t i = 0; i < data.Leaderboard->size(); ++i) {
             const auto& row = (*data.Leaderboard)[i];
             row->IsPlayer = static_cast<int>(i) == data.Index;
             if (row->IsPlayer)
-                _session.CommandProcessor().TryExecute(TOSetGlobalBoardPlaceCommand(_state->Id, row->Place));
+                _gameSession.CommandProcessor().TryExecute(TOSetGlobalBoardPlaceCommand(State->Id, row->Place));
         }
     }
     GlobalEventManager::Publish(TOLeaderboardChangedEvent{_leaderboard});

@@ -1,34 +1,36 @@
 #include "tournaments/TOStateDataBase.h"
 
-#include "progress/PlayerProgress.h"
-#include "progress/checks/OfferChecks.h"
+#include "core/json/JsonFields.h"
+#include "core/json/JsonTypes.h"
 
 namespace Kavro {
 
-namespace RC = RequirementChecks;
-
 namespace {
-
-TOStateDataBase& Tournament(const CommandContext& context, const std::string& id) {
-    return dynamic_cast<TOStateDataBase&>(*context.Progress.OffersState.FindActiveOffer(id));
-}
-
+const JsonSubclass<TOStateData, OfferStateBase> toStateType("TOStateData");
 }  // namespace
 
-Preconditions TOSetGlobalBoardPlaceCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId)};
+void TOCollectionStateData::Describe(JsonFields& fields) {
+    fields.Add("Rewards", Rewards);
 }
 
-void TOSetGlobalBoardPlaceCommand::Execute(const CommandContext& context) const {
-    Tournament(context, _offerId).Place = _place;
-}
-
-Preconditions TOSetFriendsBoardPlaceCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId)};
-}
-
-void TOSetFriendsBoardPlaceCommand::Execute(const CommandContext& context) const {
-    Tournament(context, _offerId).FriendsBoardPlace = _place;
+void TOStateDataBase::Describe(JsonFields& fields) {
+    OfferStateBase::Describe(fields);
+    fields.Add("Score", Score);
+    fields.Add("Place", Place);
+    fields.Add("FriendsBoardPlace", FriendsBoardPlace);
+    fields.Add("IsWelcomeScreenSeen", IsWelcomeScreenSeen);
+    fields.Add("IsProfileScreenSeen", IsProfileScreenSeen);
+    fields.Add("InitRewardTaken", InitRewardTaken);
+    fields.Add("FinishRewardTaken", FinishRewardTaken);
+    fields.Add("InternalUserID", InternalUserID);
+    fields.Add("LeaderboardID", LeaderboardID);
+    fields.Add("LeagueStartedWith", LeagueStartedWith);
+    fields.Add("SeenScore", SeenScore);
+    fields.Add("SeenFriendsBoardScore", SeenFriendsBoardScore);
+    fields.Add("SeenPlace", SeenPlace);
+    fields.Add("SeenFriendsBoardPlace", SeenFriendsBoardPlace);
+    fields.Add("CollectionRewards", CollectionRewards);
+    fields.Add("CollectionPersonalRewards", CollectionPersonalRewards);
 }
 
 }  // namespace Kavro

@@ -1,12 +1,23 @@
-// What every tournament keeps of itself in the saved progress, and the two commands that store the player's places.
+// What every tournament keeps of itself in the saved progress: its score and places, how far the player has joined,
+// what the windows last showed, and the collection items drawn for its rewards.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "progress/offers/OfferCommands.h"
+#include "gamedata/Reward.h"
 #include "progress/offers/OfferStateBase.h"
 
 namespace Kavro {
+
+/// The collection items drawn for one reward step; empty when nothing was drawn.
+class TOCollectionStateData {
+public:
+    void Describe(JsonFields& fields);
+
+    std::vector<Reward> Rewards;
+};
 
 class TOStateDataBase : public OfferStateBase {
 public:
@@ -14,46 +25,33 @@ public:
     TOStateDataBase(std::string id, ManifestEntry manifest, int league)
         : OfferStateBase(std::move(id), false, std::move(manifest)), LeagueStartedWith(league) {}
 
+    void Describe(JsonFields& fields) override;
+
     bool IsJoinedOnServer() const { return InternalUserID >= 1 && LeaderboardID >= 1; }
 
     int Score = 0;
     int Place = 0;
     int FriendsBoardPlace = 0;
+    bool IsWelcomeScreenSeen = false;
+    bool IsProfileScreenSeen = false;
+    bool InitRewardTaken = false;
+    bool FinishRewardTaken = false;
     int InternalUserID = -1;
     int LeaderboardID = -1;
     int LeagueStartedWith = 0;
+    int SeenScore = 0;
+    int SeenFriendsBoardScore = 0;
+    int SeenPlace = -1;
+    int SeenFriendsBoardPlace = -1;
+    // Null until drawn. The final steps are Gold, Silver, Bronze, Wood and Booby, in that order.
+    std::optional<std::vector<TOCollectionStateData>> CollectionRewards;
+    std::optional<std::vector<TOCollectionStateData>> CollectionPersonalRewards;
 };
 
-// The player's place on the main board, or on the whole board.
-class TOSetGlobalBoardPlaceCommand : public OfferCommand {
+/// A colour or bonus tournament.
+class TOStateData : public TOStateDataBase {
 public:
-    TOSetGlobalBoardPlaceCommand(std::string toId, int place) : OfferCommand(std::move(toId)), _place(place) {}
-
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override {
-        return CommandInfo(", offerId: {}, place: {} ").Logged(_offerId).Logged(_place);
-    }
-
-    int _place;
-};
-
-// The player's place among friends.
-class TOSetFriendsBoardPlaceCommand : public OfferCommand {
-public:
-    TOSetFriendsBoardPlaceCommand(std::string toId, int place) : OfferCommand(std::move(toId)), _place(place) {}
-
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override {
-        return CommandInfo(", offerId: {}, place: {} ").Logged(_offerId).Logged(_place);
-    }
-
-    int _place;
+    using TOStateDataBase::TOStateDataBase;
 };
 
 }  // namespace Kavro

@@ -26,7 +26,13 @@ std::string WithParam(std::string levels, int id, const std::string& name, const
 
 class ContentUpdate : public testing::Test {
 protected:
-    ContentUpdate() { ServicesHost::UseContentFolder(_content); }
+    ContentUpdate() {
+        // The live content goes on as it does on the real services; only the level set is published here.
+        std::filesystem::create_directories(_content);
+        std::filesystem::copy(Resources::ShippedFolder().parent_path() / "services/content/bundles",
+                              _content / "bundles", std::filesystem::copy_options::recursive);
+        ServicesHost::UseContentFolder(_content);
+    }
     ~ContentUpdate() override { ServicesHost::UseContentFolder({}); }
 
     void PublishLevels(const std::string& levels) const {

@@ -28,7 +28,8 @@ TEST(TownContent, EveryBuildingHasAnIntroAndAnOutro) {
     const ResourcesCutscenesLoader loader("saga");
 
     for (const BuildingTemplate& building : data.Templates().GetAllBuildingsTemplates()) {
-        if (building.QuestsToDisenchant.empty()) continue;
+        // A later town brings its scenes in its own bundle.
+        if (building.QuestsToDisenchant.empty() || !building.Town.empty()) continue;
 
         const std::string outro = building.QuestsToDisenchant.back() == "quest26_7"
                                       ? "town_1_outro"

@@ -223,5 +223,26 @@ TEST_F(NewsModels, StoreOpeningsAreToldApartByKind) {
     EXPECT_THAT(analytics.Values("inboxDirect", "news_id"), ElementsAre("nm_update"));
 }
 
+TEST_F(NewsModels, TheNewsTabListsEveryMessageButAForcedUpdateStillToBeInstalled) {
+    Model("nm_force", R"({"_type":"HardUpdate","_appVersionToUpdateTo":"999.0.0"})");
+    EXPECT_FALSE(manager->HasMessagesToShow());
+    Model("nm_plain", "{}");
+    EXPECT_TRUE(manager->HasMessagesToShow());
+}
+
+TEST_F(NewsModels, TheMigrationToKindsMakesEveryActiveMessagePlainAndLeavesFinishedOnesAlone) {
+    const auto active = Spawn("nm_offer", R"({"_type":"Offer","_referencedOfferId":"season_1","_lifetimeNew":500})");
+    const auto finished = Spawn("nm_gone", R"({"_type":"Reward","_rewards":["Item=ruby=5"],"_lifetimeOld":50})");
+    finished->Finish(OfferFinishReason::Expired, 0);
+
+    NMOfferHelper::MigrateToKinds(Context());
+    EXPECT_EQ(active->Type(), NewsType::Simple);
+    EXPECT_EQ(active->ReferencedOfferId(), "");
+    EXPECT_EQ(active->LifetimeOld(), 0);
+    EXPECT_EQ(active->LifetimeNew(), 0);
+    EXPECT_EQ(finished->Type(), NewsType::Reward);
+    EXPECT_EQ(finished->LifetimeOld(), 50);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -69,6 +69,13 @@ TEST_F(OfferAutoOpen, CompletesAtOnceWithoutAModelOrWhenTheModelMayNotOpenItsWin
     EXPECT_EQ(_models.Model->Asked, 1);
 }
 
+TEST_F(OfferAutoOpen, AnOfferThatEndedWhileItsStepWaitedOpensNothing) {
+    _models.Model->MayOpen = true;
+    _models.Model->State->Finish(OfferFinishReason::Expired, 0);
+    EXPECT_TRUE(RunsToTheEnd("a"));
+    EXPECT_EQ(_models.Model->Asked, 0);
+}
+
 TEST_F(OfferAutoOpen, WaitsForTheClosingOfAWindowOfItsClass) {
     _models.Model->MayOpen = true;
     bool completed = false;

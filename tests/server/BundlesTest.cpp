@@ -121,6 +121,20 @@ TEST_F(Bundles, ADownloadedBundleIsCachedMountedAndReadByKeyAndReplacesOlderVers
         std::logic_error);
 }
 
+TEST_F(Bundles, AMountedBundleLaysItsWindowsOverTheShippedOnesButNeverHidesTheGamesOwnData) {
+    _server.SetReply({Zip::Pack({{"locales.json", R"({"en": "offer.x.title=Mine"})"},
+                                 {"levels.xml", "<levels/>"},
+                                 {"PREF_UI_TestOverlay.xml", "<Node/>"}})});
+    BaseBundleLoader& loader = Load(Entry("n2", "news_message", 1), 0);
+
+    ASSERT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
+    EXPECT_THAT(loader.LoadAsset("locales").value_or(""), HasSubstr("Mine"));
+    EXPECT_EQ(Resources::Read("PREF_UI_TestOverlay").value_or(""), "<Node/>");
+    for (const char* shipped : {"locales.json", "levels.xml"}) {
+        EXPECT_EQ(Resources::Read(shipped), Files::Read(Resources::ShippedFolder() / shipped)) << shipped;
+    }
+}
+
 TEST_F(Bundles, AnOffersOwnSoundPlaysFromItsMountedBundle) {
     _server.SetReply({Zip::Pack({{"sounds/cryptex_win.wav", SteadyWav(1)}})});
     SoundManager& sounds = SoundManager::Instance();

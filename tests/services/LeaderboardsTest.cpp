@@ -21,13 +21,14 @@ Json Answer(const httplib::Client& client, const httplib::Params& params) {
     return reply->status == 200 ? Json::parse(reply->body) : Json();
 }
 
-Json Insert(const httplib::Client& client, const std::string& user, const std::string& score = "0") {
+Json Insert(const httplib::Client& client, const std::string& user, const std::string& score = "0",
+            const std::string& offer = "colors_1") {
     return Answer(client, {{"method", "insertScore"},
                            {"sn", "an"},
                            {"userID", user},
                            {"name", "Me"},
                            {"photoURL", ""},
-                           {"offerID", "colors_1"},
+                           {"offerID", offer},
                            {"avgSpent", "0"},
                            {"lastMonthVisits", "3"},
                            {"regDate", "1767000000"},
@@ -109,6 +110,22 @@ TEST_F(LeaderboardsTest, ABoardIsStableAtOneMomentAndRisesWithTime) {
     EXPECT_EQ(me["score"], 500);
     EXPECT_EQ(me["internalId"], std::to_string(ids["internalUserID"].get<int64_t>()));
     EXPECT_EQ(me["place"], ahead + 1);
+}
+
+// A bonus tournament earns a few points a level where a colour tournament earns tens, and its opponents keep to that.
+TEST_F(LeaderboardsTest, OpponentsScoreAsTheKindOfTournamentEarns) {
+    WriteCalendar(R"({"entries": [
+        {"type": "tournament_offer_colors", "id": "colors_1", "bundle": "to_c", "version": 1,
+         "schedule": {"first_start": "2026-01-05T00:00:00Z", "duration": "4d"}},
+        {"type": "tournament_offer_bonuses", "id": "bonuses_1", "bundle": "to_b", "version": 1,
+         "schedule": {"first_start": "2026-01-05T00:00:00Z", "duration": "4d"}}]})");
+    const auto client = Client();
+    const Json colors = Insert(client, "alice", "0", "colors_1");
+    const Json bonuses = Insert(client, "alice", "0", "bonuses_1");
+    _now += 3 * Day;
+    const int64_t colorTotal = Total(Board(client, colors)), bonusTotal = Total(Board(client, bonuses));
+    EXPECT_GT(bonusTotal, 0);
+    EXPECT_LT(bonusTotal * 5, colorTotal);
 }
 
 TEST_F(LeaderboardsTest, RefusesRequestsItCannotRead) {

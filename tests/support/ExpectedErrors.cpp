@@ -11,8 +11,16 @@ ExpectedErrors::ExpectedErrors(std::initializer_list<std::string> texts) : _text
     living.push_back(this);
 }
 
+ExpectedErrors::ExpectedErrors(AnyOf, std::initializer_list<std::string> texts) : _texts(texts), _needsEach(false) {
+    living.push_back(this);
+}
+
 ExpectedErrors::~ExpectedErrors() {
     std::erase(living, this);
+    if (!_needsEach) {
+        EXPECT_FALSE(_lines.empty()) << "None of the expected error lines appeared";
+        return;
+    }
     for (const std::string& text : _texts) EXPECT_THAT(_lines, testing::Contains(testing::HasSubstr(text)));
 }
 

@@ -13,6 +13,10 @@ namespace Kavro {
 class ExpectedErrors {
 public:
     ExpectedErrors(std::initializer_list<std::string> texts);
+    // Allows the lines that contain one of the texts, and needs only one line in all by its end: for faults that show
+    // in one of several ways.
+    struct AnyOf {};
+    ExpectedErrors(AnyOf, std::initializer_list<std::string> texts);
     ~ExpectedErrors();
     ExpectedErrors(const ExpectedErrors&) = delete;
     ExpectedErrors& operator=(const ExpectedErrors&) = delete;
@@ -26,6 +30,7 @@ public:
 private:
     std::vector<std::string> _texts;
     std::vector<std::string> _lines;
+    bool _needsEach = true;
 };
 
 }  // namespace Kavro

@@ -19,14 +19,15 @@ protected:
     LeaderboardRanking() {
         _state = std::make_shared<TOStateDataBase>("colors_1", ManifestEntry("fixed", 0, OfferStateBase::NEVER, 0), 0);
         Progress().OffersState.AddOffer(_state, true);
-        _model.emplace(session, _state);
+        _model =
+            std::make_shared<TOModelBase>(session, std::make_shared<TOConfigBase>(), _state, OfferResourcesConfig());
     }
 
     void Download(const std::string& board, int score) {
         _state->Score = score;
         TournamentData data(12, 3);
         data.JsonData = board;
-        _model->TakeDownloadedBoard(TOLeadeboardDownloaded{"colors_1", std::move(data)});
+        _model->OnEvent(TOLeadeboardDownloaded{"colors_1", std::move(data)});
     }
 
     // Name and place of each row, in order.
@@ -36,10 +37,10 @@ protected:
         return seen;
     }
 
-    const LeaderBoardData& Board() const { return *_model->Board(); }
+    const LeaderBoardData& Board() const { return *_model->LeaderBoard(); }
 
     std::shared_ptr<TOStateDataBase> _state;
-    std::optional<TOModelBase> _model;
+    std::shared_ptr<TOModelBase> _model;
 };
 
 constexpr char MainBoard[] = R"({"leaderboard": [
@@ -64,7 +65,7 @@ TEST_F(LeaderboardRanking, ADownloadRanksThePlayerFirstAmongEquals) {
     Heard<TOLeaderboardChangedEvent> shown;
     _model->BuildVisualLeaderboard();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].Data, _model->Board());
+    EXPECT_EQ(shown[0].Data, _model->LeaderBoard());
     EXPECT_TRUE(Board().Leaderboard->at(0)->IsPlayer);
     EXPECT_FALSE(Board().Leaderboard->at(1)->IsPlayer);
     EXPECT_EQ(_state->Place, 1);

@@ -1,7 +1,14 @@
 // The daily bonus and the return visit, played through their windows.
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/levels/LevelInfo.h"
+#include "platform/storage/Files.h"
+#include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "progress/player/ProfileCommands.h"
 #include "town/dailybonus/DailyBonusUI.h"
@@ -16,7 +23,25 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class ComingBackTest : public GameTest {
+// No timed offers: a player past the first levels gets offer windows that open by themselves over the town, and these
+// tests are about the windows of coming back. Made before the game, whose services read the calendar.
+class CalendarWithoutOffers {
+protected:
+    CalendarWithoutOffers() {
+        Files::WriteAtomic(_calendar, R"({"entries": []})");
+        ServicesHost::UseCalendarFile(_calendar);
+    }
+    ~CalendarWithoutOffers() {
+        ServicesHost::UseCalendarFile({});
+        std::filesystem::remove(_calendar);
+    }
+
+private:
+    std::filesystem::path _calendar =
+        std::filesystem::temp_directory_path() / fmt::format("harrowmire-calendar-without-offers-{}.json", getpid());
+};
+
+class ComingBackTest : private CalendarWithoutOffers, public GameTest {
 protected:
     ComingBackTest() {
         game.Boot({.Prepare = [](GameSession& session) {

@@ -149,6 +149,8 @@ TEST_F(TownMapTest, ATurnedScreenReturnsToTheLastBuildingUntilThePlayerDrags) {
 
 TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
     for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
+        // The later towns have maps of their own.
+        if (!building.Town.empty()) continue;
         auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));
         ASSERT_NE(view, nullptr) << building.Id;
         EXPECT_EQ(view->IsRestored(), std::stoi(building.Id) < 15);

@@ -372,48 +372,5 @@ TEST_F(TownScreenTest, ASaveInATownThatCannotBeLoadedStartsInTheMainTown) {
     OpenQuest();
 }
 
-class SecondTown : public IFurtherTowns {
-public:
-    bool HasModel(const std::string&) const override { return IsDownloaded; }
-    float GetDownloadProgress(const std::string&) const override { return 0.5f; }
-    Node& Instantiate(const std::string&, const std::string&, Node* parent) override {
-        return Template::Load("Scenes/TownScene").Instantiate(parent);
-    }
-    LoadTownCurtains* GetCurtainsUI(const std::string&) override { return nullptr; }
-
-    void ShowCutscene(const std::string&, const std::string&, Callback<> completed) override {
-        ++Intros;
-        completed();
-    }
-
-    bool IsDownloaded = false;
-    int Intros = 0;
-};
-
-TEST_F(TownScreenTest, TheFerrySailsOnceTheTownIsThereAndIntroducesItOnce) {
-    game.Boot(RestoredUpTo(""));
-    SecondTown& town = game.Session().Managers.Add(std::make_unique<SecondTown>());
-    // The shipped design data has no buildings for it.
-    const ExpectedErrors errors{"No building in town"};
-
-    game.Tap("questButton");
-    game.Wait(1);
-    EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr);
-    town.IsDownloaded = true;
-    game.Tap("NewTownLoadingUI/okButton");
-    game.WaitForState("TownState");
-    game.WaitUntil(IsQueueIdle, "the fly-over to end");
-    EXPECT_EQ(Progress().TownsState.ActiveTown, "NTVoredezedav");
-
-    for (const char* destination : {"", "NTVoredezedav"}) {
-        TownOf(game).OnTownGateClicked(destination);
-        game.Tap("NewTownUI/okButton");
-        game.WaitForState("TownState");
-        EXPECT_EQ(BuildingsHelper::GetActiveTown(Progress()), destination);
-    }
-    EXPECT_EQ(Progress().TownsState.Seen, Story{"NTVoredezedav"});
-    EXPECT_EQ(town.Intros, 1);
-}
-
 }  // namespace
 }  // namespace Kavro

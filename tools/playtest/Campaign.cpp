@@ -12,6 +12,8 @@
 #include "platform/storage/Files.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
+#include "playtest/Ledger.h"
+#include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/levels/Match3LevelsHelper.h"
@@ -80,12 +82,17 @@ bool IsInPlay(const GameDriver& game) {
 
 void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions& options, CampaignTotals& totals) {
     GameDriver game(dataFolder);
-    CampaignBot bot(game, options.Seed, options.Plays);
+    // The live features are played in every sitting; one that counts across sittings brings its own.
+    std::vector<std::unique_ptr<LivePlay>> ownPlays;
+    if (!options.Plays) ownPlays = MakeLivePlays();
+    CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
     SyncedItems synced;
 
+    Ledger ledger;
     const auto watch = [&] {
+        ledger.Check(game);
         if (options.Watch) options.Watch(game);
     };
     bot.Launch();
@@ -115,7 +122,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         }
         watch();
 
-        if (!lastWin && bot.IsTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
+        if (!lastWin && bot.IsEveryTownRestored()) lastWin = totals.LevelsWon + WinsAfterTheTown;
         if (!lastWin || totals.LevelsWon < *lastWin) return false;
 
         bot.StopStartingLevels();

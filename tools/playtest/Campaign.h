@@ -22,7 +22,7 @@ struct CampaignOptions {
     std::function<void(GameDriver&)> Watch = nullptr;
     // Called when the sitting is over, with the game still running.
     std::function<void(GameDriver&)> Leave = nullptr;
-    // What the player does with the live features; none when empty.
+    // What the player does with the live features, and what it counts of them; a set of its own when empty.
     const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
 };
 

@@ -81,6 +81,10 @@ bool CampaignBot::IsTownRestored() const {
     return !BuildingsHelper::GetCurrentBuildingToDisenchant(_game.Session().GameData, Progress());
 }
 
+bool CampaignBot::IsEveryTownRestored() const {
+    return BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Enchanted).empty();
+}
+
 bool CampaignBot::TakeTurn() {
     if (TutorialDriver::Obey(_game)) return true;
     // The local profile's login sheet, once the town offers it.
@@ -217,7 +221,8 @@ bool CampaignBot::PlayTown() {
     if (IsTownRestored()) {
         if (OneIn(2)) return TryTap("questButton");
 
-        const auto buildings = BuildingsHelper::GetBuildingsOfState(Progress(), BuildingsEnchantState::Disenchanted);
+        const auto buildings =
+            BuildingsHelper::GetBuildingsOfStateInActiveTown(data, Progress(), BuildingsEnchantState::Disenchanted);
         TapBuilding(_game, buildings[_random.NextRange(0, static_cast<int>(std::size(buildings)))]->Id);
         return true;
     }

@@ -34,6 +34,8 @@ public:
     // Whether the town is on the screen with nothing open and nothing about to open.
     bool IsTownAtRest() const;
     bool IsTownRestored() const;
+    // Of every town: no house is left to restore.
+    bool IsEveryTownRestored() const;
 
 private:
     // Each does at most one thing, and tells whether it did.

@@ -1,5 +1,7 @@
 #include "ServicesHost.h"
 
+#include <atomic>
+
 #include "core/utils/Parsing.h"
 #include "platform/base/Clock.h"
 #include "platform/network/Http.h"
@@ -17,6 +19,8 @@ enum class Choice { InProcess, Running, None };
 Choice choice = Choice::InProcess;
 std::string runningOrigin;
 std::filesystem::path contentFolder, calendarFile;
+std::function<std::string(const std::string&)> inFront;
+std::atomic<std::int64_t> deviceAheadMs = 0;
 
 }  // namespace
 
@@ -46,6 +50,18 @@ void ServicesHost::UseCalendarFile(std::filesystem::path file) {
     calendarFile = std::move(file);
 }
 
+void ServicesHost::SetDeviceClockAhead(std::chrono::milliseconds ahead) {
+    deviceAheadMs = ahead.count();
+}
+
+std::chrono::milliseconds ServicesHost::DeviceClockAhead() {
+    return std::chrono::milliseconds(deviceAheadMs.load());
+}
+
+void ServicesHost::PutInFront(std::function<std::string(const std::string&)> front) {
+    inFront = std::move(front);
+}
+
 bool ServicesHost::IsInProcess() {
     return choice == Choice::InProcess;
 }
@@ -56,13 +72,16 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     // The build puts the calendar and the packed bundles beside the assets.
     const auto built = Resources::ShippedFolder().parent_path() / "services";
     const auto make = [&](int port) {
-        return std::make_unique<Services::LocalServices>(
-            Services::ServicesOptions{.DataDir = dataFolder / "services",
-                                      .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
-                                      .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
-                                      .Port = port,
-                                      .PushPort = 0,
-                                      .Now = [&clock] { return clock.Now().time_since_epoch().count(); }});
+        return std::make_unique<Services::LocalServices>(Services::ServicesOptions{
+            .DataDir = dataFolder / "services",
+            .ContentDir = contentFolder.empty() ? built / "content" : contentFolder,
+            .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
+            .Port = port,
+            .PushPort = 0,
+            .Now = [&clock] {
+                return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count() -
+                       deviceAheadMs.load();
+            }});
     };
     // A real server keeps its address, and the game's cached manifest and saved offers name it: so the services of a
     // data folder listen where they did the last time, while that port is free.
@@ -88,7 +107,8 @@ ServicesHost::~ServicesHost() {
 }
 
 void ServicesHost::PrepareLaunch() const {
-    ServerConfigData::SetServicesOrigin(_services ? _services->Origin() : runningOrigin);
+    const std::string origin = _services ? _services->Origin() : runningOrigin;
+    ServerConfigData::SetServicesOrigin(inFront ? inFront(origin) : origin);
     ServerConfigData::SetServicesPushAddress(_services ? "127.0.0.1:" + std::to_string(_services->PushPort()) : "");
     if (choice == Choice::None) Http::SetNetworkReachable(false);
     LiveServices::SetHosted(choice != Choice::None);

@@ -2,7 +2,9 @@
 // default), a program already running (`--services URL`), or none at all (`--offline`).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,13 @@ public:
     static std::vector<std::string> ChoiceArguments();
     // Whether the services are hosted here, so that what they keep is under the data folder.
     static bool IsInProcess();
+    // Puts something between the game and the services hosted here: the game is given the origin that `front` makes
+    // of theirs. None when empty.
+    static void PutInFront(std::function<std::string(const std::string& origin)> front);
+    // How far the device's clock, the game's, runs ahead of the true time that services hosted here keep: a player
+    // who sets the clock moves the game's time and not the servers'.
+    static void SetDeviceClockAhead(std::chrono::milliseconds ahead);
+    static std::chrono::milliseconds DeviceClockAhead();
 
     // Hosts the services with their file at dataFolder/services/services.sqlite, unless told otherwise.
     ServicesHost(const std::filesystem::path& dataFolder, const ManualClock& clock);

@@ -8,7 +8,10 @@
 #include "session/GameSession.h"
 #include "town/map/TownController.h"
 #include "town/screen/TownCore.h"
+#include "town/screen/TownHelper.h"
+#include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownState.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
@@ -27,6 +30,20 @@ BootOptions RestoredUpTo(std::string buildingId) {
         // The quests have queued their story scenes.
         TownActionQueueManager::Instance().ClearActions();
     }};
+}
+
+BootOptions FirstTownDone() {
+    BootOptions options = RestoredUpTo("");
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        PlayerProgress& progress = session.PlayerProgress();
+        for (BuildingState& building : progress.Buildings.States) {
+            if (building.Id == "1") building.LevelNumber = 40;
+        }
+        // Where the first town's levels end.
+        progress.Match3Levels.NextLevelId = 150;
+    };
+    return options;
 }
 
 void GrantQuestMaterials(GameSession& session) {
@@ -71,6 +88,23 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
         game.Wait(DragSeconds);
     }
     throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
+}
+
+void SettleAfterArrival(GameDriver& game) {
+    game.WaitForState("TownState");
+    for (int tries = 0; tries < 400 && !TownActionQueueManager::Instance().IsIdle(); ++tries) {
+        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+        game.Wait(0.25f);
+    }
+    if (!TownActionQueueManager::Instance().IsIdle())
+        throw std::runtime_error("The arrival does not end\n" + game.DescribeScreen());
+}
+
+void SailTo(GameDriver& game, const std::string& townId) {
+    game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), townId); }, "the town's content", 60);
+    game.Session().FSM.SetState(std::make_shared<ToNewTownLoaderState>(game.Session(), townId));
+    game.Wait(0.1f);
+    SettleAfterArrival(game);
 }
 
 }  // namespace Kavro

@@ -11,6 +11,8 @@ class TownCore;
 
 // Boots with every building before this one restored, and nothing paid for it. An empty id restores them all.
 BootOptions RestoredUpTo(std::string buildingId);
+// All of the first town restored, by a player who has won enough levels to be sent the next town's content.
+BootOptions FirstTownDone();
 // Gives the player just what the current quest needs. Nobody hears of it, so no story scene plays.
 void GrantQuestMaterials(GameSession& session);
 
@@ -18,5 +20,9 @@ void GrantQuestMaterials(GameSession& session);
 TownCore& TownOf(const GameDriver& game);
 // Drags the map until a finger can reach the building, and taps it.
 void TapBuilding(GameDriver& game, const std::string& buildingId);
+// Waits for the town's content, goes there as the ferry does, and skips the story of a first arrival.
+void SailTo(GameDriver& game, const std::string& townId);
+// Skips what an arrival shows until the town's queue is idle.
+void SettleAfterArrival(GameDriver& game);
 
 }  // namespace Kavro

@@ -25,6 +25,24 @@ FeatureRegistration RegisterNewsMessages();
 FeatureRegistration RegisterRegularOffer();
 // The segmented offer: two packs whose rewards grow with what the player spends.
 FeatureRegistration RegisterSegmentedOffer();
+// The following offer: a bigger pack offered right after the player bought a product.
+FeatureRegistration RegisterFollowingOffer();
+// The pioneer offer: a pack at a discount on the way back to the town after a lost level.
+FeatureRegistration RegisterPioneerOffer();
+// The black-friday offer: several discounted packs, each sold once, and a reward for buying them all.
+FeatureRegistration RegisterBlackFriday();
+// The battle pass: seasons of daily and weekly tasks, a road of free and gold rewards, and the gold pass.
+FeatureRegistration RegisterBattlePass();
+// The colour or bonus tournament: a league race on the leaderboard server, scored by won levels.
+FeatureRegistration RegisterTournaments();
+// The special events: chains of their own levels from their bundles, with stage rewards.
+FeatureRegistration RegisterSpecialEvents();
+// The towns after the first, each delivered as the content of a "new_town" entry of the manifest.
+FeatureRegistration RegisterNewTownOffer();
+// The casket offer: a casket won with each of a level's first three starts, gold, silver and bronze.
+FeatureRegistration RegisterCasketOffer();
+// The lantern offer: boosters and extra moves at each level's start, more of them after each win.
+FeatureRegistration RegisterLanternOffer();
 // The train race: tickets from levels drive a train past stations of rewards, lap after lap.
 FeatureRegistration RegisterTrainRace();
 

@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "progress/PlayerProgress.h"
 #include "tournaments/train/TROM3Manager.h"
@@ -22,6 +23,7 @@ FeatureRegistration RegisterTrainRace() {
                                        if (race->TakeRewardSeconds == 0) race->TakeRewardSeconds = 86400;
                                }}};
     feature.ScreenContexts = {{&typeid(TROGameState), "train"}};
+    feature.OldOffers = {{"train_offer", AirToVelqorMigrateHelper::ConvertTROOffer}};
     return feature;
 }
 

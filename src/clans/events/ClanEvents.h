@@ -50,4 +50,11 @@ struct ClanUpdatedEvent {};
 struct ClanLivesUpdatedEvent {};
 struct ClanReportedChatMessagesChangedEvent {};
 
+/// The player asks to join this clan, from a join button; the open clan window checks and sends it.
+struct ClanJoinEvent {
+    std::shared_ptr<Kavro::ClanModel> ClanModel;
+};
+/// The player confirmed leaving the clan.
+struct ClanLeaveEvent {};
+
 }  // namespace Kavro

@@ -4,9 +4,9 @@
 namespace Kavro {
 
 /// Implemented by the window for players in a clan and the one for players without.
-class ClanBaseMainUI {
+class IClanMainWindow {
 public:
-    virtual ~ClanBaseMainUI() = default;
+    virtual ~IClanMainWindow() = default;
     /// The window of a player in a clan.
     virtual bool IsClanJoinedMainUI() const = 0;
 };

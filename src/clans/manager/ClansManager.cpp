@@ -20,6 +20,7 @@
 #include "social/account/IFacebookManager.h"
 #include "town/screen/TownState.h"
 #include "ui/windows/UiBase.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -345,7 +346,7 @@ void ClansManager::CleanUpClanData() {
 }
 
 void ClansManager::OnEvent(const UIShowEvent& e) {
-    const auto* window = e.As<ClanBaseMainUI>();
+    const auto* window = e.As<IClanMainWindow>();
     if (!window) return;
 
     _isClanUiOpened = true;
@@ -355,7 +356,10 @@ void ClansManager::OnEvent(const UIShowEvent& e) {
 }
 
 void ClansManager::OnEvent(const UIClosedEvent& e) {
-    if (!e.As<ClanBaseMainUI>()) return;
+    if (!e.As<IClanMainWindow>()) return;
+    // When one clan window takes the other's place, the new one may be shown before the old one is gone.
+    for (UiBase* open : UiManager::OpenedUIs())
+        if (open != e.Ui && !open->IsClosed() && dynamic_cast<IClanMainWindow*>(open)) return;
     _isClanUiOpened = false;
     StopConnectionObserver();
 }

@@ -6,11 +6,14 @@
 
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/files/ResourcesHelper.h"
 #include "core/network/NetUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "offers/news/NewsMessageItem.h"
 #include "platform/templates/Template.h"
 #include "progress/commands/CommandProcessor.h"
 #include "server/texts/LocaleManager.h"
+#include "town/news/NewsMessagesUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
@@ -41,6 +44,8 @@ std::string GetStoreAppUri() {
 }  // namespace ApplicationStoreHelper
 
 namespace {
+
+constexpr char NewsMessageItemPrefab[] = "Prefabs/UI/News/PREF_NewsMessageItem";
 
 std::string ReplaceOfferId(std::string_view pattern, const std::string& id) {
     std::string text(pattern);
@@ -170,7 +175,10 @@ void NMModel::TryShowUpdateRewardMessage() {
 }
 
 void NMModel::ShowHardUpdateRewardMessage() {
-    if (auto* panel = UiManager::GetUI<SettingsUI>()) panel->Unfold(SettingsTabType::News);
+    auto* panel = UiManager::GetUI<SettingsUI>();
+    if (!panel) return;
+    panel->Unfold(SettingsTabType::News);
+    if (auto* list = panel->FindContent<NewsMessagesUI>()) list->ScrollToMessage(OfferId());
 }
 
 NMManager::NMManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
@@ -216,6 +224,25 @@ bool NMManager::HasUnseenMessages() const {
 bool NMManager::HasMessagesWithRewards() const {
     return std::ranges::any_of(
         _models, [](const auto& model) { return !model->ExpiredBeforeGameSession() && model->HasRewardToCollect(); });
+}
+
+bool NMManager::HasMessagesToShow() const {
+    return std::ranges::any_of(_models, [](const auto& model) { return model->CanBeShownInNewsTab(); });
+}
+
+void NMManager::AddMessageItems(Node& list, Node& flightHolder) {
+    for (const auto& model : SortedModels()) {
+        if (!model->CanBeShownInNewsTab()) continue;
+        auto& item = ResourcesHelper::InstantiatePrefab<NewsMessageItem>(NewsMessageItemPrefab, &list);
+        item.GetNode().SetName(model->OfferId());
+        item.GetNode().SetPosition(Vec2(0));
+        item.GetNode().SetScale(Vec2(1));
+        item.Initialize(_gameSession, flightHolder, model->OfferId());
+    }
+}
+
+void NMManager::OnScrolledTo(Node& item) {
+    if (auto* message = item.Get<NewsMessageItem>()) message->ToggleFold();
 }
 
 std::vector<std::shared_ptr<NMModel>> NMManager::SortedModels() const {

@@ -4,6 +4,7 @@
 
 #include "offers/BaseOfferManager.h"
 #include "offers/news/NMOffer.h"
+#include "town/news/INewsMessages.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIPopupBase.h"
@@ -62,14 +63,17 @@ private:
     bool _isFirstTimeTownEnter = true;
 };
 
-class NMManager : public BaseOfferManager<NMRepository, NMConfig, NMModel, NMStateData> {
+class NMManager : public BaseOfferManager<NMRepository, NMConfig, NMModel, NMStateData>, public INewsMessages {
 public:
     explicit NMManager(GameSession& gameSession);
 
     void TrySpawnNMOffers();
     void TryFinishExpiredOffers();
-    bool HasUnseenMessages() const;
-    bool HasMessagesWithRewards() const;
+    bool HasUnseenMessages() const override;
+    bool HasMessagesWithRewards() const override;
+    bool HasMessagesToShow() const override;
+    void AddMessageItems(Node& list, Node& flightHolder) override;
+    void OnScrolledTo(Node& item) override;
     /// The models in the inbox's order.
     std::vector<std::shared_ptr<NMModel>> SortedModels() const;
 

@@ -127,6 +127,11 @@ void NMStateData::Migrate(NewsType type, std::string referencedOfferId, std::int
 
 namespace NMOfferHelper {
 
+void MigrateToKinds(const CommandContext& context) {
+    for (const auto& state : context.Progress.OffersState.GetActiveOffers<NMStateData>())
+        state->Migrate(NewsType::Simple, "", 0, 0);
+}
+
 bool IsNMUpdateType(const NMStateData& state) {
     return state.Type() == NewsType::Update || state.Type() == NewsType::HardUpdate;
 }

@@ -90,6 +90,10 @@ using NMRepository = BaseOfferRepository<NMConfig>;
 
 namespace NMOfferHelper {
 
+/// The save migration of messages saved before they had kinds: every active one becomes a plain message without
+/// lifetimes.
+void MigrateToKinds(const CommandContext& context);
+
 bool IsNMUpdateType(const NMStateData& state);
 /// The running client has reached the version the message asks for; a message that names none is never updated to.
 bool IsUpdatedToTargetVersion(const NMStateData& state);

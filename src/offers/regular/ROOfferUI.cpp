@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/templates/Template.h"
@@ -10,12 +12,14 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
+#include "ui/rewards/RewardSlot.h"
 #include "ui/texts/TextId.h"
 
 namespace Kavro {
 
 KAVRO_COMPONENT(ROOfferUI);
 KAVRO_COMPONENT(IconSlotRO);
+KAVRO_COMPONENT(ROConvertingOfferUI);
 
 namespace {
 
@@ -62,12 +66,24 @@ void ROOfferUI::Initialize(std::string offerId, ROOfferVariant offer) {
 }
 
 void ROOfferUI::InitBase() {
-    _lbl_PriceOld->InitializeConstant(PriceOf(*_inAppManager, _offer->OldProductId()));
+    // The old price is struck through.
+    _lbl_PriceOld->InitializeConstant("<s>" + PriceOf(*_inAppManager, _offer->OldProductId()) + "</s>");
     _lbl_PriceNew->InitializeConstant(PriceOf(*_inAppManager, _offer->NewProductId()));
     _lbl_Discount->InitializeConstant(fmt::format("-{}", _offer->Discount()));
     const std::vector<Reward> rewards = _offer->GetRewards();
     const auto ruby = std::ranges::find(rewards, std::string("ruby"), &Reward::Id);
     _lbl_RubyAmount->InitializeConstant(fmt::format("x{}", ruby == rewards.end() ? 0 : ruby->Count));
+}
+
+void ROConvertingOfferUI::InitBase() {
+    ROOfferUI::InitBase();
+    std::vector<Reward> others;
+    std::ranges::copy_if(Offer().GetRewards(), std::back_inserter(others),
+                         [](const Reward& r) { return r.Id != "ruby"; });
+    const std::vector<RORewardSlot*> slots = _rewardSlotsRoot->GetAllInChildren<RORewardSlot>();
+    const std::size_t shown = std::min(slots.size(), others.size());
+    if (shown < _stateView->States().size()) _stateView->SetState(_stateView->States()[shown]);
+    for (std::size_t i = 0; i < shown; ++i) slots[i]->Initialize(Session().GameData, others[i]);
 }
 
 bool ROOfferUI::IsUsingLastChance() const {

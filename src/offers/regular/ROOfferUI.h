@@ -9,6 +9,7 @@
 #include "offers/regular/ROOffer.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
+#include "ui/widgets/StateViews.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -38,6 +39,8 @@ protected:
     void HandleDeviceExitButton() override { OnCancelClicked(); }
     virtual void InitBase();
 
+    const ROOfferVariant& Offer() const { return *_offer; }
+
 private:
     void TryInitLastChance();
     void UpdateTimer();
@@ -60,6 +63,17 @@ private:
     InAppPurchaseGameManager* _inAppManager = nullptr;
     std::optional<ROOfferVariant> _offer;
     Owner _timer;
+};
+
+/// A regular offer whose variant gives more than rubies: the layout has a named state for each number of other
+/// rewards it shows, and a slot for each.
+class ROConvertingOfferUI : public ROOfferUI {
+protected:
+    void InitBase() override;
+
+private:
+    Ref<StateViewContainer> _stateView{this, "stateView"};
+    Ref<Node> _rewardSlotsRoot{this, "rewardSlots"};
 };
 
 class IconSlotRO : public IconSlotOfferWithTimerBase {

@@ -1,5 +1,7 @@
 #include "offers/uniquepack/UPManager.h"
 
+#include <algorithm>
+
 #include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
@@ -12,6 +14,13 @@ UPModel::UPModel(GameSession& gameSession, std::shared_ptr<UPConfig> config, std
     : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)),
       _inAppPurchaseGameManager(gameSession.Managers.TryGet<InAppPurchaseGameManager>()) {
     Subscribe();
+}
+
+bool UPModel::SellsReward(std::string_view itemId, const GameData&, const PlayerProgress& playerProgress) const {
+    const auto variant = UPOfferHelper::SelectOfferVariantForPlayer(playerProgress, *TypedConfig());
+    if (!variant) return false;
+    const std::vector<Reward> rewards = variant->GetRewards();
+    return std::ranges::any_of(rewards, [&](const Reward& reward) { return reward.Id == itemId; });
 }
 
 void UPModel::OnEvent(const ShowUPClickedEvent& e) {

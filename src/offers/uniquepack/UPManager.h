@@ -22,6 +22,10 @@ public:
     }
     std::shared_ptr<UPConfig> TypedConfig() const { return std::static_pointer_cast<UPConfig>(BaseOfferModel::Config); }
 
+    /// The variant that the player would get gives the item.
+    bool SellsReward(std::string_view itemId, const GameData& gameData,
+                     const PlayerProgress& playerProgress) const override;
+
     void OnEvent(const ShowUPClickedEvent& e) override;
 
     void OnOfferStarted();

@@ -14,6 +14,7 @@ constexpr std::string_view LiteralStart = "<noparse>", LiteralEnd = "</noparse>"
 std::optional<Run::Kind> KindOf(std::string_view name) {
     if (name == "b") return Run::Kind::Bold;
     if (name == "i") return Run::Kind::Italic;
+    if (name == "s") return Run::Kind::Strike;
     if (name == "color") return Run::Kind::Color;
     if (name == "size") return Run::Kind::Size;
     return std::nullopt;

@@ -11,7 +11,7 @@ namespace Kavro {
 
 struct RichText {
     struct Run {
-        enum class Kind { Bold, Italic, Color, Size };
+        enum class Kind { Bold, Italic, Strike, Color, Size };
 
         Kind kind;
         size_t start = 0, end = std::string::npos;  // bytes of the plain text

@@ -34,6 +34,7 @@ PangoAttribute* AttributeFor(const RichText::Run& run, float baseSize) {
     switch (run.kind) {
         case RichText::Run::Kind::Bold: return pango_attr_weight_new(PANGO_WEIGHT_BOLD);
         case RichText::Run::Kind::Italic: return pango_attr_style_new(PANGO_STYLE_ITALIC);
+        case RichText::Run::Kind::Strike: return pango_attr_strikethrough_new(TRUE);
         case RichText::Run::Kind::Color:
             return pango_attr_foreground_new(channel(run.color.r), channel(run.color.g), channel(run.color.b));
         case RichText::Run::Kind::Size: break;

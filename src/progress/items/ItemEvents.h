@@ -8,11 +8,15 @@
 
 namespace Kavro {
 
+class ItemsState;
+
 /// One item changed. The delta is the one asked for, even where the count stopped at 0.
 struct ItemCountChangedEvent {
     std::string Id;
     int Delta = 0;
     ItemChangeReason Reason;
+    // Whose items: the player's, or another progress's, such as an older client's save while it is converted.
+    const ItemsState* Items = nullptr;
 };
 
 /// A list of rewards is about to be applied; ItemsCountChangedEvent closes the batch.

@@ -57,7 +57,7 @@ void ItemsState::SetAmount(std::string_view id, int amount, const ItemChangeReas
 
     if (amount < 0) GameLogger::LogWarning(fmt::format("Item count < 0: {} delta: {} value: {}", id, delta, amount));
     state.Count = std::max(amount, 0);
-    GlobalEventManager::Publish(ItemCountChangedEvent{state.Id, delta, reason});
+    GlobalEventManager::Publish(ItemCountChangedEvent{state.Id, delta, reason, this});
 }
 
 void ItemsState::SetDelta(std::string_view id, int delta, const ItemChangeReason& reason) {

@@ -45,6 +45,20 @@ std::int64_t Milliseconds(const pugi::xml_node& element, const char* name) {
 
 }  // namespace
 
+void ManifestEntry::InitFromAirManifestStruct(const AirManifestStruct& air) {
+    _id = air.Id;
+    _type = air.Type;
+    _bundleId = air.BundleId;
+    _version = air.Version;
+    _url = air.Url;
+    _distributionType = air.DistributionType;
+    _from = air.From;
+    _till = air.Till;
+    _duration = air.Duration;
+    _active = air.Active;
+    _audience = air.Audience;
+}
+
 void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
     ManifestEntry read;
     read._id = Required(element, "id");

@@ -18,6 +18,17 @@ namespace Kavro {
 
 class JsonFields;
 
+// The fields of a manifest entry, as the conversion of an older client's offer rebuilds them.
+struct AirManifestStruct {
+    std::string Id, Type, BundleId;
+    int Version = 1;
+    std::string Url, DistributionType;
+    std::int64_t From = 0, Till = 0;
+    int Duration = 0;
+    bool Active = true;
+    std::string Audience;
+};
+
 class ManifestEntry {
 public:
     static constexpr std::string_view PERMANENT = "permanent";
@@ -39,6 +50,9 @@ public:
           _url(std::move(url)),
           _distributionType(std::move(distributionType)),
           _duration(duration) {}
+
+    // An entry rebuilt for an offer of the older client's save, every field as given.
+    void InitFromAirManifestStruct(const struct AirManifestStruct& air);
 
     // Reads an "entry" element. Throws std::runtime_error for a missing attribute, a version that is not a number or a
     // child that is not an element; nothing is changed then.

@@ -1,6 +1,8 @@
 #include "server/bundles/BundleLoaders.h"
 
 #include <fmt/format.h>
+
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -35,6 +37,27 @@ std::string Stem(const std::string& path) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
 }
 
+// What a bundle lays over the shipped assets: its windows, pictures and scenes by key, but never a file of the game's
+// own data. Every bundle holds its own "locales", "config" or level set at its top, which the offer reads from its
+// bundle; mounted as they stand, they would hide the game's texts, design data and levels from whatever reads the
+// shipped copy, as a repair of a damaged file does.
+class BundleOverlay final : public ResourceSource {
+public:
+    explicit BundleOverlay(std::shared_ptr<ResourceSource> bundle) : _bundle(std::move(bundle)) {
+        for (std::string& path : _bundle->List()) {
+            const bool atTop = path.find('/') == std::string::npos;
+            if (!atTop || !std::filesystem::exists(Resources::ShippedFolder() / path))
+                _paths.push_back(std::move(path));
+        }
+    }
+    std::vector<std::string> List() const override { return _paths; }
+    std::optional<std::string> Read(const std::string& path) const override { return _bundle->Read(path); }
+
+private:
+    std::shared_ptr<ResourceSource> _bundle;
+    std::vector<std::string> _paths;
+};
+
 BundleLoadersManager* registry = nullptr;
 
 const ResetRegistration reset(ResetPhase::Services, [] { BundleLoadersManager::Instance().Dispose(); });
@@ -46,7 +69,7 @@ BaseBundleLoader::BaseBundleLoader(ManifestEntry entry) : _manifestEntry(std::mo
 }
 
 BaseBundleLoader::~BaseBundleLoader() {
-    if (_assetBundle) Resources::Unmount(_assetBundle);
+    if (_overlay) Resources::Unmount(_overlay);
 }
 
 BaseBundleLoader& BaseBundleLoader::SetLoadingMaxTimeout(float seconds) {
@@ -225,7 +248,8 @@ void BaseBundleLoader::OnUnpacked(std::shared_ptr<ResourceSource> source, const 
     _ReloadAttemptsLeft = 0;
     _loadingProgress = 1;
     _assetBundle = std::move(source);
-    Resources::Mount(_assetBundle);
+    _overlay = std::make_shared<BundleOverlay>(_assetBundle);
+    Resources::Mount(_overlay);
     if (_onProgress) _onProgress(1);
     GlobalEventManager::Publish(BundleProgressEvent{this});
     EndOfLoad();
@@ -407,7 +431,8 @@ void BaseBundleLoader::Dispose() {
     DisposeLoadingProgressCallbacks();
     if (_assetBundle) {
         // Taken files are copies, so they outlive the bundle whatever `_unloadAssetBundleOnLoaderDispose` says.
-        Resources::Unmount(_assetBundle);
+        Resources::Unmount(_overlay);
+        _overlay.reset();
         _assetBundle.reset();
         _loadingState = BundleLoaderState::UnloadedFromMemory;
     } else if (_loadingState == BundleLoaderState::Loading) {

@@ -97,6 +97,8 @@ private:
 
     std::optional<ManifestEntry> _manifestEntry;
     std::shared_ptr<ResourceSource> _assetBundle;
+    // The part of it that lies over the shipped assets while it is mounted.
+    std::shared_ptr<ResourceSource> _overlay;
     BundleLoaderState _loadingState = BundleLoaderState::Waiting;
     ProgressCallback _onProgress;
     ResultCallback _onResult;

@@ -101,12 +101,6 @@ RequirementCheckResult TROIsExpired(const PlayerProgress& progress, const std::s
                                                            : RequirementCheckResult::OfferIsNotYetExpired;
 }
 
-RequirementCheckResult CheckTROIsNotJoined(const PlayerProgress& progress, const std::string& offerId) {
-    const auto race = Race(progress, offerId);
-    if (!race) return RequirementCheckResult::OfferIsNotActive;
-    return race->InitRewardTaken ? RequirementCheckResult::TOIsAlreadyJoined : RequirementCheckResult::Ok;
-}
-
 }  // namespace RequirementChecks
 
 Preconditions SpawnTROCommand::GetPreconditionFuncs(const CommandContext& context) const {
@@ -127,42 +121,6 @@ void SpawnTROCommand::Execute(const CommandContext& context) const {
 void ValidateTROCommand::Execute(const CommandContext& /*context*/) const {
     if (_state->RewardPendingForStation == -1) TROHelper::UpdatePendingStation(*_state, *_config);
     _state->TakeRewardSeconds = _config->_takeRewardSeconds;
-}
-
-Preconditions TROJoinCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId),
-            Require(RC::CheckTROIsNotJoined, context.Progress, _offerId)};
-}
-
-void TROJoinCommand::Execute(const CommandContext& context) const {
-    TROStateData& race = ActiveRace(context, _offerId);
-    race.Score = std::max(race.Score, _initRewardScore);
-    RewardHelper::ApplyRewards(context.Progress, context.GameData, _initRewards,
-                               ItemChangeReason(ItemChangeReasonType::TRO, _offerId, "initial"));
-    race.InitRewardTaken = true;
-    Send("tournamentEnter",
-         {{"tournament", _offerId}, {"league", race.LeagueStartedWith}, {"leaderboard", race.LeaderboardID}});
-}
-
-namespace {
-RequirementCheckResult IdsAreNew(const PlayerProgress& progress, const std::string& id, int user, int board) {
-    const auto race = Race(progress, id);
-    if (!race) return RequirementCheckResult::OfferIsNotActive;
-    if (user < 1 || board < 1) return RequirementCheckResult::NotInitialized;
-    return race->InternalUserID == user && race->LeaderboardID == board ? RequirementCheckResult::ScoreDidNotChanged
-                                                                        : RequirementCheckResult::Ok;
-}
-}  // namespace
-
-Preconditions TROSetLeaderboardIdsCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId),
-            Require(IdsAreNew, context.Progress, _offerId, _internalUserId, _leaderboardId)};
-}
-
-void TROSetLeaderboardIdsCommand::Execute(const CommandContext& context) const {
-    TROStateData& race = ActiveRace(context, _offerId);
-    race.InternalUserID = _internalUserId;
-    race.LeaderboardID = _leaderboardId;
 }
 
 Preconditions FinishExpiredTROCommand::GetPreconditionFuncs(const CommandContext& context) const {

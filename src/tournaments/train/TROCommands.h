@@ -31,7 +31,6 @@ RequirementCheckResult CheckTROCollectionRewardsAreNotGenerated(const PlayerProg
                                                                 const std::string& offerId);
 RequirementCheckResult CheckTROTicketsCollected(int ticketsCollected);
 RequirementCheckResult TROIsExpired(const PlayerProgress& progress, const std::string& offerId);
-RequirementCheckResult CheckTROIsNotJoined(const PlayerProgress& progress, const std::string& offerId);
 
 }  // namespace RequirementChecks
 
@@ -61,43 +60,6 @@ private:
 
     std::shared_ptr<TROStateData> _state;
     std::shared_ptr<TROConfig> _config;
-};
-
-// Enters the race: the starting score and the player's place on the board to come.
-class TROJoinCommand : public OfferCommand {
-public:
-    TROJoinCommand(std::string toId, int initRewardScore, std::vector<Reward> initRewards)
-        : OfferCommand(std::move(toId)), _initRewardScore(initRewardScore), _initRewards(std::move(initRewards)) {}
-
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(" _toId: {}").Logged(_offerId); }
-
-    int _initRewardScore;
-    std::vector<Reward> _initRewards;
-};
-
-// The player's ids on the board, as the leaderboard server assigned them.
-class TROSetLeaderboardIdsCommand : public OfferCommand {
-public:
-    TROSetLeaderboardIdsCommand(std::string offerId, int internalUserId, int leaderboardId)
-        : OfferCommand(std::move(offerId)), _internalUserId(internalUserId), _leaderboardId(leaderboardId) {}
-
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override {
-        return CommandInfo(" offerId: {} internalUserID: {} leaderboardID: {}")
-            .Logged(_offerId)
-            .Logged(_internalUserId)
-            .Logged(_leaderboardId);
-    }
-
-    int _internalUserId;
-    int _leaderboardId;
 };
 
 class FinishExpiredTROCommand : public OfferCommand {

@@ -67,12 +67,7 @@ void TrainIteration::Describe(JsonFields& fields) {
 }
 
 void TROConfig::Describe(JsonFields& fields) {
-    OfferConfig::Describe(fields);
-    fields.Add("_takeRewardSeconds", _takeRewardSeconds);
-    fields.Add("_initRewardScore", _initRewardScore);
-    fields.Add("_withLeagues", _withLeagues);
-    fields.Add("_requirements", _requirements);
-    fields.Add("_collectionItem", _collectionItem);
+    TOConfigBase::Describe(fields);
     fields.Add("_ticketsChipAppearProbability", _ticketsChipAppearProbability);
     fields.Add("_consolationRewardsNoProgress", _consolationRewardsNoProgress);
     fields.Add("_consolationRewardsSomeProgress", _consolationRewardsSomeProgress);
@@ -123,14 +118,7 @@ TROStateData::TROStateData(std::string id, ManifestEntry manifest, int takeRewar
     : TOStateDataBase(std::move(id), std::move(manifest), 0), TakeRewardSeconds(takeRewardSeconds) {}
 
 void TROStateData::Describe(JsonFields& fields) {
-    OfferStateBase::Describe(fields);
-    fields.Add("Score", Score);
-    fields.Add("Place", Place);
-    fields.Add("FriendsBoardPlace", FriendsBoardPlace);
-    fields.Add("InternalUserID", InternalUserID);
-    fields.Add("LeaderboardID", LeaderboardID);
-    fields.Add("LeagueStartedWith", LeagueStartedWith);
-    fields.Add("InitRewardTaken", InitRewardTaken);
+    TOStateDataBase::Describe(fields);
     fields.Add("WelcomeRepeatSceneSeen", WelcomeRepeatSceneSeen);
     fields.Add("Iteration", Iteration);
     fields.Add("LastScoreSeenOnMap", LastScoreSeenOnMap);

@@ -10,6 +10,7 @@
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
 #include "progress/collections/CollectionHelper.h"
+#include "tournaments/TOConfig.h"
 #include "tournaments/TOStateDataBase.h"
 
 namespace Kavro {
@@ -58,15 +59,13 @@ public:
     std::vector<TROStationConfig> _stations;
 };
 
-/// The competition fields come first, as every tournament's configuration has them.
-class TROConfig : public OfferConfig {
+/// The competition fields are the tournaments' own; the train adds its laps, tickets and consolations.
+class TROConfig : public TOConfigBase {
 public:
     void Describe(JsonFields& fields) override;
     /// No lap, a lap without stations, totals that do not rise, or later laps without their deltas.
     std::string Problem(const GameData& gameData) const override;
 
-    int TakeRewardSeconds() const { return _takeRewardSeconds; }
-    int InitRewardScore() const { return _initRewardScore; }
     int TicketsChipAppearProbability() const { return _ticketsChipAppearProbability; }
     std::vector<Reward> ConsolationRewardsNoProgress() const;
     std::vector<Reward> ConsolationRewardsSomeProgress() const;
@@ -74,11 +73,6 @@ public:
     const std::vector<int>& DefaultIterationTicketsNeededDelta() const { return _defaultIterationTicketsNeededDelta; }
     bool AutoOpenOnStationReward() const { return _autoOpenOnStationReward; }
 
-    int _takeRewardSeconds = 0;
-    int _initRewardScore = 0;
-    bool _withLeagues = false;
-    std::vector<std::string> _requirements;
-    CollectionItemType _collectionItem = CollectionItemType::item_active_1;
     int _ticketsChipAppearProbability = 0;
     std::vector<std::string> _consolationRewardsNoProgress;
     std::vector<std::string> _consolationRewardsSomeProgress;
@@ -105,7 +99,6 @@ public:
     /// The last TakeRewardSeconds before the expiry, in which no tickets come and the race is no longer entered.
     bool IsInExtraTime() const;
 
-    bool InitRewardTaken = false;
     bool WelcomeRepeatSceneSeen = false;
     int Iteration = 0;
     int LastScoreSeenOnMap = 0;

@@ -309,7 +309,7 @@ void TROLeaderboardUI::Connect() {
                                       SetInteractable(true);
                                       if (!success || !_troModel) return _tabFriends->ShowConnectPanel();
                                       _troModel->UpdateLeaderBoard([this] {
-                                          const auto& board = _troModel->Board();
+                                          const auto& board = _troModel->LeaderBoard();
                                           if (!board) return;
                                           _tabFriends->InitLeaderboard(board->FBAppFriends.value_or(LeaderBoardRows{}),
                                                                        nullptr);

@@ -11,6 +11,7 @@
 #include "platform/draw/Image.h"
 #include "social/profile/AvatarLoader.h"
 #include "tournaments/LeaderBoardData.h"
+#include "tournaments/TOEvents.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UIElement.h"
@@ -20,11 +21,6 @@ namespace Kavro {
 
 class GameSession;
 class TROModel;
-
-// The player's row has appeared in a race's list.
-struct TOLeaderWinAnimationEvent {
-    std::string OfferId;
-};
 
 class TROLeaderBoardRenderer : public UIElement {
 public:

@@ -10,6 +10,7 @@
 #include "cutscenes/script/CutscenesLoader.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/train/TROCommands.h"
 #include "tournaments/train/TROLeaderboard.h"
@@ -22,52 +23,8 @@ namespace Kavro {
 
 TROModel::TROModel(GameSession& gameSession, std::shared_ptr<TROConfig> config, std::shared_ptr<TROStateData> state,
                    OfferResourcesConfig resourcesConfig)
-    : BaseOfferModel(gameSession, config, state, std::move(resourcesConfig)), TOModelBase(gameSession, state) {
+    : TOModelBase(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
     Subscribe();
-    // The first board comes with the first frame; then one every twenty minutes while the race runs.
-    MonoGameHelper::AddTimer(&_timers, static_cast<float>(LeaderboardUpdateSeconds), [this] {
-        if (FlowState() == TOProgressState::PROGRESS) UpdateLeaderBoard();
-    });
-    MonoGameHelper::ExecuteInNextFrame(&_timers, [this] {
-        if (Race().IsActive() && FlowState() == TOProgressState::PROGRESS) UpdateLeaderBoard();
-    });
-}
-
-void TROModel::Dispose() {
-    _timers = Owner();
-    _boardWaiters.clear();
-    BaseOfferModel::Dispose();
-}
-
-TOProgressState TROModel::FlowState() const {
-    if (!Race().InitRewardTaken) return TOProgressState::INIT;
-    return IsResultsPeriod() ? TOProgressState::RESULTS : TOProgressState::PROGRESS;
-}
-
-std::int64_t TROModel::ResultStateStartTimestamp() const {
-    return Race().GetExpireTime() - TypedConfig()._takeRewardSeconds;
-}
-
-bool TROModel::IsResultsPeriod() const {
-    return TimeHelper::NowTotalSeconds() > ResultStateStartTimestamp();
-}
-
-void TROModel::OnEvent(const TOLeadeboardDownloaded& e) {
-    if (e.ToStateId != OfferId()) return;
-    Session().CommandProcessor().TryExecute(
-        TROSetLeaderboardIdsCommand(OfferId(), e.TournamentData.InternalUserID(), e.TournamentData.LeaderboardID()));
-    TakeDownloadedBoard(e);
-    for (auto& waiter : std::exchange(_boardWaiters, {})) waiter();
-}
-
-void TROModel::UpdateLeaderBoard(std::function<void()> completed) {
-    const TROStateData& state = Race();
-    if (!state.InitRewardTaken || !state.IsJoinedOnServer()) {
-        if (completed) completed();
-        return;
-    }
-    if (completed) _boardWaiters.push_back(std::move(completed));
-    TOHelper::GetLeaderboard(Session(), OfferId(), state.InternalUserID, state.LeaderboardID);
 }
 
 void TROModel::OnEvent(const ShowTROClickedEvent& e) {
@@ -87,7 +44,8 @@ void TROModel::StartOfferAndTryShowPopup(const std::string& openedFromSEId) {
 
 void TROModel::TrySendInitialScoreLeaderboard() {
     if (FlowState() != TOProgressState::INIT) return;
-    if (Session().CommandProcessor().TryExecute(TROJoinCommand(OfferId(), TypedConfig()._initRewardScore, {})))
+    if (Session().CommandProcessor().TryExecute(
+            JoinTOCommand(OfferId(), TypedConfig().InitRewardScore(), GetRewardByType(TournamentRewardTypes::Initial))))
         TOHelper::InsertProgress(Session(), &Race());
 }
 
@@ -151,9 +109,7 @@ void TROModel::AddTicketsOnMatch3Win(int ticketsAdded, const Match3::Match3GameS
 void TROModel::TrySendProgressScoreLeaderboard() {
     if (FlowState() != TOProgressState::PROGRESS) return;
     UpdatePlacesLocally(true);
-    const TROStateData& state = Race();
-    if (state.IsJoinedOnServer())
-        TOHelper::UpdateMyScoreOnServer(Session(), state.InternalUserID, state.LeaderboardID, state.Score);
+    UpdateMyScoreOnServer();
 }
 
 void TROModel::ShowStationRewardPopup(int stationNum) {
@@ -229,9 +185,9 @@ void TROModel::ApplyConsolationReward() {
 void TROModel::ShowLeaderboard() {
     auto show = [this] {
         BuildVisualLeaderboard();
-        ShowLeaderboardUI(Board());
+        ShowLeaderboardUI(LeaderBoard());
     };
-    if (Board()) return show();
+    if (LeaderBoard()) return show();
     UpdateLeaderBoard(show);
 }
 

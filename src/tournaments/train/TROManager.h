@@ -45,40 +45,22 @@ struct ShowTROTicketsCollectedEvent {
     int Tickets = 0;
 };
 
-KAVRO_ENUM(TOProgressState, INIT, PROGRESS, RESULTS)
-
-class TROModel : public BaseOfferModel,
-                 public TOModelBase,
-                 public ISubscriber<TOLeadeboardDownloaded>,
-                 public ISubscriber<ShowTROClickedEvent> {
+class TROModel : public TOModelBase, public ISubscriber<ShowTROClickedEvent> {
 public:
-    static constexpr double LeaderboardUpdateSeconds = 1200;
-
     TROModel(GameSession& gameSession, std::shared_ptr<TROConfig> config, std::shared_ptr<TROStateData> state,
              OfferResourcesConfig resourcesConfig);
 
-    std::shared_ptr<TROStateData> TypedState() const {
-        return std::static_pointer_cast<TROStateData>(BaseOfferModel::State);
-    }
-    // The framework's state and configuration, and this race's views of them.
-    using BaseOfferModel::Config;
-    using BaseOfferModel::State;
+    std::shared_ptr<TROStateData> TypedState() const { return std::static_pointer_cast<TROStateData>(State); }
     TROStateData& Race() const { return *TypedState(); }
-    const TROConfig& TypedConfig() const { return static_cast<const TROConfig&>(*BaseOfferModel::Config); }
+    const TROConfig& TypedConfig() const { return static_cast<const TROConfig&>(*Config); }
 
-    void Dispose() override;
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;
-    void OnEvent(const TOLeadeboardDownloaded& e) override;
     void OnEvent(const ShowTROClickedEvent& e) override;
+    using TOModelBase::OnEvent;
 
     // The flow: not joined, racing, or in the results period.
-    TOProgressState FlowState() const;
-    // The manifest's end less the configuration's results period.
-    std::int64_t ResultStateStartTimestamp() const;
-    bool IsResultsPeriod() const;
-    // Loads the board once the player has joined; `completed` runs after the board has been taken.
-    void UpdateLeaderBoard(std::function<void()> completed = {});
+    TOProgressState FlowState() const { return GetTOFlowState(); }
 
     // Opening
     void StartOfferAndTryShowPopup(const std::string& openedFromSEId);
@@ -130,14 +112,11 @@ public:
     TROLeaderboardUI& GetLeaderboardPopup();
     std::string Resource(std::string_view key) const { return ResourcesConfig.GetResourceName(key); }
 
-    GameSession& Session() const { return BaseOfferModel::_gameSession; }
+    GameSession& Session() const { return _gameSession; }
 
 private:
     bool _autoOpenPending = false;
     int _ticketsCollectedOnLastMatch3 = 0;
-    // Owns the board's timers, which end with the model.
-    Owner _timers;
-    std::vector<std::function<void()>> _boardWaiters;
 };
 
 class TROManager : public BaseOfferManager<TRORepository, TROConfig, TROModel, TROStateData>,

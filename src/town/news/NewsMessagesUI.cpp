@@ -1,9 +1,12 @@
 #include "town/news/NewsMessagesUI.h"
 
+#include <algorithm>
+
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "social/gifts/GiftCommands.h"
+#include "town/news/INewsMessages.h"
 #include "town/news/NewsGiftItems.h"
 
 namespace Kavro {
@@ -31,14 +34,25 @@ void NewsTab::SetState(SettingsTabState state) {
     SettingsTab::SetState(state);
 }
 
-// No news messages arrive yet, so the news and reward marks stay off and only the lives can switch theirs on.
+void NewsTab::OnEvent(const OfferStartedEvent& e) {
+    if (e.Offer && e.Offer->Manifest.Type() == "news_message") UpdateAlerts();
+}
+
+void NewsTab::OnEvent(const OfferModelCreatedEvent& e) {
+    const auto state = _gameSession ? _gameSession->PlayerProgress().OffersState.FindActiveOffer(e.OfferId) : nullptr;
+    if (state && state->Manifest.Type() == "news_message") UpdateAlerts();
+}
+
 void NewsTab::UpdateAlerts() {
     if (!_gameSession) return;
     const PlayerProgress& progress = _gameSession->PlayerProgress();
     const auto* gifts = _gameSession->Managers.TryGet<GiftsManager>();
+    const auto* messages = _gameSession->Managers.TryGet<INewsMessages>();
 
-    const bool news = false, gift = false;
-    const bool lives = !news && !gift &&
+    const bool news = messages && messages->HasUnseenMessages();
+    const bool withRewards = messages && messages->HasMessagesWithRewards();
+    const bool gift = withRewards && !news;
+    const bool lives = !news && !withRewards &&
                        ((gifts && gifts->GiftsCount() > 0) || progress.HasFreeLifeGift ||
                         progress.ClansState.GetLifeRespondsCountToAccept() > 0);
     _newsBadge->SetActive(news);
@@ -52,6 +66,7 @@ void NewsTab::UpdateAlerts() {
 void NewsMessagesUI::Initialize(GameSession& gameSession, SettingsTab&) {
     _gameSession = &gameSession;
     _gifts = gameSession.Managers.TryGet<GiftsManager>();
+    _messages = gameSession.Managers.TryGet<INewsMessages>();
     for (Ref<Node>* hidden : {&_askedTemplate, &_sentTemplate, &_clanTemplate, &_noNewsPanel, &_newsPanel})
         (*hidden)->SetActive(false);
     _noNewsText->SetTextId(NoNewsTextId);
@@ -63,7 +78,8 @@ void NewsMessagesUI::ShowList() {
     _scroll->StopMovement();
     _scroll->SetOffset(0);
 
-    const bool hasSomething = (_gifts && _gifts->HasReceivedGifts()) || HasClanLives(_gameSession->PlayerProgress());
+    const bool hasSomething = (_messages && _messages->HasMessagesToShow()) || (_gifts && _gifts->HasReceivedGifts()) ||
+                              HasClanLives(_gameSession->PlayerProgress());
     _newsPanel->SetActive(hasSomething);
     _noNewsPanel->SetActive(!hasSomething);
     if (hasSomething) Rebuild();
@@ -102,6 +118,25 @@ void NewsMessagesUI::Rebuild() {
             AddItem<NewsFriendSentYouGiftItem>(_sentTemplate).Initialize(*_gameSession, *_gifts, std::move(received));
         if (anyLives) _gameSession->CommandProcessor().TryExecute(InboxLivesSeenCommand());
     }
+
+    if (_messages) _messages->AddMessageItems(list, *_flightHolder);
+}
+
+Node* NewsMessagesUI::GetMessageItemById(const std::string& messageId) const {
+    for (Node* child : _askedTemplate->Parent()->Children()) {
+        if (child->IsActiveSelf() && child->Name() == messageId) return child;
+    }
+    return nullptr;
+}
+
+void NewsMessagesUI::ScrollToMessage(const std::string& messageId) {
+    Node* item = GetMessageItemById(messageId);
+    if (!item || !_messages) return;
+    Node& list = *_askedTemplate->Parent();
+    _scroll->StopMovement();
+    const float top = list.WorldRect().max.y - item->WorldRect().max.y - 20;
+    _scroll->SetOffset(std::clamp(top, 0.0f, _scroll->MaxOffset()));
+    _messages->OnScrolledTo(*item);
 }
 
 void NewsMessagesUI::CheckEmpty() {

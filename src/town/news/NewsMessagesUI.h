@@ -1,9 +1,11 @@
 // The News tab of the side panel: its button with the marks of what waits, and one list of what waits for the player,
-// the lives that clan members and friends sent and asked for.
+// the lives that clan members and friends sent and asked for, and the news messages.
 #pragma once
 
 #include "platform/controls/ScrollView.h"
+#include "progress/offers/OfferStateBase.h"
 #include "social/lives/ILifeGifts.h"
+#include "town/screen/TownScreenEvents.h"
 #include "town/settings/SettingsTab.h"
 #include "ui/texts/LocalizedText.h"
 
@@ -13,12 +15,19 @@ class GiftsManager;
 
 enum class NewsTabIcon { None, Alert, Gift, Lives };
 
-class NewsTab : public SettingsTab, public ISubscriber<GiftsUpdateEvent> {
+class INewsMessages;
+
+class NewsTab : public SettingsTab,
+                public ISubscriber<GiftsUpdateEvent>,
+                public ISubscriber<OfferStartedEvent>,
+                public ISubscriber<OfferModelCreatedEvent> {
 public:
     void Initialize(GameSession& gameSession) override;
     void SetState(SettingsTabState state) override;
     void UpdateAlerts();
     void OnEvent(const GiftsUpdateEvent&) override { UpdateAlerts(); }
+    void OnEvent(const OfferStartedEvent& e) override;
+    void OnEvent(const OfferModelCreatedEvent& e) override;
 
     // Which mark shows, for the tutorial that points at it.
     NewsTabIcon TabIcon = NewsTabIcon::None;
@@ -38,6 +47,9 @@ public:
     void Open(float) override { ShowList(); }
     void ShowList();
     void Hide() override;
+    /// Brings the message's item into view and unfolds it; nothing without one.
+    void ScrollToMessage(const std::string& messageId);
+    Node* GetMessageItemById(const std::string& messageId) const;
 
 private:
     void Rebuild();
@@ -52,9 +64,11 @@ private:
     Ref<Node> _sentTemplate{this, "sentTemplate"};
     Ref<Node> _clanTemplate{this, "clanTemplate"};
     Ref<LocalizedText> _noNewsText{this, "noNewsText"};
+    Ref<Node> _flightHolder{this, "flightHolder"};
 
     GameSession* _gameSession = nullptr;
     GiftsManager* _gifts = nullptr;
+    INewsMessages* _messages = nullptr;
     bool _isShown = false;
 };
 

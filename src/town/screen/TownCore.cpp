@@ -106,11 +106,14 @@ void TownCore::InitializeBuildings() {
     UpdateMarathonBuilding();
 }
 
-// The gate has no quest of its own: the spell leaves it with the town's last building.
+// The gate has no quest of its own: the spell leaves it with the town's last building. The way back, in a later
+// town, is open from the start.
 void TownCore::OpenGateOfCompletedTown() {
     BaseTownBuildingView* gate = FindBuildingById(Constants::TownGateOutBuildingId);
     if (gate && TownHelper::IsTownCompleted(_gameSession.GameData, _gameSession.PlayerProgress()))
         gate->SetEnchantState(Disenchanted);
+    if (BaseTownBuildingView* back = FindBuildingById(Constants::TownGateInBuildingId))
+        back->SetEnchantState(Disenchanted);
 }
 
 void TownCore::ShowBuildingWithCompletedQuest() {

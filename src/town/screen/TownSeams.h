@@ -31,9 +31,12 @@ public:
     virtual void MarathonShowViewAction(const std::string& eventId) = 0;
 };
 
-// The towns after the first, which are downloaded.
-class IFurtherTowns : public IManager {
+// The towns after the first, which are downloaded. Found among the managers: the one that serves them is also a
+// manager of its own kind.
+class IFurtherTowns {
 public:
+    virtual ~IFurtherTowns() = default;
+
     // Whether the town's content is there. OfferModelCreatedEvent with the town's id announces its arrival.
     virtual bool HasModel(const std::string& townId) const = 0;
     // From 0 to 1.

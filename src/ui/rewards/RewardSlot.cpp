@@ -10,6 +10,7 @@ namespace Kavro {
 
 KAVRO_COMPONENT(RewardSlot);
 KAVRO_COMPONENT(CollectionRewardSlot);
+KAVRO_COMPONENT(RORewardSlot);
 KAVRO_COMPONENT(AvatarRewardSlot);
 
 void RewardSlot::Initialize(const GameData& gameData, const Reward& reward) {

@@ -42,6 +42,11 @@ class AvatarRewardSlot : public RewardSlot {
                           const RewardDescriptionStruct&) const override;
 };
 
+// The regular offer's slot; its count's frame is the layout's and the slot leaves it as it is.
+class RORewardSlot : public RewardSlot {
+    Ref<Node> _simpleCountRoot{this, "simpleCount", RefNeed::Optional};
+};
+
 // The slots that a holder of rewards copies, one for each kind: the ids "rewardTemplate" and, optionally,
 // "materialTemplate", "collectionTemplate" and "avatarTemplate".
 class RewardSlotTemplates {

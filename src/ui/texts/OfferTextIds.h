@@ -1,6 +1,8 @@
 // Text keys of offers, news messages and the daily bonus.
 #pragma once
 
+#include <string>
+
 namespace Kavro::TextId {
 
 inline constexpr auto NMTitle = "(?P<offer_id>).title";
@@ -38,5 +40,10 @@ inline constexpr auto DailyBonusSpin = "daily.bonus.button";
 inline constexpr auto DailyBonusRewardTitle = "daily.bonus.reward.title";
 inline constexpr auto DailyBonusRewardLabel = "daily.bonus.reward.label";
 inline constexpr auto DailyBonusComeTomorrow = "daily.bonus.tomorrow";
+
+// The question before a pioneer or following offer's window is closed: "offer.<POID>.prompt" with the offer id.
+inline std::string GetPOConfirmLocalizedData(const std::string& offerId) {
+    return "offer." + offerId + ".prompt";
+}
 
 }  // namespace Kavro::TextId

@@ -39,6 +39,8 @@ private:
 class StateViewContainer : public Component {
 public:
     const std::string& State() const { return _state; }
+    /// Its named states, in the layout's order.
+    const StateNames& States() const { return _states; }
     void SetState(std::string state);
 
 private:

@@ -126,6 +126,27 @@ TEST_F(PushChannel, AfterThreeFailedConnectionsItPollsEveryFiveSeconds) {
     EXPECT_FALSE(observer.Connected());
 }
 
+TEST_F(PushChannel, CutMidFrameWithTheServerGoneThePollingCarriesTheChat) {
+    Observer().Connect();
+    ASSERT_TRUE(RunUntil([&] { return Opened(0) && Observer().Connected(); }));
+    push.Send(PayloadFrame(MessageJson("p1", "pushed")));
+    ASSERT_TRUE(RunUntil([&] { return InChat("p1"); }));
+
+    // Half a payload, then the socket goes and stays gone.
+    push.RefuseAll(true);
+    push.Send({0x83, 0x40, 0x00, 'h', 'a', 'l', 'f'});
+    push.Cut();
+    ASSERT_TRUE(RunUntil([&] { return Observer().SelectedType() == AutoSelectObserver::HttpType; }, 20));
+    EXPECT_TRUE(Observer().Connected());
+
+    // What the chat then learns comes by asking the server for the history every 5 s.
+    server.ClearRequests();
+    server.Reply("chat/history", R"({"history":[)" + MessageJson("h1", "polled") + "]}");
+    EXPECT_TRUE(RunUntil([&] { return InChat("h1"); }, 20));
+    ASSERT_TRUE(RunUntil([&] { return server.Requests("chat/history").size() >= 2; }, 20)) << "it keeps polling";
+    EXPECT_TRUE(InChat("p1")) << "what came before the cut stays";
+}
+
 TEST_F(PushChannel, DisconnectingWhileAReconnectWaitsCreatesNothing) {
     Observer().Connect();
     ASSERT_TRUE(RunUntil([&] { return Opened(0); }));
@@ -159,7 +180,7 @@ namespace Kavro {
 namespace {
 
 // Stands for either full-screen clan window.
-struct ClanWindow : UiBase, ClanBaseMainUI {
+struct ClanWindow : UiBase, IClanMainWindow {
     bool IsClanJoinedMainUI() const override { return true; }
 };
 

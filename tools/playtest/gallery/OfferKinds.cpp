@@ -1,5 +1,8 @@
-// The windows of the unique pack, the regular offer and the news messages.
+// The windows of the offer kinds and of the news messages.
+#include "offers/blackfriday/BFManager.h"
+#include "offers/following/FOManager.h"
 #include "offers/news/NMManager.h"
+#include "offers/pioneer/POManager.h"
 #include "offers/regular/ROManager.h"
 #include "offers/segmented/SOManager.h"
 #include "offers/uniquepack/UPManager.h"
@@ -85,6 +88,91 @@ void ShowSegmentedOffer(GameDriver& game) {
     game.Tap("soIcon/button");
 }
 
+// The calendar's long offers begin a day after the clock's start, the market a week later.
+template <class Manager>
+auto WaitForOfferAfter(GameDriver& game, std::chrono::hours after, std::string_view what) {
+    ComeBackWithLevels(game);
+    game.Skip(after);
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<Manager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1900);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    return manager.AllModels().front();
+}
+
+// The pack that follows the product the player just bought: with a mate, or without one.
+void ShowFollowingOffer(GameDriver& game, bool withMate) {
+    const auto model = WaitForOfferAfter<FOManager>(game, std::chrono::hours(36), "a following offer");
+    const auto& variants = model->TypedConfig()->AveragePayerVariants;
+    for (const FOOfferVariant& variant : variants) {
+        for (const FOOfferVariantGroup& pack : variant.VariantGroups()) {
+            const auto rewards = model->GetOfferRewards(pack);
+            if (std::ranges::any_of(rewards, [](const Reward& r) { return r.Id == "dog"; }) != withMate) continue;
+            model->GetFOPopup().Initialize(model->OfferId(), pack, rewards);
+            return;
+        }
+    }
+}
+
+void ShowPioneerOffer(GameDriver& game) {
+    const auto model = WaitForOfferAfter<POManager>(game, std::chrono::hours(36), "a pioneer offer");
+    const auto variant = model->TypedConfig()->SelectOfferVariantForPlayer(game.Session().PlayerProgress());
+    model->GetPOPopup().Initialize(model->OfferId(), *variant);
+}
+
+void ShowBlackFriday(GameDriver& game) {
+    WaitForOfferAfter<BFManager>(game, std::chrono::hours(7 * 24 + 12), "the midnight market");
+    // It opens by itself once it starts; else its icon opens it.
+    if (!game.IsOpen("BFOfferUI")) game.Tap("bfIcon/button");
+    game.WaitUntil([&] { return game.IsOpen("BFOfferUI"); }, "the market's window");
+}
+
+// The craft fair's regular offer, whose packs give tools beside the rubies.
+void ShowConvertingOffer(GameDriver& game) {
+    ComeBackWithLevels(game);
+    game.Skip(std::chrono::hours(24));
+    Relaunch(game);
+    // A regular offer spawns as the town is entered, so its bundle has to be in by then.
+    const auto hasConfig = [&] {
+        const auto& repositories = game.Session().Managers.Get<ROManager>().Repositories();
+        return std::ranges::any_of(repositories, [](const auto& repository) {
+            return repository->Entry().BundleId() == "ro_craft_fair" && repository->HasConfig();
+        });
+    };
+    game.WaitUntil(hasConfig, "the craft fair's bundle", 1900);
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<ROManager>();
+    const auto fair = [&] {
+        for (const auto& model : manager.AllModels())
+            if (model->BundleId() == "ro_craft_fair") return model;
+        return std::shared_ptr<ROModel>();
+    };
+    game.WaitUntil([&] { return fair() != nullptr; }, "the craft fair", 1900);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    for (const char* window : {"UPOfferUI", "SOOfferUI", "ROOfferUI"})
+        if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
+    game.Wait(1);
+    fair()->TryShowOfferByClick();
+    game.WaitUntil([&] { return game.IsOpen("ROConvertingOfferUI"); }, "the fair's window");
+}
+
+void ShowNewsMessages(GameDriver& game) {
+    ComeBackWithLevels(game);
+    const auto& manager = game.Session().Managers.Get<NMManager>();
+    game.WaitUntil([&] { return manager.HasMessagesToShow(); }, "the news messages", 1900);
+    if (game.IsOpen("UPOfferUI")) game.Tap("UPOfferUI/closeButton");
+    game.Wait(1);
+    game.Tap("newsTab/foldedState");
+}
+
+const GalleryEntry following("FOOfferUI", [](GameDriver& game) { ShowFollowingOffer(game, true); });
+const GalleryEntry followingNoMate("FOOfferUI-nomate", [](GameDriver& game) { ShowFollowingOffer(game, false); });
+const GalleryEntry pioneer("POOfferUI", ShowPioneerOffer);
+const GalleryEntry blackFriday("BFOfferUI", ShowBlackFriday);
+const GalleryEntry newsMessages("NewsMessagesUI-messages", ShowNewsMessages);
+const GalleryEntry converting("ROConvertingOfferUI", ShowConvertingOffer);
 const GalleryEntry pack("UPOfferUI", ShowPack);
 const GalleryEntry segmented("SOOfferUI", ShowSegmentedOffer);
 const GalleryEntry regular("ROOfferUI", ShowRegularOffer);

@@ -101,7 +101,7 @@ void ShowLeaderboard(GameDriver& game) {
     auto model = RaceUnderWay(game, 40, 40);
     model->Race().InitRewardTaken = false;
     model->TrySendInitialScoreLeaderboard();
-    game.WaitUntil([&] { return model->Board() != nullptr; }, "the race's board", 600);
+    game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);
     model->ShowLeaderboard();
     game.Wait(1);
 }

@@ -7,6 +7,21 @@ namespace Kavro {
 
 // A kind of timed offer, by the type of its manifest entries, and its icon's button on the side panel (empty: none).
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton);
+// The battle pass's seasons.
+std::unique_ptr<LivePlay> PlayBattlePass();
+// A kind of tournament, by the type of its manifest entries.
+std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType);
+// The special events, counted by event bundle.
+std::unique_ptr<LivePlay> PlaySpecialEvents();
+// The towns after the first, and the ferry between them.
+std::unique_ptr<LivePlay> PlayNewTown();
+// The news messages: read in the News tab when its marks call, their rewards taken.
+std::unique_ptr<LivePlay> PlayNewsMessages();
+// The casket offer: its offers, and the caskets that levels carried and paid.
+std::unique_ptr<LivePlay> PlayCasketOffer();
+// The lantern offer: its offers, and the levels that its lanterns boosted.
+std::unique_ptr<LivePlay> PlayLanternOffer();
+std::unique_ptr<LivePlay> PlayClans();
 // The train race: its map, its stations' prizes and its end.
 std::unique_ptr<LivePlay> PlayTrainRace();
 

@@ -2,6 +2,7 @@
 // panel catches the eye now and then.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -22,7 +23,7 @@ bool WasShown(const OfferStateBase& state) {
     return state.WindowWasOpened || state.WindowWasOpenedWithLastChance;
 }
 
-class OfferKindPlay final : public LivePlay {
+class OfferKindPlay : public LivePlay {
 public:
     OfferKindPlay(std::string type, std::string icon) : _type(std::move(type)), _icon(std::move(icon)) {}
 
@@ -30,14 +31,25 @@ public:
 
     bool PlayTown(BotHands& hands) override { return !_icon.empty() && hands.OneIn(18) && hands.TryTap(_icon); }
 
+    // The question before a window of the kind closes: the player lets the offer go.
+    bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        return window == "PromptUI" && IsOwnWindowOpen(hands) && hands.TryTap("PromptUI/redButton");
+    }
+
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
-        for (const auto& state :
-             game.Session().PlayerProgress().OffersState.FindOffers([](const auto&) { return true; })) {
+        const PlayerProgress& progress = game.Session().PlayerProgress();
+        // Some kinds sell more than once and go on after a sale: a payment that names the offer counts it bought.
+        std::set<std::string> sold;
+        for (const PayLog* log : progress.PaymentsState.GetCompletedPayLogs()) {
+            if (log->Referrer) sold.insert(*log->Referrer);
+        }
+        for (const auto& state : progress.OffersState.FindOffers([](const auto&) { return true; })) {
             if (state->Manifest.Type() != _type) continue;
             _fates["spawned"].insert(state->Id);
             if (WasShown(*state)) _fates["shown"].insert(state->Id);
-            if (state->FinishReason == OfferFinishReason::Applied || state->FinishReason == OfferFinishReason::Success)
+            if (state->FinishReason == OfferFinishReason::Applied ||
+                state->FinishReason == OfferFinishReason::Success || sold.contains(state->Id))
                 _fates["bought"].insert(state->Id);
             if (state->FinishReason == OfferFinishReason::Expired) _fates["expired"].insert(state->Id);
         }
@@ -53,7 +65,12 @@ public:
         return "{" + counts + "}";
     }
 
-private:
+protected:
+    bool IsOwnWindowOpen(BotHands& hands) const {
+        const auto windows = hands.Game().Windows();
+        return std::ranges::any_of(windows, [&](const std::string& w) { return w.ends_with("OfferUI"); });
+    }
+
     std::string _type;
     // The icon's button on the side panel; empty for a kind without one.
     std::string _icon;
@@ -61,7 +78,36 @@ private:
     std::map<std::string, std::set<std::string>> _fates;
 };
 
+// The player opens the News tab when its marks show, reads what waits and takes the rewards: a few taps a visit, as
+// the update and link buttons leave the list as it was.
+class NewsMessagesPlay final : public OfferKindPlay {
+public:
+    NewsMessagesPlay() : OfferKindPlay("news_message", "") {}
+
+    bool PlayTown(BotHands& hands) override {
+        _tapsThisVisit = 0;
+        // Now and then: a message that waits for an update keeps its mark, and the player has levels to play.
+        return (hands.IsShown("newsBadge") || hands.IsShown("giftBadge")) && hands.OneIn(4) &&
+               hands.TryTap("newsTab/foldedState");
+    }
+
+    bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        if (window != "SettingsUI" || !hands.IsShown("messageItem") || _tapsThisVisit >= TapsAVisit) return false;
+        const bool tapped = hands.TryTap("messageItem/button") || hands.TryTap("messageItem/foldButton");
+        if (tapped) ++_tapsThisVisit;
+        return tapped;
+    }
+
+private:
+    static constexpr int TapsAVisit = 3;
+    int _tapsThisVisit = 0;
+};
+
 }  // namespace
+
+std::unique_ptr<LivePlay> PlayNewsMessages() {
+    return std::make_unique<NewsMessagesPlay>();
+}
 
 std::unique_ptr<LivePlay> PlayOfferKind(std::string manifestType, std::string iconButton) {
     return std::make_unique<OfferKindPlay>(std::move(manifestType), std::move(iconButton));

@@ -1,0 +1,117 @@
+#include "app/features/LiveFeatures.h"
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPManager.h"
+#include "battlepass/ui/BPWindows.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
+#include "legacy/LegacySyncManager.h"
+#include "match3/engine/level/LevelResult.h"
+#include "offers/OfferIcons.h"
+#include "offers/news/NMManager.h"
+#include "platform/base/Reset.h"
+#include "town/screen/TownMainUI.h"
+
+namespace Kavro {
+
+namespace {
+
+// A news message that points at a season opens it.
+class NewsLink : public ISubscriber<ShowBPClickedEvent> {
+public:
+    NewsLink() { Subscribe(); }
+    void OnEvent(const ShowBPClickedEvent& e) override { GlobalEventManager::Publish(ShowBPPassClickedEvent{e.Id}); }
+};
+
+std::unique_ptr<NewsLink> newsLink;
+
+const ResetRegistration reset(ResetPhase::Game, [] { newsLink.reset(); });
+
+// The season's icon stands on its own spot of the town's screen, the first running season's only.
+void RefreshPassSpot(GameSession& session, TownMainUI& town) {
+    Node& spot = town.BPLocator();
+    const auto* manager = session.Managers.TryGet<BPManager>();
+    std::shared_ptr<BPModel> model;
+    if (manager) {
+        for (const auto& candidate : manager->AllModels()) {
+            if (candidate->State->IsActive()) {
+                model = candidate;
+                break;
+            }
+        }
+    }
+    IconSlotBP* shown = spot.GetInChildren<IconSlotBP>();
+    if (shown && (!model || shown->OfferId() != model->OfferId())) {
+        shown->GetNode().Destroy();
+        shown = nullptr;
+    }
+    if (!model || shown) return;
+    IconSlotBP& icon = model->GetOfferSlotIcon();
+    icon.GetNode().SetParent(&spot);
+}
+
+// The sale's icon in the side panel, while a season's sale runs and its offer has been seen.
+void RefreshSaleIcon(GameSession& session, TownOffersPanel& panel) {
+    const auto* manager = session.Managers.TryGet<BPManager>();
+    if (!manager) return;
+    for (const auto& model : manager->AllModels()) {
+        const std::string id = model->OfferId() + ":sale";
+        if (!model->SaleIsActive()) {
+            if (panel.IsIconSlotExists(id)) panel.RemoveIconSlot(id);
+            continue;
+        }
+        if (panel.IsIconSlotExists(id)) continue;
+        auto& icon = OfferResources::GetSlotIcon<IconSlotBPSale>(
+            session, model->BundleId(), model->ResourcesConfig.GetResourceName("prefabs/PREF_IconSlotSale"));
+        icon.Initialize(session, model);
+        panel.AddIconSlot(id, icon);
+    }
+}
+
+// What the older client's server last brought of a season.
+std::optional<BPLegacyData> OlderClientData(const ManagersHub& managers, const std::string& bpId) {
+    const auto* sync = managers.TryGet<LegacySyncManager>();
+    if (!sync || !sync->HasBPSyncData(bpId)) return std::nullopt;
+    const BPSyncData& data = sync->GetLastReceivedBPSyncData(bpId);
+    return BPLegacyData{.Score = data.score, .Gold = data.gold, .TakenRewards = data.takenRewards};
+}
+
+// Older saves: a season whose window was opened had its welcome seen, and the older layout's records take their
+// number as their key.
+void MarkWelcomeSeen(const CommandContext& context) {
+    for (const auto& pass : context.Progress.OffersState.GetActiveOffers<BPStateData>()) {
+        if (pass->WindowWasOpened) pass->BPWelcomeSceneSeen = true;
+        for (BPTaskState& record : pass->TaskStates) record.Uid = std::to_string(record.Id);
+    }
+}
+
+// Older saves: a season whose welcome was seen had started.
+void StartSeenPasses(const CommandContext& context) {
+    for (const auto& pass : context.Progress.OffersState.GetActiveOffers<BPStateData>()) {
+        if (pass->BPWelcomeSceneSeen && pass->StartedSec == 0) pass->StartedSec = TimeHelper::NowTotalSeconds();
+    }
+}
+
+}  // namespace
+
+FeatureRegistration RegisterBattlePass() {
+    FeatureRegistration feature{.Name = "battle pass"};
+    feature.Managers = {ManagerRow::Of<BPManager>("BPManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.Sales = {{"BPStateData", SettleBPSale}};
+    feature.TownIcons = {{OfferType::BP, RefreshSaleIcon}};
+    feature.LevelResultSteps = {{LevelResultStage::BattlePass, "battle pass",
+                                 [](const CommandContext& context, const Match3::LevelResult& result) {
+                                     ApplyLevelWinToPasses(context, result.LevelInfo, result.Statistics,
+                                                           result.Mate.get());
+                                 }}};
+    feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession& session) {
+                                TownMainUI::RefreshingSpots().Add(
+                                    &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
+                                newsLink = std::make_unique<NewsLink>();
+                                BPLegacySource::Instance().Find = OlderClientData;
+                            }}};
+    feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
+                              {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};
+    return feature;
+}
+
+}  // namespace Kavro

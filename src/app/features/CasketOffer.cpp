@@ -1,0 +1,18 @@
+#include "app/features/LiveFeatures.h"
+#include "offers/OfferIcons.h"
+#include "offers/casket/MCOManager.h"
+#include "offers/casket/MCOWindows.h"
+
+namespace Kavro {
+
+FeatureRegistration RegisterCasketOffer() {
+    FeatureRegistration feature{.Name = "casket offer"};
+    feature.Managers = {ManagerRow::Of<MCOManager>("MCOManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.LevelResultSteps = {{LevelResultStage::CasketOffers, "caskets", ApplyMCOLevelResult}};
+    feature.TownIcons = {{OfferType::MCO, [](GameSession& session, TownOffersPanel& panel) {
+                              OfferIcons::Add<MCOManager, IconSlotMCO>(session, panel, "PREF_IconSlot");
+                          }}};
+    return feature;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,81 @@
+#include "battlepass/BPQueueSteps.h"
+
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPManager.h"
+#include "battlepass/ui/BPWindows.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "progress/commands/CommandProcessor.h"
+#include "session/GameSession.h"
+#include "town/screen/TownMainUI.h"
+#include "town/screen/TownScreenEvents.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+BPAutoOpenPopupAction::BPAutoOpenPopupAction(GameSession& session, const std::string& offerId)
+    : WindowQueueAction(session) {
+    const auto* manager = session.Managers.TryGet<BPManager>();
+    _model = manager ? manager->GetModel(offerId) : nullptr;
+}
+
+bool BPAutoOpenPopupAction::CheckPrecondition() {
+    return UiManager::GetUI<TownMainUI>() != nullptr;
+}
+
+void BPAutoOpenPopupAction::DoExecute() {
+    const std::shared_ptr<BPModel> model = _model;
+    if (!model || !model->TryAutoOpenWindow()) Complete();
+}
+
+void BPGoldPassSalePopupAction::DoExecute() {
+    Analytics().SetVar("[an]bpsrc", "auto_open");
+    _model->GetBPGoldPassUI().Initialize(_gameSession.GameData, _model, false, true);
+    _gameSession.CommandProcessor().Execute(BPSetGoldPassSaleSeenCommand(_model->OfferId()));
+    GlobalEventManager::Publish(OffersSlotChanged{});
+}
+
+void BPCompletedPopupAction::DoExecute() {
+    if (_model->TypedState()->GoldPassPurchased) return ShowRewards();
+    Analytics().SetVar("[an]bpsrc", "auto_open");
+    _waitsForGoldPass = true;
+    _model->GetBPGoldPassUI().Initialize(_gameSession.GameData, _model, true, false);
+}
+
+void BPCompletedPopupAction::OnEvent(const UIClosedEvent& e) {
+    if (_waitsForGoldPass && e.As<BPGoldPassUI>()) {
+        _waitsForGoldPass = false;
+        ShowRewards();
+    }
+}
+
+void BPCompletedPopupAction::ShowRewards() {
+    const std::vector<Reward> rewards = _model->WaitingRewards();
+    _gameSession.CommandProcessor().TryExecute(CompleteBPCommand(_model, rewards));
+    if (rewards.empty()) return Complete();
+    _model->GetBPSeasonRewardUI().Initialize(_model->OfferId(), _model->TypedState()->GoldPassPurchased, rewards,
+                                             [self = shared_from_this()] { self->Complete(); });
+}
+
+void BPTakeRewardPopupAction::DoExecute() {
+    std::vector<Reward> shown;
+    for (const Reward& reward : _rewards) {
+        if (reward.Type != RewardType::UnlockCollection) shown.push_back(reward);
+    }
+    _model->GetBPRewardUI().Initialize(_model->OfferId(), shown);
+}
+
+void BPTakeRewardPopupAction::OnEvent(const UIClosedEvent& e) {
+    if (e.As<BPRewardUI>()) Complete();
+}
+
+void BPGoldPassPopupAction::DoExecute() {
+    Analytics().SetVar("[an]bpsrc", "reward");
+    _model->GetBPGoldPassUI().Initialize(_gameSession.GameData, _model, false, false);
+}
+
+void BPWinPopupAction::DoExecute() {
+    const std::string key = _model->TypedState()->GoldPassPurchased ? "finish_on" : "finish_off";
+    _model->PlayCutscene(key, {this, [this] { _model->GetBPWinUI().Initialize(_model->TypedState()); }});
+}
+
+}  // namespace Kavro

@@ -1,0 +1,97 @@
+// The battle pass's steps of the town queue (its first opening, the gold-pass sale, the end of a season) and of its
+// own queue (a taken reward, the gold pass from a reward, the season complete).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battlepass/BPModel.h"
+#include "battlepass/ui/BPWindows.h"
+#include "gamedata/Reward.h"
+#include "ui/queues/BaseQueueAction.h"
+
+namespace Kavro {
+
+/// Opens the pass once by itself, with its welcome. It completes when the welcome has been seen, or the pass's window
+/// closes.
+class BPAutoOpenPopupAction : public WindowQueueAction<BPMainUI>, public ISubscriber<BPTutorialCompletedEvent> {
+public:
+    BPAutoOpenPopupAction(GameSession& session, const std::string& offerId);
+    int GetPriority() const override { return 76; }
+    bool CheckPrecondition() override;
+    void OnEvent(const BPTutorialCompletedEvent&) override { Complete(); }
+
+private:
+    void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+};
+
+/// The gold pass at its sale price, once for each sale window.
+class BPGoldPassSalePopupAction : public WindowQueueAction<BPGoldPassUI> {
+public:
+    BPGoldPassSalePopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : WindowQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 76; }
+
+private:
+    void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+};
+
+/// The end of a season with levels left to take: the gold pass once more for a player without it, then the season's
+/// rewards in a window.
+class BPCompletedPopupAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+public:
+    BPCompletedPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : BaseQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 20; }
+    void OnEvent(const UIClosedEvent& e) override;
+
+private:
+    void DoExecute() override;
+    void ShowRewards();
+
+    std::shared_ptr<BPModel> _model;
+    bool _waitsForGoldPass = false;
+};
+
+/// A level taken on the pass: its reward window, then the unlock of each collection it gives.
+class BPTakeRewardPopupAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+public:
+    BPTakeRewardPopupAction(GameSession& session, std::shared_ptr<BPModel> model, std::vector<Reward> rewards)
+        : BaseQueueAction(session), _model(std::move(model)), _rewards(std::move(rewards)) {}
+    int GetPriority() const override { return 200; }
+    void OnEvent(const UIClosedEvent& e) override;
+
+private:
+    void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+    std::vector<Reward> _rewards;
+};
+
+/// The gold pass, asked for from a gold level of the pass.
+class BPGoldPassPopupAction : public WindowQueueAction<BPGoldPassUI> {
+public:
+    BPGoldPassPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : WindowQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 200; }
+
+private:
+    void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+};
+
+/// The season complete: its closing cutscene, then the win window.
+class BPWinPopupAction : public WindowQueueAction<BPWinUI> {
+public:
+    BPWinPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : WindowQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 20; }
+
+private:
+    void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+};
+
+}  // namespace Kavro

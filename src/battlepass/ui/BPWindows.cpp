@@ -1,0 +1,443 @@
+#include "battlepass/ui/BPWindows.h"
+
+#include <fmt/format.h>
+
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPQueueSteps.h"
+#include "battlepass/BPTextId.h"
+#include "core/Constants.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/time/TimeHelper.h"
+#include "platform/controls/ProgressBars.h"
+#include "platform/controls/ScrollView.h"
+#include "progress/PlayerProgress.h"
+#include "progress/analytics/AnalyticsHelper.h"
+#include "progress/collections/CollectionHelper.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "session/GameSession.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
+#include "ui/rewards/RewardPanels.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/widgets/UniversalButton.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(BPMainUI);
+KAVRO_COMPONENT(BPGoldPassUI);
+KAVRO_COMPONENT(BPInfoPopupUI);
+KAVRO_COMPONENT(BPRewardUI);
+KAVRO_COMPONENT(BPSeasonRewardUI);
+KAVRO_COMPONENT(BPWinUI);
+KAVRO_COMPONENT(IconSlotBP);
+KAVRO_COMPONENT(IconSlotBPSale);
+KAVRO_COMPONENT(BPGoldPassInfoUI);
+
+namespace {
+
+UILocalizedTextData Duration(std::int64_t seconds) {
+    return TimeHelper::SecondsToDurationTimer72Hour(std::max<std::int64_t>(seconds, 0), false);
+}
+
+// The time left of the season's progress, or the results text once the season has left it.
+UILocalizedTextData SeasonTimer(const BPModel& model) {
+    const BPProgressState phase = model.GetBPFlowState();
+    if (phase == BPProgressState::RESULTS || phase == BPProgressState::FINISHED)
+        return UILocalizedTextData(BPTextId::GetIconResultsTextId(model.OfferId()));
+    return Duration(model.ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds());
+}
+
+template <class T>
+T& Part(Node& row, std::string_view id) {
+    Node* node = row.FindById(id);
+    if (!node) throw std::logic_error(fmt::format("The battle pass's row has no {}", id));
+    if constexpr (std::is_same_v<T, Node>) {
+        return *node;
+    } else {
+        return node->Require<T>();
+    }
+}
+
+}  // namespace
+
+void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseGoldPass) {
+    _model = std::move(model);
+    const std::string& id = _model->OfferId();
+    SetCloseAction([this] { OnClose(); });
+    if (_title) _title->SetTextId(BPTextId::GetTitleTextId(id));
+    _tasksTab->SetLocalizedText(BPTextId::GetTasksTextId(id));
+    _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
+    // A tab is a toggle of a pair, which tells of its clicks through its event.
+    _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+        if (tab.Selected()) ShowTab(0);
+    });
+    _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+        if (tab.Selected()) ShowTab(1);
+    });
+    _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
+    _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
+    _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
+    _goldPassButton->SetCallback(this, [this] {
+        _step = std::make_shared<BPGoldPassPopupAction>(Session(), _model);
+        _step->Execute();
+    });
+    _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
+    _taskTemplate->SetActive(false);
+    _levelTemplate->SetActive(false);
+
+    _timerOwner = Owner();
+    UpdateTimer();
+    MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
+    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
+    ShowTab(continuePurchaseGoldPass ? 1 : _model->TypedState()->LastTab);
+    TweenIn();
+    if (continuePurchaseGoldPass) _model->GetBPGoldPassUI().Initialize(Session().GameData, _model, false, false);
+}
+
+void BPMainUI::ShowTab(int tab) {
+    // Selecting one tab of the pair tells the other, whose callback would switch back.
+    if (_switching) return;
+    _switching = true;
+    _tab = tab == 1 ? 1 : 0;
+    UniversalButton& shown = _tab == 0 ? *_tasksTab : *_rewardsTab;
+    if (!shown.Selected()) shown.SelectToggle(true);
+    _switching = false;
+    Refresh();
+}
+
+void BPMainUI::Refresh() {
+    if (!_model || !_model->State->IsActive()) return;
+    _tasksPage->SetActive(_tab == 0);
+    _roadPage->SetActive(_tab == 1);
+    if (_tab == 0) FillTasks();
+    FillRoad();
+    const BPStateData& state = *_model->TypedState();
+    const int max = _model->TypedConfig()->MaxScore();
+    _scoreBar->SetProgress(static_cast<float>(std::min(state.Score, max)), static_cast<float>(max));
+    _scoreText->InitializeConstant(fmt::format("{}", state.Score));
+    _goldPassButton->GetNode().SetActive(!state.GoldPassPurchased);
+}
+
+void BPMainUI::FillTasks() {
+    CommandProcessor& commands = Session().CommandProcessor();
+    const std::string& id = _model->OfferId();
+    commands.TryExecute(BPSetNewTasksSeenCommand(id));
+    // What the player has done since the tasks were last shown is shown now, and a completed task's points collected.
+    for (const auto* list : {&_model->DailyTasks(), &_model->WeeklyTasks()}) {
+        for (const auto& task : std::vector(*list))
+            commands.TryExecute(BPApplyTaskProgressCommand(id, task->Uid, task->Count, task->Score, task->IsWeekly));
+    }
+    _dailyList->DestroyChildren();
+    _weeklyList->DestroyChildren();
+    for (const auto& task : _model->DailyTasks()) AddTask(task, true);
+    for (const auto& task : _model->WeeklyTasks()) {
+        if (!task->IsTaskScheduleExpired()) AddTask(task, false);
+    }
+}
+
+void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily) {
+    const BPStateData& state = *_model->TypedState();
+    Node& row = _taskTemplate->Clone(daily ? &*_dailyList : &*_weeklyList);
+    row.SetActive(true);
+    Part<LocalizedText>(row, "description").Initialize(task->GetDescriptionText());
+    Part<LocalizedText>(row, "points").InitializeConstant(fmt::format("+{}", task->Score));
+    Part<ProgressBarFilled>(row, "progress")
+        .SetProgress(static_cast<float>(state.GetTaskSeenScore(*task)), static_cast<float>(std::max(task->Count, 1)));
+    const bool done = state.IsTaskCompleted(*task);
+    const auto label = done ? std::nullopt : task->GetScheduleLabel();
+    auto& status = Part<LocalizedText>(row, "status");
+    status.GetNode().SetActive(label.has_value() || done);
+    if (done)
+        status.SetTextId(daily ? BPTextId::GetDailyTasksCompletedTextId(_model->OfferId())
+                               : BPTextId::GetWeeklyTasksCompletedTextId(_model->OfferId()));
+    else if (label)
+        status.Initialize(*label);
+    auto& go = Part<UniversalButton>(row, "goButton");
+    go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
+    go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
+    go.SetCallback(this, [this, task] {
+        TweenOutAndClose();
+        task->ShowHowToCompleteTask();
+    });
+}
+
+void BPMainUI::FillRoad() {
+    _road->DestroyChildren();
+    const std::vector<BPLevelView> levels = BPLevels(*_model->TypedConfig());
+    for (const BPLevelView& level : levels) AddLevel(level);
+    // The road opens at the first level that is not taken yet.
+    const BPStateData& state = *_model->TypedState();
+    std::size_t focus = 0;
+    while (focus + 1 < levels.size()) {
+        const BPLevelView& level = levels[focus];
+        const bool freeDone = !level.Free || state.IsRewardTaken(level.Free->Id());
+        const bool goldDone = !level.Gold || !state.GoldPassPurchased || state.IsRewardTaken(level.Gold->Id());
+        if (!freeDone || !goldDone || _model->GetTotalScore() < level.Threshold) break;
+        ++focus;
+    }
+    if (auto* scroll = _road->Parent()->Get<ScrollView>(); scroll && !levels.empty()) {
+        const float content = scroll->MaxOffset() + scroll->GetNode().Size()[1];
+        scroll->SetOffset(std::min(scroll->MaxOffset(), static_cast<float>(focus) * content / levels.size()));
+    }
+    Session().CommandProcessor().TryExecute(BPSetSeenScoreCommand(_model->OfferId(), _model->TypedState()->Score));
+}
+
+void BPMainUI::AddLevel(const BPLevelView& level) {
+    const BPStateData& state = *_model->TypedState();
+    const bool reached = _model->GetTotalScore() >= level.Threshold;
+    Node& row = _levelTemplate->Clone(&*_road);
+    row.SetActive(true);
+    Part<LocalizedText>(row, "threshold").InitializeConstant(fmt::format("{}", level.Threshold));
+    const auto fill = [&](const BPRewards* rewards, const char* side, bool gold) {
+        Node& slot = Part<Node>(row, side);
+        slot.SetActive(rewards != nullptr);
+        if (!rewards) return;
+        Part<SimpleRewardsPanel>(slot, "rewards").Initialize(Session().GameData, rewards->Rewards());
+        const bool taken = state.IsRewardTaken(rewards->Id());
+        Part<Node>(slot, "taken").SetActive(taken);
+        Part<Node>(slot, "lock").SetActive(gold && !state.GoldPassPurchased && !taken);
+        auto& take = Part<UniversalButton>(slot, "takeButton");
+        take.GetNode().SetActive(reached && !taken && (!gold || state.GoldPassPurchased));
+        take.SetLocalizedText(BPTextId::GetRewardsCollectTextId(_model->OfferId()));
+        const BPRewards* chosen = rewards;
+        take.SetCallback(this, [this, chosen, gold] { TakeReward(*chosen, gold); });
+        slot.FindById("rewards")->SetAlpha(reached ? 1.0f : 0.7f);
+    };
+    fill(level.Free, "free", false);
+    fill(level.Gold, "gold", true);
+}
+
+void BPMainUI::TakeReward(const BPRewards& level, bool gold) {
+    const std::vector<Reward> rewards = level.Rewards();
+    if (!Session().CommandProcessor().Execute(BPTakeRewardCommand(_model->OfferId(), level.Id(), rewards, gold)))
+        return;
+    GlobalEventManager::Publish(BPRewardTakenEvent{});
+    // The window waits on the steps that it starts: the reward, and at the top of the road the season complete.
+    const bool complete =
+        _model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0;
+    _step = std::make_shared<BPTakeRewardPopupAction>(Session(), _model, rewards);
+    _step->Execute([this, complete] {
+        if (!complete) return;
+        // The finished step is still on the stack.
+        const std::shared_ptr<BaseQueueAction> finished = _step;
+        _step = std::make_shared<BPWinPopupAction>(Session(), _model);
+        _step->Execute();
+    });
+}
+
+void BPMainUI::UpdateTimer() {
+    if (_model) _timer->Initialize(SeasonTimer(*_model));
+}
+
+void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
+    if (e.Offer && _model && e.Offer->Id == _model->OfferId()) TweenOutAndClose();
+}
+
+void BPMainUI::OnClose() {
+    if (_model) Session().CommandProcessor().TryExecute(BPSetLastTabCommand(_model->OfferId(), _tab));
+    TweenOutAndClose();
+}
+
+void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance,
+                              bool inTown) {
+    _model = std::move(model);
+    _inTown = inTown;
+    _isLastChance = isLastChance;
+    const std::string& id = _model->OfferId();
+    _productId = BPConfig::GoldPassProduct;
+    if (_title) _title->SetTextId(BPTextId::GetBuyTitleTextId(id));
+    _descriptionText->SetTextId(BPTextId::GetBuyDescriptionTextId(id));
+    _infoButton->SetCallback(this, [this] { _model->GetBPGoldPassInfoUI().Initialize(_model->OfferId()); });
+    SetCloseAction([this] { TweenOutAndClose(); });
+
+    std::vector<Reward> gold;
+    for (const BPLevelView& level : BPLevels(*_model->TypedConfig())) {
+        if (!level.Gold) continue;
+        for (Reward& reward : level.Gold->Rewards()) gold.push_back(std::move(reward));
+    }
+    _rewards->Initialize(gameData, gold);
+
+    const bool sale = _model->TypedConfig()->IsDiscountActive(_model->TimeFromStart());
+    _sale->SetActive(sale);
+    if (sale) {
+        _productId = BPConfig::GoldPassSaleProduct;
+        _saleHeaderText->SetTextId(BPTextId::GetBuySaleTextId(id));
+        _saleAmountText->Initialize(UILocalizedTextData::CreateConstReplace1SimpleIdText(
+            BPTextId::GetBuyDiscountTextId(id), "{discount}", "40"));
+    }
+    _lastChance->SetActive(isLastChance);
+    if (isLastChance) _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
+
+    _timerOwner = Owner();
+    UpdateTimers();
+    MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimers(); });
+    InitBuyButton();
+    TweenIn();
+    AnalyticsHelper::OnOfferShown(Session().PlayerProgress(), id, Cohort(), isLastChance, true);
+}
+
+std::string BPGoldPassUI::Cohort() const {
+    return _model->GetCohortName();
+}
+
+void BPGoldPassUI::UpdateTimers() {
+    _timerText->Initialize(SeasonTimer(*_model));
+    if (_sale->IsActiveSelf()) {
+        const std::int64_t left = _model->TypedConfig()->DiscountTimeLeft(_model->TimeFromStart());
+        if (left > 0)
+            _saleTimerText->Initialize(Duration(left));
+        else
+            _saleTimerText->SetTextId(BPTextId::GetBuySaleLastChanceTextId(_model->OfferId()));
+    }
+    if (_isLastChance)
+        _lastChanceTimer->Initialize(Duration(_model->TypedState()->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+}
+
+void BPGoldPassUI::InitBuyButton() {
+    const auto* purchases = Session().Managers.TryGet<InAppPurchaseGameManager>();
+    const IInAppData* product = purchases && purchases->IsInited() ? purchases->GetProductById(_productId) : nullptr;
+    if (!product) {
+        _buyButton->SetLocalizedText(UILocalizedTextData::CreateSimpleConstText(""));
+        _buyButton->SetCallback(this, [] {});
+        return;
+    }
+    _buyButton->SetLocalizedText(UILocalizedTextData::CreateSimpleConstText(product->GetPrice()));
+    _buyButton->SetCallback(this, [this] {
+        AnalyticsHelper::OnOfferBuy(_model->OfferId(), Cohort(), _model->GetBPFlowState() == BPProgressState::RESULTS);
+        GlobalEventManager::Publish(
+            BuyInAppClickedEvent{.InappId = _productId, .Referrer = _model->OfferId(), .ReferrerType = "bp"});
+    });
+}
+
+void BPGoldPassUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
+    if (!e.Result.IsSuccess) return;
+    AnalyticsHelper::OnOfferPurchased(_model->OfferId(), Cohort(), _isLastChance);
+    // With the gold pass bought, the cutscene of the purchase is played before the window goes.
+    _model->PlayCutscene("on_buy", {});
+    TweenOutAndClose();
+}
+
+void BPInfoPopupUI::Initialize(const std::string& offerId) {
+    if (_title) _title->SetTextId(BPTextId::GetInfoDescriptionTextId(offerId));
+    const std::pair<const char*, std::string> steps[] = {{"step1", BPTextId::GetInfoStep1TextId(offerId)},
+                                                         {"step2", BPTextId::GetInfoStep2TextId(offerId)},
+                                                         {"step2_1", BPTextId::GetInfoStep2_1TextId(offerId)},
+                                                         {"step3", BPTextId::GetInfoStep3TextId(offerId)},
+                                                         {"step3_1", BPTextId::GetInfoStep3_1TextId(offerId)}};
+    for (const auto& [id, key] : steps) {
+        if (Node* node = GetNode().FindById(id)) node->Require<LocalizedText>().SetTextId(key);
+    }
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
+void BPGoldPassInfoUI::Initialize(const std::string& offerId) {
+    if (_title) _title->SetTextId(BPTextId::GetBuyInfoTitleTextId(offerId));
+    const std::pair<const char*, std::string> lines[] = {
+        {"description1", BPTextId::GetBuyInfoDescription1TextId(offerId)},
+        {"description2", BPTextId::GetBuyInfoDescription2TextId(offerId)},
+        {"description3", BPTextId::GetBuyInfoDescription3TextId(offerId)}};
+    for (const auto& [id, key] : lines) {
+        if (Node* node = GetNode().FindById(id)) node->Require<LocalizedText>().SetTextId(key);
+    }
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
+void BPRewardUI::Initialize(const std::string& offerId, const std::vector<Reward>& rewards) {
+    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
+    _rewards->Initialize(Session().GameData, rewards);
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
+void BPSeasonRewardUI::Initialize(const std::string& offerId, bool goldRewards, const std::vector<Reward>& rewards,
+                                  Action closed) {
+    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
+    _description->SetTextId(BPTextId::RewardFinalDescriptionTextId(offerId));
+    _note->SetTextId(BPTextId::GetRewardFinalNoteTextId(offerId));
+    _rewards->Initialize(Session().GameData, GroupRewards(Session().PlayerProgress(), rewards));
+    _woodChest->SetActive(!goldRewards);
+    _goldChest->SetActive(goldRewards);
+    _callback = std::move(closed);
+    SetCloseAction([this] { OnClose(); });
+    TweenIn();
+}
+
+void BPSeasonRewardUI::OnClose() {
+    if (const Action callback = std::exchange(_callback, {})) callback();
+    TweenOutAndClose();
+}
+
+std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progress, const std::vector<Reward>& rewards) {
+    const auto part = [&](auto&& belongs) {
+        std::vector<Reward> grouped;
+        for (const Reward& reward : rewards) {
+            if (!belongs(reward)) continue;
+            const auto same = std::ranges::find(grouped, reward.Id, &Reward::Id);
+            if (same == grouped.end()) {
+                grouped.push_back(reward);
+            } else {
+                same->Count += reward.Count;
+            }
+        }
+        return grouped;
+    };
+    std::vector<Reward> shown =
+        part([](const Reward& r) { return r.Type == RewardType::Item || r.Type == RewardType::Life; });
+    const std::vector<Reward> unlimited =
+        part([](const Reward& r) { return r.Type == RewardType::InfiniteLives || r.Type == RewardType::InfiniteItem; });
+    const std::vector<Reward> collections = part([&](const Reward& r) {
+        return r.Type == RewardType::UnlockCollection && !CollectionHelper::IsUnlocked(progress, r.Id);
+    });
+    shown.insert(shown.end(), unlimited.begin(), unlimited.end());
+    shown.insert(shown.end(), collections.begin(), collections.end());
+    return shown;
+}
+
+void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
+    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(state->Id));
+    _score->InitializeConstant(fmt::format("{}", state->Score));
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
+void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {
+    _model = std::move(model);
+    Btn->SetCallback(this, [this] {
+        if (_model && _model->State->IsActive()) _model->OpenBP(false);
+    });
+    _timerOwner = Owner();
+    UpdateState();
+    MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateState(); });
+}
+
+void IconSlotBP::UpdateState() {
+    if (!_model) return;
+    if (_timer) _timer->Initialize(SeasonTimer(*_model));
+    if (_badge) _badge->SetActive(_model->WaitingRewardsCount(true) > 0);
+}
+
+}  // namespace Kavro
+
+namespace Kavro {
+
+void IconSlotBPSale::Initialize(GameSession& session, std::shared_ptr<BPModel> model) {
+    _session = &session;
+    _model = std::move(model);
+    IconSlotOfferBase::Initialize(*_model->State, true, false);
+}
+
+void IconSlotBPSale::OnBtnClicked() {
+    if (!_model || !_model->SaleIsActive()) return;
+    Analytics().SetVar("[an]bpsrc", "sale_icon");
+    _model->GetBPGoldPassUI().Initialize(_session->GameData, _model, false, true);
+}
+
+void IconSlotBPSale::OnUpdate() {
+    if (!_model || !_label) return;
+    _label->Initialize(Duration(_model->TypedConfig()->DiscountTimeLeft(_model->TimeFromStart())));
+}
+
+}  // namespace Kavro

@@ -1,0 +1,192 @@
+#include "events/Marathon.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <stdexcept>
+
+#include "core/events/GlobalEventManager.h"
+#include "core/json/JsonFields.h"
+#include "core/json/JsonTypes.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
+#include "gamedata/TextCells.h"
+#include "progress/PlayerProgress.h"
+
+namespace Kavro {
+
+namespace {
+const JsonSubclass<SEStateMarathon, SEStateBase, OfferStateBase> seMarathonType("SEStateMarathon");
+}  // namespace
+
+void MarathonStage::Describe(JsonFields& fields) {
+    fields.Add("Stages", Stages);
+    fields.Add("DurationSec", DurationSec);
+}
+
+int MarathonStage::GetLevelsCount() const {
+    int count = 0;
+    for (const SEStage& stage : Stages) count = std::max(count, stage.LastLevelIndex());
+    return count;
+}
+
+void MarathonReward::Describe(JsonFields& fields) {
+    fields.Add("_levelIndex", _levelIndex);
+    fields.Add("_rewards", _rewards);
+    fields.Add("_collectionRewards", _collectionRewards);
+    fields.Add("_seasonalCollectionRewards", _seasonalCollectionRewards);
+}
+
+void SEMarathonConfig::Describe(JsonFields& fields) {
+    SEBaseConfig::Describe(fields);
+    fields.Add("MapEntranceEnabled", MapEntranceEnabled);
+    fields.Add("MarathonStages", MarathonStages);
+    fields.Add("MarathonRewards", MarathonRewards);
+    fields.Add("SpecialReward", SpecialReward);
+    fields.Add("AutoExitToTownOnStageComplete", AutoExitToTownOnStageComplete);
+}
+
+std::string SEMarathonConfig::Problem(const GameData& gameData) const {
+    if (MarathonStages.empty()) return "the config has no MarathonStages";
+    for (const MarathonStage& stage : MarathonStages) {
+        if (stage.Stages.empty()) return "a marathon stage has no Stages";
+        if (stage.DurationSec <= 0) return "a marathon stage has no DurationSec";
+    }
+    return SEBaseConfig::Problem(gameData);
+}
+
+int SEMarathonConfig::GetTotalLevelsCount() const {
+    return GetTotalLevelsCountForStages(static_cast<int>(MarathonStages.size()));
+}
+
+int SEMarathonConfig::GetTotalLevelsCount(int stageIndex) const {
+    if (stageIndex < 0 || stageIndex >= static_cast<int>(MarathonStages.size())) return 0;
+    return MarathonStages[static_cast<std::size_t>(stageIndex)].GetLevelsCount();
+}
+
+int SEMarathonConfig::GetTotalLevelsCountForStages(int stageIndex) const {
+    int total = 0;
+    for (int stage = 0; stage < stageIndex && stage < static_cast<int>(MarathonStages.size()); ++stage)
+        total += GetTotalLevelsCount(stage);
+    return total;
+}
+
+std::vector<Reward> SEMarathonConfig::GetSpecialReward() const {
+    return GameDataDeserializeHelper::DeserializeToListReward(SpecialReward.Rewards());
+}
+
+std::vector<const MarathonReward*> SEMarathonConfig::SortedRewards() const {
+    std::vector<const MarathonReward*> sorted;
+    for (const MarathonReward& reward : MarathonRewards) sorted.push_back(&reward);
+    std::ranges::stable_sort(sorted, {}, &MarathonReward::LevelIndex);
+    return sorted;
+}
+
+void SEStateMarathon::Start() {
+    if (Manifest.DistributionType() == ManifestEntry::FIXED) {
+        StartedSec = Manifest.From();
+    } else if (Manifest.DistributionType() == ManifestEntry::FLOAT) {
+        StartedSec = TimeHelper::NowTotalSeconds();
+    }
+    CurrentStageStartTime = StartedSec;
+    GlobalEventManager::Publish(OfferStartedEvent{this});
+}
+
+void SEStateMarathon::Describe(JsonFields& fields) {
+    SEStateBase::Describe(fields);
+    fields.Add("LastSeenLevelsComplete", LastSeenLevelsComplete);
+    fields.Add("LevelsCompleteInStage", LevelsCompleteInStage, JsonForm::Object);
+    fields.Add("StageWelcomeCutscenesSeen", StageWelcomeCutscenesSeen, JsonForm::Array);
+    fields.Add("RewardsTaken", RewardsTaken, JsonForm::Array);
+    fields.Add("CurrentStage", CurrentStage);
+    fields.Add("LastSeenStage", LastSeenStage);
+    fields.Add("IsSpecialRewardAvailable", IsSpecialRewardAvailable);
+    fields.Add("CurrentStageStartTime", CurrentStageStartTime);
+    fields.Add("PreCompleteReason", PreCompleteReason);
+    fields.Add("IsOutroCutsceneSeen", IsOutroCutsceneSeen);
+    fields.Add("IsStageInitialized", IsStageInitialized);
+    fields.Add("StageCollections", StageCollections);
+    fields.Add("LevelsCollections", LevelsCollections);
+}
+
+namespace {
+
+std::vector<int> Numbers(const std::string& text) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view part(text.data() + start, end - start);
+        int value = 0;
+        const auto [rest, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+        if (part.empty() || error != std::errc() || rest != part.data() + part.size()) break;
+        numbers.push_back(value);
+        start = end + 1;
+    }
+    return numbers;
+}
+
+}  // namespace
+
+void SEStateMarathon::Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) {
+    const auto positions = [](const std::string& text) {
+        return text.empty() ? std::size_t{0} : static_cast<std::size_t>(std::ranges::count(text, ',')) + 1;
+    };
+    if (!syncData.marathonLevels.empty()) {
+        const std::vector<int> levels = Numbers(syncData.marathonLevels);
+        for (std::size_t stage = 0; stage < levels.size(); ++stage) {
+            const int old = GetStageCompletedLevels(static_cast<int>(stage));
+            if (levels[stage] <= old) continue;
+            GameLogger::Log(fmt::format("{} LevelsCompleteInStage[{}] {} -> {}", Id, stage, old, levels[stage]),
+                            LogTag::LegacySyncManager);
+            SetStageCompletedLevels(static_cast<int>(stage), levels[stage]);
+        }
+        if (levels.size() < positions(syncData.marathonLevels))
+            throw std::invalid_argument("The marathon's levels of the sync are not numbers: " +
+                                        syncData.marathonLevels);
+        SetSELevelsComplete(offersState, *this, GetLevelsComplete());
+    }
+    if (!syncData.marathonRewards.empty()) {
+        const std::vector<int> flags = Numbers(syncData.marathonRewards);
+        for (std::size_t index = 0; index < flags.size(); ++index) {
+            if (flags[index] != 1 || IsProgressRewardTaken(static_cast<int>(index))) continue;
+            GameLogger::Log(fmt::format("{} RewardsTaken[{}] false -> true", Id, index), LogTag::LegacySyncManager);
+            if (!RewardsTaken) RewardsTaken.emplace();
+            RewardsTaken->push_back(static_cast<int>(index));
+        }
+        if (flags.size() < positions(syncData.marathonRewards))
+            throw std::invalid_argument("The marathon's rewards of the sync are not numbers: " +
+                                        syncData.marathonRewards);
+    }
+    TryFinishOnSync(syncData, inGameTime);
+}
+
+int SEStateMarathon::GetLevelsComplete() const {
+    if (!LevelsCompleteInStage) return 0;
+    int total = 0;
+    for (const auto& [stage, levels] : *LevelsCompleteInStage) total += levels;
+    return total;
+}
+
+int SEStateMarathon::GetStageCompletedLevels(int stage) const {
+    if (!LevelsCompleteInStage) return 0;
+    const auto found = LevelsCompleteInStage->find(std::to_string(stage));
+    return found == LevelsCompleteInStage->end() ? 0 : found->second;
+}
+
+void SEStateMarathon::SetStageCompletedLevels(int stage, int levels) {
+    if (!LevelsCompleteInStage) LevelsCompleteInStage.emplace();
+    (*LevelsCompleteInStage)[std::to_string(stage)] = levels;
+}
+
+bool SEStateMarathon::IsStageWelcomeCutsceneSeen(int stage) const {
+    return StageWelcomeCutscenesSeen && std::ranges::count(*StageWelcomeCutscenesSeen, stage) > 0;
+}
+
+bool SEStateMarathon::IsProgressRewardTaken(int rewardIndex) const {
+    return RewardsTaken && std::ranges::count(*RewardsTaken, rewardIndex) > 0;
+}
+
+}  // namespace Kavro

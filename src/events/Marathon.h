@@ -1,0 +1,150 @@
+// The marathon: a row of timed stages, each a chain of its own levels split into sub-stages with rewards, and
+// progress rewards for the levels completed over all stages. Its configuration, saved state, commands and model.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "events/SEConfig.h"
+#include "events/SEModel.h"
+#include "events/SEState.h"
+
+namespace Kavro {
+
+KAVRO_ENUM(MarathonPreCompleteReason, None, Success, Expired)
+
+class MarathonStage {
+public:
+    void Describe(JsonFields& fields);
+    /// The largest last level of its sub-stages.
+    int GetLevelsCount() const;
+
+    std::vector<SEStage> Stages;
+    std::int64_t DurationSec = 0;
+};
+
+class MarathonReward {
+public:
+    void Describe(JsonFields& fields);
+
+    int LevelIndex() const { return _levelIndex; }
+    const std::vector<std::string>& Rewards() const { return _rewards; }
+    int CollectionRewards() const { return _collectionRewards; }
+    int SeasonalCollectionRewards() const { return _seasonalCollectionRewards; }
+
+    int _levelIndex = 0;
+    std::vector<std::string> _rewards;
+    int _collectionRewards = 0;
+    int _seasonalCollectionRewards = 0;
+};
+
+class SEMarathonConfig : public SEBaseConfig {
+public:
+    void Describe(JsonFields& fields) override;
+    /// No stages, or a stage without sub-stages or time.
+    std::string Problem(const GameData& gameData) const override;
+
+    int GetTotalLevelsCount() const override;
+    /// Of one stage; 0 for a stage that is not there.
+    int GetTotalLevelsCount(int stageIndex) const;
+    /// The levels of the stages before this one: where its level 1 stands in the event's level set.
+    int GetTotalLevelsCountForStages(int stageIndex) const;
+    std::vector<Reward> GetSpecialReward() const;
+    /// The progress rewards by level count; equal counts keep their order.
+    std::vector<const MarathonReward*> SortedRewards() const;
+
+    bool MapEntranceEnabled = false;
+    std::vector<MarathonStage> MarathonStages;
+    std::vector<MarathonReward> MarathonRewards;
+    MarathonReward SpecialReward;
+    bool AutoExitToTownOnStageComplete = false;
+};
+
+class SEStateMarathon : public SEStateBase {
+public:
+    SEStateMarathon() = default;
+    SEStateMarathon(std::string id, ManifestEntry manifest) : SEStateBase(std::move(id), std::move(manifest)) {}
+
+    SEType GetSEType() const override { return SEType::marathon; }
+    /// Counts and taken rewards only grow. A position that is not a number stops the sync there, with an error.
+    void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
+    /// A fixed marathon counts from its entry's start, a float one from now.
+    void Start() override;
+    void Describe(JsonFields& fields) override;
+
+    int GetLevelsComplete() const;
+    int GetStageCompletedLevels(int stage) const;
+    void SetStageCompletedLevels(int stage, int levels);
+    bool IsPreCompleted() const { return PreCompleteReason != MarathonPreCompleteReason::None; }
+    bool ShouldGiveSpecialReward() const { return WelcomeSceneSeen && GetLevelsComplete() < 5; }
+    bool IsStageWelcomeCutsceneSeen(int stage) const;
+    bool IsProgressRewardTaken(int rewardIndex) const;
+
+    int LastSeenLevelsComplete = 0;
+    /// By stage number, as decimal text.
+    std::optional<std::map<std::string, int>> LevelsCompleteInStage;
+    std::optional<std::vector<int>> StageWelcomeCutscenesSeen;
+    std::optional<std::vector<int>> RewardsTaken;
+    int CurrentStage = 0;
+    int LastSeenStage = 0;
+    bool IsSpecialRewardAvailable = false;
+    std::int64_t CurrentStageStartTime = 0;
+    MarathonPreCompleteReason PreCompleteReason = MarathonPreCompleteReason::None;
+    bool IsOutroCutsceneSeen = false;
+    bool IsStageInitialized = false;
+    std::optional<std::vector<SECollectionState>> StageCollections;
+    std::optional<std::vector<SECollectionState>> LevelsCollections;
+};
+
+struct MarathonStageUpdatedEvent {
+    std::string ToId;
+    int Stage = 0;
+};
+
+class SEMarathonModel : public SEBaseModel {
+public:
+    SEMarathonModel(GameSession& gameSession, std::shared_ptr<SERepository> repository,
+                    std::shared_ptr<SEStateMarathon> state, OfferResourcesConfig resourcesConfig);
+
+    std::shared_ptr<SEMarathonConfig> MarathonConfig() const {
+        return std::static_pointer_cast<SEMarathonConfig>(Config);
+    }
+    std::shared_ptr<SEStateMarathon> MarathonState() const { return std::static_pointer_cast<SEStateMarathon>(State); }
+
+    // One stage at a time: the map, the briefing and the level chain see the current stage's levels.
+    int GetLevelsComplete() const override;
+    int GetTotalLevelsCount() const override;
+    /// The level of the current stage, in the event's one level set for all stages.
+    int LevelIdInSet(int levelIndex) const;
+    std::optional<std::vector<Reward>> GetLevelRewards(int levelId) const override;
+    int GetNearestRewardLevel() const override;
+    std::optional<std::vector<Reward>> GetProgressRewardByLevel(int levelIndex) const;
+    bool CanGiveReward(std::string_view itemId, const GameData& gameData,
+                       const PlayerProgress& playerProgress) const override;
+    bool CanGiveAnyReward() const;
+
+    void OnIconSlotClicked() override { ShowCutsceneAndMarathonView(); }
+    void OnWinMatch3(const Match3::LevelResult& result) override;
+    void OnFinishMatch3(const Match3::LevelResult& result) override;
+    void OnOfferStarted() override;
+    void OnUpdateOffers() override;
+    void OnTownEnter() override;
+
+    void ShowCutsceneAndMarathonView();
+    void ShowMarathonProgressView();
+    void TryShowMarathonRewards();
+    void TryCompleteMarathon();
+    void TryShowOutroCutscene();
+    bool IsReadyForPreCompletion() const;
+    bool IsStageComplete(int stage) const;
+    bool IsCurrentStageComplete() const { return IsStageComplete(MarathonState()->CurrentStage); }
+    bool IsCurrentStageLast() const;
+    void UpdateLastSeenStage();
+    /// Opens the briefing of the level of the current stage, or goes back to the town when the stage's time is over.
+    void OnSeMapLevelClick(int levelIndex);
+    WinUIBase& CreateWinUI(int levelId) override;
+};
+
+}  // namespace Kavro

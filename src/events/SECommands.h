@@ -1,0 +1,194 @@
+// Every change of a staged event's saved state: spawning, starting and finishing its levels, rolling back, keys and
+// blockers, the stage collection rewards, the scenes seen, and the event's end.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "events/SEConfig.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "gamedata/levels/LevelOutcome.h"
+#include "progress/commands/BaseCommand.h"
+#include "progress/levels/LevelCommands.h"
+#include "progress/offers/ManifestEntry.h"
+
+namespace Kavro {
+
+class ILevelStructure;
+class SEBaseModel;
+
+namespace Match3 {
+class BaseM3Context;
+class Match3GameStatistics;
+}  // namespace Match3
+
+class SpawnSeCommand : public BaseCommand {
+public:
+    SpawnSeCommand(ManifestEntry entry, std::shared_ptr<SEBaseConfig> config)
+        : _entry(std::move(entry)), _config(std::move(config)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(", id: {}").Logged(_entry.Id()); }
+
+    ManifestEntry _entry;
+    std::shared_ptr<SEBaseConfig> _config;
+};
+
+/// Also marks a roll-back pending for a level of a roll-back event.
+class StartSEMatch3Command : public StartMatch3Command {
+public:
+    using StartMatch3Command::StartMatch3Command;
+
+    void Execute(const CommandContext& context) const override;
+};
+
+class RollBackSECommand : public BaseCommand {
+public:
+    explicit RollBackSECommand(std::string offerId) : _offerId(std::move(offerId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override {
+        return CommandInfo(", offerId:{}")
+            .Tracked("type", std::string("RollBackSECommand"))
+            .Tracked("offerId", _offerId);
+    }
+
+    std::string _offerId;
+};
+
+/// Keys for a won saga level of the building that a blockers event is tied to.
+class SEFinishSagaMatch3Command : public BaseCommand {
+public:
+    SEFinishSagaMatch3Command(bool isHardLevel, const Match3::BaseM3Context* context, std::string offerId)
+        : _isHardLevel(isHardLevel), _context(context), _offerId(std::move(offerId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override {
+        return CommandInfo(", offerId:{}")
+            .Tracked("type", std::string("SEFinishSagaMatch3Command"))
+            .Tracked("offerId", _offerId);
+    }
+
+    bool _isHardLevel;
+    const Match3::BaseM3Context* _context;
+    std::string _offerId;
+};
+
+class SEGenerateCollectionRewardsCommand : public BaseCommand {
+public:
+    explicit SEGenerateCollectionRewardsCommand(std::string offerId) : _offerId(std::move(offerId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _offerId;
+};
+
+class CompleteSECommand : public BaseCommand {
+public:
+    CompleteSECommand(std::string seId, std::shared_ptr<SEBaseConfig> seConfig)
+        : _seId(std::move(seId)), _seConfig(std::move(seConfig)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _seId;
+    std::shared_ptr<SEBaseConfig> _seConfig;
+};
+
+/// A finished level of a staged event, won or not. Only the next level of the chain counts.
+class FinishSEMatch3Command : public BaseCommand {
+public:
+    FinishSEMatch3Command(LevelInfo levelInfo, Match3GameResult result, const Match3::Match3GameStatistics* statistics,
+                          std::shared_ptr<SEBaseModel> model)
+        : _levelInfo(std::move(levelInfo)), _result(result), _statistics(statistics), _model(std::move(model)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    LevelInfo _levelInfo;
+    Match3GameResult _result;
+    const Match3::Match3GameStatistics* _statistics;
+    std::shared_ptr<SEBaseModel> _model;
+};
+
+class FinishSeCommand : public BaseCommand {
+public:
+    FinishSeCommand(std::string id, OfferFinishReason reason) : _id(std::move(id)), _reason(reason) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(", "); }
+
+    std::string _id;
+    OfferFinishReason _reason;
+};
+
+class SESetLastSeenIsEnoughKeysCommand : public BaseCommand {
+public:
+    SESetLastSeenIsEnoughKeysCommand(std::string offerId, bool isEnoughKeys)
+        : _offerId(std::move(offerId)), _isEnoughKeys(isEnoughKeys) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override {
+        return CommandInfo(", offerId:{}, isEnoughKeys:{}").Logged(_offerId).Logged(_isEnoughKeys ? "True" : "False");
+    }
+
+    std::string _offerId;
+    bool _isEnoughKeys;
+};
+
+class SEUnblockNextCommand : public BaseCommand {
+public:
+    explicit SEUnblockNextCommand(std::string offerId) : _offerId(std::move(offerId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(", offerId:{}").Logged(_offerId); }
+
+    std::string _offerId;
+};
+
+class SeLevelFailedSceneSeenCommand : public BaseCommand {
+public:
+    explicit SeLevelFailedSceneSeenCommand(std::string seId) : _seId(std::move(seId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _seId;
+};
+
+class SeWelcomeSceneSeenCommand : public BaseCommand {
+public:
+    explicit SeWelcomeSceneSeenCommand(std::string seId) : _seId(std::move(seId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _seId;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,193 @@
+#include "events/SELevel.h"
+
+#include <fmt/format.h>
+
+#include "core/log/GameLogger.h"
+#include "events/SECommands.h"
+#include "events/SEManager.h"
+#include "events/SEModel.h"
+#include "events/SETownIcon.h"
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/LevelResult.h"
+#include "match3/screens/briefing/BriefBoosters.h"
+#include "match3/screens/briefing/BriefPanels.h"
+#include "match3/screens/level/LevelActions.h"
+#include "match3/screens/level/Match3State.h"
+#include "offers/OfferResources.h"
+#include "progress/PlayerProgress.h"
+#include "progress/analytics/LevelAnalytics.h"
+#include "progress/items/BoosterHelper.h"
+#include "session/GameSession.h"
+#include "town/screen/TownLoaderStates.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/texts/TextId.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(SEWelcomePopup);
+KAVRO_COMPONENT(SEBriefingUI);
+KAVRO_COMPONENT(SEWinUI);
+KAVRO_COMPONENT(IconSlotSE);
+KAVRO_COMPONENT(IconSlotMarathon);
+
+namespace {
+
+std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& eventId) {
+    auto* manager = session.Managers.TryGet<SEManager>();
+    return manager ? manager->GetModel(eventId) : nullptr;
+}
+
+}  // namespace
+
+std::string TextId::GetSETitle(const std::string& bundleId) {
+    return "se." + bundleId + ".title";
+}
+
+std::string TextId::GetSEDescription(const std::string& bundleId) {
+    return "se." + bundleId + ".description";
+}
+
+namespace {
+
+// The next level waits behind a closed blocker: every level before it is won.
+bool IsBlocked(const SEModel& model) {
+    return model.BlockersState() && !model.IsAllLevelsCompleted() &&
+           model.GetLevelsComplete() >= model.GetLevelBeforeNextBlocker();
+}
+
+}  // namespace
+
+void SEWelcomePopup::Initialize(const std::string& eventId) {
+    _eventId = eventId;
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), eventId));
+    if (!model) return CloseUI();
+
+    const std::string bundleId = model->BundleId();
+    if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
+    _description->SetTextId(TextId::GetSEDescription(bundleId));
+    _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
+    std::string button = "popup.brief.button";
+    if (model->IsAllLevelsCompleted()) {
+        _nextReward->SetTextId("se.all_levels_won");
+        button = "popup.win.button.ok";
+    } else if (IsBlocked(*model)) {
+        _nextReward->Initialize(std::vector<TextDataBase>{
+            LocalizedTextData("se.keys"),
+            ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
+        button = model->IsEnoughKeysToUnblockNext() ? "se.open_gate" : "popup.win.button.ok";
+        if (model->IsEnoughKeysToUnblockNext()) model->SetLastSeenIsEnoughKeys(true);
+    } else {
+        const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
+        _nextReward->Initialize(std::vector<TextDataBase>{
+            LocalizedTextData("se.stage_progress"),
+            ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});
+    }
+    _playButton->SetLocalizedText(button);
+    _playButton->SetCallback(this, [this] { OnPlayClicked(); });
+    CloseOnDismiss();
+    TweenIn();
+}
+
+void SEWelcomePopup::OnPlayClicked() {
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _eventId));
+    if (!model || model->IsAllLevelsCompleted()) return TweenOutAndClose();
+    if (IsBlocked(*model)) {
+        // The gate opens for the keys, and the window shows the way on; without enough keys it only closes.
+        if (model->TryUnblock()) return Initialize(_eventId);
+        return TweenOutAndClose();
+    }
+    model->SetWelcomeCutsceneCompleted();
+    TweenOutAndClose();
+    SELevelFlow::OpenBriefing(Session(), *model, model->GetLevelsComplete() + 1);
+}
+
+void SEWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                         const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    const auto model = FindModel(Session(), levelInfo.LevelGroup);
+    if (!model || !model->GetLevelRewards(levelInfo.LevelId)) return;
+    SubtitleText().SetTextId("se." + model->BundleId() + ".stage_won");
+}
+
+void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
+    GameSession& session = Session();
+    _eventId = model.OfferId();
+    _selectedBoosters = {};
+    _levelInfo = std::make_shared<Kavro::LevelInfo>(levelIndex, _eventId, 0);
+    _levels = model.Repository().LevelsData;
+    _levelStructure = model.GetLevelStructureByLevelIndex(levelIndex);
+    if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
+
+    if (_title) _title->SetTextId(TextId::GetSETitle(model.BundleId()));
+    const std::vector<Reward> rewards =
+        model.GetLevelRewards(model.GetNearestRewardLevel()).value_or(std::vector<Reward>{});
+    _rewardPanel->Initialize(session, rewards);
+    _boostersPanel->Initialize(session, _selectedBoosters);
+    _taskPanel->Initialize(*_levelStructure);
+    ShowLevelNumber(levelIndex);
+    InitializeBase();
+}
+
+void SEBriefingUI::StartGame() {
+    GameSession& session = Session();
+    // The level's reports name the event as the level's group, and its roll-back loop where it has one.
+    AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), -1, *_levelInfo, _selectedBoosters.Boosters(),
+                                   std::nullopt);
+    auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), _levels,
+                                                         _levelStructure->Seed());
+    session.FSM.SetState(std::make_shared<ToMatch3LoaderState>(session, std::move(context), *_levelStructure));
+    TweenOutAndClose();
+}
+
+namespace Match3 {
+
+bool SEM3Context::IsTrickUnlocked(const PlayerProgress& progress, const GameData&, TrickId trickId) const {
+    return TrickHelper::IsSeTrickUnlocked(progress, trickId);
+}
+
+std::unique_ptr<BaseCommand> SEM3Context::CreateStartCommand(GameSession&) const {
+    return std::make_unique<StartSEMatch3Command>(std::make_shared<Kavro::LevelInfo>(LevelInfo), SelectedBoosters);
+}
+
+WinUIBase& SEM3Context::GetWinUI(GameSession& session) const {
+    const auto model = FindModel(session, LevelInfo.LevelGroup);
+    if (!model) return UiManager::GetOrCreateUi<SagaWinUI>(session);
+    return model->CreateWinUI(LevelInfo.LevelId);
+}
+
+void SEM3Context::OnLevelWon(GameSession& session, const LevelResult& result) {
+    const auto model = FindModel(session, LevelInfo.LevelGroup);
+    const std::vector<Reward> rewards =
+        model ? model->GetLevelRewards(LevelInfo.LevelId).value_or(std::vector<Reward>{}) : std::vector<Reward>{};
+    EnqueueLevelAction<Match3WinPopupAction>(session, GetWinUI(session), nullptr, rewards);
+    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->OnWinMatch3(result);
+}
+
+void SEM3Context::OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string>, bool) {
+    auto* manager = session.Managers.TryGet<SEManager>();
+    if (manager && manager->GetModel(LevelInfo.LevelGroup)) return manager->OnFinishMatch3(result);
+    // The event ended while the level ran: its result has nowhere to go.
+    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+}
+
+}  // namespace Match3
+
+namespace SELevelFlow {
+
+bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
+    if (UiManager::GetUI<SEBriefingUI>()) return false;
+    if (!model.GetLevelStructureByLevelIndex(levelIndex)) return false;
+    OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
+                                                model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"))
+        .Initialize(model, levelIndex);
+    return true;
+}
+
+void ReturnFromLevel(GameSession& session, const std::string& eventId, int, int) {
+    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->ReopenOnTownEnter(eventId);
+    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+}
+
+}  // namespace SELevelFlow
+
+}  // namespace Kavro

@@ -1,0 +1,97 @@
+// An event level as the player meets it: the welcome window that opens the event, the briefing of its next level,
+// the level's context, which plays it from the event's own level set, and the win window.
+#pragma once
+
+#include <string>
+
+#include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/level/WindowedLevel.h"
+#include "match3/screens/win/WinUI.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class Match3LevelsData;
+class SEBaseModel;
+
+namespace TextId {
+// "se.<SEID>.title" and "se.<SEID>.description" of an event's bundle.
+std::string GetSETitle(const std::string& bundleId);
+std::string GetSEDescription(const std::string& bundleId);
+}  // namespace TextId
+
+/// The event's front window: its story, its progress and the way to its next level.
+class SEWelcomePopup : public UIPopupBase {
+public:
+    void Initialize(const std::string& eventId);
+    const std::string& EventId() const { return _eventId; }
+
+private:
+    void OnPlayClicked();
+
+    Ref<LocalizedText> _description{this, "description"};
+    Ref<LocalizedText> _progress{this, "progress"};
+    Ref<LocalizedText> _nextReward{this, "nextReward"};
+    Ref<UniversalButton> _playButton{this, "playButton"};
+    std::string _eventId;
+};
+
+/// The briefing of an event level: the level's goals and the stage reward it leads to.
+class SEBriefingUI : public BriefingUI {
+public:
+    /// Throws for a level that the model cannot give; OpenBriefing asks first.
+    void Initialize(SEBaseModel& model, int levelIndex);
+
+protected:
+    void StartGame() override;
+
+private:
+    std::string _eventId;
+    std::shared_ptr<const Match3LevelsData> _levels;
+};
+
+/// The win window of an event level; the one of a stage's last level says that the stage's prize is won.
+class SEWinUI : public SagaWinUI {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+};
+
+namespace Match3 {
+
+/// A level of an event's chain, from the event's level set: its group is the event id and its id the number in the
+/// chain.
+class SEM3Context : public WindowedM3Context {
+public:
+    /// `levels` holds the level being played, which must outlive the event if the event ends meanwhile.
+    SEM3Context(Kavro::LevelInfo levelInfo, std::vector<BoosterId> selectedBoosters,
+                std::shared_ptr<const Match3LevelsData> levels, std::uint32_t seed)
+        : WindowedM3Context(std::move(levelInfo), std::move(selectedBoosters), nullptr, seed, 1.0f),
+          _levels(std::move(levels)) {}
+
+    Match3GameReason GameReason() const override { return Match3GameReason::SE; }
+    bool IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const override;
+
+    std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
+    WinUIBase& GetWinUI(GameSession& session) const override;
+
+    void OnLevelWon(GameSession& session, const LevelResult& result) override;
+    void OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string> buildingId,
+                         bool playNextLevelAfterExit) override;
+
+private:
+    std::shared_ptr<const Match3LevelsData> _levels;
+};
+
+}  // namespace Match3
+
+namespace SELevelFlow {
+
+/// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
+bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
+/// Back from a level: to the town, with the event's window open again while the event runs.
+void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
+
+}  // namespace SELevelFlow
+
+}  // namespace Kavro

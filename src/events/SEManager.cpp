@@ -1,0 +1,167 @@
+#include "events/SEManager.h"
+
+#include <fmt/format.h>
+
+#include "core/analytics/AnalyticEventData.h"
+#include "core/log/GameLogger.h"
+#include "events/Marathon.h"
+#include "events/SECommands.h"
+#include "events/SELevel.h"
+#include "gamedata/GameDataLoading.h"
+#include "gamedata/levels/Match3LevelsData.h"
+#include "match3/engine/level/LevelResult.h"
+#include "offers/OfferResources.h"
+#include "progress/analytics/LevelAnalytics.h"
+#include "progress/offers/OfferCommands.h"
+
+namespace Kavro {
+
+SEManager::SEManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+    AddSupportedManifestEntryType(StagedEntryType);
+    AddSupportedManifestEntryType(MarathonEntryType);
+    SetCurrentGeneration(OfferGenerationsConfig::SE);
+    SetOfferType(OfferType::SE);
+    ListenToOwnEvents();
+
+    // The levels of a roll-back event tell which of its loops they were played in.
+    AnalyticsHelper::LevelHooks().ExtendLevelEvent.Add(
+        &_analyticsHooks, [](const PlayerProgress& progress, const std::string& group, AnalyticEventData& event) {
+            if (const auto state = progress.OffersState.GetActiveOffer<SEStateRollBack>(group))
+                event.AddParam("loop_id", state->RollbackLoopId);
+        });
+}
+
+void SEManager::OnEvent(const ShowSEClickedEvent& e) {
+    if (const auto model = GetModel(e.Id)) model->OnIconSlotClicked();
+}
+
+std::shared_ptr<const Match3LevelsData> SEManager::GetLevels(const std::string& bundleId, std::string_view fileName) {
+    const std::optional<std::string> text = OfferResources::GetLevelsTextAsset(_gameSession, bundleId, fileName);
+    if (!text) return nullptr;
+    try {
+        return GameDataLoading::ParseLevels(*text);
+    } catch (const std::exception& error) {
+        GameLogger::LogWarning(
+            fmt::format("The levels of the event bundle {} can't be read: {}", bundleId, error.what()), LogTag::SECore);
+        return nullptr;
+    }
+}
+
+void SEManager::UpdateConfigs() {
+    for (const auto& repository : std::vector(_repositories)) {
+        if (repository->HasConfig()) continue;
+        const std::string bundleId = repository->Entry().BundleId();
+        std::optional<OfferResourcesConfig> resources = GetOfferResourcesConfig(bundleId);
+        if (!resources) return;
+
+        const std::string configFile = resources->GetResourceName("config");
+        auto base = GetConfig(bundleId, configFile);
+        auto levels = GetLevels(bundleId, resources->GetResourceName("levels"));
+        if (!base || !levels) continue;
+
+        repository->SetOfferResourcesConfig(std::move(resources));
+        repository->LevelsData = std::move(levels);
+        if (base->eventType == SEType::staged_default) {
+            auto staged = std::make_shared<SEConfig>();
+            if (ReadConfig(bundleId, configFile, *staged)) repository->SetConfig(std::move(staged));
+        } else {
+            auto marathon = std::make_shared<SEMarathonConfig>();
+            if (ReadConfig(bundleId, configFile, *marathon)) repository->SetConfig(std::move(marathon));
+        }
+    }
+}
+
+bool SEManager::HasPlayableChain(const SERepository& repository) {
+    const int total = repository.Config()->GetTotalLevelsCount();
+    for (int level = 1; level <= total; ++level) {
+        if (repository.LevelsData->GetLevelStructure(level, true)) continue;
+        if (_refusedChains.insert(repository.Entry().Id()).second) {
+            GameLogger::LogWarning(fmt::format("The event {} does not start: its level {} is missing or refused",
+                                               repository.Entry().Id(), level),
+                                   LogTag::SECore);
+        }
+        return false;
+    }
+    return true;
+}
+
+void SEManager::TrySpawnAnySe() {
+    for (const auto& repository : std::vector(_repositories)) {
+        if (!repository->HasConfig() || !HasPlayableChain(*repository)) continue;
+        TryExecute(SpawnSeCommand(repository->Entry(), repository->Config()));
+    }
+}
+
+void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
+    const auto repository = GetRepository(state->Id, true);
+    if (!repository || !HasPlayableChain(*repository)) return;
+    std::shared_ptr<SEBaseModel> model;
+    if (repository->Config()->eventType == SEType::staged_default) {
+        if (const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state))
+            model = std::make_shared<SEModel>(_gameSession, repository, staged, *repository->ResourcesConfig());
+    } else if (const auto marathon = std::dynamic_pointer_cast<SEStateMarathon>(state)) {
+        model = std::make_shared<SEMarathonModel>(_gameSession, repository, marathon, *repository->ResourcesConfig());
+    }
+    if (!model) return;
+    _models.push_back(model);
+    model->Initialize();
+}
+
+std::vector<std::shared_ptr<BaseOfferModel>> SEManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
+    if (offerPanelState == OfferPanelState::Se) return {};
+    return AllOfferModels();
+}
+
+std::shared_ptr<SEMarathonModel> SEManager::GetMarathonModel(std::string_view id) const {
+    return std::dynamic_pointer_cast<SEMarathonModel>(GetModel(id));
+}
+
+std::shared_ptr<SEMarathonModel> SEManager::GetMarathonModelWithBuilding() const {
+    for (const auto& model : _models) {
+        auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
+        if (marathon && marathon->MarathonConfig()->MapEntranceEnabled) return marathon;
+    }
+    return nullptr;
+}
+
+void SEManager::OnWinMatch3(const Match3::LevelResult& result) {
+    if (const auto model = GetModel(result.LevelInfo.LevelGroup)) model->OnWinMatch3(result);
+}
+
+void SEManager::OnFinishMatch3(const Match3::LevelResult& result) {
+    if (const auto model = GetModel(result.LevelInfo.LevelGroup)) model->OnFinishMatch3(result);
+}
+
+void SEManager::UpdateOffers() {
+    if (IsSEGameState) return;
+    TrySpawnAnySe();
+    const auto* welcome = UiManager::GetUI<SEWelcomePopup>();
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateDefault>()) {
+        if (welcome && !welcome->IsClosed() && welcome->EventId() == state->Id) continue;
+        TryExecute(FinishExpiredOfferCommand(state->Id));
+    }
+    for (std::size_t i = 0; i < _models.size(); ++i) {
+        const auto model = _models[i];
+        model->OnUpdateOffers();
+    }
+}
+
+void SEManager::OnTownEnter() {
+    if (IsSEGameState) return;
+    TrySpawnAnySe();
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateDefault>()) {
+        if (const auto model = GetModel(state->Id)) TryExecute(CompleteSECommand(state->Id, model->SEConfigBase()));
+    }
+    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
+    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+
+    const std::string reopen = std::exchange(_reopenEventId, {});
+    if (const auto model = reopen.empty() ? nullptr : GetModel(reopen); model && model->State->IsActive())
+        model->OnIconSlotClicked();
+}
+
+void SEManager::OnOfferStarted(const std::string& id) {
+    if (const auto model = GetModel(id)) model->OnOfferStarted();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,59 @@
+// The one manager of all special events: it reads each event's configuration and level set from its bundle, spawns
+// the events, keeps a model for each active one, and hands event levels' results to their models.
+#pragma once
+
+#include <set>
+
+#include "events/SEConfig.h"
+#include "events/SEModel.h"
+#include "offers/BaseOfferManager.h"
+
+namespace Kavro {
+
+class Match3LevelsData;
+class SEMarathonModel;
+
+class SEManager : public BaseOfferManager<SERepository, SEBaseConfig, SEBaseModel, SEStateBase>,
+                  public ISubscriber<ShowSEClickedEvent> {
+public:
+    static constexpr char StagedEntryType[] = "special_event_staged_default";
+    static constexpr char MarathonEntryType[] = "special_event_marathon";
+
+    explicit SEManager(GameSession& gameSession);
+
+    void OnEvent(const ShowSEClickedEvent& e) override;
+
+    /// The bundle's level set, or null (logged) when it is missing or cannot be read.
+    std::shared_ptr<const Match3LevelsData> GetLevels(const std::string& bundleId, std::string_view fileName);
+    void TrySpawnAnySe();
+
+    // From the event level's context: the model of the level's group gets them; nothing without one.
+    void OnWinMatch3(const Match3::LevelResult& result);
+    void OnFinishMatch3(const Match3::LevelResult& result);
+
+    std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const override;
+
+    std::shared_ptr<SEMarathonModel> GetMarathonModel(std::string_view id) const;
+    /// The first marathon, in model order, that stands as a building in the town.
+    std::shared_ptr<SEMarathonModel> GetMarathonModelWithBuilding() const;
+
+    /// The event whose window opens again when the town is next entered.
+    void ReopenOnTownEnter(std::string eventId) { _reopenEventId = std::move(eventId); }
+
+protected:
+    void UpdateConfigs() override;
+    void AddModel(const std::shared_ptr<SEStateBase>& state) override;
+    void OnTownEnter() override;
+    void UpdateOffers() override;
+    void OnOfferStarted(const std::string& id) override;
+
+private:
+    // A level of the event's chain that the set lacks or the board refuses; logged once for the event.
+    bool HasPlayableChain(const SERepository& repository);
+
+    std::string _reopenEventId;
+    Owner _analyticsHooks;
+    std::set<std::string> _refusedChains;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,153 @@
+// The live side of a running special event: the model that both kinds share, and the staged event's model with its
+// rules for rewards, blockers, roll-back, scenes and windows.
+#pragma once
+
+#include <climits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "events/SEConfig.h"
+#include "events/SEState.h"
+#include "gamedata/levels/LevelOutcome.h"
+#include "offers/BaseOfferModel.h"
+// ShowSEClickedEvent, which the event's icons and the news that link to it publish.
+#include "offers/news/NMManager.h"
+
+namespace Kavro {
+
+class ILevelStructure;
+class WinUIBase;
+
+namespace Match3 {
+class BaseM3Context;
+class Match3GameStatistics;
+struct LevelResult;
+}  // namespace Match3
+
+/// No level: what the map is told when none was just won or lost.
+inline constexpr int SENoLevel = INT_MIN;
+
+/// A stage reward was paid for the level.
+struct SELevelRewardReceivedEvent {
+    std::string EventId;
+    int LevelId = 0;
+};
+
+struct SEProgressForReward {
+    int LevelsCompleted = 0;
+    int LevelsRequired = 0;
+    int RewardLevel = 0;
+};
+
+class SEBaseModel : public BaseOfferModel {
+public:
+    SEBaseModel(GameSession& gameSession, std::shared_ptr<SERepository> repository, std::shared_ptr<SEStateBase> state,
+                OfferResourcesConfig resourcesConfig);
+    /// The offer framework's form, which an event cannot use: its model needs the repository with the level set.
+    /// SEManager makes the models.
+    SEBaseModel(GameSession& gameSession, std::shared_ptr<SEBaseConfig> config, std::shared_ptr<SEStateBase> state,
+                OfferResourcesConfig resourcesConfig);
+
+    std::shared_ptr<SEStateBase> SEState() const { return std::static_pointer_cast<SEStateBase>(State); }
+    std::shared_ptr<SEBaseConfig> SEConfigBase() const { return std::static_pointer_cast<SEBaseConfig>(Config); }
+    const SERepository& Repository() const { return *_repository; }
+
+    virtual void Initialize() {}
+    virtual int GetLevelsComplete() const { return SEState()->LevelsComplete; }
+    virtual int GetTotalLevelsCount() const { return 0; }
+    /// Null, with one log line, for a level that the set lacks or the board refuses.
+    const ILevelStructure* GetLevelStructureByLevelIndex(int levelIndex) const;
+    /// Where a level of the chain stands in the event's level set.
+    virtual int LevelIdInSet(int levelIndex) const { return levelIndex; }
+    /// The last level of the stage that the next level belongs to.
+    virtual int GetNearestRewardLevel() const { return 0; }
+    virtual void SetWelcomeCutsceneCompleted() {}
+    /// The win window of the level: a stage's or a level's.
+    virtual WinUIBase& CreateWinUI(int levelId);
+    /// The level to play next: the levels complete plus 1, while any is left.
+    bool IsAllLevelsCompleted() const { return GetLevelsComplete() >= GetTotalLevelsCount(); }
+    virtual bool SEHasLevelAvailableToPlay() const { return !IsAllLevelsCompleted(); }
+
+    /// The rewards that winning the level pays, or nothing.
+    virtual std::optional<std::vector<Reward>> GetLevelRewards(int /*levelId*/) const { return std::nullopt; }
+
+    virtual void OnIconSlotClicked() {}
+    virtual void OnWinMatch3(const Match3::LevelResult& /*result*/) {}
+    virtual void OnFinishMatch3(const Match3::LevelResult& /*result*/) {}
+    virtual void OnOfferStarted() {}
+    virtual void OnUpdateOffers() {}
+    virtual void OnTownEnter() {}
+
+    /// The level was just finished; for the roll-back, the level lost last.
+    int JustLostAtLevel = SENoLevel;
+
+protected:
+    std::shared_ptr<SERepository> _repository;
+};
+
+class SEModel : public SEBaseModel, public ISubscriber<Match3WonEvent> {
+public:
+    SEModel(GameSession& gameSession, std::shared_ptr<SERepository> repository, std::shared_ptr<SEStateDefault> state,
+            OfferResourcesConfig resourcesConfig);
+
+    std::shared_ptr<SEStateDefault> StagedState() const { return std::static_pointer_cast<SEStateDefault>(State); }
+    std::shared_ptr<SEConfig> StagedConfig() const { return std::static_pointer_cast<SEConfig>(Config); }
+    SEStateBlockers* BlockersState() const { return dynamic_cast<SEStateBlockers*>(State.get()); }
+    SEStateRollBack* RollBackState() const { return dynamic_cast<SEStateRollBack*>(State.get()); }
+
+    void Dispose() override;
+
+    int GetTotalLevelsCount() const override { return StagedConfig()->GetTotalLevelsCount(); }
+    int GetNearestRewardLevel() const override;
+    SEProgressForReward GetProgressForRewardByLevelIndex(int levelIndex) const;
+    bool SEHasLevelAvailableToPlay() const override;
+    bool IsLastLevelInRollBackSE(int levelId) const;
+
+    std::optional<std::vector<Reward>> GetLevelRewards(int levelId) const override;
+    std::vector<Reward> GetAllRewards() const;
+    bool CanGiveReward(std::string_view itemId, const GameData& gameData,
+                       const PlayerProgress& playerProgress) const override;
+
+    void OnIconSlotClicked() override;
+    void OnWinMatch3(const Match3::LevelResult& result) override;
+    void OnFinishMatch3(const Match3::LevelResult& result) override;
+    void OnOfferStarted() override;
+    void OnUpdateOffers() override;
+    void OnTownEnter() override;
+    void OnEvent(const Match3WonEvent& e) override;
+    /// Opens the briefing of the level, unless one is already queued.
+    void OnSeMapLevelClick(int levelIndex);
+
+    // Blockers; for another kind each gives the value that lets the chain run.
+    int GetKeysRewardCountForSagaLevel(bool isHardLevel) const;
+    int GetCurrentBlockerKeysCount() const;
+    int GetNextBlockerCost() const;
+    bool IsEnoughKeysToUnblockNext() const;
+    int GetLevelBeforeNextBlocker() const;
+    int GetLastUnlockedBlockerLevelId() const;
+    std::optional<std::string> GetLastUnblockedCutsceneName() const;
+    bool TryUnblock();
+    void SetLastSeenIsEnoughKeys(bool isEnoughKeys);
+
+    // Scenes.
+    bool IsLevelMapWelcomeCutsceneSeen() const;
+    bool IsLevelFailedCutsceneSeen() const;
+    void SetWelcomeCutsceneCompleted() override;
+    void SetLevelFailedCutsceneCompleted();
+    std::optional<std::string> GetCutsceneName(int justCompletedLevel, int justFailedLevel) const;
+    std::string GetIntroCutsceneName() const;
+    std::string GetOutroCutsceneName(int justCompletedLevel) const;
+
+    /// The stage win window for a level that pays a stage reward, else the level win window.
+    WinUIBase& CreateWinUI(int levelId) override;
+
+    /// Keys earned by the last won saga level, not yet shown in the town.
+    int KeysCollectedOnLastMatch3 = 0;
+
+private:
+    void TryApplyPendingRollBack();
+};
+
+}  // namespace Kavro

@@ -1,0 +1,17 @@
+// The conversions of the older client's offers, one for each kind of this client that has old records; each kind's
+// registration hands its own to the list of old offer types.
+#pragma once
+
+namespace Kavro {
+
+class GameData;
+class PlayerProgress;
+class XmlElement;
+
+namespace AirToVelqorMigrateHelper {
+
+void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertTROOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+
+}  // namespace AirToVelqorMigrateHelper
+}  // namespace Kavro

@@ -1,0 +1,106 @@
+#include "offers/following/FOOffer.h"
+
+#include <algorithm>
+
+#include "core/json/JsonFields.h"
+#include "core/json/JsonTypes.h"
+#include "core/random/Random.h"
+#include "gamedata/GameData.h"
+#include "gamedata/TextCells.h"
+#include "progress/PlayerProgress.h"
+#include "progress/checks/OfferChecks.h"
+
+namespace Kavro {
+
+namespace {
+const JsonSubclass<FOStateData, OfferStateBase> foStateType("FOStateData");
+}  // namespace
+
+void FOProbabilityData::Describe(JsonFields& fields) {
+    fields.Add("MinLastPaymentTime", MinLastPaymentTime);
+    fields.Add("ShowFOProbability", ShowFOProbability);
+}
+
+void FOOfferVariantGroup::Describe(JsonFields& fields) {
+    fields.Add("FollowedProductId", FollowedProductId);
+    fields.Add("CohortId", CohortId);
+    fields.Add("ProductId", ProductId);
+    fields.Add("Discount", Discount);
+    fields.Add("_addedRewards", _addedRewards);
+}
+
+std::vector<Reward> FOOfferVariantGroup::AddedRewards() const {
+    return GameDataDeserializeHelper::DeserializeToListReward(_addedRewards);
+}
+
+void FOOfferVariant::Describe(JsonFields& fields) {
+    fields.Add("_lowerUSDBound", _lowerUSDBound);
+    fields.Add("_upperUSDBound", _upperUSDBound);
+    fields.Add("_variantGroups", _variantGroups);
+}
+
+void FOConfig::Describe(JsonFields& fields) {
+    OfferConfig::Describe(fields);
+    fields.Add("AveragePayerVariants", AveragePayerVariants);
+    fields.Add("HighPayerVariants", HighPayerVariants);
+    fields.Add("MinPurchasesCountToShowFO", MinPurchasesCountToShowFO);
+    fields.Add("ShowProbabilities", ShowProbabilities);
+}
+
+std::string FOConfig::Problem(const GameData& gameData) const {
+    if (AveragePayerVariants.empty() && HighPayerVariants.empty()) return "the config has no variants";
+    for (const auto* variants : {&AveragePayerVariants, &HighPayerVariants}) {
+        for (const FOOfferVariant& variant : *variants) {
+            for (const FOOfferVariantGroup& pack : variant.VariantGroups()) {
+                // The window adds the followed product's own rewards to the pack's.
+                if (!gameData.Templates().InAppProductExists(pack.FollowedProductId))
+                    return "unknown product " + pack.FollowedProductId;
+                if (!gameData.Templates().InAppProductExists(pack.ProductId))
+                    return "unknown product " + pack.ProductId;
+            }
+        }
+    }
+    return {};
+}
+
+std::optional<FOOfferVariant> FOConfig::SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const {
+    const PaymentsState& payments = playerProgress.PaymentsState;
+    std::vector<FOOfferVariant> ordered =
+        payments.GetPayerTypeByLastPaymentTime() == PayerTypeByLastPaymentTime::HighPayer ? HighPayerVariants
+                                                                                          : AveragePayerVariants;
+    std::ranges::stable_sort(ordered, std::greater{}, &FOOfferVariant::LowerUSDBound);
+    const float spent = payments.GetAverageRealSpentByPayerType();
+    for (const FOOfferVariant& variant : ordered) {
+        if (spent >= variant.LowerUSDBound() && (variant.UpperUSDBound() == 0 || spent <= variant.UpperUSDBound()))
+            return variant;
+    }
+    return std::nullopt;
+}
+
+namespace FOOfferHelper {
+
+bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::int64_t lastPaymentSec,
+                           std::int64_t nowSec, IRandom& random) {
+    std::ranges::stable_sort(probabilities, std::greater{}, &FOProbabilityData::MinLastPaymentTime);
+    for (const FOProbabilityData& entry : probabilities) {
+        if (lastPaymentSec < nowSec - entry.MinLastPaymentTime)
+            return random.NextDouble() <= static_cast<double>(entry.ShowFOProbability);
+    }
+    return true;
+}
+
+}  // namespace FOOfferHelper
+
+Preconditions SpawnFOCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    namespace RC = RequirementChecks;
+    return {Require(RC::CheckOfferHasNotBeenSpawnedBefore, context.Progress, _entry.Id()),
+            Require(RC::DistributionTimeIsSuitable, _entry.From(), _entry.Till())};
+}
+
+void SpawnFOCommand::Execute(const CommandContext& context) const {
+    auto state = std::make_shared<FOStateData>(_entry.Id(), _entry);
+    context.Progress.OffersState.AddOffer(state, true);
+    state->Start();
+}
+
+}  // namespace Kavro

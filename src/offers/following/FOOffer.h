@@ -1,0 +1,107 @@
+// The following offer's data and rules: the packs that may follow a product the player has just bought, for whom each
+// is meant, its saved state and its spawn command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gamedata/Reward.h"
+#include "offers/BaseOfferRepository.h"
+#include "offers/OfferConfigs.h"
+#include "progress/commands/BaseCommand.h"
+#include "progress/offers/ManifestEntry.h"
+#include "progress/offers/OfferStateBase.h"
+
+namespace Kavro {
+
+class IRandom;
+class PlayerProgress;
+
+struct FOProbabilityData {
+    void Describe(JsonFields& fields);
+
+    /// Seconds since the player's last real payment.
+    std::int32_t MinLastPaymentTime = 0;
+    float ShowFOProbability = 0;
+};
+
+/// One pack: sold as ProductId after the player bought FollowedProductId.
+class FOOfferVariantGroup {
+public:
+    void Describe(JsonFields& fields);
+    std::vector<Reward> AddedRewards() const;
+
+    std::string FollowedProductId;
+    std::string CohortId;
+    std::string ProductId;
+    std::int32_t Discount = 0;
+    std::vector<std::string> _addedRewards;
+};
+
+class FOOfferVariant {
+public:
+    FOOfferVariant() = default;
+    FOOfferVariant(float lowerUSDBound, float upperUSDBound)
+        : _lowerUSDBound(lowerUSDBound), _upperUSDBound(upperUSDBound) {}
+
+    void Describe(JsonFields& fields);
+
+    float LowerUSDBound() const { return _lowerUSDBound; }
+    /// 0 for no upper bound.
+    float UpperUSDBound() const { return _upperUSDBound; }
+    const std::vector<FOOfferVariantGroup>& VariantGroups() const { return _variantGroups; }
+
+    float _lowerUSDBound = 0;
+    float _upperUSDBound = 0;
+    std::vector<FOOfferVariantGroup> _variantGroups;
+};
+
+class FOConfig : public OfferConfig {
+public:
+    void Describe(JsonFields& fields) override;
+    /// No variants at all, a followed product without a template, or a pack product that the design data lacks.
+    std::string Problem(const GameData& gameData) const override;
+
+    std::optional<FOOfferVariant> SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const;
+
+    std::vector<FOOfferVariant> AveragePayerVariants;
+    std::vector<FOOfferVariant> HighPayerVariants;
+    std::int32_t MinPurchasesCountToShowFO = 0;
+    std::vector<FOProbabilityData> ShowProbabilities;
+};
+
+/// Adds nothing to the base; made without a last chance.
+class FOStateData : public OfferStateBase {
+public:
+    FOStateData() = default;
+    FOStateData(std::string id, ManifestEntry manifest) : OfferStateBase(std::move(id), false, std::move(manifest)) {}
+};
+
+using FORepository = BaseOfferRepository<FOConfig>;
+
+namespace FOOfferHelper {
+
+/// Whether the pack may follow now, by the time since the last real payment: the entry with the longest time that has
+/// passed decides with one draw; with no such entry the pack goes on without a draw.
+bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::int64_t lastPaymentSec,
+                           std::int64_t nowSec, IRandom& random);
+
+}  // namespace FOOfferHelper
+
+class SpawnFOCommand : public BaseCommand {
+public:
+    SpawnFOCommand(ManifestEntry entry, std::shared_ptr<FOConfig> config)
+        : _entry(std::move(entry)), _config(std::move(config)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(""); }
+
+    ManifestEntry _entry;
+    std::shared_ptr<FOConfig> _config;
+};
+
+}  // namespace Kavro

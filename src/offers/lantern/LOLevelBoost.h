@@ -1,0 +1,85 @@
+// The lantern inside a level: the boost of the lantern that the briefing showed, put on the board right after the
+// level's start screens as boosters and extra moves.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "gamedata/GameEnums.h"
+#include "match3/engine/level/LevelExtension.h"
+#include "match3/engine/processes/LogicProcess.h"
+#include "offers/lantern/LOOffer.h"
+#include "ui/queues/BaseQueueAction.h"
+
+namespace Kavro {
+
+class GameSession;
+class LOModel;
+
+/// The lantern's boost for one level.
+struct LOData {
+    std::vector<BoosterId> Boosters;
+    int ExtraMoves = 0;
+    std::shared_ptr<Kavro::LOModel> LOModel;
+    Kavro::LOLevel LOLevel = Kavro::LOLevel::None;
+};
+
+namespace Match3 {
+
+/// Adds the moves at its end, 1.36 s after it started, whatever the animation shows.
+class LOAddMoves_LogicProcess final : public LogicProcessTimedBase {
+public:
+    static constexpr float Seconds = 1.36f;
+
+    LOAddMoves_LogicProcess(std::shared_ptr<Kavro::LOModel> model, int movesAdded)
+        : LogicProcessTimedBase(Seconds), _movesAdded(movesAdded), _loModel(std::move(model)) {}
+
+private:
+    void DoOnEnter() override;
+    void DoOnExit() override;
+
+    int _movesAdded;
+    std::shared_ptr<Kavro::LOModel> _loModel;
+};
+
+/// Turns one chip per booster into a booster of its colour, and starts the extra moves beside.
+class AddLOBoostersOnField_LogicProcess final : public ImmediateProcessBase {
+public:
+    explicit AddLOBoostersOnField_LogicProcess(LOData data) : _data(std::move(data)) {}
+
+private:
+    void DoOnEnter() override;
+
+    LOData _data;
+};
+
+/// Asked once for the level's start step, after the goal panel is queued and before the start boosters.
+class LOM3Manager final : public LevelExtension {
+public:
+    explicit LOM3Manager(GameSession& session) : _session(session) {}
+
+    void EnqueueStartActions() override;
+
+    static std::shared_ptr<BaseQueueAction> GetStartAction(GameSession& session, const BaseM3Context& context);
+    static std::optional<LOData> GetLODataFromOffer(GameSession& session);
+
+private:
+    GameSession& _session;
+};
+
+}  // namespace Match3
+
+class Match3PlaceLOBoostersAction : public BaseQueueAction {
+public:
+    Match3PlaceLOBoostersAction(GameSession& session, LOData data) : BaseQueueAction(session), _data(std::move(data)) {}
+
+    int GetPriority() const override { return QueueActionPriority::Match3LOBooster; }
+
+private:
+    void DoExecute() override;
+
+    LOData _data;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,217 @@
+#include "offers/lantern/LOManager.h"
+
+#include "cutscenes/CutsceneHelper.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
+#include "progress/commands/CommandProcessor.h"
+#include "town/screen/TownMainUI.h"
+
+namespace Kavro {
+
+namespace {
+
+std::shared_ptr<LOModel> LiveModel(GameSession& session, const std::string& offerId) {
+    const auto* manager = session.Managers.TryGet<LOManager>();
+    const auto model = manager ? manager->GetModel(offerId) : nullptr;
+    return model && model->HasBundle() ? model : nullptr;
+}
+
+template <class T>
+void DestroyWidget(Handle<T>& widget) {
+    if (widget) widget->GetNode().Destroy();
+    widget = {};
+}
+
+}  // namespace
+
+LOModel::LOModel(GameSession& gameSession, std::shared_ptr<LOConfig> config, std::shared_ptr<LOStateData> state,
+                 OfferResourcesConfig resourcesConfig)
+    : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
+    Subscribe();
+}
+
+void LOModel::OnEvent(const ShowLOClickedEvent& e) {
+    if (e.OfferId == OfferId()) StartOfferAndTryShowPopup();
+}
+
+void LOModel::OnEvent(const Match3::Match3StartedEvent& e) {
+    if (e.Context) _gameSession.CommandProcessor().TryExecute(LOMatch3StartedCommand(OfferId(), *e.Context));
+}
+
+void LOModel::OnEvent(const Match3WonEvent& e) {
+    if (e.Context) _gameSession.CommandProcessor().TryExecute(LOMatch3WinCommand(OfferId(), *e.Context));
+}
+
+void LOModel::AutoOpenWindowIfNeeded() {
+    if (TypedConfig()->AutoOpenOnActive && !TypedState()->WindowWasOpened)
+        LOAutoOpenPopupAction::Enqueue<LOAutoOpenPopupAction>(_gameSession, OfferId());
+}
+
+bool LOModel::TryAutoOpenWindow() {
+    if (!dynamic_cast<TownMainUI*>(UiManager::ActiveUI())) return false;
+    StartOfferAndTryShowPopup();
+    return true;
+}
+
+void LOModel::StartOfferAndTryShowPopup() {
+    _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
+    TryShowWelcomeRepeatCutscene([this] {
+        TryShowWelcomeCutscene([this] {
+            if (HasBundle()) GetLOPopup().Initialize(TypedState());
+        });
+    });
+}
+
+void LOModel::TryShowWelcomeRepeatCutscene(Action completed) {
+    TryShowCutscene(LOWelcomeRepeatSceneSeenCommand(OfferId()), "welcome_repeat", std::move(completed));
+}
+
+void LOModel::TryShowWelcomeCutscene(Action completed) {
+    TryShowCutscene(LOWelcomeSceneSeenCommand(OfferId()), "welcome", std::move(completed));
+}
+
+void LOModel::TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, Action completed) {
+    CommandProcessor& commands = _gameSession.CommandProcessor();
+    if (!commands.CheckFast(seenCommand)) return completed();
+    commands.Execute(seenCommand);
+    CutsceneHelper::ShowOfferCutsceneImmediately(_gameSession, ResourcesConfig.GetResourceName(cutscene), BundleId(),
+                                                 Callback<>(this, std::move(completed)));
+}
+
+LOOfferUI& LOModel::GetLOPopup() {
+    return OfferResources::GetOrCreateUi<LOOfferUI>(_gameSession, BundleId(),
+                                                    ResourcesConfig.GetResourceName("PREF_UI_LOOfferUI"));
+}
+
+void LOModel::ShowLOInfoPopup() {
+    OfferResources::GetOrCreateUi<LOInfoUI>(_gameSession, BundleId(),
+                                            ResourcesConfig.GetResourceName("PREF_UI_LOInfoUI"))
+        .Initialize(OfferId());
+}
+
+IconSlotLO& LOModel::GetLOSlotIcon() {
+    return OfferResources::GetSlotIcon<IconSlotLO>(_gameSession, BundleId(),
+                                                   ResourcesConfig.GetResourceName("PREF_IconSlot"));
+}
+
+LOBriefingLantern& LOModel::GetLOBriefingLantern() {
+    return OfferResources::GetUiPrefab<LOBriefingLantern>(_gameSession, BundleId(),
+                                                          ResourcesConfig.GetResourceName("PREF_LOBriefUI"));
+}
+
+LOPreDefeatSlot& LOModel::GetLOPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<LOPreDefeatSlot>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_LOPreDefeatSlot"));
+}
+
+Sprite LOModel::GetIconSprite(std::string_view name) {
+    return OfferResources::GetIconSprite(_gameSession, BundleId(), name);
+}
+
+bool LOModel::HasBundle() const {
+    BaseBundleLoader* loader = OfferResources::GetBundleLoader(_gameSession, BundleId());
+    return loader && loader->IsLoaded();
+}
+
+bool LOModel::HasWidget(std::string_view key) const {
+    return OfferResources::CheckPrefabExists(_gameSession, BundleId(), ResourcesConfig.GetResourceName(key));
+}
+
+LOManager::LOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+    InitDecorators();
+    AddSupportedManifestEntryType("lantern_offer");
+    SetCurrentGeneration(OfferGenerationsConfig::LO);
+    SetOfferType(OfferType::LO);
+}
+
+void LOManager::InitDecorators() {
+    const auto active = _gameSession.PlayerProgress().OffersState.GetActiveOffers<LOStateData>();
+    if (active.empty() || !_decorators.empty()) return;
+    _decorators = {std::make_shared<LOBriefingDecorator>(active.front()->Id),
+                   std::make_shared<LOMatch3DefeatDecorator>(active.front()->Id)};
+}
+
+void LOManager::UpdateOffers() {
+    for (const auto& repository : std::vector(_repositories)) {
+        if (repository->HasConfig()) TryExecute(SpawnLOCommand(repository->Entry(), repository->Config()));
+    }
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<LOStateData>()) {
+        if (TryExecute(FinishExpiredOfferCommand(state->Id))) continue;
+        if (const auto model = GetModel(state->Id)) model->AutoOpenWindowIfNeeded();
+    }
+}
+
+void LOManager::OnOfferStarted(const std::string& id) {
+    if (const auto model = GetModel(id)) model->AutoOpenWindowIfNeeded();
+    InitDecorators();
+}
+
+void LOManager::OnModelAdded(const std::string& /*id*/) {
+    InitDecorators();
+}
+
+void LOManager::OnOfferFinished(const std::string& /*id*/) {
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<LOStateData>().empty()) return;
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+}
+
+std::vector<std::shared_ptr<BaseOfferModel>> LOManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
+    if (offerPanelState == OfferPanelState::Se) return {};
+    return AllOfferModels();
+}
+
+void LOManager::Dispose() {
+    BaseOfferManager::Dispose();
+    for (const auto& decorator : _decorators) decorator->Dispose();
+}
+
+LOBriefingDecorator::LOBriefingDecorator(std::string offerId)
+    : BaseUIDecorator({typeid(BriefingUI)}), _offerId(std::move(offerId)) {}
+
+void LOBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) {
+    auto* briefing = dynamic_cast<BriefingUI*>(&ui);
+    const auto model = firstTime ? LiveModel(gameSession, _offerId) : nullptr;
+    if (!model || !briefing || !model->HasWidget("PREF_LOBriefUI")) return;
+    DestroyWidget(_briefingLantern);
+    LOBriefingLantern& lantern = model->GetLOBriefingLantern();
+    lantern.GetNode().SetParent(&briefing->Popup(), false);
+    _briefingLantern = lantern;
+    lantern.Initialize(gameSession, model);
+    gameSession.CommandProcessor().TryExecute(LOSetLastSeenLevelCommand(_offerId, model->TypedState()->CurrentLOLevel));
+}
+
+void LOBriefingDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.As<BriefingUI>()) DestroyWidget(_briefingLantern);
+}
+
+LOMatch3DefeatDecorator::LOMatch3DefeatDecorator(std::string offerId)
+    : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}), _offerId(std::move(offerId)) {}
+
+void LOMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool /*firstTime*/) {
+    using namespace Match3;
+    if (!M3Core::IsMatch3() || !Core().Context || !Core().Context->IsOfferActiveInMatch3Context(OfferType::LO)) return;
+    const auto model = LiveModel(gameSession, _offerId);
+    if (!model || model->TypedState()->CurrentLOLevel == NoLanternStarted || !model->HasWidget("PREF_LOPreDefeatSlot"))
+        return;
+    Match3PreDefeatLoosesPanel* panel = nullptr;
+    if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) {
+        panel = &preDefeat->Losses().GetLoosesPanel();
+    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
+        panel = &dontGiveUp->Losses().GetLoosesPanel();
+    }
+    if (!panel) return;
+    LOPreDefeatSlot& slot = model->GetLOPreDefeatSlot();
+    // The lantern held at the start, which a loss takes away.
+    slot.Initialize(static_cast<LOLevel>(static_cast<int>(model->TypedState()->CurrentLOLevel) + 1));
+    panel->AddCustomTaskSlot(slot);
+    _slot = slot;
+}
+
+void LOMatch3DefeatDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.As<PreDefeatUI>() || e.As<DontGiveUpUI>()) DestroyWidget(_slot);
+}
+
+}  // namespace Kavro

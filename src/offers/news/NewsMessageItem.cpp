@@ -1,0 +1,181 @@
+#include "offers/news/NewsMessageItem.h"
+
+#include <fmt/format.h>
+
+#include "core/log/GameLogger.h"
+#include "offers/news/NMManager.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/motion/Tween.h"
+#include "platform/templates/Template.h"
+#include "progress/PlayerProgress.h"
+#include "server/texts/LocaleManager.h"
+#include "session/GameSession.h"
+#include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(NewsMessageItem);
+
+namespace {
+
+// Room kept beyond the text when it unfolds.
+constexpr float UnfoldRoom = 50;
+constexpr float FoldSeconds = 0.25f;
+constexpr float FlightSeconds = 0.8f;
+
+std::string WithOfferId(std::string_view pattern, const std::string& id) {
+    std::string text(pattern);
+    const std::string_view what = TextId::OfferIdSubstringToReplace;
+    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
+    return text;
+}
+
+}  // namespace
+
+void NewsMessageItem::Initialize(GameSession& gameSession, Node& iconsAnimationContainer,
+                                 const std::string& messageId) {
+    _gameSession = &gameSession;
+    _iconsAnimationContainer = &iconsAnimationContainer;
+    _offerId = messageId;
+    _state = gameSession.PlayerProgress().OffersState.GetActiveOffer<NMStateData>(messageId);
+    const auto* manager = gameSession.Managers.TryGet<NMManager>();
+    _model = manager ? manager->GetModel(messageId) : nullptr;
+    if (!_state || !_model) throw std::logic_error("The news message " + messageId + " is not active");
+    _isPostUpdate = NMOfferHelper::IsNMInPostUpdateState(*_state);
+
+    InitIcon();
+    InitTexts();
+    InitRewards();
+    InitButton();
+    CalcFoldingHeights();
+    _foldButton->SetCallback(this, [this] { ToggleFold(); });
+}
+
+void NewsMessageItem::InitIcon() {
+    Node& icon = _isPostUpdate ? _model->GetNMPostUpdateIcon() : _model->GetNMIcon();
+    icon.SetParent(&*_iconContainer);
+    icon.SetPosition(Vec2(0));
+    icon.SetScale(Vec2(1));
+}
+
+void NewsMessageItem::InitTexts() {
+    _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
+    const std::string bundleId = _state->Manifest.BundleId();
+    _title->SetTextId(WithOfferId(_isPostUpdate ? TextId::NMPostUpdateTitle : TextId::NMTitle, bundleId));
+    _mainText->SetTextId(
+        WithOfferId(_isPostUpdate ? TextId::NMPostUpdateDescription : TextId::NMDescription, bundleId));
+}
+
+void NewsMessageItem::InitRewards() {
+    _giftIcon->SetActive(false);
+    _rewardsPanel->GetNode().SetActive(false);
+    const std::vector<Reward> rewards = _model->TypedConfig()->GetRewards();
+    if (_state->IsRewardCollected() || rewards.empty()) return;
+    _giftIcon->SetActive(true);
+    _rewardsPanel->GetNode().SetActive(true);
+    _rewardsPanel->Initialize(_gameSession->GameData, rewards);
+}
+
+void NewsMessageItem::InitButton() {
+    for (UniversalButton* button : {&*_button, &*_buttonFacebook, &*_buttonWeibo}) button->GetNode().SetActive(false);
+    const auto show = [this](UniversalButton& button, std::string_view label, std::function<void()> click) {
+        button.GetNode().SetActive(true);
+        button.SetLocalizedText(label);
+        button.SetCallback(this, std::move(click));
+        _hasButton = true;
+    };
+    const auto linkButton = [&] {
+        const bool chinese = LocaleManager::Instance().CurrentLanguage == Language::ZH;
+        show(chinese ? *_buttonWeibo : *_buttonFacebook, TextId::NM_BUTTON_LINK, [this] { _model->OpenLink(); });
+    };
+
+    const NewsType type = _state->Type();
+    if (_model->HasRewardToCollect()) {
+        show(*_button, TextId::NM_BUTTON_REWARD, [this] { ClaimReward(); });
+        _buttonHighlight->SetActive(NMOfferHelper::IsNMUpdateType(*_state) && !NMOfferHelper::IsSeen(*_state));
+    } else if (type == NewsType::Direct) {
+        GameLogger::Log(fmt::format("NewsMessageItem.InitDirectButton() News message type:{}", EnumName(type)));
+        linkButton();
+    } else if (type == NewsType::Offer) {
+        // No screen of a special event exists here, so an offer message is never shown over one.
+        const bool isInSE = false;
+        const bool isOfferActive = _model->IsOfferActive();
+        GameLogger::Log(
+            fmt::format("NewsMessageItem.InitOfferButton() isOfferActive:{}, isInSE:{}", isOfferActive, isInSE));
+        if (isOfferActive) {
+            show(*_button, TextId::NM_BUTTON_LINK, [this] { _model->OpenOfferOrLink(); });
+        } else {
+            linkButton();
+        }
+    } else if (type == NewsType::Update && !_isPostUpdate) {
+        show(*_button, TextId::NM_BUTTON_UPDATE, [this] { _model->OpenStore(); });
+    }
+}
+
+// The text area is as high as the layout gives it while folded, and grows by the text's overflow when unfolded. A
+// text that fits is shown whole at once.
+void NewsMessageItem::CalcFoldingHeights() {
+    Node& area = *_unfoldingContentSize;
+    if (_foldedItemHeight == 0) _foldedItemHeight = area.GivenHeight().value_or(area.Size().y);
+    const float content = _mainText->GetNode().Measure(area.Size().x).y;
+    _foldingHeightDelta = content - _foldedItemHeight;
+    _isFoldable = _foldingHeightDelta > 0;
+    _unfoldedItemHeight = _foldedItemHeight + _foldingHeightDelta + UnfoldRoom;
+    _foldButton->GetNode().SetActive(_isFoldable);
+    _foldButton->SetLocalizedText(_isUnfolded ? TextId::NM_DESCRIPTION_COLLAPSE : TextId::NM_DESCRIPTION_EXPAND);
+    area.SetHeight(_isFoldable ? (_isUnfolded ? _unfoldedItemHeight : _foldedItemHeight) : content);
+}
+
+void NewsMessageItem::ToggleFold() {
+    _model->SetSeen();
+    _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
+    if (!_isFoldable) return;
+    _isUnfolded = !_isUnfolded;
+    _foldButton->SetLocalizedText(_isUnfolded ? TextId::NM_DESCRIPTION_COLLAPSE : TextId::NM_DESCRIPTION_EXPAND);
+    Tweens::Value(this, _unfoldingContentSize->Size().y, _isUnfolded ? _unfoldedItemHeight : _foldedItemHeight,
+                  FoldSeconds, [this](float height) {
+                      _unfoldingContentSize->SetHeight(height);
+                      if (Node* list = GetNode().Parent()) list->InvalidateLayout();
+                  });
+}
+
+void NewsMessageItem::ClaimReward() {
+    _model->ApplyReward();
+    FlyRewardIcons();
+    _giftIcon->SetActive(false);
+    _button->GetNode().SetActive(false);
+    _buttonHighlight->SetActive(false);
+    CalcFoldingHeights();
+}
+
+// The rewards fly from the item to the top left corner, where the counters are.
+void NewsMessageItem::FlyRewardIcons() {
+    const Rect holder = _iconsAnimationContainer->WorldRect();
+    const Vec2 target = holder.At(Vec2(0, 1)) + Vec2(-1, 1);
+    for (const Handle<RewardSlot>& icon : _rewardsPanel->GetAllIcons()) {
+        if (!icon) continue;
+        Node& node = icon->GetNode();
+        node.SetParent(_iconsAnimationContainer, true);
+        const Vec2 start = Vec2(node.WorldPosition());
+        const Vec2 bend = Vec2(start.x, target.y);
+        Tweens::Value(&node, 0.0f, 1.0f, FlightSeconds, [&node, start, bend, target](float t) {
+            // A quadratic curve through the corner above the start.
+            const Vec2 a = glm::mix(start, bend, t), b = glm::mix(bend, target, t);
+            node.SetWorldPosition(glm::mix(a, b, t));
+        }).OnComplete([&node] { node.Destroy(); });
+    }
+    _rewardsPanel->GetNode().SetActive(false);
+}
+
+void NewsMessageItem::Update() {
+    if (!_state || _isFoldable || NMOfferHelper::IsSeen(*_state) || !GetNode().IsActiveInHierarchy()) return;
+    const auto* view = GetNode().GetInParents<ScrollView>();
+    const Rect screen = view ? view->GetNode().WorldRect() : Rect{Vec2(-1e9f), Vec2(1e9f)};
+    if (screen.Contains(GetNode().WorldRect().Center())) {
+        _model->SetSeen();
+        _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
+    }
+}
+
+}  // namespace Kavro

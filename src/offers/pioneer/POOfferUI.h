@@ -1,0 +1,91 @@
+// The pioneer offer's window: one pack at a discount, its old price crossed out, in a portrait and a landscape
+// panel of which the one that fits the screen is shown.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/events/GlobalEventManager.h"
+#include "offers/pioneer/POOffer.h"
+#include "shop/ShopEvents.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class GameSession;
+class Image;
+class InAppPurchaseGameManager;
+
+namespace TextId {
+// "offer.<POID>.buy" with the offer id.
+std::string GetPOBuyBtnTextId(const std::string& offerId);
+}  // namespace TextId
+
+class POOfferPanel : public UIElement {
+public:
+    void Initialize(GameSession& gameSession, const std::string& offerId, const POOfferVariant& variant);
+
+    std::function<void()> OnBuyClicked;
+    std::function<void()> OnCancelClicked;
+
+private:
+    Ref<LocalizedText> _title{this, "title", RefNeed::Optional};
+    Ref<LocalizedText> _newPriceText{this, "newPrice"};
+    Ref<LocalizedText> _oldPriceText{this, "oldPrice"};
+    Ref<LocalizedText> _discountText{this, "discount"};
+    Ref<LocalizedText> _mateDurationText{this, "mateDuration"};
+    Ref<LocalizedText> _rubiesCountText{this, "rubiesCount"};
+    Ref<LocalizedText> _boostersDurationText{this, "boostersDuration"};
+    Ref<Node> _boosterIcons{this, "boosterIcons"};
+    Ref<UniversalButton> _buyButton{this, "buyButton"};
+    Ref<UniversalButton> _closeBtn{this, "closeButton"};
+
+    GameSession* _gameSession = nullptr;
+    std::string _offerId;
+    std::optional<POOfferVariant> _offerVariant;
+    std::shared_ptr<POStateData> _poState;
+    InAppPurchaseGameManager* _inappManager = nullptr;
+};
+
+class POOfferUI : public UIPopupBase,
+                  public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<OfferFinishedEvent>,
+                  public ISubscriber<PurchaseCompletePopupClosedEvent> {
+public:
+    void Initialize(std::string offerId, const POOfferVariant& variant);
+    void InitPanel(POOfferPanel& panel, const std::string& offerId, const POOfferVariant& variant);
+    void HandleOrientation();
+
+    void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    void OnEvent(const OfferFinishedEvent& e) override;
+    void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
+
+    void OnCloseConfirmClicked() { TweenOutAndClose(); }
+    void OnCloseCancelClicked() {}
+
+protected:
+    void HandleDeviceExitButton() override { OnCancelClicked(); }
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
+
+private:
+    void OnBuyClicked();
+    void OnCancelClicked();
+
+    Ref<POOfferPanel> _verticalPanel{this, "verticalPanel"};
+    Ref<POOfferPanel> _horizontalPanel{this, "horizontalPanel"};
+
+    // A window hears its events only while it is shown; a purchase hides it until its complete window closes.
+    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent> {
+        explicit WhileHidden(POOfferUI& window) : Window(window) {}
+        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
+        POOfferUI& Window;
+    };
+
+    WhileHidden _whileHidden{*this};
+    std::string _offerId;
+    std::string _productId;
+    std::string _groupId;
+    bool _hasTriedToRefuse = false;
+};
+
+}  // namespace Kavro

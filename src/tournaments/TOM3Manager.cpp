@@ -1,0 +1,176 @@
+#include "tournaments/TOM3Manager.h"
+
+#include <algorithm>
+
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/chips/ChipModelBase.h"
+#include "match3/engine/grid/Cell.h"
+#include "match3/engine/hits/HitReason.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/view/BoardEffects.h"
+#include "match3/engine/view/ReusableObject.h"
+#include "match3/screens/level/PlayerLevelServices.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Routine.h"
+#include "session/GameSession.h"
+#include "tournaments/TOManager.h"
+
+namespace Kavro {
+
+Match3::VisualProcessBase* CollectTOItem_LogicProcess::GetVisualProcess() {
+    return Match3::Cue([position = _position, fx = _fx, amount = _amount] {
+        Match3::ReusableFxBase& effect = Match3::PlayFx("TO/" + fx, position);
+        effect.GetNode().SetScale(1);
+        if (auto* label = effect.GetNode().GetInChildren<Label>()) label->SetText(std::to_string(amount));
+    });
+}
+
+TOM3Manager::TOM3Manager(Match3::Match3GameStatistics* gameStatistics, GameSession& gameSession)
+    : _gameStatistics(gameStatistics), _gameSession(gameSession) {
+    Init();
+    Subscribe();
+}
+
+void TOM3Manager::Init() {
+    const auto* manager = _gameSession.Managers.TryGet<TOManager>();
+    if (!manager) return;
+    for (const auto& model : manager->AllModels()) {
+        const TournamentType type = model->TypedConfig().TournamentType();
+        if (type == TournamentType::Bonuses) _bonusTournaments.push_back(model);
+        if (type == TournamentType::Color) _colorTournaments.push_back(model);
+    }
+    for (const auto& model : _colorTournaments) _hitGroupsByModel[model.get()];
+}
+
+bool TOM3Manager::IsBonusType(TOBonusType kind, BonusType bonusType) {
+    if (bonusType == BonusType::NONE) return false;
+    switch (kind) {
+        case TOBonusType::ANY: return true;
+        case TOBonusType::BOMB: return bonusType == BonusType::BLAST;
+        case TOBonusType::CROSS: return bonusType == BonusType::STAR;
+        case TOBonusType::LIGHTNING: return bonusType == BonusType::LIGHTNING;
+    }
+    return false;
+}
+
+void TOM3Manager::OnEvent(const Match3::Match3ChipBonusCreatedEvent& e) {
+    if (!e.ChipModel) return;
+    for (const auto& model : _bonusTournaments) OnBonusCreated(*model, *e.ChipModel);
+}
+
+void TOM3Manager::OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& chipModel) {
+    const TOConfig& config = toModel.TypedConfig();
+    if (config.TournamentType() != TournamentType::Bonuses ||
+        !IsBonusType(config.Bonus(), chipModel.GetChipModelBonusType()) || !chipModel.RootChip)
+        return;
+    Match3::Core().ProcessManager->StartLogicProcess(Match3::New<CollectTOItem_LogicProcess>(
+        chipModel.RootChip->Pos, "PREF_TO_" + std::string(EnumName(config.Bonus())), 1));
+}
+
+void TOM3Manager::OnEvent(const Match3::Match3HitCellInitializedEvent& e) {
+    if (!e.HitReason || !e.Cell) return;
+    for (const auto& model : _colorTournaments) HandleHitCellInitialized(model.get(), *e.HitReason, *e.Cell);
+}
+
+void TOM3Manager::OnEvent(const Match3::Match3HitCellDoneEvent& e) {
+    if (!e.Cell) return;
+    for (const auto& model : _colorTournaments)
+        HandleHitCellDone(model.get(), e.HitReasonId, *e.Cell, e.IsChipDestroyed);
+}
+
+Match3::HitGroupInfo* TOM3Manager::GetHitGroup(const TOModel* toModel, int hitReasonId) {
+    auto& groups = _hitGroupsByModel[toModel];
+    const auto found =
+        std::ranges::find_if(groups, [&](const auto& group) { return group->HitReasonId == hitReasonId; });
+    return found == groups.end() ? nullptr : found->get();
+}
+
+void TOM3Manager::HandleHitCellInitialized(const TOModel* toModel, const Match3::HitReasonBase& hitReason,
+                                           const Match3::Cell& cell) {
+    // A group's place is fixed by its first cell.
+    Match3::HitGroupInfo* group = GetHitGroup(toModel, hitReason.Id);
+    if (!group) {
+        const Match3::IPoint main = hitReason.GetMainPoint();
+        auto made = std::make_unique<Match3::HitGroupInfo>(hitReason.Id, main.IsNAN() ? cell.Pos : main);
+        group = made.get();
+        group->CooldownCallback = {&_owner, [this, toModel, group] { TryShowEffectForHitGroup(toModel, group); }};
+        _hitGroupsByModel[toModel].push_back(std::move(made));
+    }
+    group->AddCell(&cell);
+}
+
+void TOM3Manager::HandleHitCellDone(const TOModel* toModel, int hitReasonId, const Match3::Cell& cell,
+                                    bool isChipDestroyed) {
+    if (Match3::HitGroupInfo* group = GetHitGroup(toModel, hitReasonId)) group->CellHitted(&cell, isChipDestroyed);
+}
+
+void TOM3Manager::TryShowEffectForHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroupInfo) {
+    // A group still waiting for a cell shows nothing, now or later; the next settle clears it.
+    if (hitGroupInfo->Count() > 0) return;
+    const TOConfig& config = toModel->TypedConfig();
+    const int amount = config.TournamentType() == TournamentType::Color
+                           ? hitGroupInfo->GetDestroyedColorChipsCount(config.Color())
+                           : 0;
+    if (amount > 0 && config.TournamentType() == TournamentType::Color)
+        Match3::Core().ProcessManager->StartLogicProcess(Match3::New<CollectTOItem_LogicProcess>(
+            hitGroupInfo->Pos, "PREF_TO_" + std::string(EnumName(config.Color())), amount));
+    DeleteHitGroup(toModel, hitGroupInfo);
+}
+
+void TOM3Manager::DeleteHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroup) {
+    auto& groups = _hitGroupsByModel[toModel];
+    const auto found = std::ranges::find_if(groups, [&](const auto& group) { return group.get() == hitGroup; });
+    if (found == groups.end()) return;
+    (*found)->Dispose();
+    // Freed after the callback that got here has returned.
+    RunNextFrame(&_owner, [held = std::shared_ptr<Match3::HitGroupInfo>(std::move(*found))] {});
+    groups.erase(found);
+}
+
+void TOM3Manager::ClearHitGroups() {
+    for (auto& [model, groups] : _hitGroupsByModel) {
+        for (const auto& group : groups) group->Dispose();
+        groups.clear();
+    }
+}
+
+void TOM3Manager::PlugIn() {
+    Match3::LevelExtensions::Add(Match3::LevelExtensionStage::AfterScreen, []() -> Match3::LevelExtension* {
+        Match3::M3Core& core = Match3::M3Core::Instance();
+        GameSession* session = Match3::LevelSession();
+        // The one question for the colour tournaments stands for every kind.
+        if (!session || !core.Context || !core.Context->IsOfferActiveInMatch3Context(OfferType::TO)) return nullptr;
+        return Match3::New<TOM3Manager>(core.GameStatistics, *session);
+    });
+}
+
+void TOM3Manager::OnEvent(const Match3WonEvent&) {
+    EnqueueWinPopups();
+}
+
+void TOM3Manager::EnqueueWinPopups() {
+    const auto* manager = _gameSession.Managers.TryGet<TOManager>();
+    if (!manager || !_gameStatistics) return;
+    // The bonus tournaments first, then the colour tournaments.
+    for (const TournamentType type : {TournamentType::Bonuses, TournamentType::Color}) {
+        for (const auto& model : std::vector(manager->AllModels())) {
+            if (model->TypedConfig().TournamentType() != type) continue;
+            const int score = TOHelper::GetLastGameTOScore(*model, *_gameStatistics, false);
+            if (score >= 1) model->EnqueueM3WinPopups(score);
+        }
+    }
+}
+
+void TOM3Manager::Dispose() {
+    Unsubscribe();
+    ClearHitGroups();
+    _hitGroupsByModel.clear();
+    _bonusTournaments.clear();
+    _colorTournaments.clear();
+    _gameStatistics = nullptr;
+    _owner.Renew();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,87 @@
+// The tournaments' part in a running level: it shows on the board where their points are earned, a number at each
+// group of chips of a colour tournament's colour and at each bonus of a bonus tournament's kind, and after a won
+// level it queues, in a fixed order, the "+N" of each tournament that the level brought points.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/GlobalEventManager.h"
+#include "gamedata/levels/LevelOutcome.h"
+#include "match3/engine/grid/IPoint.h"
+#include "match3/engine/hits/HitGroupInfo.h"
+#include "match3/engine/level/LevelExtension.h"
+#include "match3/engine/level/Match3Events.h"
+#include "match3/engine/processes/LogicProcess.h"
+#include "platform/base/Owner.h"
+#include "tournaments/TOConfig.h"
+
+namespace Kavro {
+
+class GameSession;
+class TOModel;
+
+namespace Match3 {
+class Match3GameStatistics;
+class ChipModelBase;
+}  // namespace Match3
+
+/// Shows a tournament's points where they were earned: the effect of that name from the board's tournament effects,
+/// with the amount as its number.
+class CollectTOItem_LogicProcess final : public Match3::ImmediateProcessBase {
+public:
+    CollectTOItem_LogicProcess(Match3::IPoint position, std::string fx, int amount)
+        : _position(position), _fx(std::move(fx)), _amount(amount) {}
+
+    Match3::VisualProcessBase* GetVisualProcess() override;
+
+private:
+    Match3::IPoint _position;
+    std::string _fx;
+    int _amount;
+};
+
+class TOM3Manager : public Match3::LevelExtension,
+                    public ISubscriber<Match3::Match3ChipBonusCreatedEvent>,
+                    public ISubscriber<Match3::Match3HitCellInitializedEvent>,
+                    public ISubscriber<Match3::Match3HitCellDoneEvent>,
+                    public ISubscriber<Match3WonEvent> {
+public:
+    TOM3Manager(Match3::Match3GameStatistics* gameStatistics, GameSession& gameSession);
+
+    /// Makes one for every level whose context counts the tournaments.
+    static void PlugIn();
+
+    void OnEvent(const Match3::Match3ChipBonusCreatedEvent& e) override;
+    void OnEvent(const Match3::Match3HitCellInitializedEvent& e) override;
+    void OnEvent(const Match3::Match3HitCellDoneEvent& e) override;
+    void OnEvent(const Match3WonEvent& e) override;
+    void EnqueueWinPopups();
+    void OnGridStable() override { ClearHitGroups(); }
+    void Dispose() override;
+
+    /// Whether a bonus of the board counts for a bonus tournament of that kind.
+    static bool IsBonusType(TOBonusType kind, BonusType bonusType);
+
+private:
+    void Init();
+    void OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& chipModel);
+    void HandleHitCellInitialized(const TOModel* toModel, const Match3::HitReasonBase& hitReason,
+                                  const Match3::Cell& cell);
+    void HandleHitCellDone(const TOModel* toModel, int hitReasonId, const Match3::Cell& cell, bool isChipDestroyed);
+    Match3::HitGroupInfo* GetHitGroup(const TOModel* toModel, int hitReasonId);
+    void TryShowEffectForHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroupInfo);
+    void DeleteHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroup);
+    void ClearHitGroups();
+
+    Match3::Match3GameStatistics* _gameStatistics;
+    GameSession& _gameSession;
+    std::vector<std::shared_ptr<TOModel>> _bonusTournaments;
+    std::vector<std::shared_ptr<TOModel>> _colorTournaments;
+    std::map<const TOModel*, std::vector<std::unique_ptr<Match3::HitGroupInfo>>> _hitGroupsByModel;
+    Owner _owner;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,515 @@
+#include "tournaments/TOManager.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/analytics/IAnalyticsManager.h"
+#include "core/events/CoreEvents.h"
+#include "core/files/ResourcesHelper.h"
+#include "core/network/NetUtils.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "offers/OfferConfigs.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "social/profile/ProfileSettingsUI.h"
+#include "tournaments/TOCommands.h"
+#include "tournaments/TOHelper.h"
+#include "tournaments/TOLevelDecorations.h"
+#include "tournaments/TOWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+namespace {
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+template <class Action>
+void RemoveWaiting(const std::string& toId) {
+    auto& queue = TownActionQueueManager::Instance();
+    for (const auto& action : queue.GetAllActions<Action>()) {
+        if (action->ToId() == toId) action->Dispose();
+    }
+}
+
+}  // namespace
+
+TOModel::TOModel(GameSession& gameSession, std::shared_ptr<TOConfig> config, std::shared_ptr<TOStateData> state,
+                 OfferResourcesConfig resourcesConfig)
+    : TOModelBase(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
+    Subscribe();
+}
+
+bool TOModel::CanGiveReward(std::string_view itemId, const GameData& /*gameData*/,
+                            const PlayerProgress& /*playerProgress*/) const {
+    const auto& leagues = TypedConfig().Leagues();
+    const auto league = std::ranges::find(leagues, TypedState().LeagueStartedWith, &TournamentLeagueParams::_uid);
+    if (league == leagues.end()) return false;
+    return std::ranges::any_of(league->Rewards(), [&](const TournamentReward& reward) {
+        return std::ranges::any_of(GetRewardByType(reward.Id()),
+                                   [&](const Reward& given) { return given.Id == itemId; });
+    });
+}
+
+std::pair<int, int> TOModel::GetLastGameScore(const Match3::Match3GameStatistics& statistics) const {
+    return {TOHelper::GetLastGameTOScore(*this, statistics, false),
+            TOHelper::GetLastGameTOScore(*this, statistics, true)};
+}
+
+int TOHelper::GetLastGameTOScore(const TOModel& model, const Match3::Match3GameStatistics& statistics,
+                                 bool afterPreDefeat) {
+    const TOConfig& config = model.TypedConfig();
+    {
+        if (config.TournamentType() == TournamentType::Color)
+            return statistics.GameElementStatistics.GetColorDestroyedCount(config.Color(), afterPreDefeat);
+        if (config.TournamentType() != TournamentType::Bonuses)
+            throw std::out_of_range("GetTOScoreDelta: Uknown TournamentType: " +
+                                    std::string(EnumName(config.TournamentType())));
+        switch (config.Bonus()) {
+            case TOBonusType::BOMB:
+                return statistics.GameElementStatistics.GetBonusCreatedCount(BonusType::BLAST, afterPreDefeat);
+            case TOBonusType::CROSS:
+                return statistics.GameElementStatistics.GetBonusCreatedCount(BonusType::STAR, afterPreDefeat);
+            case TOBonusType::LIGHTNING:
+                return statistics.GameElementStatistics.GetBonusCreatedCount(BonusType::LIGHTNING, afterPreDefeat);
+            case TOBonusType::ANY: return statistics.GameElementStatistics.GetAllBonusCreatedCount(afterPreDefeat);
+        }
+        throw std::out_of_range("GetTOScoreDelta: Uknown bonusType: " +
+                                std::to_string(static_cast<int>(config.Bonus())));
+    }
+}
+
+void TOModel::EnqueueM3WinPopups(int score) {
+    Match3ActionQueueManager::Instance().AddAction(
+        std::make_shared<Match3TOWinPopupAction>(Session(), State->Id, score));
+}
+
+std::string TOModel::GetIconSpriteName() const {
+    const TOConfig& config = TypedConfig();
+    switch (config.TournamentType()) {
+        case TournamentType::Bonuses: return "to_" + Lower(EnumName(config.Bonus()));
+        case TournamentType::Color: return "to_" + Lower(EnumName(config.Color()));
+        case TournamentType::AirShip: break;
+    }
+    throw std::runtime_error("Can't select icon sprite for " + std::string(EnumName(config.TournamentType())));
+}
+
+Sprite TOModel::GetIconSprite() const {
+    return ResourcesHelper::LoadSprite(ResourcesConfig.GetResourceName(GetIconSpriteName()), "Sprites/Icons", true);
+}
+
+void TOModel::OnOfferStarted() {
+    Session().CommandProcessor().TryExecute(TOGenerateCollectionRewardsCommand(State->Id, TypedConfigPtr()));
+}
+
+void TOModel::OnTownEnter() {
+    _isInitialLeaderboardShownThisTownEnter = false;
+    _isFinalLeaderboardShownThisTownEnter = false;
+    OnUpdateOffers();
+}
+
+void TOModel::OnUpdateOffers() {
+    const TOProgressState flow = GetTOFlowState();
+    if (flow == TOProgressState::INIT && TypedConfig().AutoOpenOnActive && !TypedState().IsWelcomeScreenSeen &&
+        !IsResultsPeriod() && CanAddTOSpawnedAction() && !_isInitialLeaderboardShownThisTownEnter) {
+        QueueInTown<TOSpawnedPopupAction>(Session(), State->Id);
+    } else if (flow == TOProgressState::RESULTS && LeaderBoard() && !_isFinalLeaderboardShownThisTownEnter &&
+               CanAddResultPopupAction()) {
+        _isFinalLeaderboardShownThisTownEnter = true;
+        QueueInTown<TOLeaderboardPopupAction>(Session(), State->Id, LeaderBoard());
+    }
+}
+
+bool TOModel::CanAddTOSpawnedAction() const {
+    const auto waiting = TownActionQueueManager::Instance().GetAllActions<TOSpawnedPopupAction>();
+    return std::ranges::none_of(waiting, [this](const auto& action) { return action->ToId() == State->Id; });
+}
+
+bool TOModel::CanAddResultPopupAction() const {
+    const auto waiting = TownActionQueueManager::Instance().GetAllActions<TOLeaderboardPopupAction>();
+    return std::ranges::all_of(waiting, [this](const auto& action) { return action->ToId() != State->Id; });
+}
+
+void TOModel::OnEvent(const ShowTOClickedEvent& e) {
+    if (e.ToId == State->Id) OnOffersIconClicked();
+}
+
+void TOModel::OnOffersIconClicked() {
+    switch (GetTOFlowState()) {
+        case TOProgressState::INIT: return OnClickInitialState();
+        case TOProgressState::PROGRESS: return ShowLeaderboard();
+        case TOProgressState::RESULTS: return OnClickResultsState();
+    }
+}
+
+void TOModel::OnClickInitialState() {
+    _isInitialLeaderboardShownThisTownEnter = true;
+    if (TypedConfig().IsInitScoreReached(TypedState().Score)) {
+        ShowTournamentInitialRewardUi();
+    } else {
+        Session().CommandProcessor().TryExecute(StartOfferCommand(State->Id));
+        ShowInfoPopupAsNotJoinedToTournament();
+    }
+    if (TypedConfig().AutoOpenOnActive && !TypedState().IsWelcomeScreenSeen)
+        Session().CommandProcessor().TryExecute(SetTOWelcomeScreenSeenCommand(State->Id));
+}
+
+void TOModel::ShowTournamentInitialRewardUi() {
+    const auto self = Self();
+    GetTournamentRewardUi().InitializeAsInitialReward(
+        State->Id, [self] { self->JoinTO(); }, [self] { self->ShowLeaderboard(); });
+}
+
+void TOModel::JoinTO() {
+    Session().CommandProcessor().TryExecute(
+        JoinTOCommand(State->Id, TypedConfig().InitRewardScore(), GetRewardByType(TournamentRewardTypes::Initial)));
+    TOHelper::InsertProgress(Session(), &TypedState());
+}
+
+void TOModel::ShowLeaderboard() {
+    const auto self = Self();
+    if (LeaderBoard())
+        BuildVisualLeaderboard();
+    else
+        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    OpenLeaderboard(LeaderBoard());
+}
+
+void TOModel::OpenLeaderboard(std::shared_ptr<LeaderBoardData> data) {
+    if (!Session().PlayerProgress().ProfileState.IsEmpty() || TypedState().IsProfileScreenSeen)
+        ShowLeaderboardUI(std::move(data));
+    else
+        QueueInTown<TOPlayerProfileSettingsPopupAction>(Session(), State->Id, std::move(data));
+}
+
+void TOModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
+    if (!data && !NetUtils::CheckInternetAvailableNow()) {
+        GlobalEventManager::Publish(NoInternetEvent{});
+        return;
+    }
+    for (const auto& action : TownActionQueueManager::Instance().GetAllActions<TOLeaderboardPopupAction>())
+        action->Dispose();
+    TownActionQueueManager::Instance().RemoveAction<TOLeaderboardPopupAction>();
+    QueueInTown<TOLeaderboardPopupAction>(Session(), State->Id, std::move(data));
+}
+
+void TOModel::OnClickResultsState() {
+    _isFinalLeaderboardShownThisTownEnter = true;
+    const auto self = Self();
+    if (LeaderBoard()) {
+        if (IsFinalLeaderboardRecieved)
+            BuildVisualLeaderboard();
+        else
+            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+        OpenLeaderboard(LeaderBoard());
+        return;
+    }
+    GlobalEventManager::Publish(NoInternetEvent{});
+    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+}
+
+void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
+    if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
+    // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
+    // board is asked for again, and shown once more when it answers.
+    if (!IsFinalLeaderboardRecieved) {
+        const auto self = Self();
+        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+        return;
+    }
+    OnResultLeaderBoardAnimationComplete();
+}
+
+void TOModel::OnResultLeaderBoardAnimationComplete() {
+    if (auto* popup = UiManager::GetUI<TOLeaderboardPopup>()) popup->CloseWithTween();
+    QueueInTown<TOResultRewardPopupAction>(Session(), State->Id);
+    QueueInTown<TOLeaderboardPopupAction>(Session(), State->Id, LeaderBoard());
+}
+
+void TOModel::ShowTournamentResultRewardUi() {
+    if (TypedState().FinishRewardTaken) return;
+    const int place = GetPlayerLeaderboardPlace();
+    const auto self = Self();
+    GetTournamentRewardUi().InitializeAsResultReward(
+        State->Id, [self] { self->CompleteTO(); }, [self, place] { self->OnResultRewardClosed(place); });
+}
+
+void TOModel::CompleteTO() {
+    const std::vector<Reward> rewards = GetRewardByType(GetRewardType());
+    const int place = GetPlayerLeaderboardPlace();
+    const TOResultLeagueAction action = TypedConfig().GetLeagueResultAction(TypedState().LeagueStartedWith, place);
+    Session().CommandProcessor().TryExecute(CompleteTOCommand(State->Id, rewards, action, place));
+    if (action == TOResultLeagueAction::PROMOTE || action == TOResultLeagueAction::DEMOTE)
+        GlobalEventManager::Publish(TOLeagueChangedEvent{Session().PlayerProgress().League});
+}
+
+void TOModel::OnResultRewardClosed(int place) {
+    const int league = TypedState().LeagueStartedWith;
+    const TOResultLeagueAction action = TypedConfig().GetLeagueResultAction(league, place);
+    if (action != TOResultLeagueAction::NONE)
+        QueueInTown<TOLeagueResultPopupAction>(Session(), State->Id, league, action);
+}
+
+void TOModel::CreatePromoteUI(int oldLeague) {
+    GetTOLeagueChangePopup().Initialize(State->Id, State->Manifest.BundleId(), oldLeague,
+                                        Session().PlayerProgress().League, true);
+}
+
+void TOModel::CreateDemoteUI(int oldLeague) {
+    GetTOLeagueChangePopup().Initialize(State->Id, State->Manifest.BundleId(), oldLeague,
+                                        Session().PlayerProgress().League, false);
+}
+
+void TOModel::CreateLeagueChampionUI() {
+    GetTOLeagueChampionPopup().Initialize(State->Manifest.BundleId(), TypedState().Place);
+}
+
+void TOModel::OnEvent(const TOLeagueChangedEvent& e) {
+    const ChangeTOLeagueStartedWithCommand command(State->Id, e.NewLeague);
+    if (!Session().CommandProcessor().CheckFast(command)) return;
+    Session().CommandProcessor().Execute(command);
+    GlobalEventManager::Publish(TOLeagueStartedWithChangedEvent{State->Id, e.NewLeague});
+}
+
+void TOModel::ShowLeagueInfoPopup() {
+    QueueInTown<TOLeagueInfoPopupAction>(Session(), State->Id);
+    if (auto* popup = UiManager::GetUI<TOLeaderboardPopup>()) popup->CloseWithTween();
+}
+
+void TOModel::ShowInfoPopupLeagueInfo() {
+    GetTournamentInfoPopup().InitializeAsLeagueInfo(Self(), Session());
+}
+
+void TOModel::ShowInfoPopupAsNotJoinedToTournament() {
+    GetTournamentInfoPopup().InitializeAsNotJoined(Self());
+}
+
+void TOModel::ShowInfoPopupAsJoinedToTournament() {
+    GetTournamentInfoPopup().InitializeAsJoined(Self());
+}
+
+TOInfoPopup& TOModel::GetTournamentInfoPopup() {
+    return OfferResources::GetOrCreateUi<TOInfoPopup>(Session(), BundleId(),
+                                                      ResourcesConfig.GetResourceName("PREF_TOInfoPopup"));
+}
+
+TORewardUI& TOModel::GetTournamentRewardUi() {
+    return OfferResources::GetOrCreateUi<TORewardUI>(Session(), BundleId(),
+                                                     ResourcesConfig.GetResourceName("PREF_TORewardPopup"));
+}
+
+TOLeagueChangePopup& TOModel::GetTOLeagueChangePopup() {
+    return OfferResources::GetOrCreateUi<TOLeagueChangePopup>(
+        Session(), BundleId(), ResourcesConfig.GetResourceName("PREF_TOLeagueChangePopup"));
+}
+
+TOLeagueChampionPopup& TOModel::GetTOLeagueChampionPopup() {
+    return OfferResources::GetOrCreateUi<TOLeagueChampionPopup>(
+        Session(), BundleId(), ResourcesConfig.GetResourceName("PREF_TOLeagueChampionPopup"));
+}
+
+TOLeaderboardPopup& TOModel::GetLeaderboardPopup() {
+    return OfferResources::GetOrCreateUi<TOLeaderboardPopup>(
+        Session(), BundleId(), ResourcesConfig.GetResourceName("PREF_TOLeaderboardPopup"));
+}
+
+TOCountLevelPopup& TOModel::GetTOCountLevelPopup() {
+    return OfferResources::GetOrCreateUi<TOCountLevelPopup>(Session(), BundleId(),
+                                                            ResourcesConfig.GetResourceName("PREF_TOCountLevelPopup"));
+}
+
+TOLeaguePanelUI& TOModel::GetToLeagueInfoPanelUi() {
+    return OfferResources::GetOrCreateUi<TOLeaguePanelUI>(Session(), BundleId(),
+                                                          ResourcesConfig.GetResourceName("PREF_TOLeaguePanelUI"));
+}
+
+TOPreDefeatSlot& TOModel::GetTOPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<TOPreDefeatSlot>(Session(), BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_TOPreDefeatSlot"));
+}
+
+IconSlotTO& TOModel::GetToOfferSlotIcon() {
+    return OfferResources::GetSlotIcon<IconSlotTO>(Session(), BundleId(),
+                                                   ResourcesConfig.GetResourceName("PREF_IconSlot"));
+}
+
+TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+    AddSupportedManifestEntryType("tournament_offer_colors");
+    AddSupportedManifestEntryType("tournament_offer_bonuses");
+    SetCurrentGeneration(OfferGenerationsConfig::TO);
+    SetOfferType(OfferType::TO);
+    InitDecorators();
+}
+
+void TOManager::InitDecorators() {
+    if (!_gameSession.HasPlayerProgress()) return;
+    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty())
+        _decorators.push_back(std::make_shared<TOMatch3DefeatDecorator>());
+}
+
+void TOManager::Dispose() {
+    BaseOfferManager::Dispose();
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+}
+
+void TOManager::OnTownEnter() {
+    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+}
+
+void TOManager::UpdateOffers() {
+    for (const auto& repository : std::vector(_repositories)) {
+        if (repository->HasConfig()) TryExecute(SpawnTOCommand(repository->Entry(), repository->Config()));
+    }
+    CommandProcessor& commands = _gameSession.CommandProcessor();
+    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>()) {
+        const auto model = GetModel(state->Id);
+        if (!model) continue;
+        const FinishExpiredTOCommand expire(state->Id, model->ResultStateStartTimestamp());
+        if (commands.CheckFast(expire)) commands.Execute(expire);
+        TryExecute(TOGenerateCollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
+    }
+    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
+}
+
+void TOManager::OnOfferStarted(const std::string& id) {
+    InitDecorators();
+    if (const auto model = GetModel(id)) model->OnOfferStarted();
+}
+
+void TOManager::OnOfferFinished(const std::string& /*id*/) {
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty()) return;
+    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+}
+
+namespace TOHelper {
+
+void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& /*playerProgress*/,
+                                   const Match3::Match3GameStatistics& gameStatistics) {
+    std::vector<std::shared_ptr<TOModelBase>> models;
+    if (const auto* manager = managers.TryGet<TOManager>())
+        models.assign(manager->AllModels().begin(), manager->AllModels().end());
+    for (const auto& model : models) {
+        TOStateDataBase& state = model->TOBaseState();
+        if (!state.IsActive()) continue;
+        const auto [score, extra] = model->GetLastGameScore(gameStatistics);
+        if (model->GetTOFlowState() != TOProgressState::RESULTS) {
+            state.Score += score;
+            model->OnMatch3Win();
+        }
+        TOCommandsHelper::SendEvent("tournamentTrackScore", {{"tournament", state.Id},
+                                                             {"game_id", Analytics().GetVarInt("[an]gameid", 0)},
+                                                             {"score", score},
+                                                             {"extra_score", extra},
+                                                             {"total_score", state.Score}});
+    }
+}
+
+}  // namespace TOHelper
+
+void TOQueueAction::OnEvent(const UIClosedEvent& e) {
+    if (IsMyWindow(e)) Complete();
+}
+
+std::shared_ptr<TOModel> TOQueueAction::Model() const {
+    const auto* manager = _gameSession.Managers.TryGet<TOManager>();
+    return manager ? manager->GetModel(_toId) : nullptr;
+}
+
+bool TOQueueAction::MainScreenInFront() const {
+    const UiBase* active = UiManager::ActiveUI();
+    return active && active->IsMainScreen();
+}
+
+void TOSpawnedPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model || !MainScreenInFront()) return Complete();
+    model->OnClickInitialState();
+    if (!UiManager::GetUI<TORewardUI>() && !UiManager::GetUI<TOInfoPopup>()) Complete();
+}
+
+bool TOSpawnedPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TORewardUI>() || e.As<TOInfoPopup>();
+}
+
+void TOLeaderboardPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model || !MainScreenInFront()) return Complete();
+    model->GetLeaderboardPopup().Initialize(model, _data);
+}
+
+bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOLeaderboardPopup>();
+}
+
+void TOResultRewardPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model) return Complete();
+    model->ShowTournamentResultRewardUi();
+    if (!UiManager::GetUI<TORewardUI>()) Complete();
+}
+
+bool TOResultRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TORewardUI>();
+}
+
+void TOLeagueResultPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model || !MainScreenInFront()) return Complete();
+    switch (_action) {
+        case TOResultLeagueAction::DEMOTE: return model->CreateDemoteUI(_oldLeague);
+        case TOResultLeagueAction::PROMOTE: return model->CreatePromoteUI(_oldLeague);
+        case TOResultLeagueAction::TOP3: return model->CreateLeagueChampionUI();
+        case TOResultLeagueAction::NONE: break;
+    }
+    throw std::logic_error(
+        fmt::format("Can't handle league result action: {} for offer id: {}", EnumName(_action), _toId));
+}
+
+bool TOLeagueResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOLeagueChangePopup>() || e.As<TOLeagueChampionPopup>();
+}
+
+void TOLeagueInfoPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model || !MainScreenInFront()) return Complete();
+    model->ShowInfoPopupLeagueInfo();
+}
+
+bool TOLeagueInfoPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOInfoPopup>();
+}
+
+void TOPlayerProfileSettingsPopupAction::DoExecute() {
+    const auto model = Model();
+    if (!model || !MainScreenInFront()) return Complete();
+    _gameSession.CommandProcessor().Execute(TOSetProfileSeenCommand(_toId));
+    const auto data = _data;
+    UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false, {model->LifetimeOwner(), [model, data] {
+                                                                                     model->ShowLeaderboardUI(data);
+                                                                                 }});
+}
+
+bool TOPlayerProfileSettingsPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<ProfileSettingsUI>();
+}
+
+void Match3TOWinPopupAction::DoExecute() {
+    const auto* manager = _gameSession.Managers.TryGet<TOManager>();
+    const auto model = manager ? manager->GetModel(_toId) : nullptr;
+    if (!model || model->IsResultsPeriod()) return Complete();
+    model->GetTOCountLevelPopup().Initialize(_score);
+}
+
+void Match3TOWinPopupAction::OnEvent(const UIClosedEvent& e) {
+    if (e.As<TOCountLevelPopup>()) Complete();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,298 @@
+// The windows of the colour or bonus tournament: its leaderboard, its reward chest, the league change and champion
+// popups, the information pages with the league ladder, the level's "+N" and its icon in the town.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/events/GlobalEventManager.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/Tween.h"
+#include "tournaments/TOConfig.h"
+#include "tournaments/TOEvents.h"
+#include "tournaments/TOLeaderboardRows.h"
+#include "town/icons/IconSlots.h"
+#include "ui/rewards/RewardPanels.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/windows/UIPopupBase.h"
+
+namespace Kavro {
+
+class TOModel;
+class TOStateData;
+
+namespace TextId {
+// "offer.<BundleId>.icon.results", the icon's label in the results period.
+std::string GetTOResultLabel(const std::string& bundleId);
+}  // namespace TextId
+
+class TOLeaderboardPopup : public UIPopupBase, public ISubscriber<TOLeaderboardChangedEvent> {
+public:
+    /// Every move and count lasts this long, and starts after as long again.
+    static constexpr float TWEEN_DURATION = 1.0f;
+
+    /// `data` may be null until the board arrives.
+    void Initialize(std::shared_ptr<TOModel> toModel, std::shared_ptr<LeaderBoardData> data);
+    void OnEvent(const TOLeaderboardChangedEvent& e) override;
+    void CloseWithTween();
+
+    const std::vector<Handle<TOLeaderBoardRenderer>>& Renderers() const { return _renderers; }
+    bool IsBuilt() const { return !_spinner->IsActiveSelf(); }
+
+protected:
+    void OnCreate(GameSession* gameSession) override;
+    void OnDoDestroy() override;
+    void HandleDeviceExitButton() override { CloseWithTween(); }
+
+private:
+    void BuildLeaderboard(const LeaderBoardData& data);
+    void AnimateShift(int startIndex, int finalIndex);
+    void AnimateScore();
+    void Scroll(const Node& row);
+    float GetPanelPositionY(const Node& row) const;
+    void EnableScroll(bool enable);
+    void OnScrollValueChanged();
+    void ShowRewardTooltip(TOLeaderBoardRenderer& row);
+    void UpdateDistributionTimer();
+    void OnFBClickHandler();
+    void OnInfoButtonClickHandler();
+    void KillTweens();
+
+    Ref<UniversalButton> _infoButton{this, "infoButton"};
+    Ref<ScrollView> _scroller{this, "scroller"};
+    Ref<Node> _content{this, "content"};
+    Ref<Node> _spinner{this, "spinner"};
+    Ref<Node> _rowTemplate{this, "rowTemplate"};
+    Ref<TOOwnLeaderboardRenderer> _ownRenderer{this, "ownRenderer"};
+    Ref<LocalizedText> _leagueTitle{this, "leagueTitle"};
+    Ref<LocalizedText> _timerText{this, "timerText"};
+    Ref<Node> _decorInitial{this, "decorInitial"};
+    Ref<Node> _decorations{this, "decorations"};
+    Ref<Node> _leagueIcons{this, "leagueIcons"};
+    Ref<TOSpineActor> _actor{this, "actor"};
+    Ref<Node> _rewardsTooltip{this, "rewardsTooltip"};
+
+    Handle<TOLeaderBoardRenderer> _ownRendererTarget;
+    std::vector<Handle<TOLeaderBoardRenderer>> _renderers;
+    std::vector<Tween> _tweens;
+    std::shared_ptr<TOModel> _toModel;
+    Sprite _targetItemSprite;
+    Owner _timer;
+    bool _scrollEnabled = true;
+};
+
+/// The chest of one reward kind opening.
+class TORewardChestPanel : public UIElement {
+public:
+    void Initialize(TournamentRewardTypes chestType);
+    void AnimateOpen(Action onComplete);
+    void AnimateClose(float duration);
+    float GetCurrentAnimationDuration() const;
+
+private:
+    Ref<Node> _chests{this, "chests"};
+    Ref<Node> _shine{this, "shine"};
+    Node* _currentChest = nullptr;
+    Owner _opening;
+};
+
+class TORewardUI : public UIPopupBase {
+public:
+    void InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete);
+    void InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete);
+
+protected:
+    void HandleDeviceExitButton() override;
+
+private:
+    void Init(std::shared_ptr<TOModel> toModel, Action onClick, Action onComplete);
+    void ShowReward();
+    void OnChestOpenCompleted();
+    void OnClose();
+    void OnCloseCompleted();
+
+    Ref<LocalizedText> _continueText{this, "continue"};
+    Ref<TORewardChestPanel> _chestPanel{this, "chestPanel"};
+    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
+    std::shared_ptr<TOModel> _toModel;
+    Action _onCompleteAction;
+    Action _onClickAction;
+    bool _closable = false;
+};
+
+/// The ladder of leagues on an arc, turning from the old league to the new one.
+class TOLeagueChangePopup : public UIPopupBase {
+public:
+    struct LeagueItemParameters {
+        Vec2 Position;
+        float Scale = 1;
+    };
+    static const std::vector<LeagueItemParameters> ItemsParameters;
+
+    void Initialize(const std::string& toId, const std::string& bundleId, int fromLeague, int toLeague, bool promote);
+
+protected:
+    void HandleDeviceExitButton() override;
+
+private:
+    int SlotOf(int item, int centre) const;
+    void InitializeLeagues(int from);
+    void ChangeLeague(int from, int to, bool promote);
+    void MoveLeagues(int to, bool promote);
+    void OnChangeLeagueCompleted();
+    void UpdateSortingOrders(int centre);
+    Node& Item(int league) const;
+    void PlayItem(int league, std::string_view state) const;
+
+    Ref<LocalizedText> _leagueText{this, "leagueText"};
+    Ref<Node> _leagueItems{this, "leagueItems"};
+    Ref<LocalizedText> _continueText{this, "continue"};
+    float _initialAnimationDelay = 0.6f;
+    std::string _toId;
+    std::string _bundleId;
+    std::vector<Node*> _items;
+    bool _closable = false;
+};
+
+class TOLeagueChampionPopup : public UIPopupBase {
+public:
+    void Initialize(const std::string& bundleId, int place);
+
+private:
+    Ref<LocalizedText> _placeText{this, "placeText"};
+    Ref<LocalizedText> _continueText{this, "continue"};
+    Ref<Node> _cups{this, "cups"};
+    std::string _bundleId;
+    int _place = 0;
+};
+
+class TOLeaguePanelItem : public Component {
+public:
+    void Initialize(int thisLeague, int currentLeague);
+
+private:
+    Ref<Node> _leagues{this, "leagues"};
+    Ref<Node> _activeVisual{this, "activeVisual"};
+    Ref<LocalizedText> _activeText{this, "activeText"};
+    Ref<Node> _passiveVisual{this, "passiveVisual"};
+    Ref<LocalizedText> _passiveText{this, "passiveText"};
+    Ref<Node> _grayscaleEffect{this, "grayscale"};
+};
+
+/// One strip of the league ladder; the window shows the column in portrait and the row in landscape.
+class TOLeagueBasePanelUI : public Component {
+public:
+    void Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount, bool topFirst);
+    void HandleOrientation();
+    void OnClose(Action completed);
+
+private:
+    Ref<LocalizedText> _titleText{this, "title"};
+    Ref<Node> _itemTemplate{this, "itemTemplate"};
+    Ref<ScrollView> _scroller{this, "scroller"};
+    std::shared_ptr<TOModel> _toModel;
+    std::vector<Handle<TOLeaguePanelItem>> _currentItems;
+};
+
+class TOLeaguePanelUI : public UiBase {
+public:
+    void Initialize(std::shared_ptr<TOModel> model, int leaguesCount);
+    void OnClose();
+
+protected:
+    void OnOrientationChange(MobileOrientation orientation) override;
+
+private:
+    void HandleOrientation();
+
+    Ref<TOLeagueBasePanelUI> _verticalPanel{this, "verticalPanel"};
+    Ref<TOLeagueBasePanelUI> _hozirontalPanel{this, "horizontalPanel"};
+    bool _closing = false;
+};
+
+class TOInfoPopup : public UIPopupBase {
+public:
+    void InitializeAsNotJoined(std::shared_ptr<TOModel> toModel);
+    void InitializeAsJoined(std::shared_ptr<TOModel> toModel);
+    void InitializeAsLeagueInfo(std::shared_ptr<TOModel> toModel, GameSession& gameSession);
+
+protected:
+    void OnOrientationChange(MobileOrientation orientation) override;
+    void HandleDeviceExitButton() override { OnClose(); }
+
+private:
+    void Init(std::shared_ptr<TOModel> toModel);
+    void SetAdditionalSize(Vec2 extra);
+    void HandleOrientation();
+    void UpdateTimer();
+    void Describe(const char* first, const char* second);
+    void OnClose();
+
+    Ref<LocalizedText> _timerText{this, "timerText"};
+    Ref<LocalizedText> _descriptionText{this, "description"};
+    Ref<LocalizedText> _hintText{this, "hint"};
+    Ref<UniversalButton> _playButton{this, "playButton"};
+    Ref<Node> _notJoinedBack{this, "notJoinedBack"};
+    Ref<Node> _joinedBack{this, "joinedBack"};
+    Ref<Node> _leaguesAnimators{this, "leagues"};
+    Ref<TOSpineActor> _actor{this, "actor"};
+
+    std::optional<Vec2> _originalPopupSize;
+    std::shared_ptr<TOModel> _toModel;
+    bool _openLeaderboardOnClose = false;
+    bool _leagueInfo = false;
+    TOLeaguePanelUI* _leaguesPanel = nullptr;
+    Owner _timer;
+};
+
+/// The points that a won level brought, shown before the level's result window.
+class TOCountLevelPopup : public UIPopupBase {
+public:
+    void Initialize(int count);
+
+protected:
+    void HandleDeviceExitButton() override;
+
+private:
+    void OnClose();
+
+    Ref<LocalizedText> _countText{this, "count"};
+    Ref<Node> _countAndGlowAnim{this, "countAndGlow"};
+    Ref<TOSpineActor> _actor{this, "actor"};
+    float _autoCloseTimeSec = 2.5f;
+    Owner _autoClose;
+    bool _closable = false;
+};
+
+class IconSlotTO : public IconSlotOfferBase, public ISubscriber<TOLeagueStartedWithChangedEvent> {
+public:
+    void Initialize(GameSession& gameSession, const TOStateData& state);
+    int Order() const override { return 30; }
+
+    void OnEvent(const TOLeagueStartedWithChangedEvent& e) override;
+    void SetCurrentLeagueIcon(int currentLeague);
+
+protected:
+    void OnUpdate() override;
+    void OnBtnClicked() override;
+    void OnDoDestroy() override { Unsubscribe(); }
+
+private:
+    void SetInitState();
+    void SetInProgressState();
+    void SetResultState();
+    void UpdateCurrentPlaceInLeaderboard();
+    UILocalizedTextData TimeLeft() const;
+
+    Ref<Node> _leagueIcons{this, "leagueIcons"};
+    Ref<Node> _playerLeaderboardPositionIcon{this, "placeIcon", RefNeed::Optional};
+    Ref<LocalizedText> _playerLeaderboardPositionText{this, "placeText", RefNeed::Optional};
+    Ref<Node> _giftIcon{this, "giftIcon"};
+    GameSession* _gameSession = nullptr;
+    std::shared_ptr<TOModel> _toModel;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,158 @@
+#include <gmock/gmock.h>
+
+#include "app/GameTest.h"
+#include "clans/manager/ClansManager.h"
+#include "clans/ui/ClanChatRows.h"
+#include "clans/ui/ClanEditForms.h"
+#include "clans/ui/ClanMainWindows.h"
+#include "core/events/GlobalEventManager.h"
+#include "platform/draw/Label.h"
+#include "platform/text/RichText.h"
+#include "playtest/Gallery.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+// The first row on the screen with that id.
+const Node* FindRow(std::string_view id) {
+    std::vector<const Node*> queue;
+    for (UiBase* window : UiManager::OpenedUIs()) queue.push_back(&window->GetNode());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (queue[i]->Id() == id && queue[i]->IsActiveInHierarchy()) return queue[i];
+        for (const Node* child : queue[i]->Children()) queue.push_back(child);
+    }
+    return nullptr;
+}
+
+// A player who has finished enough levels for clans and stands in the town with the clan window open.
+class ClanWindowsGameTest : public GameTest {
+protected:
+    ClanWindowsGameTest() {
+        game.Boot();
+        Progress().TutorialsState.ClansTutorialCompleted = true;
+        auto& events = Progress().OffersState.SEsProgressData;
+        if (events.empty()) events.push_back({"test", 0});
+        events[0].Progress = 60;
+        GlobalEventManager::Publish(PlayerProgressChangedEvent{});
+        game.WaitUntil([&] { return Clans().IsClansUnlocked() && Clans().IsProfileReceived(); }, "the clan profile");
+        game.Tap("clanIcon/button");
+        game.WaitForWindow("ClanNotJoinedMainUI");
+        game.WaitUntil([&] { return !Clans().ClansList.empty(); }, "the clans to join");
+    }
+
+    ClansManager& Clans() { return game.Session().Managers.Get<ClansManager>(); }
+    ClanCreateView& Form() {
+        game.Tap("tab0");
+        return UiManager::GetUI<ClanNotJoinedMainUI>()->GetNode().GetInChildren<ClanCreatePanel>()->Shown();
+    }
+};
+
+TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
+    game.Tap("search");
+    game.WaitForWindow("ClanSearchUI");
+    game.Tap("searchField");
+    game.Type("Lan");
+    game.Tap("searchButton");
+    game.WaitUntil([&] { return game.FindControl("ClanSearchUI/join") != nullptr; }, "the results");
+    game.Tap("ClanSearchUI/join");
+
+    game.WaitForWindow("ClanJoinedMainUI");
+    EXPECT_FALSE(game.IsOpen("ClanNotJoinedMainUI"));
+    EXPECT_EQ(Progress().ClansState.ClanId, "clan-lanterns");
+
+    game.Tap("write");
+    game.Type("  hello <b>clan</b>  ");
+    game.Tap("write");
+    game.WaitUntil(
+        [&] {
+            return std::ranges::any_of(Clans().ChatHistoryEntries, [](const auto& held) {
+                const auto* message = dynamic_cast<const ClanChatMessageModel*>(held.second.get());
+                return message && message->Message == "  hello <b>clan</b>  ";
+            });
+        },
+        "the message, spaces and all");
+    game.Wait(1.5f);
+    const Node* row = FindRow("outgoingMessage");
+    ASSERT_NE(row, nullptr);
+    std::string shown = RichText::Parse(row->ById("text").Require<Label>().Text()).plain;
+    for (auto at = shown.find("\u2060"); at != std::string::npos; at = shown.find("\u2060")) shown.erase(at, 3);
+    EXPECT_THAT(shown, testing::HasSubstr("  hello <b>clan</b>  ")) << "as typed, tags and spaces included";
+}
+
+TEST_F(ClanWindowsGameTest, AClanNameWithAForbiddenWordIsCleanedAndNeedsASecondPress) {
+    ClanCreateView& form = Form();
+    form.OnNameValueChanged("bitch Hollow");
+    form.OnActionClick();
+    EXPECT_TRUE(form.IsErrorShown());
+    EXPECT_EQ(form.Model().Name, " Hollow");
+    game.Wait(1);
+    EXPECT_FALSE(Progress().ClansState.IsInClan()) << "nothing was created";
+
+    form.OnActionClick();
+    game.WaitForWindow("ClanJoinedMainUI");
+    EXPECT_EQ(Progress().ClansState.ClanModel()->Name, " Hollow");
+}
+
+TEST_F(ClanWindowsGameTest, ANameTypedWithAForbiddenWordIsCleanedWhenTheFieldIsLeft) {
+    ClanCreateView& form = Form();
+    const std::string field = form.GetNode().Id() + "/nameField";
+    game.Tap(field);
+    game.Type("Arse Hollow");
+    game.Tap(field);
+    game.Tap("tab0");
+    EXPECT_TRUE(form.IsErrorShown());
+    EXPECT_EQ(form.Model().Name, " Hollow") << "matched whatever the letter case";
+}
+
+TEST_F(ClanWindowsGameTest, TheLowestLevelStepsStopAtThePlayersOwnLevel) {
+    ClanCreateView& form = Form();
+    EXPECT_EQ(form.Model().MinLevel, 35);
+    form.PrevLevelAmount();
+    EXPECT_EQ(form.Model().MinLevel, 35) << "nothing below the first step";
+    EXPECT_FALSE(form.IsErrorShown());
+
+    form.NextLevelAmount();
+    EXPECT_EQ(form.Model().MinLevel, 50);
+    form.NextLevelAmount();
+    EXPECT_EQ(form.Model().MinLevel, 60) << "the player's clan level caps the next step";
+    form.NextLevelAmount();
+    EXPECT_TRUE(form.IsErrorShown());
+    EXPECT_EQ(form.Model().MinLevel, 60);
+
+    const std::pair<std::string, int> typed[] = {{"20", 35}, {"999", 60}, {"abc", 60}, {"55", 55}};
+    for (const auto& [text, level] : typed) {
+        form.OnLevelEditEnd(text);
+        EXPECT_EQ(form.Model().MinLevel, level) << text;
+    }
+}
+
+TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
+    const std::string hostile =
+        "<size=400>\u0645\u0631\u062d\u0628\u0627</size>/c0xff0000{name}" + std::string(300, 'M');
+    ClanDataResponse clan;
+    clan.Id = "hostile";
+    clan.Name = hostile;
+    clan.Description = hostile;
+    clan.Logo = 99;
+    clan.MemberCount = 3;
+    Clans().Clans.Add(clan);
+    Clans().ClansList.insert("hostile");
+    GlobalEventManager::Publish(ClansListChangedEvent{});
+    game.Wait(1);
+    EXPECT_THAT(FindLayoutFaults(), testing::IsEmpty());
+
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    const std::int64_t now = Clans().CurrentServerTimestamp();
+    Clans().AddRemoteHistoryEntry(
+        std::make_shared<ClanChatMessageModel>("m-hostile", now - 1000, now + 3600'000, "bot-wren", hostile, false));
+    game.Wait(1.5f);
+    EXPECT_THAT(FindLayoutFaults(), testing::IsEmpty());
+    const Node* row = FindRow("incomingMessage");
+    ASSERT_NE(row, nullptr);
+    EXPECT_GT(row->Size().y, ClanChatMessageView::MinHeight) << "a long message takes more lines";
+}
+
+}  // namespace
+}  // namespace Kavro

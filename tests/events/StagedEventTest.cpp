@@ -1,0 +1,241 @@
+// Staged events: how stages divide the chain, what a finished level does to the event, the roll-back and its
+// equivalence for a level that never finished, and the keys that open blockers.
+#include <pugixml.hpp>
+
+#include "core/json/JsonHelper.h"
+#include "events/SECommands.h"
+#include "events/SEManager.h"
+#include "gamedata/levels/Match3LevelsData.h"
+#include "progress/SessionTest.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+ManifestEntry Entry(const std::string& id, std::string_view distribution = "fixed") {
+    pugi::xml_document document;
+    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id +
+                            "\" type=\"special_event_staged_default\" version=\"1\" url=\"http://x/se\"><distribution "
+                            "type=\"" +
+                            std::string(distribution) + "\" from=\"0\" till=\"4102444800000\"/></entry>";
+    document.load_string(xml.c_str());
+    ManifestEntry entry;
+    entry.InitFromXml(document.first_child());
+    return entry;
+}
+
+std::shared_ptr<SEConfig> Config(StagedSEType kind, const std::string& stages) {
+    auto config = std::make_shared<SEConfig>();
+    JsonHelper::Populate(R"({"id":"se","eventType":0,"AssociatedHouseId":"no_such_house","StagedSEType":)" +
+                             std::to_string(static_cast<int>(kind)) +
+                             R"(,"KeysRewardForRegularSagaLevels":2,"KeysRewardForHardSagaLevels":5,"Stages":)" +
+                             stages + "}",
+                         *config);
+    return config;
+}
+
+const char* ThreeStages = R"([{"_lastLevelIndex":2,"_rewards":["Item=ruby=10"]},
+                              {"_lastLevelIndex":4,"_rewards":["Item=ruby=20"]},
+                              {"_lastLevelIndex":5,"_rewards":["Item=ruby=30"]}])";
+
+class StagedEvent : public SessionTest {
+protected:
+    struct Manager : SEManager {
+        using SEManager::SEManager;
+        void Put(std::shared_ptr<SEModel> model) { _models.push_back(std::move(model)); }
+        void Offer(std::shared_ptr<SERepository> repository) { _repositories.push_back(std::move(repository)); }
+        using SEManager::AddModel;
+    };
+
+    StagedEvent() {
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        manager = &session.Managers.Add(std::make_unique<Manager>(session));
+    }
+
+    // The shipped chain stands in for the event's level set.
+    std::shared_ptr<SEModel> Spawn(const std::string& id, const std::shared_ptr<SEConfig>& config) {
+        if (config->StagedSEType == StagedSEType::Blockers) {
+            // Its building is still under the spell, so the event is given by hand.
+            EXPECT_EQ(Refusal(SpawnSeCommand(Entry(id), config)), RequirementCheckResult::BuildingIsNotDisenchanted);
+            auto state = std::make_shared<SEStateBlockers>(id, Entry(id));
+            Progress().OffersState.AddOffer(state, true);
+            state->Start();
+        } else {
+            EXPECT_TRUE(Run(SpawnSeCommand(Entry(id), config)));
+        }
+        auto repository = std::make_shared<SERepository>(Entry(id), config, OfferResourcesConfig());
+        repository->LevelsData = std::shared_ptr<const Match3LevelsData>(&data.Match3Levels(), [](auto*) {});
+        auto state = Progress().OffersState.GetActiveOffer<SEStateDefault>(id);
+        OfferResourcesConfig resources(std::vector<OfferGenerationConfig>{OfferGenerationConfig()});
+        resources.Initialize(0);
+        auto model = std::make_shared<SEModel>(session, repository, state, resources);
+        manager->Put(model);
+        return model;
+    }
+
+    bool Finish(const std::shared_ptr<SEModel>& model, int level, Match3GameResult result) {
+        return Run(FinishSEMatch3Command(LevelInfo(level, model->OfferId(), 0), result, nullptr, model));
+    }
+
+    Manager* manager;
+};
+
+TEST(StagedEventConfig, StagesAreLaidOutByTheirLastLevels) {
+    const auto config = Config(StagedSEType::Simple, R"([{"_lastLevelIndex":12},{"_lastLevelIndex":5},
+                                                         {"_lastLevelIndex":20,"_rewards":["Item=ruby=3"]}])");
+    const auto ranges = SEBaseConfig::GetStageRanges(config->Stages);
+    ASSERT_EQ(ranges.size(), 3u);
+    EXPECT_EQ(ranges[0].StartLevelIndex, 1);
+    EXPECT_EQ(ranges[0].LastLevelIndex, 5);
+    EXPECT_EQ(ranges[1].StartLevelIndex, 6);
+    EXPECT_EQ(ranges[1].LastLevelIndex, 12);
+    EXPECT_EQ(ranges[2].StartLevelIndex, 13);
+    EXPECT_EQ(config->GetTotalLevelsCount(), 20);
+    EXPECT_FALSE(config->GetRewardOfLevel(19));
+    ASSERT_TRUE(config->GetRewardOfLevel(20));
+    EXPECT_EQ(config->GetRewardOfLevel(20)->at(0).Count, 3);
+}
+
+TEST_F(StagedEvent, OnlyTheNextLevelCountsAndAStageEndPaysItsReward) {
+    const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(4);
+    EXPECT_EQ(std::tuple(progress.LevelsCompleted, progress.LevelsRequired, progress.RewardLevel), std::tuple(2, 2, 1));
+
+    const int rubies = Count("ruby");
+    EXPECT_EQ(Refusal(FinishSEMatch3Command(LevelInfo(2, "se_a", 0), Match3GameResult::PlayerWin, nullptr, model)),
+              RequirementCheckResult::FinishedLevelIsNotNextAfterLastWon);
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    EXPECT_EQ(Count("ruby"), rubies);
+    ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+    EXPECT_EQ(Count("ruby"), rubies + 10);
+    EXPECT_EQ(model->GetLevelsComplete(), 2);
+
+    // A loss in a plain event changes nothing of the event.
+    ASSERT_TRUE(Finish(model, 3, Match3GameResult::PlayerLose));
+    EXPECT_EQ(model->GetLevelsComplete(), 2);
+
+    for (int level = 3; level <= 5; ++level) ASSERT_TRUE(Finish(model, level, Match3GameResult::PlayerWin));
+    EXPECT_EQ(Count("ruby"), rubies + 60);
+    ASSERT_TRUE(Run(CompleteSECommand("se_a", model->SEConfigBase())));
+    EXPECT_EQ(model->State->FinishReason, OfferFinishReason::Success);
+    EXPECT_THAT(Progress().OffersState.SEsProgressData, ElementsAre(Field(&SEProgressData::Progress, 5)));
+}
+
+TEST_F(StagedEvent, ALevelKilledAfterItsStartRollsBackAsGivingUpDoes) {
+    const auto given = Spawn("se_given", Config(StagedSEType::Rollback, ThreeStages));
+    const auto killed = Spawn("se_killed", Config(StagedSEType::Rollback, ThreeStages));
+    for (const auto& model : {given, killed}) {
+        ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+        ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+        ASSERT_TRUE(Run(StartSEMatch3Command(std::make_shared<LevelInfo>(3, model->OfferId(), 0), {})));
+        EXPECT_TRUE(model->RollBackState()->RollBackPending);
+    }
+    // One gives the level up; the other game is killed, and the next town entry finds the roll-back pending.
+    ASSERT_TRUE(Finish(given, 3, Match3GameResult::PlayerExit));
+    EXPECT_EQ(Refusal(RollBackSECommand("se_given")), RequirementCheckResult::SERollbackIsntPending);
+    killed->OnTownEnter();
+
+    for (const auto& model : {given, killed}) {
+        const SEStateRollBack& state = *model->RollBackState();
+        EXPECT_EQ(state.LevelsComplete, 0) << state.Id;
+        EXPECT_EQ(state.RollbackLoopId, 1) << state.Id;
+        EXPECT_EQ(state.MaxLevelsComplete, 2) << state.Id;
+        EXPECT_FALSE(state.RollBackPending) << state.Id;
+    }
+    // The best progress stays, and the chain starts again at level 1.
+    EXPECT_EQ(Progress().OffersState.SEsProgressData.front().Progress, 2);
+    EXPECT_TRUE(Finish(killed, 1, Match3GameResult::PlayerWin));
+    Spawn("se_plain", Config(StagedSEType::Simple, ThreeStages));
+    EXPECT_EQ(Refusal(RollBackSECommand("se_plain")), RequirementCheckResult::SEDoesntHaveRollback);
+}
+
+TEST_F(StagedEvent, BlockersOpenForKeysLeftAfterTheEarlierCosts) {
+    const auto model =
+        Spawn("se_keys", Config(StagedSEType::Blockers, R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":5},
+                                                                        {"_lastLevelIndex":2,"_nextStageBlockerCost":8},
+                                                                        {"_lastLevelIndex":3}])"));
+    SEStateBlockers& state = *model->BlockersState();
+    state.BlockerKeysCollected = 5;
+    EXPECT_EQ(Refusal(SEUnblockNextCommand("se_keys")),
+              RequirementCheckResult::SENotEnoughLevelsCompletedToUnblockNext);
+    EXPECT_FALSE(model->SEHasLevelAvailableToPlay());
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    ASSERT_TRUE(model->TryUnblock());
+    EXPECT_EQ(state.LastUnlockedStageInd, 1);
+
+    state.BlockerKeysCollected = 11;
+    EXPECT_EQ(model->GetCurrentBlockerKeysCount(), 6);
+    EXPECT_EQ(model->GetNextBlockerCost(), 8);
+    ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+    EXPECT_EQ(Refusal(SEUnblockNextCommand("se_keys")), RequirementCheckResult::SENotEnoughKeysToUnblock);
+    state.BlockerKeysCollected = 13;
+    EXPECT_TRUE(model->TryUnblock());
+    EXPECT_EQ(model->GetLastUnlockedBlockerLevelId(), 2);
+    EXPECT_EQ(state.BlockerKeysCollected, 13);
+}
+
+// A level set without a level of the chain would leave the player stuck before it.
+TEST_F(StagedEvent, AnEventWhoseLevelSetLacksALevelDoesNotStart) {
+    const auto shipped = std::shared_ptr<const Match3LevelsData>(&data.Match3Levels(), [](auto*) {});
+    const int missing = shipped->Levels.rbegin()->first + 1;
+    const auto config = Config(StagedSEType::Simple, R"([{"_lastLevelIndex":)" + std::to_string(missing) + "}]");
+    OfferResourcesConfig resources(std::vector<OfferGenerationConfig>{OfferGenerationConfig()});
+    resources.Initialize(0);
+    auto repository = std::make_shared<SERepository>(Entry("se_gap"), config, resources);
+    repository->LevelsData = shipped;
+    manager->Offer(repository);
+
+    manager->TrySpawnAnySe();
+    EXPECT_FALSE(Progress().OffersState.OfferStateExists("se_gap"));
+    // Once the event is there, as from an older bundle, it gets no model.
+    auto state = std::make_shared<SEStateDefault>("se_gap", Entry("se_gap"));
+    Progress().OffersState.AddOffer(state, true);
+    manager->AddModel(state);
+    manager->TrySpawnAnySe();
+    EXPECT_EQ(manager->GetModel("se_gap"), nullptr);
+}
+
+TEST_F(StagedEvent, TheWelcomeSceneIsMarkedOnce) {
+    const auto model = Spawn("se_w", Config(StagedSEType::Simple, ThreeStages));
+    EXPECT_FALSE(model->IsLevelMapWelcomeCutsceneSeen());
+    model->SetWelcomeCutsceneCompleted();
+    EXPECT_TRUE(model->IsLevelMapWelcomeCutsceneSeen());
+    EXPECT_EQ(Refusal(SeWelcomeSceneSeenCommand("se_w")), RequirementCheckResult::WelcomeSceneIsAlreadySeen);
+    EXPECT_EQ(model->GetCutsceneName(SENoLevel, SENoLevel), std::nullopt);
+    EXPECT_EQ(model->GetCutsceneName(5, SENoLevel), "outro");
+    EXPECT_EQ(model->GetCutsceneName(3, SENoLevel), "level_win_3");
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+TEST_F(StagedEvent, ARollBackEventTakesOnlyNewerProgressOfTheOtherClient) {
+    const auto model = Spawn("se_sync", Config(StagedSEType::Rollback, ThreeStages));
+    SEStateRollBack& state = *model->RollBackState();
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+    state.LastLevelChangeSeconds = 1000;
+
+    // Just as old as the local one: nothing, not even the finish.
+    state.Sync({.level = 5, .finished = true, .customTime = 1000}, 0, Progress().OffersState);
+    EXPECT_EQ(state.LevelsComplete, 2);
+    EXPECT_FALSE(state.IsFinished());
+
+    // Newer, and rolled back over there.
+    state.Sync({.level = 1, .customTime = 1001}, 0, Progress().OffersState);
+    EXPECT_EQ(state.LevelsComplete, 0);
+    EXPECT_EQ(state.MaxLevelsComplete, 2);
+    EXPECT_EQ(state.RollbackLoopId, 1);
+    EXPECT_TRUE(state.LevelFailedSceneSeen);
+    EXPECT_EQ(Progress().OffersState.SEsProgressData.front().Progress, 2);
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,114 @@
+#include <gmock/gmock.h>
+
+#include "core/xml/Xml.h"
+#include "gamedata/GameData.h"
+#include "gamedata/levels/LevelInfo.h"
+#include "legacy/offers/OfferConversion.h"
+#include "legacy/offers/OfferConversions.h"
+#include "offers/blackfriday/BFOffer.h"
+#include "platform/base/Clock.h"
+#include "progress/PlayerProgress.h"
+#include "support/ExpectedErrors.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+using namespace AirToVelqorMigrateHelper;
+
+// Noon on 5 January 2026, the test clock's start, in epoch seconds.
+constexpr std::int64_t Now = 1767614400;
+
+XmlElement Offer(std::string_view attributes) {
+    return XmlElement::Parse(fmt::format("<OfferData {}/>", attributes));
+}
+
+std::shared_ptr<BFStateData> ConvertedBlackFriday(std::string_view attributes) {
+    PlayerProgress progress;
+    ConvertBlackFriday(Offer(attributes), progress, GameData());
+    return progress.OffersState.GetOffer<BFStateData>("bf_1");
+}
+
+TEST(OfferConversion, TheWindowRoundsHalvesToTheEvenSecondAndTheManifestLeadsToTheBundle) {
+    ManualClock clock;
+    const AirOfferDistributionStruct window =
+        GetDistributionStruct(Offer(R"(from="1767600000.5" till="1767700001.5" duration="3600")"), "fixed");
+    EXPECT_EQ(window.From, 1767600000);
+    EXPECT_EQ(window.Till, 1767700002);
+    EXPECT_EQ(window.Duration, 3600);
+
+    BFStateData state("bf_1", false, {}, 1);
+    GenerateManifestForOffer("black_friday", state, window, true);
+    EXPECT_EQ(state.Manifest.Type(), "black_friday");
+    EXPECT_EQ(state.Manifest.BundleId(), "bf_1");
+    EXPECT_EQ(state.Manifest.DistributionType(), "float");
+    EXPECT_THAT(state.Manifest.Url(), HasSubstr("bf_1"));
+
+    const struct {
+        const char* type;
+        const char* bundle;
+    } bundles[] = {{"tournament_offer_medals", "SB_TO_Medals"},
+                   {"train_offer", "SB_TRO_Trains"},
+                   {"casket_offer", "SB_MCO"},
+                   {"black_friday", "bf_1"},
+                   {"battle_pass", "bf_1"}};
+    for (const auto& [type, bundle] : bundles) EXPECT_EQ(GenerateBundleId("bf_1", type), bundle) << type;
+}
+
+TEST(OfferConversion, LevelTextsGiveTheirGroupLoopAndId) {
+    const auto loop = GetLevelInfoFromAirLevelData(" saga_loop2 : 15 ");
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->LevelGroup, "saga");
+    EXPECT_EQ(loop->Cycle, 2);
+    EXPECT_EQ(loop->LevelId, 15);
+    const auto easy = GetLevelInfoFromAirLevelData("easy:x");
+    ASSERT_TRUE(easy);
+    EXPECT_EQ(easy->LevelGroup, "easy");
+    EXPECT_FALSE(easy->Cycle);
+    EXPECT_EQ(easy->LevelId, 0);
+    EXPECT_FALSE(GetLevelInfoFromAirLevelData("saga:"));
+}
+
+TEST(OfferConversion, ABlackFridayKeepsItsVariantItsPacksAndItsFinalReward) {
+    ManualClock clock;
+    const std::string window = fmt::format(R"(id="bf_1" from="{}" till="{}" duration="0")", Now - 100, Now + 100);
+    const struct {
+        const char* custom;
+        int variant;
+        BFOfferFinalRewardState finalReward;
+        std::vector<int> bought;
+    } cases[] = {
+        {"2|1|1|1|x|false", 2, BFOfferFinalRewardState::Ready, {1, 2, 3}},
+        {"1|0|3|0||true", 1, BFOfferFinalRewardState::Given, {2}},
+        {"x|0|0|0||false", 1, BFOfferFinalRewardState::NotReady, {}},
+    };
+    for (const auto& [custom, variant, finalReward, bought] : cases) {
+        const auto state = ConvertedBlackFriday(fmt::format(R"({} customDataStr="{}")", window, custom));
+        ASSERT_TRUE(state) << custom;
+        EXPECT_EQ(state->OfferVariantUid, variant) << custom;
+        EXPECT_EQ(state->FinalRewardState, finalReward) << custom;
+        EXPECT_EQ(state->AirPurchased, bought) << custom;
+        EXPECT_EQ(state->FinishedSec, 0) << custom;
+        EXPECT_EQ(state->Manifest.DistributionType(), "fixed") << custom;
+    }
+
+    // Its window over: finished at its end.
+    const auto over = ConvertedBlackFriday(
+        fmt::format(R"(id="bf_1" from="{}" till="{}" customDataStr="1|1|0|0||false")", Now - 200, Now - 100));
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->FinishedSec, Now - 100);
+}
+
+TEST(OfferConversion, ABlackFridayWithoutItsWindowOrItsSixPartsIsLeftOut) {
+    ManualClock clock;
+    const std::string window = fmt::format(R"(id="bf_1" from="{}" till="{}")", Now - 100, Now + 100);
+    EXPECT_FALSE(ConvertedBlackFriday(window + R"( customDataStr="1|1|1|1|")"));
+    EXPECT_FALSE(ConvertedBlackFriday(window));
+    EXPECT_FALSE(ConvertedBlackFriday(R"(id="bf_1" customDataStr="1|1|1|1||false")"));
+
+    const ExpectedErrors said{"Migration BF: bf_1 ivalid custom data arg 5:maybe"};
+    EXPECT_FALSE(ConvertedBlackFriday(window + R"( customDataStr="1|1|1|1||maybe")"));
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,152 @@
+// The road to the second town, by pointer, with the shipped calendar and bundle served in-process; and the ways a
+// bundle can fail the player who sets sail.
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "app/GameTest.h"
+#include "cutscenes/CutsceneEvents.h"
+#include "offers/newtown/NTManager.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Resources.h"
+#include "playtest/ServicesHost.h"
+#include "playtest/TownDriver.h"
+#include "progress/town/BuildingsHelper.h"
+#include "support/ExpectedErrors.h"
+#include "town/map/TownBuildingView.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
+#include "town/travel/TravelWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+constexpr char Town[] = "NTVoredezedav";
+
+// Counts the town's introductions.
+class Intros : public ISubscriber<CutsceneFinishedEvent> {
+public:
+    Intros() { Subscribe(); }
+    void OnEvent(const CutsceneFinishedEvent& e) override { Count += e.CutsceneName == "intro"; }
+    int Count = 0;
+};
+
+class NewTownGameTest : public GameTest {
+protected:
+    NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
+    std::string ActiveTown() { return BuildingsHelper::GetActiveTown(Progress()); }
+};
+
+TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
+    const Intros intros;
+    game.Boot(FirstTownDone());
+    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+
+    game.Tap("questButton");
+    game.Tap("NewTownUI/okButton");
+    SettleAfterArrival(game);
+    EXPECT_EQ(ActiveTown(), Town);
+    EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
+
+    // The first house of the town stands restored; the next one is being restored, under the frost.
+    const TownCore& town = TownOf(game);
+    ASSERT_NE(town.GetTownController().FindBuilding("27"), nullptr);
+    ASSERT_NE(town.GetTownController().FindBuilding("28"), nullptr);
+    EXPECT_EQ(town.GetTownController().FindBuilding("1"), nullptr);
+    const BuildingState* current = BuildingsHelper::GetCurrentBuildingToDisenchant(game.Session().GameData, Progress());
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->Id, "28");
+
+    TapBuilding(game, "town_gate_in");
+    game.Tap("NewTownUI/okButton");
+    SettleAfterArrival(game);
+    EXPECT_EQ(ActiveTown(), "");
+    EXPECT_NE(TownOf(game).GetTownController().FindBuilding("26"), nullptr);
+
+    // A return visit plays neither the fly-over nor the story again.
+    game.Tap("questButton");
+    game.Tap("NewTownUI/okButton");
+    SettleAfterArrival(game);
+    EXPECT_EQ(ActiveTown(), Town);
+    EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
+    EXPECT_EQ(intros.Count, 1);
+}
+
+TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {
+    game.Boot(FirstTownDone());
+    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+    game.Tap("questButton");
+    game.Tap("NewTownUI/okButton");
+    SettleAfterArrival(game);
+
+    for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
+        auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));
+        ASSERT_EQ(view != nullptr, building.Town == Town) << building.Id;
+        if (!view) continue;
+        EXPECT_EQ(view->IsRestored(), building.Id == "27") << building.Id;
+        EXPECT_EQ(view->IsGlowEffectShowing(), building.Id == "28") << building.Id;
+
+        std::string tapped;
+        view->OnTownClickAction = {view, [&tapped](BaseTownBuildingView& clicked) { tapped = clicked.Id(); }};
+        TapBuilding(game, building.Id);
+        EXPECT_EQ(tapped, building.Id);
+    }
+}
+
+// What the services hand out instead of the town's bundle.
+enum class BadBundle { Missing, Truncated };
+
+class BadBundleTest : public testing::TestWithParam<BadBundle> {
+protected:
+    ~BadBundleTest() override {
+        ServicesHost::UseContentFolder({});
+        ServicesHost::UseCalendarFile({});
+    }
+};
+
+TEST_P(BadBundleTest, TheFerryWaitsWithItsProgressAndTheFirstTownPlaysOn) {
+    const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-badbundle-{}", getpid());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "content" / "bundles");
+    if (GetParam() == BadBundle::Truncated) {
+        const auto shipped = Resources::ShippedFolder().parent_path() / "services/content/bundles/nt_brinewick.zip";
+        const std::string bytes = Files::Read(shipped).value();
+        Files::WriteAtomic(folder / "content" / "bundles" / "nt_brinewick.zip", bytes.substr(0, bytes.size() / 2));
+    }
+    ServicesHost::UseContentFolder(folder / "content");
+    // Only the town, so that the other offers' bundles are not missed.
+    ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() / "services/calendar/new_town.json");
+    // The loader says why, and tries again later.
+    const ExpectedErrors errors{GetParam() == BadBundle::Missing ? "HTTP status 404" : "Not a zip archive",
+                                "bundle loading failed"};
+
+    {
+        GameDriver game(folder / "player");
+        game.Boot(FirstTownDone());
+        PlayerProgress& progress = game.Session().PlayerProgress();
+        const int wins = progress.Match3Levels.FinishLevelsCount;
+        game.Wait(10);
+        EXPECT_FALSE(game.Session().Managers.Get<NTManager>().HasModel(Town));
+
+        game.Tap("questButton");
+        game.WaitForWindow("NewTownLoadingUI");
+        game.Wait(3);
+        EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr) << "the button stays disabled";
+        game.Tap("NewTownLoadingUI/closeButton");
+        game.WaitUntil([] { return !UiManager::GetUI<NewTownLoadingUI>(); }, "the window to close");
+
+        // The first town is whole and plays on.
+        EXPECT_EQ(BuildingsHelper::GetActiveTown(progress), "");
+        TapBuilding(game, "26");
+        game.WaitForWindow("BriefingUI");
+        EXPECT_EQ(progress.Match3Levels.FinishLevelsCount, wins);
+        EXPECT_TRUE(progress.TownsState.Seen.empty());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewTown, BadBundleTest, testing::Values(BadBundle::Missing, BadBundle::Truncated));
+
+}  // namespace
+}  // namespace Kavro

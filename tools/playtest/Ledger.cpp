@@ -1,0 +1,55 @@
+#include "playtest/Ledger.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/GameHolder.h"
+#include "core/log/GameLogger.h"
+#include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+
+Ledger::Ledger() {
+    Subscribe();
+}
+
+void Ledger::Open(GameDriver& game) {
+    _session = GameHolder::SessionsBegun();
+    // A reset of the game empties the bus.
+    Unsubscribe();
+    Subscribe();
+    _expected.clear();
+    for (const ItemState& item : game.Session().PlayerProgress().Items.States) _expected[item.Id] = item.Count;
+}
+
+void Ledger::Check(GameDriver& game) {
+    if (!GameHolder::CurrentSession() || !game.Session().HasPlayerProgress()) return;
+    if (_session != GameHolder::SessionsBegun()) return Open(game);
+
+    for (const ItemState& item : game.Session().PlayerProgress().Items.States) {
+        const auto expected = _expected.find(item.Id);
+        const int should = expected == _expected.end() ? 0 : expected->second;
+        if (item.Count == should) continue;
+
+        GameLogger::LogError(fmt::format("The ledger can't explain {}: the changes add up to {}, the player has {}",
+                                         item.Id, should, item.Count));
+        _expected[item.Id] = item.Count;
+    }
+}
+
+void Ledger::OnEvent(const ItemCountChangedEvent& e) {
+    GameSession* session = GameHolder::CurrentSession();
+    if (_session != GameHolder::SessionsBegun() || !session || !session->HasPlayerProgress()) return;
+    // The bus also carries the changes of a progress that is not the player's.
+    if (e.Items != &session->PlayerProgress().Items) return;
+
+    int& expected = _expected[e.Id];
+    ++_byReason[std::string(EnumName(e.Reason.Reason))];
+    // The count stops at 0, whatever the change asked for.
+    expected = std::max(0, expected + e.Delta);
+}
+
+}  // namespace Kavro

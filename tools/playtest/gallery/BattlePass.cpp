@@ -1,0 +1,123 @@
+// The battle pass's windows: the pass with its tasks and its road, the gold pass on sale and at its last chance, the
+// rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+#include "battlepass/BPManager.h"
+#include "battlepass/ui/BPWindows.h"
+#include "platform/window/Screen.h"
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+void Relaunch(GameDriver& game) {
+    const Vec2 size = Screen::Size();
+    game.Quit();
+    game.Launch();
+    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    game.WaitForState("TownState");
+}
+
+// A player past the first levels, with the season running and its welcome seen.
+std::shared_ptr<BPModel> Season(GameDriver& game) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    BuildingState& building = progress.Buildings.States.front();
+    building.State = BuildingsEnchantState::Disenchanted;
+    building.LevelNumber = 12;
+    progress.SavePlayerProgress();
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<BPManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a battle-pass season", 1900);
+    const auto model = manager.AllModels().front();
+    game.WaitUntil([&] { return !model->DailyTasks().empty(); }, "the season's tasks", 60);
+    // The welcome plays as the season starts, and opens the pass when it ends; it is not what these pictures are of.
+    for (int i = 0; i < 30 && !model->TypedState()->BPWelcomeSceneSeen; ++i) {
+        if (game.FindControl("skipButton")) game.Tap("skipButton");
+        game.Wait(1);
+    }
+    // The pass that the welcome opened, and the sale of the gold pass that follows a first opening.
+    for (int i = 0; i < 6; ++i) {
+        game.Wait(1);
+        for (const char* window : {"BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
+        }
+    }
+    return model;
+}
+
+void WithScore(const std::shared_ptr<BPModel>& model, int score) {
+    model->TypedState()->Score = score;
+    model->TypedState()->SeenScore = score;
+}
+
+void ShowTasks(GameDriver& game) {
+    Season(game)->OpenBP(false);
+}
+
+void ShowRoad(GameDriver& game) {
+    const auto model = Season(game);
+    WithScore(model, 200);
+    // The first two levels are taken, so the road opens at the third.
+    for (const char* id : {"silver_1", "silver_2"}) model->TypedState()->SetRewardTaken(id);
+    model->OpenBP(false);
+    game.Wait(1);
+    game.Tap("BPMainUI/rewardsTab");
+}
+
+void ShowGoldPass(GameDriver& game) {
+    const auto model = Season(game);
+    model->GetBPGoldPassUI().Initialize(game.Session().GameData, model, true, true);
+}
+
+void ShowGoldPassInfo(GameDriver& game) {
+    const auto model = Season(game);
+    model->GetBPGoldPassInfoUI().Initialize(model->OfferId());
+}
+
+// The season's first sale runs from its third day to its fifth; the town shows it once its offer was seen.
+void ShowSaleIcon(GameDriver& game) {
+    const auto model = Season(game);
+    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 60);
+    game.Wait(2);
+}
+
+void ShowInfo(GameDriver& game) {
+    const auto model = Season(game);
+    model->GetBPInfoPopup().Initialize(model->OfferId());
+}
+
+void ShowReward(GameDriver& game) {
+    const auto model = Season(game);
+    model->GetBPRewardUI().Initialize(model->OfferId(), model->TypedConfig()->GetGoldRewards(0)->Rewards());
+}
+
+void ShowSeasonReward(GameDriver& game) {
+    const auto model = Season(game);
+    WithScore(model, 400);
+    model->GetBPSeasonRewardUI().Initialize(model->OfferId(), false, model->WaitingRewards(), [] {});
+}
+
+void ShowWin(GameDriver& game) {
+    const auto model = Season(game);
+    WithScore(model, model->TypedConfig()->MaxScore());
+    model->GetBPWinUI().Initialize(model->TypedState());
+}
+
+void ShowIcon(GameDriver& game) {
+    WithScore(Season(game), 40);
+}
+
+const GalleryEntry tasks("BPMainUI", ShowTasks);
+const GalleryEntry road("BPMainUI-road", ShowRoad);
+const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
+const GalleryEntry info("BPInfoPopupUI", ShowInfo);
+const GalleryEntry reward("BPRewardUI", ShowReward);
+const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
+const GalleryEntry win("BPWinUI", ShowWin);
+const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry goldPassInfo("BPGoldPassInfoUI", ShowGoldPassInfo);
+const GalleryEntry saleIcon("IconSlotBPSale", ShowSaleIcon);
+
+}  // namespace
+}  // namespace Kavro

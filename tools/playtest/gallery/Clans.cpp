@@ -1,0 +1,147 @@
+// The clan windows, with the clans, members and chat of the local services' seeded clans.
+#include "clans/manager/ClansManager.h"
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/items/ItemChangeReason.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+ClansManager& Clans(GameDriver& game) {
+    return game.Session().Managers.Get<ClansManager>();
+}
+
+// As if the player had finished enough levels for clans, with the clan profile loaded.
+ClansManager& Unlocked(GameDriver& game, bool tutorialDone = true) {
+    if (tutorialDone) game.Session().PlayerProgress().TutorialsState.ClansTutorialCompleted = true;
+    auto& events = game.Session().PlayerProgress().OffersState.SEsProgressData;
+    if (events.empty()) events.push_back({"gallery", 0});
+    events[0].Progress = 60;
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{});
+    ClansManager& clans = Clans(game);
+    game.WaitUntil([&] { return clans.IsClansUnlocked() && clans.IsProfileReceived(); }, "the clan profile");
+    return clans;
+}
+
+void OpenNotJoined(GameDriver& game) {
+    ClansManager& clans = Unlocked(game);
+    game.Tap("clanIcon/button");
+    game.WaitForWindow("ClanNotJoinedMainUI");
+    game.WaitUntil([&] { return !clans.ClansList.empty(); }, "the clans to join");
+}
+
+// A member of the friendliest seeded clan, whose bots have talked for a day.
+ClansManager& Joined(GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("clanRow/join");
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansManager& clans = Clans(game);
+    game.Skip(std::chrono::hours(20));
+    clans.RefreshClanHistory();
+    game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 3; }, "the clan's chat");
+    game.Wait(1.5f);
+    return clans;
+}
+
+// The player's own clan, which the player leads.
+void Founded(GameDriver& game) {
+    OpenNotJoined(game);
+    game.Session().PlayerProgress().Items.SetAmount("ruby", 500, {});
+    auto clan = std::make_shared<ClanModel>();
+    clan->Id = ClansManager::CreatedClanTempId;
+    clan->Name = "Fern Hollow";
+    clan->Description = "Slow and steady";
+    clan->LogoId = 17;
+    clan->MinLevel = 35;
+    Clans(game).CreateClan(clan);
+    game.WaitForWindow("ClanJoinedMainUI");
+    game.WaitUntil([&] { return game.Session().PlayerProgress().ClansState.ClanId != ClansManager::CreatedClanTempId; },
+                   "the new clan");
+}
+
+const GalleryEntry info("ClanInfoUI", [](GameDriver& game) { game.Tap("clanIcon/button"); });
+
+const GalleryEntry join("ClanNotJoinedMainUI", [](GameDriver& game) { OpenNotJoined(game); });
+
+const GalleryEntry create("ClanNotJoinedMainUI-create", [](GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("tab0");
+});
+
+const GalleryEntry ratings("ClanNotJoinedMainUI-ratings", [](GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("tab2");
+    game.Tap("worldRatings");
+    game.Wait(1);
+});
+
+const GalleryEntry search("ClanSearchUI", [](GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("search");
+    game.WaitForWindow("ClanSearchUI");
+    game.Tap("searchField");
+    game.Type("water");
+    game.Tap("searchButton");
+    game.Wait(1);
+});
+
+const GalleryEntry details("ClanDetailsUI", [](GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("clanRow/rowButton");
+    game.WaitForWindow("ClanDetailsUI");
+    game.Wait(1);
+});
+
+const GalleryEntry logos("ClanChooseLogoUI", [](GameDriver& game) {
+    OpenNotJoined(game);
+    game.Tap("tab0");
+    game.Tap("changeLogo");
+});
+
+const GalleryEntry chat("ClanJoinedMainUI", [](GameDriver& game) { Joined(game); });
+
+const GalleryEntry members("ClanJoinedMainUI-clan", [](GameDriver& game) {
+    Joined(game);
+    game.Tap("tab1");
+});
+
+const GalleryEntry clanRatings("ClanJoinedMainUI-ratings", [](GameDriver& game) {
+    Joined(game);
+    game.Tap("tab2");
+    game.Wait(1);
+});
+
+const GalleryEntry about("ClanJoinedDetailsUI", [](GameDriver& game) {
+    Joined(game);
+    game.Tap("clanLogo");
+});
+
+const GalleryEntry leave("ClanPromptUI", [](GameDriver& game) {
+    Joined(game);
+    game.Tap("clanLogo");
+    game.WaitForWindow("ClanJoinedDetailsUI");
+    game.Tap("leaveButton");
+});
+
+const GalleryEntry edit("ClanEditUI", [](GameDriver& game) {
+    Founded(game);
+    game.Tap("clanLogo");
+    game.WaitForWindow("ClanJoinedDetailsUI");
+    game.Tap("ownerChangeButton");
+});
+
+const GalleryEntry tutorial(
+    "TutorialClansIconUI",
+    [](GameDriver& game) {
+        game.Boot({.Prepare = [](GameSession& session) {
+            session.PlayerProgress().TutorialsState.ClansTutorialCompleted = false;
+        }});
+        Unlocked(game, false);
+        game.WaitForWindow("TutorialClansIconUI");
+    },
+    GalleryEntry::Start::NotLaunched);
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,83 @@
+// What the pictures of the offers that live in levels share: a player far enough on for the calendar to offer them,
+// and the wait for the bundle and the offer.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/window/Screen.h"
+#include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro::GalleryOffers {
+
+inline void Relaunch(GameDriver& game) {
+    const Vec2 size = Screen::Size();
+    game.Quit();
+    game.Launch();
+    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+    game.WaitForState("TownState");
+}
+
+// Other offers open their scenes and windows by themselves now and then: they are skipped and closed.
+inline void ClearTheWay(GameDriver& game) {
+    if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
+    for (const std::string& window : game.Windows()) {
+        if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    }
+}
+
+// A few seconds for the other offers to have their say.
+inline void LetOthersPass(GameDriver& game) {
+    for (int second = 0; second < 4; ++second) {
+        ClearTheWay(game);
+        game.Wait(1);
+    }
+}
+
+// A restored building with its levels past the first ones, and the puzzles open; then the wait until the kind's bundle
+// is in, and the offer spawned: on the next entry to the town for a kind that spawns
+// only then (`spawnsOnEntry`), else in the town's once-a-second update.
+template <class Manager>
+auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    BuildingState& building = progress.Buildings.States.front();
+    building.State = BuildingsEnchantState::Disenchanted;
+    building.LevelNumber = 12;
+    progress.PuzzlesState.SetIsUnlocked(true);
+    progress.SavePlayerProgress();
+    Relaunch(game);
+
+    const auto hasConfig = [&] {
+        const auto& repositories = game.Session().Managers.Get<Manager>().Repositories();
+        return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
+    };
+    game.WaitUntil(hasConfig, what, 1900);
+    if (spawnsOnEntry) Relaunch(game);
+    // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
+    const auto& manager = game.Session().Managers.Get<Manager>();
+    for (int second = 0; second < 60 && manager.AllModels().empty(); ++second) {
+        if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
+        for (const std::string& window : game.Windows()) {
+            if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton"))
+                game.Tap(window + "/closeButton");
+        }
+        game.Wait(1);
+    }
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1);
+    return manager.AllModels().front();
+}
+
+// The side panel scrolls its icons, and those of these kinds come after the shop's offers.
+inline void ScrollToIcons(GameDriver& game) {
+    LetOthersPass(game);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    for (int i = 0; i < 6 && game.FindControl("TownMainUI/scrollDown"); ++i) {
+        game.Tap("TownMainUI/scrollDown");
+        game.Wait(0.5f);
+    }
+}
+
+}  // namespace Kavro::GalleryOffers

@@ -1,0 +1,119 @@
+// The battle pass in the campaign: the player opens the pass now and then, looks at the tasks, takes every reached
+// level, buys the gold pass once, and sees the season's end. Counted: the tasks completed, the levels reached, the
+// free and gold levels taken, and the gold passes bought.
+#include <fmt/format.h>
+
+#include <set>
+
+#include "battlepass/BPManager.h"
+#include "playtest/GameDriver.h"
+#include "playtest/live/LivePlays.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+class BattlePassPlay final : public LivePlay {
+public:
+    std::string Name() const override { return "battle_pass"; }
+
+    bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        if (window == "BPMainUI") {
+            // The tasks first, where their points are collected, then the road, where the levels are taken.
+            switch (_visit) {
+                case Visit::Opened:
+                    _visit = Visit::Tasks;
+                    hands.TryTap("BPMainUI/tasksTab");
+                    return true;
+                case Visit::Tasks:
+                    _visit = Visit::Road;
+                    hands.TryTap("BPMainUI/rewardsTab");
+                    return true;
+                case Visit::Road:
+                    // A level whose button lies out of sight is left for the next visit.
+                    if (Taken(hands) > _takenBefore || _takeTries == 0) {
+                        _takenBefore = Taken(hands);
+                        if (++_takeTries < 25 && hands.TryTap("BPMainUI/takeButton")) return true;
+                    }
+                    _takeTries = 0;
+                    _visit = Visit::Done;
+                    if (!_boughtGoldPass && hands.OneIn(3) && hands.TryTap("BPMainUI/goldPassButton")) return true;
+                    [[fallthrough]];
+                case Visit::Done: _visit = Visit::Opened; return hands.TryTap("BPMainUI/closeButton");
+            }
+            return false;
+        }
+        if (window == "BPGoldPassUI") {
+            if (hands.TryTap("payButton")) return _boughtGoldPass = true;
+            if (!_boughtGoldPass && hands.TryTap("BPGoldPassUI/buyButton")) return true;
+            return hands.TryTap("BPGoldPassUI/closeButton");
+        }
+        for (const char* own : {"BPRewardUI", "BPSeasonRewardUI", "BPWinUI", "BPInfoPopupUI"}) {
+            if (window == own) return hands.TryTap(window + "/closeButton");
+        }
+        return false;
+    }
+
+    bool PlayTown(BotHands& hands) override { return hands.OneIn(8) && hands.TryTap("bpIcon/button"); }
+
+    void Look(GameDriver& game) override {
+        if (!game.Session().HasPlayerProgress()) return;
+        const auto* manager = game.Session().Managers.TryGet<BPManager>();
+        if (!manager) return;
+        for (const auto& model : manager->AllModels()) {
+            const BPStateData& state = *model->TypedState();
+            for (const auto& task : model->DailyTasks()) {
+                if (state.IsTaskCompleted(*task))
+                    _daily.insert(fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
+            }
+            for (const auto& task : model->WeeklyTasks()) {
+                if (state.IsTaskCompleted(*task)) _weekly.insert(state.Id + ":" + task->Uid);
+            }
+            const BPConfig& config = *model->TypedConfig();
+            for (const BPLevelView& level : BPLevels(config)) {
+                if (model->GetTotalScore() >= level.Threshold)
+                    _levels.insert(fmt::format("{}:{}", state.Id, level.Index));
+                if (level.Free && state.IsRewardTaken(level.Free->Id()))
+                    _free.insert(state.Id + ":" + level.Free->Id());
+                if (level.Gold && state.IsRewardTaken(level.Gold->Id()))
+                    _gold.insert(state.Id + ":" + level.Gold->Id());
+            }
+            if (state.GoldPassPurchased) _goldPasses.insert(state.Id);
+            _seasons.insert(state.Id);
+        }
+    }
+
+    std::string ToJson() const override {
+        return fmt::format(
+            R"({{"seasons":{},"daily_tasks_completed":{},"weekly_tasks_completed":{},"levels_reached":{},)"
+            R"("free_rewards_taken":{},"gold_rewards_taken":{},"gold_pass_bought":{}}})",
+            _seasons.size(), _daily.size(), _weekly.size(), _levels.size(), _free.size(), _gold.size(),
+            _goldPasses.size());
+    }
+
+private:
+    enum class Visit { Opened, Tasks, Road, Done };
+
+    static std::size_t Taken(BotHands& hands) {
+        std::size_t taken = 0;
+        if (const auto* manager = hands.Game().Session().Managers.TryGet<BPManager>()) {
+            for (const auto& model : manager->AllModels()) taken += model->TypedState()->TakenRewards().size();
+        }
+        return taken;
+    }
+
+    Visit _visit = Visit::Opened;
+    std::size_t _takenBefore = 0;
+    int _takeTries = 0;
+    bool _boughtGoldPass = false;
+    std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
+};
+
+}  // namespace
+
+std::unique_ptr<LivePlay> PlayBattlePass() {
+    return std::make_unique<BattlePassPlay>();
+}
+
+}  // namespace Kavro

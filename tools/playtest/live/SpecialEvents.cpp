@@ -1,0 +1,173 @@
+// The special events: the player opens a running event from its icon now and then, plays its levels from the
+// event's window and briefing, and each event is counted by what it gave.
+#include <fmt/format.h>
+
+#include <map>
+
+#include "events/Marathon.h"
+#include "events/SEManager.h"
+#include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
+#include "playtest/live/LivePlays.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+struct EventCounts {
+    int Events = 0;
+    int LevelsWon = 0;
+    int StagesReached = 0;
+    int KeysSpent = 0;
+    int RollBacks = 0;
+    int Rewards = 0;
+    int Completed = 0;
+};
+
+class SpecialEventsPlay final : public LivePlay {
+public:
+    std::string Name() const override { return "special_events"; }
+
+    bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        if (window == "SEWelcomePopup") return hands.TryTap("SEWelcomePopup/playButton");
+        if (window == "SEBriefingUI") return hands.TryTap("SEBriefingUI/playButton");
+        if (window == "MarathonProgressUI")
+            return hands.TryTap("MarathonProgressUI/playButton") || hands.TryTap("MarathonProgressUI/closeButton");
+        if (window == "MarathonRewardUI") return hands.TryTap("MarathonRewardUI/okButton");
+        return false;
+    }
+
+    // An event with something left to play is opened from its icon, scrolled to where the side panel hides it.
+    bool PlayTown(BotHands& hands) override {
+        if (!hands.OneIn(2)) return false;
+        if (EarnKeys(hands)) return true;
+        const auto* manager = hands.Game().Session().Managers.TryGet<SEManager>();
+        if (!manager) return false;
+        bool waiting = false;
+        for (const auto& model : manager->AllModels()) {
+            if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
+            waiting = true;
+            const std::string icon = IconOf(model->BundleId());
+            if (hands.IsShown(icon) && hands.TryTap(icon)) return true;
+        }
+        return waiting && hands.TryTap("offersPanel/scrollUp");
+    }
+
+    static std::string IconOf(const std::string& bundle) {
+        if (bundle == "se_ferry") return "seFerryIcon/button";
+        if (bundle == "se_orchard") return "seOrchardIcon/button";
+        if (bundle.starts_with("mr_")) return "mrIcon/button";
+        return "seIcon/button";
+    }
+
+    // A marathon has its progress and rewards to show; a staged event a level, or a gate that the keys open.
+    static bool HasSomethingToDo(const SEBaseModel& model) {
+        const auto* staged = dynamic_cast<const SEModel*>(&model);
+        if (!staged) return true;
+        if (staged->IsAllLevelsCompleted()) return false;
+        const bool blocked =
+            staged->BlockersState() && staged->GetLevelsComplete() >= staged->GetLevelBeforeNextBlocker();
+        return !blocked || staged->IsEnoughKeysToUnblockNext();
+    }
+
+    // A gate that waits for keys sends the player to the building whose levels earn them.
+    static bool EarnKeys(BotHands& hands) {
+        GameSession& session = hands.Game().Session();
+        const auto* manager = session.Managers.TryGet<SEManager>();
+        if (!manager || !hands.OneIn(2)) return false;
+        for (const auto& model : manager->AllModels()) {
+            const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+            if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||
+                staged->GetLevelsComplete() < staged->GetLevelBeforeNextBlocker() ||
+                staged->IsEnoughKeysToUnblockNext())
+                continue;
+            TapBuilding(hands.Game(), staged->StagedConfig()->AssociatedHouseId);
+            return true;
+        }
+        return false;
+    }
+
+    void Look(GameDriver& game) override {
+        GameSession& session = game.Session();
+        if (!session.HasPlayerProgress()) return;
+        const auto* manager = session.Managers.TryGet<SEManager>();
+        for (const auto& state : session.PlayerProgress().OffersState.GetOffersByType<SEStateBase>()) {
+            Seen& seen = _seen[state->Id];
+            seen.Bundle = state->Manifest.BundleId();
+            const int before = seen.LastLevels;
+            if (state->LevelsComplete > before) seen.LevelsWon += state->LevelsComplete - before;
+            seen.LastLevels = state->LevelsComplete;
+            seen.Completed = state->FinishReason == OfferFinishReason::Success;
+            if (const auto* rollBack = dynamic_cast<const SEStateRollBack*>(state.get()))
+                seen.RollBacks = rollBack->RollbackLoopId;
+
+            if (const auto* marathon = dynamic_cast<const SEStateMarathon*>(state.get())) {
+                seen.StagesReached = marathon->CurrentStage + 1;
+                seen.Rewards = (marathon->RewardsTaken ? static_cast<int>(marathon->RewardsTaken->size()) : 0);
+                continue;
+            }
+            const auto model = manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(state->Id)) : nullptr;
+            if (!model) continue;
+            const auto& stages = model->StagedConfig()->Stages;
+            // Each stage's prize is paid as the level that ends it is won.
+            seen.Rewards += static_cast<int>(std::ranges::count_if(stages, [&](const SEStage& stage) {
+                return before < stage.LastLevelIndex() && stage.LastLevelIndex() <= state->LevelsComplete;
+            }));
+            int best = state->LevelsComplete;
+            if (const auto* rollBack = model->RollBackState()) best = std::max(best, rollBack->MaxLevelsComplete);
+            seen.StagesReached = static_cast<int>(
+                std::ranges::count_if(stages, [best](const SEStage& stage) { return stage.LastLevelIndex() <= best; }));
+            if (const auto* blockers = model->BlockersState()) {
+                seen.KeysSpent = 0;
+                for (int i = 0; i < blockers->LastUnlockedStageInd && i < static_cast<int>(stages.size()); ++i)
+                    seen.KeysSpent += stages[static_cast<std::size_t>(i)].NextStageBlockerCost();
+            }
+        }
+    }
+
+    std::string ToJson() const override {
+        std::map<std::string, EventCounts> byBundle;
+        for (const auto& [id, seen] : _seen) {
+            EventCounts& counts = byBundle[seen.Bundle];
+            ++counts.Events;
+            counts.LevelsWon += seen.LevelsWon;
+            counts.StagesReached += seen.StagesReached;
+            counts.KeysSpent += seen.KeysSpent;
+            counts.RollBacks += seen.RollBacks;
+            counts.Completed += seen.Completed ? 1 : 0;
+            counts.Rewards += seen.Rewards;
+        }
+        std::string text;
+        for (const auto& [bundle, c] : byBundle) {
+            text += fmt::format(
+                "{}\"{}\":{{\"events\":{},\"levels_won\":{},\"stages_reached\":{},\"keys_spent\":{},\"roll_backs\":{},"
+                "\"rewards\":{},\"completed\":{}}}",
+                text.empty() ? "" : ",", bundle, c.Events, c.LevelsWon, c.StagesReached, c.KeysSpent, c.RollBacks,
+                c.Rewards, c.Completed);
+        }
+        return "{" + text + "}";
+    }
+
+private:
+    struct Seen {
+        std::string Bundle;
+        int LastLevels = 0;
+        int LevelsWon = 0;
+        int StagesReached = 0;
+        int KeysSpent = 0;
+        int RollBacks = 0;
+        int Rewards = 0;
+        bool Completed = false;
+    };
+
+    std::map<std::string, Seen> _seen;
+};
+
+}  // namespace
+
+std::unique_ptr<LivePlay> PlaySpecialEvents() {
+    return std::make_unique<SpecialEventsPlay>();
+}
+
+}  // namespace Kavro

@@ -1,0 +1,101 @@
+// The colour and bonus tournaments: the player joins when the entry score is in, watches the board now and then, and
+// takes the chest of the final place; each kind counts how its tournaments went and where they left the player.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "playtest/GameDriver.h"
+#include "playtest/live/LivePlays.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/TOHelper.h"
+#include "tournaments/TOStateDataBase.h"
+#include "tournaments/TOWindows.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+class TournamentPlay final : public LivePlay {
+public:
+    explicit TournamentPlay(std::string type) : _type(std::move(type)) {}
+
+    std::string Name() const override { return _type; }
+
+    bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        // The board replays what changed since the last look; in the results its end leads on to the chest.
+        if (window == "TOLeaderboardPopup") {
+            const auto* board = UiManager::GetUI<TOLeaderboardPopup>();
+            if (board && !board->IsBuilt()) return true;
+            if (_boardTurns++ < 12) return true;
+            _boardTurns = 0;
+            return hands.TryTap("TOLeaderboardPopup/closeButton");
+        }
+        // The chest opens by itself, and takes a tap once it has.
+        if (window == "TORewardUI") return hands.TryTap("TORewardUI/veil") || true;
+        if (window == "TOLeagueChangePopup" || window == "TOLeagueChampionPopup")
+            return hands.TryTap(window + "/veil") || true;
+        return false;
+    }
+
+    bool PlayTown(BotHands& hands) override { return hands.OneIn(14) && hands.TryTap("toIcon/button"); }
+
+    void Look(GameDriver& game) override {
+        if (!game.Session().HasPlayerProgress()) return;
+        const PlayerProgress& progress = game.Session().PlayerProgress();
+        for (const auto& offer : progress.OffersState.FindOffers([](const auto&) { return true; })) {
+            const auto* state = dynamic_cast<const TOStateDataBase*>(offer.get());
+            if (!state || state->Manifest.Type() != _type) continue;
+            _spawned.insert(state->Id);
+            if (state->InitRewardTaken) _joined.insert(state->Id);
+            if (state->IsActive() && state->InitRewardTaken && state->Place > 0) {
+                auto& places = _placesSeen[state->Id];
+                if (places.empty() || places.back() != state->Place) places.push_back(state->Place);
+            }
+            if (state->FinishReason == OfferFinishReason::Expired) _expired.insert(state->Id);
+            if (state->FinishRewardTaken && _finished.insert(state->Id).second) {
+                const int league = progress.League;
+                const int change = _league ? league - *_league : 0;
+                ++_leagueChanges[change > 0 ? "promotions" : change < 0 ? "demotions" : "stays"];
+                ++_rewards[TOHelper::GetPlaceString(state->Place)];
+                if (state->Place > 0) _bestPlace = _bestPlace ? std::min(*_bestPlace, state->Place) : state->Place;
+            }
+        }
+        _league = progress.League;
+    }
+
+    std::string ToJson() const override {
+        int moves = 0;
+        for (const auto& [id, places] : _placesSeen) moves += static_cast<int>(places.size()) - 1;
+        std::string rewards;
+        for (const auto& [kind, count] : _rewards)
+            rewards += fmt::format("{}\"{}\":{}", rewards.empty() ? "" : ",", kind, count);
+        const auto count = [this](const char* key) {
+            const auto found = _leagueChanges.find(key);
+            return found == _leagueChanges.end() ? 0 : found->second;
+        };
+        return fmt::format(
+            "{{\"spawned\":{},\"joined\":{},\"finished\":{},\"expired\":{},\"best_place\":{},\"board_moves\":{},"
+            "\"promotions\":{},\"stays\":{},\"demotions\":{},\"rewards\":{{{}}}}}",
+            _spawned.size(), _joined.size(), _finished.size(), _expired.size(), _bestPlace.value_or(-1), moves,
+            count("promotions"), count("stays"), count("demotions"), rewards);
+    }
+
+private:
+    std::string _type;
+    std::set<std::string> _spawned, _joined, _finished, _expired;
+    std::map<std::string, std::vector<int>> _placesSeen;
+    std::map<std::string, int> _leagueChanges, _rewards;
+    std::optional<int> _bestPlace, _league;
+    int _boardTurns = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<LivePlay> PlayTournaments(std::string manifestType) {
+    return std::make_unique<TournamentPlay>(std::move(manifestType));
+}
+
+}  // namespace Kavro
