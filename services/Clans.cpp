@@ -136,6 +136,8 @@ const SeedClan SeedClans[] = {
      {{{"bot-garrick", "Garrick", 95, 4 * Hour, 90 * Minute}, {"bot-sorrel", "Sorrel", 58, 5 * Hour, 3 * Hour}}},
      2},
 };
+const char* const ReplyLines[] = {"Welcome!", "Hi there!", "Good luck with your levels!", "Ask if you need lives",
+                                  "Nice to see you here"};
 const char* const BotLines[] = {"Good morning, everyone!", "Who needs lives?",      "That level with the ice is hard",
                                 "Finally past it!",        "Thanks for the lives!", "Have a good day"};
 
@@ -351,7 +353,7 @@ public:
             for (; turn <= last; ++turn) {
                 _now = bot.Offset + turn * bot.Period;
                 if (turn % 3 == 2)
-                    AskLives(bot.Id, community);
+                    AskLivesUnlessOpen(bot.Id, community);
                 else
                     AddEntry(community, Chat, bot.Id,
                              {{"user", bot.Id},
@@ -361,12 +363,37 @@ public:
             _now = realNow;
             AnswerAsks(bot.Id, community, since);
         }
+        AnswerMessage(*seed, community);
         _db.Run("UPDATE clans SET bots_until = ? WHERE community_id = ?", {realNow, community});
         // The leader of a private seeded clan answers join requests after a while.
         for (const DbRow& row : _db.Query("SELECT request_id FROM clan_join_requests WHERE community = ? AND status = "
                                           "0 AND created_at <= ? AND expire_after > ?",
                                           {community, _now - 10 * Minute, _now}))
             Accept(seed->Bots[0].Id, std::to_string(Integer(row[0])));
+    }
+
+    // The latest message of a person in the clan is answered by one of its bots half a minute to a minute later, as
+    // someone who has the chat open would.
+    void AnswerMessage(const SeedClan& seed, const std::string& community) {
+        const auto rows = _db.Query(
+            "SELECT entry_id, user, created_at FROM clan_history WHERE community = ? AND type = 0 AND created_at > ? "
+            "ORDER BY entry_id DESC LIMIT 1",
+            {community, _now - 10 * Minute});
+        if (rows.empty()) return;
+        const std::string author = Text(rows[0][1]);
+        for (int i = 0; i < seed.BotCount; ++i)
+            if (author == seed.Bots[i].Id) return;
+        const int64_t entry = Integer(rows[0][0]);
+        if (Integer(rows[0][2]) + 20'000 + entry % 40 * 1000 > _now) return;
+        for (int i = 0; i < seed.BotCount; ++i) {
+            const SeedBot& bot = seed.Bots[(entry + i) % seed.BotCount];
+            if (CommunityOf(bot.Id) != community) continue;
+            AddEntry(community, Chat, bot.Id,
+                     {{"user", bot.Id},
+                      {"text", ReplyLines[entry % std::size(ReplyLines)]},
+                      {"expire_after", _now + ChatLife}});
+            return;
+        }
     }
 
     // A bot answers each open ask of another member some minutes after it was made.
@@ -380,6 +407,14 @@ public:
                 Respond(bot, std::to_string(Integer(row[0])));
             } catch (const Refused&) {
             }
+        }
+    }
+
+    // A bot whose last ask is still open lets this turn pass; a refusal here would fail the request that woke it.
+    void AskLivesUnlessOpen(const std::string& bot, const std::string& community) {
+        try {
+            AskLives(bot, community);
+        } catch (const Refused&) {
         }
     }
 

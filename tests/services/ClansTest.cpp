@@ -143,6 +143,19 @@ TEST_F(ClansTest, OnlyTheLeaderAcceptsKicksPromotesAndEdits) {
     EXPECT_FALSE(Call(client, "profile/get", "lead").contains("community"));
 }
 
+// A bot asks for lives more often than an ask lasts; while its last ask is open it lets its turn pass, and the
+// requests that wake the bots still answer.
+TEST_F(ClansTest, ABotWhoseAskIsStillOpenLetsItsTurnPass) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 10);
+    ASSERT_EQ(Refusal(Call(client, "community/join", "ana", {{"community", "clan-lanterns"}})), "");
+    for (int step = 0; step < 8; ++step) {
+        _now += 5 * 3'600'000;
+        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << "after " << step + 1 << " steps";
+    }
+    EXPECT_FALSE(Rows("SELECT entry_id FROM clan_history WHERE type = 3 AND user = 'bot-wren'").empty());
+}
+
 TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     const auto client = Client();
     MakePlayer(client, "asker", 50);
