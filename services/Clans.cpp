@@ -352,9 +352,13 @@ public:
             turn = std::max(turn, last - 2);
             for (; turn <= last; ++turn) {
                 _now = bot.Offset + turn * bot.Period;
-                if (turn % 3 == 2)
-                    AskLivesUnlessOpen(bot.Id, community);
-                else
+                if (turn % 3 == 2) {
+                    // A bot whose last ask is still open lets this turn pass.
+                    try {
+                        AskLives(bot.Id, community);
+                    } catch (const Refused&) {
+                    }
+                } else
                     AddEntry(community, Chat, bot.Id,
                              {{"user", bot.Id},
                               {"text", BotLines[(turn + i) % std::size(BotLines)]},
@@ -407,14 +411,6 @@ public:
                 Respond(bot, std::to_string(Integer(row[0])));
             } catch (const Refused&) {
             }
-        }
-    }
-
-    // A bot whose last ask is still open lets this turn pass; a refusal here would fail the request that woke it.
-    void AskLivesUnlessOpen(const std::string& bot, const std::string& community) {
-        try {
-            AskLives(bot, community);
-        } catch (const Refused&) {
         }
     }
 

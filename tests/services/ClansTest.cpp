@@ -143,19 +143,6 @@ TEST_F(ClansTest, OnlyTheLeaderAcceptsKicksPromotesAndEdits) {
     EXPECT_FALSE(Call(client, "profile/get", "lead").contains("community"));
 }
 
-// A bot asks for lives more often than an ask lasts; while its last ask is open it lets its turn pass, and the
-// requests that wake the bots still answer.
-TEST_F(ClansTest, ABotWhoseAskIsStillOpenLetsItsTurnPass) {
-    const auto client = Client();
-    MakePlayer(client, "ana", 10);
-    ASSERT_EQ(Refusal(Call(client, "community/join", "ana", {{"community", "clan-lanterns"}})), "");
-    for (int step = 0; step < 8; ++step) {
-        _now += 5 * 3'600'000;
-        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << "after " << step + 1 << " steps";
-    }
-    EXPECT_FALSE(Rows("SELECT entry_id FROM clan_history WHERE type = 3 AND user = 'bot-wren'").empty());
-}
-
 TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     const auto client = Client();
     MakePlayer(client, "asker", 50);
@@ -209,6 +196,34 @@ TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
     EXPECT_GT(chats, 3);
     EXPECT_GT(asks, 0);
     EXPECT_GE(mine["responses"].size(), 2u);
+}
+
+TEST_F(ClansTest, BotsWithTheirAsksStillOpenLetTheClanBeReadAndAnswerAPersonsLine) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 1);
+    Call(client, "community/join", "ana", {{"community", "clan-lanterns"}});
+    // Many bot turns in a row, most of them while the bot's last ask is still open.
+    for (int look = 0; look < 6; ++look) {
+        _now += Day / 3;
+        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << look;
+        EXPECT_EQ(Refusal(Call(client, "community/get", "ana")), "") << look;
+    }
+
+    EXPECT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", "hello all"}})), "");
+    const int64_t posted = _now;
+    const auto answers = [&] {
+        int count = 0;
+        const Json reply = Call(client, "chat/history", "ana", {{"since", posted - 1}});
+        for (const Json& entry : reply["history"])
+            count += entry["type"] == 0 && entry["user"] != "ana" && entry["created_at"].get<int64_t>() > posted;
+        return count;
+    };
+    _now += 10'000;
+    EXPECT_EQ(answers(), 0) << "nobody types that fast";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1) << "one bot answers, once";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1);
 }
 
 TEST_F(ClansTest, AMalformedRequestIsA400) {

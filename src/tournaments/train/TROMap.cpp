@@ -20,7 +20,6 @@
 
 namespace Kavro {
 
-KAVRO_COMPONENT(TRODragZoomCamera);
 KAVRO_COMPONENT(TROMapChest);
 KAVRO_COMPONENT(TROMapStation);
 KAVRO_COMPONENT(TROMapController);

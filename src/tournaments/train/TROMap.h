@@ -13,7 +13,7 @@
 #include "platform/base/Callback.h"
 #include "platform/motion/Animator.h"
 #include "tournaments/train/TROConfig.h"
-#include "town/map/DragZoom2DCamera.h"
+#include "town/map/TRODragZoomCamera.h"
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownState.h"
 #include "ui/loading/CurtainSequence.h"
@@ -32,8 +32,6 @@ struct TROTutorialStartedEvent {};
 struct TROTutorialCompleteEvent {};
 
 KAVRO_ENUM(TROMapStationState, NotCollected, Collected)
-
-class TRODragZoomCamera : public DragZoom2DCamera {};
 
 class TROMapChest : public EventSystemListener {
 public:
