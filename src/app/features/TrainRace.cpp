@@ -6,6 +6,7 @@
 #include "tournaments/train/TROManager.h"
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
+#include "tutorials/train/TROTutorials.h"
 
 namespace Kavro {
 
@@ -23,6 +24,10 @@ FeatureRegistration RegisterTrainRace() {
                                        if (race->TakeRewardSeconds == 0) race->TakeRewardSeconds = 86400;
                                }}};
     feature.ScreenContexts = {{&typeid(TROGameState), "train"}};
+    feature.Tutorials = {
+        {"TROMatch3Tutorial", [](GameSession& session) { return std::make_unique<TROMatch3Tutorial>(session); }},
+        {"TROMapTutorial", [](GameSession& session) { return std::make_unique<TROMapTutorial>(session); }},
+    };
     feature.OldOffers = {{"train_offer", AirToVelqorMigrateHelper::ConvertTROOffer}};
     return feature;
 }

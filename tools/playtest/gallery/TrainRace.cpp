@@ -1,7 +1,9 @@
-// The train race's town icon, its map with the main window, and each of its windows with a race's real data.
+// The train race's town icon, its map with the main window, each of its windows with a race's real data, and its
+// tutorials on the map and in a level.
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/train/TROManager.h"
@@ -19,9 +21,11 @@ void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
-// A player past the first levels, for whom the calendar has a race running; its welcome has been seen.
-std::shared_ptr<TROModel> WaitForRace(GameDriver& game) {
+// A player past the first levels, for whom the calendar has a race running; its welcome has been seen. The game
+// starts again with the tutorials that `tutorials` leaves undone.
+std::shared_ptr<TROModel> WaitForRace(GameDriver& game, const std::function<void(TutorialsState&)>& tutorials = {}) {
     PlayerProgress& progress = game.Session().PlayerProgress();
+    if (tutorials) tutorials(progress.TutorialsState);
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
@@ -35,8 +39,9 @@ std::shared_ptr<TROModel> WaitForRace(GameDriver& game) {
 }
 
 // The race has been joined and has brought the train partway along the line.
-std::shared_ptr<TROModel> RaceUnderWay(GameDriver& game, int score, int seen) {
-    auto model = WaitForRace(game);
+std::shared_ptr<TROModel> RaceUnderWay(GameDriver& game, int score, int seen,
+                                       const std::function<void(TutorialsState&)>& tutorials = {}) {
+    auto model = WaitForRace(game, tutorials);
     TROStateData& race = model->Race();
     race.InitRewardTaken = true;
     race.TrainSceneSeen = true;
@@ -52,10 +57,13 @@ void ShowIcon(GameDriver& game) {
     game.Wait(1);
 }
 
-void ShowMap(GameDriver& game) {
-    const auto model = RaceUnderWay(game, 27, 27);
+void EnterMap(GameDriver& game, const std::shared_ptr<TROModel>& model) {
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
     game.WaitForState("TROGameState");
+}
+
+void ShowMap(GameDriver& game) {
+    EnterMap(game, RaceUnderWay(game, 27, 27));
     game.Wait(2);
 }
 
@@ -106,6 +114,28 @@ void ShowLeaderboard(GameDriver& game) {
     game.Wait(1);
 }
 
+// The first visit of the map, once the camera has come to rest on the final station.
+void ShowMapTutorialFinalStation(GameDriver& game) {
+    EnterMap(game, RaceUnderWay(game, 0, 0, [](TutorialsState& done) { done.TROMapTutorialCompleted = false; }));
+    game.WaitUntil([&] { return game.IsOpen("TutorialTROMapFinalStationUI"); }, "the final station's tutorial", 30);
+}
+
+void ShowMapTutorialLeaderboard(GameDriver& game) {
+    ShowMapTutorialFinalStation(game);
+    game.Wait(1);
+    game.Tap("TutorialTROMapFinalStationUI/screenButton");
+    game.WaitUntil([&] { return game.IsOpen("TutorialTROMapLeaderboardUI"); }, "the leaderboard's tutorial", 30);
+}
+
+// A level of a race whose map has been seen: its chips with tickets.
+void ShowMatch3Tutorial(GameDriver& game) {
+    RaceUnderWay(game, 0, 0, [](TutorialsState& done) { done.TROMatch3TutorialCompleted = false; });
+    // The window holds the board, so the level is started by hand.
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
+    game.Tap("playButton");
+    game.WaitUntil([&] { return game.IsOpen("TutorialTROMatch3UI"); }, "the tickets' tutorial", 60);
+}
+
 const GalleryEntry icon("IconSlotTRO", ShowIcon);
 const GalleryEntry map("TROMainUI", ShowMap);
 const GalleryEntry info("TROInfoUI", ShowInfo);
@@ -115,6 +145,9 @@ const GalleryEntry nextLap("TRONextIterationUI", ShowNextLap);
 const GalleryEntry consolation("TROConsolationRewardUI", ShowConsolation);
 const GalleryEntry count("TROCountLevelUI", ShowCount, GalleryEntry::Start::InTown, 0.8f);
 const GalleryEntry leaderboard("TROLeaderboardUI", ShowLeaderboard);
+const GalleryEntry mapTutorial("TutorialTROMapFinalStationUI", ShowMapTutorialFinalStation);
+const GalleryEntry boardTutorial("TutorialTROMapLeaderboardUI", ShowMapTutorialLeaderboard);
+const GalleryEntry levelTutorial("TutorialTROMatch3UI", ShowMatch3Tutorial);
 
 }  // namespace
 }  // namespace Kavro
