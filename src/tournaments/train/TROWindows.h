@@ -155,7 +155,6 @@ public:
     TROMainUIPanel& CurrentPanel() const { return *_curPanel; }
 
 protected:
-    bool IsMainScreen() const override { return true; }
     void OnOrientationChange(MobileOrientation orientation) override;
     void HandleDeviceExitButton() override { OnClose(); }
 

@@ -1,9 +1,11 @@
 // The train race's town icon, its map with the main window, each of its windows with a race's real data, and its
 // tutorials on the map and in a level.
+#include "platform/storage/Resources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/ServicesHost.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/train/TROManager.h"
@@ -31,7 +33,10 @@ std::shared_ptr<TROModel> WaitForRace(GameDriver& game, const std::function<void
     building.LevelNumber = 12;
     progress.OffersState.TROWelcomeSceneSeen = true;
     progress.SavePlayerProgress();
+    // Only the race in the calendar from here on, so that no other offer opens over its windows.
+    ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() / "services/calendar/train_race.json");
     Relaunch(game);
+    ServicesHost::UseCalendarFile({});
     const auto& manager = game.Session().Managers.Get<TROManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
     game.Wait(1);
@@ -57,9 +62,14 @@ void ShowIcon(GameDriver& game) {
     game.Wait(1);
 }
 
+// The offers that the player has open by themselves over the map too, as in the town; they are closed first.
 void EnterMap(GameDriver& game, const std::shared_ptr<TROModel>& model) {
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
     game.WaitForState("TROGameState");
+    for (int turn = 0; turn < 8; ++turn) {
+        game.ClearTheWay({"TROMainUI", "TutorialTROMapFinalStationUI", "TutorialTROMapLeaderboardUI"});
+        game.Wait(0.25f);
+    }
 }
 
 void ShowMap(GameDriver& game) {
