@@ -43,12 +43,12 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 19> LiveFeatures = {
+constexpr std::array<FeatureRegistration (*)(), 20> LiveFeatures = {
     RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
     RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
     RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
     RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
-    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday};
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

@@ -91,10 +91,10 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
                     "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
                     "UPManager", "SOManager", "SEManager", "TOManager", "ROManager", "BFManager", "NMManager",
-                    "MCOManager", "LOManager", "BPManager", "NTManager", "POManager", "FOManager", "AllOffersManager",
-                    "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
-                    "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager", "LocalesUpdateManager",
-                    "DeviceButtonsManager", "TownCacheManager"));
+                    "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
+                    "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
+                    "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

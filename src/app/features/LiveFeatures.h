@@ -43,5 +43,7 @@ FeatureRegistration RegisterNewTownOffer();
 FeatureRegistration RegisterCasketOffer();
 // The lantern offer: boosters and extra moves at each level's start, more of them after each win.
 FeatureRegistration RegisterLanternOffer();
+// The train race: tickets from levels drive a train past stations of rewards, lap after lap.
+FeatureRegistration RegisterTrainRace();
 
 }  // namespace Kavro

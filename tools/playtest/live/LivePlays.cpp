@@ -20,6 +20,7 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayLanternOffer());
     plays.push_back(PlayClans());
     plays.push_back(PlayFriendsGifts());
+    plays.push_back(PlayTrainRace());
     return plays;
 }
 

@@ -24,5 +24,7 @@ std::unique_ptr<LivePlay> PlayLanternOffer();
 std::unique_ptr<LivePlay> PlayClans();
 // Lives that friends sent, taken when the player is short of them.
 std::unique_ptr<LivePlay> PlayFriendsGifts();
+// The train race: its map, its stations' prizes and its end.
+std::unique_ptr<LivePlay> PlayTrainRace();
 
 }  // namespace Kavro
