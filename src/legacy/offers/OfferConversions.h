@@ -11,6 +11,10 @@ class XmlElement;
 namespace AirToVelqorMigrateHelper {
 
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertLOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertSBOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

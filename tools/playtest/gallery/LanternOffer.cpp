@@ -32,13 +32,12 @@ std::shared_ptr<LOModel> WaitForLanterns(GameDriver& game, LOLevel level = LOLev
 
 void ShowIcon(GameDriver& game) {
     WaitForLanterns(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "loIcon/button");
 }
 
 void ShowOffer(GameDriver& game) {
     ShowIcon(game);
-    game.Tap("loIcon/button");
-    game.WaitForWindow("LOOfferUI");
+    GalleryOffers::OpenFromIcon(game, "loIcon/button", "LOOfferUI");
 }
 
 void ShowInfo(GameDriver& game) {
