@@ -42,7 +42,7 @@ void ShowInfo(GameDriver& game) {
 void ShowTooltip(GameDriver& game) {
     ShowInfo(game);
     game.Wait(1);
-    game.Tap("COInfoPopup/capButton2");
+    GalleryOffers::TapClearing(game, "COInfoPopup/capButton2", "COInfoPopup");
 }
 
 void ShowWelcome(GameDriver& game) {
@@ -70,7 +70,7 @@ void Win(GameDriver& game) {
 void OpenSection(GameDriver& game) {
     Win(game);
     game.Wait(3.5f);
-    game.Tap("fullscreenButton");
+    GalleryOffers::TapClearing(game, "fullscreenButton", "SagaWinUI");
 }
 
 const GalleryEntry entries[] = {

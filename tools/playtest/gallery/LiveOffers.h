@@ -98,6 +98,15 @@ inline void OpenFromIcon(GameDriver& game, const std::string& icon, const std::s
     game.WaitForWindow(window);
 }
 
+// A tap on a control of the window, once the other offers' windows that keep coming are out of its way.
+inline void TapClearing(GameDriver& game, const std::string& control, const std::string& window) {
+    for (int i = 0; i < 20 && !game.FindControl(control); ++i) {
+        ClearTheWay(game, window);
+        game.Wait(0.5f);
+    }
+    game.Tap(control);
+}
+
 // Waits for the window while the other offers' windows that keep coming are closed.
 inline void WaitForWindowClearing(GameDriver& game, const std::string& window) {
     for (int i = 0; i < 60 && !game.IsOpen(window); ++i) {

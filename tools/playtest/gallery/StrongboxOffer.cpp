@@ -54,18 +54,14 @@ void ShowWelcome(GameDriver& game) {
 void ShowInfo(GameDriver& game) {
     ShowMain(game, 40);
     game.Wait(1);
-    game.Tap("SBOMainUI/infoButton");
-    game.WaitForWindow("SBOInfoUI");
+    GalleryOffers::TapClearing(game, "SBOMainUI/infoButton", "SBOMainUI");
+    GalleryOffers::WaitForWindowClearing(game, "SBOInfoUI");
 }
 
 void ShowTooltip(GameDriver& game) {
     ShowMain(game, 40);
     game.Wait(1);
-    for (int i = 0; i < 10 && !game.FindControl("SBOMainUI/tooltipTrigger"); ++i) {
-        GalleryOffers::ClearTheWay(game, "SBOMainUI");
-        game.Wait(0.5f);
-    }
-    game.Tap("SBOMainUI/tooltipTrigger");
+    GalleryOffers::TapClearing(game, "SBOMainUI/tooltipTrigger", "SBOMainUI");
 }
 
 // A won level that puts rubies into the box.
