@@ -4,6 +4,7 @@
 
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
+#include "match3/engine/level/BaseM3Context.h"
 #include "offers/strongbox/SBOManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
@@ -12,6 +13,7 @@
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -170,6 +172,29 @@ TEST_F(Strongbox, AMissingCohortIsChosenAnewOrKeepsTheModelAway) {
     ASSERT_TRUE(Run(ValidateSBOCommand(state, config)));
     EXPECT_EQ(state->CohortId, "all");
     EXPECT_TRUE(ValidateSBOCommand::IsValid(*state, *config));
+}
+
+class TownLevel : public Match3::SandboxM3Context {
+public:
+    TownLevel() : SandboxM3Context(Kavro::LevelInfo(4, "saga", 1), {}, nullptr, 1, 1) {}
+    bool IsOfferActiveInMatch3Context(OfferType type) const override { return type == OfferType::SBO; }
+};
+
+// Every model hears the win, and the first one fills every box: two boxes get one level's rubies each, not two.
+TEST_F(Strongbox, AWinFillsEachBoxOnceAndQueuesItsPopup) {
+    const auto first = Spawn("sbo_1", Config());
+    const auto second = Spawn("sbo_2", Config());
+    TownLevel town;
+    GlobalEventManager::Publish(Match3WonEvent{&town});
+    EXPECT_EQ(first->CollectedCount, 10);
+    EXPECT_EQ(second->CollectedCount, 10);
+    EXPECT_EQ(Match3ActionQueueManager::Instance().GetAllActions<Match3WinSBOAction>().size(), 2u);
+    Match3ActionQueueManager::Instance().ClearActions();
+
+    // A level that does not count the offer fills nothing.
+    Match3::SandboxM3Context eventLevel{LevelInfo(1, "se_1", 1), {}, nullptr, 1, 1};
+    GlobalEventManager::Publish(Match3WonEvent{&eventLevel});
+    EXPECT_EQ(first->CollectedCount, 10);
 }
 
 TEST_F(Strongbox, TheMainWindowStepsByTheBox) {
