@@ -5,6 +5,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/map/BPScreen.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
@@ -288,9 +289,15 @@ bool BPModel::TryShowWelcomeCutsceneAndTutorial() {
     PlayCutscene(BP_WELCOME_CUTSCENE_NAME,
                  {this, [this] {
                       if (!State->IsActive()) return;
-                      // The welcome opens the pass, whose first look completes the tutorial.
-                      _gameSession.CommandProcessor().TryExecute(BPWelcomeSceneSeenCommand(OfferId()));
-                      if (CanOpenWindow()) OpenBP(false);
+                      // A player who has had a season before needs no introduction; a first season points at the
+                      // pass's icon, and the pass's screen introduces itself.
+                      CommandProcessor& commands = _gameSession.CommandProcessor();
+                      const BPTutorialSteps& steps = BPTutorialSteps::Instance();
+                      if (_gameSession.PlayerProgress().TutorialsState.BPTutorialCompleted || !steps.ShowIcon) {
+                          commands.TryExecute(BPWelcomeSceneSeenCommand(OfferId()));
+                      } else if (CanOpenWindow()) {
+                          steps.ShowIcon(_gameSession, *this);
+                      }
                   }});
     return true;
 }

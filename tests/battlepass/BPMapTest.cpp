@@ -34,7 +34,12 @@ constexpr const char* SeasonJson = R"({
 
 constexpr const char* MapXml = R"(
 <Node class="BPMapController" startProgress="0.1" endProgress="0.9">
-  <Camera id="camera" z="-10" active="false"/>
+  <Animator id="cameraAnimator">
+    <Node id="cameraRig"><Camera id="camera" z="-10" active="false"/></Node>
+    <Clip name="idle"/>
+    <Clip name="firstReward" when="intro=1" length="2"><Keys node="cameraRig" y="0:-8, 1.5:-6"/><Event time="2" name="end"/></Clip>
+    <Clip name="lastReward" when="intro=2" length="2"><Keys node="cameraRig" y="0:-6, 1.5:8"/><Event time="2" name="end"/></Clip>
+  </Animator>
   <HitArea id="mapCamera" class="BPDragZoomCamera" size="20 40"/>
   <Node id="path"><Node y="-10"/><Node y="0"/><Node y="10"/></Node>
   <Node id="rewardsLocator"><Node x="-2" y="-8"/><Node x="-2" y="0"/><Node x="-2" y="8"/></Node>
@@ -176,6 +181,28 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     ExpectedErrors expected{"BPRewardWasAlreadyTaken"};
     free1->OnGetReward();
     EXPECT_EQ(Count("ruby"), rubies + 1);
+}
+
+TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {
+    BPMapController& map = Open(0, 0);
+    Node& camera = map.GetNode().ById("camera");
+    map.SetIsCameraControlledByAnimation(true);
+    map.InitializeIntro();
+    int first = 0, last = 0;
+    map.PlayCarIntroAnimation([&] { ++first; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, -6, 0.01f);
+    map.TutorialShowLastReward([&] { ++last; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, 8, 0.01f);
+
+    map.SetIsCameraControlledByAnimation(false);
+    map.OnIntroCompleted();
+    Stage::Run(0.1f);
+    EXPECT_LT(camera.WorldPosition().y, 0);
 }
 
 TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {

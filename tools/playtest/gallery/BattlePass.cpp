@@ -5,6 +5,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TutorialDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
@@ -95,6 +96,25 @@ void ShowDrive(GameDriver& game) {
     game.Wait(4);
 }
 
+// The introduction on the pass's first visit, tapped through to the given window.
+void ShowIntro(GameDriver& game, std::string_view window) {
+    const auto model = Season(game);
+    model->TypedState()->BPWelcomeSceneSeen = false;
+    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+    model->OpenBP(false);
+    game.WaitForState("BPGameState");
+    for (int i = 0; i < 240 && !game.IsOpen(window); ++i) {
+        // An offer that was opening as the town was left is not what these pictures are of.
+        for (const std::string& other : game.Windows()) {
+            if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
+        }
+        if (!TutorialDriver::Obey(game) && game.FindControl("skipButton")) game.Tap("skipButton");
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow(window);
+    game.Wait(1);
+}
+
 void ShowGoldPass(GameDriver& game) {
     const auto model = Season(game);
     model->GetBPGoldPassUI().Initialize(game.Session().GameData, model, true, true);
@@ -147,6 +167,17 @@ const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry firstReward("BPTutorialFirstRewardUI",
+                               [](GameDriver& game) { ShowIntro(game, "BPTutorialFirstRewardUI"); });
+const GalleryEntry lastReward("BPTutorialLastRewardUI",
+                              [](GameDriver& game) { ShowIntro(game, "BPTutorialLastRewardUI"); });
+const GalleryEntry tasksTab("BPTutorialTasksTabUI", [](GameDriver& game) { ShowIntro(game, "BPTutorialTasksTabUI"); });
+const GalleryEntry dailyTask("BPTutorialDailyTaskUI",
+                             [](GameDriver& game) { ShowIntro(game, "BPTutorialDailyTaskUI"); });
+const GalleryEntry weeklyTask("BPTutorialWeeklyTaskUI",
+                              [](GameDriver& game) { ShowIntro(game, "BPTutorialWeeklyTaskUI"); });
+const GalleryEntry continueTutorial("BPTutorialContinueUI",
+                                    [](GameDriver& game) { ShowIntro(game, "BPTutorialContinueUI"); });
 const GalleryEntry goldPassInfo("BPGoldPassInfoUI", ShowGoldPassInfo);
 const GalleryEntry saleIcon("IconSlotBPSale", ShowSaleIcon);
 
