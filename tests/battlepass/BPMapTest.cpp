@@ -6,6 +6,7 @@
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
+#include "battlepass/ui/BPProgressBar.h"
 #include "core/json/JsonHelper.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
@@ -59,6 +60,21 @@ constexpr const char* MapXml = R"(
     <Node id="scoreTemplate" class="BPMapScoreView"><Animator id="look"><Text id="score"/><Clip name="idle"/></Animator></Node>
   </Node>
 </Node>)";
+
+constexpr const char* BarXml = R"(
+<Node class="BPProgressBar">
+  <Node id="coin"/>
+  <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
+  <Text id="rewardScore"/>
+  <Node id="commonReward" class="BPRewardSlot"/>
+  <Node id="silverChest" class="BPRewardSlot"/>
+</Node>)";
+
+struct Completions : ISubscriber<BPProgressAnimationCompletedEvent> {
+    Completions() { Subscribe(); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override { ++count; }
+    int count = 0;
+};
 
 ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
     pugi::xml_document document;
@@ -203,6 +219,37 @@ TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollows
     map.OnIntroCompleted();
     Stage::Run(0.1f);
     EXPECT_LT(camera.WorldPosition().y, 0);
+}
+
+TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
+    State().Score = 40;
+    Completions completions;
+    auto& bar = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    bar.Initialize(session, model);
+    EXPECT_EQ(completions.count, 1);
+    EXPECT_EQ(bar.PrevRewardScore(), 0);
+    EXPECT_EQ(bar.NextRewardScore(), 100);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.4f);
+
+    // 40 to 100 in 2 x sqrt(0.6) s, then 100 to 160 in 2 x sqrt(0.3) s, then the bar has caught up.
+    State().Score = 160;
+    bar.OnEvent(BPScoreCollectedEvent{120});
+    Stage::Run(0.5f);
+    EXPECT_LT(bar.CurrentScore(), 100);
+    Stage::Run(1.1f);
+    EXPECT_GE(bar.CurrentScore(), 100);
+    EXPECT_EQ(completions.count, 1);
+    Stage::Run(1.2f);
+    EXPECT_EQ(bar.CurrentScore(), 160);
+    EXPECT_EQ(completions.count, 2);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.3f);
+
+    // The season complete: a full bar at once.
+    State().Score = 300;
+    auto& full = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    full.Initialize(session, model);
+    EXPECT_EQ(completions.count, 3);
+    EXPECT_FLOAT_EQ(full.Fill(), 1);
 }
 
 TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {

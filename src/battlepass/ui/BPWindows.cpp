@@ -91,6 +91,8 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
+    // The bar first, so that the points that the tasks tab collects fill it.
+    _progressBar->Initialize(gameSession, _model);
     HandleTabs();
     TweenIn();
 }
@@ -157,11 +159,7 @@ void BPMainUI::Refresh() {
     if (!_model || !_model->State->IsActive()) return;
     _tasksPage->SetActive(_tab == 0);
     if (_tab == 0) FillTasks();
-    const BPStateData& state = *_model->TypedState();
-    const int max = _model->TypedConfig()->MaxScore();
-    _scoreBar->SetProgress(static_cast<float>(std::min(state.Score, max)), static_cast<float>(max));
-    _scoreText->InitializeConstant(fmt::format("{}", state.Score));
-    _goldPassButton->GetNode().SetActive(!state.GoldPassPurchased);
+    _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
     UpdateRewardsSticker();
 }
 
@@ -186,7 +184,9 @@ void BPMainUI::FillTasks() {
     for (const auto& task : _model->WeeklyTasks()) {
         if (!task->IsTaskScheduleExpired()) AddTask(task, false);
     }
-    if (collected > 0) GlobalEventManager::Publish(BPScoreCollectedEvent{collected});
+    if (collected <= 0) return;
+    SetButtonsEnabled(false);
+    GlobalEventManager::Publish(BPScoreCollectedEvent{collected});
 }
 
 void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily) {
@@ -210,6 +210,12 @@ void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily)
     go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
     go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
     go.SetCallback(this, [task] { task->ShowHowToCompleteTask(); });
+}
+
+void BPMainUI::SetButtonsEnabled(bool enabled) {
+    for (UniversalButton* button : {_infoButton.Get(), _closeBtn.Get(), _tasksTab.Get(), _rewardsTab.Get()}) {
+        if (button) button->SetButtonEnabled(enabled);
+    }
 }
 
 void BPMainUI::UpdateRewardsSticker() {

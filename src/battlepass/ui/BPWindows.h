@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battlepass/BPModel.h"
+#include "battlepass/ui/BPProgressBar.h"
 #include "platform/controls/ProgressBars.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
@@ -26,6 +27,7 @@ class BPMainUI : public UIPopupBase,
                  public ISubscriber<BPTasksUpdatedEvent>,
                  public ISubscriber<BPRewardTakenEvent>,
                  public ISubscriber<BPScoreCollectedEvent>,
+                 public ISubscriber<BPProgressAnimationCompletedEvent>,
                  public ISubscriber<OfferFinishedEvent>,
                  public ISubscriber<InAppPurchaseCompletedEvent> {
 public:
@@ -43,7 +45,8 @@ public:
 
     void OnEvent(const BPTasksUpdatedEvent&) override { Refresh(); }
     void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
-    void OnEvent(const BPScoreCollectedEvent&) override { Refresh(); }
+    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override { SetButtonsEnabled(true); }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const InAppPurchaseCompletedEvent&) override { Refresh(); }
 
@@ -53,6 +56,8 @@ private:
     void FillTasks();
     void AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily);
     void UpdateRewardsSticker();
+    // While the score bar catches up with collected points, the window can be neither left nor switched.
+    void SetButtonsEnabled(bool enabled);
     void UpdateTimer();
     void OnClose();
     void OnGoldPass();
@@ -66,8 +71,7 @@ private:
     Ref<Node> _dailyList{this, "dailyTasks"};
     Ref<Node> _weeklyList{this, "weeklyTasks"};
     Ref<Node> _taskTemplate{this, "taskTemplate"};
-    Ref<ProgressBarFilled> _scoreBar{this, "scoreBar"};
-    Ref<LocalizedText> _scoreText{this, "score"};
+    Ref<BPProgressBar> _progressBar{this, "progressBar"};
     Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
     Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot", RefNeed::Optional};
