@@ -380,6 +380,34 @@ BPWinUI& BPModel::GetBPWinUI() {
     return Ui<BPWinUI>("PREF_UI_BPWinUI");
 }
 
+namespace {
+
+UiBase& NewWindow(GameSession& session, const BPModel& model, std::string_view key) {
+    return OfferResources::ForceCreateUi<UiBase>(session, model.BundleId(),
+                                                 model.ResourcesConfig.GetResourceName(std::string(key)));
+}
+
+}  // namespace
+
+UiBase& BPModel::GetBPTutorialFirstRewardUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialFirstRewardUI");
+}
+UiBase& BPModel::GetBPTutorialLastRewardUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialLastRewardUI");
+}
+UiBase& BPModel::GetBPTutorialTasksTabUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialTasksTabUI");
+}
+UiBase& BPModel::GetBPTutorialDailyTaskUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialDailyTaskUI");
+}
+UiBase& BPModel::GetBPTutorialWeeklyTaskUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialWeeklyTaskUI");
+}
+UiBase& BPModel::GetBPTutorialContinueUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialContinueUI");
+}
+
 IconSlotBP& BPModel::GetOfferSlotIcon() {
     auto& icon = OfferResources::GetSlotIcon<IconSlotBP>(_gameSession, BundleId(),
                                                          ResourcesConfig.GetResourceName("PREF_IconSlot"));

@@ -85,6 +85,18 @@ private:
     std::shared_ptr<BPModel> _model;
 };
 
+/// The rules of the pass, asked for from its window.
+class BPInfoPopupAction : public WindowQueueAction<BPInfoPopupUI> {
+public:
+    BPInfoPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : WindowQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 200; }
+
+private:
+    void DoExecute() override { _model->GetBPInfoPopup().Initialize(_model->OfferId()); }
+    std::shared_ptr<BPModel> _model;
+};
+
 /// The season complete: its closing cutscene, then the win window.
 class BPWinPopupAction : public WindowQueueAction<BPWinUI> {
 public:

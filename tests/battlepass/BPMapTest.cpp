@@ -202,7 +202,7 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
 TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {
     BPMapController& map = Open(0, 0);
     Node& camera = map.GetNode().ById("camera");
-    map.SetIsCameraControlledByAnimation(true);
+    map.IsCameraControlledByAnimation(true);
     map.InitializeIntro();
     int first = 0, last = 0;
     map.PlayCarIntroAnimation([&] { ++first; });
@@ -215,7 +215,7 @@ TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollows
     EXPECT_EQ(last, 1);
     EXPECT_NEAR(camera.WorldPosition().y, 8, 0.01f);
 
-    map.SetIsCameraControlledByAnimation(false);
+    map.IsCameraControlledByAnimation(false);
     map.OnIntroCompleted();
     Stage::Run(0.1f);
     EXPECT_LT(camera.WorldPosition().y, 0);

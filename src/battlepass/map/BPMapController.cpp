@@ -221,7 +221,7 @@ void BPMapController::OnEvent(const CollectionUnlockedEvent&) {
     if (!_rewards.empty() && _rewards.front()) _rewards.front()->ShowGlow();
 }
 
-void BPMapController::SetIsCameraControlledByAnimation(bool controlled) {
+void BPMapController::IsCameraControlledByAnimation(bool controlled) {
     // The animation moves the camera's rig from where the map starts.
     if (controlled) _mapCamera->SetLocalPosition(Vec3(0, 0, _mapCamera->LocalPosition().z));
     _camera->SetControlledByAnimation(controlled);

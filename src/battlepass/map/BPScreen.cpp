@@ -70,7 +70,7 @@ bool BPCore::InitializeIntro() {
     const BPWelcomeSceneSeenCommand seen(_model->OfferId());
     if (!seen.CheckFast(_gameSession.CommandProcessor().Context()) || !_map || !_mainUI) return false;
 
-    _map->SetIsCameraControlledByAnimation(true);
+    _map->IsCameraControlledByAnimation(true);
     _map->InitializeIntro();
     _mainUI->InitializeIntro();
     _mainUI->ShowMap();
@@ -103,7 +103,7 @@ void BPCore::ShowLastRewardTutorial() {
     steps.ShowLastReward(_gameSession, *_model, _map->LastRewardLocator(), _map->LastGoldRewardLocator(),
                          Then([this, &steps] {
                              BPTutorialSteps::Run(steps.TasksTab, _gameSession, *_model, Then([this, &steps] {
-                                                      _map->SetIsCameraControlledByAnimation(false);
+                                                      _map->IsCameraControlledByAnimation(false);
                                                       _map->OnIntroCompleted();
                                                       if (BPMainUI* window = UiManager::GetUI<BPMainUI>())
                                                           window->ShowTasks();

@@ -20,6 +20,7 @@
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
@@ -75,16 +76,16 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
     // A tab is a toggle of a pair, which tells of its clicks through its event; the screen switches the tabs.
     _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected() && !_switching) GlobalEventManager::Publish(BPTabChangedEvent{0});
+        if (tab.Selected() && !_switching) OnTasksTab();
     });
     _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected() && !_switching) GlobalEventManager::Publish(BPTabChangedEvent{1});
+        if (tab.Selected() && !_switching) OnMapTab();
     });
     _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
     _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
-    _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
+    _infoButton->SetCallback(this, [this] { OnInfo(); });
     _taskTemplate->SetActive(false);
 
     _timerOwner.Renew();
@@ -235,6 +236,18 @@ void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
 
 void BPMainUI::OnClose() {
     _gameSession->FSM.SetState(std::make_shared<ToTownLoaderState>(*_gameSession, TownCoreInitialAction::None));
+}
+
+void BPMainUI::OnInfo() {
+    BPActionQueueManager::Instance().AddAction(std::make_shared<BPInfoPopupAction>(*_gameSession, _model));
+}
+
+void BPMainUI::OnTasksTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{0});
+}
+
+void BPMainUI::OnMapTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{1});
 }
 
 void BPMainUI::OnGoldPass() {

@@ -61,6 +61,9 @@ private:
     void UpdateTimer();
     void OnClose();
     void OnGoldPass();
+    void OnInfo();
+    void OnTasksTab();
+    void OnMapTab();
 
     Ref<LocalizedText> _timer{this, "timer"};
     Ref<UniversalButton> _tasksTab{this, "tasksTab"};

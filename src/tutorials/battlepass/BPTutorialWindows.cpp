@@ -100,28 +100,28 @@ namespace BPTutorials {
 
 void Register() {
     BPTutorialSteps& steps = BPTutorialSteps::Instance();
-    steps.FirstReward = [](GameSession& session, BPModel& model, Node& target, Action done) {
-        FromSeason<BPTutorialFirstRewardUI>(session, model, "PREF_UI_BPTutorialFirstRewardUI")
+    steps.FirstReward = [](GameSession&, BPModel& model, Node& target, Action done) {
+        dynamic_cast<BPTutorialFirstRewardUI&>(model.GetBPTutorialFirstRewardUI())
             .Initialize(target, model.OfferId(), std::move(done));
     };
-    steps.LastReward = [](GameSession& session, BPModel& model, Node& freeTarget, Node& goldTarget, Action done) {
-        FromSeason<BPTutorialLastRewardUI>(session, model, "PREF_UI_BPTutorialLastRewardUI")
+    steps.LastReward = [](GameSession&, BPModel& model, Node& freeTarget, Node& goldTarget, Action done) {
+        dynamic_cast<BPTutorialLastRewardUI&>(model.GetBPTutorialLastRewardUI())
             .Initialize(freeTarget, goldTarget, model.OfferId(), std::move(done));
     };
-    steps.TasksTab = [](GameSession& session, BPModel& model, Action done) {
-        FromSeason<BPTutorialTasksTabUI>(session, model, "PREF_UI_BPTutorialTasksTabUI")
+    steps.TasksTab = [](GameSession&, BPModel& model, Action done) {
+        dynamic_cast<BPTutorialTasksTabUI&>(model.GetBPTutorialTasksTabUI())
             .Initialize(model.OfferId(), std::move(done));
     };
-    steps.DailyTask = [](GameSession& session, BPModel& model, Action done) {
-        FromSeason<BPTutorialDailyTaskUI>(session, model, "PREF_UI_BPTutorialDailyTaskUI")
+    steps.DailyTask = [](GameSession&, BPModel& model, Action done) {
+        dynamic_cast<BPTutorialDailyTaskUI&>(model.GetBPTutorialDailyTaskUI())
             .Initialize(model.OfferId(), std::move(done));
     };
-    steps.WeeklyTask = [](GameSession& session, BPModel& model, Action done) {
-        FromSeason<BPTutorialWeeklyTaskUI>(session, model, "PREF_UI_BPTutorialWeeklyTaskUI")
+    steps.WeeklyTask = [](GameSession&, BPModel& model, Action done) {
+        dynamic_cast<BPTutorialWeeklyTaskUI&>(model.GetBPTutorialWeeklyTaskUI())
             .Initialize(model.OfferId(), std::move(done));
     };
-    steps.Continue = [](GameSession& session, BPModel& model, Action done) {
-        FromSeason<BPTutorialContinueUI>(session, model, "PREF_UI_BPTutorialContinueUI")
+    steps.Continue = [](GameSession&, BPModel& model, Action done) {
+        dynamic_cast<BPTutorialContinueUI&>(model.GetBPTutorialContinueUI())
             .Initialize(model.OfferId(), std::move(done));
     };
     steps.ShowIcon = [](GameSession& session, BPModel& model) {
