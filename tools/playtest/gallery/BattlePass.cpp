@@ -115,6 +115,28 @@ void ShowIntro(GameDriver& game, std::string_view window) {
     game.Wait(1);
 }
 
+// A first season's welcome points at the pass's icon.
+void ShowIconPointer(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->BPWelcomeSceneSeen = false;
+    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+    model->TryShowWelcomeCutsceneAndTutorial();
+    // Until the pointer has stood alone for a while.
+    for (int i = 0, calm = 0; i < 80 && calm < 6; ++i) {
+        for (const std::string& other : game.Windows()) {
+            if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
+        }
+        calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
+        if (game.FindControl("skipButton")) {
+            game.Tap("skipButton");
+            calm = 0;
+        }
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow("TutorialShowBPIconUI");
+    game.Wait(1);
+}
+
 void ShowGoldPass(GameDriver& game) {
     const auto model = Season(game);
     model->GetBPGoldPassUI().Initialize(game.Session().GameData, model, true, true);
@@ -167,6 +189,7 @@ const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry iconPointer("TutorialShowBPIconUI", ShowIconPointer);
 const GalleryEntry firstReward("BPTutorialFirstRewardUI",
                                [](GameDriver& game) { ShowIntro(game, "BPTutorialFirstRewardUI"); });
 const GalleryEntry lastReward("BPTutorialLastRewardUI",
