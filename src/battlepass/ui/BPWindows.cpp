@@ -412,11 +412,14 @@ std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progres
     return shown;
 }
 
+// It plays no in-tween: it is there from its creation on.
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
-    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(state->Id));
-    _score->InitializeConstant(fmt::format("{}", state->Score));
+    if (_title) _title->InitializeConstant("");
+    _descriptionText->InitializeConstant("");
+    _continueText->SetTextId("popup.puzzle.info.description");
+    _silver->SetActive(!state->GoldPassPurchased);
+    _gold->SetActive(state->GoldPassPurchased);
     SetCloseAction([this] { TweenOutAndClose(); });
-    TweenIn();
 }
 
 void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {

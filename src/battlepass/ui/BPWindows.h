@@ -167,7 +167,10 @@ public:
     void Initialize(const std::shared_ptr<BPStateData>& state);
 
 private:
-    Ref<LocalizedText> _score{this, "score"};
+    Ref<LocalizedText> _descriptionText{this, "description"};
+    Ref<LocalizedText> _continueText{this, "continueText"};
+    Ref<Node> _silver{this, "silver"};
+    Ref<Node> _gold{this, "gold"};
 };
 
 /// The pass's spot in the town: the season's time left, and a badge while a level waits to be taken.

@@ -1,12 +1,15 @@
 // The battle pass's windows: the pass with its tasks, its map with the road, the gold pass on sale and at its last
 // chance, the rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+#include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/TutorialDriver.h"
 #include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
@@ -37,7 +40,9 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
-    model->TypedState()->BPWelcomeSceneSeen = true;
+    // As if the player had been through the pass's introduction.
+    game.Session().CommandProcessor().TryExecute(BPWelcomeSceneSeenCommand(model->OfferId()));
+    if (const auto& close = BPTutorialSteps::Instance().CloseIcon) close();
     // The pass that the welcome opened, and the sale of the gold pass that follows a first opening.
     for (int i = 0; i < 6; ++i) {
         game.Wait(1);
@@ -47,6 +52,13 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
     }
     game.WaitForState("TownState");
     return model;
+}
+
+// The offers that open by themselves now and then are not what these pictures are of.
+void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
+    for (const std::string& window : game.Windows()) {
+        if (window != kept && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    }
 }
 
 void WithScore(const std::shared_ptr<BPModel>& model, int score) {
@@ -123,9 +135,7 @@ void ShowIconPointer(GameDriver& game) {
     model->TryShowWelcomeCutsceneAndTutorial();
     // Until the pointer has stood alone for a while.
     for (int i = 0, calm = 0; i < 80 && calm < 6; ++i) {
-        for (const std::string& other : game.Windows()) {
-            if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
-        }
+        CloseOthers(game);
         calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
         if (game.FindControl("skipButton")) {
             game.Tap("skipButton");
@@ -150,7 +160,13 @@ void ShowGoldPassInfo(GameDriver& game) {
 // The season's first sale runs from its third day to its fifth; the town shows it once its offer was seen.
 void ShowSaleIcon(GameDriver& game) {
     const auto model = Season(game);
-    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 60);
+    // The sale's own window tells of it first.
+    for (int i = 0; i < 120 && !model->SaleIsActive(); ++i) {
+        CloseOthers(game);
+        game.Wait(0.5f);
+    }
+    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 5);
+    CloseOthers(game);
     game.Wait(2);
 }
 
