@@ -81,12 +81,9 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
         if (tab.Selected() && !_switching) OnMapTab();
     });
-    _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
-    _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
     _infoButton->SetCallback(this, [this] { OnInfo(); });
-    _taskTemplate->SetActive(false);
 
     _timerOwner.Renew();
     UpdateTimer();
@@ -94,6 +91,7 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
     // The bar first, so that the points that the tasks tab collects fill it.
     _progressBar->Initialize(gameSession, _model);
+    _tasksPanel->Initialize(gameSession, _model, &_progressBar->Coin());
     HandleTabs();
     TweenIn();
 }
@@ -107,6 +105,7 @@ void BPMainUI::HandleTabs() {
 
 void BPMainUI::ShowTasks() {
     ShowTab(0);
+    ShowCompletedTasks();
     Session().CommandProcessor().TryExecute(BPSetNewTasksSeenCommand(_model->OfferId()));
     GlobalEventManager::Publish(BPTabChangedEvent{0});
 }
@@ -118,6 +117,7 @@ void BPMainUI::ShowMap() {
 
 void BPMainUI::OnTabChanged(int tab) {
     ShowTab(tab);
+    if (_tab == 0) ShowCompletedTasks();
 }
 
 void BPMainUI::InitializeIntro() {
@@ -131,14 +131,7 @@ void BPMainUI::OnIntroCompleted() {
 }
 
 void BPMainUI::ScrollToWeeklyTasks() {
-    // The view moves 580 units down in a second.
-    ScrollView* scroll = _weeklyList->GetInParents<ScrollView>();
-    if (!scroll) return;
-    const float from = scroll->Offset(), to = std::min(scroll->MaxOffset(), from + 580);
-    Handle<ScrollView> view(scroll);
-    Tweens::Value(this, from, to, 1, [view](float offset) {
-        if (view) view->SetOffset(offset);
-    }).SetEase(Ease::InOutQuad);
+    _tasksPanel->ScrollToWeeklyTasks();
 }
 
 bool BPMainUI::CanClose() const {
@@ -159,58 +152,14 @@ void BPMainUI::ShowTab(int tab) {
 void BPMainUI::Refresh() {
     if (!_model || !_model->State->IsActive()) return;
     _tasksPage->SetActive(_tab == 0);
-    if (_tab == 0) FillTasks();
     _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
     UpdateRewardsSticker();
 }
 
-void BPMainUI::FillTasks() {
-    CommandProcessor& commands = Session().CommandProcessor();
-    const std::string& id = _model->OfferId();
-    // What the player has done since the tasks were last shown is shown now, and a completed task's points collected.
-    int collected = 0;
-    for (const auto* list : {&_model->DailyTasks(), &_model->WeeklyTasks()}) {
-        for (const auto& task : std::vector(*list)) {
-            const BPStateData& state = *_model->TypedState();
-            const bool completes = state.IsTaskCompleted(*task) && !state.IsTaskSeenCompleted(*task);
-            if (commands.TryExecute(
-                    BPApplyTaskProgressCommand(id, task->Uid, task->Count, task->Score, task->IsWeekly)) &&
-                completes)
-                collected += task->Score;
-        }
-    }
-    _dailyList->DestroyChildren();
-    _weeklyList->DestroyChildren();
-    for (const auto& task : _model->DailyTasks()) AddTask(task, true);
-    for (const auto& task : _model->WeeklyTasks()) {
-        if (!task->IsTaskScheduleExpired()) AddTask(task, false);
-    }
-    if (collected <= 0) return;
-    SetButtonsEnabled(false);
-    GlobalEventManager::Publish(BPScoreCollectedEvent{collected});
-}
-
-void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily) {
-    const BPStateData& state = *_model->TypedState();
-    Node& row = _taskTemplate->Clone(daily ? &*_dailyList : &*_weeklyList);
-    row.SetActive(true);
-    Part<LocalizedText>(row, "description").Initialize(task->GetDescriptionText());
-    Part<LocalizedText>(row, "points").InitializeConstant(fmt::format("+{}", task->Score));
-    Part<ProgressBarFilled>(row, "progress")
-        .SetProgress(static_cast<float>(state.GetTaskSeenScore(*task)), static_cast<float>(std::max(task->Count, 1)));
-    const bool done = state.IsTaskCompleted(*task);
-    const auto label = done ? std::nullopt : task->GetScheduleLabel();
-    auto& status = Part<LocalizedText>(row, "status");
-    status.GetNode().SetActive(label.has_value() || done);
-    if (done)
-        status.SetTextId(daily ? BPTextId::GetDailyTasksCompletedTextId(_model->OfferId())
-                               : BPTextId::GetWeeklyTasksCompletedTextId(_model->OfferId()));
-    else if (label)
-        status.Initialize(*label);
-    auto& go = Part<UniversalButton>(row, "goButton");
-    go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
-    go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
-    go.SetCallback(this, [task] { task->ShowHowToCompleteTask(); });
+// What the player has done since the tasks were last shown plays out slot by slot, and the window waits for it.
+void BPMainUI::ShowCompletedTasks() {
+    _tasksPanel->ShowCompletedTasks();
+    if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
 }
 
 void BPMainUI::SetButtonsEnabled(bool enabled) {

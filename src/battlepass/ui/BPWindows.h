@@ -8,6 +8,7 @@
 
 #include "battlepass/BPModel.h"
 #include "battlepass/ui/BPProgressBar.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "platform/controls/ProgressBars.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
@@ -43,7 +44,7 @@ public:
     void ScrollToWeeklyTasks();
     bool CanClose() const;
 
-    void OnEvent(const BPTasksUpdatedEvent&) override { Refresh(); }
+    void OnEvent(const BPTasksUpdatedEvent&) override { UpdateRewardsSticker(); }
     void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
     void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
     void OnEvent(const BPProgressAnimationCompletedEvent&) override { SetButtonsEnabled(true); }
@@ -53,8 +54,7 @@ public:
 private:
     void ShowTab(int tab);
     void Refresh();
-    void FillTasks();
-    void AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily);
+    void ShowCompletedTasks();
     void UpdateRewardsSticker();
     // While the score bar catches up with collected points, the window can be neither left nor switched.
     void SetButtonsEnabled(bool enabled);
@@ -69,11 +69,7 @@ private:
     Ref<UniversalButton> _tasksTab{this, "tasksTab"};
     Ref<UniversalButton> _rewardsTab{this, "rewardsTab"};
     Ref<Node> _tasksPage{this, "tasksPage"};
-    Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
-    Ref<LocalizedText> _weeklyTitle{this, "weeklyTitle"};
-    Ref<Node> _dailyList{this, "dailyTasks"};
-    Ref<Node> _weeklyList{this, "weeklyTasks"};
-    Ref<Node> _taskTemplate{this, "taskTemplate"};
+    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
     Ref<BPProgressBar> _progressBar{this, "progressBar"};
     Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};

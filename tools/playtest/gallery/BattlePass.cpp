@@ -98,6 +98,17 @@ void ShowRoad(GameDriver& game) {
     OpenPass(game, model);
 }
 
+// The weekly tasks, and the places of the weeks to come.
+void ShowWeeklyTasks(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    model->GetBPMainUI().ScrollToWeeklyTasks();
+    game.Wait(1.5f);
+    model->GetBPMainUI().ScrollToWeeklyTasks();
+    game.Wait(1.5f);
+}
+
 // The car on its way from the score last seen to the score now.
 void ShowDrive(GameDriver& game) {
     const auto model = Season(game);
@@ -199,6 +210,7 @@ void ShowIcon(GameDriver& game) {
 const GalleryEntry tasks("BPMainUI", ShowTasks);
 const GalleryEntry road("BPMainUI-map", ShowRoad);
 const GalleryEntry drive("BPMainUI-drive", ShowDrive);
+const GalleryEntry weekly("BPMainUI-weekly", ShowWeeklyTasks);
 const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);

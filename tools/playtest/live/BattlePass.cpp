@@ -36,9 +36,10 @@ public:
                     hands.TryTap("BPMainUI/tasksTab");
                     return true;
                 case Visit::Tasks:
+                    // The window holds its tabs while the points of completed tasks fly to the score.
+                    if (!hands.TryTap("BPMainUI/rewardsTab")) return true;
                     _visit = Visit::Road;
                     _searches = 0;
-                    hands.TryTap("BPMainUI/rewardsTab");
                     return true;
                 case Visit::Road:
                     if (hands.TryTap("claimButton")) return true;
