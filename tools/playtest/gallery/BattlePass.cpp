@@ -23,6 +23,13 @@ void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
+// The offers that open by themselves now and then are not what these pictures are of.
+void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
+    for (const std::string& window : game.Windows()) {
+        if (window != kept && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    }
+}
+
 // A player past the first levels, with the season running and its welcome seen.
 std::shared_ptr<BPModel> Season(GameDriver& game) {
     PlayerProgress& progress = game.Session().PlayerProgress();
@@ -51,14 +58,11 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         }
     }
     game.WaitForState("TownState");
-    return model;
-}
-
-// The offers that open by themselves now and then are not what these pictures are of.
-void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
-    for (const std::string& window : game.Windows()) {
-        if (window != kept && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    for (int i = 0; i < 6; ++i) {
+        CloseOthers(game, "");
+        game.Wait(0.5f);
     }
+    return model;
 }
 
 void WithScore(const std::shared_ptr<BPModel>& model, int score) {
