@@ -7,7 +7,9 @@
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPProgressBar.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "core/json/JsonHelper.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -30,7 +32,8 @@ constexpr const char* SeasonJson = R"({
                {"_id": "f2", "_rewards": ["Item=ruby=20", "Item=coin=20"]}],
   "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
                    {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
-  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [], "WeeklyTasks": []}]
+  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
+                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
 })";
 
 constexpr const char* MapXml = R"(
@@ -69,6 +72,27 @@ constexpr const char* BarXml = R"(
   <Node id="commonReward" class="BPRewardSlot"/>
   <Node id="silverChest" class="BPRewardSlot"/>
 </Node>)";
+
+constexpr const char* TasksXml = R"(
+<Node class="BPTasksPanel">
+  <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
+  <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
+  <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
+  <Node active="false">
+    <Node id="dailyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+    <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+  </Node>
+</Node>)";
+
+struct Collected : ISubscriber<BPScoreCollectedEvent> {
+    Collected() { Subscribe(); }
+    void OnEvent(const BPScoreCollectedEvent& e) override { points.push_back(e.Score); }
+    std::vector<int> points;
+};
 
 struct Completions : ISubscriber<BPProgressAnimationCompletedEvent> {
     Completions() { Subscribe(); }
@@ -250,6 +274,44 @@ TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
     full.Initialize(session, model);
     EXPECT_EQ(completions.count, 3);
     EXPECT_FLOAT_EQ(full.Fill(), 1);
+}
+
+TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
+    manager->UpdateOfferTasks();
+    ASSERT_EQ(model->DailyTasks().size(), 1u);
+    ASSERT_EQ(model->WeeklyTasks().size(), 1u);
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+
+    auto& panel = Template::Parse(TasksXml).Instantiate<BPTasksPanel>();
+    panel.Initialize(session, model, nullptr);
+    // The daily task, the weekly one, and the 23 places of the weekly tasks to come, six a week.
+    const auto& views = panel.TaskViews();
+    ASSERT_EQ(views.size(), 25u);
+    EXPECT_EQ(views[0]->Task(), model->DailyTasks().front());
+    EXPECT_EQ(views[1]->Task(), model->WeeklyTasks().front());
+    std::vector<int> weeks;
+    for (std::size_t i = 2; i < views.size(); ++i) weeks.push_back(views[i]->UnlockInWeek());
+    EXPECT_EQ(std::ranges::count(weeks, 1), 6);
+    EXPECT_EQ(std::ranges::count(weeks, 3), 6);
+    EXPECT_TRUE(panel.IsWaitingForCompleteAnyTask());
+
+    // A second later the completed daily task collects its points; the weekly one shows 2 of 3 and collects nothing.
+    Collected collected;
+    const int score = State().Score;
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_THAT(collected.points, testing::ElementsAre(10));
+    EXPECT_EQ(State().Score, score + 10);
+    EXPECT_FALSE(panel.IsWaitingForCompleteAnyTask());
+    EXPECT_EQ(State().GetTaskSeenScore(*model->WeeklyTasks().front()), 2);
+
+    // Shown again, the collected task is gone from the list and nothing plays.
+    panel.Initialize(session, model, nullptr);
+    EXPECT_EQ(panel.TaskViews().size(), 24u);
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_EQ(collected.points.size(), 1u);
 }
 
 TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {
