@@ -16,6 +16,8 @@
 #include "platform/scene/Routine.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
+#include "tournaments/medals/TOMManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
@@ -159,6 +161,15 @@ void TOM3Manager::EnqueueWinPopups() {
             if (model->TypedConfig().TournamentType() != type) continue;
             const int score = TOHelper::GetLastGameTOScore(*model, *_gameStatistics, false);
             if (score >= 1) model->EnqueueM3WinPopups(score);
+        }
+    }
+    if (const auto* medals = _gameSession.Managers.TryGet<TOMManager>()) {
+        for (const auto& model : std::vector(medals->AllModels())) {
+            const TournamentMedalRewards* reward = TOHelper::GetLastGameTOMReward(*model);
+            if (!reward || reward->Score() < 1) continue;
+            Match3ActionQueueManager::Instance().AddAction(
+                std::make_shared<Match3TOMWinPopupAction>(_gameSession, model->State->Id, reward->Score()));
+            model->AddScoreCollectedOnLastMatch3(reward->Score());
         }
     }
 }
