@@ -95,10 +95,12 @@ Occurrence TournamentTime(ServiceContext& context, const std::string& offerId, i
 }
 
 // What a level earns differs by kind: a colour tournament counts tens of chips a level, a bonus tournament the few
-// bonuses made, so its opponents score about a tenth as much, and a medal tournament tens of points a level won.
+// bonuses made, so its opponents score about a tenth as much; a medal tournament gives tens of points a level won, and
+// an airship race the handful of propellers that a level's chips carried.
 double KindScale(const std::string& type) {
     if (type == "tournament_offer_bonuses") return 0.1;
     if (type == "tournament_offer_medals") return 1.5;
+    if (type == "tournament_offer_airships") return 0.15;
     return 1.0;
 }
 

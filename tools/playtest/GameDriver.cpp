@@ -19,6 +19,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/LiveServices.h"
 #include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -280,6 +281,9 @@ Node* GameDriver::FindControl(std::string_view id) const {
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
     for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+    // A step that never completes holds up every window the town has queued after it.
+    if (const BaseQueueAction* step = TownActionQueueManager::Instance().CurrentAction())
+        text += fmt::format("town step {}\n", TypeName(typeid(*step)));
 
     for (const Node* control : Controls()) {
         const Vec2 point = *ReachablePoint(*control);

@@ -1,11 +1,14 @@
 #include "app/features/LiveFeatures.h"
 #include "events/SEState.h"
+#include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
 #include "progress/commands/BaseCommand.h"
 #include "tournaments/TOM3Manager.h"
 #include "tournaments/TOManager.h"
 #include "tournaments/TOWindows.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAWindows.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
 
@@ -14,7 +17,8 @@ namespace Kavro {
 FeatureRegistration RegisterTournaments() {
     FeatureRegistration feature{.Name = "tournaments"};
     feature.Managers = {ManagerRow::Of<TOManager>("TOManager", {"ManifestManager", "LoadableContentManager"}),
-                        ManagerRow::Of<TOMManager>("TOMManager", {"ManifestManager", "LoadableContentManager"})};
+                        ManagerRow::Of<TOMManager>("TOMManager", {"ManifestManager", "LoadableContentManager"}),
+                        ManagerRow::Of<TOAManager>("TOAManager", {"ManifestManager", "LoadableContentManager"})};
     feature.TownIcons = {{OfferType::TOM,
                           [](GameSession& session, TownOffersPanel& panel) {
                               const auto* manager = session.Managers.TryGet<TOMManager>();
@@ -24,6 +28,18 @@ FeatureRegistration RegisterTournaments() {
                                   const auto tournament = manager->GetModel(model->OfferId());
                                   IconSlotTOM& icon = tournament->GetToOfferSlotIcon();
                                   icon.Initialize(session, tournament->TypedState());
+                                  panel.AddIconSlot(model->OfferId(), icon);
+                              }
+                          }},
+                         {OfferType::TOA,
+                          [](GameSession& session, TownOffersPanel& panel) {
+                              const auto* manager = session.Managers.TryGet<TOAManager>();
+                              if (!manager) return;
+                              for (const auto& model : manager->GetAllModelsForState(OfferIcons::PanelStateOf(panel))) {
+                                  if (panel.IsIconSlotExists(model->OfferId())) continue;
+                                  const auto race = manager->GetModel(model->OfferId());
+                                  IconSlotTOA& icon = race->GetToOfferSlotIcon();
+                                  icon.Initialize(session, race->TypedState());
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }},
@@ -38,6 +54,7 @@ FeatureRegistration RegisterTournaments() {
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }}};
+    feature.OldOffers = {{"tournament_offer", AirToVelqorMigrateHelper::ConvertTournament}};
     feature.MomentSteps = {{Moment::SessionCreated, "tournaments in levels", [](GameSession&) {
                                 TOM3Manager::PlugIn();
                                 // A level that a special event rolled back was won before: it earns no medal again.

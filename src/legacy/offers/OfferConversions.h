@@ -11,6 +11,8 @@ class XmlElement;
 namespace AirToVelqorMigrateHelper {
 
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+// Every kind of tournament, told apart by its id.
+void ConvertTournament(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

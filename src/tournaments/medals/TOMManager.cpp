@@ -343,13 +343,14 @@ void TOMModel::OnResultRewardClosed(int place) {
         QueueInTown<TOMLeagueResultPopupAction>(Session(), State->Id, league, action);
 }
 
+// The medal league popups read the medal tournament's own texts, whatever its bundle.
 void TOMModel::CreatePromoteUI(int oldLeague) {
-    GetTOLeagueChangePopup().Initialize(State->Id, BundleId(), oldLeague, Session().PlayerProgress().LeagueMedals,
+    GetTOLeagueChangePopup().Initialize(State->Id, "SB_TO_Medals", oldLeague, Session().PlayerProgress().LeagueMedals,
                                         true);
 }
 
 void TOMModel::CreateDemoteUI(int oldLeague) {
-    GetTOLeagueChangePopup().Initialize(State->Id, BundleId(), oldLeague, Session().PlayerProgress().LeagueMedals,
+    GetTOLeagueChangePopup().Initialize(State->Id, "SB_TO_Medals", oldLeague, Session().PlayerProgress().LeagueMedals,
                                         false);
 }
 
@@ -628,7 +629,7 @@ void Match3TOMWinPopupAction::DoExecute() {
     const auto* manager = _gameSession.Managers.TryGet<TOMManager>();
     const auto model = manager ? manager->GetModel(_toId) : nullptr;
     if (!model || model->IsResultsPeriod()) return Complete();
-    model->GetTOCountLevelPopup().Initialize(_score);
+    model->GetTOCountLevelPopup().Initialize(_reward);
 }
 
 void Match3TOMWinPopupAction::OnEvent(const UIClosedEvent& e) {

@@ -299,8 +299,8 @@ private:
 /// The medal's points after a won level.
 class Match3TOMWinPopupAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
 public:
-    Match3TOMWinPopupAction(GameSession& session, std::string toId, int score)
-        : BaseQueueAction(session), _toId(std::move(toId)), _score(score) {}
+    Match3TOMWinPopupAction(GameSession& session, std::string toId, TournamentMedalRewards reward)
+        : BaseQueueAction(session), _toId(std::move(toId)), _reward(std::move(reward)) {}
 
     int GetPriority() const override;
     void OnEvent(const UIClosedEvent& e) override;
@@ -310,7 +310,7 @@ protected:
 
 private:
     std::string _toId;
-    int _score;
+    TournamentMedalRewards _reward;
 };
 
 }  // namespace Kavro

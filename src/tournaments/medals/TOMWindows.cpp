@@ -225,7 +225,8 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
     if (!_tomModel) throw std::logic_error("The medal tournament " + tomId + " is gone");
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(tomId));
     if (_title) _title->SetTextId(MedalText("info.title"));
-    _descriptionText->SetTextId(MedalText("info.description"));
+    _descriptionText->SetTextId(MedalText("info.description.init"));
+    _hintText->SetTextId(MedalText("info.tip.init"));
     for (int i = 0; i < _medals->ChildCount(); ++i) {
         Node& medal = _medals->Child(i);
         const auto type = static_cast<TournamentMedalTypes>(i + 1);
@@ -347,6 +348,19 @@ void TOMMatch3InfoPopup::Initialize(std::shared_ptr<TOMModel> tomModel) {
 
 void TOMMatch3InfoPopup::Close() {
     TweenOutAndClose();
+}
+
+// --- The points of a level
+
+void TOMCountLevelPopup::Initialize(const TournamentMedalRewards& reward) {
+    TOCountLevelPopup::Initialize(reward.Score());
+    const int medal = static_cast<int>(reward.Id());
+    if (medal < 1 || medal > 4) {
+        GameLogger::LogError(fmt::format("Unknown TO medals reward type: {}", EnumName(reward.Id())), LogTag::Trash);
+        _medalsAnimator->SetActive(false);
+        return;
+    }
+    for (int i = 0; i < _medalsAnimator->ChildCount(); ++i) _medalsAnimator->Child(i).SetActive(i == medal - 1);
 }
 
 // --- Town icon

@@ -107,6 +107,7 @@ private:
 
     Ref<LocalizedText> _timerText{this, "timerText"};
     Ref<LocalizedText> _descriptionText{this, "description"};
+    Ref<LocalizedText> _hintText{this, "hint"};
     Ref<Node> _medals{this, "medals"};
     Ref<UniversalButton> _playButton{this, "playButton"};
     std::shared_ptr<TOMModel> _tomModel;
@@ -182,7 +183,14 @@ private:
 
 class TOMLeagueChangePopup : public TOLeagueChangePopup {};
 class TOMLeagueChampionPopup : public TOLeagueChampionPopup {};
-class TOMCountLevelPopup : public TOCountLevelPopup {};
+/// The points of a won level, with the medal that brought them.
+class TOMCountLevelPopup : public TOCountLevelPopup {
+public:
+    void Initialize(const TournamentMedalRewards& reward);
+
+private:
+    Ref<Node> _medalsAnimator{this, "medals"};
+};
 
 class IconSlotTOM : public IconSlotOfferBase, public ISubscriber<ShowTOMScoreCollectedEvent> {
 public:

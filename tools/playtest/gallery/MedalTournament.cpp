@@ -97,7 +97,8 @@ void ShowChampion(GameDriver& game) {
 }
 
 void ShowCount(GameDriver& game) {
-    MedalMeet(game)->GetTOCountLevelPopup().Initialize(40);
+    const auto model = MedalMeet(game);
+    model->GetTOCountLevelPopup().Initialize(model->TypedConfig().MedalWinRewards().at(1));
 }
 
 void ShowIcon(GameDriver& game) {

@@ -1,5 +1,6 @@
-// The colour, bonus and medal tournaments: the player joins when the entry score is in, watches the board now and then,
-// and takes the chest of the final place; each kind counts how its tournaments went and where they left the player.
+// The colour, bonus and medal tournaments and the airship race: the player joins when the entry score is in, watches
+// the board now and then, and takes the chest of the final place; each kind counts how its tournaments went and where
+// they left the player.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOStateDataBase.h"
 #include "tournaments/TOWindows.h"
+#include "tournaments/airships/TOAWindows.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -25,11 +27,29 @@ public:
     std::string Name() const override { return _type; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
-        const std::string kind = Medals() ? "TOM" : "TO";
+        const std::string kind = Medals() ? "TOM" : Airships() ? "TOA" : "TO";
+        // The race is joined with an airship, any one of them.
+        if (Airships() && window == "TOAAirshipChoosePopup") {
+            const auto* choice = UiManager::GetUI<TOAAirshipChoosePopup>();
+            if (!choice || choice->Items().empty()) return true;
+            const auto& items = choice->Items();
+            const auto* pick = &items.front();
+            for (const auto& item : items) {
+                if (hands.OneIn(3)) {
+                    pick = &item;
+                    break;
+                }
+            }
+            if (*pick) hands.TryTap(window + "/" + (*pick)->GetNode().Id() + "/button");
+            return hands.TryTap(window + "/chooseButton") || true;
+        }
+        if (Airships() && (window == "TOAPersonalRewardUI" || window == "TOAInitialInfoPopup"))
+            return hands.TryTap(window + "/veil") || true;
         // The board replays what changed since the last look; in the results its end leads on to the chest.
         if (window == kind + "LeaderboardPopup") {
             const auto* board = UiManager::GetUI<TOLeaderboardPopup>();
             if (board && !board->IsBuilt()) return true;
+            // An airship race flies its airships for up to six seconds first.
             if (_boardTurns++ < 12) return true;
             _boardTurns = 0;
             return hands.TryTap(window + "/closeButton");
@@ -39,13 +59,16 @@ public:
         if (window == kind + "LeagueChangePopup" || window == kind + "LeagueChampionPopup")
             return hands.TryTap(window + "/veil") || true;
         // The medal tournament's first page leads to the next level; its rules are read and closed.
-        if (Medals() && (window == "TOMInfoPopup" || window == "TOMHelpUI"))
+        if ((Medals() && (window == "TOMInfoPopup" || window == "TOMHelpUI")) ||
+            (Airships() && window == "TOAInfoPopup"))
             return hands.TryTap(window + "/closeButton") || true;
         return false;
     }
 
     bool PlayTown(BotHands& hands) override {
-        return hands.OneIn(14) && hands.TryTap(Medals() ? "tomIcon/button" : "toIcon/button");
+        return hands.OneIn(14) && hands.TryTap(Medals()     ? "tomIcon/button"
+                                               : Airships() ? "toaIcon/button"
+                                                            : "toIcon/button");
     }
 
     void Look(GameDriver& game) override {
@@ -91,8 +114,11 @@ public:
 
 private:
     bool Medals() const { return _type == "tournament_offer_medals"; }
+    bool Airships() const { return _type == "tournament_offer_airships"; }
     // Each kind keeps a league of its own.
-    int League(const PlayerProgress& progress) const { return Medals() ? progress.LeagueMedals : progress.League; }
+    int League(const PlayerProgress& progress) const {
+        return Medals() ? progress.LeagueMedals : Airships() ? progress.LeagueAirships : progress.League;
+    }
 
     std::string _type;
     std::set<std::string> _spawned, _joined, _finished, _expired;
