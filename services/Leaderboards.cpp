@@ -100,7 +100,7 @@ Occurrence TournamentTime(ServiceContext& context, const std::string& offerId, i
 double KindScale(const std::string& type) {
     if (type == "tournament_offer_bonuses") return 0.1;
     if (type == "tournament_offer_medals") return 1.5;
-    if (type == "tournament_offer_airships") return 0.15;
+    if (type == "tournament_offer_airships") return 0.6;
     return 1.0;
 }
 

@@ -11,6 +11,7 @@
 #include "tournaments/airships/TOAWindows.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
+#include "tutorials/tournaments/TournamentTutorials.h"
 
 namespace Kavro {
 
@@ -55,6 +56,11 @@ FeatureRegistration RegisterTournaments() {
                               }
                           }}};
     feature.OldOffers = {{"tournament_offer", AirToVelqorMigrateHelper::ConvertTournament}};
+    feature.Tutorials = {
+        {"TOAMatch3Tutorial", [](GameSession& session) { return std::make_unique<TOAMatch3Tutorial>(session); }},
+        {"TOMLeaderboardTutorial",
+         [](GameSession& session) { return std::make_unique<TOMLeaderboardTutorial>(session); }},
+    };
     feature.MomentSteps = {{Moment::SessionCreated, "tournaments in levels", [](GameSession&) {
                                 TOM3Manager::PlugIn();
                                 // A level that a special event rolled back was won before: it earns no medal again.

@@ -170,6 +170,8 @@ void TOAModel::ShowInitialInfoPopup(std::function<void()> closeCallback) {
 }
 
 void TOAModel::ShowAirshipChoosePopup() {
+    // A welcome scene may end after the player has left the town; the choice waits for the next visit then.
+    if (UiManager::CurrentContext != UIContext::Town) return;
     GetAirshipChoosePopup().Initialize(State->Id);
 }
 

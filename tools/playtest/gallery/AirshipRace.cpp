@@ -105,10 +105,13 @@ void ShowIcon(GameDriver& game) {
     GalleryOffers::ScrollToIcons(game);
 }
 
-// A level played with propellers on its chips.
+// The first level played with propellers on its chips lights them up.
 void PlayWithPropellers(GameDriver& game) {
     JoinedSkyRace(game);
-    LevelDriver::StartLevel(game, 12);
+    game.Session().PlayerProgress().TutorialsState.TOAMatch3TutorialCompleted = false;
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 12));
+    game.Tap("playButton");
+    game.WaitUntil([&] { return game.IsOpen("TutorialTOAMatch3UI"); }, "the propellers' tutorial", 60);
 }
 
 const GalleryEntry choice("TOAAirshipChoosePopup", ShowChoice, GalleryEntry::Start::InTown, 1.5f);
@@ -121,7 +124,7 @@ const GalleryEntry reward("TOARewardUI", ShowResultReward, GalleryEntry::Start::
 const GalleryEntry promotion("TOALeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
 const GalleryEntry count("TOACountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
 const GalleryEntry icon("IconSlotTOA", ShowIcon);
-const GalleryEntry propellers("TOAPropellers", PlayWithPropellers, GalleryEntry::Start::InTown, 1);
+const GalleryEntry propellers("TutorialTOAMatch3UI", PlayWithPropellers, GalleryEntry::Start::InTown, 1);
 
 }  // namespace
 }  // namespace Kavro

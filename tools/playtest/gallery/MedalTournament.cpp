@@ -18,8 +18,8 @@ using GalleryOffers::Relaunch;
 void CloseOpenWindows(GameDriver& game) {
     for (int second = 0; second < 8; ++second) {
         GalleryOffers::ClearTheWay(game);
-        for (const char* window :
-             {"TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI", "BPGoldPassUI", "BPMainUI"}) {
+        for (const char* window : {"TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI", "TOAAirshipChoosePopup",
+                                   "BPGoldPassUI", "BPMainUI"}) {
             if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
                 game.Tap(std::string(window) + "/closeButton");
         }
@@ -36,6 +36,8 @@ std::shared_ptr<TOMModel> MedalMeet(GameDriver& game) {
     building.LevelNumber = 12;
     progress.LeagueMedals = 2;
     progress.OffersState.TOMWelcomeSceneSeen = true;
+    // The airship race of the moment asks at once for an airship, with no scene first.
+    progress.OffersState.TOAWelcomeSceneSeen = true;
     progress.SavePlayerProgress();
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<TOMManager>();
@@ -73,7 +75,16 @@ void ShowInitialReward(GameDriver& game) {
 
 void ShowLeaderboard(GameDriver& game) {
     const auto model = JoinedMedalMeet(game);
+    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = true;
     model->GetLeaderboardPopup().Initialize(model, model->LeaderBoard());
+}
+
+// The first look at the board explains it, and holds its replay back meanwhile.
+void ShowLeaderboardTutorial(GameDriver& game) {
+    const auto model = JoinedMedalMeet(game);
+    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = false;
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitUntil([&] { return game.IsOpen("TutorialTOMLeaderboardUI"); }, "the board's tutorial", 30);
 }
 
 void ShowScoreReward(GameDriver& game) {
@@ -136,6 +147,7 @@ const GalleryEntry info("TOMInfoPopup", ShowInfo);
 const GalleryEntry reward("TOMRewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
 // Half way through the replay of the points won since the last look.
 const GalleryEntry board("TOMLeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 1.6f);
+const GalleryEntry boardTutorial("TutorialTOMLeaderboardUI", ShowLeaderboardTutorial, GalleryEntry::Start::InTown, 1);
 const GalleryEntry scoreReward("TOMScoreRewardUI", ShowScoreReward, GalleryEntry::Start::InTown, 2.5f);
 const GalleryEntry help("TOMHelpUI", ShowHelp, GalleryEntry::Start::InTown, 1);
 const GalleryEntry promotion("TOMLeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
