@@ -53,8 +53,8 @@ std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true
     model->JoinTO(1, "Bluebell", false);
     game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the sky race's board", 60);
     TOAStateData& state = model->TypedState();
-    state.SeenScore = 8;
-    state.Score = 34;
+    state.SeenScore = 20;
+    state.Score = 70;
     model->UpdatePlacesLocally(false);
     model->BuildVisualLeaderboard();
     CloseOpenWindows(game);
@@ -84,6 +84,7 @@ void ShowRules(GameDriver& game) {
 void ShowPresent(GameDriver& game) {
     const auto model = JoinedSkyRace(game);
     model->TryShowPersonalRewardUI({}, {}, {});
+    game.WaitUntil([&] { return game.IsOpen("TOAPersonalRewardUI"); }, "the present of the first step", 5);
 }
 
 void ShowResultReward(GameDriver& game) {
