@@ -67,6 +67,17 @@ RequirementCheckResult TOAInitialInfoIsNotSeen(const PlayerProgress& progress) {
                                                    : RequirementCheckResult::Ok;
 }
 
+RequirementCheckResult TOACollectionRewardsAreNotGenerated(const PlayerProgress& progress, std::string_view toId) {
+    const TOAStateData* state = FindActiveTOA(progress, toId);
+    if (!state) return RequirementCheckResult::OfferIsNotActive;
+    const auto holdsAny = [](const std::optional<std::vector<TOCollectionStateData>>& steps) {
+        return steps && std::ranges::any_of(*steps, [](const auto& step) { return !step.Rewards.empty(); });
+    };
+    return holdsAny(state->CollectionPersonalRewards) || holdsAny(state->CollectionRewards)
+               ? RequirementCheckResult::AlreadyGenerated
+               : RequirementCheckResult::Ok;
+}
+
 }  // namespace RequirementChecks
 
 void SpawnTOACommand::Execute(const CommandContext& context) const {
@@ -103,6 +114,13 @@ Preconditions FinishExpiredTOACommand::GetPreconditionFuncs(const CommandContext
 
 void FinishExpiredTOACommand::Execute(const CommandContext& context) const {
     FinishActive(context, OfferFinishReason::Expired);
+}
+
+Preconditions TOAGenerateCollectionRewardsCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::CollectionsAreUnlocked, context.GameData, context.Progress),
+            Require(RC::CheckOfferIsActive, context.Progress, _offerId),
+            Require(RC::CheckOfferIsStartedAndNotFinished, context.Progress, _offerId),
+            Require(RC::TOACollectionRewardsAreNotGenerated, context.Progress, _offerId)};
 }
 
 void TOAGenerateCollectionRewardsCommand::Execute(const CommandContext& context) const {

@@ -22,6 +22,8 @@ RequirementCheckResult TOAWelcomeSceneIsNotSeen(const PlayerProgress& progress);
 RequirementCheckResult TOAWelcomeSceneIsSeen(const PlayerProgress& progress);
 RequirementCheckResult TOAWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progress, std::string_view toId);
 RequirementCheckResult TOAInitialInfoIsNotSeen(const PlayerProgress& progress);
+/// Drawn once some step got an item; a draw that gave nothing is tried again.
+RequirementCheckResult TOACollectionRewardsAreNotGenerated(const PlayerProgress& progress, std::string_view toId);
 }  // namespace RequirementChecks
 
 namespace TOACommandsHelper {
@@ -84,6 +86,7 @@ class TOAGenerateCollectionRewardsCommand : public TOGenerateCollectionRewardsCo
 public:
     using TOGenerateCollectionRewardsCommand::TOGenerateCollectionRewardsCommand;
 
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
 };
 

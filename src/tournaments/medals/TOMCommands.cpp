@@ -53,7 +53,22 @@ RequirementCheckResult TOMCollectionRewardsAreNotGenerated(const PlayerProgress&
                                                                         : RequirementCheckResult::Ok;
 }
 
+RequirementCheckResult TOMIsExpired(const PlayerProgress& progress, std::string_view toId,
+                                    std::int64_t resultsPeriodStart) {
+    if (!FindActiveTOM(progress, toId)) return RequirementCheckResult::OfferIsNotActive;
+    return TOIsExpired(progress, toId, resultsPeriodStart);
+}
+
 }  // namespace RequirementChecks
+
+Preconditions FinishExpiredTOMCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId),
+            Require(RC::TOMIsExpired, context.Progress, _offerId, _resultsPeriodStart)};
+}
+
+void FinishExpiredTOMCommand::Execute(const CommandContext& context) const {
+    FinishActive(context, OfferFinishReason::Expired);
+}
 
 void SpawnTOMCommand::Execute(const CommandContext& context) const {
     auto state = std::make_shared<TOMStateData>(_entry.Id(), _entry, context.Progress.LeagueMedals);

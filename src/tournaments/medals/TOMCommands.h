@@ -21,6 +21,9 @@ RequirementCheckResult TOMWelcomeSceneIsNotSeen(const PlayerProgress& progress);
 RequirementCheckResult CheckTOMProgressRewardIsAvailable(const PlayerProgress& progress, std::string_view tomId,
                                                          int scoreRewardId);
 RequirementCheckResult TOMCollectionRewardsAreNotGenerated(const PlayerProgress& progress, std::string_view toId);
+/// The rule of every tournament, for a medal tournament's record.
+RequirementCheckResult TOMIsExpired(const PlayerProgress& progress, std::string_view toId,
+                                    std::int64_t resultsPeriodStart);
 }  // namespace RequirementChecks
 
 namespace TOMCommandsHelper {
@@ -49,9 +52,16 @@ protected:
     int& League(PlayerProgress& progress) const override;
 };
 
-class FinishExpiredTOMCommand : public FinishExpiredTOCommand {
+class FinishExpiredTOMCommand : public OfferCommand {
 public:
-    using FinishExpiredTOCommand::FinishExpiredTOCommand;
+    FinishExpiredTOMCommand(std::string toId, std::int64_t resultsPeriodStart)
+        : OfferCommand(std::move(toId)), _resultsPeriodStart(resultsPeriodStart) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::int64_t _resultsPeriodStart;
 };
 
 /// Draws the items of the personal score steps and of the final steps once.

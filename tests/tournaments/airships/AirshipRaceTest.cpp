@@ -149,6 +149,15 @@ TEST_F(AirshipRace, APersonalRewardIsPaidOnceAlsoAfterTheRace) {
     EXPECT_EQ(Refusal(TOAApplyPersonalRewardCommand("toa_2", _config, 1, {})), RequirementCheckResult::OfferNotExists);
 }
 
+TEST_F(AirshipRace, ADrawThatGaveNoItemIsTriedAgain) {
+    EXPECT_EQ(RequirementChecks::TOACollectionRewardsAreNotGenerated(Progress(), "toa_1"), RequirementCheckResult::Ok);
+    _state->CollectionRewards = std::vector<TOCollectionStateData>(3);
+    EXPECT_EQ(RequirementChecks::TOACollectionRewardsAreNotGenerated(Progress(), "toa_1"), RequirementCheckResult::Ok);
+    (*_state->CollectionRewards)[1].Rewards.push_back(Reward(RewardType::Item, "ruby", 1));
+    EXPECT_EQ(RequirementChecks::TOACollectionRewardsAreNotGenerated(Progress(), "toa_1"),
+              RequirementCheckResult::AlreadyGenerated);
+}
+
 TEST_F(AirshipRace, TheLongWelcomeComesFirstAndTheShortOneOncePerRace) {
     EXPECT_EQ(Refusal(TOAWelcomeRepeatSceneSeenCommand("toa_1")), RequirementCheckResult::WelcomeSceneIsNotSeen);
     EXPECT_TRUE(Run(TOAWelcomeSceneSeenCommand("toa_1")));

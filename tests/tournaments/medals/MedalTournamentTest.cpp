@@ -148,6 +148,15 @@ TEST_F(MedalTournament, CompletingMovesTheMedalLeagueAlone) {
               RequirementCheckResult::OfferIsNotActive);
 }
 
+TEST_F(MedalTournament, AnUnjoinedMedalTournamentExpiresWithItsResultsPeriod) {
+    const std::int64_t resultsFrom = _model->ResultStateStartTimestamp();
+    EXPECT_EQ(resultsFrom, _now + 2 * Day);
+    EXPECT_EQ(Refusal(FinishExpiredTOMCommand("tom_1", resultsFrom)), RequirementCheckResult::OfferIsNotYetExpired);
+    Skip(2 * Day + 1);
+    EXPECT_TRUE(Run(FinishExpiredTOMCommand("tom_1", resultsFrom)));
+    EXPECT_EQ(_state->FinishReason, OfferFinishReason::Expired);
+}
+
 TEST_F(MedalTournament, TheWelcomePlaysForTheFirstMedalTournamentOnly) {
     EXPECT_TRUE(Run(TOMWelcomeSceneSeenCommand("tom_1")));
     EXPECT_TRUE(_state->IsWelcomeScreenSeen);
