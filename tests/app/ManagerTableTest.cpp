@@ -90,7 +90,7 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                            "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
                            "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
                            "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "SEManager",
-                           "TOManager", "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager",
+                           "TOManager", "TOMManager", "TOAManager", "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager",
                            "NMManager", "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
                            "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
                            "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",

@@ -18,6 +18,8 @@ void ConvertCOOffer(const XmlElement& offer, PlayerProgress& progress, const Gam
 void ConvertLOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 void ConvertSBOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+// Every kind of tournament, told apart by its id.
+void ConvertTournament(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro
