@@ -2,6 +2,7 @@
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
 #include "offers/OfferIcons.h"
+#include "tutorials/events/SERollBackMapTutorial.h"
 
 namespace Kavro {
 
@@ -11,6 +12,10 @@ FeatureRegistration RegisterSpecialEvents() {
     feature.TownIcons = {{OfferType::SE, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<SEManager, IconSlotSE>(session, panel, "PREF_IconSlot");
                           }}};
+    feature.Tutorials = {
+        {"SERollBackMapTutorial",
+         [](GameSession& session) { return std::make_unique<SERollBackMapTutorial>(session); }},
+    };
     return feature;
 }
 
