@@ -13,6 +13,8 @@ namespace AirToVelqorMigrateHelper {
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 // The whole list of the old save's special events, for the step "ConvertSpecialEvents".
 void ConvertSpecialEventStates(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
+// Throws for a record without its custom block, or with a task that is not a JSON object.
+void ConvertBP(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

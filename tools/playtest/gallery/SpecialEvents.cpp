@@ -37,9 +37,9 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
     Relaunch(game);
-    const auto& manager = game.Session().Managers.Get<SEManager>();
+    // Each launch brings a manager of its own.
     const auto find = [&]() -> std::shared_ptr<Model> {
-        for (const auto& model : manager.AllModels()) {
+        for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
             auto typed = std::dynamic_pointer_cast<Model>(model);
             if (typed && (bundle.empty() || typed->BundleId() == bundle)) return typed;
         }
