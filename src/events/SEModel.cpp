@@ -114,6 +114,11 @@ bool SEModel::CanGiveReward(std::string_view itemId, const GameData&, const Play
     return false;
 }
 
+Node& SEBaseModel::CreateLevelMapPrefab() {
+    return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
+                                             ResourcesConfig.GetResourceName("PREF_SELevelMap"));
+}
+
 void SEModel::OnIconSlotClicked() {
     _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
     OfferResources::GetOrCreateUi<SEWelcomePopup>(_gameSession, BundleId(),

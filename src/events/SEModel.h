@@ -65,6 +65,8 @@ public:
     /// The last level of the stage that the next level belongs to.
     virtual int GetNearestRewardLevel() const { return 0; }
     virtual void SetWelcomeCutsceneCompleted() {}
+    /// A new instance of the event's map, from its bundle; throws when the bundle lacks it.
+    Node& CreateLevelMapPrefab();
     /// The win window of the level: a stage's or a level's.
     virtual WinUIBase& CreateWinUI(int levelId);
     /// The level to play next: the levels complete plus 1, while any is left.

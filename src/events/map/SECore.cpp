@@ -14,6 +14,7 @@
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/map/LevelMap.h"
+#include "events/map/MarathonMainUI.h"
 #include "events/map/SEMapObjects.h"
 #include "match3/screens/win/WinUI.h"
 #include "offers/OfferResources.h"
@@ -24,6 +25,7 @@
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "town/map/TRODragZoomCamera.h"
+#include "town/map/TownEffects.h"
 #include "town/screen/TownLoaderStates.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -189,15 +191,19 @@ void SECore::Initialize() {
     switch (_seBaseModel->SEConfigBase()->eventType) {
         case SEType::staged_default:
         case SEType::marathon: {
-            Node& map = OfferResources::GetPrefabInstance(
-                _gameSession, BundleId(), _seBaseModel->ResourcesConfig.GetResourceName("PREF_SELevelMap"));
+            Node& map = _seBaseModel->CreateLevelMapPrefab();
             _levelMapGo = map;
             _completedLevels = _seBaseModel->GetLevelsComplete();
             LevelMapController* controller = map.GetInChildren<LevelMapController>();
             if (!controller) throw std::runtime_error("The map of " + _seId + " has no LevelMapController");
             _levelMapController = controller;
             controller->Initialize(_gameSession, map, _seId, _completedLevels, _justCompletedLevelId);
-            if (_marathonModel) controller->InitMarathonStageBackground(_marathonModel->MarathonState()->CurrentStage);
+            if (_marathonModel) {
+                controller->InitMarathonStageBackground(_marathonModel->MarathonState()->CurrentStage);
+                MarathonMainUI& counter = _marathonModel->GetMarathonMainUI();
+                counter.Initialize(_seId, _justCompletedLevelId);
+                _marathonMainUI = counter;
+            }
             break;
         }
         default:
@@ -242,8 +248,7 @@ void SECore::SeShowCutscene() {
     const auto staged = std::dynamic_pointer_cast<SEModel>(_seBaseModel);
     const std::optional<std::string> name =
         staged ? staged->GetCutsceneName(_justCompletedLevelId, _justFailedLevelId) : std::nullopt;
-    const bool exists =
-        name && !name->empty() && OfferResources::GetCutsceneDataTextAsset(_gameSession, BundleId(), *name).has_value();
+    const bool exists = name && !name->empty() && CutsceneHelper::IsCutsceneExists(_gameSession, *name, BundleId());
     if (!exists) {
         SeCutsceneCompleted();
         TryOpenBriefingPopup();
@@ -326,7 +331,7 @@ void SECore::OnEvent(const SEBlockerMapClickedEvent&) {
     if (!staged->TryUnblock()) return;
     TownActionQueueManager::Instance().AddAction(std::make_shared<SEUnblockQueueAction>(_gameSession));
     const std::optional<std::string> cutscene = staged->GetLastUnblockedCutsceneName();
-    if (!cutscene || !OfferResources::GetCutsceneDataTextAsset(_gameSession, BundleId(), *cutscene)) {
+    if (!cutscene || !CutsceneHelper::IsCutsceneExists(_gameSession, *cutscene, BundleId())) {
         GlobalEventManager::Publish(SEMapQueueActionBlockEvent{SEMapQueueActionBlockEventType::CompletedSECutscene});
     } else {
         CutsceneHelper::ShowOfferCutscene(_gameSession, *cutscene, BundleId(),
@@ -409,7 +414,8 @@ void SECore::OnEvent(const SEMapShowArrowEvent& e) {
         arrow = &view->GetNode();
         arrow->SetActive(true);
     } else {
-        arrow = &Template::Load("Prefabs/Town/UI/BuildingArrow").Instantiate(e.Target.Get());
+        arrow = &Template::Load("Prefabs/UI/Common/PREF_Arrow").Instantiate(e.Target.Get());
+        if (auto* town = arrow->Get<BuildingArrowUI>()) town->Initialize();
         arrow->SetLocalPosition(arrow->LocalPosition() + Vec3(0, 1, -4.5f));
     }
     if (_levelMapController) {
@@ -422,7 +428,7 @@ void SECore::Dispose() {
     if (SEMainUI* main = _mainUI.Get()) Constants::IsSEMainUICachingEnabled ? main->Hide() : main->CloseUI();
     if (SettingsUI* settings = _settingUi.Get())
         Constants::IsTownSettingsUICachingEnabled ? settings->Hide() : settings->CloseUI();
-    if (MarathonProgressUI* marathon = _marathonMainUI.Get()) marathon->CloseUI();
+    if (MarathonMainUI* marathon = _marathonMainUI.Get()) marathon->CloseUI();
     Unsubscribe();
     if (_seMapObjectsController) _seMapObjectsController->Dispose();
     MonoGameHelper::RemoveTikTakListener(&_marathonTimer);
@@ -457,7 +463,7 @@ void SEShowFinalRewardQueueAction::OnEvent(const UIClosedEvent& e) {
 
 void SEExitToTownQueueAction::TryLeave() {
     UiBase* active = UiManager::ActiveUI();
-    if (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonProgressUI*>(active)) return;
+    if (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonMainUI*>(active)) return;
     TownActionQueueManager::Instance().ClearActions();
     Complete();
     _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(

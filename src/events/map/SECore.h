@@ -23,7 +23,7 @@ namespace Kavro {
 
 class GameSession;
 class LevelMapController;
-class MarathonProgressUI;
+class MarathonMainUI;
 class SEBaseModel;
 class SEMapObjectsController;
 class SEMarathonModel;
@@ -127,7 +127,7 @@ private:
     int _completedLevels = 0;
     std::shared_ptr<SEBaseModel> _seBaseModel;
     Handle<SettingsUI> _settingUi;
-    Handle<MarathonProgressUI> _marathonMainUI;
+    Handle<MarathonMainUI> _marathonMainUI;
     std::unique_ptr<SEMapObjectsController> _seMapObjectsController;
     SECoreInitialAction _initialAction;
     Handle<Node> _levelMapGo;

@@ -35,6 +35,12 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
+    // The orchard's keys come from the second building's levels, so it comes only once that building is restored.
+    if (bundle == "se_orchard" && !progress.Buildings.FindBuildingState("2")) {
+        BuildingState& second = progress.Buildings.States.emplace_back("2");
+        second.State = BuildingsEnchantState::Disenchanted;
+        second.SetMatch3LevelInfoSilently(std::make_shared<LevelInfo>(13, "saga", 0));
+    }
     progress.SavePlayerProgress();
     Relaunch(game);
     // Each launch brings a manager of its own.

@@ -72,6 +72,8 @@ public:
             // Without the keys the gate sends the player to the town's levels that earn them.
             return hands.TryTap(fmt::format("gate{}", staged->GetLevelBeforeNextBlocker()));
         }
+        // Now and then the player goes back to the town between the event's levels.
+        if (hands.OneIn(8) && hands.TryTap("SEMainUI/homeButton")) return true;
         if (model->SEHasLevelAvailableToPlay() && !model->IsAllLevelsCompleted() &&
             hands.TryTap(fmt::format("level{}", model->GetLevelsComplete() + 1)))
             return true;
