@@ -280,7 +280,8 @@ std::string SEModel::GetOutroCutsceneName(int justCompletedLevel) const {
 WinUIBase& SEModel::CreateWinUI(int levelId) {
     const bool stage = GetLevelRewards(levelId).has_value();
     const std::string prefab = ResourcesConfig.GetResourceName(stage ? "PREF_UI_SEWinStageUI" : "PREF_UI_SEWinLevelUI");
-    return OfferResources::GetOrCreateUi<SEWinUI>(_gameSession, BundleId(), prefab);
+    if (stage) return OfferResources::GetOrCreateUi<SEWinStageUI>(_gameSession, BundleId(), prefab);
+    return OfferResources::GetOrCreateUi<SEWinLevelUI>(_gameSession, BundleId(), prefab);
 }
 
 }  // namespace Kavro

@@ -67,9 +67,8 @@ void SETooltip::Configure(const TemplateElement& element) {
     element.Read("verticalShift", _verticalShift);
 }
 
-void SETooltip::Initialize(const GameData& gameData, std::span<const Reward> rewards) {
-    InitializeRewards(gameData, rewards);
-    GetNode().SetActive(true);
+void SETooltip::Initialize(const GameData& gameData, std::span<const Reward> rewards, const UILocalizedTextData& text) {
+    TooltipWithRewardsUI::Initialize(gameData, rewards, TooltipText(text));
 }
 
 void SETooltip::UpdatePosition(Vec3 position) {
@@ -115,10 +114,9 @@ void SEMainUI::ShowTooltipAtWorldPosition(int levelId, const std::vector<Reward>
 
 void SEMainUI::ShowTooltipAtUIPosition(int levelId, const std::vector<Reward>& rewards, Vec3 uiPosition) {
     if (!IsInteractable()) return;
-    _tooltip->Initialize(Session().GameData, rewards);
-    _tooltip->SetTooltipText(
-        UILocalizedTextData(LocalizedTextData("special.event." + _bundleId + ".rewardTooltip.caption"),
-                            {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
+    _tooltip->Initialize(Session().GameData, rewards,
+                         UILocalizedTextData(LocalizedTextData("special.event." + _bundleId + ".rewardTooltip.caption"),
+                                             {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
     _tooltip->UpdatePosition(uiPosition);
     _tooltip->HideImmediately();
     _tooltip->ShowTooltip();

@@ -35,7 +35,7 @@ KAVRO_ENUM(SECoreInitialAction, None, OpenBriefing)
 /// The rewards of a stage's chest on the event map.
 class SETooltip : public TooltipWithRewardsUI {
 public:
-    void Initialize(const GameData& gameData, std::span<const Reward> rewards);
+    void Initialize(const GameData& gameData, std::span<const Reward> rewards, const UILocalizedTextData& text);
     /// A place on the screen, in pixels.
     void UpdatePosition(Vec3 position);
 

@@ -35,14 +35,19 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
-    // The orchard's keys come from the second building's levels, so it comes only once that building is restored.
-    if (bundle == "se_orchard" && !progress.Buildings.FindBuildingState("2")) {
-        BuildingState& second = progress.Buildings.States.emplace_back("2");
-        second.State = BuildingsEnchantState::Disenchanted;
-        second.SetMatch3LevelInfoSilently(std::make_shared<LevelInfo>(13, "saga", 0));
-    }
     progress.SavePlayerProgress();
+    // The orchard's keys come from the second building's levels, so it comes only once that building is restored; the
+    // start-up would take back a restoration that no quest made, so it is made after each launch.
+    const auto restoreSecond = [&game, bundle] {
+        if (bundle != "se_orchard") return;
+        if (BuildingState* second = game.Session().PlayerProgress().Buildings.FindBuildingState("2")) {
+            second->State = BuildingsEnchantState::Disenchanted;
+            if (!second->Match3LevelInfo())
+                second->SetMatch3LevelInfoSilently(std::make_shared<LevelInfo>(13, "saga", 0));
+        }
+    };
     Relaunch(game);
+    restoreSecond();
     // Each launch brings a manager of its own.
     const auto find = [&]() -> std::shared_ptr<Model> {
         for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
@@ -58,6 +63,7 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
         if (find()) break;
         game.Skip(std::chrono::hours(72));
         Relaunch(game);
+        restoreSecond();
     }
     game.WaitUntil([&] { return find() != nullptr; }, what, 600);
     game.Wait(1);
@@ -94,18 +100,25 @@ std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
     SELevelFlow::EnterMap(game.Session(), model->OfferId());
     game.WaitForState("SEGameState");
     // The opening's story is skipped, and the offers that come up meanwhile are closed.
+    const auto closeOthers = [&game] {
+        for (const std::string& window : game.Windows()) {
+            const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+            // Whatever else comes up over the map.
+            const bool own =
+                window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI" || window == "MarathonMainUI";
+            if (!own && game.FindControl(close)) game.Tap(close);
+        }
+    };
     game.WaitUntil(
-        [&game] {
-            for (const std::string& window : game.Windows()) {
-                const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
-                // Whatever else comes up over the map.
-                const bool own = window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI";
-                if (!own && game.FindControl(close)) game.Tap(close);
-            }
+        [&] {
+            closeOthers();
             return TownActionQueueManager::Instance().IsIdle() && !UiManager::GetUI<CutsceneUI>();
         },
         "the map's opening", 120);
-    game.Wait(1);
+    for (int i = 0; i < 3; ++i) {
+        game.Wait(1);
+        closeOthers();
+    }
     return model;
 }
 
@@ -148,6 +161,11 @@ const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
 const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, true); });
+const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    static const Match3::Match3GameStatistics statistics;
+    model->CreateWinUI(1).Initialize(LevelInfo(1, model->OfferId(), 0), statistics, nullptr, {});
+});
 
 }  // namespace
 }  // namespace Kavro

@@ -12,6 +12,7 @@
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/screen/TownHelper.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -102,6 +103,8 @@ public:
         GameSession& session = hands.Game().Session();
         const auto* manager = session.Managers.TryGet<SEManager>();
         if (!manager || !hands.OneIn(2)) return false;
+        // The building that earns the keys stands in the main town.
+        if (!TownHelper::GetActiveTown(session.PlayerProgress()).empty()) return false;
         for (const auto& model : manager->AllModels()) {
             const auto staged = std::dynamic_pointer_cast<SEModel>(model);
             if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||
