@@ -138,10 +138,12 @@ void SEWinStageUI::TweenOutAndClose(bool playNext) {
     _playNext = playNext;
     TweenOut([this] {
         const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
-        if (!model) return Close(_playNext);
+        SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
+        // Without its chest the stage's prize, paid already, goes without a show.
+        if (!chest) return Close(_playNext);
         GetNode().SetActive(false);
         Subscribe();
-        model->GetStageRewardUI().Initialize(Session().GameData, _rewards, _progress.RewardLevel);
+        chest->Initialize(Session().GameData, _rewards, _progress.RewardLevel);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "events/SEModel.h"
 
+#include "events/SEDecorators.h"
 #include "events/map/SECore.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -174,6 +175,24 @@ void SEModel::OnSeMapLevelClick(int levelIndex) {
     if (queue.HasAction<SEBriefingPopupAction>() || UiManager::GetUI<SEBriefingUI>()) return;
     queue.AddAction(std::make_shared<SEBriefingPopupAction>(
         _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
+}
+
+SEStageRewardUI* SEModel::TryGetStageRewardUI() {
+    const std::string name = ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI");
+    if (UiManager::GetUI<SEStageRewardUI>() || OfferResources::GetAssetSafe(_gameSession, BundleId(), name))
+        return &GetStageRewardUI();
+    GameLogger::LogWarning("The event " + OfferId() + " has no stage reward window");
+    return nullptr;
+}
+
+SEBriefingReward& SEModel::GetSEBriefingRewardSlot() {
+    return OfferResources::GetUiPrefab<SEBriefingReward>(_gameSession, BundleId(),
+                                                         ResourcesConfig.GetResourceName("PREF_SEBriefingRewardSlot"));
+}
+
+SEWinRewardSlot& SEModel::GetSEWinRewardSlot() {
+    return OfferResources::GetUiPrefab<SEWinRewardSlot>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_SEWinM3RewardSlot"));
 }
 
 SEStageRewardUI& SEModel::GetStageRewardUI() {

@@ -19,6 +19,8 @@ namespace Kavro {
 
 class ILevelStructure;
 class SEStageRewardUI;
+class SEBriefingReward;
+class SEWinRewardSlot;
 class WinUIBase;
 
 namespace Match3 {
@@ -126,6 +128,11 @@ public:
     void OnSeMapLevelClick(int levelIndex) override;
     /// The chest window of a finished stage, from the event's bundle.
     SEStageRewardUI& GetStageRewardUI();
+    /// The same, or null with a warning when the bundle has no such window.
+    SEStageRewardUI* TryGetStageRewardUI();
+    /// New instances of the keys slots of the building's briefing and win window.
+    SEBriefingReward& GetSEBriefingRewardSlot();
+    SEWinRewardSlot& GetSEWinRewardSlot();
 
     // Blockers; for another kind each gives the value that lets the chain run.
     int GetKeysRewardCountForSagaLevel(bool isHardLevel) const;

@@ -4,6 +4,7 @@
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
+#include "tutorials/events/SEBlockersBriefingTutorial.h"
 #include "tutorials/events/SERollBackMapTutorial.h"
 
 namespace Kavro {
@@ -20,6 +21,8 @@ FeatureRegistration RegisterSpecialEvents() {
                               OfferIcons::Add<SEManager, IconSlotSE>(session, panel, "PREF_IconSlot");
                           }}};
     feature.Tutorials = {
+        {"SEBlockersBriefingTutorial",
+         [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},
         {"SERollBackMapTutorial",
          [](GameSession& session) { return std::make_unique<SERollBackMapTutorial>(session); }},
     };

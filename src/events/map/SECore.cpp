@@ -388,10 +388,11 @@ void SECore::TryShowRollBackFinalReward() {
     if (!staged || !staged->RollBackState()) return;
     const int total = staged->GetTotalLevelsCount();
     if (_justCompletedLevelId != total) return;
-    SEStageRewardUI& window = staged->GetStageRewardUI();
-    window.Hide();
+    SEStageRewardUI* window = staged->TryGetStageRewardUI();
+    if (!window) return;
+    window->Hide();
     TownActionQueueManager::Instance().AddAction(std::make_shared<SEShowFinalRewardQueueAction>(
-        _gameSession, window, staged->GetLevelRewards(total).value_or(std::vector<Reward>{}),
+        _gameSession, *window, staged->GetLevelRewards(total).value_or(std::vector<Reward>{}),
         staged->GetProgressForRewardByLevelIndex(total).RewardLevel));
 }
 
