@@ -7,12 +7,15 @@
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -153,6 +156,15 @@ const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     game.Tap("chest3");
 });
 const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
+// The orchard's keys on the briefing of the building that earns them, with the note that points at them.
+const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    // As the town opens a building's briefing when it is asked for one.
+    GlobalEventManager::Publish(OpenBriefingPopupEvent{true, "2"});
+    game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
+    game.Wait(1);
+});
 const GalleryEntry marathonIcon("IconSlotMarathon",
                                 [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
 const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
