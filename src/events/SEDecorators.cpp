@@ -6,7 +6,12 @@
 #include "events/SEModel.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
+#include "match3/screens/hud/Match3StartTask.h"
 #include "platform/templates/Template.h"
 #include "progress/town/TownStates.h"
 #include "session/GameSession.h"
@@ -15,6 +20,7 @@ namespace Kavro {
 
 KAVRO_COMPONENT(SEBriefingReward);
 KAVRO_COMPONENT(SEWinRewardSlot);
+KAVRO_COMPONENT(SEPreDefeatSlot);
 
 namespace {
 
@@ -44,6 +50,56 @@ void SEBriefingReward::Initialize(const std::string& seId, int count) {
 void SEWinRewardSlot::Initialize(int keysCount) {
     _keysCountText->SetText(fmt::format("x{}", keysCount));
     _keysCountText->GetNode().SetActive(keysCount > 1);
+}
+
+void SEPreDefeatSlot::Initialize(int completed, int total) {
+    _completedText->SetText(std::to_string(completed));
+    _totalText->SetText(fmt::format("/{}", total));
+}
+
+SEPreDefeatUiDecorator::SEPreDefeatUiDecorator()
+    : BaseUIDecorator({typeid(PreDefeatUI), typeid(DontGiveUpUI), typeid(Match3StartTask)}) {}
+
+void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
+    if (!Match3::M3Core::IsMatch3()) return;
+    const auto& context = Match3::Core().Context;
+    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return;
+    const auto model = StagedModel(gameSession, context->LevelInfo.LevelGroup);
+    if (!model) return;
+    const bool rollBack = model->StagedConfig()->StagedSEType == StagedSEType::Rollback;
+    const std::string prefix = "special.event." + model->BundleId() + ".";
+
+    LossesView* losses = nullptr;
+    Node* character = nullptr;
+    auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui);
+    if (preDefeat) {
+        losses = &preDefeat->Losses();
+        character = model->GetPreDefeatCharacter();
+        if (character) losses->SetCustomCharacter(character);
+        if (rollBack) losses->InitSubtitleText(prefix + "preDefeat.description");
+    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
+        losses = &dontGiveUp->Losses();
+        character = model->GetDontGiveUpCharacter();
+        if (character) losses->SetCustomCharacter(character);
+        if (rollBack) losses->InitSubtitleText(prefix + "popup.do.not.give.up.description");
+    } else if (auto* start = dynamic_cast<Match3StartTask*>(&ui)) {
+        if (Node* task = model->GetM3TaskCharacter()) start->SetCustomCharacter(task);
+        return;
+    }
+    if (!rollBack || !losses || model->StagedState()->LevelsComplete < 1) return;
+
+    DestroySlot(_slot);
+    SEPreDefeatSlot& slot = model->GetSEPreDefeatSlot();
+    _slot = slot;
+    slot.Initialize(model->StagedState()->LevelsComplete, model->GetTotalLevelsCount());
+    losses->GetLoosesPanel().AddCustomTaskSlot(slot);
+    if (preDefeat)
+        preDefeat->InitConfirmDefeatBubble(prefix + "popup.defeat.confirm.title",
+                                           prefix + "popup.defeat.confirm.description", &slot);
+}
+
+void SEPreDefeatUiDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.Ui && (typeid(*e.Ui) == typeid(PreDefeatUI) || typeid(*e.Ui) == typeid(DontGiveUpUI))) DestroySlot(_slot);
 }
 
 SEBriefingDecorator::SEBriefingDecorator(std::string offerId)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "match3/screens/briefing/BriefPanels.h"
+#include "match3/screens/defeat/LoosesPanel.h"
 #include "match3/screens/win/WinUI.h"
 #include "platform/draw/Label.h"
 #include "ui/widgets/Tooltips.h"
@@ -36,6 +37,31 @@ public:
 
 private:
     Ref<Label> _keysCountText{this, "count"};
+};
+
+/// A roll-back event's levels won so far, among what giving up loses.
+class SEPreDefeatSlot : public Component, public IMatch3TaskPreDefeatSlot {
+public:
+    void Initialize(int completed, int total);
+    Node& GetSceneObject() override { return GetNode(); }
+
+private:
+    Ref<Label> _completedText{this, "completed"};
+    Ref<Label> _totalText{this, "total"};
+};
+
+/// On the defeat windows and the start banner of a staged event's level: the event's characters, and for a roll-back
+/// event what a loss sends back.
+class SEPreDefeatUiDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    SEPreDefeatUiDecorator();
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    Handle<SEPreDefeatSlot> _slot;
 };
 
 class SEBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {

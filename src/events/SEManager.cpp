@@ -173,11 +173,12 @@ void SEManager::OnOfferStarted(const std::string& id) {
 }
 
 void SEManager::InitDecorators() {
-    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
-    if (blockers.empty()) return;
     const auto holds = [this](const std::type_info& type) {
         return std::ranges::any_of(_decorators, [&type](const auto& decorator) { return typeid(*decorator) == type; });
     };
+    if (!holds(typeid(SEPreDefeatUiDecorator))) _decorators.push_back(std::make_shared<SEPreDefeatUiDecorator>());
+    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
+    if (blockers.empty()) return;
     const std::string& id = blockers.front()->Id;
     if (!holds(typeid(SEBriefingDecorator))) _decorators.push_back(std::make_shared<SEBriefingDecorator>(id));
     if (!holds(typeid(SEMatch3WinDecorator))) _decorators.push_back(std::make_shared<SEMatch3WinDecorator>(id));

@@ -195,6 +195,33 @@ SEWinRewardSlot& SEModel::GetSEWinRewardSlot() {
                                                         ResourcesConfig.GetResourceName("PREF_SEWinM3RewardSlot"));
 }
 
+SEPreDefeatSlot& SEModel::GetSEPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<SEPreDefeatSlot>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_SEPreDefeatSlot"));
+}
+
+namespace {
+
+Node* GetPrefabFromBundleSafe(GameSession& session, const SEModel& model, std::string_view key) {
+    const std::string name = model.ResourcesConfig.GetResourceName(std::string(key));
+    if (!OfferResources::CheckPrefabExists(session, model.BundleId(), name)) return nullptr;
+    return &OfferResources::GetPrefabInstance(session, model.BundleId(), name);
+}
+
+}  // namespace
+
+Node* SEModel::GetPreDefeatCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEPreDefeatCharacter");
+}
+
+Node* SEModel::GetDontGiveUpCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEDontGiveUpCharacter");
+}
+
+Node* SEModel::GetM3TaskCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SETaskCharacter");
+}
+
 SEStageRewardUI& SEModel::GetStageRewardUI() {
     return OfferResources::GetOrCreateUi<SEStageRewardUI>(_gameSession, BundleId(),
                                                           ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI"));

@@ -21,6 +21,7 @@ class ILevelStructure;
 class SEStageRewardUI;
 class SEBriefingReward;
 class SEWinRewardSlot;
+class SEPreDefeatSlot;
 class WinUIBase;
 
 namespace Match3 {
@@ -133,6 +134,11 @@ public:
     /// New instances of the keys slots of the building's briefing and win window.
     SEBriefingReward& GetSEBriefingRewardSlot();
     SEWinRewardSlot& GetSEWinRewardSlot();
+    SEPreDefeatSlot& GetSEPreDefeatSlot();
+    /// The event's figures for the defeat windows and the start banner; null when the bundle has none.
+    Node* GetPreDefeatCharacter();
+    Node* GetDontGiveUpCharacter();
+    Node* GetM3TaskCharacter();
 
     // Blockers; for another kind each gives the value that lets the chain run.
     int GetKeysRewardCountForSagaLevel(bool isHardLevel) const;
