@@ -1,4 +1,5 @@
 // The clan windows, with the clans, members and chat of the local services' seeded clans.
+#include "clans/events/ClanEvents.h"
 #include "clans/manager/ClansManager.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -29,15 +30,18 @@ void OpenNotJoined(GameDriver& game) {
     ClansManager& clans = Unlocked(game);
     game.Tap("clanIcon/button");
     game.WaitForWindow("ClanNotJoinedMainUI");
-    game.WaitUntil([&] { return !clans.ClansList.empty(); }, "the clans to join");
+    game.WaitUntil([&] { return clans.ClansList.size() >= 4; }, "the clans to join");
+    // The list settles before a row is tapped.
+    game.Wait(1);
 }
 
 // A member of the friendliest seeded clan, whose bots have talked for a day.
 ClansManager& Joined(GameDriver& game) {
     OpenNotJoined(game);
-    game.Tap("clanRow/join");
-    game.WaitForWindow("ClanJoinedMainUI");
     ClansManager& clans = Clans(game);
+    // As the row's join button does.
+    GlobalEventManager::Publish(ClanJoinEvent{clans.Clans.Get("clan-lanterns")});
+    game.WaitForWindow("ClanJoinedMainUI");
     game.Skip(std::chrono::hours(20));
     clans.RefreshClanHistory();
     game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 3; }, "the clan's chat");
