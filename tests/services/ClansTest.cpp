@@ -143,7 +143,7 @@ TEST_F(ClansTest, OnlyTheLeaderAcceptsKicksPromotesAndEdits) {
     EXPECT_FALSE(Call(client, "profile/get", "lead").contains("community"));
 }
 
-TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
+TEST_F(ClansTest, AnAskForLivesTakesAtMostFiveLivesOnceFromEachMember) {
     const auto client = Client();
     MakePlayer(client, "asker", 50);
     const std::string clan = Call(client, "community/create", "asker", {{"name", "Givers"}})["id"];
@@ -163,9 +163,9 @@ TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     EXPECT_NE(Refusal(Call(client, "chat/respond", "asker", {{"request", ask}})), "");
     EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
     EXPECT_NE(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
-    for (int i = 1; i < 6; ++i)
+    for (int i = 1; i < 5; ++i)
         EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver" + std::to_string(i), {{"request", ask}})), "");
-    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver6", {{"request", ask}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver5", {{"request", ask}})), "");
 
     const Json updated = Call(client, "chat/history", "asker", {{"since", Start}});
     EXPECT_TRUE(updated["history"].empty());
@@ -175,7 +175,7 @@ TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     const Json all = Call(client, "chat/history", "asker", {{"since", 0}});
     for (const Json& e : all["history"])
         if (e["id"] == ask) entry = e;
-    EXPECT_EQ(entry["responses"].size(), 6u);
+    EXPECT_EQ(entry["responses"].size(), 5u);
 }
 
 TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
@@ -224,6 +224,79 @@ TEST_F(ClansTest, BotsWithTheirAsksStillOpenLetTheClanBeReadAndAnswerAPersonsLin
     EXPECT_EQ(answers(), 1) << "one bot answers, once";
     _now += 60'000;
     EXPECT_EQ(answers(), 1);
+}
+
+// The bots in a clan's member list.
+std::vector<std::string> BotMembers(const Json& clan) {
+    std::vector<std::string> bots;
+    for (const Json& member : clan["members"])
+        if (member["id"].get<std::string>().starts_with("bot-")) bots.push_back(member["id"]);
+    return bots;
+}
+
+TEST_F(ClansTest, BotsWithoutAClanComeOneByOneToAPersonsOpenClanAndLiveInIt) {
+    const auto client = Client();
+    MakePlayer(client, "fern", 40);
+    Call(client, "community/create", "fern", {{"name", "Fern Hollow"}, {"min_level", 40}});
+    _now += 30 * 60'000;
+    EXPECT_TRUE(BotMembers(Call(client, "community/get", "fern")).empty()) << "nobody comes at once";
+    _now += 15 * 60'000;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 1u);
+    _now += Day;
+    // The one below the clan's least level stays away.
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 2u);
+    EXPECT_EQ(Refusal(Call(client, "chat/request", "fern")), "");
+
+    _now += Day;
+    const Json history = Call(client, "chat/history", "fern", {{"since", 0}});
+    int lines = 0, lives = 0;
+    for (const Json& entry : history["history"]) {
+        lines += entry["type"] == 0 && entry["user"] != "fern";
+        if (entry["type"] == 3 && entry["user"] == "fern") lives = static_cast<int>(entry["responses"].size());
+    }
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ(lives, 2);
+
+    // A bot that was kicked does not come back.
+    const std::string kicked = BotMembers(Call(client, "community/get", "fern"))[0];
+    EXPECT_EQ(Refusal(Call(client, "community/kick", "fern", {{"user", kicked}})), "");
+    _now += 3 * Day;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 1u);
+}
+
+TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswers) {
+    const auto client = Client();
+    MakePlayer(client, "moss", 10);
+    Call(client, "community/create", "moss", {{"name", "Quiet Pond"}, {"is_private", true}});
+    _now += Day;
+    const Json history = Call(client, "chat/history", "moss", {{"since", 0}});
+    std::vector<std::string> asks;
+    for (const Json& entry : history["history"])
+        if (entry["type"] == 1) asks.push_back(entry["user"]["id"]);
+    ASSERT_EQ(asks.size(), 3u);
+    EXPECT_TRUE(BotMembers(Call(client, "community/get", "moss")).empty()) << "the person leads, the person answers";
+
+    const auto pending = Rows("SELECT request_id FROM clan_join_requests WHERE status = 0 ORDER BY request_id");
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(Refusal(Call(client, "community/accept", "moss", {{"request", std::to_string(Integer(pending[0][0]))}})),
+              "");
+    EXPECT_EQ(Refusal(Call(client, "community/decline", "moss", {{"request", std::to_string(Integer(pending[1][0]))}})),
+              "");
+    _now += 3 * Day;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "moss")), std::vector<std::string>{asks[0]});
+}
+
+TEST_F(ClansTest, AFullClanTakesNobodyMore) {
+    const auto client = Client();
+    MakePlayer(client, "host", 50);
+    const std::string clan = Call(client, "community/create", "host", {{"name", "Crowded"}})["id"];
+    for (int i = 1; i < 30; ++i) {
+        const std::string id = "member" + std::to_string(i);
+        MakePlayer(client, id, 50);
+        EXPECT_EQ(Refusal(Call(client, "community/join", id, {{"community", clan}})), "") << i;
+    }
+    MakePlayer(client, "late", 50);
+    EXPECT_EQ(Refusal(Call(client, "community/join", "late", {{"community", clan}})), "the clan is full");
 }
 
 TEST_F(ClansTest, AMalformedRequestIsA400) {
