@@ -39,7 +39,12 @@ private:
     std::atomic<bool> _stopping{false};
     std::thread _acceptor;
     std::mutex _mutex;
-    std::vector<std::thread> _connections;
+    // A connection's thread, and whether it has ended and may be joined.
+    struct Connection {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Ended;
+    };
+    std::vector<Connection> _connections;
 };
 
 }  // namespace Kavro::Services

@@ -1,6 +1,7 @@
 // Clans: once they open, the player looks for a clan, joins one, talks in its chat, reports a message, asks for lives
-// and sends them, and some days later leaves to found a clan of its own. Counted: each of those steps, the lives the
-// clan's bots sent, and the entries that the push channel brought while the chat was open.
+// and sends them, and some days later leaves to found a private clan of its own, whose join requests it accepts.
+// Counted: each of those steps, the lives the clan's bots sent, the entries that the push channel brought while the
+// chat was open, and the members who came to the player's own clan.
 #include <fmt/format.h>
 
 #include <set>
@@ -79,15 +80,21 @@ public:
             _leaving = false;
             _left = true;
         }
-        if (_left && state.IsInClan() && state.ClanOwner == state.UserId) _created = true;
+        if (_left && state.IsInClan() && state.ClanOwner == state.UserId) {
+            _created = true;
+            if (const auto clan = clans->Clans.Get(*state.ClanId))
+                for (const std::string& member : clan->Members)
+                    if (member != state.UserId) _membersCame.insert(member);
+        }
     }
 
     std::string ToJson() const override {
         return fmt::format(
             R"({{"unlocked":{},"visits":{},"searched":{},"joined":{},"messages":{},"reported":{},"lives_asked":{},)"
-            R"("lives_sent":{},"lives_received":{},"pushed":{},"left":{},"created":{}}})",
+            R"("lives_sent":{},"lives_received":{},"pushed":{},"left":{},"created":{},"requests_accepted":{},)"
+            R"("members_came":{}}})",
             _unlocked ? 1 : 0, _visits, _searched, _clansJoined.size(), _messages, _reported, _livesAsked, _livesSent,
-            _livesReceived.size(), _pushed, _left ? 1 : 0, _created ? 1 : 0);
+            _livesReceived.size(), _pushed, _left ? 1 : 0, _created ? 1 : 0, _requestsAccepted, _membersCame.size());
     }
 
 private:
@@ -131,14 +138,19 @@ private:
         return hands.TryTap("ClanNotJoinedMainUI/headerClose");
     }
 
-    // Fills the create form of the shown layout and sends it.
+    // Fills the create form of the shown layout, makes the clan private and sends it.
     bool Found(BotHands& hands) {
         if (!hands.IsShown("portraitForm") && !hands.IsShown("landscapeForm")) return hands.TryTap("tab0");
         if (!_named) {
             if (!hands.TryTap("portraitForm/nameField") && !hands.TryTap("landscapeForm/nameField")) return false;
             hands.Game().Type("Fern Hollow");
             _named = true;
+            _madePrivate = false;
             return true;
+        }
+        if (!_madePrivate) {
+            _madePrivate = true;
+            return hands.TryTap("portraitForm/nextType") || hands.TryTap("landscapeForm/nextType");
         }
         _named = false;
         return hands.TryTap("portraitForm/action") || hands.TryTap("landscapeForm/action");
@@ -173,6 +185,11 @@ private:
             if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
             return true;
         }
+        // A leader lets in whoever asked.
+        if (hands.TryTap("joinRequest/accept")) {
+            ++_requestsAccepted;
+            return true;
+        }
         // One errand a turn, in the order a player would: a word, a complaint, lives asked for and given.
         switch (_visitStep++) {
             case 0:
@@ -205,12 +222,13 @@ private:
     Owner _owner;
     ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
-    bool _leaving = false, _left = false, _created = false;
+    bool _leaving = false, _left = false, _created = false, _madePrivate = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
+    int _requestsAccepted = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0,
+        _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
     std::int64_t _joinedAt = 0;
-    std::set<std::string> _clansJoined, _livesReceived;
+    std::set<std::string> _clansJoined, _livesReceived, _membersCame;
 };
 
 }  // namespace
