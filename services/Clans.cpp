@@ -474,17 +474,32 @@ public:
         _now = realNow;
     }
 
-    // A join request to a private clan, which replaces the asker's earlier one to it.
+    // A join request to a private clan, which replaces the asker's earlier one to it. The request and its entry in
+    // the clan's history share one id, which the leader's buttons on the entry send back.
     int64_t AskToJoin(const std::string& profile, const std::string& community) {
-        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE profile_id = ? AND community = ? AND status = 0",
-                {profile, community});
-        const int64_t id = _db.Run(
-            "INSERT INTO clan_join_requests (community, profile_id, created_at, expire_after) "
-            "VALUES (?, ?, ?, ?)",
-            {community, profile, _now, _now + JoinRequestLife});
-        AddEntry(community, JoinAsk, profile,
-                 {{"status", Pending}, {"expire_after", _now + JoinRequestLife}, {"user", ProfileJson(profile)}});
+        for (const DbRow& row : _db.Query("SELECT request_id FROM clan_join_requests WHERE profile_id = ? AND "
+                                          "community = ? AND status = 0",
+                                          {profile, community}))
+            SettleJoinRequest(Integer(row[0]), Declined);
+        const int64_t id =
+            AddEntry(community, JoinAsk, profile,
+                     {{"status", Pending}, {"expire_after", _now + JoinRequestLife}, {"user", ProfileJson(profile)}});
+        _db.Run(
+            "INSERT INTO clan_join_requests (request_id, community, profile_id, created_at, expire_after) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, community, profile, _now, _now + JoinRequestLife});
         return id;
+    }
+
+    // Marks a join request answered, and its history entry too, so that the clan's chat drops its buttons.
+    void SettleJoinRequest(int64_t id, int status) {
+        _db.Run("UPDATE clan_join_requests SET status = ? WHERE request_id = ?", {int64_t{status}, id});
+        const auto rows = _db.Query("SELECT entry FROM clan_history WHERE entry_id = ? AND type = 1", {id});
+        if (rows.empty()) return;
+        json entry = json::parse(Text(rows[0][0]));
+        entry["status"] = status;
+        entry["updated_at"] = _now;
+        _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?", {entry.dump(), _now, id});
     }
 
     void AskLives(const std::string& profile, const std::string& community) {
@@ -535,7 +550,7 @@ public:
         if (Integer(rows[0][1]) <= _now) throw Refused("the join request has expired");
         const std::string asker = Text(rows[0][0]);
         if (!CommunityOf(asker).empty()) throw Refused("the player is in a clan already");
-        _db.Run("UPDATE clan_join_requests SET status = 1 WHERE request_id = ?", {Number(requestId)});
+        SettleJoinRequest(Number(requestId), Accepted);
         Join(asker, community);
     }
 
@@ -674,8 +689,12 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
     }
     if (method == "community/decline") {
         community = LedClan(me);
-        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE request_id = ? AND community = ? AND status = 0",
-                {Number(StringField(body, "request")), community});
+        const int64_t request = Number(StringField(body, "request"));
+        if (_db.Query("SELECT 1 FROM clan_join_requests WHERE request_id = ? AND community = ? AND status = 0",
+                      {request, community})
+                .empty())
+            throw Refused("no such join request");
+        SettleJoinRequest(request, Declined);
         return {{"updated_at", _now}};
     }
     if (method == "community/kick" || method == "community/promote") {

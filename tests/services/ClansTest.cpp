@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "ServicesFixture.h"
 
 namespace Kavro::Services {
@@ -264,26 +266,32 @@ TEST_F(ClansTest, BotsWithoutAClanComeOneByOneToAPersonsOpenClanAndLiveInIt) {
     EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 1u);
 }
 
-TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswers) {
+TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswersFromTheChat) {
     const auto client = Client();
     MakePlayer(client, "moss", 10);
     Call(client, "community/create", "moss", {{"name", "Quiet Pond"}, {"is_private", true}});
     _now += Day;
     const Json history = Call(client, "chat/history", "moss", {{"since", 0}});
-    std::vector<std::string> asks;
+    std::vector<Json> asks;
     for (const Json& entry : history["history"])
-        if (entry["type"] == 1) asks.push_back(entry["user"]["id"]);
+        if (entry["type"] == 1) asks.push_back(entry);
     ASSERT_EQ(asks.size(), 3u);
     EXPECT_TRUE(BotMembers(Call(client, "community/get", "moss")).empty()) << "the person leads, the person answers";
 
-    const auto pending = Rows("SELECT request_id FROM clan_join_requests WHERE status = 0 ORDER BY request_id");
-    ASSERT_EQ(pending.size(), 3u);
-    EXPECT_EQ(Refusal(Call(client, "community/accept", "moss", {{"request", std::to_string(Integer(pending[0][0]))}})),
-              "");
-    EXPECT_EQ(Refusal(Call(client, "community/decline", "moss", {{"request", std::to_string(Integer(pending[1][0]))}})),
-              "");
+    // The leader answers with the ids of the chat's entries, and the entries say how they were answered.
+    const int64_t answered = _now;
+    EXPECT_EQ(Refusal(Call(client, "community/accept", "moss", {{"request", asks[0]["id"]}})), "");
+    EXPECT_EQ(Refusal(Call(client, "community/decline", "moss", {{"request", asks[1]["id"]}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/decline", "moss", {{"request", asks[1]["id"]}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/accept", "moss", {{"request", asks[1]["id"]}})), "");
+    std::map<std::string, int> statuses;
+    const Json changed = Call(client, "chat/history", "moss", {{"since", answered - 1}});
+    for (const Json& entry : changed["history"])
+        if (entry["type"] == 1) statuses[entry["id"]] = entry["status"];
+    EXPECT_EQ(statuses, (std::map<std::string, int>{{asks[0]["id"], 1}, {asks[1]["id"], 2}}));
+
     _now += 3 * Day;
-    EXPECT_EQ(BotMembers(Call(client, "community/get", "moss")), std::vector<std::string>{asks[0]});
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "moss")), std::vector<std::string>{asks[0]["user"]["id"]});
 }
 
 TEST_F(ClansTest, AFullClanTakesNobodyMore) {

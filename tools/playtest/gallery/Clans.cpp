@@ -50,7 +50,7 @@ ClansManager& Joined(GameDriver& game) {
 }
 
 // The player's own clan, which the player leads.
-void Founded(GameDriver& game) {
+void Founded(GameDriver& game, bool isPrivate = false) {
     OpenNotJoined(game);
     game.Session().PlayerProgress().Items.SetAmount("ruby", 500, {});
     auto clan = std::make_shared<ClanModel>();
@@ -59,6 +59,7 @@ void Founded(GameDriver& game) {
     clan->Description = "Slow and steady";
     clan->LogoId = 17;
     clan->MinLevel = 35;
+    clan->IsPrivate = isPrivate;
     Clans(game).CreateClan(clan);
     game.WaitForWindow("ClanJoinedMainUI");
     game.WaitUntil([&] { return game.Session().PlayerProgress().ClansState.ClanId != ClansManager::CreatedClanTempId; },
@@ -127,6 +128,16 @@ const GalleryEntry leave("ClanPromptUI", [](GameDriver& game) {
     game.Tap("clanLogo");
     game.WaitForWindow("ClanJoinedDetailsUI");
     game.Tap("leaveButton");
+});
+
+// The player's private clan a day on, with the join requests of the bots that came to it.
+const GalleryEntry requests("ClanJoinedMainUI-requests", [](GameDriver& game) {
+    Founded(game, true);
+    ClansManager& clans = Clans(game);
+    game.Skip(std::chrono::hours(20));
+    clans.RefreshClanHistory();
+    game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 2; }, "the join requests");
+    game.Wait(1.5f);
 });
 
 const GalleryEntry edit("ClanEditUI", [](GameDriver& game) {

@@ -22,6 +22,10 @@ constexpr const char* Lines[] = {"Hello everyone!", "That bridge level took me a
 constexpr float ShortestVisit = 20, LongestVisit = 120;
 // Days in the first clan before the player founds one.
 constexpr std::int64_t DaysBeforeLeaving = 3;
+// The least time between two lines of the player, on the clan server's clock, and the most join requests that one
+// visit answers.
+constexpr std::int64_t WritesApartMs = 45 * 60 * 1000;
+constexpr int AcceptsPerVisit = 3;
 
 class ClansPlay final : public LivePlay {
 public:
@@ -37,6 +41,7 @@ public:
         _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
         _visitStep = 0;
+        _acceptsThisVisit = 0;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -178,6 +183,7 @@ private:
             if (!hands.TryTap("write")) return true;
             ++_messages;
             _wroteAt = Time.unscaledTime;
+            _wroteAtServerTime = Manager(hands.Game())->CurrentServerTimestamp();
             return true;
         }
         if (_reporting) {
@@ -186,14 +192,18 @@ private:
             return true;
         }
         // A leader lets in whoever asked.
-        if (hands.TryTap("joinRequest/accept")) {
+        if (_acceptsThisVisit < AcceptsPerVisit && hands.TryTap("joinRequest/accept")) {
+            ++_acceptsThisVisit;
             ++_requestsAccepted;
             return true;
         }
         // One errand a turn, in the order a player would: a word, a complaint, lives asked for and given.
         switch (_visitStep++) {
             case 0:
-                if (hands.TryTap("write")) _writing = true;
+                // Now and then, as a player with a game to play.
+                if (Manager(hands.Game())->CurrentServerTimestamp() - _wroteAtServerTime >= WritesApartMs &&
+                    hands.OneIn(2) && hands.TryTap("write"))
+                    _writing = true;
                 return true;
             case 1:
                 if (_reported == 0 && hands.TryTap("incomingMessage/messageButton")) _reporting = true;
@@ -224,10 +234,10 @@ private:
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
     bool _leaving = false, _left = false, _created = false, _madePrivate = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _requestsAccepted = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0,
-        _resultsAwaited = 0;
+    int _requestsAccepted = 0, _acceptsThisVisit = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0,
+        _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
-    std::int64_t _joinedAt = 0;
+    std::int64_t _joinedAt = 0, _wroteAtServerTime = 0;
     std::set<std::string> _clansJoined, _livesReceived, _membersCame;
 };
 
