@@ -125,7 +125,7 @@ void ClanPushServer::Serve(int socket) {
     std::string profile(length, '\0');
     if (!ReadExactly(socket, reinterpret_cast<uint8_t*>(profile.data()), length, 5000)) return;
 
-    int64_t lastEntry = LastClanEntry(_db);
+    ClanPushCursor cursor{LastClanEntry(_db), _now()};
     int64_t lastPing = _now();
     while (!_stopping) {
         pollfd wait{socket, POLLIN, 0};
@@ -144,7 +144,7 @@ void ClanPushServer::Serve(int socket) {
             if (!WriteAll(socket, std::string(1, static_cast<char>(PingByte)))) return;
             lastPing = now;
         }
-        for (const std::string& entry : NewClanEntries(_db, profile, now, lastEntry))
+        for (const std::string& entry : NewClanEntries(_db, profile, now, cursor))
             if (entry.size() <= 0xFFFF && !WriteAll(socket, PayloadFrame(entry))) return;
     }
 }

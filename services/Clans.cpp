@@ -709,6 +709,9 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
         }
         return {{"updated_at", _now}};
     }
+    // A history asked for while the player is in no clan (say, while its new clan is still on its way here) is
+    // empty, as "community/get" is; what would change a clan's history is refused.
+    if (method == "chat/history" && community.empty()) return {{"history", json::array()}, {"updated_at", _now}};
     if (method.starts_with("chat/") && community.empty()) throw Refused("the player is in no clan");
     if (method == "chat/history") {
         json history = json::array();
@@ -761,7 +764,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
 
 }  // namespace
 
-std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, int64_t& lastEntry) {
+std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, ClanPushCursor& cursor) {
     return db.Transaction([&] {
         ClanServer clans(db, now);
         clans.Seed();
@@ -770,11 +773,12 @@ std::vector<std::string> NewClanEntries(Database& db, const std::string& profile
         if (community.empty()) return entries;
         clans.RunBots(community);
         for (const DbRow& row : db.Query("SELECT entry_id, entry FROM clan_history WHERE community = ? AND "
-                                         "entry_id > ? ORDER BY entry_id",
-                                         {community, lastEntry})) {
-            lastEntry = Integer(row[0]);
+                                         "(entry_id > ? OR updated_at > ?) ORDER BY entry_id",
+                                         {community, cursor.LastEntry, cursor.LastLook})) {
+            cursor.LastEntry = std::max(cursor.LastEntry, Integer(row[0]));
             entries.push_back(Text(row[1]));
         }
+        cursor.LastLook = std::max(cursor.LastLook, now);
         return entries;
     });
 }

@@ -91,6 +91,11 @@ TEST_F(ClansTest, RefusesWhatTheLevelOrTheClanDoesNotAllow) {
     EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-ashgrove"}})), "");
     EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-nowhere"}})), "");
     EXPECT_NE(Refusal(Call(client, "chat/post", "ana", {{"text", "hello"}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/request", "ana")), "");
+    // Out of a clan there is nothing to read, which is no fault.
+    const Json history = Call(client, "chat/history", "ana", {{"since", 0}});
+    EXPECT_EQ(Refusal(history), "");
+    EXPECT_TRUE(history["history"].empty());
 }
 
 TEST_F(ClansTest, AJoinRequestToAPrivateClanWaitsAndIsAnsweredByItsLeader) {
@@ -360,7 +365,22 @@ private:
     int _socket;
 };
 
-TEST_F(ClansTest, ThePushChannelSendsEachNewEntryOfThePlayersClanAndAnswersPings) {
+// The entries of the payload frames in the bytes.
+std::vector<Json> Payloads(const std::string& bytes) {
+    std::vector<Json> entries;
+    for (size_t at = 0; at + 3 <= bytes.size();) {
+        if (static_cast<uint8_t>(bytes[at]) != 0x83) {
+            ++at;  // a ping
+            continue;
+        }
+        const size_t length = static_cast<uint8_t>(bytes[at + 1]) | (static_cast<uint8_t>(bytes[at + 2]) << 8);
+        entries.push_back(Json::parse(bytes.substr(at + 3, length)));
+        at += 3 + length;
+    }
+    return entries;
+}
+
+TEST_F(ClansTest, ThePushChannelSendsEachNewOrChangedEntryOfThePlayersClanAndAnswersPings) {
     const auto client = Client();
     MakePlayer(client, "ana", 50);
     Call(client, "community/create", "ana", {{"name", "Pushers"}});
@@ -379,6 +399,21 @@ TEST_F(ClansTest, ThePushChannelSendsEachNewEntryOfThePlayersClanAndAnswersPings
     const Json entry = Json::parse(frame.substr(3));
     EXPECT_EQ(entry["text"], "over the wire");
     EXPECT_EQ(entry["type"], 0);
+
+    // A change of an entry that was sent before comes again: here, a life for the player's ask.
+    Call(client, "chat/request", "ana");
+    MakePlayer(client, "bo", 50);
+    Call(client, "community/join", "bo", {{"community", Call(client, "community/get", "ana")["id"]}});
+    std::string ask;
+    for (const Json& sent : Payloads(push.Receive(1000)))
+        if (sent["type"] == 3) ask = sent["id"];
+    ASSERT_FALSE(ask.empty());
+    _now += 1000;
+    EXPECT_EQ(Refusal(Call(client, "chat/respond", "bo", {{"request", ask}})), "");
+    int responses = 0;
+    for (const Json& sent : Payloads(push.Receive(1000)))
+        if (sent["id"] == ask) responses = static_cast<int>(sent["responses"].size());
+    EXPECT_EQ(responses, 1);
 
     push.Send("\x81");
     EXPECT_EQ(push.Receive(500), "\x82");

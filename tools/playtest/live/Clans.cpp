@@ -191,9 +191,11 @@ private:
             if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
             return true;
         }
-        // A leader lets in whoever asked.
-        if (_acceptsThisVisit < AcceptsPerVisit && hands.TryTap("joinRequest/accept")) {
+        // A leader lets in whoever asked, one at a time, looking at the chat between two.
+        if (_acceptsThisVisit < AcceptsPerVisit && Time.unscaledTime - _acceptedAt > 3 &&
+            hands.TryTap("joinRequest/accept")) {
             ++_acceptsThisVisit;
+            _acceptedAt = Time.unscaledTime;
             ++_requestsAccepted;
             return true;
         }
@@ -236,7 +238,7 @@ private:
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
     int _requestsAccepted = 0, _acceptsThisVisit = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0,
         _foundAttempts = 0, _resultsAwaited = 0;
-    double _visitStart = 0, _wroteAt = 0;
+    double _visitStart = 0, _wroteAt = 0, _acceptedAt = 0;
     std::int64_t _joinedAt = 0, _wroteAtServerTime = 0;
     std::set<std::string> _clansJoined, _livesReceived, _membersCame;
 };
