@@ -409,23 +409,21 @@ public:
             Accept(owner, std::to_string(Integer(row[0])));
     }
 
-    // The drifters come, one by one, to the clan of a person: a private clan gets a join request for its leader to
-    // answer, an open one takes the bot at once. Each comes to a clan once, and only while it is in none and its
-    // level is enough.
+    // The drifters come, one by one and one a look at most, to the clan of a person: a private clan gets a join
+    // request for its leader to answer, an open one takes the bot at once. Each comes to a clan once, and only while it
+    // is in none and its level is enough.
     void VisitDrifters(const std::string& community) {
         const auto founded = _db.Query("SELECT MIN(created_at) FROM clan_history WHERE community = ?", {community});
         if (founded.empty() || std::holds_alternative<std::monostate>(founded[0][0])) return;
         const int64_t start = Integer(founded[0][0]);
-        const int64_t realNow = _now;
         for (std::size_t k = 0; k < std::size(Drifters); ++k) {
             const std::string id = Drifters[k].Id;
             const int64_t due = start + FirstDrifterAfter + static_cast<int64_t>(k) * DriftersApart;
-            if (due > realNow || !CommunityOf(id).empty()) continue;
+            if (due > _now || !CommunityOf(id).empty()) continue;
             if (!_db.Query("SELECT 1 FROM clan_history WHERE community = ? AND user = ?", {community, id}).empty())
                 continue;
             const auto clan = _db.Query("SELECT is_private, min_level FROM clans WHERE community_id = ?", {community});
             if (Drifters[k].Level < Integer(clan[0][1])) continue;
-            _now = std::max(due, realNow - Hour);
             try {
                 if (Integer(clan[0][0]) == 0)
                     Join(id, community);
@@ -433,7 +431,8 @@ public:
                     AskToJoin(id, community);
             } catch (const Refused&) {
             }
-            _now = realNow;
+            // One newcomer a look, however long nobody looked, dated at the look so that no reader misses it.
+            return;
         }
     }
 

@@ -275,7 +275,14 @@ TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswersFromThe
     const auto client = Client();
     MakePlayer(client, "moss", 10);
     Call(client, "community/create", "moss", {{"name", "Quiet Pond"}, {"is_private", true}});
+    // A look a few hours, as the leader comes by; one newcomer a look at most.
     _now += Day;
+    Call(client, "community/get", "moss");
+    EXPECT_EQ(Rows("SELECT 1 FROM clan_join_requests").size(), 1u);
+    for (int look = 0; look < 2; ++look) {
+        _now += 3 * 3600'000;
+        Call(client, "community/get", "moss");
+    }
     const Json history = Call(client, "chat/history", "moss", {{"since", 0}});
     std::vector<Json> asks;
     for (const Json& entry : history["history"])
@@ -293,7 +300,8 @@ TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswersFromThe
     const Json changed = Call(client, "chat/history", "moss", {{"since", answered - 1}});
     for (const Json& entry : changed["history"])
         if (entry["type"] == 1) statuses[entry["id"]] = entry["status"];
-    EXPECT_EQ(statuses, (std::map<std::string, int>{{asks[0]["id"], 1}, {asks[1]["id"], 2}}));
+    EXPECT_EQ(statuses[asks[0]["id"]], 1);
+    EXPECT_EQ(statuses[asks[1]["id"]], 2);
 
     _now += 3 * Day;
     EXPECT_EQ(BotMembers(Call(client, "community/get", "moss")), std::vector<std::string>{asks[0]["user"]["id"]});

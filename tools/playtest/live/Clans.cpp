@@ -24,7 +24,7 @@ constexpr float ShortestVisit = 20, LongestVisit = 120;
 constexpr std::int64_t DaysBeforeLeaving = 3;
 // The least time between two lines of the player, on the clan server's clock, and the most join requests that one
 // visit answers.
-constexpr std::int64_t WritesApartMs = 45 * 60 * 1000;
+constexpr std::int64_t WritesApartMs = 20 * 60 * 1000;
 constexpr int AcceptsPerVisit = 3;
 
 class ClansPlay final : public LivePlay {
@@ -106,6 +106,21 @@ private:
     static ClansManager* Manager(GameDriver& game) {
         if (!game.Session().HasPlayerProgress()) return nullptr;
         return game.Session().Managers.TryGet<ClansManager>();
+    }
+
+    // The id of the newest join request to the player's clan that waits for an answer.
+    static std::string NewestJoinRequest(GameDriver& game) {
+        ClansManager* clans = Manager(game);
+        std::string newest;
+        std::int64_t newestAt = 0;
+        for (const auto& [id, entry] : clans->ChatHistoryEntries) {
+            const auto request = std::dynamic_pointer_cast<ClanIncomeRequestModel>(entry);
+            if (request && request->Status == ClanRequestStatus::Pending && request->CreatedAt >= newestAt) {
+                newest = id;
+                newestAt = request->CreatedAt;
+            }
+        }
+        return newest;
     }
 
     bool HasErrand(GameDriver& game) const {
@@ -191,11 +206,12 @@ private:
             if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
             return true;
         }
-        // A leader lets in whoever asked, one at a time, looking at the chat between two.
-        if (_acceptsThisVisit < AcceptsPerVisit && Time.unscaledTime - _acceptedAt > 3 &&
+        // A leader lets in whoever asked, one at a time: the newest request, the chat's last, once.
+        const std::string newest = NewestJoinRequest(hands.Game());
+        if (_acceptsThisVisit < AcceptsPerVisit && !newest.empty() && !_requestsAnswered.contains(newest) &&
             hands.TryTap("joinRequest/accept")) {
             ++_acceptsThisVisit;
-            _acceptedAt = Time.unscaledTime;
+            _requestsAnswered.insert(newest);
             ++_requestsAccepted;
             return true;
         }
@@ -204,7 +220,7 @@ private:
             case 0:
                 // Now and then, as a player with a game to play.
                 if (Manager(hands.Game())->CurrentServerTimestamp() - _wroteAtServerTime >= WritesApartMs &&
-                    hands.OneIn(2) && hands.TryTap("write"))
+                    hands.TryTap("write"))
                     _writing = true;
                 return true;
             case 1:
@@ -238,9 +254,9 @@ private:
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
     int _requestsAccepted = 0, _acceptsThisVisit = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0,
         _foundAttempts = 0, _resultsAwaited = 0;
-    double _visitStart = 0, _wroteAt = 0, _acceptedAt = 0;
+    double _visitStart = 0, _wroteAt = 0;
     std::int64_t _joinedAt = 0, _wroteAtServerTime = 0;
-    std::set<std::string> _clansJoined, _livesReceived, _membersCame;
+    std::set<std::string> _clansJoined, _livesReceived, _membersCame, _requestsAnswered;
 };
 
 }  // namespace
