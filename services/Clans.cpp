@@ -409,13 +409,21 @@ public:
             Accept(owner, std::to_string(Integer(row[0])));
     }
 
-    // The drifters come, one by one and one a look at most, to the clan of a person: a private clan gets a join
-    // request for its leader to answer, an open one takes the bot at once. Each comes to a clan once, and only while it
+    // The drifters come, one by one and hours apart, to the clan of a person: a private clan gets a join request for
+    // its leader to answer, an open one takes the bot at once. Each comes to a clan once, and only while it
     // is in none and its level is enough.
     void VisitDrifters(const std::string& community) {
         const auto founded = _db.Query("SELECT MIN(created_at) FROM clan_history WHERE community = ?", {community});
         if (founded.empty() || std::holds_alternative<std::monostate>(founded[0][0])) return;
         const int64_t start = Integer(founded[0][0]);
+        // However long nobody looked, the newcomers stay some hours apart.
+        for (const SeedBot& drifter : Drifters) {
+            const auto came = _db.Query(
+                "SELECT MAX(created_at) FROM clan_history WHERE community = ? AND user = ? AND type IN (1, 2)",
+                {community, std::string(drifter.Id)});
+            if (!std::holds_alternative<std::monostate>(came[0][0]) && Integer(came[0][0]) > _now - DriftersApart)
+                return;
+        }
         for (std::size_t k = 0; k < std::size(Drifters); ++k) {
             const std::string id = Drifters[k].Id;
             const int64_t due = start + FirstDrifterAfter + static_cast<int64_t>(k) * DriftersApart;
@@ -431,7 +439,7 @@ public:
                     AskToJoin(id, community);
             } catch (const Refused&) {
             }
-            // One newcomer a look, however long nobody looked, dated at the look so that no reader misses it.
+            // One newcomer at a time, dated at the look so that no reader misses it.
             return;
         }
     }

@@ -275,12 +275,12 @@ TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswersFromThe
     const auto client = Client();
     MakePlayer(client, "moss", 10);
     Call(client, "community/create", "moss", {{"name", "Quiet Pond"}, {"is_private", true}});
-    // A look a few hours, as the leader comes by; one newcomer a look at most.
+    // However long nobody looked, the newcomers come hours apart.
     _now += Day;
-    Call(client, "community/get", "moss");
+    for (int look = 0; look < 5; ++look) Call(client, "community/get", "moss");
     EXPECT_EQ(Rows("SELECT 1 FROM clan_join_requests").size(), 1u);
     for (int look = 0; look < 2; ++look) {
-        _now += 3 * 3600'000;
+        _now += 6 * 3600'000;
         Call(client, "community/get", "moss");
     }
     const Json history = Call(client, "chat/history", "moss", {{"since", 0}});

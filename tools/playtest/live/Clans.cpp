@@ -208,9 +208,11 @@ private:
         }
         // A leader lets in whoever asked, one at a time: the newest request, the chat's last, once.
         const std::string newest = NewestJoinRequest(hands.Game());
+        // The rows follow the chat a moment later.
         if (_acceptsThisVisit < AcceptsPerVisit && !newest.empty() && !_requestsAnswered.contains(newest) &&
-            hands.TryTap("joinRequest/accept")) {
+            Time.unscaledTime - _acceptedAt > 3 && hands.TryTap("joinRequest/accept")) {
             ++_acceptsThisVisit;
+            _acceptedAt = Time.unscaledTime;
             _requestsAnswered.insert(newest);
             ++_requestsAccepted;
             return true;
@@ -254,7 +256,7 @@ private:
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
     int _requestsAccepted = 0, _acceptsThisVisit = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0,
         _foundAttempts = 0, _resultsAwaited = 0;
-    double _visitStart = 0, _wroteAt = 0;
+    double _visitStart = 0, _wroteAt = 0, _acceptedAt = 0;
     std::int64_t _joinedAt = 0, _wroteAtServerTime = 0;
     std::set<std::string> _clansJoined, _livesReceived, _membersCame, _requestsAnswered;
 };
