@@ -63,7 +63,7 @@ TEST(Campaign, NoticesASaveThatWentBack) {
 
 TEST(Campaign, TheRestoredTownStaysPlayable) {
     const auto folder = Files::DataFolder() / "player";
-    GameDriver(folder).Boot(RestoredUpTo(""));
+    GameDriver(folder).Boot(EveryTownRestored());
 
     CampaignTotals totals;
     PlayCampaign(folder, {}, totals);

@@ -37,12 +37,6 @@ public:
     int Count = 0;
 };
 
-// Lets the windows that the live features open by themselves on the way into the town come, and answers them.
-void SettleInTown(GameDriver& game) {
-    game.Wait(2);
-    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-}
-
 class NewTownGameTest : public GameTest {
 protected:
     NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
