@@ -64,6 +64,13 @@ const GalleryEntry entries[] = {
     {"SecondTown-Restored", ShowRestored, NotLaunched, 3},
     {"SecondTown-Intro", ShowIntro, NotLaunched, 1},
     {"SecondTown-Curtains", ShowCurtains, NotLaunched, 0.9f},
+    {"SecondTown-HouseStory",
+     [](GameDriver& game) {
+         ShowArrival(game);
+         TapBuilding(game, "28");
+         game.WaitForWindow("CutsceneUI");
+     },
+     NotLaunched, 3},
     {"SecondTown-Briefing",
      [](GameDriver& game) {
          ShowArrival(game);
