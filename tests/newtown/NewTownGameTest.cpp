@@ -126,6 +126,8 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(BuildingsHelper::GetDisenchantedBuildingsCount(Progress()), restored);
+    ASSERT_NE(PlayingTheme(), nullptr);
+    EXPECT_EQ(PlayingTheme()->ClipName, "brinewick_theme");
 }
 
 // The houses over there have their story in the town's content, as the first town's have theirs in the game.
