@@ -352,9 +352,13 @@ public:
             turn = std::max(turn, last - 2);
             for (; turn <= last; ++turn) {
                 _now = bot.Offset + turn * bot.Period;
-                if (turn % 3 == 2)
-                    AskLives(bot.Id, community);
-                else
+                if (turn % 3 == 2) {
+                    // A bot whose last ask is still open lets this turn pass.
+                    try {
+                        AskLives(bot.Id, community);
+                    } catch (const Refused&) {
+                    }
+                } else
                     AddEntry(community, Chat, bot.Id,
                              {{"user", bot.Id},
                               {"text", BotLines[(turn + i) % std::size(BotLines)]},

@@ -35,7 +35,7 @@ public:
         _searchesThisVisit = 0;
         _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
-        _visitActions = 0;
+        _visitStep = 0;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -159,42 +159,40 @@ private:
     }
 
     bool AnswerChat(BotHands& hands) {
-        ++_visitActions;
         if (_leaving) return hands.TryTap("clanLogo");
         if (_writing) {
             _writing = false;
             hands.Game().Type(Lines[_messages % std::size(Lines)]);
-            if (!hands.TryTap("write")) return false;
+            if (!hands.TryTap("write")) return true;
             ++_messages;
             _wroteAt = Time.unscaledTime;
             return true;
         }
         if (_reporting) {
             _reporting = false;
-            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) {
-                ++_reported;
+            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
+            return true;
+        }
+        // One errand a turn, in the order a player would: a word, a complaint, lives asked for and given.
+        switch (_visitStep++) {
+            case 0:
+                if (hands.TryTap("write")) _writing = true;
                 return true;
-            }
-        }
-        if (hands.TryTap("sendLife")) {
-            ++_livesSent;
-            return true;
-        }
-        if (_visitActions == 2 && hands.OneIn(2) && hands.TryTap("write")) {
-            _writing = true;
-            return true;
-        }
-        if (_visitActions == 3 && _reported == 0 && hands.TryTap("incomingMessage/messageButton")) {
-            _reporting = true;
-            return true;
-        }
-        if (_visitActions == 4 && hands.TryTap("askLives")) {
-            ++_livesAsked;
-            return true;
+            case 1:
+                if (_reported == 0 && hands.TryTap("incomingMessage/messageButton")) _reporting = true;
+                return true;
+            case 2:
+                if (hands.TryTap("askLives")) ++_livesAsked;
+                return true;
+            case 3:
+            case 4:
+                if (hands.TryTap("sendLife")) ++_livesSent;
+                return true;
+            default: break;
         }
 
         const float stayed = static_cast<float>(Time.unscaledTime - _visitStart);
-        const bool answered = _pushed > _pushedAtVisitStart && _wroteAt > _visitStart;
+        const bool answered = _pushed > _pushedAtVisitStart;
         const bool waitsForAnswer = _wroteAt > _visitStart && !answered && stayed < LongestVisit;
         if (stayed < ShortestVisit || waitsForAnswer) return true;
         if (TimeToLeave(hands)) {
@@ -209,7 +207,7 @@ private:
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
     bool _leaving = false, _left = false, _created = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
+    int _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
     std::int64_t _joinedAt = 0;
     std::set<std::string> _clansJoined, _livesReceived;

@@ -19,6 +19,7 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayCasketOffer());
     plays.push_back(PlayLanternOffer());
     plays.push_back(PlayClans());
+    plays.push_back(PlayFriendsGifts());
     return plays;
 }
 

@@ -22,5 +22,7 @@ std::unique_ptr<LivePlay> PlayCasketOffer();
 // The lantern offer: its offers, and the levels that its lanterns boosted.
 std::unique_ptr<LivePlay> PlayLanternOffer();
 std::unique_ptr<LivePlay> PlayClans();
+// Lives that friends sent, taken when the player is short of them.
+std::unique_ptr<LivePlay> PlayFriendsGifts();
 
 }  // namespace Kavro
