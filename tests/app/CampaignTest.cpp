@@ -66,7 +66,7 @@ TEST(Campaign, NoticesASaveThatWentBack) {
 // Past the first town the ferry takes the player on, and the campaign ends once the second town is restored too.
 TEST(Campaign, TheRestoredTownStaysPlayable) {
     const auto folder = Files::DataFolder() / "player";
-    GameDriver(folder).Boot(EveryTownRestored());
+    GameDriver(folder).Boot(RestoredUpTo(""));
 
     CampaignTotals totals;
     PlayCampaign(folder, {}, totals);

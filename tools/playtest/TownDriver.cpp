@@ -35,22 +35,6 @@ BootOptions RestoredUpTo(std::string buildingId) {
     }};
 }
 
-BootOptions EveryTownRestored() {
-    BootOptions options = RestoredUpTo("");
-    options.Prepare = [restore = options.Prepare](GameSession& session) {
-        restore(session);
-        PlayerProgress& progress = session.PlayerProgress();
-        for (const BuildingTemplate& building : session.GameData.Templates().GetAllBuildingsTemplates()) {
-            if (building.Town.empty() || std::ranges::count(progress.TownsState.Seen, building.Town)) continue;
-            progress.TownsState.ActiveTown = building.Town;
-            progress.TownsState.Seen.push_back(building.Town);
-            restore(session);
-        }
-        progress.TownsState.ActiveTown = {};
-    };
-    return options;
-}
-
 BootOptions FirstTownDone() {
     BootOptions options = RestoredUpTo("");
     options.Prepare = [restore = options.Prepare](GameSession& session) {

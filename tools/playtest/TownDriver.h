@@ -11,8 +11,6 @@ class TownCore;
 
 // Boots with every building before this one restored, and nothing paid for it. An empty id restores them all.
 BootOptions RestoredUpTo(std::string buildingId);
-// Every building of every town restored, by a player who has been to each town and stands in the first.
-BootOptions EveryTownRestored();
 // All of the first town restored, by a player who has won enough levels to be sent the next town's content.
 BootOptions FirstTownDone();
 // Gives the player just what the current quest needs. Nobody hears of it, so no story scene plays.
