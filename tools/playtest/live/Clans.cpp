@@ -160,7 +160,11 @@ private:
 
     bool AnswerChat(BotHands& hands) {
         ++_visitActions;
-        if (_leaving) return hands.TryTap("clanLogo");
+        // The logo leads to the clan's details, and so does the members' tab when the header shows no logo.
+        if (_leaving) {
+            return hands.TryTap("clanLogo") || (hands.IsShown("membersCount") && hands.TryTap("info")) ||
+                   hands.TryTap("tab1");
+        }
         if (_writing) {
             _writing = false;
             hands.Game().Type(Lines[_messages % std::size(Lines)]);
