@@ -36,6 +36,7 @@ public:
         _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
         _visitActions = 0;
+        _sentThisVisit = false;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -180,7 +181,9 @@ private:
                 return true;
             }
         }
-        if (hands.TryTap("sendLife")) {
+        // One life a visit: a row whose answer the server refuses keeps its button.
+        if (!_sentThisVisit && hands.TryTap("sendLife")) {
+            _sentThisVisit = true;
             ++_livesSent;
             return true;
         }
@@ -211,7 +214,7 @@ private:
     Owner _owner;
     ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
-    bool _leaving = false, _left = false, _created = false;
+    bool _leaving = false, _left = false, _created = false, _sentThisVisit = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
     int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
