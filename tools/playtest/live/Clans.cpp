@@ -19,6 +19,8 @@ constexpr const char* Lines[] = {"Hello everyone!", "That bridge level took me a
                                  "Thanks for the lives!", "Off to the market, see you"};
 // Game seconds that a visit of the chat lasts at least, and at most while it waits for an answer.
 constexpr float ShortestVisit = 20, LongestVisit = 120;
+// Game seconds into a visit before the player asks the clan for lives.
+constexpr double AskAfter = 5;
 // Days in the first clan before the player founds one.
 constexpr std::int64_t DaysBeforeLeaving = 3;
 
@@ -37,6 +39,7 @@ public:
         _visitStart = Time.unscaledTime;
         _visitActions = 0;
         _sentThisVisit = false;
+        _askedThisVisit = false;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -195,7 +198,9 @@ private:
             _reporting = true;
             return true;
         }
-        if (_visitActions == 4 && hands.TryTap("askLives")) {
+        // Once the chat has fetched its history, which tells whether the player's own ask still runs.
+        if (!_askedThisVisit && Time.unscaledTime - _visitStart >= AskAfter && hands.TryTap("askLives")) {
+            _askedThisVisit = true;
             ++_livesAsked;
             return true;
         }
@@ -214,7 +219,7 @@ private:
     Owner _owner;
     ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
-    bool _leaving = false, _left = false, _created = false, _sentThisVisit = false;
+    bool _leaving = false, _left = false, _created = false, _sentThisVisit = false, _askedThisVisit = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
     int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
