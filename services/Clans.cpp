@@ -353,17 +353,16 @@ public:
             for (; turn <= last; ++turn) {
                 _now = bot.Offset + turn * bot.Period;
                 if (turn % 3 == 2) {
-                    // A bot whose last ask still runs lets this turn pass.
+                    // A bot whose last ask is still open lets this turn pass.
                     try {
                         AskLives(bot.Id, community);
                     } catch (const Refused&) {
                     }
-                } else {
+                } else
                     AddEntry(community, Chat, bot.Id,
                              {{"user", bot.Id},
                               {"text", BotLines[(turn + i) % std::size(BotLines)]},
                               {"expire_after", _now + ChatLife}});
-                }
             }
             _now = realNow;
             AnswerAsks(bot.Id, community, since);

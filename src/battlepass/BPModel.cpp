@@ -4,6 +4,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
+#include "battlepass/map/BPScreen.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
@@ -303,7 +304,9 @@ void BPModel::PlayCutscene(std::string_view key, Callback<> completed) {
 
 void BPModel::OpenBP(bool continuePurchaseGoldPass) {
     Analytics().SetVar("[an]bpsrc", continuePurchaseGoldPass ? "gold_pass" : "icon");
-    GetBPMainUI().Initialize(std::static_pointer_cast<BPModel>(shared_from_this()), continuePurchaseGoldPass);
+    TownActionQueueManager::Instance().ClearActions();
+    _gameSession.FSM.SetState(std::make_shared<ToBPLoaderState>(
+        _gameSession, std::static_pointer_cast<BPModel>(shared_from_this()), continuePurchaseGoldPass));
 }
 
 void BPModel::OnEvent(const ShowBPPassClickedEvent& e) {

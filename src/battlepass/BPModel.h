@@ -38,6 +38,14 @@ struct BPTasksUpdatedEvent {};
 struct BPRewardTakenEvent {};
 /// The welcome of a season has been seen, and with it the pass's tutorial.
 struct BPTutorialCompletedEvent {};
+/// The points of a task collected on the pass's screen.
+struct BPScoreCollectedEvent {
+    int Score = 0;
+};
+/// Tab 0 the tasks, tab 1 the rewards on the map.
+struct BPTabChangedEvent {
+    int Tab = 0;
+};
 
 class BPModel : public BaseOfferModel,
                 public ISubscriber<ShowBPPassClickedEvent>,

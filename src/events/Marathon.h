@@ -143,7 +143,7 @@ public:
     bool IsCurrentStageLast() const;
     void UpdateLastSeenStage();
     /// Opens the briefing of the level of the current stage, or goes back to the town when the stage's time is over.
-    void OnSeMapLevelClick(int levelIndex);
+    void OnSeMapLevelClick(int levelIndex) override;
     WinUIBase& CreateWinUI(int levelId) override;
 };
 

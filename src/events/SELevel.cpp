@@ -7,6 +7,7 @@
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/SETownIcon.h"
+#include "events/map/SELoader.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/LevelResult.h"
 #include "match3/screens/briefing/BriefBoosters.h"
@@ -66,16 +67,13 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
     _description->SetTextId(TextId::GetSEDescription(bundleId));
     _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
-    std::string button = "popup.brief.button";
+    const std::string button = "popup.brief.button";
     if (model->IsAllLevelsCompleted()) {
         _nextReward->SetTextId("se.all_levels_won");
-        button = "popup.win.button.ok";
     } else if (IsBlocked(*model)) {
         _nextReward->Initialize(std::vector<TextDataBase>{
             LocalizedTextData("se.keys"),
             ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
-        button = model->IsEnoughKeysToUnblockNext() ? "se.open_gate" : "popup.win.button.ok";
-        if (model->IsEnoughKeysToUnblockNext()) model->SetLastSeenIsEnoughKeys(true);
     } else {
         const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
         _nextReward->Initialize(std::vector<TextDataBase>{
@@ -89,16 +87,10 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
 }
 
 void SEWelcomePopup::OnPlayClicked() {
-    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _eventId));
-    if (!model || model->IsAllLevelsCompleted()) return TweenOutAndClose();
-    if (IsBlocked(*model)) {
-        // The gate opens for the keys, and the window shows the way on; without enough keys it only closes.
-        if (model->TryUnblock()) return Initialize(_eventId);
-        return TweenOutAndClose();
-    }
-    model->SetWelcomeCutsceneCompleted();
+    GameSession& session = Session();
+    const std::string eventId = _eventId;
     TweenOutAndClose();
-    SELevelFlow::OpenBriefing(Session(), *model, model->GetLevelsComplete() + 1);
+    SELevelFlow::EnterMap(session, eventId);
 }
 
 void SEWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
@@ -183,9 +175,18 @@ bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
     return true;
 }
 
-void ReturnFromLevel(GameSession& session, const std::string& eventId, int, int) {
-    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->ReopenOnTownEnter(eventId);
-    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel) {
+    auto* manager = session.Managers.TryGet<SEManager>();
+    if (!manager || !manager->GetModel(eventId)) {
+        session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+        return;
+    }
+    session.FSM.SetState(std::make_shared<ToSELoaderState>(session, eventId, justCompletedLevel, justFailedLevel,
+                                                           SECoreInitialAction::None));
+}
+
+void EnterMap(GameSession& session, const std::string& eventId) {
+    ReturnFromLevel(session, eventId, SENoLevel, SENoLevel);
 }
 
 }  // namespace SELevelFlow

@@ -7,6 +7,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/WindowedLevel.h"
 #include "match3/screens/win/WinUI.h"
+#include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -89,9 +90,29 @@ namespace SELevelFlow {
 
 /// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
-/// Back from a level: to the town, with the event's window open again while the event runs.
+/// Back from a level: onto the event's map while the event runs, else to the town.
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
 
+/// Onto the event's map, with no level just won or lost.
+void EnterMap(GameSession& session, const std::string& eventId);
+
 }  // namespace SELevelFlow
+
+/// The briefing of an event level, in its turn among the map's popups.
+class SEBriefingPopupAction : public WindowQueueAction<SEBriefingUI> {
+public:
+    SEBriefingPopupAction(GameSession& gameSession, std::shared_ptr<SEBaseModel> model, int levelIndex)
+        : WindowQueueAction(gameSession), _model(std::move(model)), _levelIndex(levelIndex) {}
+
+    int GetPriority() const override { return 5; }
+
+private:
+    void DoExecute() override {
+        if (!SELevelFlow::OpenBriefing(_gameSession, *_model, _levelIndex)) Complete();
+    }
+
+    std::shared_ptr<SEBaseModel> _model;
+    int _levelIndex;
+};
 
 }  // namespace Kavro

@@ -1,5 +1,7 @@
 #include "events/SEManager.h"
 
+#include "events/map/SELoader.h"
+
 #include <fmt/format.h>
 
 #include "core/analytics/AnalyticEventData.h"
@@ -21,6 +23,8 @@ SEManager::SEManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     AddSupportedManifestEntryType(MarathonEntryType);
     SetCurrentGeneration(OfferGenerationsConfig::SE);
     SetOfferType(OfferType::SE);
+    // The offers run on the event's map as they do in the town.
+    AddSEGameState(typeid(SEGameState));
     ListenToOwnEvents();
 
     // The levels of a roll-back event tell which of its loops they were played in.

@@ -1,5 +1,8 @@
 #include "events/SEModel.h"
 
+#include "events/map/SECore.h"
+#include "ui/queues/ActionQueueManagers.h"
+
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
@@ -162,7 +165,15 @@ void SEModel::OnEvent(const Match3WonEvent& e) {
 }
 
 void SEModel::OnSeMapLevelClick(int levelIndex) {
-    SELevelFlow::OpenBriefing(_gameSession, *this, levelIndex);
+    auto& queue = TownActionQueueManager::Instance();
+    if (queue.HasAction<SEBriefingPopupAction>() || UiManager::GetUI<SEBriefingUI>()) return;
+    queue.AddAction(std::make_shared<SEBriefingPopupAction>(
+        _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
+}
+
+SEStageRewardUI& SEModel::GetStageRewardUI() {
+    return OfferResources::GetOrCreateUi<SEStageRewardUI>(_gameSession, BundleId(),
+                                                          ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI"));
 }
 
 int SEModel::GetKeysRewardCountForSagaLevel(bool isHardLevel) const {

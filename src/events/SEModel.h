@@ -18,6 +18,7 @@
 namespace Kavro {
 
 class ILevelStructure;
+class SEStageRewardUI;
 class WinUIBase;
 
 namespace Match3 {
@@ -79,6 +80,8 @@ public:
     virtual void OnOfferStarted() {}
     virtual void OnUpdateOffers() {}
     virtual void OnTownEnter() {}
+    /// A tap on the next level of the event's map.
+    virtual void OnSeMapLevelClick(int /*levelIndex*/) {}
 
     /// The level was just finished; for the roll-back, the level lost last.
     int JustLostAtLevel = SENoLevel;
@@ -117,8 +120,10 @@ public:
     void OnUpdateOffers() override;
     void OnTownEnter() override;
     void OnEvent(const Match3WonEvent& e) override;
-    /// Opens the briefing of the level, unless one is already queued.
-    void OnSeMapLevelClick(int levelIndex);
+    /// Queues the briefing of the level, unless one is already queued.
+    void OnSeMapLevelClick(int levelIndex) override;
+    /// The chest window of a finished stage, from the event's bundle.
+    SEStageRewardUI& GetStageRewardUI();
 
     // Blockers; for another kind each gives the value that lets the chain run.
     int GetKeysRewardCountForSagaLevel(bool isHardLevel) const;

@@ -198,17 +198,32 @@ TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
     EXPECT_GE(mine["responses"].size(), 2u);
 }
 
-// A bot asks again every few turns, sooner than its last ask ends: that turn passes, and the player's own requests
-// go on being answered.
-TEST_F(ClansTest, ABotWhoseAskStillRunsLetsItsTurnPass) {
+TEST_F(ClansTest, BotsWithTheirAsksStillOpenLetTheClanBeReadAndAnswerAPersonsLine) {
     const auto client = Client();
     MakePlayer(client, "ana", 1);
     Call(client, "community/join", "ana", {{"community", "clan-lanterns"}});
-    for (int hour = 0; hour < 48; hour += 2) {
-        _now += Day / 12;
-        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << "after " << hour << " hours";
-        EXPECT_EQ(Refusal(Call(client, "profile/edit", "ana", {{"name", "ana"}, {"level", 1}})), "");
+    // Many bot turns in a row, most of them while the bot's last ask is still open.
+    for (int look = 0; look < 6; ++look) {
+        _now += Day / 3;
+        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << look;
+        EXPECT_EQ(Refusal(Call(client, "community/get", "ana")), "") << look;
     }
+
+    EXPECT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", "hello all"}})), "");
+    const int64_t posted = _now;
+    const auto answers = [&] {
+        int count = 0;
+        const Json reply = Call(client, "chat/history", "ana", {{"since", posted - 1}});
+        for (const Json& entry : reply["history"])
+            count += entry["type"] == 0 && entry["user"] != "ana" && entry["created_at"].get<int64_t>() > posted;
+        return count;
+    };
+    _now += 10'000;
+    EXPECT_EQ(answers(), 0) << "nobody types that fast";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1) << "one bot answers, once";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1);
 }
 
 TEST_F(ClansTest, AMalformedRequestIsA400) {

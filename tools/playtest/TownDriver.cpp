@@ -90,12 +90,27 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
 }
 
+bool AnswerWhatOpened(GameDriver& game) {
+    const std::vector<std::string> windows = game.Windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        for (const char* button : {"/closeButton", "/headerClose", "/screenButton", "/skipButton"}) {
+            const std::string control = *window + button;
+            if (!game.FindControl(control)) continue;
+            game.Tap(control);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SettleAfterArrival(GameDriver& game) {
     game.WaitForState("TownState");
     for (int tries = 0; tries < 400 && !TownActionQueueManager::Instance().IsIdle(); ++tries) {
-        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-        game.Wait(0.25f);
+        if (!AnswerWhatOpened(game)) game.Wait(0.25f);
     }
+    // What the town's queue brings after the arrival.
+    game.Wait(1);
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.25f);
     if (!TownActionQueueManager::Instance().IsIdle())
         throw std::runtime_error("The arrival does not end\n" + game.DescribeScreen());
 }

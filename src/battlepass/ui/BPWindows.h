@@ -21,52 +21,62 @@ class GameData;
 class ProgressBarFilled;
 class SimpleRewardsPanel;
 
-/// Tab 0 shows the tasks, tab 1 the road of reward levels.
+/// The pass's window over its map: the season's header, the tabs, and the tasks. The rewards tab uncovers the map.
 class BPMainUI : public UIPopupBase,
                  public ISubscriber<BPTasksUpdatedEvent>,
                  public ISubscriber<BPRewardTakenEvent>,
+                 public ISubscriber<BPScoreCollectedEvent>,
                  public ISubscriber<OfferFinishedEvent>,
                  public ISubscriber<InAppPurchaseCompletedEvent> {
 public:
-    void Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseGoldPass);
-    void ShowTab(int tab);
+    void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model);
+    void HandleTabs();
+    // Both switch the window and tell the screen.
+    void ShowTasks();
+    void ShowMap();
+    // The screen tells of a tab change.
+    void OnTabChanged(int tab);
+    void InitializeIntro();
+    void OnIntroCompleted();
+    void ScrollToWeeklyTasks();
+    bool CanClose() const;
 
     void OnEvent(const BPTasksUpdatedEvent&) override { Refresh(); }
     void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
+    void OnEvent(const BPScoreCollectedEvent&) override { Refresh(); }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const InAppPurchaseCompletedEvent&) override { Refresh(); }
 
 private:
+    void ShowTab(int tab);
     void Refresh();
     void FillTasks();
-    void FillRoad();
     void AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily);
-    void AddLevel(const BPLevelView& level);
+    void UpdateRewardsSticker();
     void UpdateTimer();
-    void TakeReward(const BPRewards& level, bool gold);
     void OnClose();
+    void OnGoldPass();
 
     Ref<LocalizedText> _timer{this, "timer"};
     Ref<UniversalButton> _tasksTab{this, "tasksTab"};
     Ref<UniversalButton> _rewardsTab{this, "rewardsTab"};
     Ref<Node> _tasksPage{this, "tasksPage"};
-    Ref<Node> _roadPage{this, "roadPage"};
     Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
     Ref<LocalizedText> _weeklyTitle{this, "weeklyTitle"};
     Ref<Node> _dailyList{this, "dailyTasks"};
     Ref<Node> _weeklyList{this, "weeklyTasks"};
     Ref<Node> _taskTemplate{this, "taskTemplate"};
-    Ref<Node> _road{this, "road"};
-    Ref<Node> _levelTemplate{this, "levelTemplate"};
     Ref<ProgressBarFilled> _scoreBar{this, "scoreBar"};
     Ref<LocalizedText> _scoreText{this, "score"};
     Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
+    Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot", RefNeed::Optional};
+    Ref<LocalizedText> _rewardsStickerText{this, "rewardsSticker", RefNeed::Optional};
 
+    GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;
-    std::shared_ptr<BaseQueueAction> _step;
     int _tab = 0;
-    bool _switching = false;
+    bool _switching = false, _intro = false;
     Owner _timerOwner;
 };
 

@@ -11,6 +11,8 @@ class XmlElement;
 namespace AirToVelqorMigrateHelper {
 
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+// Throws for a record without its custom block, or with a task that is not a JSON object.
+void ConvertBP(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

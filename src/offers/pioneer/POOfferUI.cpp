@@ -119,13 +119,16 @@ void POOfferUI::HandleOrientation() {
 
 void POOfferUI::OnBuyClicked() {
     AnalyticsHelper::OnOfferBuy(_offerId, _groupId, _hasTriedToRefuse);
+    _pendingProductId = _productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{
         .InappId = _productId, .Referrer = _offerId, .ReferrerType = "po", .Segmentation = _groupId});
 }
 
 void POOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    if (!e.Result.Product || e.Result.Product->GetID() != _productId) SetInteractable(true);
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         TweenOut([this] {
             Hide();

@@ -49,6 +49,7 @@ private:
 
 class POOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent> {
 public:
@@ -57,6 +58,12 @@ public:
     void HandleOrientation();
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
 
@@ -86,6 +93,8 @@ private:
     std::string _productId;
     std::string _groupId;
     bool _hasTriedToRefuse = false;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
 };
 
 }  // namespace Kavro

@@ -1,5 +1,5 @@
-// The battle pass's windows: the pass with its tasks and its road, the gold pass on sale and at its last chance, the
-// rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+// The battle pass's windows: the pass with its tasks, its map with the road, the gold pass on sale and at its last
+// chance, the rules, a taken level, the season's rewards, the season complete, and its spot in the town.
 #include "battlepass/BPManager.h"
 #include "battlepass/ui/BPWindows.h"
 #include "platform/window/Screen.h"
@@ -36,6 +36,7 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
+    model->TypedState()->BPWelcomeSceneSeen = true;
     // The pass that the welcome opened, and the sale of the gold pass that follows a first opening.
     for (int i = 0; i < 6; ++i) {
         game.Wait(1);
@@ -43,6 +44,7 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
             if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
         }
     }
+    game.WaitForState("TownState");
     return model;
 }
 
@@ -51,8 +53,27 @@ void WithScore(const std::shared_ptr<BPModel>& model, int score) {
     model->TypedState()->SeenScore = score;
 }
 
+void OpenPass(GameDriver& game, const std::shared_ptr<BPModel>& model) {
+    // The pass opens from the town's icon, with no other window over the town.
+    for (int i = 0; i < 5; ++i) {
+        for (const std::string& window : game.Windows()) {
+            if (game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+        }
+        game.Wait(0.5f);
+    }
+    model->OpenBP(false);
+    game.WaitForState("BPGameState");
+    game.Wait(1);
+    for (int i = 0; i < 10 && game.FindControl("skipButton"); ++i) {
+        game.Tap("skipButton");
+        game.Wait(1);
+    }
+}
+
 void ShowTasks(GameDriver& game) {
-    Season(game)->OpenBP(false);
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
 }
 
 void ShowRoad(GameDriver& game) {
@@ -60,9 +81,18 @@ void ShowRoad(GameDriver& game) {
     WithScore(model, 200);
     // The first two levels are taken, so the road opens at the third.
     for (const char* id : {"silver_1", "silver_2"}) model->TypedState()->SetRewardTaken(id);
-    model->OpenBP(false);
-    game.Wait(1);
-    game.Tap("BPMainUI/rewardsTab");
+    model->TypedState()->LastTab = 1;
+    OpenPass(game, model);
+}
+
+// The car on its way from the score last seen to the score now.
+void ShowDrive(GameDriver& game) {
+    const auto model = Season(game);
+    WithScore(model, 330);
+    model->TypedState()->SeenScore = 120;
+    model->TypedState()->LastTab = 1;
+    OpenPass(game, model);
+    game.Wait(4);
 }
 
 void ShowGoldPass(GameDriver& game) {
@@ -109,7 +139,8 @@ void ShowIcon(GameDriver& game) {
 }
 
 const GalleryEntry tasks("BPMainUI", ShowTasks);
-const GalleryEntry road("BPMainUI-road", ShowRoad);
+const GalleryEntry road("BPMainUI-map", ShowRoad);
+const GalleryEntry drive("BPMainUI-drive", ShowDrive);
 const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);

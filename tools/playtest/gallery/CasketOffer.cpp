@@ -42,7 +42,7 @@ void ShowIcon(GameDriver& game) {
 
 void ShowOffer(GameDriver& game) {
     ShowIcon(game);
-    game.Tap("mcoIcon/button");
+    GalleryOffers::TapIcon(game, "mcoIcon/button");
     game.WaitForWindow("MCOOfferUI");
 }
 

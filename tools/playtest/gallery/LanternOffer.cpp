@@ -37,7 +37,7 @@ void ShowIcon(GameDriver& game) {
 
 void ShowOffer(GameDriver& game) {
     ShowIcon(game);
-    game.Tap("loIcon/button");
+    GalleryOffers::TapIcon(game, "loIcon/button");
     game.WaitForWindow("LOOfferUI");
 }
 

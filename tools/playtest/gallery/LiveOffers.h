@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
@@ -20,12 +21,9 @@ inline void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
-// Other offers open their scenes and windows by themselves now and then: they are skipped and closed.
+// Other features open their scenes and windows by themselves now and then: they are skipped and closed.
 inline void ClearTheWay(GameDriver& game) {
-    if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
-    for (const std::string& window : game.Windows()) {
-        if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
-    }
+    for (int i = 0; i < 6 && game.ClearTheWay(); ++i) game.Wait(0.5f);
 }
 
 // A few seconds for the other offers to have their say.
@@ -57,15 +55,7 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     if (spawnsOnEntry) Relaunch(game);
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
-    for (int second = 0; second < 60 && manager.AllModels().empty(); ++second) {
-        if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
-        for (const std::string& window : game.Windows()) {
-            if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton"))
-                game.Tap(window + "/closeButton");
-        }
-        game.Wait(1);
-    }
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, what, 60);
     return manager.AllModels().front();
 }
 
@@ -78,6 +68,20 @@ inline void ScrollToIcons(GameDriver& game) {
         game.Tap("TownMainUI/scrollDown");
         game.Wait(0.5f);
     }
+}
+
+// Taps an offer's icon on the side panel, wherever the panel's scrolling has put it.
+inline void TapIcon(GameDriver& game, const std::string& icon) {
+    LetOthersPass(game);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    for (const char* scroll : {"TownMainUI/scrollDown", "TownMainUI/scrollUp"}) {
+        for (int i = 0; i < 8 && !game.FindControl(icon) && game.FindControl(scroll); ++i) {
+            game.Tap(scroll);
+            game.Wait(0.5f);
+        }
+    }
+    game.Tap(icon);
 }
 
 }  // namespace Kavro::GalleryOffers

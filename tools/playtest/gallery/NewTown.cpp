@@ -83,6 +83,9 @@ const GalleryEntry entries[] = {
          game.WaitForWindow("NewTownUI");
      },
      NotLaunched},
+    // Before the town's content is there: the ferry's bar waits at the start.
+    {"SecondTown-FerryLoading",
+     [](GameDriver& game) { UiManager::CreateUi<NewTownLoadingUI>(game.Session()).Initialize(Town); }},
     {"SecondTown-FerryHome",
      [](GameDriver& game) {
          ShowArrival(game);

@@ -1,9 +1,11 @@
-// The windows of the special events: the event's icon, its window, the briefing of its next level and the level's
-// win window.
+// The windows of the special events: the event's icon, its window, each event's map, the briefing of its next level,
+// the level's win window and a stage's chest.
+#include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
 #include "events/MarathonUI.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/map/SECore.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "offers/OfferResources.h"
 #include "platform/window/Screen.h"
@@ -11,6 +13,7 @@
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -34,15 +37,26 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
     Relaunch(game);
-    const auto& manager = game.Session().Managers.Get<SEManager>();
+    // A relaunch makes a new session, and so a new manager.
     const auto find = [&]() -> std::shared_ptr<Model> {
-        for (const auto& model : manager.AllModels()) {
+        for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
             auto typed = std::dynamic_pointer_cast<Model>(model);
             if (typed && (bundle.empty() || typed->BundleId() == bundle)) return typed;
         }
         return nullptr;
     };
-    game.WaitUntil([&] { return find() != nullptr; }, what, 6000);
+    // The events of other weeks come in their own time; each runs for five days at least.
+    for (int step = 0; step < 10 && !find(); ++step) {
+        // The offers update in a town at rest, so what the other features open meanwhile is closed.
+        for (int i = 0; i < 120 && !find(); ++i) {
+            game.ClearTheWay();
+            game.Wait(1);
+        }
+        if (find()) break;
+        game.Skip(std::chrono::hours(72));
+        Relaunch(game);
+    }
+    game.WaitClearing([&] { return find() != nullptr; }, what, 600);
     game.Wait(1);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
@@ -70,10 +84,38 @@ void ShowWelcome(GameDriver& game) {
     WaitForEvent(game)->OnIconSlotClicked();
 }
 
-void ShowBriefing(GameDriver& game) {
-    WaitForEvent(game)->OnIconSlotClicked();
+// The event's map, entered as its welcome window's Play enters it, once its opening has run.
+template <class Model = SEModel>
+std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
+    const auto model = WaitForEvent<Model>(game, "the event", bundle);
+    SELevelFlow::EnterMap(game.Session(), model->OfferId());
+    game.WaitForState("SEGameState");
+    // The opening's story is skipped, and the offers that come up meanwhile are closed.
+    game.WaitUntil(
+        [&game] {
+            for (const std::string& window : game.Windows()) {
+                const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+                // Whatever else comes up over the map.
+                const bool own = window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI";
+                if (!own && game.FindControl(close)) game.Tap(close);
+            }
+            return TownActionQueueManager::Instance().IsIdle() && !UiManager::GetUI<CutsceneUI>();
+        },
+        "the map's opening", 120);
     game.Wait(1);
-    game.Tap("SEWelcomePopup/playButton");
+    return model;
+}
+
+void ShowBriefing(GameDriver& game) {
+    ShowMap(game, "se_harvest");
+    game.Tap("level1");
+}
+
+void ShowStageReward(GameDriver& game) {
+    const auto model = WaitForEvent(game, "the ferry crossing", "se_ferry");
+    const int last = model->GetTotalLevelsCount();
+    model->GetStageRewardUI().Initialize(game.Session().GameData,
+                                         model->GetLevelRewards(last).value_or(std::vector<Reward>{}), 1);
 }
 
 void ShowWin(GameDriver& game, bool stage) {
@@ -85,6 +127,16 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
+const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
+const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
+const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
+const GalleryEntry lanternsMap("SEMainUI_lanterns",
+                               [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
+const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
+    ShowMap(game, "se_harvest");
+    game.Tap("chest3");
+});
+const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
 const GalleryEntry marathonIcon("IconSlotMarathon",
                                 [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
 const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);

@@ -96,11 +96,12 @@ void ShowIcon(GameDriver& game) {
 // A level lost after it has earned the tournament some points.
 void LoseLevelWithPoints(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 15);
+    LevelDriver::StartLevel(game, 149);
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 2) break;
-        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game) || game.IsOpen("SagaWinUI"); }, "the board", 30);
+        if (!LevelDriver::IsBoardReady(game)) break;
         LevelDriver::MakeMove(game);
     }
     LevelDriver::RunOutOfMoves(game);
@@ -109,11 +110,13 @@ void LoseLevelWithPoints(GameDriver& game) {
 // The points of a tournament rising from the board, right after the move that earned them.
 void EarnPointsOnBoard(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 15);
+    LevelDriver::StartLevel(game, 149);
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 1) return;
-        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        // A lucky run of moves may win the level first; then there is nothing more to show.
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game) || game.IsOpen("SagaWinUI"); }, "the board", 30);
+        if (!LevelDriver::IsBoardReady(game)) return;
         LevelDriver::MakeMove(game);
         game.Wait(0.25f);
     }

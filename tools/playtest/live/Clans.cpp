@@ -19,8 +19,6 @@ constexpr const char* Lines[] = {"Hello everyone!", "That bridge level took me a
                                  "Thanks for the lives!", "Off to the market, see you"};
 // Game seconds that a visit of the chat lasts at least, and at most while it waits for an answer.
 constexpr float ShortestVisit = 20, LongestVisit = 120;
-// Game seconds into a visit before the player asks the clan for lives.
-constexpr double AskAfter = 5;
 // Days in the first clan before the player founds one.
 constexpr std::int64_t DaysBeforeLeaving = 3;
 
@@ -37,9 +35,7 @@ public:
         _searchesThisVisit = 0;
         _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
-        _visitActions = 0;
-        _sentThisVisit = false;
-        _askedThisVisit = false;
+        _visitStep = 0;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -163,50 +159,40 @@ private:
     }
 
     bool AnswerChat(BotHands& hands) {
-        ++_visitActions;
-        // The logo leads to the clan's details, and so does the members' tab when the header shows no logo.
-        if (_leaving) {
-            return hands.TryTap("clanLogo") || (hands.IsShown("membersCount") && hands.TryTap("info")) ||
-                   hands.TryTap("tab1");
-        }
+        if (_leaving) return hands.TryTap("clanLogo");
         if (_writing) {
             _writing = false;
             hands.Game().Type(Lines[_messages % std::size(Lines)]);
-            if (!hands.TryTap("write")) return false;
+            if (!hands.TryTap("write")) return true;
             ++_messages;
             _wroteAt = Time.unscaledTime;
             return true;
         }
         if (_reporting) {
             _reporting = false;
-            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) {
-                ++_reported;
+            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
+            return true;
+        }
+        // One errand a turn, in the order a player would: a word, a complaint, lives asked for and given.
+        switch (_visitStep++) {
+            case 0:
+                if (hands.TryTap("write")) _writing = true;
                 return true;
-            }
-        }
-        // One life a visit: a row whose answer the server refuses keeps its button.
-        if (!_sentThisVisit && hands.TryTap("sendLife")) {
-            _sentThisVisit = true;
-            ++_livesSent;
-            return true;
-        }
-        if (_visitActions == 2 && hands.OneIn(2) && hands.TryTap("write")) {
-            _writing = true;
-            return true;
-        }
-        if (_visitActions == 3 && _reported == 0 && hands.TryTap("incomingMessage/messageButton")) {
-            _reporting = true;
-            return true;
-        }
-        // Once the chat has fetched its history, which tells whether the player's own ask still runs.
-        if (!_askedThisVisit && Time.unscaledTime - _visitStart >= AskAfter && hands.TryTap("askLives")) {
-            _askedThisVisit = true;
-            ++_livesAsked;
-            return true;
+            case 1:
+                if (_reported == 0 && hands.TryTap("incomingMessage/messageButton")) _reporting = true;
+                return true;
+            case 2:
+                if (hands.TryTap("askLives")) ++_livesAsked;
+                return true;
+            case 3:
+            case 4:
+                if (hands.TryTap("sendLife")) ++_livesSent;
+                return true;
+            default: break;
         }
 
         const float stayed = static_cast<float>(Time.unscaledTime - _visitStart);
-        const bool answered = _pushed > _pushedAtVisitStart && _wroteAt > _visitStart;
+        const bool answered = _pushed > _pushedAtVisitStart;
         const bool waitsForAnswer = _wroteAt > _visitStart && !answered && stayed < LongestVisit;
         if (stayed < ShortestVisit || waitsForAnswer) return true;
         if (TimeToLeave(hands)) {
@@ -219,9 +205,9 @@ private:
     Owner _owner;
     ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
-    bool _leaving = false, _left = false, _created = false, _sentThisVisit = false, _askedThisVisit = false;
+    bool _leaving = false, _left = false, _created = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
+    int _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
     double _visitStart = 0, _wroteAt = 0;
     std::int64_t _joinedAt = 0;
     std::set<std::string> _clansJoined, _livesReceived;
