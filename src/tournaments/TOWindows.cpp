@@ -314,7 +314,9 @@ void TOLeaderboardPopup::ShowRewardTooltip(TOLeaderBoardRenderer& row) {
     Handle<TOLeaderBoardRenderer> handle(row);
     RunNextFrame(this, [this, handle, rewards] {
         if (!handle) return;
-        auto* tooltip = _rewardsTooltip->Get<TooltipWithRewardsUI>();
+        // The tooltip's frame lies inside the node that places it.
+        auto* tooltip = _rewardsTooltip->GetInChildren<TooltipWithRewardsUI>();
+        if (!tooltip) return;
         _rewardsTooltip->SetWorldPosition(handle->TooltipRoot().WorldPosition());
         tooltip->InitializeRewards(Session().GameData, rewards);
         tooltip->ShowTooltip();

@@ -329,7 +329,10 @@ std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
 
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
-    for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+    for (const UiBase* window : UiManager::OpenedUIs()) {
+        text += fmt::format("window {}{}\n", TypeName(typeid(*window)),
+                            window->IsInteractable() ? "" : " (takes no input)");
+    }
     // A step that never ends holds up every later one, and the taps that queue theirs.
     if (const auto* queue = TownActionQueueManager::TryGetInstance(); queue && queue->CurrentAction())
         text += fmt::format("town step {}\n", TypeName(typeid(*queue->CurrentAction())));

@@ -13,6 +13,11 @@ namespace AirToVelqorMigrateHelper {
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 // Throws for a record without its custom block, or with a task that is not a JSON object.
 void ConvertBP(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertTROOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertLOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertSBOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

@@ -18,8 +18,11 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayNewTown());
     plays.push_back(PlayCasketOffer());
     plays.push_back(PlayLanternOffer());
+    plays.push_back(PlayCryptexOffer());
+    plays.push_back(PlayStrongboxOffer());
     plays.push_back(PlayClans());
     plays.push_back(PlayFriendsGifts());
+    plays.push_back(PlayTrainRace());
     return plays;
 }
 
