@@ -43,12 +43,12 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 21> LiveFeatures = {
+constexpr std::array<FeatureRegistration (*)(), 22> LiveFeatures = {
     RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
     RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
     RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
     RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
-    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterCryptexOffer,
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace, RegisterCryptexOffer,
     RegisterStrongboxOffer};
 
 std::vector<FeatureRegistration> Registrations() {

@@ -90,8 +90,8 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                            "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
                            "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
                            "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "SEManager",
-                           "TOManager", "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager",
-                           "NMManager", "MCOManager", "LOManager", "BPManager", "NTManager", "POManager", "FOManager",
+                           "TOManager", "TOMManager", "TOAManager", "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager",
+                           "NMManager", "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
                            "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
                            "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
                            "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));

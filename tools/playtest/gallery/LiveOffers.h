@@ -25,12 +25,7 @@ inline void Relaunch(GameDriver& game) {
 // Other offers, the battle pass and the tournaments open their scenes and windows by themselves now and then: they
 // are skipped and closed.
 inline void ClearTheWay(GameDriver& game, const std::string& keep = "") {
-    if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
-    for (const std::string& window : game.Windows()) {
-        // The side panel stays, folded.
-        const bool screen = window == "TownMainUI" || window == keep;
-        if (!screen && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
-    }
+    for (int i = 0; i < 6 && game.ClearTheWay({keep}); ++i) game.Wait(0.5f);
 }
 
 // A few seconds for the other offers to have their say.
@@ -62,17 +57,14 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     if (spawnsOnEntry) Relaunch(game);
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
-    for (int second = 0; second < 60 && manager.AllModels().empty(); ++second) {
-        ClearTheWay(game);
-        game.Wait(1);
-    }
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, what, 60);
     return manager.AllModels().front();
 }
 
 // The side panel scrolls its icons, and those of these kinds come after the shop's offers: it scrolls down until the
 // kind's icon is in view.
-inline void ScrollToIcons(GameDriver& game, const std::string& icon) {
+// Without an icon, down to the end of the panel.
+inline void ScrollToIcons(GameDriver& game, const std::string& icon = "") {
     LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
@@ -80,6 +72,7 @@ inline void ScrollToIcons(GameDriver& game, const std::string& icon) {
     bool down = true;
     for (int i = 0; i < 16 && !game.FindControl(icon); ++i) {
         if (down && !game.FindControl("TownMainUI/scrollDown")) down = false;
+        if (!down && icon.empty()) break;
         const char* arrow = down ? "TownMainUI/scrollDown" : "TownMainUI/scrollUp";
         if (!game.FindControl(arrow)) break;
         game.Tap(arrow);
@@ -123,6 +116,20 @@ inline void StartLevelClearing(GameDriver& game, int levelId) {
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
     game.Tap("BriefingUI/playButton");
     LevelDriver::WaitForBoard(game);
+}
+
+// Taps an offer's icon on the side panel, wherever the panel's scrolling has put it.
+inline void TapIcon(GameDriver& game, const std::string& icon) {
+    LetOthersPass(game);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    for (const char* scroll : {"TownMainUI/scrollDown", "TownMainUI/scrollUp"}) {
+        for (int i = 0; i < 8 && !game.FindControl(icon) && game.FindControl(scroll); ++i) {
+            game.Tap(scroll);
+            game.Wait(0.5f);
+        }
+    }
+    game.Tap(icon);
 }
 
 }  // namespace Kavro::GalleryOffers

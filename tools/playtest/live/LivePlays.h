@@ -26,5 +26,9 @@ std::unique_ptr<LivePlay> PlayCryptexOffer();
 // The strongbox offer: its offers, the rubies that wins put in, and the boxes filled and bought.
 std::unique_ptr<LivePlay> PlayStrongboxOffer();
 std::unique_ptr<LivePlay> PlayClans();
+// Lives that friends sent, taken when the player is short of them.
+std::unique_ptr<LivePlay> PlayFriendsGifts();
+// The train race: its map, its stations' prizes and its end.
+std::unique_ptr<LivePlay> PlayTrainRace();
 
 }  // namespace Kavro
