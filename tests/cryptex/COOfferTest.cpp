@@ -8,8 +8,11 @@
 #include "offers/cryptex/COManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
+#include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -173,6 +176,43 @@ TEST_F(CryptexOffer, TheProgressAndTheDrawnItemsSurviveASave) {
     EXPECT_EQ(state->LevelProgress, 1);
     ASSERT_TRUE(state->CollectionStates);
     EXPECT_EQ(state->CollectionStates->size(), 3u);
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// The cryptex's reports beside a level's own, while its manager lives.
+class CryptexReports : public CryptexOffer, public IAnalyticsManager {
+protected:
+    CryptexReports() {
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        session.Managers.Add(std::make_unique<COManager>(session));
+        PlugIn();
+    }
+
+    // "id number", for the cryptex's level events only.
+    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+
+private:
+    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
+        if (!event.EventId().starts_with("cryptexLevel")) return;
+        _sent.push_back(event.EventId() + " " + event.Params().at("number").ToString());
+    }
+
+    std::vector<std::string> _sent;
+};
+
+TEST_F(CryptexReports, TheNextRingIsReportedAtTheStartAndAtAWinThatCounts) {
+    const LevelInfo level(4, 1, "saga", 1, 0);
+    ASSERT_TRUE(Run(COCheatSetLevelCommand("co_1", 3)));
+    AnalyticsHelper::OnPlayClicked(Progress(), 1, level, {}, std::nullopt);
+    AnalyticsHelper::OnLevelWon(Progress(), level, {.Context = &town});
+    AnalyticsHelper::OnLevelWon(Progress(), level, {.Context = &eventLevel});
+    EXPECT_THAT(Sent(), ElementsAre("cryptexLevelStart 4", "cryptexLevelWin 4"));
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
+#include "offers/lantern/LOManager.h"
 #include "offers/lantern/LOOffer.h"
 #include "progress/SessionTest.h"
+#include "progress/analytics/LevelAnalytics.h"
+#include "progress/offers/OfferCommands.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
 
 namespace Kavro {
 namespace {
@@ -143,6 +148,52 @@ TEST_F(LanternOffer, TheBriefingsLanternIsStoredAsShownAndSaved) {
     ASSERT_TRUE(state);
     EXPECT_EQ(state->LastSeenInBriefingLOLevel, LOLevel::Silver);
     EXPECT_EQ(static_cast<int>(state->CurrentLOLevel), -1);
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// The lantern's reports beside a level's own, while its manager lives.
+class LanternReports : public LanternOffer, public IAnalyticsManager {
+protected:
+    LanternReports() {
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        session.Managers.Add(std::make_unique<LOManager>(session));
+        PlugIn();
+    }
+
+    // "id lantern_stage", for the lantern's events only.
+    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+
+private:
+    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
+        if (!event.EventId().starts_with("lantern")) return;
+        _sent.push_back(event.EventId() + " " + event.Params().at("lantern_stage").ToString());
+    }
+
+    std::vector<std::string> _sent;
+};
+
+TEST_F(LanternReports, TheLanternStageIsReportedAtTheStartAndTheEnd) {
+    const LevelInfo level(4, 1, "saga", 1, 0);
+    AnalyticsHelper::OnPlayClicked(Progress(), 1, level, {}, std::nullopt);
+    // Not yet joined.
+    EXPECT_THAT(Sent(), IsEmpty());
+
+    ASSERT_TRUE(Run(StartOfferCommand("lo_1")));
+    State().CurrentLOLevel = LOLevel::Silver;
+    AnalyticsHelper::OnPlayClicked(Progress(), 1, level, {}, std::nullopt);
+    Run(LOMatch3StartedCommand("lo_1", town));
+    AnalyticsHelper::OnLevelWon(Progress(), level, {.Context = &town});
+    AnalyticsHelper::OnLevelLose(Progress(), level, {.Context = &town}, false);
+    AnalyticsHelper::OnLevelPurchase(Progress(), {.Context = &town}, true);
+    AnalyticsHelper::OnLevelWon(Progress(), level, {.Context = &eventLevel});
+    EXPECT_THAT(Sent(),
+                ElementsAre("lanternLevelStart 2", "lanternLevelWin 2", "lanternLevelLoss 2", "lanternExtraTurns 2"));
 }
 
 }  // namespace

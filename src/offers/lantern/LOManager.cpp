@@ -1,11 +1,15 @@
 #include "offers/lantern/LOManager.h"
 
+#include "core/analytics/AnalyticsVar.h"
+#include "core/analytics/IAnalyticsManager.h"
 #include "cutscenes/CutsceneHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "progress/PlayerProgress.h"
+#include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
 #include "town/screen/TownMainUI.h"
 
@@ -17,6 +21,50 @@ std::shared_ptr<LOModel> LiveModel(GameSession& session, const std::string& offe
     const auto* manager = session.Managers.TryGet<LOManager>();
     const auto model = manager ? manager->GetModel(offerId) : nullptr;
     return model && model->HasBundle() ? model : nullptr;
+}
+
+std::shared_ptr<LOStateData> StartedLO(const PlayerProgress& progress) {
+    const auto states = progress.OffersState.GetActiveOffers<LOStateData>();
+    return !states.empty() && states.front()->IsStarted() ? states.front() : nullptr;
+}
+
+bool CountsLantern(const LevelReport& level) {
+    return level.Context && level.Context->IsOfferActiveInMatch3Context(OfferType::LO);
+}
+
+// At the start the lantern held (at least 0); at the end the one that the start lowered, raised back by one.
+void SendLOLevelEvent(const char* eventId, const LOStateData& state, int stage, AnalyticParams extra = {}) {
+    AnalyticEventData event(eventId, {{"lantern", state.Id}, {"lantern_stage", stage}});
+    event.AddParams(AnalyticsHelper::LevelBlock());
+    event.AddParams(AnalyticsHelper::GameIdBlock());
+    event.AddParams(extra);
+    Analytics().SendEvent(event, AnalyticsApiTypes::Standard);
+}
+
+void PlugInLOLevelAnalytics(const Owner* owner) {
+    LevelAnalyticsHooks& hooks = AnalyticsHelper::LevelHooks();
+    hooks.SagaLevelStarted.Add(owner, [](const PlayerProgress& progress) {
+        if (const auto state = StartedLO(progress))
+            SendLOLevelEvent("lanternLevelStart", *state, std::max(0, static_cast<int>(state->CurrentLOLevel)));
+    });
+    hooks.LevelWon.Add(owner, [](const PlayerProgress& progress, const LevelReport& level) {
+        const auto state = StartedLO(progress);
+        if (state && CountsLantern(level))
+            SendLOLevelEvent("lanternLevelWin", *state, static_cast<int>(state->CurrentLOLevel) + 1);
+    });
+    hooks.LevelLost.Add(owner, [](const PlayerProgress& progress, const LevelReport& level) {
+        const auto state = StartedLO(progress);
+        if (state && CountsLantern(level))
+            SendLOLevelEvent("lanternLevelLoss", *state, static_cast<int>(state->CurrentLOLevel) + 1);
+    });
+    hooks.PreDefeatPurchase.Add(owner, [](const PlayerProgress& progress, const LevelReport& level) {
+        const auto state = StartedLO(progress);
+        if (!state || !CountsLantern(level)) return;
+        const IAnalyticsManager& analytics = Analytics();
+        SendLOLevelEvent("lanternExtraTurns", *state, static_cast<int>(state->CurrentLOLevel) + 1,
+                         {{"order_number", analytics.GetVarInt(AnalyticsVar::ExtraTurnTicksCount, 0)},
+                          {"do_not_give_up_seen", analytics.GetVarInt(AnalyticsVar::ConfirmDefeatBubbleSeen, 0)}});
+    });
 }
 
 template <class T>
@@ -150,6 +198,7 @@ LOManager::LOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     AddSupportedManifestEntryType("lantern_offer");
     SetCurrentGeneration(OfferGenerationsConfig::LO);
     SetOfferType(OfferType::LO);
+    PlugInLOLevelAnalytics(this);
 }
 
 void LOManager::InitDecorators() {

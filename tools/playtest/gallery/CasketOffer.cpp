@@ -54,7 +54,7 @@ void ShowTooltip(GameDriver& game) {
 void ShowWelcome(GameDriver& game) {
     WaitForCaskets(game, false);
     game.Session().PlayerProgress().OffersState.MCOTutorialSceneSeen = false;
-    game.WaitForWindow("CutsceneUI");
+    GalleryOffers::WaitForWindowClearing(game, "CutsceneUI");
 }
 
 void ShowBriefing(GameDriver& game) {

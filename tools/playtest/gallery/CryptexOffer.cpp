@@ -47,10 +47,11 @@ void ShowTooltip(GameDriver& game) {
 
 void ShowWelcome(GameDriver& game) {
     const auto model = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
+    GalleryOffers::LetOthersPass(game);
     game.Session().PlayerProgress().OffersState.COTutorialSceneSeen = false;
     model->TypedState()->WelcomeRepeatSceneSeen = false;
     model->ShowOffer();
-    game.WaitForWindow("CutsceneUI");
+    GalleryOffers::WaitForWindowClearing(game, "CutsceneUI");
 }
 
 void ShowBriefing(GameDriver& game) {
