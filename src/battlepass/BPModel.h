@@ -24,6 +24,7 @@ class BPWinUI;
 class BPInfoPopupUI;
 class BPGoldPassInfoUI;
 class IconSlotBP;
+class UiBase;
 
 KAVRO_ENUM(BPProgressState, NOT_STARTED, PROGRESS, RESULTS, FINISHED)
 
@@ -38,6 +39,14 @@ struct BPTasksUpdatedEvent {};
 struct BPRewardTakenEvent {};
 /// The welcome of a season has been seen, and with it the pass's tutorial.
 struct BPTutorialCompletedEvent {};
+/// The points of a task collected on the pass's screen.
+struct BPScoreCollectedEvent {
+    int Score = 0;
+};
+/// Tab 0 the tasks, tab 1 the rewards on the map.
+struct BPTabChangedEvent {
+    int Tab = 0;
+};
 
 class BPModel : public BaseOfferModel,
                 public ISubscriber<ShowBPPassClickedEvent>,
@@ -118,6 +127,13 @@ public:
     BPGoldPassUI& GetBPGoldPassUI();
     BPGoldPassInfoUI& GetBPGoldPassInfoUI();
     BPWinUI& GetBPWinUI();
+    // The windows of the pass's introduction, made anew from the season's bundle; the tutorials know their classes.
+    UiBase& GetBPTutorialFirstRewardUI();
+    UiBase& GetBPTutorialLastRewardUI();
+    UiBase& GetBPTutorialTasksTabUI();
+    UiBase& GetBPTutorialDailyTaskUI();
+    UiBase& GetBPTutorialWeeklyTaskUI();
+    UiBase& GetBPTutorialContinueUI();
     IconSlotBP& GetOfferSlotIcon();
 
 private:

@@ -1,15 +1,19 @@
 #include "app/features/LiveFeatures.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/map/BPScreen.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "legacy/LegacySyncManager.h"
+#include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferIcons.h"
 #include "offers/news/NMManager.h"
 #include "platform/base/Reset.h"
 #include "town/screen/TownMainUI.h"
+#include "tutorials/battlepass/BPTutorialWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
@@ -108,7 +112,10 @@ FeatureRegistration RegisterBattlePass() {
                                     &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
                                 newsLink = std::make_unique<NewsLink>();
                                 BPLegacySource::Instance().Find = OlderClientData;
+                                BPTutorials::Register();
                             }}};
+    feature.OldOffers = {{"battle_pass", AirToVelqorMigrateHelper::ConvertBP}};
+    feature.QueueStates = {{&typeid(BPActionQueueManager), &typeid(BPGameState)}};
     feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
                               {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};
     return feature;

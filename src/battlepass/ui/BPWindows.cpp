@@ -11,6 +11,7 @@
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ProgressBars.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/motion/Tween.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/collections/CollectionHelper.h"
@@ -18,6 +19,8 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
+#include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
@@ -61,38 +64,78 @@ T& Part(Node& row, std::string_view id) {
 
 }  // namespace
 
-void BPMainUI::Initialize(std::shared_ptr<BPModel> model, bool continuePurchaseGoldPass) {
+void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model) {
+    _gameSession = &gameSession;
     _model = std::move(model);
     const std::string& id = _model->OfferId();
-    SetCloseAction([this] { OnClose(); });
+    SetCloseAction([this] {
+        if (CanClose()) OnClose();
+    });
     if (_title) _title->SetTextId(BPTextId::GetTitleTextId(id));
     _tasksTab->SetLocalizedText(BPTextId::GetTasksTextId(id));
     _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
-    // A tab is a toggle of a pair, which tells of its clicks through its event.
+    // A tab is a toggle of a pair, which tells of its clicks through its event; the screen switches the tabs.
     _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected()) ShowTab(0);
+        if (tab.Selected() && !_switching) OnTasksTab();
     });
     _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected()) ShowTab(1);
+        if (tab.Selected() && !_switching) OnMapTab();
     });
-    _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
-    _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
-    _goldPassButton->SetCallback(this, [this] {
-        _step = std::make_shared<BPGoldPassPopupAction>(Session(), _model);
-        _step->Execute();
-    });
-    _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
-    _taskTemplate->SetActive(false);
-    _levelTemplate->SetActive(false);
+    _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
+    _infoButton->SetCallback(this, [this] { OnInfo(); });
 
-    _timerOwner = Owner();
+    _timerOwner.Renew();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
-    ShowTab(continuePurchaseGoldPass ? 1 : _model->TypedState()->LastTab);
+    // The bar first, so that the points that the tasks tab collects fill it.
+    _progressBar->Initialize(gameSession, _model);
+    _tasksPanel->Initialize(gameSession, _model, &_progressBar->Coin());
+    HandleTabs();
     TweenIn();
-    if (continuePurchaseGoldPass) _model->GetBPGoldPassUI().Initialize(Session().GameData, _model, false, false);
+}
+
+void BPMainUI::HandleTabs() {
+    if (_model->TypedState()->LastTab != 0)
+        ShowMap();
+    else
+        ShowTasks();
+}
+
+void BPMainUI::ShowTasks() {
+    ShowTab(0);
+    ShowCompletedTasks();
+    Session().CommandProcessor().TryExecute(BPSetNewTasksSeenCommand(_model->OfferId()));
+    GlobalEventManager::Publish(BPTabChangedEvent{0});
+}
+
+void BPMainUI::ShowMap() {
+    ShowTab(1);
+    GlobalEventManager::Publish(BPTabChangedEvent{1});
+}
+
+void BPMainUI::OnTabChanged(int tab) {
+    ShowTab(tab);
+    if (_tab == 0) ShowCompletedTasks();
+}
+
+void BPMainUI::InitializeIntro() {
+    _intro = true;
+    UpdateRewardsSticker();
+}
+
+void BPMainUI::OnIntroCompleted() {
+    _intro = false;
+    UpdateRewardsSticker();
+}
+
+void BPMainUI::ScrollToWeeklyTasks() {
+    _tasksPanel->ScrollToWeeklyTasks();
+}
+
+bool BPMainUI::CanClose() const {
+    return _closeBtn && _closeBtn->Enabled();
 }
 
 void BPMainUI::ShowTab(int tab) {
@@ -109,121 +152,27 @@ void BPMainUI::ShowTab(int tab) {
 void BPMainUI::Refresh() {
     if (!_model || !_model->State->IsActive()) return;
     _tasksPage->SetActive(_tab == 0);
-    _roadPage->SetActive(_tab == 1);
-    if (_tab == 0) FillTasks();
-    FillRoad();
-    const BPStateData& state = *_model->TypedState();
-    const int max = _model->TypedConfig()->MaxScore();
-    _scoreBar->SetProgress(static_cast<float>(std::min(state.Score, max)), static_cast<float>(max));
-    _scoreText->InitializeConstant(fmt::format("{}", state.Score));
-    _goldPassButton->GetNode().SetActive(!state.GoldPassPurchased);
+    _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
+    UpdateRewardsSticker();
 }
 
-void BPMainUI::FillTasks() {
-    CommandProcessor& commands = Session().CommandProcessor();
-    const std::string& id = _model->OfferId();
-    commands.TryExecute(BPSetNewTasksSeenCommand(id));
-    // What the player has done since the tasks were last shown is shown now, and a completed task's points collected.
-    for (const auto* list : {&_model->DailyTasks(), &_model->WeeklyTasks()}) {
-        for (const auto& task : std::vector(*list))
-            commands.TryExecute(BPApplyTaskProgressCommand(id, task->Uid, task->Count, task->Score, task->IsWeekly));
-    }
-    _dailyList->DestroyChildren();
-    _weeklyList->DestroyChildren();
-    for (const auto& task : _model->DailyTasks()) AddTask(task, true);
-    for (const auto& task : _model->WeeklyTasks()) {
-        if (!task->IsTaskScheduleExpired()) AddTask(task, false);
+// What the player has done since the tasks were last shown plays out slot by slot, and the window waits for it.
+void BPMainUI::ShowCompletedTasks() {
+    _tasksPanel->ShowCompletedTasks();
+    if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
+}
+
+void BPMainUI::SetButtonsEnabled(bool enabled) {
+    for (UniversalButton* button : {_infoButton.Get(), _closeBtn.Get(), _tasksTab.Get(), _rewardsTab.Get()}) {
+        if (button) button->SetButtonEnabled(enabled);
     }
 }
 
-void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily) {
-    const BPStateData& state = *_model->TypedState();
-    Node& row = _taskTemplate->Clone(daily ? &*_dailyList : &*_weeklyList);
-    row.SetActive(true);
-    Part<LocalizedText>(row, "description").Initialize(task->GetDescriptionText());
-    Part<LocalizedText>(row, "points").InitializeConstant(fmt::format("+{}", task->Score));
-    Part<ProgressBarFilled>(row, "progress")
-        .SetProgress(static_cast<float>(state.GetTaskSeenScore(*task)), static_cast<float>(std::max(task->Count, 1)));
-    const bool done = state.IsTaskCompleted(*task);
-    const auto label = done ? std::nullopt : task->GetScheduleLabel();
-    auto& status = Part<LocalizedText>(row, "status");
-    status.GetNode().SetActive(label.has_value() || done);
-    if (done)
-        status.SetTextId(daily ? BPTextId::GetDailyTasksCompletedTextId(_model->OfferId())
-                               : BPTextId::GetWeeklyTasksCompletedTextId(_model->OfferId()));
-    else if (label)
-        status.Initialize(*label);
-    auto& go = Part<UniversalButton>(row, "goButton");
-    go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
-    go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
-    go.SetCallback(this, [this, task] {
-        TweenOutAndClose();
-        task->ShowHowToCompleteTask();
-    });
-}
-
-void BPMainUI::FillRoad() {
-    _road->DestroyChildren();
-    const std::vector<BPLevelView> levels = BPLevels(*_model->TypedConfig());
-    for (const BPLevelView& level : levels) AddLevel(level);
-    // The road opens at the first level that is not taken yet.
-    const BPStateData& state = *_model->TypedState();
-    std::size_t focus = 0;
-    while (focus + 1 < levels.size()) {
-        const BPLevelView& level = levels[focus];
-        const bool freeDone = !level.Free || state.IsRewardTaken(level.Free->Id());
-        const bool goldDone = !level.Gold || !state.GoldPassPurchased || state.IsRewardTaken(level.Gold->Id());
-        if (!freeDone || !goldDone || _model->GetTotalScore() < level.Threshold) break;
-        ++focus;
-    }
-    if (auto* scroll = _road->Parent()->Get<ScrollView>(); scroll && !levels.empty()) {
-        const float content = scroll->MaxOffset() + scroll->GetNode().Size()[1];
-        scroll->SetOffset(std::min(scroll->MaxOffset(), static_cast<float>(focus) * content / levels.size()));
-    }
-    Session().CommandProcessor().TryExecute(BPSetSeenScoreCommand(_model->OfferId(), _model->TypedState()->Score));
-}
-
-void BPMainUI::AddLevel(const BPLevelView& level) {
-    const BPStateData& state = *_model->TypedState();
-    const bool reached = _model->GetTotalScore() >= level.Threshold;
-    Node& row = _levelTemplate->Clone(&*_road);
-    row.SetActive(true);
-    Part<LocalizedText>(row, "threshold").InitializeConstant(fmt::format("{}", level.Threshold));
-    const auto fill = [&](const BPRewards* rewards, const char* side, bool gold) {
-        Node& slot = Part<Node>(row, side);
-        slot.SetActive(rewards != nullptr);
-        if (!rewards) return;
-        Part<SimpleRewardsPanel>(slot, "rewards").Initialize(Session().GameData, rewards->Rewards());
-        const bool taken = state.IsRewardTaken(rewards->Id());
-        Part<Node>(slot, "taken").SetActive(taken);
-        Part<Node>(slot, "lock").SetActive(gold && !state.GoldPassPurchased && !taken);
-        auto& take = Part<UniversalButton>(slot, "takeButton");
-        take.GetNode().SetActive(reached && !taken && (!gold || state.GoldPassPurchased));
-        take.SetLocalizedText(BPTextId::GetRewardsCollectTextId(_model->OfferId()));
-        const BPRewards* chosen = rewards;
-        take.SetCallback(this, [this, chosen, gold] { TakeReward(*chosen, gold); });
-        slot.FindById("rewards")->SetAlpha(reached ? 1.0f : 0.7f);
-    };
-    fill(level.Free, "free", false);
-    fill(level.Gold, "gold", true);
-}
-
-void BPMainUI::TakeReward(const BPRewards& level, bool gold) {
-    const std::vector<Reward> rewards = level.Rewards();
-    if (!Session().CommandProcessor().Execute(BPTakeRewardCommand(_model->OfferId(), level.Id(), rewards, gold)))
-        return;
-    GlobalEventManager::Publish(BPRewardTakenEvent{});
-    // The window waits on the steps that it starts: the reward, and at the top of the road the season complete.
-    const bool complete =
-        _model->GetTotalScore() >= _model->TypedConfig()->MaxScore() && _model->WaitingRewardsCount(true) == 0;
-    _step = std::make_shared<BPTakeRewardPopupAction>(Session(), _model, rewards);
-    _step->Execute([this, complete] {
-        if (!complete) return;
-        // The finished step is still on the stack.
-        const std::shared_ptr<BaseQueueAction> finished = _step;
-        _step = std::make_shared<BPWinPopupAction>(Session(), _model);
-        _step->Execute();
-    });
+void BPMainUI::UpdateRewardsSticker() {
+    if (!_rewardsStickerRoot || !_model) return;
+    const int count = _model->WaitingRewardsCount(false);
+    _rewardsStickerRoot->SetActive(!_intro && count > 0);
+    if (_rewardsStickerText) _rewardsStickerText->InitializeConstant(fmt::format("{}", count));
 }
 
 void BPMainUI::UpdateTimer() {
@@ -231,12 +180,28 @@ void BPMainUI::UpdateTimer() {
 }
 
 void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && _model && e.Offer->Id == _model->OfferId()) TweenOutAndClose();
+    if (e.Offer && _model && e.Offer->Id == _model->OfferId() && _gameSession) OnClose();
 }
 
 void BPMainUI::OnClose() {
-    if (_model) Session().CommandProcessor().TryExecute(BPSetLastTabCommand(_model->OfferId(), _tab));
-    TweenOutAndClose();
+    _gameSession->FSM.SetState(std::make_shared<ToTownLoaderState>(*_gameSession, TownCoreInitialAction::None));
+}
+
+void BPMainUI::OnInfo() {
+    BPActionQueueManager::Instance().AddAction(std::make_shared<BPInfoPopupAction>(*_gameSession, _model));
+}
+
+void BPMainUI::OnTasksTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{0});
+}
+
+void BPMainUI::OnMapTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{1});
+}
+
+void BPMainUI::OnGoldPass() {
+    Analytics().SetVar("[an]bpsrc", "button");
+    _model->GetBPGoldPassUI().Initialize(_gameSession->GameData, _model, false, false);
 }
 
 void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance,
@@ -396,11 +361,14 @@ std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progres
     return shown;
 }
 
+// It plays no in-tween: it is there from its creation on.
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
-    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(state->Id));
-    _score->InitializeConstant(fmt::format("{}", state->Score));
+    if (_title) _title->InitializeConstant("");
+    _descriptionText->InitializeConstant("");
+    _continueText->SetTextId("popup.puzzle.info.description");
+    _silver->SetActive(!state->GoldPassPurchased);
+    _gold->SetActive(state->GoldPassPurchased);
     SetCloseAction([this] { TweenOutAndClose(); });
-    TweenIn();
 }
 
 void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {

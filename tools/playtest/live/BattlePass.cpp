@@ -6,6 +6,7 @@
 #include <set>
 
 #include "battlepass/BPManager.h"
+#include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
@@ -19,24 +20,36 @@ public:
     std::string Name() const override { return "battle_pass"; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        // The cart is on its way to the score.
+        if (window == "BlockerUI" && hands.Game().StateName() == "BPGameState") return true;
         if (window == "BPMainUI") {
-            // The tasks first, where their points are collected, then the road, where the levels are taken.
+            // Each visit of the pass's screen starts over, however the last one ended.
+            if (const void* screen = hands.Game().Session().FSM.CheatGetCurrentState(); screen != _screen) {
+                _screen = screen;
+                _visit = Visit::Opened;
+            }
+            // The tasks first, where their points are collected, then the map, where the car drives to the score and
+            // the reached levels are taken.
             switch (_visit) {
                 case Visit::Opened:
                     _visit = Visit::Tasks;
                     hands.TryTap("BPMainUI/tasksTab");
                     return true;
                 case Visit::Tasks:
+                    // The window holds its tabs while the points of completed tasks fly to the score.
+                    if (!hands.TryTap("BPMainUI/rewardsTab")) return true;
                     _visit = Visit::Road;
-                    hands.TryTap("BPMainUI/rewardsTab");
+                    _searches = 0;
                     return true;
                 case Visit::Road:
-                    // A level whose button lies out of sight is left for the next visit.
-                    if (Taken(hands) > _takenBefore || _takeTries == 0) {
-                        _takenBefore = Taken(hands);
-                        if (++_takeTries < 25 && hands.TryTap("BPMainUI/takeButton")) return true;
+                    if (hands.TryTap("claimButton")) return true;
+                    // The levels left to take lie below the car, or above it once the map was dragged down.
+                    if (Waiting(hands) > 0 && _searches < 12) {
+                        const Vec2 screen = Screen::Size();
+                        const float dy = screen.y * 0.35f * (_searches++ < 6 ? 1.0f : -1.0f);
+                        hands.Game().Drag({screen.x / 2, screen.y / 2}, {screen.x / 2, screen.y / 2 + dy});
+                        return true;
                     }
-                    _takeTries = 0;
                     _visit = Visit::Done;
                     if (!_boughtGoldPass && hands.OneIn(3) && hands.TryTap("BPMainUI/goldPassButton")) return true;
                     [[fallthrough]];
@@ -95,17 +108,20 @@ public:
 private:
     enum class Visit { Opened, Tasks, Road, Done };
 
-    static std::size_t Taken(BotHands& hands) {
-        std::size_t taken = 0;
+    // Reached levels not taken yet, of the rows that the player may take.
+    static int Waiting(BotHands& hands) {
+        int waiting = 0;
         if (const auto* manager = hands.Game().Session().Managers.TryGet<BPManager>()) {
-            for (const auto& model : manager->AllModels()) taken += model->TypedState()->TakenRewards().size();
+            for (const auto& model : manager->AllModels()) {
+                if (model->State->IsActive()) waiting += model->WaitingRewardsCount(true);
+            }
         }
-        return taken;
+        return waiting;
     }
 
     Visit _visit = Visit::Opened;
-    std::size_t _takenBefore = 0;
-    int _takeTries = 0;
+    const void* _screen = nullptr;
+    int _searches = 0;
     bool _boughtGoldPass = false;
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
 };

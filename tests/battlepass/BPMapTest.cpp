@@ -1,0 +1,324 @@
+// The pass's map: where a score lies on the road, the car's drive to the score with the seen score saved on the way,
+// the rewards beside the road, and the camera's fixed zoom.
+#include <pugixml.hpp>
+
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPManager.h"
+#include "battlepass/map/BPMapController.h"
+#include "battlepass/map/BPMapViews.h"
+#include "battlepass/ui/BPProgressBar.h"
+#include "battlepass/ui/BPTasksPanel.h"
+#include "core/json/JsonHelper.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+#include "progress/SessionTest.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
+#include "support/ExpectedErrors.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro {
+namespace {
+
+constexpr std::int64_t Day = 86400;
+
+// Levels at 0, 100 and 300.
+constexpr const char* SeasonJson = R"({
+  "_takeRewardSeconds": 86400,
+  "_rewardsScore": [0, 100, 300],
+  "_rewards": [{"_id": "f0", "_rewards": ["Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=ruby=1"]},
+               {"_id": "f2", "_rewards": ["Item=ruby=20", "Item=coin=20"]}],
+  "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
+                   {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
+  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
+                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
+})";
+
+constexpr const char* MapXml = R"(
+<Node class="BPMapController" startProgress="0.1" endProgress="0.9">
+  <Animator id="cameraAnimator">
+    <Node id="cameraRig"><Camera id="camera" z="-10" active="false"/></Node>
+    <Clip name="idle"/>
+    <Clip name="firstReward" when="intro=1" length="2"><Keys node="cameraRig" y="0:-8, 1.5:-6"/><Event time="2" name="end"/></Clip>
+    <Clip name="lastReward" when="intro=2" length="2"><Keys node="cameraRig" y="0:-6, 1.5:8"/><Event time="2" name="end"/></Clip>
+  </Animator>
+  <HitArea id="mapCamera" class="BPDragZoomCamera" size="20 40"/>
+  <Node id="path"><Node y="-10"/><Node y="0"/><Node y="10"/></Node>
+  <Node id="rewardsLocator"><Node x="-2" y="-8"/><Node x="-2" y="0"/><Node x="-2" y="8"/></Node>
+  <Node id="goldRewardsLocators"><Node x="2" y="-8"/><Node x="2" y="0"/><Node x="2" y="8"/></Node>
+  <Node id="scoresLocator"><Node y="-8"/><Node y="0"/><Node y="8"/></Node>
+  <Node id="carContainer"><Node id="car"><Animator id="carLook"><Clip name="still"/></Animator></Node></Node>
+  <Node id="templates" active="false">
+    <Node id="rewardTemplate" class="BPMapRewardView">
+      <Animator id="look">
+        <Node id="commonReward" class="BPRewardSlot"/>
+        <Node id="silverChest" class="BPRewardSlot"/>
+        <Node id="goldChest" class="BPRewardSlot"/>
+        <Button id="claimButton"/>
+        <Clip name="idle"/>
+      </Animator>
+    </Node>
+    <Node id="scoreTemplate" class="BPMapScoreView"><Animator id="look"><Text id="score"/><Clip name="idle"/></Animator></Node>
+  </Node>
+</Node>)";
+
+constexpr const char* BarXml = R"(
+<Node class="BPProgressBar">
+  <Node id="coin"/>
+  <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
+  <Text id="rewardScore"/>
+  <Node id="commonReward" class="BPRewardSlot"/>
+  <Node id="silverChest" class="BPRewardSlot"/>
+</Node>)";
+
+constexpr const char* TasksXml = R"(
+<Node class="BPTasksPanel">
+  <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
+  <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
+  <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
+  <Node active="false">
+    <Node id="dailyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+    <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+  </Node>
+</Node>)";
+
+struct Collected : ISubscriber<BPScoreCollectedEvent> {
+    Collected() { Subscribe(); }
+    void OnEvent(const BPScoreCollectedEvent& e) override { points.push_back(e.Score); }
+    std::vector<int> points;
+};
+
+struct Completions : ISubscriber<BPProgressAnimationCompletedEvent> {
+    Completions() { Subscribe(); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override { ++count; }
+    int count = 0;
+};
+
+ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
+    pugi::xml_document document;
+    const std::string xml =
+        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
+                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
+                    id, from * 1000, till * 1000);
+    document.load_string(xml.c_str());
+    ManifestEntry entry;
+    entry.InitFromXml(document.first_child());
+    return entry;
+}
+
+class BPMap : public SessionTest {
+protected:
+    struct ManagerForTest : BPManager {
+        using BPManager::BPManager;
+        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
+            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
+            _models.push_back(
+                std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+        }
+    };
+
+    BPMap() {
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        manager = &session.Managers.Add(std::make_unique<ManagerForTest>(session));
+        auto config = std::make_shared<BPConfig>();
+        JsonHelper::Populate(SeasonJson, *config);
+        const std::int64_t now = TimeHelper::NowTotalSeconds();
+        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + 28 * Day), config)));
+        manager->Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
+        model = manager->GetModel("bp_1");
+        Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+        // The pass's queue waits for its screen, which these tests don't open.
+        BPActionQueueManager::Instance().OnBPStateExited();
+    }
+
+    BPMapController& Open(int score, int seenScore) {
+        State().Score = score;
+        State().SeenScore = seenScore;
+        auto& map = Template::Parse(MapXml).Instantiate<BPMapController>();
+        map.Initialize(session, model, false);
+        return map;
+    }
+    BPStateData& State() { return *model->TypedState(); }
+
+    ManagerForTest* manager;
+    std::shared_ptr<BPModel> model;
+};
+
+TEST_F(BPMap, ScoresAndPlacesOnTheRoadMapToEachOther) {
+    BPMapController& map = Open(0, 0);
+    const struct {
+        int score;
+        float progress;
+    } cases[] = {{0, 0}, {50, 0.25f}, {100, 0.5f}, {200, 0.75f}, {300, 1}, {400, 1}, {-5, 0}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(map.GetProgress(c.score), c.progress) << c.score;
+    EXPECT_EQ(map.GetScore(0.75f), 200);
+    EXPECT_EQ(map.GetScore(0.5f), 100);
+    EXPECT_EQ(map.GetScore(1.5f), 300);
+    EXPECT_EQ(map.GetScore(0.1f), 20);
+}
+
+TEST_F(BPMap, TheCarDrivesToTheScoreSavingWhatWasSeenOnTheWay) {
+    BPMapController& map = Open(200, 0);
+    EXPECT_FLOAT_EQ(map.CurrentProgress(), 0);
+    // On the tasks tab the car waits.
+    GlobalEventManager::Publish(BPScoreCollectedEvent{200});
+    map.OnEvent(BPScoreCollectedEvent{200});
+    EXPECT_FALSE(map.IsCarMoving());
+
+    map.OnTabChanged(1);
+    EXPECT_TRUE(map.IsCarMoving());
+    // 0.75 of the track at 40 s for the whole track, after 0.7 s: the seen score follows each second.
+    Stage::Run(10.02f);
+    EXPECT_NEAR(State().SeenScore, (10 - 0.7) / 30 * 0.75 * 300, 3);
+    Stage::Run(21);
+    EXPECT_EQ(State().SeenScore, 200);
+    EXPECT_FLOAT_EQ(map.CurrentProgress(), 0.75f);
+    EXPECT_FALSE(map.IsCarMoving());
+
+    // At the score already: nothing moves.
+    map.OnTabChanged(1);
+    EXPECT_FALSE(map.IsCarMoving());
+}
+
+TEST_F(BPMap, ASeasonSeenToTheEndLeavesTheCarAtTheEndOfTheRoad) {
+    BPMapController& map = Open(300, 300);
+    map.OnTabChanged(1);
+    EXPECT_FALSE(map.IsCarMoving());
+    EXPECT_FLOAT_EQ(map.CurrentProgress(), 0);
+}
+
+TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
+    ASSERT_TRUE(Run(BPTakeRewardCommand("bp_1", "f0", {Reward(RewardType::Item, "ruby", 5)}, false)));
+    BPMapController& map = Open(100, 100);
+    // The taken level hides; the level at 0 has no score mark.
+    std::vector<std::string> shown;
+    for (const auto& view : map.Rewards()) {
+        if (view->GetNode().IsActiveSelf())
+            shown.push_back(fmt::format("{}{}", view->GoldReward() ? "g" : "f", view->ScoreReached() ? "+" : "-"));
+    }
+    EXPECT_THAT(shown, testing::ElementsAre("g+", "g+", "f+", "g-", "f-"));
+    ASSERT_EQ(map.Scores().size(), 2u);
+    EXPECT_TRUE(map.Scores()[0]->Taken());
+    EXPECT_FALSE(map.Scores()[1]->Taken());
+
+    // The free level at 100, whose reward is taken once.
+    BPMapRewardView* free1 = nullptr;
+    for (const auto& view : map.Rewards()) {
+        if (!view->GoldReward() && view->ScoreReached() && view->GetNode().IsActiveSelf()) free1 = &*view;
+    }
+    ASSERT_NE(free1, nullptr);
+    const int rubies = Count("ruby");
+    free1->OnGetReward();
+    EXPECT_EQ(Count("ruby"), rubies + 1);
+    EXPECT_TRUE(State().IsRewardTaken("f1"));
+    ExpectedErrors expected{"BPRewardWasAlreadyTaken"};
+    free1->OnGetReward();
+    EXPECT_EQ(Count("ruby"), rubies + 1);
+}
+
+TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {
+    BPMapController& map = Open(0, 0);
+    Node& camera = map.GetNode().ById("camera");
+    map.IsCameraControlledByAnimation(true);
+    map.InitializeIntro();
+    int first = 0, last = 0;
+    map.PlayCarIntroAnimation([&] { ++first; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, -6, 0.01f);
+    map.TutorialShowLastReward([&] { ++last; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, 8, 0.01f);
+
+    map.IsCameraControlledByAnimation(false);
+    map.OnIntroCompleted();
+    Stage::Run(0.1f);
+    EXPECT_LT(camera.WorldPosition().y, 0);
+}
+
+TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
+    State().Score = 40;
+    Completions completions;
+    auto& bar = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    bar.Initialize(session, model);
+    EXPECT_EQ(completions.count, 1);
+    EXPECT_EQ(bar.PrevRewardScore(), 0);
+    EXPECT_EQ(bar.NextRewardScore(), 100);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.4f);
+
+    // 40 to 100 in 2 x sqrt(0.6) s, then 100 to 160 in 2 x sqrt(0.3) s, then the bar has caught up.
+    State().Score = 160;
+    bar.OnEvent(BPScoreCollectedEvent{120});
+    Stage::Run(0.5f);
+    EXPECT_LT(bar.CurrentScore(), 100);
+    Stage::Run(1.1f);
+    EXPECT_GE(bar.CurrentScore(), 100);
+    EXPECT_EQ(completions.count, 1);
+    Stage::Run(1.2f);
+    EXPECT_EQ(bar.CurrentScore(), 160);
+    EXPECT_EQ(completions.count, 2);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.3f);
+
+    // The season complete: a full bar at once.
+    State().Score = 300;
+    auto& full = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    full.Initialize(session, model);
+    EXPECT_EQ(completions.count, 3);
+    EXPECT_FLOAT_EQ(full.Fill(), 1);
+}
+
+TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
+    manager->UpdateOfferTasks();
+    ASSERT_EQ(model->DailyTasks().size(), 1u);
+    ASSERT_EQ(model->WeeklyTasks().size(), 1u);
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+
+    auto& panel = Template::Parse(TasksXml).Instantiate<BPTasksPanel>();
+    panel.Initialize(session, model, nullptr);
+    // The daily task, the weekly one, and the 23 places of the weekly tasks to come, six a week.
+    const auto& views = panel.TaskViews();
+    ASSERT_EQ(views.size(), 25u);
+    EXPECT_EQ(views[0]->Task(), model->DailyTasks().front());
+    EXPECT_EQ(views[1]->Task(), model->WeeklyTasks().front());
+    std::vector<int> weeks;
+    for (std::size_t i = 2; i < views.size(); ++i) weeks.push_back(views[i]->UnlockInWeek());
+    EXPECT_EQ(std::ranges::count(weeks, 1), 6);
+    EXPECT_EQ(std::ranges::count(weeks, 3), 6);
+    EXPECT_TRUE(panel.IsWaitingForCompleteAnyTask());
+
+    // A second later the completed daily task collects its points; the weekly one shows 2 of 3 and collects nothing.
+    Collected collected;
+    const int score = State().Score;
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_THAT(collected.points, testing::ElementsAre(10));
+    EXPECT_EQ(State().Score, score + 10);
+    EXPECT_FALSE(panel.IsWaitingForCompleteAnyTask());
+    EXPECT_EQ(State().GetTaskSeenScore(*model->WeeklyTasks().front()), 2);
+
+    // Shown again, the collected task is gone from the list and nothing plays.
+    panel.Initialize(session, model, nullptr);
+    EXPECT_EQ(panel.TaskViews().size(), 24u);
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_EQ(collected.points.size(), 1u);
+}
+
+TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {
+    EXPECT_FLOAT_EQ(BPDragZoomCamera::ZoomFor({1024, 768}), 6);
+    EXPECT_NEAR(BPDragZoomCamera::ZoomFor({1920, 1080}), 5.17f, 0.01f);
+    EXPECT_FLOAT_EQ(BPDragZoomCamera::ZoomFor({600, 1200}), 12);
+}
+
+}  // namespace
+}  // namespace Kavro
