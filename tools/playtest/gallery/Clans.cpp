@@ -134,9 +134,13 @@ const GalleryEntry leave("ClanPromptUI", [](GameDriver& game) {
 const GalleryEntry requests("ClanJoinedMainUI-requests", [](GameDriver& game) {
     Founded(game, true);
     ClansManager& clans = Clans(game);
-    game.Skip(std::chrono::hours(20));
-    clans.RefreshClanHistory();
-    game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 2; }, "the join requests");
+    // The bots come hours apart.
+    for (int look = 0; look < 6 && clans.ChatHistoryEntries.size() < 4; ++look) {
+        game.Skip(std::chrono::hours(7));
+        clans.RefreshClanHistory();
+        game.Wait(2);
+    }
+    game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 3; }, "the join requests");
     game.Wait(1.5f);
 });
 
