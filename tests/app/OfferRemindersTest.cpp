@@ -1,10 +1,12 @@
-// The reminders that a running battle pass plans: new tasks, the season's end, the gold pass and its sales.
+// The reminders that live offers plan: a battle pass's new tasks, its end, the gold pass and its sales; a cryptex
+// under way.
 #include <pugixml.hpp>
 
 #include "app/features/OfferReminders.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "core/json/JsonHelper.h"
+#include "offers/cryptex/COManager.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
@@ -17,12 +19,12 @@ using testing::ElementsAre;
 constexpr std::int64_t Day = 86400;
 constexpr std::int64_t Week = 7 * Day;
 
-ManifestEntry Entry(std::int64_t from, std::int64_t till) {
+ManifestEntry Entry(std::int64_t from, std::int64_t till, const std::string& id = "bp_1",
+                    const std::string& type = "battle_pass") {
     pugi::xml_document document;
-    const std::string xml =
-        fmt::format(R"(<entry id="bp_1" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
-                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                    from * 1000, till * 1000);
+    const std::string xml = fmt::format(R"(<entry id="{}" bundleId="{}" type="{}" version="1" url="http://x/bp">)"
+                                        R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
+                                        id, type, type, from * 1000, till * 1000);
     document.load_string(xml.c_str());
     ManifestEntry entry;
     entry.InitFromXml(document.first_child());
@@ -126,6 +128,58 @@ TEST_F(OfferReminders, AHighScoreWithoutTheGoldPassAddsTheLongEndAndTheGoldWeeks
     // With the gold pass bought only the tasks and the end are left.
     state.GoldPassPurchased = true;
     EXPECT_EQ(Planned().size(), 4u);
+}
+
+// Stages at 4 and 20 won levels; the cryptex ends in two days.
+class CryptexReminder : public SessionTest {
+protected:
+    struct CryptexManager : COManager {
+        using COManager::COManager;
+        void Add(const std::shared_ptr<COStateData>& state, std::shared_ptr<COConfig> config) {
+            _repositories.push_back(std::make_shared<CORepository>(state->Manifest, config, OfferResourcesConfig()));
+            _models.push_back(
+                std::make_shared<COModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+        }
+    };
+
+    CryptexReminder() {
+        auto config = std::make_shared<COConfig>();
+        JsonHelper::Populate(R"({"_collectionActiveItem":0,"_rewards":[{"_level":4,"_rewards":["Item=ruby=20"]},)"
+                             R"({"_level":20,"_rewards":["Item=ruby=100"]}]})",
+                             *config);
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        const std::int64_t now = TimeHelper::NowTotalSeconds();
+        EXPECT_TRUE(Run(SpawnCOCommand(Entry(now, now + 2 * Day, "co_1", "cryptex_offer"), config)));
+        EXPECT_TRUE(Run(JoinCOCommand("co_1")));
+        auto& manager = session.Managers.Add(std::make_unique<CryptexManager>(session));
+        state = Progress().OffersState.GetActiveOffer<COStateData>("co_1");
+        manager.Add(state, config);
+    }
+
+    std::vector<LocalNotificationModel> Planned() {
+        std::vector<LocalNotificationModel> list;
+        Kavro::OfferReminders::AddCryptexOffers(session, TimeHelper::NowTotalSeconds(), list);
+        return list;
+    }
+
+    std::shared_ptr<COStateData> state;
+};
+
+TEST_F(CryptexReminder, ACryptexPastAFifthAndABitOfItsLastStageRemindsBeforeItsEnd) {
+    // 3 of 20 levels is 0.15, which is not past the bound.
+    state->LevelProgress = 3;
+    EXPECT_TRUE(Planned().empty());
+
+    state->LevelProgress = 4;
+    const auto planned = Planned();
+    ASSERT_EQ(planned.size(), 1u);
+    const std::int64_t left = state->GetExpireTime() - TimeHelper::NowTotalSeconds();
+    EXPECT_EQ(planned[0].Id, "notification.local.co.title");
+    EXPECT_EQ(planned[0].DescriptionTextId(), "notification.local.co.description");
+    EXPECT_EQ(planned[0].Priority, 3);
+    EXPECT_EQ(planned[0].range.From, left - 15 * 3600);
+    EXPECT_EQ(planned[0].range.To, left - 4 * 3600);
 }
 
 }  // namespace

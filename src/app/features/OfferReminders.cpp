@@ -8,7 +8,10 @@
 #include "events/Marathon.h"
 #include "events/SEManager.h"
 #include "offers/casket/MCOManager.h"
+#include "offers/cryptex/COManager.h"
 #include "offers/lantern/LOManager.h"
+#include "offers/strongbox/SBOManager.h"
+#include "offers/strongbox/SBOOffer.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
 #include "town/notifications/LocalNotificationsBuilder.h"
@@ -21,6 +24,10 @@ using Builder = LocalNotificationsBuilder;
 
 constexpr std::int64_t Open = -1;
 constexpr std::int64_t Week = 7 * TimeHelper::DAY_IN_S;
+constexpr char SBOTitle[] = "notification.local.sbo.title";
+constexpr char SBODescription[] = "notification.local.sbo.description";
+constexpr char COTitle[] = "notification.local.co.title";
+constexpr char CODescription[] = "notification.local.co.description";
 constexpr char MCOTitle[] = "notification.local.mco.title";
 constexpr char MCODescription[] = "notification.local.mco.description";
 constexpr char LOTitle[] = "notification.local.lo.title";
@@ -60,6 +67,33 @@ void AddTournamentPlaces(GameSession& session, std::int64_t now, std::vector<Loc
         into.push_back(Reminder(TextId::GetTOPlaceNotificationTitle(*variant),
                                 Builder::EndWindow(model->ResultStateStartTimestamp() - now), 2,
                                 TextId::GetTOPlaceNotificationDescription(*variant)));
+    }
+}
+
+void AddStrongboxOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into) {
+    const auto* models = Models<SBOManager>(session);
+    if (!models) return;
+    for (const auto& model : *models) {
+        const bool canBuy =
+            RequirementChecks::CheckSBOEnoughRubiesCollected(session.PlayerProgress(), session.Managers,
+                                                             model->OfferId()) == RequirementCheckResult::Ok;
+        if (!canBuy || model->State->IsFinished()) continue;
+        into.push_back(Reminder(SBOTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 4, SBODescription));
+    }
+}
+
+void AddCryptexOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into) {
+    const auto* models = Models<COManager>(session);
+    if (!models) return;
+    for (const auto& model : *models) {
+        const COConfig& config = *model->TypedConfig();
+        if (config.Stages() == 0) continue;
+        const int lastLevel = config.GetStage(config.Stages() - 1).Level();
+        if (lastLevel <= 0) continue;
+        const float progress =
+            std::min(static_cast<float>(model->TypedState()->LevelProgress) / static_cast<float>(lastLevel), 1.0f);
+        if (progress <= 0.15f) continue;
+        into.push_back(Reminder(COTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3, CODescription));
     }
 }
 
@@ -187,7 +221,8 @@ namespace Kavro {
 void AddOfferReminderSources() {
     using namespace OfferReminders;
     LocalNotificationsBuilder::AddOfferSource(AddTournamentPlaces);
-    // The strongbox and cryptex offers plan theirs here, between the tournaments and the caskets, once they exist.
+    LocalNotificationsBuilder::AddOfferSource(AddStrongboxOffers);
+    LocalNotificationsBuilder::AddOfferSource(AddCryptexOffers);
     LocalNotificationsBuilder::AddOfferSource(AddCasketOffers);
     LocalNotificationsBuilder::AddOfferSource(AddLanternOffers);
     LocalNotificationsBuilder::AddOfferSource(AddStagedEvents);

@@ -17,6 +17,8 @@ void AddOfferReminderSources();
 // The rows one by one, for their tests.
 namespace OfferReminders {
 void AddTournamentPlaces(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
+void AddStrongboxOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
+void AddCryptexOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
 void AddCasketOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
 void AddLanternOffers(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
 void AddStagedEvents(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into);
