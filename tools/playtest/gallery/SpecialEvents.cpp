@@ -159,6 +159,12 @@ const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
 // The orchard's keys on the briefing of the building that earns them, with the note that points at them.
 const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
     WaitForEvent(game, "the walled orchard", "se_orchard");
+    // The note comes to a player who has not seen it; the gallery's player has seen every tutorial.
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.TutorialsState.SEBlockersBriefingTutorialCompleted = false;
+    progress.SavePlayerProgress();
+    Relaunch(game);
+    WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
     // As the town opens a building's briefing when it is asked for one.
     GlobalEventManager::Publish(OpenBriefingPopupEvent{true, "2"});
