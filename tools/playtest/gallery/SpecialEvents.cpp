@@ -156,6 +156,11 @@ const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     game.Tap("chest3");
 });
 const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
+// A roll-back event's briefing, with a boat for each crossing still to make.
+const GalleryEntry ferryBriefing("SEBriefingUI_ferry", [](GameDriver& game) {
+    ShowMap(game, "se_ferry");
+    game.Tap("level1");
+});
 // The orchard's keys on the briefing of the building that earns them, with the note that points at them.
 const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
     WaitForEvent(game, "the walled orchard", "se_orchard");
