@@ -146,6 +146,8 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
+const GalleryEntry blockersIcon("IconSlotSEBlockers",
+                                [](GameDriver& game) { WaitForEvent(game, "the walled orchard", "se_orchard"); });
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
