@@ -146,8 +146,13 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
-const GalleryEntry blockersIcon("IconSlotSEBlockers",
-                                [](GameDriver& game) { WaitForEvent(game, "the walled orchard", "se_orchard"); });
+const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    // The event's icon stands above the fold of the side panel.
+    if (game.FindControl("offersPanel/scrollUp")) game.Tap("offersPanel/scrollUp");
+    game.Wait(1);
+});
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
