@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "core/log/GameLogger.h"
+#include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "gamedata/GameData.h"
@@ -21,6 +23,7 @@ namespace Kavro {
 KAVRO_COMPONENT(SEBriefingReward);
 KAVRO_COMPONENT(SEWinRewardSlot);
 KAVRO_COMPONENT(SEPreDefeatSlot);
+KAVRO_COMPONENT(SERollBackBriefProgressPanel);
 
 namespace {
 
@@ -100,6 +103,30 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
 
 void SEPreDefeatUiDecorator::OnEvent(const UIClosingEvent& e) {
     if (e.Ui && (typeid(*e.Ui) == typeid(PreDefeatUI) || typeid(*e.Ui) == typeid(DontGiveUpUI))) DestroySlot(_slot);
+}
+
+void SERollBackBriefProgressPanel::Initialize(SEModel& seModel) {
+    const int completed = seModel.StagedState()->LevelsComplete;
+    const int levels = seModel.GetTotalLevelsCount();
+    if (_rabbits) {
+        const std::vector<Node*> figures = _rabbits->Children();
+        if (static_cast<int>(figures.size()) == levels) {
+            for (int i = 0; i < levels; ++i) figures[static_cast<std::size_t>(i)]->SetActive(i >= completed);
+        } else {
+            GameLogger::LogError(
+                fmt::format("SERollBackBriefProgressPanel Rabbits list must have {} elements", levels));
+        }
+    }
+    if (_counter) _counter->SetAnimation(fmt::format("counter_{}_idle", completed), false);
+}
+
+SERollBackBriefingDecorator::SERollBackBriefingDecorator() : BaseUIDecorator({typeid(SEBriefingUI)}) {}
+
+void SERollBackBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
+    auto* panel = ui.GetNode().GetInChildren<SEBriefProgressPanel>();
+    auto* briefing = dynamic_cast<SEBriefingUI*>(&ui);
+    if (!panel || !briefing) return;
+    if (const auto model = StagedModel(gameSession, briefing->SEId())) panel->Initialize(*model);
 }
 
 SEBriefingDecorator::SEBriefingDecorator(std::string offerId)

@@ -8,6 +8,7 @@
 #include "match3/screens/defeat/LoosesPanel.h"
 #include "match3/screens/win/WinUI.h"
 #include "platform/draw/Label.h"
+#include "platform/motion/Figure.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIDecorator.h"
 
@@ -62,6 +63,34 @@ protected:
 
 private:
     Handle<SEPreDefeatSlot> _slot;
+};
+
+class SEModel;
+
+/// A part of an event briefing that shows the event's progress.
+class SEBriefProgressPanel : public Component {
+public:
+    virtual void Initialize(SEModel& seModel) = 0;
+};
+
+/// A roll-back event's levels still to win, a figure each, and its counter of the levels won.
+class SERollBackBriefProgressPanel : public SEBriefProgressPanel {
+public:
+    void Initialize(SEModel& seModel) override;
+
+private:
+    // The figures are the children of "figures", one for each level of the event.
+    Ref<Node> _rabbits{this, "figures", RefNeed::Optional};
+    Ref<Figure> _counter{this, "counter", RefNeed::Optional};
+};
+
+/// Fills the progress panel of an event briefing whenever the briefing shows.
+class SERollBackBriefingDecorator : public BaseUIDecorator {
+public:
+    SERollBackBriefingDecorator();
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
 };
 
 class SEBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {

@@ -16,6 +16,7 @@
 #include "match3/screens/briefing/BriefPanels.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/Match3State.h"
+#include "offers/OfferIcons.h"
 #include "offers/OfferResources.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
@@ -33,6 +34,7 @@ KAVRO_COMPONENT(SEWinLevelUI);
 KAVRO_COMPONENT(SEWinStageUI);
 KAVRO_COMPONENT(MarathonWinLevelUI);
 KAVRO_COMPONENT(IconSlotSE);
+KAVRO_COMPONENT(IconSlotSEBlockers);
 KAVRO_COMPONENT(IconSlotMarathon);
 
 namespace {
@@ -43,6 +45,35 @@ std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& 
 }
 
 }  // namespace
+
+void IconSlotSEBlockers::OnInitialized() {
+    IconSlotSE::OnInitialized();
+    const auto model = _model.lock();
+    const int cost = model ? model->GetNextBlockerCost() : 0;
+    if (model) _blockerKeysText->InitializeConstant(fmt::format("{}/{}", model->GetCurrentBlockerKeysCount(), cost));
+    _blockerKeysCounter->SetActive(cost != 0);
+    _blockerKeysAnimation->SetActive(false);
+    Subscribe();
+}
+
+void IconSlotSEBlockers::OnEvent(const ShowSEBlockerKeysCollectedEvent& e) {
+    _blockerKeysAnimationText->InitializeConstant(fmt::format("+{}", e.KeysCollected));
+    _blockerKeysAnimation->SetActive(true);
+}
+
+void SETownIcons::Add(GameSession& session, TownOffersPanel& panel) {
+    const auto* manager = session.Managers.TryGet<SEManager>();
+    if (!manager) return;
+    for (const auto& model : manager->GetAllModelsForState(OfferIcons::PanelStateOf(panel))) {
+        if (panel.IsIconSlotExists(model->OfferId())) continue;
+        const std::string prefab = model->ResourcesConfig.GetResourceName("PREF_IconSlot");
+        auto& icon = OfferResources::GetSlotIcon<IconSlotOfferBase>(session, model->BundleId(), prefab);
+        const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+        if (auto* blockers = dynamic_cast<IconSlotSEBlockers*>(&icon); blockers && staged) blockers->SetModel(staged);
+        icon.Initialize(*model->State, model->Config->AutoOpenOnActive, false);
+        panel.AddIconSlot(model->OfferId(), icon);
+    }
+}
 
 std::string TextId::GetSETitle(const std::string& bundleId) {
     return "se." + bundleId + ".title";

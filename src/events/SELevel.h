@@ -43,6 +43,7 @@ class SEBriefingUI : public BriefingUI {
 public:
     /// Throws for a level that the model cannot give; OpenBriefing asks first.
     void Initialize(SEBaseModel& model, int levelIndex);
+    const std::string& SEId() const { return _eventId; }
 
 protected:
     void StartGame() override;

@@ -177,6 +177,8 @@ void SEManager::InitDecorators() {
         return std::ranges::any_of(_decorators, [&type](const auto& decorator) { return typeid(*decorator) == type; });
     };
     if (!holds(typeid(SEPreDefeatUiDecorator))) _decorators.push_back(std::make_shared<SEPreDefeatUiDecorator>());
+    if (!holds(typeid(SERollBackBriefingDecorator)))
+        _decorators.push_back(std::make_shared<SERollBackBriefingDecorator>());
     const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
     if (blockers.empty()) return;
     const std::string& id = blockers.front()->Id;

@@ -1,6 +1,7 @@
 #include "events/SEModel.h"
 
 #include "events/SEDecorators.h"
+#include "events/SETownIcon.h"
 #include "events/map/SECore.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -151,9 +152,18 @@ void SEModel::OnUpdateOffers() {
     if (KeysCollectedOnLastMatch3 > 0) {
         GameLogger::Log(fmt::format("{} keys earned for the event {}", KeysCollectedOnLastMatch3, OfferId()),
                         LogTag::SECore);
-        KeysCollectedOnLastMatch3 = 0;
+        auto& queue = TownActionQueueManager::Instance();
+        if (!queue.HasAction<SEShowLastCollectedKeysAction>())
+            queue.AddAction(std::make_shared<SEShowLastCollectedKeysAction>(
+                _gameSession, std::static_pointer_cast<SEModel>(shared_from_this())));
     }
     _gameSession.CommandProcessor().TryExecute(SEGenerateCollectionRewardsCommand(OfferId()));
+}
+
+void SEShowLastCollectedKeysAction::DoExecute() {
+    GlobalEventManager::Publish(ShowSEBlockerKeysCollectedEvent{_model->OfferId(), _model->KeysCollectedOnLastMatch3});
+    _model->KeysCollectedOnLastMatch3 = 0;
+    Complete();
 }
 
 void SEModel::OnTownEnter() {

@@ -12,6 +12,7 @@
 #include "events/SEState.h"
 #include "gamedata/levels/LevelOutcome.h"
 #include "offers/BaseOfferModel.h"
+#include "ui/queues/BaseQueueAction.h"
 // ShowSEClickedEvent, which the event's icons and the news that link to it publish.
 #include "offers/news/NMManager.h"
 
@@ -93,6 +94,22 @@ public:
 
 protected:
     std::shared_ptr<SERepository> _repository;
+};
+
+class SEModel;
+
+/// Tells the town's icon of the keys won in the last saga level.
+class SEShowLastCollectedKeysAction : public BaseQueueAction {
+public:
+    SEShowLastCollectedKeysAction(GameSession& gameSession, std::shared_ptr<SEModel> model)
+        : BaseQueueAction(gameSession), _model(std::move(model)) {}
+
+    int GetPriority() const override { return 2; }
+
+private:
+    void DoExecute() override;
+
+    std::shared_ptr<SEModel> _model;
 };
 
 class SEModel : public SEBaseModel, public ISubscriber<Match3WonEvent> {

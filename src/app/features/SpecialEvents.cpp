@@ -17,9 +17,7 @@ FeatureRegistration RegisterSpecialEvents() {
 
     FeatureRegistration feature{.Name = "special events"};
     feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"})};
-    feature.TownIcons = {{OfferType::SE, [](GameSession& session, TownOffersPanel& panel) {
-                              OfferIcons::Add<SEManager, IconSlotSE>(session, panel, "PREF_IconSlot");
-                          }}};
+    feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
     feature.Tutorials = {
         {"SEBlockersBriefingTutorial",
          [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},

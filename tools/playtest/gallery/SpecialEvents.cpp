@@ -149,6 +149,13 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
+const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    // The event's icon stands above the fold of the side panel.
+    if (game.FindControl("offersPanel/scrollUp")) game.Tap("offersPanel/scrollUp");
+    game.Wait(1);
+});
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
@@ -159,8 +166,19 @@ const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     game.Tap("chest3");
 });
 const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
+// A roll-back event's briefing, with a boat for each crossing still to make.
+const GalleryEntry ferryBriefing("SEBriefingUI_ferry", [](GameDriver& game) {
+    ShowMap(game, "se_ferry");
+    game.Tap("level1");
+});
 // The orchard's keys on the briefing of the building that earns them, with the note that points at them.
 const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    // The note comes to a player who has not seen it; the gallery's player has seen every tutorial.
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.TutorialsState.SEBlockersBriefingTutorialCompleted = false;
+    progress.SavePlayerProgress();
+    Relaunch(game);
     WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
     // As the town opens a building's briefing when it is asked for one.
