@@ -320,9 +320,19 @@ Node* GameDriver::FindControl(std::string_view id) const {
     return controls.empty() ? nullptr : controls.back();
 }
 
+std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
+    const Node* control = FindControl(id);
+    if (!control) return std::nullopt;
+    const Vec2 point = *ReachablePoint(*control);
+    return Vec2(point.x, Screen::Size().y - point.y);
+}
+
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
-    for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+    for (const UiBase* window : UiManager::OpenedUIs()) {
+        text += fmt::format("window {}{}\n", TypeName(typeid(*window)),
+                            window->IsInteractable() ? "" : " (takes no input)");
+    }
     // A step that never ends holds up every later one, and the taps that queue theirs.
     if (const auto* queue = TownActionQueueManager::TryGetInstance(); queue && queue->CurrentAction())
         text += fmt::format("town step {}\n", TypeName(typeid(*queue->CurrentAction())));

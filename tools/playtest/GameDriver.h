@@ -77,6 +77,8 @@ public:
     std::vector<Node*> Controls() const;
     // The last of Controls() with that name, or null.
     Node* FindControl(std::string_view id) const;
+    // Where a finger would tap the control now, in pixels from the top left, as DescribeScreen() gives them.
+    std::optional<Vec2> WhereToTap(std::string_view id) const;
     // The state, the windows and the controls, a line each.
     std::string DescribeScreen() const;
     // Other features open scenes and windows by themselves now and then (welcome scenes, sales, seasons): skips the

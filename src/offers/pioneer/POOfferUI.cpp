@@ -53,9 +53,11 @@ void POOfferPanel::Initialize(GameSession& gameSession, const std::string& offer
     _poState = gameSession.PlayerProgress().OffersState.GetActiveOffer<POStateData>(offerId);
     _inappManager = &gameSession.Managers.Get<InAppPurchaseGameManager>();
     if (!_poState) throw std::logic_error("The pioneer offer " + offerId + " is not active");
-    _closeBtn->SetCallback(this, [this] {
-        if (OnCancelClicked) OnCancelClicked();
-    });
+    if (_closeBtn) {
+        _closeBtn->SetCallback(this, [this] {
+            if (OnCancelClicked) OnCancelClicked();
+        });
+    }
 
     if (_title) _title->SetTextId(WithOfferId(TextId::OfferTitle, _poState->Manifest.BundleId()));
     _newPriceText->InitializeConstant(PriceOf(*_inappManager, variant.ProductId()));

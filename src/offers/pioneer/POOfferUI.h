@@ -38,7 +38,8 @@ private:
     Ref<LocalizedText> _boostersDurationText{this, "boostersDuration"};
     Ref<Node> _boosterIcons{this, "boosterIcons"};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
-    Ref<UniversalButton> _closeBtn{this, "closeButton"};
+    // Its own name, since the window's cross is "closeButton"; a bundle made before it has none, and the cross serves.
+    Ref<UniversalButton> _closeBtn{this, "noButton", RefNeed::Optional};
 
     GameSession* _gameSession = nullptr;
     std::string _offerId;

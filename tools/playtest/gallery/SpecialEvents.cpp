@@ -37,23 +37,26 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
     Relaunch(game);
-    const auto& manager = game.Session().Managers.Get<SEManager>();
+    // A relaunch makes a new session, and so a new manager.
     const auto find = [&]() -> std::shared_ptr<Model> {
-        for (const auto& model : manager.AllModels()) {
+        for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
             auto typed = std::dynamic_pointer_cast<Model>(model);
             if (typed && (bundle.empty() || typed->BundleId() == bundle)) return typed;
         }
         return nullptr;
     };
-    // The events of other weeks come in their own time.
     // The events of other weeks come in their own time; each runs for five days at least.
     for (int step = 0; step < 10 && !find(); ++step) {
-        for (int i = 0; i < 12 && !find(); ++i) game.Wait(10);
+        // The offers update in a town at rest, so what the other features open meanwhile is closed.
+        for (int i = 0; i < 120 && !find(); ++i) {
+            game.ClearTheWay();
+            game.Wait(1);
+        }
         if (find()) break;
         game.Skip(std::chrono::hours(72));
         Relaunch(game);
     }
-    game.WaitUntil([&] { return find() != nullptr; }, what, 600);
+    game.WaitClearing([&] { return find() != nullptr; }, what, 600);
     game.Wait(1);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);

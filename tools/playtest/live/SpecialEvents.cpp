@@ -11,6 +11,7 @@
 #include "playtest/TownDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
+#include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -106,7 +107,10 @@ public:
                 staged->GetLevelsComplete() < staged->GetLevelBeforeNextBlocker() ||
                 staged->IsEnoughKeysToUnblockNext())
                 continue;
-            TapBuilding(hands.Game(), staged->StagedConfig()->AssociatedHouseId);
+            // The building stands in one town only; from the other, the keys wait for the player's return.
+            const std::string& house = staged->StagedConfig()->AssociatedHouseId;
+            if (!BuildingsHelper::IsInActiveTown(session.GameData, session.PlayerProgress(), house)) return false;
+            TapBuilding(hands.Game(), house);
             return true;
         }
         return false;
