@@ -20,13 +20,13 @@ namespace {
 constexpr std::int64_t WeekSeconds = 7 * TimeHelper::DAY_IN_S;
 
 // The checks below run after the season's own, so the active season is there.
-const BPStateData* ActivePass(const PlayerProgress& progress, const std::string& bpId) {
+const BPStateData* FindActiveBP(const PlayerProgress& progress, const std::string& bpId) {
     return progress.OffersState.GetActiveOffer<BPStateData>(bpId).get();
 }
 
 RequirementCheckResult Unless(const PlayerProgress& progress, const std::string& bpId,
                               bool (*fails)(const BPStateData&), RequirementCheckResult failure) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return RequirementCheckResult::OfferIsNotActive;
     return fails(*pass) ? failure : RequirementCheckResult::Ok;
 }
@@ -74,39 +74,39 @@ RequirementCheckResult BPNewTasksInNotSeen(const PlayerProgress& progress, const
 }
 
 RequirementCheckResult BPTaskTabIsDifferent(const PlayerProgress& progress, const std::string& bpId, int tab) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     return pass->LastTab == tab ? R::LastTabIsTheSame : R::Ok;
 }
 
 RequirementCheckResult BPLastScoreUpdated(const PlayerProgress& progress, const std::string& bpId, int score) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     return pass->Score == score ? R::ScoreDidNotChanged : R::Ok;
 }
 
 RequirementCheckResult BPLastSeenScoreUpdated(const PlayerProgress& progress, const std::string& bpId, int score) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     return pass->SeenScore == std::min(pass->Score, score) ? R::ScoreDidNotChanged : R::Ok;
 }
 
 RequirementCheckResult BPRewardIsNotTaken(const PlayerProgress& progress, const std::string& bpId,
                                           const std::string& rewardId) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     return pass->IsRewardTaken(rewardId) ? R::BPRewardWasAlreadyTaken : R::Ok;
 }
 
 RequirementCheckResult BPDailyTasksRequireUpdate(const PlayerProgress& progress, const std::string& bpId) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     const std::int64_t next = pass->Manifest.From() + (static_cast<std::int64_t>(pass->Day) + 1) * TimeHelper::DAY_IN_S;
     return TimeHelper::IsTimeElapsed(next) ? R::Ok : R::TimeNotElapsed;
 }
 
 RequirementCheckResult BPWeeklyTasksRequireUpdate(const PlayerProgress& progress, const std::string& bpId) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     const std::int64_t next = pass->Manifest.From() + (static_cast<std::int64_t>(pass->Week) + 1) * WeekSeconds;
     return TimeHelper::IsTimeElapsed(next) ? R::Ok : R::TimeNotElapsed;
@@ -114,7 +114,7 @@ RequirementCheckResult BPWeeklyTasksRequireUpdate(const PlayerProgress& progress
 
 RequirementCheckResult BPTaskIsNotCompleted(const PlayerProgress& progress, const std::string& bpId,
                                             const std::string& taskId, int requiredScore) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     const auto numbers = TaskNumbers(*pass, taskId);
     return numbers && numbers->second >= requiredScore ? R::IsAlreadyCompleted : R::Ok;
@@ -122,7 +122,7 @@ RequirementCheckResult BPTaskIsNotCompleted(const PlayerProgress& progress, cons
 
 RequirementCheckResult BPTaskScoreIsNotSeen(const PlayerProgress& progress, const std::string& bpId,
                                             const std::string& taskId) {
-    const BPStateData* pass = ActivePass(progress, bpId);
+    const BPStateData* pass = FindActiveBP(progress, bpId);
     if (!pass) return R::OfferIsNotActive;
     const auto numbers = TaskNumbers(*pass, taskId);
     return numbers && numbers->first == numbers->second ? R::ScoreIsAlreadySeen : R::Ok;

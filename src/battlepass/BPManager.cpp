@@ -1,5 +1,7 @@
 #include "battlepass/BPManager.h"
 
+#include "battlepass/map/BPTutorialSteps.h"
+
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTaskUpdates.h"
 #include "battlepass/BPTextId.h"
@@ -102,7 +104,10 @@ void BPManager::OnModelAdded(const std::string& id) {
 }
 
 void BPManager::OnOfferFinished(const std::string& id) {
-    if (const auto model = GetModel(id)) model->Dispose();
+    const auto model = GetModel(id);
+    if (!model) return;
+    model->Dispose();
+    if (const auto& close = BPTutorialSteps::Instance().CloseIcon) close();
 }
 
 Preconditions SpawnBPCommand::GetPreconditionFuncs(const CommandContext& context) const {

@@ -5,6 +5,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/map/BPScreen.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
@@ -288,9 +289,15 @@ bool BPModel::TryShowWelcomeCutsceneAndTutorial() {
     PlayCutscene(BP_WELCOME_CUTSCENE_NAME,
                  {this, [this] {
                       if (!State->IsActive()) return;
-                      // The welcome opens the pass, whose first look completes the tutorial.
-                      _gameSession.CommandProcessor().TryExecute(BPWelcomeSceneSeenCommand(OfferId()));
-                      if (CanOpenWindow()) OpenBP(false);
+                      // A player who has had a season before needs no introduction; a first season points at the
+                      // pass's icon, and the pass's screen introduces itself.
+                      CommandProcessor& commands = _gameSession.CommandProcessor();
+                      const BPTutorialSteps& steps = BPTutorialSteps::Instance();
+                      if (_gameSession.PlayerProgress().TutorialsState.BPTutorialCompleted || !steps.ShowIcon) {
+                          commands.TryExecute(BPWelcomeSceneSeenCommand(OfferId()));
+                      } else if (CanOpenWindow()) {
+                          steps.ShowIcon(_gameSession, *this);
+                      }
                   }});
     return true;
 }
@@ -371,6 +378,34 @@ BPGoldPassInfoUI& BPModel::GetBPGoldPassInfoUI() {
 }
 BPWinUI& BPModel::GetBPWinUI() {
     return Ui<BPWinUI>("PREF_UI_BPWinUI");
+}
+
+namespace {
+
+UiBase& NewWindow(GameSession& session, const BPModel& model, std::string_view key) {
+    return OfferResources::ForceCreateUi<UiBase>(session, model.BundleId(),
+                                                 model.ResourcesConfig.GetResourceName(std::string(key)));
+}
+
+}  // namespace
+
+UiBase& BPModel::GetBPTutorialFirstRewardUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialFirstRewardUI");
+}
+UiBase& BPModel::GetBPTutorialLastRewardUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialLastRewardUI");
+}
+UiBase& BPModel::GetBPTutorialTasksTabUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialTasksTabUI");
+}
+UiBase& BPModel::GetBPTutorialDailyTaskUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialDailyTaskUI");
+}
+UiBase& BPModel::GetBPTutorialWeeklyTaskUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialWeeklyTaskUI");
+}
+UiBase& BPModel::GetBPTutorialContinueUI() {
+    return NewWindow(_gameSession, *this, "PREF_UI_BPTutorialContinueUI");
 }
 
 IconSlotBP& BPModel::GetOfferSlotIcon() {

@@ -24,6 +24,7 @@ class BPWinUI;
 class BPInfoPopupUI;
 class BPGoldPassInfoUI;
 class IconSlotBP;
+class UiBase;
 
 KAVRO_ENUM(BPProgressState, NOT_STARTED, PROGRESS, RESULTS, FINISHED)
 
@@ -126,6 +127,13 @@ public:
     BPGoldPassUI& GetBPGoldPassUI();
     BPGoldPassInfoUI& GetBPGoldPassInfoUI();
     BPWinUI& GetBPWinUI();
+    // The windows of the pass's introduction, made anew from the season's bundle; the tutorials know their classes.
+    UiBase& GetBPTutorialFirstRewardUI();
+    UiBase& GetBPTutorialLastRewardUI();
+    UiBase& GetBPTutorialTasksTabUI();
+    UiBase& GetBPTutorialDailyTaskUI();
+    UiBase& GetBPTutorialWeeklyTaskUI();
+    UiBase& GetBPTutorialContinueUI();
     IconSlotBP& GetOfferSlotIcon();
 
 private:

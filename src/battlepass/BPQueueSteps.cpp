@@ -2,6 +2,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "progress/commands/CommandProcessor.h"
@@ -13,13 +14,18 @@
 namespace Kavro {
 
 BPAutoOpenPopupAction::BPAutoOpenPopupAction(GameSession& session, const std::string& offerId)
-    : WindowQueueAction(session) {
+    : BaseQueueAction(session) {
     const auto* manager = session.Managers.TryGet<BPManager>();
     _model = manager ? manager->GetModel(offerId) : nullptr;
 }
 
 bool BPAutoOpenPopupAction::CheckPrecondition() {
     return UiManager::GetUI<TownMainUI>() != nullptr;
+}
+
+void BPAutoOpenPopupAction::OnEvent(const UIClosedEvent& e) {
+    const auto& isIcon = BPTutorialSteps::Instance().IsIcon;
+    if (e.As<TownMainUI>() || (e.Ui && isIcon && isIcon(*e.Ui))) Complete();
 }
 
 void BPAutoOpenPopupAction::DoExecute() {

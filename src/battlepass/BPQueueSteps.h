@@ -13,14 +13,17 @@
 
 namespace Kavro {
 
-/// Opens the pass once by itself, with its welcome. It completes when the welcome has been seen, or the pass's window
-/// closes.
-class BPAutoOpenPopupAction : public WindowQueueAction<BPMainUI>, public ISubscriber<BPTutorialCompletedEvent> {
+/// Shows the season's welcome once by itself. It completes when the welcome has been seen, or the pointer at the
+/// pass's icon or the town's screen closes.
+class BPAutoOpenPopupAction : public BaseQueueAction,
+                              public ISubscriber<BPTutorialCompletedEvent>,
+                              public ISubscriber<UIClosedEvent> {
 public:
     BPAutoOpenPopupAction(GameSession& session, const std::string& offerId);
     int GetPriority() const override { return 76; }
     bool CheckPrecondition() override;
     void OnEvent(const BPTutorialCompletedEvent&) override { Complete(); }
+    void OnEvent(const UIClosedEvent& e) override;
 
 private:
     void DoExecute() override;
@@ -79,6 +82,18 @@ public:
 
 private:
     void DoExecute() override;
+    std::shared_ptr<BPModel> _model;
+};
+
+/// The rules of the pass, asked for from its window.
+class BPInfoPopupAction : public WindowQueueAction<BPInfoPopupUI> {
+public:
+    BPInfoPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
+        : WindowQueueAction(session), _model(std::move(model)) {}
+    int GetPriority() const override { return 200; }
+
+private:
+    void DoExecute() override { _model->GetBPInfoPopup().Initialize(_model->OfferId()); }
     std::shared_ptr<BPModel> _model;
 };
 

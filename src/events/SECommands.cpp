@@ -243,6 +243,14 @@ void SeLevelFailedSceneSeenCommand::Execute(const CommandContext& context) const
     ActiveState<SEStateRollBack>(context.Progress, _seId)->LevelFailedSceneSeen = true;
 }
 
+Preconditions SetSERollBackMapTutorialCompletedCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::SERollBackMapTutorialIsNotCompleted, context.Progress, _seId)};
+}
+
+void SetSERollBackMapTutorialCompletedCommand::Execute(const CommandContext& context) const {
+    ActiveState<SEStateRollBack>(context.Progress, _seId)->MapTutorialCompleted = true;
+}
+
 Preconditions SeWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::SEIsActive, context.Progress, _seId),
             Require(RC::WelcomeSceneIsAlreadySeen, context.Progress, _seId)};

@@ -185,6 +185,18 @@ private:
     std::string _seId;
 };
 
+/// The roll-back event's map tutorial has run.
+class SetSERollBackMapTutorialCompletedCommand : public BaseCommand {
+public:
+    explicit SetSERollBackMapTutorialCompletedCommand(std::string seId) : _seId(std::move(seId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _seId;
+};
+
 class SeWelcomeSceneSeenCommand : public BaseCommand {
 public:
     explicit SeWelcomeSceneSeenCommand(std::string seId) : _seId(std::move(seId)) {}

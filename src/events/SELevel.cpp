@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/SETownIcon.h"
+#include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/LevelResult.h"
@@ -27,7 +29,9 @@ namespace Kavro {
 
 KAVRO_COMPONENT(SEWelcomePopup);
 KAVRO_COMPONENT(SEBriefingUI);
-KAVRO_COMPONENT(SEWinUI);
+KAVRO_COMPONENT(SEWinLevelUI);
+KAVRO_COMPONENT(SEWinStageUI);
+KAVRO_COMPONENT(MarathonWinLevelUI);
 KAVRO_COMPONENT(IconSlotSE);
 KAVRO_COMPONENT(IconSlotMarathon);
 
@@ -93,12 +97,69 @@ void SEWelcomePopup::OnPlayClicked() {
     SELevelFlow::EnterMap(session, eventId);
 }
 
-void SEWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
-                         const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+std::string SEWinLevelUI::EventText(std::string_view rest) const {
+    return "special.event." + _bundleId + "." + std::string(rest);
+}
+
+void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                              const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
-    const auto model = FindModel(Session(), levelInfo.LevelGroup);
-    if (!model || !model->GetLevelRewards(levelInfo.LevelId)) return;
-    SubtitleText().SetTextId("se." + model->BundleId() + ".stage_won");
+    _offerId = levelInfo.LevelGroup;
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+    if (!model) return;
+    _bundleId = model->BundleId();
+    _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowProgress("level.win.text");
+}
+
+void SEWinLevelUI::ShowProgress(const char* subtitle) {
+    SubtitleText().SetTextId(EventText(subtitle));
+    if (!_progressText) return;
+    const auto show = [this](int level) {
+        _progressText->Initialize(
+            UILocalizedTextData(LocalizedTextData(EventText("level.win.progress")),
+                                {ReplaceTextDataConst("{level}", std::to_string(level)),
+                                 ReplaceTextDataConst("{total}", std::to_string(_progress.LevelsRequired))}));
+    };
+    // The level just won is added a moment after the window opens.
+    show(_progress.LevelsCompleted - 1);
+    MonoGameHelper::ExecuteAfter(&_progressStep, 0.8f + 0.5f, [show, this] { show(_progress.LevelsCompleted); });
+}
+
+void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                              const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    _rewards.assign(rewards.begin(), rewards.end());
+    SEWinLevelUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    if (!_bundleId.empty()) ShowProgress("stage.passed");
+}
+
+void SEWinStageUI::TweenOutAndClose(bool playNext) {
+    GlobalEventManager::Publish(UIClosingEvent{{this}});
+    _playNext = playNext;
+    TweenOut([this] {
+        const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+        SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
+        // Without its chest the stage's prize, paid already, goes without a show.
+        if (!chest) return Close(_playNext);
+        GetNode().SetActive(false);
+        Subscribe();
+        chest->Initialize(Session().GameData, _rewards, _progress.RewardLevel);
+    });
+}
+
+void SEWinStageUI::OnEvent(const UIClosedEvent& e) {
+    if (e.As<SEStageRewardUI>()) Close(_playNext);
+}
+
+void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
+                                    const Match3::Match3GameStatistics& gameStatistics,
+                                    const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    _offerId = levelInfo.LevelGroup;
+    const auto model = FindModel(Session(), _offerId);
+    if (!model) return;
+    _bundleId = model->BundleId();
+    SubtitleText().SetTextId(EventText("level.win.text"));
 }
 
 void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {

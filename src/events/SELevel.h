@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "events/SEModel.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/WindowedLevel.h"
 #include "match3/screens/win/WinUI.h"
@@ -51,8 +52,39 @@ private:
     std::shared_ptr<const Match3LevelsData> _levels;
 };
 
-/// The win window of an event level; the one of a stage's last level says that the stage's prize is won.
-class SEWinUI : public SagaWinUI {
+/// The win window of an event level, with the way to the stage's prize: the levels of the stage won so far.
+class SEWinLevelUI : public SagaWinUI {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+
+protected:
+    /// "special.event.<SEID>." followed by the rest.
+    std::string EventText(std::string_view rest) const;
+    void ShowProgress(const char* subtitle);
+
+    Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
+    std::string _offerId, _bundleId;
+    SEProgressForReward _progress;
+    Owner _progressStep;
+};
+
+/// The win window of a stage's last level: its OK first opens the stage's chest, and the level flow goes on once the
+/// chest has closed.
+class SEWinStageUI : public SEWinLevelUI, public ISubscriber<UIClosedEvent> {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+    void TweenOutAndClose(bool playNext) override;
+    void OnEvent(const UIClosedEvent& e) override;
+
+private:
+    std::vector<Reward> _rewards;
+    bool _playNext = false;
+};
+
+/// The win window of a marathon level.
+class MarathonWinLevelUI : public SEWinLevelUI {
 public:
     void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                     const Kavro::BuildingState* building, std::span<const Reward> rewards) override;

@@ -6,7 +6,10 @@
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
+#include "battlepass/ui/BPProgressBar.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "core/json/JsonHelper.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -29,12 +32,18 @@ constexpr const char* SeasonJson = R"({
                {"_id": "f2", "_rewards": ["Item=ruby=20", "Item=coin=20"]}],
   "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
                    {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
-  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [], "WeeklyTasks": []}]
+  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
+                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
 })";
 
 constexpr const char* MapXml = R"(
 <Node class="BPMapController" startProgress="0.1" endProgress="0.9">
-  <Camera id="camera" z="-10" active="false"/>
+  <Animator id="cameraAnimator">
+    <Node id="cameraRig"><Camera id="camera" z="-10" active="false"/></Node>
+    <Clip name="idle"/>
+    <Clip name="firstReward" when="intro=1" length="2"><Keys node="cameraRig" y="0:-8, 1.5:-6"/><Event time="2" name="end"/></Clip>
+    <Clip name="lastReward" when="intro=2" length="2"><Keys node="cameraRig" y="0:-6, 1.5:8"/><Event time="2" name="end"/></Clip>
+  </Animator>
   <HitArea id="mapCamera" class="BPDragZoomCamera" size="20 40"/>
   <Node id="path"><Node y="-10"/><Node y="0"/><Node y="10"/></Node>
   <Node id="rewardsLocator"><Node x="-2" y="-8"/><Node x="-2" y="0"/><Node x="-2" y="8"/></Node>
@@ -54,6 +63,42 @@ constexpr const char* MapXml = R"(
     <Node id="scoreTemplate" class="BPMapScoreView"><Animator id="look"><Text id="score"/><Clip name="idle"/></Animator></Node>
   </Node>
 </Node>)";
+
+constexpr const char* BarXml = R"(
+<Node class="BPProgressBar">
+  <Node id="coin"/>
+  <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
+  <Text id="rewardScore"/>
+  <Node id="commonReward" class="BPRewardSlot"/>
+  <Node id="silverChest" class="BPRewardSlot"/>
+</Node>)";
+
+constexpr const char* TasksXml = R"(
+<Node class="BPTasksPanel">
+  <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
+  <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
+  <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
+  <Node active="false">
+    <Node id="dailyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+    <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
+      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+    </Node>
+  </Node>
+</Node>)";
+
+struct Collected : ISubscriber<BPScoreCollectedEvent> {
+    Collected() { Subscribe(); }
+    void OnEvent(const BPScoreCollectedEvent& e) override { points.push_back(e.Score); }
+    std::vector<int> points;
+};
+
+struct Completions : ISubscriber<BPProgressAnimationCompletedEvent> {
+    Completions() { Subscribe(); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override { ++count; }
+    int count = 0;
+};
 
 ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
     pugi::xml_document document;
@@ -176,6 +221,97 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     ExpectedErrors expected{"BPRewardWasAlreadyTaken"};
     free1->OnGetReward();
     EXPECT_EQ(Count("ruby"), rubies + 1);
+}
+
+TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {
+    BPMapController& map = Open(0, 0);
+    Node& camera = map.GetNode().ById("camera");
+    map.IsCameraControlledByAnimation(true);
+    map.InitializeIntro();
+    int first = 0, last = 0;
+    map.PlayCarIntroAnimation([&] { ++first; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, -6, 0.01f);
+    map.TutorialShowLastReward([&] { ++last; });
+    Stage::Run(2.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_NEAR(camera.WorldPosition().y, 8, 0.01f);
+
+    map.IsCameraControlledByAnimation(false);
+    map.OnIntroCompleted();
+    Stage::Run(0.1f);
+    EXPECT_LT(camera.WorldPosition().y, 0);
+}
+
+TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
+    State().Score = 40;
+    Completions completions;
+    auto& bar = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    bar.Initialize(session, model);
+    EXPECT_EQ(completions.count, 1);
+    EXPECT_EQ(bar.PrevRewardScore(), 0);
+    EXPECT_EQ(bar.NextRewardScore(), 100);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.4f);
+
+    // 40 to 100 in 2 x sqrt(0.6) s, then 100 to 160 in 2 x sqrt(0.3) s, then the bar has caught up.
+    State().Score = 160;
+    bar.OnEvent(BPScoreCollectedEvent{120});
+    Stage::Run(0.5f);
+    EXPECT_LT(bar.CurrentScore(), 100);
+    Stage::Run(1.1f);
+    EXPECT_GE(bar.CurrentScore(), 100);
+    EXPECT_EQ(completions.count, 1);
+    Stage::Run(1.2f);
+    EXPECT_EQ(bar.CurrentScore(), 160);
+    EXPECT_EQ(completions.count, 2);
+    EXPECT_FLOAT_EQ(bar.Fill(), 0.3f);
+
+    // The season complete: a full bar at once.
+    State().Score = 300;
+    auto& full = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    full.Initialize(session, model);
+    EXPECT_EQ(completions.count, 3);
+    EXPECT_FLOAT_EQ(full.Fill(), 1);
+}
+
+TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
+    manager->UpdateOfferTasks();
+    ASSERT_EQ(model->DailyTasks().size(), 1u);
+    ASSERT_EQ(model->WeeklyTasks().size(), 1u);
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+
+    auto& panel = Template::Parse(TasksXml).Instantiate<BPTasksPanel>();
+    panel.Initialize(session, model, nullptr);
+    // The daily task, the weekly one, and the 23 places of the weekly tasks to come, six a week.
+    const auto& views = panel.TaskViews();
+    ASSERT_EQ(views.size(), 25u);
+    EXPECT_EQ(views[0]->Task(), model->DailyTasks().front());
+    EXPECT_EQ(views[1]->Task(), model->WeeklyTasks().front());
+    std::vector<int> weeks;
+    for (std::size_t i = 2; i < views.size(); ++i) weeks.push_back(views[i]->UnlockInWeek());
+    EXPECT_EQ(std::ranges::count(weeks, 1), 6);
+    EXPECT_EQ(std::ranges::count(weeks, 3), 6);
+    EXPECT_TRUE(panel.IsWaitingForCompleteAnyTask());
+
+    // A second later the completed daily task collects its points; the weekly one shows 2 of 3 and collects nothing.
+    Collected collected;
+    const int score = State().Score;
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_THAT(collected.points, testing::ElementsAre(10));
+    EXPECT_EQ(State().Score, score + 10);
+    EXPECT_FALSE(panel.IsWaitingForCompleteAnyTask());
+    EXPECT_EQ(State().GetTaskSeenScore(*model->WeeklyTasks().front()), 2);
+
+    // Shown again, the collected task is gone from the list and nothing plays.
+    panel.Initialize(session, model, nullptr);
+    EXPECT_EQ(panel.TaskViews().size(), 24u);
+    panel.ShowCompletedTasks();
+    Stage::Run(3);
+    EXPECT_EQ(collected.points.size(), 1u);
 }
 
 TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {

@@ -256,5 +256,16 @@ TEST_F(StagedEvent, AWonEventLevelCountsForTheTournamentsAndTheBattlePassInTheir
     EXPECT_EQ(seen, (std::vector<std::string>{"Tournaments se_a 1", "MedalTournaments se_a 1", "BattlePass se_a 1"}));
 }
 
+TEST_F(StagedEvent, TheMapTutorialOfARollBackEventIsRecordedOnceForThatEventOnly) {
+    const auto simple = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    const auto rollBack = Spawn("se_b", Config(StagedSEType::Rollback, ThreeStages));
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_a")), RequirementCheckResult::SEIsNotActive);
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_c")), RequirementCheckResult::SEIsNotActive);
+    EXPECT_TRUE(Run(SetSERollBackMapTutorialCompletedCommand("se_b")));
+    EXPECT_TRUE(rollBack->RollBackState()->MapTutorialCompleted);
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_b")),
+              RequirementCheckResult::TutorialIsAlreadyCompleted);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -29,19 +29,17 @@ namespace {
 
 constexpr char Town[] = "NTVoredezedav";
 
-// Counts the town's introductions.
+// Counts the town's introductions, and names every scene played.
 class Intros : public ISubscriber<CutsceneFinishedEvent> {
 public:
     Intros() { Subscribe(); }
-    void OnEvent(const CutsceneFinishedEvent& e) override { Count += e.CutsceneName == "intro"; }
+    void OnEvent(const CutsceneFinishedEvent& e) override {
+        Count += e.CutsceneName == "intro";
+        Played.push_back(e.CutsceneName);
+    }
     int Count = 0;
+    std::vector<std::string> Played;
 };
-
-// Lets the windows that the live features open by themselves on the way into the town come, and answers them.
-void SettleInTown(GameDriver& game) {
-    game.Wait(2);
-    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-}
 
 class NewTownGameTest : public GameTest {
 protected:
@@ -128,6 +126,22 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(BuildingsHelper::GetDisenchantedBuildingsCount(Progress()), restored);
+    ASSERT_NE(PlayingTheme(), nullptr);
+    EXPECT_EQ(PlayingTheme()->ClipName, "brinewick_theme");
+}
+
+// The houses over there have their story in the town's content, as the first town's have theirs in the game.
+TEST_F(NewTownGameTest, AHouseOfTheSecondTownTellsItsStoryWhenFirstTapped) {
+    game.Boot(FirstTownDone());
+    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+    SailTo(game, Town);
+    const Intros scenes;
+
+    TapBuilding(game, "28");
+    game.WaitForWindow("CutsceneUI");
+    game.Tap("CutsceneUI/skipButton");
+    game.WaitForWindow("DisenchantUI");
+    EXPECT_THAT(scenes.Played, testing::ElementsAre("house_intro_28"));
 }
 
 TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {

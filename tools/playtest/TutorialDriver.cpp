@@ -24,7 +24,7 @@ constexpr int ManyLevelsWon = 22;
 constexpr std::pair<const char*, const char*> ControlsBelow[] = {
     {"TutorialDisenchantIntroUI", "disenchantButton"},   {"TutorialShowQuestUI", "questButton"},
     {"TutorialCollectMaterialUI", "findButton"},         {"TutorialBriefingIntroUI", "playButton"},
-    {"TutorialCollectionsAssembleUI", "assembleButton"},
+    {"TutorialCollectionsAssembleUI", "assembleButton"}, {"TutorialShowBPIconUI", "bpIcon/button"},
 };
 
 bool TryTap(GameDriver& game, std::string_view control) {

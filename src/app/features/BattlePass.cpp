@@ -12,6 +12,7 @@
 #include "offers/news/NMManager.h"
 #include "platform/base/Reset.h"
 #include "town/screen/TownMainUI.h"
+#include "tutorials/battlepass/BPTutorialWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -111,6 +112,7 @@ FeatureRegistration RegisterBattlePass() {
                                     &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
                                 newsLink = std::make_unique<NewsLink>();
                                 BPLegacySource::Instance().Find = OlderClientData;
+                                BPTutorials::Register();
                             }}};
     feature.OldOffers = {{"battle_pass", AirToVelqorMigrateHelper::ConvertBP}};
     feature.QueueStates = {{&typeid(BPActionQueueManager), &typeid(BPGameState)}};

@@ -123,6 +123,9 @@ void BPMapController::Initialize(GameSession& gameSession, std::shared_ptr<BPMod
     if (Camera* scene = Camera::Main(); scene && !scene->GetNode().IsDescendantOf(GetNode()))
         scene->GetNode().Destroy();
     _mapCamera->SetActive(true);
+    // The camera's animation tells the end of each of its steps by an event.
+    if (_cameraAnimator)
+        _cameraAnimator->EventFired.Add(this, [this](const std::string&) { OnIntroAnimationStepCompleted(); });
     InitializeGoldPass(forceNoGoldPass);
     InitializePath();
     InitializeRewards(true);
@@ -218,7 +221,9 @@ void BPMapController::OnEvent(const CollectionUnlockedEvent&) {
     if (!_rewards.empty() && _rewards.front()) _rewards.front()->ShowGlow();
 }
 
-void BPMapController::SetIsCameraControlledByAnimation(bool controlled) {
+void BPMapController::IsCameraControlledByAnimation(bool controlled) {
+    // The animation moves the camera's rig from where the map starts.
+    if (controlled) _mapCamera->SetLocalPosition(Vec3(0, 0, _mapCamera->LocalPosition().z));
     _camera->SetControlledByAnimation(controlled);
     if (_cameraAnimator) _cameraAnimator->SetEnabled(controlled);
 }

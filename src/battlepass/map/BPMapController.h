@@ -54,7 +54,7 @@ public:
                            CAR_OUTRO_DURATION = 3.5f;
 
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, bool forceNoGoldPass);
-    void SetIsCameraControlledByAnimation(bool controlled);
+    void IsCameraControlledByAnimation(bool controlled);
     void InitializeGoldPass(bool forceNoGoldPass);
     void OnBuyGoldPass() { InitializeGoldPass(false); }
     void OnTabChanged(int tab);

@@ -2,6 +2,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/map/BPMapController.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
@@ -22,7 +23,7 @@ namespace Kavro {
 namespace {
 
 constexpr float ThemeFadeOutSpeed = 2;
-constexpr float ShowPurchaseDelaySeconds = 3, ContinuePurchaseDelaySeconds = 1;
+constexpr float ShowPurchaseDelaySeconds = 3, ContinuePurchaseDelaySeconds = 1, WeeklyTasksDelaySeconds = 1;
 
 // A process-wide owner: the window's close runs after the screen's state has been left.
 const Owner& TeardownOwner() {
@@ -60,11 +61,73 @@ void BPCore::InitializeUI() {
     _mainUI->Initialize(_gameSession, _model);
 }
 
-// The season's introduction is shown by the model's own welcome before the screen opens, which marks it seen; a
-// screen opened before that welcome leaves it to the model as well.
+// Each step begins when the one before it ends, and is dropped with the screen.
+Action BPCore::Then(std::function<void()> step) {
+    return [next = Callback<>(this, std::move(step))] { next(); };
+}
+
 bool BPCore::InitializeIntro() {
     const BPWelcomeSceneSeenCommand seen(_model->OfferId());
-    return seen.CheckFast(_gameSession.CommandProcessor().Context()) && false;
+    if (!seen.CheckFast(_gameSession.CommandProcessor().Context()) || !_map || !_mainUI) return false;
+
+    _map->IsCameraControlledByAnimation(true);
+    _map->InitializeIntro();
+    _mainUI->InitializeIntro();
+    _mainUI->ShowMap();
+    _mainUI->TweenOut(Then([this] { PlayIntroCutscene(); }));
+    return true;
+}
+
+void BPCore::PlayIntroCutscene() {
+    CutsceneHelper::ShowOfferCutsceneImmediately(
+        _gameSession, _model->ResourcesConfig.GetResourceName("intro"), _model->BundleId(),
+        {this, [this] {
+             BlockerUIHelper::ShowInvisibleBlocker();
+             if (BPMainUI* window = UiManager::GetUI<BPMainUI>()) window->TweenIn();
+             _map->PlayCarIntroAnimation(Then([this] { ShowFirstRewardTutorial(); }));
+         }});
+}
+
+void BPCore::ShowFirstRewardTutorial() {
+    BlockerUIHelper::Hide(false);
+    const BPTutorialSteps& steps = BPTutorialSteps::Instance();
+    steps.ShowFirstReward(_gameSession, *_model, _map->FirstRewardLocator(), Then([this] {
+                              BlockerUIHelper::ShowInvisibleBlocker();
+                              _map->TutorialShowLastReward(Then([this] { ShowLastRewardTutorial(); }));
+                          }));
+}
+
+void BPCore::ShowLastRewardTutorial() {
+    BlockerUIHelper::Hide(false);
+    const BPTutorialSteps& steps = BPTutorialSteps::Instance();
+    steps.ShowLastReward(_gameSession, *_model, _map->LastRewardLocator(), _map->LastGoldRewardLocator(),
+                         Then([this, &steps] {
+                             BPTutorialSteps::Run(steps.TasksTab, _gameSession, *_model, Then([this, &steps] {
+                                                      _map->IsCameraControlledByAnimation(false);
+                                                      _map->OnIntroCompleted();
+                                                      if (BPMainUI* window = UiManager::GetUI<BPMainUI>())
+                                                          window->ShowTasks();
+                                                      BPTutorialSteps::Run(steps.DailyTask, _gameSession, *_model,
+                                                                           Then([this] { ShowWeeklyTaskTutorial(); }));
+                                                  }));
+                         }));
+}
+
+void BPCore::ShowWeeklyTaskTutorial() {
+    BlockerUIHelper::ShowInvisibleBlocker();
+    if (BPMainUI* window = UiManager::GetUI<BPMainUI>()) window->ScrollToWeeklyTasks();
+    MonoGameHelper::ExecuteAfter(this, WeeklyTasksDelaySeconds, [this] {
+        BlockerUIHelper::Hide(false);
+        const BPTutorialSteps& steps = BPTutorialSteps::Instance();
+        BPTutorialSteps::Run(steps.WeeklyTask, _gameSession, *_model, Then([this, &steps] {
+                                 BPTutorialSteps::Run(steps.Continue, _gameSession, *_model, Then([this] {
+                                                          if (BPMainUI* window = UiManager::GetUI<BPMainUI>())
+                                                              window->OnIntroCompleted();
+                                                          _gameSession.CommandProcessor().Execute(
+                                                              BPWelcomeSceneSeenCommand(_model->OfferId()));
+                                                      }));
+                             }));
+    });
 }
 
 void BPCore::ContinuePurchaseGoldPass() {
@@ -118,6 +181,8 @@ void BPCore::OnEvent(const BPTabChangedEvent& e) {
 
 void BPCore::Dispose() {
     Unsubscribe();
+    // An introduction left halfway is played again on the next visit.
+    Renew();
     if (_map) _map->Dispose();
     GameSession* session = &_gameSession;
     const std::string id = _model->OfferId();

@@ -44,6 +44,11 @@ private:
     void InitMap();
     void InitializeUI();
     bool InitializeIntro();
+    void PlayIntroCutscene();
+    void ShowFirstRewardTutorial();
+    void ShowLastRewardTutorial();
+    void ShowWeeklyTaskTutorial();
+    Action Then(std::function<void()> step);
     void ContinuePurchaseGoldPass();
     void OnBuyGoldPass();
 

@@ -20,6 +20,7 @@
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
@@ -75,22 +76,22 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
     // A tab is a toggle of a pair, which tells of its clicks through its event; the screen switches the tabs.
     _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected() && !_switching) GlobalEventManager::Publish(BPTabChangedEvent{0});
+        if (tab.Selected() && !_switching) OnTasksTab();
     });
     _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
-        if (tab.Selected() && !_switching) GlobalEventManager::Publish(BPTabChangedEvent{1});
+        if (tab.Selected() && !_switching) OnMapTab();
     });
-    _dailyTitle->SetTextId(BPTextId::GetDailyTasksTextId(id));
-    _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
-    _infoButton->SetCallback(this, [this] { _model->GetBPInfoPopup().Initialize(_model->OfferId()); });
-    _taskTemplate->SetActive(false);
+    _infoButton->SetCallback(this, [this] { OnInfo(); });
 
     _timerOwner.Renew();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
+    // The bar first, so that the points that the tasks tab collects fill it.
+    _progressBar->Initialize(gameSession, _model);
+    _tasksPanel->Initialize(gameSession, _model, &_progressBar->Coin());
     HandleTabs();
     TweenIn();
 }
@@ -104,6 +105,7 @@ void BPMainUI::HandleTabs() {
 
 void BPMainUI::ShowTasks() {
     ShowTab(0);
+    ShowCompletedTasks();
     Session().CommandProcessor().TryExecute(BPSetNewTasksSeenCommand(_model->OfferId()));
     GlobalEventManager::Publish(BPTabChangedEvent{0});
 }
@@ -115,6 +117,7 @@ void BPMainUI::ShowMap() {
 
 void BPMainUI::OnTabChanged(int tab) {
     ShowTab(tab);
+    if (_tab == 0) ShowCompletedTasks();
 }
 
 void BPMainUI::InitializeIntro() {
@@ -128,14 +131,7 @@ void BPMainUI::OnIntroCompleted() {
 }
 
 void BPMainUI::ScrollToWeeklyTasks() {
-    // The view moves 580 units down in a second.
-    ScrollView* scroll = _weeklyList->GetInParents<ScrollView>();
-    if (!scroll) return;
-    const float from = scroll->Offset(), to = std::min(scroll->MaxOffset(), from + 580);
-    Handle<ScrollView> view(scroll);
-    Tweens::Value(this, from, to, 1, [view](float offset) {
-        if (view) view->SetOffset(offset);
-    }).SetEase(Ease::InOutQuad);
+    _tasksPanel->ScrollToWeeklyTasks();
 }
 
 bool BPMainUI::CanClose() const {
@@ -156,60 +152,20 @@ void BPMainUI::ShowTab(int tab) {
 void BPMainUI::Refresh() {
     if (!_model || !_model->State->IsActive()) return;
     _tasksPage->SetActive(_tab == 0);
-    if (_tab == 0) FillTasks();
-    const BPStateData& state = *_model->TypedState();
-    const int max = _model->TypedConfig()->MaxScore();
-    _scoreBar->SetProgress(static_cast<float>(std::min(state.Score, max)), static_cast<float>(max));
-    _scoreText->InitializeConstant(fmt::format("{}", state.Score));
-    _goldPassButton->GetNode().SetActive(!state.GoldPassPurchased);
+    _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
     UpdateRewardsSticker();
 }
 
-void BPMainUI::FillTasks() {
-    CommandProcessor& commands = Session().CommandProcessor();
-    const std::string& id = _model->OfferId();
-    // What the player has done since the tasks were last shown is shown now, and a completed task's points collected.
-    int collected = 0;
-    for (const auto* list : {&_model->DailyTasks(), &_model->WeeklyTasks()}) {
-        for (const auto& task : std::vector(*list)) {
-            const BPStateData& state = *_model->TypedState();
-            const bool completes = state.IsTaskCompleted(*task) && !state.IsTaskSeenCompleted(*task);
-            if (commands.TryExecute(
-                    BPApplyTaskProgressCommand(id, task->Uid, task->Count, task->Score, task->IsWeekly)) &&
-                completes)
-                collected += task->Score;
-        }
-    }
-    _dailyList->DestroyChildren();
-    _weeklyList->DestroyChildren();
-    for (const auto& task : _model->DailyTasks()) AddTask(task, true);
-    for (const auto& task : _model->WeeklyTasks()) {
-        if (!task->IsTaskScheduleExpired()) AddTask(task, false);
-    }
-    if (collected > 0) GlobalEventManager::Publish(BPScoreCollectedEvent{collected});
+// What the player has done since the tasks were last shown plays out slot by slot, and the window waits for it.
+void BPMainUI::ShowCompletedTasks() {
+    _tasksPanel->ShowCompletedTasks();
+    if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
 }
 
-void BPMainUI::AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily) {
-    const BPStateData& state = *_model->TypedState();
-    Node& row = _taskTemplate->Clone(daily ? &*_dailyList : &*_weeklyList);
-    row.SetActive(true);
-    Part<LocalizedText>(row, "description").Initialize(task->GetDescriptionText());
-    Part<LocalizedText>(row, "points").InitializeConstant(fmt::format("+{}", task->Score));
-    Part<ProgressBarFilled>(row, "progress")
-        .SetProgress(static_cast<float>(state.GetTaskSeenScore(*task)), static_cast<float>(std::max(task->Count, 1)));
-    const bool done = state.IsTaskCompleted(*task);
-    const auto label = done ? std::nullopt : task->GetScheduleLabel();
-    auto& status = Part<LocalizedText>(row, "status");
-    status.GetNode().SetActive(label.has_value() || done);
-    if (done)
-        status.SetTextId(daily ? BPTextId::GetDailyTasksCompletedTextId(_model->OfferId())
-                               : BPTextId::GetWeeklyTasksCompletedTextId(_model->OfferId()));
-    else if (label)
-        status.Initialize(*label);
-    auto& go = Part<UniversalButton>(row, "goButton");
-    go.GetNode().SetActive(!done && !label && task->CanShowHowToCompleteTask());
-    go.SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
-    go.SetCallback(this, [task] { task->ShowHowToCompleteTask(); });
+void BPMainUI::SetButtonsEnabled(bool enabled) {
+    for (UniversalButton* button : {_infoButton.Get(), _closeBtn.Get(), _tasksTab.Get(), _rewardsTab.Get()}) {
+        if (button) button->SetButtonEnabled(enabled);
+    }
 }
 
 void BPMainUI::UpdateRewardsSticker() {
@@ -229,6 +185,18 @@ void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
 
 void BPMainUI::OnClose() {
     _gameSession->FSM.SetState(std::make_shared<ToTownLoaderState>(*_gameSession, TownCoreInitialAction::None));
+}
+
+void BPMainUI::OnInfo() {
+    BPActionQueueManager::Instance().AddAction(std::make_shared<BPInfoPopupAction>(*_gameSession, _model));
+}
+
+void BPMainUI::OnTasksTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{0});
+}
+
+void BPMainUI::OnMapTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{1});
 }
 
 void BPMainUI::OnGoldPass() {
@@ -393,11 +361,14 @@ std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progres
     return shown;
 }
 
+// It plays no in-tween: it is there from its creation on.
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
-    if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(state->Id));
-    _score->InitializeConstant(fmt::format("{}", state->Score));
+    if (_title) _title->InitializeConstant("");
+    _descriptionText->InitializeConstant("");
+    _continueText->SetTextId("popup.puzzle.info.description");
+    _silver->SetActive(!state->GoldPassPurchased);
+    _gold->SetActive(state->GoldPassPurchased);
     SetCloseAction([this] { TweenOutAndClose(); });
-    TweenIn();
 }
 
 void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {

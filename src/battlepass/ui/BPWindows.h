@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "battlepass/BPModel.h"
+#include "battlepass/ui/BPProgressBar.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "platform/controls/ProgressBars.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
@@ -26,6 +28,7 @@ class BPMainUI : public UIPopupBase,
                  public ISubscriber<BPTasksUpdatedEvent>,
                  public ISubscriber<BPRewardTakenEvent>,
                  public ISubscriber<BPScoreCollectedEvent>,
+                 public ISubscriber<BPProgressAnimationCompletedEvent>,
                  public ISubscriber<OfferFinishedEvent>,
                  public ISubscriber<InAppPurchaseCompletedEvent> {
 public:
@@ -41,33 +44,33 @@ public:
     void ScrollToWeeklyTasks();
     bool CanClose() const;
 
-    void OnEvent(const BPTasksUpdatedEvent&) override { Refresh(); }
+    void OnEvent(const BPTasksUpdatedEvent&) override { UpdateRewardsSticker(); }
     void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
-    void OnEvent(const BPScoreCollectedEvent&) override { Refresh(); }
+    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override { SetButtonsEnabled(true); }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const InAppPurchaseCompletedEvent&) override { Refresh(); }
 
 private:
     void ShowTab(int tab);
     void Refresh();
-    void FillTasks();
-    void AddTask(const std::shared_ptr<BPBaseTaskModel>& task, bool daily);
+    void ShowCompletedTasks();
     void UpdateRewardsSticker();
+    // While the score bar catches up with collected points, the window can be neither left nor switched.
+    void SetButtonsEnabled(bool enabled);
     void UpdateTimer();
     void OnClose();
     void OnGoldPass();
+    void OnInfo();
+    void OnTasksTab();
+    void OnMapTab();
 
     Ref<LocalizedText> _timer{this, "timer"};
     Ref<UniversalButton> _tasksTab{this, "tasksTab"};
     Ref<UniversalButton> _rewardsTab{this, "rewardsTab"};
     Ref<Node> _tasksPage{this, "tasksPage"};
-    Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
-    Ref<LocalizedText> _weeklyTitle{this, "weeklyTitle"};
-    Ref<Node> _dailyList{this, "dailyTasks"};
-    Ref<Node> _weeklyList{this, "weeklyTasks"};
-    Ref<Node> _taskTemplate{this, "taskTemplate"};
-    Ref<ProgressBarFilled> _scoreBar{this, "scoreBar"};
-    Ref<LocalizedText> _scoreText{this, "score"};
+    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
+    Ref<BPProgressBar> _progressBar{this, "progressBar"};
     Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
     Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot", RefNeed::Optional};
@@ -160,7 +163,10 @@ public:
     void Initialize(const std::shared_ptr<BPStateData>& state);
 
 private:
-    Ref<LocalizedText> _score{this, "score"};
+    Ref<LocalizedText> _descriptionText{this, "description"};
+    Ref<LocalizedText> _continueText{this, "continueText"};
+    Ref<Node> _silver{this, "silver"};
+    Ref<Node> _gold{this, "gold"};
 };
 
 /// The pass's spot in the town: the season's time left, and a badge while a level waits to be taken.

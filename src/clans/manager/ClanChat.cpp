@@ -228,7 +228,7 @@ void ClansManager::ReportChatMessage(const std::shared_ptr<ClanChatMessageModel>
 }
 
 void ClansManager::RequestChatLife() {
-    // Answerable without limit until the server's entry takes its place.
+    // Answerable without limit until the server's copy says until when, so that the ask can't be made twice meanwhile.
     const auto pending =
         std::make_shared<ClanLifeRequestModel>(GeneratePendingHistoryEntryId(), CurrentServerTimestamp(), _profileId,
                                                std::numeric_limits<std::int64_t>::max());

@@ -14,6 +14,7 @@
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/map/LevelMap.h"
+#include "events/map/MarathonMainUI.h"
 #include "events/map/SEMapObjects.h"
 #include "match3/screens/win/WinUI.h"
 #include "offers/OfferResources.h"
@@ -24,6 +25,7 @@
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "town/map/TRODragZoomCamera.h"
+#include "town/map/TownEffects.h"
 #include "town/screen/TownLoaderStates.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -65,9 +67,8 @@ void SETooltip::Configure(const TemplateElement& element) {
     element.Read("verticalShift", _verticalShift);
 }
 
-void SETooltip::Initialize(const GameData& gameData, std::span<const Reward> rewards) {
-    InitializeRewards(gameData, rewards);
-    GetNode().SetActive(true);
+void SETooltip::Initialize(const GameData& gameData, std::span<const Reward> rewards, const UILocalizedTextData& text) {
+    TooltipWithRewardsUI::Initialize(gameData, rewards, TooltipText(text));
 }
 
 void SETooltip::UpdatePosition(Vec3 position) {
@@ -113,10 +114,9 @@ void SEMainUI::ShowTooltipAtWorldPosition(int levelId, const std::vector<Reward>
 
 void SEMainUI::ShowTooltipAtUIPosition(int levelId, const std::vector<Reward>& rewards, Vec3 uiPosition) {
     if (!IsInteractable()) return;
-    _tooltip->Initialize(Session().GameData, rewards);
-    _tooltip->SetTooltipText(
-        UILocalizedTextData(LocalizedTextData("special.event." + _bundleId + ".rewardTooltip.caption"),
-                            {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
+    _tooltip->Initialize(Session().GameData, rewards,
+                         UILocalizedTextData(LocalizedTextData("special.event." + _bundleId + ".rewardTooltip.caption"),
+                                             {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
     _tooltip->UpdatePosition(uiPosition);
     _tooltip->HideImmediately();
     _tooltip->ShowTooltip();
@@ -189,15 +189,19 @@ void SECore::Initialize() {
     switch (_seBaseModel->SEConfigBase()->eventType) {
         case SEType::staged_default:
         case SEType::marathon: {
-            Node& map = OfferResources::GetPrefabInstance(
-                _gameSession, BundleId(), _seBaseModel->ResourcesConfig.GetResourceName("PREF_SELevelMap"));
+            Node& map = _seBaseModel->CreateLevelMapPrefab();
             _levelMapGo = map;
             _completedLevels = _seBaseModel->GetLevelsComplete();
             LevelMapController* controller = map.GetInChildren<LevelMapController>();
             if (!controller) throw std::runtime_error("The map of " + _seId + " has no LevelMapController");
             _levelMapController = controller;
             controller->Initialize(_gameSession, map, _seId, _completedLevels, _justCompletedLevelId);
-            if (_marathonModel) controller->InitMarathonStageBackground(_marathonModel->MarathonState()->CurrentStage);
+            if (_marathonModel) {
+                controller->InitMarathonStageBackground(_marathonModel->MarathonState()->CurrentStage);
+                MarathonMainUI& counter = _marathonModel->GetMarathonMainUI();
+                counter.Initialize(_seId, _justCompletedLevelId);
+                _marathonMainUI = counter;
+            }
             break;
         }
         default:
@@ -242,8 +246,7 @@ void SECore::SeShowCutscene() {
     const auto staged = std::dynamic_pointer_cast<SEModel>(_seBaseModel);
     const std::optional<std::string> name =
         staged ? staged->GetCutsceneName(_justCompletedLevelId, _justFailedLevelId) : std::nullopt;
-    const bool exists =
-        name && !name->empty() && OfferResources::GetCutsceneDataTextAsset(_gameSession, BundleId(), *name).has_value();
+    const bool exists = name && !name->empty() && CutsceneHelper::IsCutsceneExists(_gameSession, *name, BundleId());
     if (!exists) {
         SeCutsceneCompleted();
         TryOpenBriefingPopup();
@@ -326,7 +329,7 @@ void SECore::OnEvent(const SEBlockerMapClickedEvent&) {
     if (!staged->TryUnblock()) return;
     TownActionQueueManager::Instance().AddAction(std::make_shared<SEUnblockQueueAction>(_gameSession));
     const std::optional<std::string> cutscene = staged->GetLastUnblockedCutsceneName();
-    if (!cutscene || !OfferResources::GetCutsceneDataTextAsset(_gameSession, BundleId(), *cutscene)) {
+    if (!cutscene || !CutsceneHelper::IsCutsceneExists(_gameSession, *cutscene, BundleId())) {
         GlobalEventManager::Publish(SEMapQueueActionBlockEvent{SEMapQueueActionBlockEventType::CompletedSECutscene});
     } else {
         CutsceneHelper::ShowOfferCutscene(_gameSession, *cutscene, BundleId(),
@@ -385,10 +388,11 @@ void SECore::TryShowRollBackFinalReward() {
     if (!staged || !staged->RollBackState()) return;
     const int total = staged->GetTotalLevelsCount();
     if (_justCompletedLevelId != total) return;
-    SEStageRewardUI& window = staged->GetStageRewardUI();
-    window.Hide();
+    SEStageRewardUI* window = staged->TryGetStageRewardUI();
+    if (!window) return;
+    window->Hide();
     TownActionQueueManager::Instance().AddAction(std::make_shared<SEShowFinalRewardQueueAction>(
-        _gameSession, window, staged->GetLevelRewards(total).value_or(std::vector<Reward>{}),
+        _gameSession, *window, staged->GetLevelRewards(total).value_or(std::vector<Reward>{}),
         staged->GetProgressForRewardByLevelIndex(total).RewardLevel));
 }
 
@@ -409,7 +413,8 @@ void SECore::OnEvent(const SEMapShowArrowEvent& e) {
         arrow = &view->GetNode();
         arrow->SetActive(true);
     } else {
-        arrow = &Template::Load("Prefabs/Town/UI/BuildingArrow").Instantiate(e.Target.Get());
+        arrow = &Template::Load("Prefabs/UI/Common/PREF_Arrow").Instantiate(e.Target.Get());
+        if (auto* town = arrow->Get<BuildingArrowUI>()) town->Initialize();
         arrow->SetLocalPosition(arrow->LocalPosition() + Vec3(0, 1, -4.5f));
     }
     if (_levelMapController) {
@@ -422,7 +427,7 @@ void SECore::Dispose() {
     if (SEMainUI* main = _mainUI.Get()) Constants::IsSEMainUICachingEnabled ? main->Hide() : main->CloseUI();
     if (SettingsUI* settings = _settingUi.Get())
         Constants::IsTownSettingsUICachingEnabled ? settings->Hide() : settings->CloseUI();
-    if (MarathonProgressUI* marathon = _marathonMainUI.Get()) marathon->CloseUI();
+    if (MarathonMainUI* marathon = _marathonMainUI.Get()) marathon->CloseUI();
     Unsubscribe();
     if (_seMapObjectsController) _seMapObjectsController->Dispose();
     MonoGameHelper::RemoveTikTakListener(&_marathonTimer);
@@ -457,7 +462,7 @@ void SEShowFinalRewardQueueAction::OnEvent(const UIClosedEvent& e) {
 
 void SEExitToTownQueueAction::TryLeave() {
     UiBase* active = UiManager::ActiveUI();
-    if (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonProgressUI*>(active)) return;
+    if (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonMainUI*>(active)) return;
     TownActionQueueManager::Instance().ClearActions();
     Complete();
     _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(

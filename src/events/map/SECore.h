@@ -23,7 +23,7 @@ namespace Kavro {
 
 class GameSession;
 class LevelMapController;
-class MarathonProgressUI;
+class MarathonMainUI;
 class SEBaseModel;
 class SEMapObjectsController;
 class SEMarathonModel;
@@ -35,7 +35,7 @@ KAVRO_ENUM(SECoreInitialAction, None, OpenBriefing)
 /// The rewards of a stage's chest on the event map.
 class SETooltip : public TooltipWithRewardsUI {
 public:
-    void Initialize(const GameData& gameData, std::span<const Reward> rewards);
+    void Initialize(const GameData& gameData, std::span<const Reward> rewards, const UILocalizedTextData& text);
     /// A place on the screen, in pixels.
     void UpdatePosition(Vec3 position);
 
@@ -127,7 +127,7 @@ private:
     int _completedLevels = 0;
     std::shared_ptr<SEBaseModel> _seBaseModel;
     Handle<SettingsUI> _settingUi;
-    Handle<MarathonProgressUI> _marathonMainUI;
+    Handle<MarathonMainUI> _marathonMainUI;
     std::unique_ptr<SEMapObjectsController> _seMapObjectsController;
     SECoreInitialAction _initialAction;
     Handle<Node> _levelMapGo;

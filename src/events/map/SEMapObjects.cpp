@@ -454,10 +454,8 @@ void SEMapClickBehaviourBase::OnPointerClick(const PointerEvent& e) {
 
 namespace {
 
-void CheckLevelIndex(const char* view, int levelIndex) {
-    if (levelIndex < 0)
-        throw std::runtime_error(
-            fmt::format("[{}] _levelIndex has incorrect value {}. Level index must be >= 0", view, levelIndex));
+void CheckLevelIndex(std::string_view incorrect, int levelIndex) {
+    if (levelIndex < 0) throw std::runtime_error(fmt::format("{} {}. Level index must be >= 0", incorrect, levelIndex));
 }
 
 void PlayClick() {
@@ -472,7 +470,7 @@ void SEMapLevelView::Configure(const TemplateElement& element) {
 
 void SEMapLevelView::Start() {
     SEMapClickBehaviourBase::Start();
-    CheckLevelIndex("SEMapLevelView", _levelIndex);
+    CheckLevelIndex("[SEMapLevelView] _levelIndex has incorrect value", _levelIndex);
 }
 
 void SEMapLevelView::OnClicked() {
@@ -492,7 +490,7 @@ Node* SEMapChestView::TooltipContainer() const {
 
 void SEMapChestView::Start() {
     SEMapClickBehaviourBase::Start();
-    CheckLevelIndex("SEMapChestView", _levelIndex);
+    CheckLevelIndex("[SEMapChestView] _levelIndex has incorrect value", _levelIndex);
     if (!TooltipContainer())
         throw std::runtime_error(
             "[SEMapChestView] _tooltipContainer is null! Please set the tooltip container GameObject in the editor");
@@ -510,7 +508,7 @@ void SEMapBlockerView::Configure(const TemplateElement& element) {
 
 void SEMapBlockerView::Start() {
     SEMapClickBehaviourBase::Start();
-    CheckLevelIndex("SEMapBlockerView", _levelIndex);
+    CheckLevelIndex("[SEMapBlockerView] _levelIndex has incorrect value", _levelIndex);
 }
 
 void SEMapBlockerView::OnClicked() {

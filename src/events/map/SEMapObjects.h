@@ -33,8 +33,31 @@ KAVRO_ENUM(SEMapObjectTriggerAction, Set, Reset)
 KAVRO_ENUM(SEMapObjectBehaviourClickActionType, EnableClick, DisableClick)
 KAVRO_ENUM(SEMapObjectPatricleSystemBehaviourType, Play, Stop)
 
-/// The highest level number that a behaviour can belong to.
-inline constexpr int SEMapMaxLevelNum = 20;
+/// The event level whose state a behaviour shows: none won yet, or a level number.
+enum class SEMapLevelNum {
+    NoCompletedLevels = 0,
+    Level1,
+    Level2,
+    Level3,
+    Level4,
+    Level5,
+    Level6,
+    Level7,
+    Level8,
+    Level9,
+    Level10,
+    Level11,
+    Level12,
+    Level13,
+    Level14,
+    Level15,
+    Level16,
+    Level17,
+    Level18,
+    Level19,
+    Level20
+};
+inline constexpr int SEMapMaxLevelNum = static_cast<int>(SEMapLevelNum::Level20);
 
 /// A view of the map that needs the event's model; the level map hands it over when the map is built.
 class ISEModelRequester {

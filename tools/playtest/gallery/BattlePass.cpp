@@ -1,11 +1,15 @@
 // The battle pass's windows: the pass with its tasks, its map with the road, the gold pass on sale and at its last
 // chance, the rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+#include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TutorialDriver.h"
 #include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
@@ -17,6 +21,13 @@ void Relaunch(GameDriver& game) {
     game.Launch();
     game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
     game.WaitForState("TownState");
+}
+
+// The offers that open by themselves now and then are not what these pictures are of.
+void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
+    for (const std::string& window : game.Windows()) {
+        if (window != kept && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
+    }
 }
 
 // A player past the first levels, with the season running and its welcome seen.
@@ -36,7 +47,9 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
-    model->TypedState()->BPWelcomeSceneSeen = true;
+    // As if the player had been through the pass's introduction.
+    game.Session().CommandProcessor().TryExecute(BPWelcomeSceneSeenCommand(model->OfferId()));
+    if (const auto& close = BPTutorialSteps::Instance().CloseIcon) close();
     // The pass that the welcome opened, and the sale of the gold pass that follows a first opening.
     for (int i = 0; i < 6; ++i) {
         game.Wait(1);
@@ -45,6 +58,10 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
         }
     }
     game.WaitForState("TownState");
+    for (int i = 0; i < 6; ++i) {
+        CloseOthers(game, "");
+        game.Wait(0.5f);
+    }
     return model;
 }
 
@@ -85,6 +102,17 @@ void ShowRoad(GameDriver& game) {
     OpenPass(game, model);
 }
 
+// The weekly tasks, and the places of the weeks to come.
+void ShowWeeklyTasks(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    model->GetBPMainUI().ScrollToWeeklyTasks();
+    game.Wait(1.5f);
+    model->GetBPMainUI().ScrollToWeeklyTasks();
+    game.Wait(1.5f);
+}
+
 // The car on its way from the score last seen to the score now.
 void ShowDrive(GameDriver& game) {
     const auto model = Season(game);
@@ -93,6 +121,45 @@ void ShowDrive(GameDriver& game) {
     model->TypedState()->LastTab = 1;
     OpenPass(game, model);
     game.Wait(4);
+}
+
+// The introduction on the pass's first visit, tapped through to the given window.
+void ShowIntro(GameDriver& game, std::string_view window) {
+    const auto model = Season(game);
+    model->TypedState()->BPWelcomeSceneSeen = false;
+    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+    model->OpenBP(false);
+    game.WaitForState("BPGameState");
+    for (int i = 0; i < 240 && !game.IsOpen(window); ++i) {
+        // An offer that was opening as the town was left is not what these pictures are of.
+        for (const std::string& other : game.Windows()) {
+            if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
+        }
+        if (!TutorialDriver::Obey(game) && game.FindControl("skipButton")) game.Tap("skipButton");
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow(window);
+    game.Wait(1);
+}
+
+// A first season's welcome points at the pass's icon.
+void ShowIconPointer(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->BPWelcomeSceneSeen = false;
+    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+    model->TryShowWelcomeCutsceneAndTutorial();
+    // Until the pointer has stood alone for a while.
+    for (int i = 0, calm = 0; i < 80 && calm < 6; ++i) {
+        CloseOthers(game);
+        calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
+        if (game.FindControl("skipButton")) {
+            game.Tap("skipButton");
+            calm = 0;
+        }
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow("TutorialShowBPIconUI");
+    game.Wait(1);
 }
 
 void ShowGoldPass(GameDriver& game) {
@@ -108,7 +175,13 @@ void ShowGoldPassInfo(GameDriver& game) {
 // The season's first sale runs from its third day to its fifth; the town shows it once its offer was seen.
 void ShowSaleIcon(GameDriver& game) {
     const auto model = Season(game);
-    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 60);
+    // The sale's own window tells of it first.
+    for (int i = 0; i < 120 && !model->SaleIsActive(); ++i) {
+        CloseOthers(game);
+        game.Wait(0.5f);
+    }
+    game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 5);
+    CloseOthers(game);
     game.Wait(2);
 }
 
@@ -141,12 +214,25 @@ void ShowIcon(GameDriver& game) {
 const GalleryEntry tasks("BPMainUI", ShowTasks);
 const GalleryEntry road("BPMainUI-map", ShowRoad);
 const GalleryEntry drive("BPMainUI-drive", ShowDrive);
+const GalleryEntry weekly("BPMainUI-weekly", ShowWeeklyTasks);
 const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry iconPointer("TutorialShowBPIconUI", ShowIconPointer);
+const GalleryEntry firstReward("BPTutorialFirstRewardUI",
+                               [](GameDriver& game) { ShowIntro(game, "BPTutorialFirstRewardUI"); });
+const GalleryEntry lastReward("BPTutorialLastRewardUI",
+                              [](GameDriver& game) { ShowIntro(game, "BPTutorialLastRewardUI"); });
+const GalleryEntry tasksTab("BPTutorialTasksTabUI", [](GameDriver& game) { ShowIntro(game, "BPTutorialTasksTabUI"); });
+const GalleryEntry dailyTask("BPTutorialDailyTaskUI",
+                             [](GameDriver& game) { ShowIntro(game, "BPTutorialDailyTaskUI"); });
+const GalleryEntry weeklyTask("BPTutorialWeeklyTaskUI",
+                              [](GameDriver& game) { ShowIntro(game, "BPTutorialWeeklyTaskUI"); });
+const GalleryEntry continueTutorial("BPTutorialContinueUI",
+                                    [](GameDriver& game) { ShowIntro(game, "BPTutorialContinueUI"); });
 const GalleryEntry goldPassInfo("BPGoldPassInfoUI", ShowGoldPassInfo);
 const GalleryEntry saleIcon("IconSlotBPSale", ShowSaleIcon);
 

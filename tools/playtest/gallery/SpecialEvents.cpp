@@ -7,12 +7,15 @@
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -36,8 +39,19 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
+    // The orchard's keys come from the second building's levels, so it comes only once that building is restored; the
+    // start-up would take back a restoration that no quest made, so it is made after each launch.
+    const auto restoreSecond = [&game, bundle] {
+        if (bundle != "se_orchard") return;
+        if (BuildingState* second = game.Session().PlayerProgress().Buildings.FindBuildingState("2")) {
+            second->State = BuildingsEnchantState::Disenchanted;
+            if (!second->Match3LevelInfo())
+                second->SetMatch3LevelInfoSilently(std::make_shared<LevelInfo>(13, "saga", 0));
+        }
+    };
     Relaunch(game);
-    // A relaunch makes a new session, and so a new manager.
+    restoreSecond();
+    // Each launch brings a manager of its own.
     const auto find = [&]() -> std::shared_ptr<Model> {
         for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
             auto typed = std::dynamic_pointer_cast<Model>(model);
@@ -55,6 +69,7 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
         if (find()) break;
         game.Skip(std::chrono::hours(72));
         Relaunch(game);
+        restoreSecond();
     }
     game.WaitClearing([&] { return find() != nullptr; }, what, 600);
     game.Wait(1);
@@ -91,18 +106,25 @@ std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
     SELevelFlow::EnterMap(game.Session(), model->OfferId());
     game.WaitForState("SEGameState");
     // The opening's story is skipped, and the offers that come up meanwhile are closed.
+    const auto closeOthers = [&game] {
+        for (const std::string& window : game.Windows()) {
+            const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+            // Whatever else comes up over the map.
+            const bool own =
+                window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI" || window == "MarathonMainUI";
+            if (!own && game.FindControl(close)) game.Tap(close);
+        }
+    };
     game.WaitUntil(
-        [&game] {
-            for (const std::string& window : game.Windows()) {
-                const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
-                // Whatever else comes up over the map.
-                const bool own = window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI";
-                if (!own && game.FindControl(close)) game.Tap(close);
-            }
+        [&] {
+            closeOthers();
             return TownActionQueueManager::Instance().IsIdle() && !UiManager::GetUI<CutsceneUI>();
         },
         "the map's opening", 120);
-    game.Wait(1);
+    for (int i = 0; i < 3; ++i) {
+        game.Wait(1);
+        closeOthers();
+    }
     return model;
 }
 
@@ -137,6 +159,15 @@ const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     game.Tap("chest3");
 });
 const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
+// The orchard's keys on the briefing of the building that earns them, with the note that points at them.
+const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    // As the town opens a building's briefing when it is asked for one.
+    GlobalEventManager::Publish(OpenBriefingPopupEvent{true, "2"});
+    game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
+    game.Wait(1);
+});
 const GalleryEntry marathonIcon("IconSlotMarathon",
                                 [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
 const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
@@ -145,6 +176,11 @@ const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
 const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, true); });
+const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    static const Match3::Match3GameStatistics statistics;
+    model->CreateWinUI(1).Initialize(LevelInfo(1, model->OfferId(), 0), statistics, nullptr, {});
+});
 
 }  // namespace
 }  // namespace Kavro

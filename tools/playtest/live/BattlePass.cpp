@@ -20,7 +20,14 @@ public:
     std::string Name() const override { return "battle_pass"; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        // The cart is on its way to the score.
+        if (window == "BlockerUI" && hands.Game().StateName() == "BPGameState") return true;
         if (window == "BPMainUI") {
+            // Each visit of the pass's screen starts over, however the last one ended.
+            if (const void* screen = hands.Game().Session().FSM.CheatGetCurrentState(); screen != _screen) {
+                _screen = screen;
+                _visit = Visit::Opened;
+            }
             // The tasks first, where their points are collected, then the map, where the car drives to the score and
             // the reached levels are taken.
             switch (_visit) {
@@ -29,9 +36,10 @@ public:
                     hands.TryTap("BPMainUI/tasksTab");
                     return true;
                 case Visit::Tasks:
+                    // The window holds its tabs while the points of completed tasks fly to the score.
+                    if (!hands.TryTap("BPMainUI/rewardsTab")) return true;
                     _visit = Visit::Road;
                     _searches = 0;
-                    hands.TryTap("BPMainUI/rewardsTab");
                     return true;
                 case Visit::Road:
                     if (hands.TryTap("claimButton")) return true;
@@ -112,6 +120,7 @@ private:
     }
 
     Visit _visit = Visit::Opened;
+    const void* _screen = nullptr;
     int _searches = 0;
     bool _boughtGoldPass = false;
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;

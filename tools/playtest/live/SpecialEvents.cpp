@@ -13,6 +13,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
+#include "town/screen/TownHelper.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -73,6 +74,8 @@ public:
             // Without the keys the gate sends the player to the town's levels that earn them.
             return hands.TryTap(fmt::format("gate{}", staged->GetLevelBeforeNextBlocker()));
         }
+        // Now and then the player goes back to the town between the event's levels.
+        if (hands.OneIn(8) && hands.TryTap("SEMainUI/homeButton")) return true;
         if (model->SEHasLevelAvailableToPlay() && !model->IsAllLevelsCompleted() &&
             hands.TryTap(fmt::format("level{}", model->GetLevelsComplete() + 1)))
             return true;
@@ -101,6 +104,8 @@ public:
         GameSession& session = hands.Game().Session();
         const auto* manager = session.Managers.TryGet<SEManager>();
         if (!manager || !hands.OneIn(2)) return false;
+        // The building that earns the keys stands in the main town.
+        if (!TownHelper::GetActiveTown(session.PlayerProgress()).empty()) return false;
         for (const auto& model : manager->AllModels()) {
             const auto staged = std::dynamic_pointer_cast<SEModel>(model);
             if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||

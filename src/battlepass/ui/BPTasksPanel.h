@@ -1,0 +1,108 @@
+// The pass's tasks tab: today's tasks, the weekly tasks handed out so far and the places of those still to come, and
+// the progress that the player has not seen yet, shown slot by slot with the points of each completed task sent to
+// the score bar.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "battlepass/BPModel.h"
+#include "platform/controls/ProgressBars.h"
+#include "platform/motion/Tween.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/widgets/UniversalButton.h"
+
+namespace Kavro {
+
+/// One task, or the place of a weekly task still to come.
+class BPTaskSlotView : public Component {
+public:
+    static constexpr float TWEEN_PROGRESS_DURATION = 0.75f;
+    static constexpr float CollectedPause = 0.2f, CoinFlightSeconds = 1.5f;
+
+    void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, std::shared_ptr<BPBaseTaskModel> task,
+                    Node* coinTarget, int unlockInWeek);
+    void InitializeState();
+    // A task that is completed and whose completion the player has not seen.
+    bool IsWaitingForComplete() const;
+    void AnimateProgress(Action callback);
+    void ShowTimerTooltip();
+    void OnTooltipButtonClicked();
+
+    const std::shared_ptr<BPBaseTaskModel>& Task() const { return _task; }
+    int UnlockInWeek() const { return _unlockInWeek; }
+
+protected:
+    void OnEnable() override;
+
+private:
+    void InitializeProgress();
+    void ShowProgress(float progress);
+    void AnimateCollected();
+
+    Ref<LocalizedText> _description{this, "description"};
+    Ref<ProgressBarFilled> _progressBar{this, "progress"};
+    Ref<LocalizedText> _pointsText{this, "points"};
+    Ref<LocalizedText> _status{this, "status"};
+    Ref<UniversalButton> _button{this, "goButton"};
+    Ref<Node> _check{this, "check", RefNeed::Optional};
+    Ref<Node> _lock{this, "lock", RefNeed::Optional};
+    Ref<Node> _pointsPill{this, "pointsPill", RefNeed::Optional};
+    Ref<Node> _coin{this, "coin", RefNeed::Optional};
+
+    GameSession* _gameSession = nullptr;
+    std::shared_ptr<BPModel> _model;
+    std::shared_ptr<BPBaseTaskModel> _task;
+    Handle<Node> _coinTarget;
+    int _unlockInWeek = 0;
+    float _progress = 0;
+    Owner _timerOwner;
+};
+
+class BPTasksPanel : public Component, public ISubscriber<BPTasksUpdatedEvent> {
+public:
+    static constexpr int WeeklyPlaces = 24, WeeklyPerWeek = 6, LastWeek = 3;
+    static constexpr float AnimationDelaySeconds = 1;
+
+    void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, Node* coinTarget);
+    // Starts the animation of what the player has not seen, a second from now.
+    void ShowCompletedTasks();
+    bool IsWaitingForCompleteAnyTask() const;
+    void ScrollToWeeklyTasks();
+
+    const std::vector<Handle<BPTaskSlotView>>& TaskViews() const { return _taskViews; }
+
+    void OnEvent(const BPTasksUpdatedEvent&) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+
+private:
+    BPTaskSlotView& AddSlot(Node& list, const Node& slotTemplate, std::shared_ptr<BPBaseTaskModel> task,
+                            Node* coinTarget, int unlockInWeek);
+    void AnimateProgress(std::size_t index);
+    void InitTimer();
+    void UpdateTimer();
+
+    Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
+    Ref<LocalizedText> _noDailyTasks{this, "noDailyTasks"};
+    Ref<Node> _dailyTasks{this, "dailyTasks"};
+    Ref<Node> _dailyTaskTemplate{this, "dailyTaskTemplate"};
+    Ref<LocalizedText> _weeklyTitle{this, "weeklyTitle"};
+    Ref<LocalizedText> _timerTitle{this, "timerTitle"};
+    Ref<LocalizedText> _timerText{this, "timerText"};
+    Ref<Node> _timer{this, "weeklyTimer"};
+    Ref<LocalizedText> _noWeeklyTasks{this, "noWeeklyTasks"};
+    Ref<Node> _weeklyTasks{this, "weeklyTasks"};
+    Ref<Node> _weeklyTaskTemplate{this, "weeklyTaskTemplate"};
+
+    GameSession* _gameSession = nullptr;
+    std::shared_ptr<BPModel> _model;
+    Handle<Node> _coinTarget;
+    int _day = -1, _week = -1;
+    std::vector<Handle<BPTaskSlotView>> _taskViews;
+    Owner _timerOwner, _animationOwner;
+};
+
+}  // namespace Kavro
