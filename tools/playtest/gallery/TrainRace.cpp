@@ -39,7 +39,11 @@ std::shared_ptr<TROModel> WaitForRace(GameDriver& game, const std::function<void
     ServicesHost::UseCalendarFile({});
     const auto& manager = game.Session().Managers.Get<TROManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
-    game.Wait(1);
+    // The offers that the player had before open by themselves once more; they are closed.
+    for (int turn = 0; turn < 8; ++turn) {
+        game.ClearTheWay();
+        game.Wait(0.25f);
+    }
     return manager.AllModels().front();
 }
 
