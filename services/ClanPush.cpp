@@ -80,8 +80,8 @@ void ClanPushServer::Stop() {
     close(_listener);
     _listener = -1;
     std::lock_guard lock(_mutex);
-    for (std::thread& connection : _connections)
-        if (connection.joinable()) connection.join();
+    for (Connection& connection : _connections)
+        if (connection.Thread.joinable()) connection.Thread.join();
     _connections.clear();
 }
 
@@ -92,13 +92,22 @@ void ClanPushServer::Accept() {
         const int client = accept(_listener, nullptr, nullptr);
         if (client < 0) continue;
         std::lock_guard lock(_mutex);
-        _connections.emplace_back([this, client] {
-            try {
-                Serve(client);
-            } catch (const std::exception&) {
-            }
-            close(client);
+        // The threads of connections that have ended are joined, so that a long run of reconnections holds none.
+        std::erase_if(_connections, [](Connection& connection) {
+            if (!*connection.Ended) return false;
+            connection.Thread.join();
+            return true;
         });
+        auto ended = std::make_shared<std::atomic<bool>>(false);
+        _connections.push_back({std::thread([this, client, ended] {
+                                    try {
+                                        Serve(client);
+                                    } catch (const std::exception&) {
+                                    }
+                                    close(client);
+                                    *ended = true;
+                                }),
+                                ended});
     }
 }
 
@@ -116,7 +125,7 @@ void ClanPushServer::Serve(int socket) {
     std::string profile(length, '\0');
     if (!ReadExactly(socket, reinterpret_cast<uint8_t*>(profile.data()), length, 5000)) return;
 
-    int64_t lastEntry = LastClanEntry(_db);
+    ClanPushCursor cursor{LastClanEntry(_db), _now()};
     int64_t lastPing = _now();
     while (!_stopping) {
         pollfd wait{socket, POLLIN, 0};
@@ -135,7 +144,7 @@ void ClanPushServer::Serve(int socket) {
             if (!WriteAll(socket, std::string(1, static_cast<char>(PingByte)))) return;
             lastPing = now;
         }
-        for (const std::string& entry : NewClanEntries(_db, profile, now, lastEntry))
+        for (const std::string& entry : NewClanEntries(_db, profile, now, cursor))
             if (entry.size() <= 0xFFFF && !WriteAll(socket, PayloadFrame(entry))) return;
     }
 }

@@ -67,8 +67,9 @@ CREATE TABLE IF NOT EXISTS clan_reports (
 )";
 
 constexpr int64_t Minute = 60'000, Hour = 60 * Minute, Day = 24 * Hour;
-// The most lives that one ask may bring, and the most members of a clan.
-constexpr int MaxLives = 6, MaxMembers = 50;
+// The most lives that one ask may bring, and the most members of a clan: the game's "MaxLivesCount" and
+// "ClansMaxUsers", which its windows draw against.
+constexpr int MaxLives = 5, MaxMembers = 30;
 constexpr int64_t JoinRequestLife = 3 * Day, LifeRequestLife = Day, ChatLife = 30 * Day;
 enum EntryType { Chat = 0, JoinAsk = 1, MemberStatus = 2, LifeAsk = 3 };
 enum JoinStatus { Pending = 0, Accepted = 1, Declined = 2 };
@@ -136,6 +137,26 @@ const SeedClan SeedClans[] = {
      {{{"bot-garrick", "Garrick", 95, 4 * Hour, 90 * Minute}, {"bot-sorrel", "Sorrel", 58, 5 * Hour, 3 * Hour}}},
      2},
 };
+// Bots in no clan, who look for one that a person leads: one after another, some while after it was founded, each
+// asks to join it (or joins it, when it is open) and from then on acts in it like the seeded clans' bots.
+const SeedBot Drifters[] = {{"bot-juniper", "Juniper", 47, 4 * Hour, 50 * Minute},
+                            {"bot-rook", "Rook", 66, 5 * Hour, 2 * Hour},
+                            {"bot-fenna", "Fenna", 39, 6 * Hour, 3 * Hour}};
+// When the drifters come to a person's clan: the first this long after it was founded, the next ones each so much
+// later.
+constexpr int64_t FirstDrifterAfter = 40 * Minute, DriftersApart = 6 * Hour;
+// How long the leader of a seeded private clan takes to answer a join request.
+constexpr int64_t LeaderAnswersAfter = 10 * Minute;
+
+const SeedBot* FindBot(const std::string& id) {
+    for (const SeedClan& clan : SeedClans)
+        for (int i = 0; i < clan.BotCount; ++i)
+            if (id == clan.Bots[i].Id) return &clan.Bots[i];
+    for (const SeedBot& bot : Drifters)
+        if (id == bot.Id) return &bot;
+    return nullptr;
+}
+
 const char* const ReplyLines[] = {"Welcome!", "Hi there!", "Good luck with your levels!", "Ask if you need lives",
                                   "Nice to see you here"};
 const char* const BotLines[] = {"Good morning, everyone!", "Who needs lives?",      "That level with the ice is hard",
@@ -181,6 +202,12 @@ public:
     ClanServer(Database& db, int64_t now) : _db(db), _now(now) {}
 
     void Seed() {
+        if (_db.Query("SELECT 1 FROM clan_profiles WHERE profile_id = ?", {std::string(Drifters[0].Id)}).empty())
+            for (const SeedBot& bot : Drifters)
+                _db.Run(
+                    "INSERT OR IGNORE INTO clan_profiles (profile_id, name, level, is_bot, last_activity, updated_at) "
+                    "VALUES (?, ?, ?, 1, ?, ?)",
+                    {std::string(bot.Id), std::string(bot.Name), int64_t{bot.Level}, _now, _now});
         if (!_db.Query("SELECT 1 FROM clans WHERE community_id = ?", {std::string(SeedClans[0].Id)}).empty()) return;
         for (const SeedClan& clan : SeedClans) {
             _db.Run(
@@ -333,81 +360,153 @@ public:
     }
 
     // The clan's bots act for each of their turns since the last time anyone looked, at most a few turns each, so
-    // that a clan left alone for weeks does not fill its chat at once.
+    // that a clan left alone for weeks does not fill its chat at once. A bot's turns start when it joined.
     void RunBots(const std::string& community) {
-        const SeedClan* seed = nullptr;
-        for (const SeedClan& clan : SeedClans)
-            if (community == clan.Id) seed = &clan;
-        if (!seed) return;
-        const auto rows = _db.Query("SELECT bots_until FROM clans WHERE community_id = ?", {community});
+        const auto rows = _db.Query("SELECT bots_until, owner FROM clans WHERE community_id = ?", {community});
         if (rows.empty()) return;
         const int64_t since = Integer(rows[0][0]);
         if (_now <= since) return;
+        const std::string owner = Text(rows[0][1]);
         const int64_t realNow = _now;
-        for (int i = 0; i < seed->BotCount; ++i) {
-            const SeedBot& bot = seed->Bots[i];
-            if (CommunityOf(bot.Id) != community) continue;
-            int64_t turn = (since - bot.Offset) / bot.Period + 1;
+        if (!FindBot(owner)) VisitDrifters(community);
+        std::vector<std::pair<std::string, int64_t>> bots;
+        for (const DbRow& row : _db.Query("SELECT profile_id, updated_at FROM clan_profiles WHERE community = ? AND "
+                                          "is_bot = 1 ORDER BY profile_id",
+                                          {community}))
+            if (FindBot(Text(row[0]))) bots.emplace_back(Text(row[0]), Integer(row[1]));
+        for (std::size_t i = 0; i < bots.size(); ++i) {
+            const auto& [id, joined] = bots[i];
+            const SeedBot& bot = *FindBot(id);
+            int64_t turn = (std::max(since, joined) - bot.Offset) / bot.Period + 1;
             const int64_t last = (realNow - bot.Offset) / bot.Period;
             turn = std::max(turn, last - 2);
             for (; turn <= last; ++turn) {
                 _now = bot.Offset + turn * bot.Period;
-                if (turn % 3 == 2)
-                    AskLives(bot.Id, community);
-                else
-                    AddEntry(community, Chat, bot.Id,
-                             {{"user", bot.Id},
-                              {"text", BotLines[(turn + i) % std::size(BotLines)]},
+                if (_now <= joined) continue;
+                if (turn % 3 == 2) {
+                    // A bot whose last ask is still open lets this turn pass.
+                    try {
+                        AskLives(id, community);
+                    } catch (const Refused&) {
+                    }
+                } else
+                    AddEntry(community, Chat, id,
+                             {{"user", id},
+                              {"text", BotLines[(turn + static_cast<int64_t>(i)) % std::size(BotLines)]},
                               {"expire_after", _now + ChatLife}});
             }
             _now = realNow;
-            AnswerAsks(bot.Id, community, since);
         }
-        AnswerMessage(*seed, community);
+        // After every bot's turns, so that the asks made in them are answered too.
+        for (const auto& [id, joined] : bots) AnswerAsks(id, community, std::max(since, joined));
+        AnswerMessage(bots, community);
         _db.Run("UPDATE clans SET bots_until = ? WHERE community_id = ?", {realNow, community});
-        // The leader of a private seeded clan answers join requests after a while.
+        // A bot that leads a private clan answers join requests after a while.
+        if (!FindBot(owner)) return;
         for (const DbRow& row : _db.Query("SELECT request_id FROM clan_join_requests WHERE community = ? AND status = "
                                           "0 AND created_at <= ? AND expire_after > ?",
-                                          {community, _now - 10 * Minute, _now}))
-            Accept(seed->Bots[0].Id, std::to_string(Integer(row[0])));
+                                          {community, _now - LeaderAnswersAfter, _now}))
+            Accept(owner, std::to_string(Integer(row[0])));
     }
 
-    // The latest message of a person in the clan is answered by one of its bots half a minute to a minute later, as
-    // someone who has the chat open would.
-    void AnswerMessage(const SeedClan& seed, const std::string& community) {
-        const auto rows = _db.Query(
-            "SELECT entry_id, user, created_at FROM clan_history WHERE community = ? AND type = 0 AND created_at > ? "
-            "ORDER BY entry_id DESC LIMIT 1",
-            {community, _now - 10 * Minute});
-        if (rows.empty()) return;
-        const std::string author = Text(rows[0][1]);
-        for (int i = 0; i < seed.BotCount; ++i)
-            if (author == seed.Bots[i].Id) return;
-        const int64_t entry = Integer(rows[0][0]);
-        if (Integer(rows[0][2]) + 20'000 + entry % 40 * 1000 > _now) return;
-        for (int i = 0; i < seed.BotCount; ++i) {
-            const SeedBot& bot = seed.Bots[(entry + i) % seed.BotCount];
-            if (CommunityOf(bot.Id) != community) continue;
-            AddEntry(community, Chat, bot.Id,
-                     {{"user", bot.Id},
-                      {"text", ReplyLines[entry % std::size(ReplyLines)]},
-                      {"expire_after", _now + ChatLife}});
+    // The drifters come, one by one and hours apart, to the clan of a person: a private clan gets a join request for
+    // its leader to answer, an open one takes the bot at once. Each comes to a clan once, and only while it
+    // is in none and its level is enough.
+    void VisitDrifters(const std::string& community) {
+        const auto founded = _db.Query("SELECT MIN(created_at) FROM clan_history WHERE community = ?", {community});
+        if (founded.empty() || std::holds_alternative<std::monostate>(founded[0][0])) return;
+        const int64_t start = Integer(founded[0][0]);
+        // However long nobody looked, the newcomers stay some hours apart.
+        for (const SeedBot& drifter : Drifters) {
+            const auto came = _db.Query(
+                "SELECT MAX(created_at) FROM clan_history WHERE community = ? AND user = ? AND type IN (1, 2)",
+                {community, std::string(drifter.Id)});
+            if (!std::holds_alternative<std::monostate>(came[0][0]) && Integer(came[0][0]) > _now - DriftersApart)
+                return;
+        }
+        for (std::size_t k = 0; k < std::size(Drifters); ++k) {
+            const std::string id = Drifters[k].Id;
+            const int64_t due = start + FirstDrifterAfter + static_cast<int64_t>(k) * DriftersApart;
+            if (due > _now || !CommunityOf(id).empty()) continue;
+            if (!_db.Query("SELECT 1 FROM clan_history WHERE community = ? AND user = ?", {community, id}).empty())
+                continue;
+            const auto clan = _db.Query("SELECT is_private, min_level FROM clans WHERE community_id = ?", {community});
+            if (Drifters[k].Level < Integer(clan[0][1])) continue;
+            try {
+                if (Integer(clan[0][0]) == 0)
+                    Join(id, community);
+                else
+                    AskToJoin(id, community);
+            } catch (const Refused&) {
+            }
+            // One newcomer at a time, dated at the look so that no reader misses it.
             return;
         }
     }
 
-    // A bot answers each open ask of another member some minutes after it was made.
+    // The latest message of a person in the clan is answered by one of its bots half a minute to a minute later, as
+    // someone who has the chat open would.
+    void AnswerMessage(const std::vector<std::pair<std::string, int64_t>>& bots, const std::string& community) {
+        if (bots.empty()) return;
+        const auto rows = _db.Query(
+            "SELECT entry_id, user, created_at FROM clan_history WHERE community = ? AND type = 0 AND created_at > ? "
+            "ORDER BY entry_id DESC LIMIT 1",
+            {community, _now - 10 * Minute});
+        if (rows.empty() || FindBot(Text(rows[0][1]))) return;
+        const int64_t entry = Integer(rows[0][0]);
+        if (Integer(rows[0][2]) + 20'000 + entry % 40 * 1000 > _now) return;
+        const std::string& bot = bots[static_cast<std::size_t>(entry) % bots.size()].first;
+        AddEntry(
+            community, Chat, bot,
+            {{"user", bot}, {"text", ReplyLines[entry % std::size(ReplyLines)]}, {"expire_after", _now + ChatLife}});
+    }
+
+    // A bot answers each open ask of another member some minutes after it was made, at that time, so that an ask
+    // which nobody looked at for a day still gets the lives it would have had. `since` is the last time the bot's
+    // answers were settled.
     void AnswerAsks(const std::string& bot, const std::string& community, int64_t since) {
-        for (const DbRow& row : _db.Query("SELECT entry_id, user, created_at FROM clan_history WHERE community = ? AND "
-                                          "type = 3 AND user != ?",
-                                          {community, bot})) {
-            const int64_t delay = 5 * Minute + static_cast<int64_t>(std::hash<std::string>{}(bot) % 40) * Minute;
-            if (Integer(row[2]) + delay > _now || Integer(row[2]) + delay <= since - Day) continue;
+        const int64_t realNow = _now;
+        const int64_t delay = 5 * Minute + static_cast<int64_t>(std::hash<std::string>{}(bot) % 40) * Minute;
+        for (const DbRow& row : _db.Query("SELECT entry_id, created_at FROM clan_history WHERE community = ? AND "
+                                          "type = 3 AND user != ? AND created_at > ? ORDER BY entry_id",
+                                          {community, bot, since - delay})) {
+            const int64_t due = Integer(row[1]) + delay;
+            if (due > realNow || due <= since) continue;
+            _now = due;
             try {
                 Respond(bot, std::to_string(Integer(row[0])));
             } catch (const Refused&) {
             }
         }
+        _now = realNow;
+    }
+
+    // A join request to a private clan, which replaces the asker's earlier one to it. The request and its entry in
+    // the clan's history share one id, which the leader's buttons on the entry send back.
+    int64_t AskToJoin(const std::string& profile, const std::string& community) {
+        for (const DbRow& row : _db.Query("SELECT request_id FROM clan_join_requests WHERE profile_id = ? AND "
+                                          "community = ? AND status = 0",
+                                          {profile, community}))
+            SettleJoinRequest(Integer(row[0]), Declined);
+        const int64_t id =
+            AddEntry(community, JoinAsk, profile,
+                     {{"status", Pending}, {"expire_after", _now + JoinRequestLife}, {"user", ProfileJson(profile)}});
+        _db.Run(
+            "INSERT INTO clan_join_requests (request_id, community, profile_id, created_at, expire_after) "
+            "VALUES (?, ?, ?, ?, ?)",
+            {id, community, profile, _now, _now + JoinRequestLife});
+        return id;
+    }
+
+    // Marks a join request answered, and its history entry too, so that the clan's chat drops its buttons.
+    void SettleJoinRequest(int64_t id, int status) {
+        _db.Run("UPDATE clan_join_requests SET status = ? WHERE request_id = ?", {int64_t{status}, id});
+        const auto rows = _db.Query("SELECT entry FROM clan_history WHERE entry_id = ? AND type = 1", {id});
+        if (rows.empty()) return;
+        json entry = json::parse(Text(rows[0][0]));
+        entry["status"] = status;
+        entry["updated_at"] = _now;
+        _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?", {entry.dump(), _now, id});
     }
 
     void AskLives(const std::string& profile, const std::string& community) {
@@ -458,7 +557,7 @@ public:
         if (Integer(rows[0][1]) <= _now) throw Refused("the join request has expired");
         const std::string asker = Text(rows[0][0]);
         if (!CommunityOf(asker).empty()) throw Refused("the player is in a clan already");
-        _db.Run("UPDATE clan_join_requests SET status = 1 WHERE request_id = ?", {Number(requestId)});
+        SettleJoinRequest(Number(requestId), Accepted);
         Join(asker, community);
     }
 
@@ -584,15 +683,7 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
             Join(me, wanted);
             return {{"status", Accepted}, {"updated_at", _now}};
         }
-        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE profile_id = ? AND community = ? AND status = 0",
-                {me, wanted});
-        const int64_t id = _db.Run(
-            "INSERT INTO clan_join_requests (community, profile_id, created_at, expire_after) "
-            "VALUES (?, ?, ?, ?)",
-            {wanted, me, _now, _now + JoinRequestLife});
-        AddEntry(wanted, JoinAsk, me,
-                 {{"status", Pending}, {"expire_after", _now + JoinRequestLife}, {"user", ProfileJson(me)}});
-        return {{"request", std::to_string(id)}, {"status", Pending}, {"updated_at", _now}};
+        return {{"request", std::to_string(AskToJoin(me, wanted))}, {"status", Pending}, {"updated_at", _now}};
     }
     if (method == "community/leave") {
         if (community.empty()) throw Refused("the player is in no clan");
@@ -605,8 +696,12 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
     }
     if (method == "community/decline") {
         community = LedClan(me);
-        _db.Run("UPDATE clan_join_requests SET status = 2 WHERE request_id = ? AND community = ? AND status = 0",
-                {Number(StringField(body, "request")), community});
+        const int64_t request = Number(StringField(body, "request"));
+        if (_db.Query("SELECT 1 FROM clan_join_requests WHERE request_id = ? AND community = ? AND status = 0",
+                      {request, community})
+                .empty())
+            throw Refused("no such join request");
+        SettleJoinRequest(request, Declined);
         return {{"updated_at", _now}};
     }
     if (method == "community/kick" || method == "community/promote") {
@@ -621,6 +716,9 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
         }
         return {{"updated_at", _now}};
     }
+    // A history asked for while the player is in no clan (say, while its new clan is still on its way here) is
+    // empty, as "community/get" is; what would change a clan's history is refused.
+    if (method == "chat/history" && community.empty()) return {{"history", json::array()}, {"updated_at", _now}};
     if (method.starts_with("chat/") && community.empty()) throw Refused("the player is in no clan");
     if (method == "chat/history") {
         json history = json::array();
@@ -673,7 +771,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
 
 }  // namespace
 
-std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, int64_t& lastEntry) {
+std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, ClanPushCursor& cursor) {
     return db.Transaction([&] {
         ClanServer clans(db, now);
         clans.Seed();
@@ -682,11 +780,12 @@ std::vector<std::string> NewClanEntries(Database& db, const std::string& profile
         if (community.empty()) return entries;
         clans.RunBots(community);
         for (const DbRow& row : db.Query("SELECT entry_id, entry FROM clan_history WHERE community = ? AND "
-                                         "entry_id > ? ORDER BY entry_id",
-                                         {community, lastEntry})) {
-            lastEntry = Integer(row[0]);
+                                         "(entry_id > ? OR updated_at > ?) ORDER BY entry_id",
+                                         {community, cursor.LastEntry, cursor.LastLook})) {
+            cursor.LastEntry = std::max(cursor.LastEntry, Integer(row[0]));
             entries.push_back(Text(row[1]));
         }
+        cursor.LastLook = std::max(cursor.LastLook, now);
         return entries;
     });
 }

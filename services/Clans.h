@@ -15,8 +15,14 @@
 
 namespace Kavro::Services {
 
-// The entries of the profile's clan after `lastEntry`, as JSON texts; moves `lastEntry` on. Lets the clan's bots act.
-std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, int64_t& lastEntry);
+// Where a push connection has got to: the last entry it has sent, and the time of its last look.
+struct ClanPushCursor {
+    int64_t LastEntry = 0;
+    int64_t LastLook = 0;
+};
+// The entries of the profile's clan that are new or changed since the cursor (a life given, a join request answered),
+// as JSON texts; moves the cursor on. Lets the clan's bots act.
+std::vector<std::string> NewClanEntries(Database& db, const std::string& profile, int64_t now, ClanPushCursor& cursor);
 int64_t LastClanEntry(Database& db);
 
 class ClanPushServer {
@@ -39,7 +45,12 @@ private:
     std::atomic<bool> _stopping{false};
     std::thread _acceptor;
     std::mutex _mutex;
-    std::vector<std::thread> _connections;
+    // A connection's thread, and whether it has ended and may be joined.
+    struct Connection {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Ended;
+    };
+    std::vector<Connection> _connections;
 };
 
 }  // namespace Kavro::Services

@@ -95,8 +95,14 @@ Occurrence TournamentTime(ServiceContext& context, const std::string& offerId, i
 }
 
 // What a level earns differs by kind: a colour tournament counts tens of chips a level, a bonus tournament the few
-// bonuses made, so its opponents score about a tenth as much.
-double KindScale(const std::string& type) { return type == "tournament_offer_bonuses" ? 0.1 : 1.0; }
+// bonuses made, so its opponents score about a tenth as much; a medal tournament gives tens of points a level won, and
+// an airship race the handful of propellers that a level's chips carried.
+double KindScale(const std::string& type) {
+    if (type == "tournament_offer_bonuses") return 0.1;
+    if (type == "tournament_offer_medals") return 1.5;
+    if (type == "tournament_offer_airships") return 0.6;
+    return 1.0;
+}
 
 int64_t OpenBoard(ServiceContext& context, const std::string& offerId, int64_t league) {
     const auto rows = context.Db.Query("SELECT leaderboard_id FROM leaderboards WHERE offer_id = ? AND league = ?",

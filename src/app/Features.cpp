@@ -43,12 +43,13 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 19> LiveFeatures = {
+constexpr std::array<FeatureRegistration (*)(), 22> LiveFeatures = {
     RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
     RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
     RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
     RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
-    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday};
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace, RegisterCryptexOffer,
+    RegisterStrongboxOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;
@@ -87,6 +88,8 @@ constexpr std::string_view ManagerOrder[] = {
     "TOMManager",
     "TOAManager",
     "COManager",
+    // Ours: what takes over the tap on a restored building, to tell a story before its briefing.
+    "IBuildingTapInterceptor",
     "ROManager",
     "SBOManager",
     "BFManager",

@@ -23,6 +23,11 @@ StartCutsceneEvent OfferCutscene(GameSession& session, const std::string& name, 
 
 }  // namespace
 
+bool IsCutsceneExists(GameSession& session, const std::string& cutsceneName, const std::string& bundleId) {
+    return !cutsceneName.empty() &&
+           BundleCutscenesLoader(session, bundleId, nullptr).LoadCutscene(cutsceneName, "", "");
+}
+
 void ShowOfferCutscene(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
                        Callback<> completed) {
     Enqueue(session, OfferCutscene(session, cutsceneName, bundleId, std::move(completed)));

@@ -25,6 +25,9 @@ void ShowOfferCutscene(GameSession& session, const std::string& cutsceneName, co
 void ShowOfferCutsceneImmediately(GameSession& session, const std::string& cutsceneName, const std::string& bundleId,
                                   Callback<> completed = {});
 
+// Whether the bundle holds the cutscene's script.
+bool IsCutsceneExists(GameSession& session, const std::string& cutsceneName, const std::string& bundleId);
+
 // For a feature that brings a loader of its own. To start at once, publish the request instead.
 void Enqueue(GameSession& session, StartCutsceneEvent request);
 

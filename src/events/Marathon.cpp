@@ -134,8 +134,10 @@ void SEStateMarathon::Sync(const SESyncData& syncData, std::int64_t inGameTime, 
     const auto positions = [](const std::string& text) {
         return text.empty() ? std::size_t{0} : static_cast<std::size_t>(std::ranges::count(text, ',')) + 1;
     };
-    if (!syncData.marathonLevels.empty()) {
-        const std::vector<int> levels = Numbers(syncData.marathonLevels);
+    const std::string marathonLevels = syncData.marathonLevels.value_or("");
+    const std::string marathonRewards = syncData.marathonRewards.value_or("");
+    if (!marathonLevels.empty()) {
+        const std::vector<int> levels = Numbers(marathonLevels);
         for (std::size_t stage = 0; stage < levels.size(); ++stage) {
             const int old = GetStageCompletedLevels(static_cast<int>(stage));
             if (levels[stage] <= old) continue;
@@ -143,22 +145,20 @@ void SEStateMarathon::Sync(const SESyncData& syncData, std::int64_t inGameTime, 
                             LogTag::LegacySyncManager);
             SetStageCompletedLevels(static_cast<int>(stage), levels[stage]);
         }
-        if (levels.size() < positions(syncData.marathonLevels))
-            throw std::invalid_argument("The marathon's levels of the sync are not numbers: " +
-                                        syncData.marathonLevels);
+        if (levels.size() < positions(marathonLevels))
+            throw std::invalid_argument("The marathon's levels of the sync are not numbers: " + marathonLevels);
         SetSELevelsComplete(offersState, *this, GetLevelsComplete());
     }
-    if (!syncData.marathonRewards.empty()) {
-        const std::vector<int> flags = Numbers(syncData.marathonRewards);
+    if (!marathonRewards.empty()) {
+        const std::vector<int> flags = Numbers(marathonRewards);
         for (std::size_t index = 0; index < flags.size(); ++index) {
             if (flags[index] != 1 || IsProgressRewardTaken(static_cast<int>(index))) continue;
             GameLogger::Log(fmt::format("{} RewardsTaken[{}] false -> true", Id, index), LogTag::LegacySyncManager);
             if (!RewardsTaken) RewardsTaken.emplace();
             RewardsTaken->push_back(static_cast<int>(index));
         }
-        if (flags.size() < positions(syncData.marathonRewards))
-            throw std::invalid_argument("The marathon's rewards of the sync are not numbers: " +
-                                        syncData.marathonRewards);
+        if (flags.size() < positions(marathonRewards))
+            throw std::invalid_argument("The marathon's rewards of the sync are not numbers: " + marathonRewards);
     }
     TryFinishOnSync(syncData, inGameTime);
 }

@@ -103,6 +103,8 @@ struct MarathonStageUpdatedEvent {
     int Stage = 0;
 };
 
+class MarathonMainUI;
+
 class SEMarathonModel : public SEBaseModel {
 public:
     SEMarathonModel(GameSession& gameSession, std::shared_ptr<SERepository> repository,
@@ -143,8 +145,12 @@ public:
     bool IsCurrentStageLast() const;
     void UpdateLastSeenStage();
     /// Opens the briefing of the level of the current stage, or goes back to the town when the stage's time is over.
-    void OnSeMapLevelClick(int levelIndex);
+    void OnSeMapLevelClick(int levelIndex) override;
     WinUIBase& CreateWinUI(int levelId) override;
+    /// The counter window over the marathon's map, from its bundle.
+    MarathonMainUI& GetMarathonMainUI();
+    /// A new item that flies from a won level's button to the counter.
+    Node& GetLevelCompletedUIAnimation();
 };
 
 }  // namespace Kavro

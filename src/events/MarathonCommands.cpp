@@ -6,6 +6,7 @@
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
 #include "events/SEChecks.h"
+#include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
@@ -207,6 +208,7 @@ void FinishMarathonMatch3Command::Execute(const CommandContext& context) const {
         }
         state.SetStageCompletedLevels(state.CurrentStage, state.GetStageCompletedLevels(state.CurrentStage) + 1);
         SetSELevelsComplete(progress.OffersState, state, state.GetLevelsComplete());
+        ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics);
     }
     GlobalEventManager::Publish(OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_levelInfo), _statistics, _result});
 }

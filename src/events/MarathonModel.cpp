@@ -3,10 +3,12 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
+
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
 #include "events/SECommands.h"
 #include "events/SELevel.h"
+#include "events/map/MarathonMainUI.h"
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferResources.h"
@@ -239,7 +241,17 @@ WinUIBase& SEMarathonModel::CreateWinUI(int levelId) {
     const bool stage = GetLevelRewards(levelId).has_value();
     const std::string prefab =
         ResourcesConfig.GetResourceName(stage ? "PREF_UI_MarathonWinStageUI" : "PREF_UI_MarathonWinLevelUI");
-    return OfferResources::GetOrCreateUi<SEWinUI>(_gameSession, BundleId(), prefab);
+    return OfferResources::GetOrCreateUi<MarathonWinLevelUI>(_gameSession, BundleId(), prefab);
+}
+
+MarathonMainUI& SEMarathonModel::GetMarathonMainUI() {
+    return OfferResources::GetOrCreateUi<MarathonMainUI>(_gameSession, BundleId(),
+                                                         ResourcesConfig.GetResourceName("PREF_UI_MarathonMainUI"));
+}
+
+Node& SEMarathonModel::GetLevelCompletedUIAnimation() {
+    return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
+                                             ResourcesConfig.GetResourceName("PREF_MarathonLevelCompletedItem"));
 }
 
 }  // namespace Kavro

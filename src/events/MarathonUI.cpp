@@ -1,5 +1,8 @@
 #include "events/MarathonUI.h"
 
+#include "events/SELevel.h"
+#include "events/map/SECore.h"
+
 #include <fmt/format.h>
 
 #include "core/time/TimeHelper.h"
@@ -64,7 +67,11 @@ void MarathonProgressUI::Initialize(const std::string& eventId) {
 void MarathonProgressUI::OnPlayClicked() {
     const auto model = FindMarathon(Session(), _eventId);
     TweenOutAndClose();
-    if (model) model->OnSeMapLevelClick(model->GetLevelsComplete() + 1);
+    if (!model) return;
+    if (UiManager::GetUI<SEMainUI>() && UiManager::CurrentContext == UIContext::SE)
+        return model->OnSeMapLevelClick(model->GetLevelsComplete() + 1);
+    if (!model->SEHasLevelAvailableToPlay() || model->IsCurrentStageComplete()) return;
+    SELevelFlow::EnterMap(Session(), _eventId);
 }
 
 void MarathonProgressUI::OnClosed() {

@@ -72,6 +72,12 @@ Result SEIsActive(const PlayerProgress& progress, std::string_view id) {
     return OkIf(FindActiveSE(progress.OffersState, id) != nullptr, Result::SEIsNotActive);
 }
 
+Result SERollBackMapTutorialIsNotCompleted(const PlayerProgress& progress, std::string_view seId) {
+    const auto state = std::dynamic_pointer_cast<SEStateRollBack>(FindActiveSE(progress.OffersState, seId));
+    if (!state) return Result::SEIsNotActive;
+    return OkIf(!state->MapTutorialCompleted, Result::TutorialIsAlreadyCompleted);
+}
+
 Result SEIsExpired(const PlayerProgress& progress, std::string_view id) {
     const auto state = FindActiveSE(progress.OffersState, id);
     return OkIf(state && TimeHelper::NowTotalSeconds() >= state->GetExpireTime(), Result::SEIsNotYetExpired);

@@ -27,6 +27,8 @@ namespace RequirementChecks {
 // Staged events
 RequirementCheckResult SEIsActive(const PlayerProgress& progress, std::string_view id);
 RequirementCheckResult SEIsExpired(const PlayerProgress& progress, std::string_view id);
+/// SEIsNotActive without an active roll-back event of the id; TutorialIsAlreadyCompleted once its map tutorial ran.
+RequirementCheckResult SERollBackMapTutorialIsNotCompleted(const PlayerProgress& progress, std::string_view seId);
 RequirementCheckResult SEAllLevelsComplete(const PlayerProgress& progress, const ManagersHub& managers,
                                            std::string_view seId);
 RequirementCheckResult CheckSeFinishedLevelIsNextAfterLastWon(const PlayerProgress& progress, std::string_view seId,

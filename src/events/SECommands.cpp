@@ -11,6 +11,7 @@
 #include "gamedata/GameData.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/LevelEnums.h"
+#include "match3/engine/level/LevelResult.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/checks/OfferChecks.h"
@@ -18,6 +19,7 @@
 #include "progress/items/RewardHelper.h"
 #include "progress/levels/LevelEvents.h"
 #include "town/collections/CollectionsManager.h"
+#include "town/levels/LevelResultSteps.h"
 
 namespace Kavro {
 
@@ -142,6 +144,19 @@ Preconditions FinishSEMatch3Command::GetPreconditionFuncs(const CommandContext& 
         Require(RC::CheckSeFinishedLevelIsNextAfterLastWon, context.Progress, _model->OfferId(), _levelInfo.LevelId)};
 }
 
+void ApplyEventLevelWinToCompetitions(const CommandContext& context, const LevelInfo& levelInfo,
+                                      const Match3::Match3GameStatistics* statistics) {
+    Match3::LevelResult result;
+    result.LevelInfo = levelInfo;
+    result.GameReason = Match3::Match3GameReason::SE;
+    result.Result = Match3GameResult::PlayerWin;
+    result.Statistics = statistics;
+    for (const LevelResultStage stage :
+         {LevelResultStage::Tournaments, LevelResultStage::MedalTournaments, LevelResultStage::BattlePass}) {
+        for (const LevelResultStep* step : LevelResultSteps::Of(stage)) step->Apply(context, result);
+    }
+}
+
 void FinishSEMatch3Command::Execute(const CommandContext& context) const {
     PlayerProgress& progress = context.Progress;
     Match3LevelsState& levels = progress.Match3Levels;
@@ -186,6 +201,7 @@ void FinishSEMatch3Command::Execute(const CommandContext& context) const {
         }
     }
 
+    if (_result == Match3GameResult::PlayerWin) ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics);
     GlobalEventManager::Publish(OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_levelInfo), _statistics, _result});
 }
 
@@ -225,6 +241,14 @@ Preconditions SeLevelFailedSceneSeenCommand::GetPreconditionFuncs(const CommandC
 
 void SeLevelFailedSceneSeenCommand::Execute(const CommandContext& context) const {
     ActiveState<SEStateRollBack>(context.Progress, _seId)->LevelFailedSceneSeen = true;
+}
+
+Preconditions SetSERollBackMapTutorialCompletedCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::SERollBackMapTutorialIsNotCompleted, context.Progress, _seId)};
+}
+
+void SetSERollBackMapTutorialCompletedCommand::Execute(const CommandContext& context) const {
+    ActiveState<SEStateRollBack>(context.Progress, _seId)->MapTutorialCompleted = true;
 }
 
 Preconditions SeWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {

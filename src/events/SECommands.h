@@ -109,6 +109,11 @@ private:
 };
 
 /// A finished level of a staged event, won or not. Only the next level of the chain counts.
+/// A won event level's share of the running tournaments and battle passes: their level-result steps, in the order
+/// tournaments, medal tournaments, battle pass.
+void ApplyEventLevelWinToCompetitions(const CommandContext& context, const LevelInfo& levelInfo,
+                                      const Match3::Match3GameStatistics* statistics);
+
 class FinishSEMatch3Command : public BaseCommand {
 public:
     FinishSEMatch3Command(LevelInfo levelInfo, Match3GameResult result, const Match3::Match3GameStatistics* statistics,
@@ -172,6 +177,18 @@ private:
 class SeLevelFailedSceneSeenCommand : public BaseCommand {
 public:
     explicit SeLevelFailedSceneSeenCommand(std::string seId) : _seId(std::move(seId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    std::string _seId;
+};
+
+/// The roll-back event's map tutorial has run.
+class SetSERollBackMapTutorialCompletedCommand : public BaseCommand {
+public:
+    explicit SetSERollBackMapTutorialCompletedCommand(std::string seId) : _seId(std::move(seId)) {}
 
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;

@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/SETownIcon.h"
+#include "events/map/SECore.h"
+#include "events/map/SELoader.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/LevelResult.h"
 #include "match3/screens/briefing/BriefBoosters.h"
@@ -26,7 +29,9 @@ namespace Kavro {
 
 KAVRO_COMPONENT(SEWelcomePopup);
 KAVRO_COMPONENT(SEBriefingUI);
-KAVRO_COMPONENT(SEWinUI);
+KAVRO_COMPONENT(SEWinLevelUI);
+KAVRO_COMPONENT(SEWinStageUI);
+KAVRO_COMPONENT(MarathonWinLevelUI);
 KAVRO_COMPONENT(IconSlotSE);
 KAVRO_COMPONENT(IconSlotMarathon);
 
@@ -66,16 +71,13 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
     _description->SetTextId(TextId::GetSEDescription(bundleId));
     _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
-    std::string button = "popup.brief.button";
+    const std::string button = "popup.brief.button";
     if (model->IsAllLevelsCompleted()) {
         _nextReward->SetTextId("se.all_levels_won");
-        button = "popup.win.button.ok";
     } else if (IsBlocked(*model)) {
         _nextReward->Initialize(std::vector<TextDataBase>{
             LocalizedTextData("se.keys"),
             ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
-        button = model->IsEnoughKeysToUnblockNext() ? "se.open_gate" : "popup.win.button.ok";
-        if (model->IsEnoughKeysToUnblockNext()) model->SetLastSeenIsEnoughKeys(true);
     } else {
         const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
         _nextReward->Initialize(std::vector<TextDataBase>{
@@ -89,24 +91,75 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
 }
 
 void SEWelcomePopup::OnPlayClicked() {
-    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _eventId));
-    if (!model || model->IsAllLevelsCompleted()) return TweenOutAndClose();
-    if (IsBlocked(*model)) {
-        // The gate opens for the keys, and the window shows the way on; without enough keys it only closes.
-        if (model->TryUnblock()) return Initialize(_eventId);
-        return TweenOutAndClose();
-    }
-    model->SetWelcomeCutsceneCompleted();
+    GameSession& session = Session();
+    const std::string eventId = _eventId;
     TweenOutAndClose();
-    SELevelFlow::OpenBriefing(Session(), *model, model->GetLevelsComplete() + 1);
+    SELevelFlow::EnterMap(session, eventId);
 }
 
-void SEWinUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
-                         const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+std::string SEWinLevelUI::EventText(std::string_view rest) const {
+    return "special.event." + _bundleId + "." + std::string(rest);
+}
+
+void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                              const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
-    const auto model = FindModel(Session(), levelInfo.LevelGroup);
-    if (!model || !model->GetLevelRewards(levelInfo.LevelId)) return;
-    SubtitleText().SetTextId("se." + model->BundleId() + ".stage_won");
+    _offerId = levelInfo.LevelGroup;
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+    if (!model) return;
+    _bundleId = model->BundleId();
+    _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowProgress("level.win.text");
+}
+
+void SEWinLevelUI::ShowProgress(const char* subtitle) {
+    SubtitleText().SetTextId(EventText(subtitle));
+    if (!_progressText) return;
+    const auto show = [this](int level) {
+        _progressText->Initialize(
+            UILocalizedTextData(LocalizedTextData(EventText("level.win.progress")),
+                                {ReplaceTextDataConst("{level}", std::to_string(level)),
+                                 ReplaceTextDataConst("{total}", std::to_string(_progress.LevelsRequired))}));
+    };
+    // The level just won is added a moment after the window opens.
+    show(_progress.LevelsCompleted - 1);
+    MonoGameHelper::ExecuteAfter(&_progressStep, 0.8f + 0.5f, [show, this] { show(_progress.LevelsCompleted); });
+}
+
+void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                              const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    _rewards.assign(rewards.begin(), rewards.end());
+    SEWinLevelUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    if (!_bundleId.empty()) ShowProgress("stage.passed");
+}
+
+void SEWinStageUI::TweenOutAndClose(bool playNext) {
+    GlobalEventManager::Publish(UIClosingEvent{{this}});
+    _playNext = playNext;
+    TweenOut([this] {
+        const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+        SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
+        // Without its chest the stage's prize, paid already, goes without a show.
+        if (!chest) return Close(_playNext);
+        GetNode().SetActive(false);
+        Subscribe();
+        chest->Initialize(Session().GameData, _rewards, _progress.RewardLevel);
+    });
+}
+
+void SEWinStageUI::OnEvent(const UIClosedEvent& e) {
+    if (e.As<SEStageRewardUI>()) Close(_playNext);
+}
+
+void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
+                                    const Match3::Match3GameStatistics& gameStatistics,
+                                    const Kavro::BuildingState* building, std::span<const Reward> rewards) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    _offerId = levelInfo.LevelGroup;
+    const auto model = FindModel(Session(), _offerId);
+    if (!model) return;
+    _bundleId = model->BundleId();
+    SubtitleText().SetTextId(EventText("level.win.text"));
 }
 
 void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
@@ -183,9 +236,18 @@ bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
     return true;
 }
 
-void ReturnFromLevel(GameSession& session, const std::string& eventId, int, int) {
-    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->ReopenOnTownEnter(eventId);
-    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel) {
+    auto* manager = session.Managers.TryGet<SEManager>();
+    if (!manager || !manager->GetModel(eventId)) {
+        session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+        return;
+    }
+    session.FSM.SetState(std::make_shared<ToSELoaderState>(session, eventId, justCompletedLevel, justFailedLevel,
+                                                           SECoreInitialAction::None));
+}
+
+void EnterMap(GameSession& session, const std::string& eventId) {
+    ReturnFromLevel(session, eventId, SENoLevel, SENoLevel);
 }
 
 }  // namespace SELevelFlow

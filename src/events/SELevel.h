@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "events/SEModel.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/WindowedLevel.h"
 #include "match3/screens/win/WinUI.h"
+#include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -50,8 +52,39 @@ private:
     std::shared_ptr<const Match3LevelsData> _levels;
 };
 
-/// The win window of an event level; the one of a stage's last level says that the stage's prize is won.
-class SEWinUI : public SagaWinUI {
+/// The win window of an event level, with the way to the stage's prize: the levels of the stage won so far.
+class SEWinLevelUI : public SagaWinUI {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+
+protected:
+    /// "special.event.<SEID>." followed by the rest.
+    std::string EventText(std::string_view rest) const;
+    void ShowProgress(const char* subtitle);
+
+    Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
+    std::string _offerId, _bundleId;
+    SEProgressForReward _progress;
+    Owner _progressStep;
+};
+
+/// The win window of a stage's last level: its OK first opens the stage's chest, and the level flow goes on once the
+/// chest has closed.
+class SEWinStageUI : public SEWinLevelUI, public ISubscriber<UIClosedEvent> {
+public:
+    void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
+                    const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
+    void TweenOutAndClose(bool playNext) override;
+    void OnEvent(const UIClosedEvent& e) override;
+
+private:
+    std::vector<Reward> _rewards;
+    bool _playNext = false;
+};
+
+/// The win window of a marathon level.
+class MarathonWinLevelUI : public SEWinLevelUI {
 public:
     void Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                     const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
@@ -89,9 +122,29 @@ namespace SELevelFlow {
 
 /// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
-/// Back from a level: to the town, with the event's window open again while the event runs.
+/// Back from a level: onto the event's map while the event runs, else to the town.
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
 
+/// Onto the event's map, with no level just won or lost.
+void EnterMap(GameSession& session, const std::string& eventId);
+
 }  // namespace SELevelFlow
+
+/// The briefing of an event level, in its turn among the map's popups.
+class SEBriefingPopupAction : public WindowQueueAction<SEBriefingUI> {
+public:
+    SEBriefingPopupAction(GameSession& gameSession, std::shared_ptr<SEBaseModel> model, int levelIndex)
+        : WindowQueueAction(gameSession), _model(std::move(model)), _levelIndex(levelIndex) {}
+
+    int GetPriority() const override { return 5; }
+
+private:
+    void DoExecute() override {
+        if (!SELevelFlow::OpenBriefing(_gameSession, *_model, _levelIndex)) Complete();
+    }
+
+    std::shared_ptr<SEBaseModel> _model;
+    int _levelIndex;
+};
 
 }  // namespace Kavro

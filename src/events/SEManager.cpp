@@ -1,5 +1,8 @@
 #include "events/SEManager.h"
 
+#include "events/SEDecorators.h"
+#include "events/map/SELoader.h"
+
 #include <fmt/format.h>
 
 #include "core/analytics/AnalyticEventData.h"
@@ -21,6 +24,8 @@ SEManager::SEManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     AddSupportedManifestEntryType(MarathonEntryType);
     SetCurrentGeneration(OfferGenerationsConfig::SE);
     SetOfferType(OfferType::SE);
+    // The offers run on the event's map as they do in the town.
+    AddSEGameState(typeid(SEGameState));
     ListenToOwnEvents();
 
     // The levels of a roll-back event tell which of its loops they were played in.
@@ -93,6 +98,8 @@ void SEManager::TrySpawnAnySe() {
 }
 
 void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
+    // An event started in an earlier session brings its decorators with its model.
+    InitDecorators();
     const auto repository = GetRepository(state->Id, true);
     if (!repository || !HasPlayableChain(*repository)) return;
     std::shared_ptr<SEBaseModel> model;
@@ -161,7 +168,20 @@ void SEManager::OnTownEnter() {
 }
 
 void SEManager::OnOfferStarted(const std::string& id) {
+    InitDecorators();
     if (const auto model = GetModel(id)) model->OnOfferStarted();
+}
+
+void SEManager::InitDecorators() {
+    const auto holds = [this](const std::type_info& type) {
+        return std::ranges::any_of(_decorators, [&type](const auto& decorator) { return typeid(*decorator) == type; });
+    };
+    if (!holds(typeid(SEPreDefeatUiDecorator))) _decorators.push_back(std::make_shared<SEPreDefeatUiDecorator>());
+    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
+    if (blockers.empty()) return;
+    const std::string& id = blockers.front()->Id;
+    if (!holds(typeid(SEBriefingDecorator))) _decorators.push_back(std::make_shared<SEBriefingDecorator>(id));
+    if (!holds(typeid(SEMatch3WinDecorator))) _decorators.push_back(std::make_shared<SEMatch3WinDecorator>(id));
 }
 
 }  // namespace Kavro

@@ -7,6 +7,7 @@
 #include "events/SEConfig.h"
 #include "events/SEModel.h"
 #include "offers/BaseOfferManager.h"
+#include "ui/windows/UIDecorator.h"
 
 namespace Kavro {
 
@@ -14,7 +15,8 @@ class Match3LevelsData;
 class SEMarathonModel;
 
 class SEManager : public BaseOfferManager<SERepository, SEBaseConfig, SEBaseModel, SEStateBase>,
-                  public ISubscriber<ShowSEClickedEvent> {
+                  public ISubscriber<ShowSEClickedEvent>,
+                  public IDecoratorProvider {
 public:
     static constexpr char StagedEntryType[] = "special_event_staged_default";
     static constexpr char MarathonEntryType[] = "special_event_marathon";
@@ -22,6 +24,7 @@ public:
     explicit SEManager(GameSession& gameSession);
 
     void OnEvent(const ShowSEClickedEvent& e) override;
+    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
 
     /// The bundle's level set, or null (logged) when it is missing or cannot be read.
     std::shared_ptr<const Match3LevelsData> GetLevels(const std::string& bundleId, std::string_view fileName);
@@ -51,6 +54,10 @@ private:
     // A level of the event's chain that the set lacks or the board refuses; logged once for the event.
     bool HasPlayableChain(const SERepository& repository);
 
+    // The keys slots of the first running blockers event, at most one of each.
+    void InitDecorators();
+
+    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
     std::string _reopenEventId;
     Owner _analyticsHooks;
     std::set<std::string> _refusedChains;

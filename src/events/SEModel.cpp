@@ -1,5 +1,9 @@
 #include "events/SEModel.h"
 
+#include "events/SEDecorators.h"
+#include "events/map/SECore.h"
+#include "ui/queues/ActionQueueManagers.h"
+
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
@@ -111,6 +115,11 @@ bool SEModel::CanGiveReward(std::string_view itemId, const GameData&, const Play
     return false;
 }
 
+Node& SEBaseModel::CreateLevelMapPrefab() {
+    return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
+                                             ResourcesConfig.GetResourceName("PREF_SELevelMap"));
+}
+
 void SEModel::OnIconSlotClicked() {
     _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
     OfferResources::GetOrCreateUi<SEWelcomePopup>(_gameSession, BundleId(),
@@ -162,7 +171,60 @@ void SEModel::OnEvent(const Match3WonEvent& e) {
 }
 
 void SEModel::OnSeMapLevelClick(int levelIndex) {
-    SELevelFlow::OpenBriefing(_gameSession, *this, levelIndex);
+    auto& queue = TownActionQueueManager::Instance();
+    if (queue.HasAction<SEBriefingPopupAction>() || UiManager::GetUI<SEBriefingUI>()) return;
+    queue.AddAction(std::make_shared<SEBriefingPopupAction>(
+        _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
+}
+
+SEStageRewardUI* SEModel::TryGetStageRewardUI() {
+    const std::string name = ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI");
+    if (UiManager::GetUI<SEStageRewardUI>() || OfferResources::GetAssetSafe(_gameSession, BundleId(), name))
+        return &GetStageRewardUI();
+    GameLogger::LogWarning("The event " + OfferId() + " has no stage reward window");
+    return nullptr;
+}
+
+SEBriefingReward& SEModel::GetSEBriefingRewardSlot() {
+    return OfferResources::GetUiPrefab<SEBriefingReward>(_gameSession, BundleId(),
+                                                         ResourcesConfig.GetResourceName("PREF_SEBriefingRewardSlot"));
+}
+
+SEWinRewardSlot& SEModel::GetSEWinRewardSlot() {
+    return OfferResources::GetUiPrefab<SEWinRewardSlot>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_SEWinM3RewardSlot"));
+}
+
+SEPreDefeatSlot& SEModel::GetSEPreDefeatSlot() {
+    return OfferResources::GetUiPrefab<SEPreDefeatSlot>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_SEPreDefeatSlot"));
+}
+
+namespace {
+
+Node* GetPrefabFromBundleSafe(GameSession& session, const SEModel& model, std::string_view key) {
+    const std::string name = model.ResourcesConfig.GetResourceName(std::string(key));
+    if (!OfferResources::CheckPrefabExists(session, model.BundleId(), name)) return nullptr;
+    return &OfferResources::GetPrefabInstance(session, model.BundleId(), name);
+}
+
+}  // namespace
+
+Node* SEModel::GetPreDefeatCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEPreDefeatCharacter");
+}
+
+Node* SEModel::GetDontGiveUpCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEDontGiveUpCharacter");
+}
+
+Node* SEModel::GetM3TaskCharacter() {
+    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SETaskCharacter");
+}
+
+SEStageRewardUI& SEModel::GetStageRewardUI() {
+    return OfferResources::GetOrCreateUi<SEStageRewardUI>(_gameSession, BundleId(),
+                                                          ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI"));
 }
 
 int SEModel::GetKeysRewardCountForSagaLevel(bool isHardLevel) const {
@@ -264,7 +326,8 @@ std::string SEModel::GetOutroCutsceneName(int justCompletedLevel) const {
 WinUIBase& SEModel::CreateWinUI(int levelId) {
     const bool stage = GetLevelRewards(levelId).has_value();
     const std::string prefab = ResourcesConfig.GetResourceName(stage ? "PREF_UI_SEWinStageUI" : "PREF_UI_SEWinLevelUI");
-    return OfferResources::GetOrCreateUi<SEWinUI>(_gameSession, BundleId(), prefab);
+    if (stage) return OfferResources::GetOrCreateUi<SEWinStageUI>(_gameSession, BundleId(), prefab);
+    return OfferResources::GetOrCreateUi<SEWinLevelUI>(_gameSession, BundleId(), prefab);
 }
 
 }  // namespace Kavro

@@ -18,6 +18,10 @@
 namespace Kavro {
 
 class ILevelStructure;
+class SEStageRewardUI;
+class SEBriefingReward;
+class SEWinRewardSlot;
+class SEPreDefeatSlot;
 class WinUIBase;
 
 namespace Match3 {
@@ -64,6 +68,8 @@ public:
     /// The last level of the stage that the next level belongs to.
     virtual int GetNearestRewardLevel() const { return 0; }
     virtual void SetWelcomeCutsceneCompleted() {}
+    /// A new instance of the event's map, from its bundle; throws when the bundle lacks it.
+    Node& CreateLevelMapPrefab();
     /// The win window of the level: a stage's or a level's.
     virtual WinUIBase& CreateWinUI(int levelId);
     /// The level to play next: the levels complete plus 1, while any is left.
@@ -79,6 +85,8 @@ public:
     virtual void OnOfferStarted() {}
     virtual void OnUpdateOffers() {}
     virtual void OnTownEnter() {}
+    /// A tap on the next level of the event's map.
+    virtual void OnSeMapLevelClick(int /*levelIndex*/) {}
 
     /// The level was just finished; for the roll-back, the level lost last.
     int JustLostAtLevel = SENoLevel;
@@ -117,8 +125,20 @@ public:
     void OnUpdateOffers() override;
     void OnTownEnter() override;
     void OnEvent(const Match3WonEvent& e) override;
-    /// Opens the briefing of the level, unless one is already queued.
-    void OnSeMapLevelClick(int levelIndex);
+    /// Queues the briefing of the level, unless one is already queued.
+    void OnSeMapLevelClick(int levelIndex) override;
+    /// The chest window of a finished stage, from the event's bundle.
+    SEStageRewardUI& GetStageRewardUI();
+    /// The same, or null with a warning when the bundle has no such window.
+    SEStageRewardUI* TryGetStageRewardUI();
+    /// New instances of the keys slots of the building's briefing and win window.
+    SEBriefingReward& GetSEBriefingRewardSlot();
+    SEWinRewardSlot& GetSEWinRewardSlot();
+    SEPreDefeatSlot& GetSEPreDefeatSlot();
+    /// The event's figures for the defeat windows and the start banner; null when the bundle has none.
+    Node* GetPreDefeatCharacter();
+    Node* GetDontGiveUpCharacter();
+    Node* GetM3TaskCharacter();
 
     // Blockers; for another kind each gives the value that lets the chain run.
     int GetKeysRewardCountForSagaLevel(bool isHardLevel) const;

@@ -10,25 +10,13 @@
 #include "gamedata/Reward.h"
 #include "platform/base/Enum.h"
 #include "progress/offers/OfferStateBase.h"
+#include "progress/offers/SESyncData.h"
 
 namespace Kavro {
 
 class OffersState;
 
 KAVRO_ENUM(SEType, staged_default, marathon)
-
-/// What the older client's server last reported of one event.
-struct SESyncData {
-    /// The level that the other client is at: its levels complete are one fewer.
-    int level = 0;
-    bool finished = false;
-    /// When the other client last changed its level count.
-    std::int64_t customTime = 0;
-    int blockersKeys = 0;
-    int blockersStage = 0;
-    std::string marathonLevels;
-    std::string marathonRewards;
-};
 
 /// The collection rewards drawn for one stage, paid with the stage's own reward.
 struct SECollectionState {

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "battlepass/BPManager.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/CommonUtils.h"
 #include "core/utils/Parsing.h"
+#include "events/SEState.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/levels/LevelInfo.h"
@@ -248,9 +250,21 @@ void LegacySyncCommand::RemoveGameDuplicates(const CommandContext& context) cons
 }
 
 void LegacySyncCommand::UpdateSpecialEvents(const CommandContext& context) const {
-    // The event states merge their own records once the events exist; their progress is kept from here on.
-    for (const auto& [id, record] : _data.specialEvents)
-        context.Progress.OffersState.UpdateSeProgress(id, record.level - 1);
+    OffersState& offers = context.Progress.OffersState;
+    for (const auto& [id, record] : _data.specialEvents) {
+        if (const auto state = offers.GetOffer<SEStateBase>(id)) {
+            Note("SE Sync. Update on server sync " + id);
+            // One record the event can't read costs that event's merge, not the others' nor the rest of the sync.
+            try {
+                state->Sync(record, context.Progress.SessionsState.InGameTime, offers);
+            } catch (const std::exception& e) {
+                GameLogger::LogWarning(fmt::format("SE Sync. {} not merged: {}", id, e.what()),
+                                       LogTag::LegacySyncManager);
+            }
+        }
+        // An event not yet known here starts from this progress.
+        offers.UpdateSeProgress(id, record.level - 1);
+    }
 }
 
 void LegacySyncCommand::UpdateBattlePasses(const CommandContext& context) const {
@@ -259,6 +273,23 @@ void LegacySyncCommand::UpdateBattlePasses(const CommandContext& context) const 
         if (progressed && !context.Progress.TutorialsState.BPTutorialCompleted) {
             Note("TutorialsState.BPTutorialCompleted false -> true");
             context.Progress.TutorialsState.BPTutorialCompleted = true;
+        }
+
+        const BPLegacyData legacy{.Score = record.score, .Gold = record.gold, .TakenRewards = record.takenRewards};
+        const auto* manager = context.Managers.TryGet<BPManager>();
+        if (const auto model = manager ? manager->GetModel(id) : nullptr) {
+            // Items that travel in the sync's own item lists are not granted twice.
+            std::vector<Reward> rewards = model->FindNotTakenRewardsFromSync(record.takenRewards);
+            std::erase_if(rewards, [&](const Reward& reward) {
+                return LegacySyncHelper::IsSyncableItem(context.GameData, reward.Id);
+            });
+            RewardHelper::ApplyRewards(context.Progress, context.GameData, rewards,
+                                       ItemChangeReason(ItemChangeReasonType::StateSync));
+            Note("BP Sync. Update on server sync " + id);
+            model->Sync(legacy);
+        } else if (const auto state = context.Progress.OffersState.GetOffer<BPStateData>(id)) {
+            Note("BP Sync. Update on server sync " + id);
+            state->Sync(legacy);
         }
     }
 }

@@ -8,25 +8,13 @@
 #include <vector>
 
 #include "core/utils/OrderedMap.h"
+#include "progress/offers/SESyncData.h"
 
 namespace Kavro {
 
 class GameData;
 class JsonFields;
 class PlayerProgress;
-
-struct SESyncData {
-    int level = 0;
-    int maxLevel = 0;
-    bool finished = false;
-    std::int64_t customTime = 0;
-    std::optional<std::string> marathonLevels;
-    std::optional<std::string> marathonRewards;
-    int blockersKeys = 0;
-    int blockersStage = 0;
-
-    void Describe(JsonFields& fields);
-};
 
 struct BPSyncData {
     int score = 0;

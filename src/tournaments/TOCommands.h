@@ -54,7 +54,7 @@ public:
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
 
-private:
+protected:
     CommandInfo Describe() const override { return CommandInfo(", "); }
 
     ManifestEntry _entry;

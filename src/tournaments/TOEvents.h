@@ -45,4 +45,21 @@ struct ShowTOClickedEvent {
     std::string ToId;
 };
 
+// A personal score step of a tournament was paid; `Index` is its place among the steps.
+struct TOPersonalProgressRewardTakenEvent {
+    std::string ToId;
+    int Index = 0;
+};
+
+// The player tapped a medal tournament's icon.
+struct ShowTOMClickedEvent {
+    std::string ToId;
+};
+
+// A medal tournament's icon shows the points that the last levels brought.
+struct ShowTOMScoreCollectedEvent {
+    std::string ToId;
+    int Score = 0;
+};
+
 }  // namespace Kavro

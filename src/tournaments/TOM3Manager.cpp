@@ -16,6 +16,10 @@
 #include "platform/scene/Routine.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAPropellers.h"
+#include "tournaments/medals/TOMManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
@@ -35,14 +39,23 @@ TOM3Manager::TOM3Manager(Match3::Match3GameStatistics* gameStatistics, GameSessi
 
 void TOM3Manager::Init() {
     const auto* manager = _gameSession.Managers.TryGet<TOManager>();
-    if (!manager) return;
-    for (const auto& model : manager->AllModels()) {
-        const TournamentType type = model->TypedConfig().TournamentType();
-        if (type == TournamentType::Bonuses) _bonusTournaments.push_back(model);
-        if (type == TournamentType::Color) _colorTournaments.push_back(model);
+    if (manager) {
+        for (const auto& model : manager->AllModels()) {
+            const TournamentType type = model->TypedConfig().TournamentType();
+            if (type == TournamentType::Bonuses) _bonusTournaments.push_back(model);
+            if (type == TournamentType::Color) _colorTournaments.push_back(model);
+        }
     }
-    for (const auto& model : _colorTournaments) _hitGroupsByModel[model.get()];
+    if (const auto* airships = _gameSession.Managers.TryGet<TOAManager>())
+        _airshipTournaments.assign(airships->AllModels().begin(), airships->AllModels().end());
+    _cellHitTournaments.assign(_colorTournaments.begin(), _colorTournaments.end());
+    _cellHitTournaments.insert(_cellHitTournaments.end(), _airshipTournaments.begin(), _airshipTournaments.end());
+    for (const auto& model : _cellHitTournaments) _hitGroupsByModel[model.get()];
+    _propellers =
+        std::make_unique<TOM3PropellersManager>(_airshipTournaments.empty() ? nullptr : _airshipTournaments.front());
 }
+
+TOM3Manager::~TOM3Manager() = default;
 
 bool TOM3Manager::IsBonusType(TOBonusType kind, BonusType bonusType) {
     if (bonusType == BonusType::NONE) return false;
@@ -71,23 +84,23 @@ void TOM3Manager::OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& 
 
 void TOM3Manager::OnEvent(const Match3::Match3HitCellInitializedEvent& e) {
     if (!e.HitReason || !e.Cell) return;
-    for (const auto& model : _colorTournaments) HandleHitCellInitialized(model.get(), *e.HitReason, *e.Cell);
+    for (const auto& model : _cellHitTournaments) HandleHitCellInitialized(model.get(), *e.HitReason, *e.Cell);
 }
 
 void TOM3Manager::OnEvent(const Match3::Match3HitCellDoneEvent& e) {
     if (!e.Cell) return;
-    for (const auto& model : _colorTournaments)
+    for (const auto& model : _cellHitTournaments)
         HandleHitCellDone(model.get(), e.HitReasonId, *e.Cell, e.IsChipDestroyed);
 }
 
-Match3::HitGroupInfo* TOM3Manager::GetHitGroup(const TOModel* toModel, int hitReasonId) {
+Match3::HitGroupInfo* TOM3Manager::GetHitGroup(const TOModelBase* toModel, int hitReasonId) {
     auto& groups = _hitGroupsByModel[toModel];
     const auto found =
         std::ranges::find_if(groups, [&](const auto& group) { return group->HitReasonId == hitReasonId; });
     return found == groups.end() ? nullptr : found->get();
 }
 
-void TOM3Manager::HandleHitCellInitialized(const TOModel* toModel, const Match3::HitReasonBase& hitReason,
+void TOM3Manager::HandleHitCellInitialized(const TOModelBase* toModel, const Match3::HitReasonBase& hitReason,
                                            const Match3::Cell& cell) {
     // A group's place is fixed by its first cell.
     Match3::HitGroupInfo* group = GetHitGroup(toModel, hitReason.Id);
@@ -101,25 +114,31 @@ void TOM3Manager::HandleHitCellInitialized(const TOModel* toModel, const Match3:
     group->AddCell(&cell);
 }
 
-void TOM3Manager::HandleHitCellDone(const TOModel* toModel, int hitReasonId, const Match3::Cell& cell,
+void TOM3Manager::HandleHitCellDone(const TOModelBase* toModel, int hitReasonId, const Match3::Cell& cell,
                                     bool isChipDestroyed) {
     if (Match3::HitGroupInfo* group = GetHitGroup(toModel, hitReasonId)) group->CellHitted(&cell, isChipDestroyed);
 }
 
-void TOM3Manager::TryShowEffectForHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroupInfo) {
+void TOM3Manager::TryShowEffectForHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroupInfo) {
     // A group still waiting for a cell shows nothing, now or later; the next settle clears it.
     if (hitGroupInfo->Count() > 0) return;
-    const TOConfig& config = toModel->TypedConfig();
-    const int amount = config.TournamentType() == TournamentType::Color
-                           ? hitGroupInfo->GetDestroyedColorChipsCount(config.Color())
-                           : 0;
-    if (amount > 0 && config.TournamentType() == TournamentType::Color)
-        Match3::Core().ProcessManager->StartLogicProcess(Match3::New<CollectTOItem_LogicProcess>(
-            hitGroupInfo->Pos, "PREF_TO_" + std::string(EnumName(config.Color())), amount));
+    int amount = 0;
+    std::string fx;
+    if (dynamic_cast<const TOAModel*>(toModel)) {
+        amount = hitGroupInfo->GetDestroyedPropellersCount();
+        fx = "PREF_TO_PROPELLER";
+    } else if (const auto* colour = dynamic_cast<const TOModel*>(toModel);
+               colour && colour->TypedConfig().TournamentType() == TournamentType::Color) {
+        amount = hitGroupInfo->GetDestroyedColorChipsCount(colour->TypedConfig().Color());
+        fx = "PREF_TO_" + std::string(EnumName(colour->TypedConfig().Color()));
+    }
+    if (amount > 0 && !fx.empty())
+        Match3::Core().ProcessManager->StartLogicProcess(
+            Match3::New<CollectTOItem_LogicProcess>(hitGroupInfo->Pos, fx, amount));
     DeleteHitGroup(toModel, hitGroupInfo);
 }
 
-void TOM3Manager::DeleteHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroup) {
+void TOM3Manager::DeleteHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroup) {
     auto& groups = _hitGroupsByModel[toModel];
     const auto found = std::ranges::find_if(groups, [&](const auto& group) { return group.get() == hitGroup; });
     if (found == groups.end()) return;
@@ -161,6 +180,19 @@ void TOM3Manager::EnqueueWinPopups() {
             if (score >= 1) model->EnqueueM3WinPopups(score);
         }
     }
+    for (const auto& model : std::vector(_airshipTournaments)) {
+        const int score = TOHelper::GetLastGameTOAScore(*model, *_gameStatistics, false);
+        if (score >= 1) model->EnqueueM3WinPopups(score);
+    }
+    if (const auto* medals = _gameSession.Managers.TryGet<TOMManager>()) {
+        for (const auto& model : std::vector(medals->AllModels())) {
+            const TournamentMedalRewards* reward = TOHelper::GetLastGameTOMReward(*model);
+            if (!reward || reward->Score() < 1) continue;
+            Match3ActionQueueManager::Instance().AddAction(
+                std::make_shared<Match3TOMWinPopupAction>(_gameSession, model->State->Id, *reward));
+            model->AddScoreCollectedOnLastMatch3(reward->Score());
+        }
+    }
 }
 
 void TOM3Manager::Dispose() {
@@ -169,6 +201,9 @@ void TOM3Manager::Dispose() {
     _hitGroupsByModel.clear();
     _bonusTournaments.clear();
     _colorTournaments.clear();
+    _airshipTournaments.clear();
+    _cellHitTournaments.clear();
+    if (_propellers) _propellers->Dispose();
     _gameStatistics = nullptr;
     _owner.Renew();
 }

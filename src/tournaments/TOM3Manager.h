@@ -22,6 +22,9 @@ namespace Kavro {
 
 class GameSession;
 class TOModel;
+class TOModelBase;
+class TOAModel;
+class TOM3PropellersManager;
 
 namespace Match3 {
 class Match3GameStatistics;
@@ -50,6 +53,7 @@ class TOM3Manager : public Match3::LevelExtension,
                     public ISubscriber<Match3WonEvent> {
 public:
     TOM3Manager(Match3::Match3GameStatistics* gameStatistics, GameSession& gameSession);
+    ~TOM3Manager() override;
 
     /// Makes one for every level whose context counts the tournaments.
     static void PlugIn();
@@ -68,19 +72,23 @@ public:
 private:
     void Init();
     void OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& chipModel);
-    void HandleHitCellInitialized(const TOModel* toModel, const Match3::HitReasonBase& hitReason,
+    void HandleHitCellInitialized(const TOModelBase* toModel, const Match3::HitReasonBase& hitReason,
                                   const Match3::Cell& cell);
-    void HandleHitCellDone(const TOModel* toModel, int hitReasonId, const Match3::Cell& cell, bool isChipDestroyed);
-    Match3::HitGroupInfo* GetHitGroup(const TOModel* toModel, int hitReasonId);
-    void TryShowEffectForHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroupInfo);
-    void DeleteHitGroup(const TOModel* toModel, Match3::HitGroupInfo* hitGroup);
+    void HandleHitCellDone(const TOModelBase* toModel, int hitReasonId, const Match3::Cell& cell, bool isChipDestroyed);
+    Match3::HitGroupInfo* GetHitGroup(const TOModelBase* toModel, int hitReasonId);
+    void TryShowEffectForHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroupInfo);
+    void DeleteHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroup);
     void ClearHitGroups();
 
     Match3::Match3GameStatistics* _gameStatistics;
     GameSession& _gameSession;
     std::vector<std::shared_ptr<TOModel>> _bonusTournaments;
     std::vector<std::shared_ptr<TOModel>> _colorTournaments;
-    std::map<const TOModel*, std::vector<std::unique_ptr<Match3::HitGroupInfo>>> _hitGroupsByModel;
+    std::vector<std::shared_ptr<TOAModel>> _airshipTournaments;
+    // The colour tournaments and the airship races count what each hit destroys.
+    std::vector<std::shared_ptr<TOModelBase>> _cellHitTournaments;
+    std::map<const TOModelBase*, std::vector<std::unique_ptr<Match3::HitGroupInfo>>> _hitGroupsByModel;
+    std::unique_ptr<TOM3PropellersManager> _propellers;
     Owner _owner;
 };
 

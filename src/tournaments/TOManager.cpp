@@ -19,6 +19,8 @@
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOLevelDecorations.h"
 #include "tournaments/TOWindows.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/medals/TOMManager.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -396,6 +398,10 @@ void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& /*play
     std::vector<std::shared_ptr<TOModelBase>> models;
     if (const auto* manager = managers.TryGet<TOManager>())
         models.assign(manager->AllModels().begin(), manager->AllModels().end());
+    if (const auto* manager = managers.TryGet<TOAManager>())
+        models.insert(models.end(), manager->AllModels().begin(), manager->AllModels().end());
+    if (const auto* manager = managers.TryGet<TOMManager>())
+        models.insert(models.end(), manager->AllModels().begin(), manager->AllModels().end());
     for (const auto& model : models) {
         TOStateDataBase& state = model->TOBaseState();
         if (!state.IsActive()) continue;

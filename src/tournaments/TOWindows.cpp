@@ -81,9 +81,23 @@ void TOLeaderboardPopup::OnCreate(GameSession* gameSession) {
 }
 
 void TOLeaderboardPopup::Initialize(std::shared_ptr<TOModel> toModel, std::shared_ptr<LeaderBoardData> data) {
+    const Sprite sprite = toModel->GetIconSprite();
+    Open(std::move(toModel), sprite, std::move(data));
+}
+
+std::string TOLeaderboardPopup::TitleKey() const {
+    return OfferText(_toModel->State->Manifest.BundleId(), "leaderboard.title");
+}
+
+std::vector<TextDataBase> TOLeaderboardPopup::LeagueTitle(int league) const {
+    return LeagueName(league);
+}
+
+void TOLeaderboardPopup::Open(std::shared_ptr<TOModelBase> toModel, const Sprite& targetSprite,
+                              std::shared_ptr<LeaderBoardData> data) {
     _toModel = std::move(toModel);
-    _targetItemSprite = _toModel->GetIconSprite();
-    const TOStateData& state = _toModel->TypedState();
+    _targetItemSprite = targetSprite;
+    const TOStateDataBase& state = _toModel->TOBaseState();
 
     const int league = state.LeagueStartedWith;
     _ownRenderer->SetDecoration(league);
@@ -94,14 +108,14 @@ void TOLeaderboardPopup::Initialize(std::shared_ptr<TOModel> toModel, std::share
     } else {
         GameLogger::LogWarning("Wrong TO league index " + std::to_string(league), LogTag::Trash);
     }
-    if (_title) _title->SetTextId(OfferText(state.Manifest.BundleId(), "leaderboard.title"));
+    if (_title) _title->SetTextId(TitleKey());
 
     _timer.Renew();
     UpdateDistributionTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateDistributionTimer(); });
 
-    _leagueTitle->Initialize(LeagueName(league));
-    _actor->Init(TOSpineActor::Place::Leaderboard);
+    _leagueTitle->Initialize(LeagueTitle(league));
+    if (_actor) _actor->Init(TOSpineActor::Place::Leaderboard);
     _spinner->SetActive(true);
 
     CloseOnDismiss();
@@ -145,7 +159,7 @@ void TOLeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data) {
     const LeaderBoardRows rows = data.Leaderboard.value_or(LeaderBoardRows{});
     const auto mine = std::ranges::find_if(rows, [](const auto& row) { return row->IsPlayer; });
     const int finalIndex = mine == rows.end() ? -1 : static_cast<int>(mine - rows.begin());
-    const TOStateData& state = _toModel->TypedState();
+    const TOStateDataBase& state = _toModel->TOBaseState();
 
     LeaderBoardRows order;
     for (const auto& row : rows) {
@@ -191,7 +205,14 @@ void TOLeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data) {
     else if (!_renderers.empty())
         Scroll(_renderers.front()->GetNode());
 
-    if (finalIndex >= 0 && finalIndex != startIndex) AnimateShift(startIndex, finalIndex);
+    StartReplay(startIndex, finalIndex);
+}
+
+void TOLeaderboardPopup::StartReplay(int startIndex, int finalIndex) {
+    if (finalIndex >= 0 && finalIndex != startIndex) {
+        EnableScroll(false);
+        AnimateShift(startIndex, finalIndex);
+    }
     AnimateScore();
 }
 
@@ -219,7 +240,6 @@ void TOLeaderboardPopup::EnableScroll(bool enable) {
 void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
     const int s = finalIndex > startIndex ? 1 : -1;
     const float slot = _ownRendererTarget->GetNode().Size().y;
-    EnableScroll(false);
 
     // Rows are laid out by the list; a move is an offset from the slot the list gives them, and the order of the
     // rows is put right once the moves are over.
@@ -227,14 +247,14 @@ void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
                                          _scroller->MaxOffset());
     _tweens.push_back(Tweens::Value(this, _scroller->Offset(), contentTarget, TWEEN_DURATION,
                                     [this](float offset) { _scroller->SetOffset(offset); })
-                          .SetDelay(TWEEN_DURATION)
+                          .SetDelay(_replayDelay)
                           .SetEase(Ease::OutQuad));
     Node& own = _ownRendererTarget->GetNode();
     auto rowTweens = std::make_shared<std::vector<Tween>>();
     const float travel = slot * static_cast<float>(finalIndex - startIndex);
     _tweens.push_back(Tweens::Value(this, 0.0f, travel, TWEEN_DURATION,
                                     [&own](float y) { own.SetPosition(Vec2(own.Position().x, y)); })
-                          .SetDelay(TWEEN_DURATION)
+                          .SetDelay(_replayDelay)
                           .SetEase(Ease::OutQuad)
                           .OnComplete([this, startIndex, finalIndex, rowTweens] {
                               for (const Tween& tween : *rowTweens) tween.Kill();
@@ -251,7 +271,7 @@ void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
         Node& row = _renderers[static_cast<std::size_t>(i)]->GetNode();
         const Tween tween = Tweens::Value(this, 0.0f, -slot * static_cast<float>(s), TWEEN_DURATION,
                                           [&row](float y) { row.SetPosition(Vec2(row.Position().x, y)); })
-                                .SetDelay(TWEEN_DURATION)
+                                .SetDelay(_replayDelay)
                                 .SetEase(Ease::Linear);
         rowTweens->push_back(tween);
         _tweens.push_back(tween);
@@ -260,7 +280,7 @@ void TOLeaderboardPopup::AnimateShift(int startIndex, int finalIndex) {
 
 void TOLeaderboardPopup::AnimateScore() {
     if (!_ownRendererTarget) return;
-    const TOStateData& state = _toModel->TypedState();
+    const TOStateDataBase& state = _toModel->TOBaseState();
     TOOwnLeaderboardRenderer& own = *_ownRenderer;
     const int fromPlace = own.Place(), fromScore = own.Score();
     const int toPlace = state.Place, toScore = state.Score;
@@ -271,9 +291,11 @@ void TOLeaderboardPopup::AnimateScore() {
                               [&own](float place) { own.SetPlace(static_cast<int>(std::lround(place))); }))
         .Join(Tweens::Value(this, static_cast<float>(fromScore), static_cast<float>(toScore), TWEEN_DURATION,
                             [&own](float score) { own.SetScore(static_cast<int>(std::lround(score))); }));
-    sequence.SetDelay(TWEEN_DURATION).OnComplete([this, toId, toScore, toPlace] {
+    const bool record = _recordSeenAtEnd;
+    sequence.SetDelay(_replayDelay).OnComplete([this, toId, toScore, toPlace, record] {
         GlobalEventManager::Publish(TOLeaderWinAnimationEvent{toId});
-        Session().CommandProcessor().TryExecute(TOSetSeenGlobalScoreAndPlaceCommand(toId, toScore, toPlace));
+        if (record)
+            Session().CommandProcessor().TryExecute(TOSetSeenGlobalScoreAndPlaceCommand(toId, toScore, toPlace));
     });
     _tweens.push_back(sequence);
 }
@@ -305,16 +327,18 @@ void TOLeaderboardPopup::OnScrollValueChanged() {
 }
 
 void TOLeaderboardPopup::ShowRewardTooltip(TOLeaderBoardRenderer& row) {
-    const TOStateData& state = _toModel->TypedState();
+    const TOStateDataBase& state = _toModel->TOBaseState();
     const TournamentRewardTypes type =
-        _toModel->TypedConfig().GetLeagueResultReward(state.LeagueStartedWith, row.LeaderBoardData()->Place);
+        _toModel->TOBaseConfig().GetLeagueResultReward(state.LeagueStartedWith, row.LeaderBoardData()->Place);
     if (type == TournamentRewardTypes::NONE) return;
     const std::vector<Reward> rewards = _toModel->GetRewardByType(type);
     if (rewards.empty()) return;
     Handle<TOLeaderBoardRenderer> handle(row);
     RunNextFrame(this, [this, handle, rewards] {
         if (!handle) return;
-        auto* tooltip = _rewardsTooltip->Get<TooltipWithRewardsUI>();
+        // The tooltip's frame lies inside the node that places it.
+        auto* tooltip = _rewardsTooltip->GetInChildren<TooltipWithRewardsUI>();
+        if (!tooltip) return;
         _rewardsTooltip->SetWorldPosition(handle->TooltipRoot().WorldPosition());
         tooltip->InitializeRewards(Session().GameData, rewards);
         tooltip->ShowTooltip();
@@ -332,7 +356,7 @@ void TOLeaderboardPopup::OnFBClickHandler() {
 }
 
 void TOLeaderboardPopup::OnInfoButtonClickHandler() {
-    if (_toModel) _toModel->ShowLeagueInfoPopup();
+    if (auto* model = dynamic_cast<TOModel*>(_toModel.get())) model->ShowLeagueInfoPopup();
 }
 
 // --- Rewards
@@ -379,7 +403,7 @@ void TORewardUI::InitializeAsResultReward(const std::string& toId, Action onClic
     Init(Session().Managers.Get<TOManager>().GetModel(toId), std::move(onClick), std::move(onComplete));
 }
 
-void TORewardUI::Init(std::shared_ptr<TOModel> toModel, Action onClick, Action onComplete) {
+void TORewardUI::Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete) {
     if (!toModel) throw std::logic_error("The tournament of this reward is gone");
     _toModel = std::move(toModel);
     _onClickAction = std::move(onClick);
@@ -733,7 +757,7 @@ void TOCountLevelPopup::Initialize(int count) {
         _autoClose.Renew();
         RunAfter(&_autoClose, _autoCloseTimeSec, [this] { OnClose(); });
         _countAndGlowAnim->SetActive(true);
-        _actor->Init(TOSpineActor::Place::Win);
+        if (_actor) _actor->Init(TOSpineActor::Place::Win);
         _closable = true;
     });
 }

@@ -22,6 +22,7 @@
 namespace Kavro {
 
 class TOModel;
+class TOModelBase;
 class TOStateData;
 
 namespace TextId {
@@ -47,18 +48,31 @@ protected:
     void OnDoDestroy() override;
     void HandleDeviceExitButton() override { CloseWithTween(); }
 
-private:
-    void BuildLeaderboard(const LeaderBoardData& data);
+    // What the kinds of tournament share: the board of any kind, with its target's sprite.
+    void Open(std::shared_ptr<TOModelBase> toModel, const Sprite& targetSprite, std::shared_ptr<LeaderBoardData> data);
+    virtual std::string TitleKey() const;
+    virtual std::vector<TextDataBase> LeagueTitle(int league) const;
+    /// Runs the move from the place last seen to the current one; by default at once, after a pause.
+    virtual void StartReplay(int startIndex, int finalIndex);
+    virtual void OnInfoButtonClickHandler();
     void AnimateShift(int startIndex, int finalIndex);
     void AnimateScore();
+    void EnableScroll(bool enable);
+
+    std::shared_ptr<TOModelBase> _toModel;
+    /// The pause before each move; the medal board schedules its replay itself.
+    float _replayDelay = TWEEN_DURATION;
+    /// Whether the count records what the player has seen when it ends.
+    bool _recordSeenAtEnd = true;
+
+private:
+    void BuildLeaderboard(const LeaderBoardData& data);
     void Scroll(const Node& row);
     float GetPanelPositionY(const Node& row) const;
-    void EnableScroll(bool enable);
     void OnScrollValueChanged();
     void ShowRewardTooltip(TOLeaderBoardRenderer& row);
     void UpdateDistributionTimer();
     void OnFBClickHandler();
-    void OnInfoButtonClickHandler();
     void KillTweens();
 
     Ref<UniversalButton> _infoButton{this, "infoButton"};
@@ -72,13 +86,12 @@ private:
     Ref<Node> _decorInitial{this, "decorInitial"};
     Ref<Node> _decorations{this, "decorations"};
     Ref<Node> _leagueIcons{this, "leagueIcons"};
-    Ref<TOSpineActor> _actor{this, "actor"};
+    Ref<TOSpineActor> _actor{this, "actor", RefNeed::Optional};
     Ref<Node> _rewardsTooltip{this, "rewardsTooltip"};
 
     Handle<TOLeaderBoardRenderer> _ownRendererTarget;
     std::vector<Handle<TOLeaderBoardRenderer>> _renderers;
     std::vector<Tween> _tweens;
-    std::shared_ptr<TOModel> _toModel;
     Sprite _targetItemSprite;
     Owner _timer;
     bool _scrollEnabled = true;
@@ -106,9 +119,10 @@ public:
 
 protected:
     void HandleDeviceExitButton() override;
+    /// Any kind of tournament's chest: the model gives the kind of reward and its contents.
+    void Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete);
 
 private:
-    void Init(std::shared_ptr<TOModel> toModel, Action onClick, Action onComplete);
     void ShowReward();
     void OnChestOpenCompleted();
     void OnClose();
@@ -117,7 +131,7 @@ private:
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<TORewardChestPanel> _chestPanel{this, "chestPanel"};
     Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
-    std::shared_ptr<TOModel> _toModel;
+    std::shared_ptr<TOModelBase> _toModel;
     Action _onCompleteAction;
     Action _onClickAction;
     bool _closable = false;
@@ -261,7 +275,8 @@ private:
 
     Ref<LocalizedText> _countText{this, "count"};
     Ref<Node> _countAndGlowAnim{this, "countAndGlow"};
-    Ref<TOSpineActor> _actor{this, "actor"};
+    // The medal tournament shows its medal in the mascot's place.
+    Ref<TOSpineActor> _actor{this, "actor", RefNeed::Optional};
     float _autoCloseTimeSec = 2.5f;
     Owner _autoClose;
     bool _closable = false;

@@ -9,6 +9,8 @@
 #include "platform/storage/Files.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/TownDriver.h"
+#include "progress/town/BuildingsHelper.h"
+#include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 
 namespace Kavro {
@@ -61,6 +63,7 @@ TEST(Campaign, NoticesASaveThatWentBack) {
     EXPECT_THAT(losses.Lines(), testing::Contains(testing::HasSubstr("lost wins")));
 }
 
+// Past the first town the ferry takes the player on, and the campaign ends once the second town is restored too.
 TEST(Campaign, TheRestoredTownStaysPlayable) {
     const auto folder = Files::DataFolder() / "player";
     GameDriver(folder).Boot(RestoredUpTo(""));
@@ -68,7 +71,11 @@ TEST(Campaign, TheRestoredTownStaysPlayable) {
     CampaignTotals totals;
     PlayCampaign(folder, {}, totals);
 
-    EXPECT_EQ(totals.LevelsWon, 3);
+    EXPECT_GE(totals.LevelsWon, 20);
+    GameDriver game(folder);
+    game.Boot();
+    EXPECT_THAT(BuildingsHelper::GetBuildingsOfState(game.Session().PlayerProgress(), BuildingsEnchantState::Enchanted),
+                testing::IsEmpty());
 }
 
 }  // namespace

@@ -72,6 +72,15 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
         EXPECT_GT(gate.Failed(), failedBefore);
     }
 
+    {
+        // Nothing answers, and nothing says so: the player plays on all the same.
+        SCOPED_TRACE("slower than any wait");
+        gate.Fail({Fault::Stalled});
+        const int stalledBefore = gate.Failed();
+        Play(2, seed++);
+        EXPECT_GT(gate.Failed(), stalledBefore);
+    }
+
     gate.Fail({});
     {
         SCOPED_TRACE("services down");

@@ -1,11 +1,17 @@
-"""Plays the real program in its window with the X server's own mouse events: real_window_test.py HARROWMIRE SERVICES
+"""Plays the real program in its window with the X server's own mouse events:
 
-The local services run beside it on their usual port, as ./play runs them.
+    real_window_test.py HARROWMIRE SERVICES PLAYTEST
 
-Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result.
+The local services run beside it on their usual port, as ./play runs them. A new player wins the first level; then a
+player far enough on for the welcome pack buys it in the bank.
+
+Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
+the pack's buttons are, the headless game on a copy of the same folder tells.
 """
 import itertools
 import json
+import re
+import shutil
 import os
 import pathlib
 import socket
@@ -87,6 +93,49 @@ def play(game):
     assert game.has_won_first_level()
 
 
+def far_on_player(playtest, folder):
+    """A player in the town past the tutorials, with the levels that the welcome pack asks for."""
+    subprocess.run([playtest, "script", "--town", "--data-dir", folder, "-"], input="wait 2\n", text=True,
+                   capture_output=True, timeout=120, check=True)
+    save_file = pathlib.Path(folder, "PlayerProgress")
+    save = json.loads(save_file.read_text("utf-8-sig"))
+    save["Buildings"]["States"][0]["LevelNumber"] = 16
+    save_file.write_text(json.dumps(save, indent=2), "utf-8-sig")
+
+
+def where_to_tap(playtest, folder, controls):
+    """Taps each control in the headless game on a copy of the folder, and returns where each was."""
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = os.path.join(scratch, "copy")
+        shutil.copytree(folder, copy)
+        script = "wait 2\n" + "".join(f"where {control}\ntap {control}\nwait 2\n" for control in controls)
+        output = subprocess.run([playtest, "script", "--data-dir", copy, "-"], input=script, text=True,
+                                capture_output=True, timeout=120).stdout
+    points = dict(re.findall(r"^(\S+) at (\d+ \d+)$", output, re.M))
+    assert all(control in points for control in controls), f"Not every control was found:\n{output}"
+    return [tuple(map(int, points[control].split())) for control in controls]
+
+
+def buy_welcome_pack(game, playtest):
+    points = where_to_tap(playtest, game.folder, ["bankButton", "pack_welcome/buyButton", "StoreSheet/payButton"])
+    game.window = game.until("the window", lambda: xdotool("search", "--onlyvisible", "--name", "Harrowmire"))[0]
+
+    def paid():
+        save = json.loads(game.text_of("PlayerProgress") or "{}")
+        logs = save.get("PaymentsState", {}).get("PayLogs", [])
+        return any(log.get("ProductId") == "pack_welcome" and log.get("LogStatus") == "Completed" for log in logs)
+
+    clicks = itertools.cycle(points)
+
+    def click():
+        x, y = next(clicks)
+        xdotool("mousemove", "--window", game.window, x, y, "click", 1, "sleep", 2)
+
+    game.until("the welcome pack to be bought", paid, click, seconds=180)
+    game.process.terminate()
+    assert game.process.wait(60) == 0, "The game did not quit in order"
+
+
 def start_services(program, folder):
     services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services")])
     deadline = time.monotonic() + 30
@@ -100,19 +149,28 @@ def start_services(program, folder):
             time.sleep(0.1)
 
 
+def errors_of(game):
+    game.log.seek(0)
+    return [line for line in game.log if line.startswith("error: ")]
+
+
 if __name__ == "__main__":
     os.environ["SDL_AUDIODRIVER"] = "dummy"
-    with tempfile.TemporaryDirectory() as folder:
-        services = start_services(sys.argv[2], folder)
-        game = Game(sys.argv[1], folder)
-        try:
-            play(game)
-        finally:
-            game.process.kill()
-            game.process.wait()
-            services.terminate()
-            services.wait(30)
-            game.log.seek(0)
-            errors = [line for line in game.log if line.startswith("error: ")]
-            print(*errors, sep="")
-        sys.exit(1 if errors else 0)
+    harrowmire, services_program, playtest = sys.argv[1:4]
+    errors = []
+    for phase in ("new player", "welcome pack"):
+        with tempfile.TemporaryDirectory() as folder:
+            services = start_services(services_program, folder)
+            if phase == "welcome pack":
+                far_on_player(playtest, os.path.join(folder, "player"))
+            game = Game(harrowmire, os.path.join(folder, "player") if phase == "welcome pack" else folder)
+            try:
+                play(game) if phase == "new player" else buy_welcome_pack(game, playtest)
+            finally:
+                game.process.kill()
+                game.process.wait()
+                services.terminate()
+                services.wait(30)
+                errors += errors_of(game)
+    print(*errors, sep="")
+    sys.exit(1 if errors else 0)

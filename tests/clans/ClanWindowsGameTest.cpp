@@ -137,7 +137,7 @@ TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
     clan.Logo = 99;
     clan.MemberCount = 3;
     Clans().Clans.Add(clan);
-    Clans().ClansList.insert("hostile");
+    Clans().ClansList.push_back("hostile");
     GlobalEventManager::Publish(ClansListChangedEvent{});
     game.Wait(1);
     EXPECT_THAT(FindLayoutFaults(), testing::IsEmpty());

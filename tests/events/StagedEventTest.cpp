@@ -6,9 +6,11 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
+#include "match3/engine/level/LevelResult.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "town/levels/LevelResultSteps.h"
 
 namespace Kavro {
 namespace {
@@ -235,6 +237,34 @@ TEST_F(StagedEvent, ARollBackEventTakesOnlyNewerProgressOfTheOtherClient) {
     EXPECT_EQ(state.RollbackLoopId, 1);
     EXPECT_TRUE(state.LevelFailedSceneSeen);
     EXPECT_EQ(Progress().OffersState.SEsProgressData.front().Progress, 2);
+}
+
+TEST_F(StagedEvent, AWonEventLevelCountsForTheTournamentsAndTheBattlePassInTheirOrder) {
+    std::vector<std::string> seen;
+    for (const LevelResultStage stage :
+         {LevelResultStage::BattlePass, LevelResultStage::MedalTournaments, LevelResultStage::Tournaments}) {
+        LevelResultSteps::Add(stage, EnumName(stage),
+                              [&seen, stage](const CommandContext&, const Match3::LevelResult& r) {
+                                  seen.push_back(EnumName(stage) + " " + r.LevelInfo.LevelGroup + " " +
+                                                 std::to_string(r.LevelInfo.LevelId));
+                              });
+    }
+    const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerLose));
+    EXPECT_TRUE(seen.empty());
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Tournaments se_a 1", "MedalTournaments se_a 1", "BattlePass se_a 1"}));
+}
+
+TEST_F(StagedEvent, TheMapTutorialOfARollBackEventIsRecordedOnceForThatEventOnly) {
+    const auto simple = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    const auto rollBack = Spawn("se_b", Config(StagedSEType::Rollback, ThreeStages));
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_a")), RequirementCheckResult::SEIsNotActive);
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_c")), RequirementCheckResult::SEIsNotActive);
+    EXPECT_TRUE(Run(SetSERollBackMapTutorialCompletedCommand("se_b")));
+    EXPECT_TRUE(rollBack->RollBackState()->MapTutorialCompleted);
+    EXPECT_EQ(Refusal(SetSERollBackMapTutorialCompletedCommand("se_b")),
+              RequirementCheckResult::TutorialIsAlreadyCompleted);
 }
 
 }  // namespace

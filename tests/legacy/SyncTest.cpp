@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "battlepass/BPStateData.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
+#include "events/Marathon.h"
+#include "events/SEState.h"
 #include "legacy/LegacySyncCommand.h"
 #include "legacy/LegacySyncManager.h"
 #include "progress/SessionTest.h"
@@ -122,6 +125,25 @@ TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {
     EXPECT_EQ(Sent().front()["materials"]["hummer"].AsInt(), held);
     EXPECT_EQ(Progress().Items.GetFiniteItemCount("hummer"), 1);
     EXPECT_TRUE(Progress().Items.IsInfinite("hummer"));
+}
+
+// The events and passes of the reply merge into their states; a record one of them can't read costs that one only.
+TEST_F(LegacySync, MergesTheEventsAndPassesItHasAndKeepsTheProgressOfOthers) {
+    OffersState& offers = Progress().OffersState;
+    offers.AddOffer(std::make_shared<SEStateDefault>("se_1", ManifestEntry()), false);
+    offers.AddOffer(std::make_shared<SEStateMarathon>("mr_1", ManifestEntry()), false);
+    offers.AddOffer(std::make_shared<BPStateData>("bp_1", ManifestEntry()), false);
+    Reply(R"({"materials": {},
+        "specialEvents": {"mr_1": {"level": 2, "marathonLevels": "1,x"}, "se_1": {"level": 4}, "se_9": {"level": 6}},
+        "battlePasses": {"bp_1": {"score": 120, "gold": true, "takenRewards": ""}}})");
+    SyncAndApply();
+
+    EXPECT_EQ(offers.GetOffer<SEStateDefault>("se_1")->LevelsComplete, 3);
+    EXPECT_EQ(offers.GetOffer<BPStateData>("bp_1")->Score, 120);
+    EXPECT_TRUE(Progress().TutorialsState.BPTutorialCompleted);
+    const auto known = std::ranges::find(offers.SEsProgressData, "se_9", &SEProgressData::SEId);
+    ASSERT_NE(known, offers.SEsProgressData.end());
+    EXPECT_EQ(known->Progress, 5);
 }
 
 TEST_F(LegacySync, SkipsABuildingItDoesNotKnow) {

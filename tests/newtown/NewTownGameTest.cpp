@@ -4,19 +4,24 @@
 #include <unistd.h>
 
 #include "app/GameTest.h"
+#include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "offers/newtown/NTManager.h"
+#include "platform/draw/Label.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
+#include "platform/storage/Zip.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
+#include "server/texts/LocaleManager.h"
 #include "support/ExpectedErrors.h"
 #include "town/map/TownBuildingView.h"
 #include "town/map/TownController.h"
 #include "town/screen/TownCore.h"
 #include "town/travel/TravelWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -24,30 +29,50 @@ namespace {
 
 constexpr char Town[] = "NTVoredezedav";
 
-// Counts the town's introductions.
+// Counts the town's introductions, and names every scene played.
 class Intros : public ISubscriber<CutsceneFinishedEvent> {
 public:
     Intros() { Subscribe(); }
-    void OnEvent(const CutsceneFinishedEvent& e) override { Count += e.CutsceneName == "intro"; }
+    void OnEvent(const CutsceneFinishedEvent& e) override {
+        Count += e.CutsceneName == "intro";
+        Played.push_back(e.CutsceneName);
+    }
     int Count = 0;
+    std::vector<std::string> Played;
 };
 
 class NewTownGameTest : public GameTest {
 protected:
     NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
     std::string ActiveTown() { return BuildingsHelper::GetActiveTown(Progress()); }
+
+    // The one town tune that sounds, or null.
+    static SoundModel* PlayingTheme() {
+        SoundManager& sounds = SoundManager::Instance();
+        SoundModel* own = sounds.GetBundleModel("nt_brinewick", OfferSoundId::NewTownTheme);
+        std::vector<SoundModel*> playing;
+        for (SoundModel* theme : {sounds.GetModel(SoundIds::TownTheme), own}) {
+            if (theme && sounds.IsPlaying(*theme) && std::ranges::count(playing, theme) == 0) playing.push_back(theme);
+        }
+        return playing.size() == 1 ? playing.front() : nullptr;
+    }
 };
 
 TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
     const Intros intros;
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+    SettleInTown(game);
 
     game.Tap("questButton");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
+    // The town has a tune of its own, and Harrowmire's falls silent.
+    SoundModel* homeTheme = PlayingTheme();
+    ASSERT_NE(homeTheme, nullptr);
+    EXPECT_EQ(homeTheme->ClipName, "brinewick_theme");
 
     // The first house of the town stands restored; the next one is being restored, under the frost.
     const TownCore& town = TownOf(game);
@@ -63,6 +88,8 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), "");
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("26"), nullptr);
+    ASSERT_NE(PlayingTheme(), nullptr);
+    EXPECT_EQ(PlayingTheme()->ClipName, "Sounds/town_theme");
 
     // A return visit plays neither the fly-over nor the story again.
     game.Tap("questButton");
@@ -73,9 +100,54 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(intros.Count, 1);
 }
 
+// A game that was left, or killed, over there starts there once the town's content has come, or else in the first
+// town, from where the ferry sails again; nothing of either town is lost.
+TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSails) {
+    BootOptions options = FirstTownDone();
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        session.PlayerProgress().TownsState.ActiveTown = Town;
+        session.PlayerProgress().TownsState.Seen = {Town};
+    };
+    game.Boot(options);
+    game.WaitForState("TownState");
+    SettleInTown(game);
+    const int restored = BuildingsHelper::GetDisenchantedBuildingsCount(Progress());
+
+    if (ActiveTown().empty()) {
+        EXPECT_NE(TownOf(game).GetTownController().FindBuilding("1"), nullptr);
+        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+        SettleInTown(game);
+        game.Tap("questButton");
+        game.Tap("NewTownUI/okButton");
+        SettleAfterArrival(game);
+    }
+    EXPECT_EQ(ActiveTown(), Town);
+    EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
+    EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
+    EXPECT_EQ(BuildingsHelper::GetDisenchantedBuildingsCount(Progress()), restored);
+    ASSERT_NE(PlayingTheme(), nullptr);
+    EXPECT_EQ(PlayingTheme()->ClipName, "brinewick_theme");
+}
+
+// The houses over there have their story in the town's content, as the first town's have theirs in the game.
+TEST_F(NewTownGameTest, AHouseOfTheSecondTownTellsItsStoryWhenFirstTapped) {
+    game.Boot(FirstTownDone());
+    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+    SailTo(game, Town);
+    const Intros scenes;
+
+    TapBuilding(game, "28");
+    game.WaitForWindow("CutsceneUI");
+    game.Tap("CutsceneUI/skipButton");
+    game.WaitForWindow("DisenchantUI");
+    EXPECT_THAT(scenes.Played, testing::ElementsAre("house_intro_28"));
+}
+
 TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+    SettleInTown(game);
     game.Tap("questButton");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
@@ -95,7 +167,29 @@ TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped
 }
 
 // What the services hand out instead of the town's bundle.
-enum class BadBundle { Missing, Truncated };
+enum class BadBundle { Missing, Truncated, WrongVersion };
+
+// The shipped bundle, truncated, or whole but for a later version of the game.
+std::string SpoilBundle(BadBundle how) {
+    const auto shipped = Resources::ShippedFolder().parent_path() / "services/content/bundles/nt_brinewick.zip";
+    const std::string bytes = Files::Read(shipped).value();
+    if (how == BadBundle::Truncated) return bytes.substr(0, bytes.size() / 2);
+
+    std::vector<Zip::Entry> entries = Zip::Unpack(bytes);
+    const auto resources = std::ranges::find(entries, "resources_config.json", &Zip::Entry::name);
+    EXPECT_NE(resources, entries.end());
+    resources->bytes = R"({"_supportedGenerations": [{"_generation": 1}]})";
+    return Zip::Pack(entries);
+}
+
+// The visible texts of a window.
+std::vector<std::string> Texts(const UiBase& window) {
+    std::vector<std::string> texts;
+    for (const Label* label : window.GetNode().GetAllInChildren<Label>()) {
+        if (label->IsActiveAndEnabled()) texts.push_back(label->Text());
+    }
+    return texts;
+}
 
 class BadBundleTest : public testing::TestWithParam<BadBundle> {
 protected:
@@ -105,34 +199,39 @@ protected:
     }
 };
 
-TEST_P(BadBundleTest, TheFerryWaitsWithItsProgressAndTheFirstTownPlaysOn) {
+TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
     const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-badbundle-{}", getpid());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "content" / "bundles");
-    if (GetParam() == BadBundle::Truncated) {
-        const auto shipped = Resources::ShippedFolder().parent_path() / "services/content/bundles/nt_brinewick.zip";
-        const std::string bytes = Files::Read(shipped).value();
-        Files::WriteAtomic(folder / "content" / "bundles" / "nt_brinewick.zip", bytes.substr(0, bytes.size() / 2));
-    }
+    if (GetParam() != BadBundle::Missing)
+        Files::WriteAtomic(folder / "content" / "bundles" / "nt_brinewick.zip", SpoilBundle(GetParam()));
     ServicesHost::UseContentFolder(folder / "content");
     // Only the town, so that the other offers' bundles are not missed.
     ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() / "services/calendar/new_town.json");
-    // The loader says why, and tries again later.
-    const ExpectedErrors errors{GetParam() == BadBundle::Missing ? "HTTP status 404" : "Not a zip archive",
-                                "bundle loading failed"};
+    // The loader says why, and tries again later; a bundle for another version is refused once unpacked.
+    std::optional<ExpectedErrors> errors;
+    if (GetParam() == BadBundle::WrongVersion)
+        errors.emplace(std::initializer_list<std::string>{"No supported generations for bundle"});
+    else
+        errors.emplace(std::initializer_list<std::string>{
+            GetParam() == BadBundle::Missing ? "HTTP status 404" : "Not a zip archive", "bundle loading failed"});
 
     {
         GameDriver game(folder / "player");
         game.Boot(FirstTownDone());
         PlayerProgress& progress = game.Session().PlayerProgress();
         const int wins = progress.Match3Levels.FinishLevelsCount;
-        game.Wait(10);
+        game.Wait(8);
+        SettleInTown(game);
         EXPECT_FALSE(game.Session().Managers.Get<NTManager>().HasModel(Town));
 
         game.Tap("questButton");
         game.WaitForWindow("NewTownLoadingUI");
         game.Wait(3);
         EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr) << "the button stays disabled";
+        const std::string why = LocaleManager::Instance().GetText(
+            GetParam() == BadBundle::WrongVersion ? TextId::FerryPopupLoadingUnfit : TextId::FerryPopupLoadingFailed);
+        EXPECT_THAT(Texts(*UiManager::GetUI<NewTownLoadingUI>()), testing::Contains(why));
         game.Tap("NewTownLoadingUI/closeButton");
         game.WaitUntil([] { return !UiManager::GetUI<NewTownLoadingUI>(); }, "the window to close");
 
@@ -146,7 +245,8 @@ TEST_P(BadBundleTest, TheFerryWaitsWithItsProgressAndTheFirstTownPlaysOn) {
     std::filesystem::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(NewTown, BadBundleTest, testing::Values(BadBundle::Missing, BadBundle::Truncated));
+INSTANTIATE_TEST_SUITE_P(NewTown, BadBundleTest,
+                         testing::Values(BadBundle::Missing, BadBundle::Truncated, BadBundle::WrongVersion));
 
 }  // namespace
 }  // namespace Kavro

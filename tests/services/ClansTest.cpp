@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
+
 #include "ServicesFixture.h"
 
 namespace Kavro::Services {
@@ -89,6 +91,11 @@ TEST_F(ClansTest, RefusesWhatTheLevelOrTheClanDoesNotAllow) {
     EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-ashgrove"}})), "");
     EXPECT_NE(Refusal(Call(client, "community/join", "ana", {{"community", "clan-nowhere"}})), "");
     EXPECT_NE(Refusal(Call(client, "chat/post", "ana", {{"text", "hello"}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/request", "ana")), "");
+    // Out of a clan there is nothing to read, which is no fault.
+    const Json history = Call(client, "chat/history", "ana", {{"since", 0}});
+    EXPECT_EQ(Refusal(history), "");
+    EXPECT_TRUE(history["history"].empty());
 }
 
 TEST_F(ClansTest, AJoinRequestToAPrivateClanWaitsAndIsAnsweredByItsLeader) {
@@ -143,7 +150,7 @@ TEST_F(ClansTest, OnlyTheLeaderAcceptsKicksPromotesAndEdits) {
     EXPECT_FALSE(Call(client, "profile/get", "lead").contains("community"));
 }
 
-TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
+TEST_F(ClansTest, AnAskForLivesTakesAtMostFiveLivesOnceFromEachMember) {
     const auto client = Client();
     MakePlayer(client, "asker", 50);
     const std::string clan = Call(client, "community/create", "asker", {{"name", "Givers"}})["id"];
@@ -163,9 +170,9 @@ TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     EXPECT_NE(Refusal(Call(client, "chat/respond", "asker", {{"request", ask}})), "");
     EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
     EXPECT_NE(Refusal(Call(client, "chat/respond", "giver0", {{"request", ask}})), "");
-    for (int i = 1; i < 6; ++i)
+    for (int i = 1; i < 5; ++i)
         EXPECT_EQ(Refusal(Call(client, "chat/respond", "giver" + std::to_string(i), {{"request", ask}})), "");
-    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver6", {{"request", ask}})), "");
+    EXPECT_NE(Refusal(Call(client, "chat/respond", "giver5", {{"request", ask}})), "");
 
     const Json updated = Call(client, "chat/history", "asker", {{"since", Start}});
     EXPECT_TRUE(updated["history"].empty());
@@ -175,7 +182,7 @@ TEST_F(ClansTest, AnAskForLivesTakesAtMostSixLivesOnceFromEachMember) {
     const Json all = Call(client, "chat/history", "asker", {{"since", 0}});
     for (const Json& e : all["history"])
         if (e["id"] == ask) entry = e;
-    EXPECT_EQ(entry["responses"].size(), 6u);
+    EXPECT_EQ(entry["responses"].size(), 5u);
 }
 
 TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
@@ -196,6 +203,121 @@ TEST_F(ClansTest, TheBotsOfASeededClanChatAskAndSendLivesOnTheClock) {
     EXPECT_GT(chats, 3);
     EXPECT_GT(asks, 0);
     EXPECT_GE(mine["responses"].size(), 2u);
+}
+
+TEST_F(ClansTest, BotsWithTheirAsksStillOpenLetTheClanBeReadAndAnswerAPersonsLine) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 1);
+    Call(client, "community/join", "ana", {{"community", "clan-lanterns"}});
+    // Many bot turns in a row, most of them while the bot's last ask is still open.
+    for (int look = 0; look < 6; ++look) {
+        _now += Day / 3;
+        EXPECT_EQ(Refusal(Call(client, "chat/history", "ana", {{"since", 0}})), "") << look;
+        EXPECT_EQ(Refusal(Call(client, "community/get", "ana")), "") << look;
+    }
+
+    EXPECT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", "hello all"}})), "");
+    const int64_t posted = _now;
+    const auto answers = [&] {
+        int count = 0;
+        const Json reply = Call(client, "chat/history", "ana", {{"since", posted - 1}});
+        for (const Json& entry : reply["history"])
+            count += entry["type"] == 0 && entry["user"] != "ana" && entry["created_at"].get<int64_t>() > posted;
+        return count;
+    };
+    _now += 10'000;
+    EXPECT_EQ(answers(), 0) << "nobody types that fast";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1) << "one bot answers, once";
+    _now += 60'000;
+    EXPECT_EQ(answers(), 1);
+}
+
+// The bots in a clan's member list.
+std::vector<std::string> BotMembers(const Json& clan) {
+    std::vector<std::string> bots;
+    for (const Json& member : clan["members"])
+        if (member["id"].get<std::string>().starts_with("bot-")) bots.push_back(member["id"]);
+    return bots;
+}
+
+TEST_F(ClansTest, BotsWithoutAClanComeOneByOneToAPersonsOpenClanAndLiveInIt) {
+    const auto client = Client();
+    MakePlayer(client, "fern", 40);
+    Call(client, "community/create", "fern", {{"name", "Fern Hollow"}, {"min_level", 40}});
+    _now += 30 * 60'000;
+    EXPECT_TRUE(BotMembers(Call(client, "community/get", "fern")).empty()) << "nobody comes at once";
+    _now += 15 * 60'000;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 1u);
+    _now += Day;
+    // The one below the clan's least level stays away.
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 2u);
+    EXPECT_EQ(Refusal(Call(client, "chat/request", "fern")), "");
+
+    _now += Day;
+    const Json history = Call(client, "chat/history", "fern", {{"since", 0}});
+    int lines = 0, lives = 0;
+    for (const Json& entry : history["history"]) {
+        lines += entry["type"] == 0 && entry["user"] != "fern";
+        if (entry["type"] == 3 && entry["user"] == "fern") lives = static_cast<int>(entry["responses"].size());
+    }
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ(lives, 2);
+
+    // A bot that was kicked does not come back.
+    const std::string kicked = BotMembers(Call(client, "community/get", "fern"))[0];
+    EXPECT_EQ(Refusal(Call(client, "community/kick", "fern", {{"user", kicked}})), "");
+    _now += 3 * Day;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "fern")).size(), 1u);
+}
+
+TEST_F(ClansTest, APersonsPrivateClanGetsJoinRequestsThatItsLeaderAnswersFromTheChat) {
+    const auto client = Client();
+    MakePlayer(client, "moss", 10);
+    Call(client, "community/create", "moss", {{"name", "Quiet Pond"}, {"is_private", true}});
+    // However long nobody looked, the newcomers come hours apart.
+    _now += Day;
+    for (int look = 0; look < 5; ++look) Call(client, "community/get", "moss");
+    EXPECT_EQ(Rows("SELECT 1 FROM clan_join_requests").size(), 1u);
+    for (int look = 0; look < 2; ++look) {
+        _now += 6 * 3600'000;
+        Call(client, "community/get", "moss");
+    }
+    const Json history = Call(client, "chat/history", "moss", {{"since", 0}});
+    std::vector<Json> asks;
+    for (const Json& entry : history["history"])
+        if (entry["type"] == 1) asks.push_back(entry);
+    ASSERT_EQ(asks.size(), 3u);
+    EXPECT_TRUE(BotMembers(Call(client, "community/get", "moss")).empty()) << "the person leads, the person answers";
+
+    // The leader answers with the ids of the chat's entries, and the entries say how they were answered.
+    const int64_t answered = _now;
+    EXPECT_EQ(Refusal(Call(client, "community/accept", "moss", {{"request", asks[0]["id"]}})), "");
+    EXPECT_EQ(Refusal(Call(client, "community/decline", "moss", {{"request", asks[1]["id"]}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/decline", "moss", {{"request", asks[1]["id"]}})), "");
+    EXPECT_NE(Refusal(Call(client, "community/accept", "moss", {{"request", asks[1]["id"]}})), "");
+    std::map<std::string, int> statuses;
+    const Json changed = Call(client, "chat/history", "moss", {{"since", answered - 1}});
+    for (const Json& entry : changed["history"])
+        if (entry["type"] == 1) statuses[entry["id"]] = entry["status"];
+    EXPECT_EQ(statuses[asks[0]["id"]], 1);
+    EXPECT_EQ(statuses[asks[1]["id"]], 2);
+
+    _now += 3 * Day;
+    EXPECT_EQ(BotMembers(Call(client, "community/get", "moss")), std::vector<std::string>{asks[0]["user"]["id"]});
+}
+
+TEST_F(ClansTest, AFullClanTakesNobodyMore) {
+    const auto client = Client();
+    MakePlayer(client, "host", 50);
+    const std::string clan = Call(client, "community/create", "host", {{"name", "Crowded"}})["id"];
+    for (int i = 1; i < 30; ++i) {
+        const std::string id = "member" + std::to_string(i);
+        MakePlayer(client, id, 50);
+        EXPECT_EQ(Refusal(Call(client, "community/join", id, {{"community", clan}})), "") << i;
+    }
+    MakePlayer(client, "late", 50);
+    EXPECT_EQ(Refusal(Call(client, "community/join", "late", {{"community", clan}})), "the clan is full");
 }
 
 TEST_F(ClansTest, AMalformedRequestIsA400) {
@@ -251,7 +373,22 @@ private:
     int _socket;
 };
 
-TEST_F(ClansTest, ThePushChannelSendsEachNewEntryOfThePlayersClanAndAnswersPings) {
+// The entries of the payload frames in the bytes.
+std::vector<Json> Payloads(const std::string& bytes) {
+    std::vector<Json> entries;
+    for (size_t at = 0; at + 3 <= bytes.size();) {
+        if (static_cast<uint8_t>(bytes[at]) != 0x83) {
+            ++at;  // a ping
+            continue;
+        }
+        const size_t length = static_cast<uint8_t>(bytes[at + 1]) | (static_cast<uint8_t>(bytes[at + 2]) << 8);
+        entries.push_back(Json::parse(bytes.substr(at + 3, length)));
+        at += 3 + length;
+    }
+    return entries;
+}
+
+TEST_F(ClansTest, ThePushChannelSendsEachNewOrChangedEntryOfThePlayersClanAndAnswersPings) {
     const auto client = Client();
     MakePlayer(client, "ana", 50);
     Call(client, "community/create", "ana", {{"name", "Pushers"}});
@@ -270,6 +407,21 @@ TEST_F(ClansTest, ThePushChannelSendsEachNewEntryOfThePlayersClanAndAnswersPings
     const Json entry = Json::parse(frame.substr(3));
     EXPECT_EQ(entry["text"], "over the wire");
     EXPECT_EQ(entry["type"], 0);
+
+    // A change of an entry that was sent before comes again: here, a life for the player's ask.
+    Call(client, "chat/request", "ana");
+    MakePlayer(client, "bo", 50);
+    Call(client, "community/join", "bo", {{"community", Call(client, "community/get", "ana")["id"]}});
+    std::string ask;
+    for (const Json& sent : Payloads(push.Receive(1000)))
+        if (sent["type"] == 3) ask = sent["id"];
+    ASSERT_FALSE(ask.empty());
+    _now += 1000;
+    EXPECT_EQ(Refusal(Call(client, "chat/respond", "bo", {{"request", ask}})), "");
+    int responses = 0;
+    for (const Json& sent : Payloads(push.Receive(1000)))
+        if (sent["id"] == ask) responses = static_cast<int>(sent["responses"].size());
+    EXPECT_EQ(responses, 1);
 
     push.Send("\x81");
     EXPECT_EQ(push.Receive(500), "\x82");

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <stdexcept>
@@ -39,7 +40,25 @@ struct FaultyGate::State {
                 response.set_content_provider(1, "text/plain",
                                               [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
+            case Fault::Stalled: {
+                std::unique_lock guard(lock);
+                const std::size_t stalledIn = generation;
+                released.wait(guard, [&] { return generation != stalledIn || stopping; });
+                upstream = origin;
+                guard.unlock();
+                Pass(upstream, request, response);
+                return;
+            }
         }
+    }
+
+    // Lets the stalled requests go on.
+    void Release() {
+        {
+            const std::lock_guard guard(lock);
+            ++generation;
+        }
+        released.notify_all();
     }
 
     static void Pass(const std::string& upstream, const httplib::Request& request, httplib::Response& response) {
@@ -91,6 +110,11 @@ struct FaultyGate::State {
 
     void Stop() {
         if (!server) return;
+        {
+            const std::lock_guard guard(lock);
+            stopping = true;
+        }
+        released.notify_all();
         server->stop();
         thread.join();
         server.reset();
@@ -103,7 +127,9 @@ struct FaultyGate::State {
     std::mutex lock;
     std::string origin;
     std::vector<Fault> faults;
-    std::size_t count = 0;
+    std::size_t count = 0, generation = 0;
+    std::condition_variable released;
+    bool stopping = false;
     std::atomic<int> passed = 0, failed = 0;
 };
 
@@ -121,7 +147,9 @@ void FaultyGate::GoDown() {
 }
 
 void FaultyGate::ComeBack() {
-    if (!_state->server) _state->Start(_state->port);
+    if (_state->server) return;
+    _state->stopping = false;
+    _state->Start(_state->port);
 }
 
 void FaultyGate::PassTo(std::string origin) {
@@ -134,9 +162,12 @@ std::string FaultyGate::Url() const {
 }
 
 void FaultyGate::Fail(std::vector<Fault> faults) {
-    const std::lock_guard guard(_state->lock);
-    _state->faults = std::move(faults);
-    _state->count = 0;
+    {
+        const std::lock_guard guard(_state->lock);
+        _state->faults = std::move(faults);
+        _state->count = 0;
+    }
+    _state->Release();
 }
 
 int FaultyGate::Passed() const {

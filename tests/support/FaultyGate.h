@@ -20,6 +20,9 @@ public:
         Truncated,
         // The connection is closed before the body, as by services killed mid-answer.
         Cut,
+        // No answer at all until the faults change, as from services slower than any client waits; then the request
+        // passes, late.
+        Stalled,
     };
 
     FaultyGate();
@@ -31,7 +34,7 @@ public:
     void PassTo(std::string origin);
     // "http://127.0.0.1:<port>".
     std::string Url() const;
-    // From now on the n-th request meets faults[n % size]; {} or {None} lets everything pass.
+    // From now on the n-th request meets faults[n % size]; {} or {None} lets everything pass. Stalled requests go on.
     void Fail(std::vector<Fault> faults);
 
     // Stops listening, as services that were killed: a request finds nothing at the address. Until ComeBack, on the

@@ -1,10 +1,12 @@
 // A unique pack bought for money, in the whole game: a game killed between the store's charge and the reward gets the
 // pack once at its next start, and the pack is not for sale again.
 #include "offers/uniquepack/UPManager.h"
+#include "offers/uniquepack/UPOfferUI.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "shop/ShopTest.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -78,6 +80,39 @@ TEST_P(UniquePackPurchase, TheRewardArrivesOnceAndThePackEnds) {
 
 INSTANTIATE_TEST_SUITE_P(, UniquePackPurchase, Values(false, true),
                          [](const auto& info) { return info.param ? "Killed" : "Kept"; });
+
+// The bank's purchase waits for the store's approval while the player opens the pack: once approved, it leaves the
+// pack's window open and working, since the pack sold nothing.
+TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
+    Start();
+    _packId = WaitForPack();
+    // The pack opens by itself at first.
+    for (int i = 0; i < 8; ++i) {
+        game.ClearTheWay();
+        game.Wait(0.5f);
+    }
+    OpenBank();
+    ClickBuy("rubies_pouch");
+    game.Tap("pendingButton");
+    // The bank lets go of a purchase that waits that long.
+    game.Wait(31);
+    game.PressKey(Key::Back);
+    WaitUntilClosed("BankUI");
+
+    game.Session().Managers.Get<UPManager>().GetModel(_packId)->TryShowOfferByClick();
+    game.WaitForWindow("UPOfferUI");
+    const auto* window = UiManager::GetUI<UPOfferUI>();
+    game.WaitForWindow("PurchaseCompleteUI");
+    game.Tap("continueButton");
+    WaitUntilClosed("PurchaseCompleteUI");
+
+    ASSERT_TRUE(game.IsOpen("UPOfferUI"));
+    EXPECT_TRUE(window->GetNode().IsActiveSelf());
+    EXPECT_TRUE(window->IsInteractable());
+    EXPECT_TRUE(Pack()->IsActive());
+    game.Tap("UPOfferUI/closeButton");
+    WaitUntilClosed("UPOfferUI");
+}
 
 }  // namespace
 }  // namespace Kavro

@@ -58,7 +58,8 @@ void CampaignBot::PlayUntil(const std::function<bool()>& condition) {
         if (TakeTurn()) lastAction = Time.unscaledTime;
         _game.Wait(TurnSeconds);
 
-        if (_game.StateName() == "TownState") {
+        // An event's map is a home between levels, as the town is.
+        if (_game.StateName() == "TownState" || _game.StateName() == "SEGameState") {
             const int now = Progress().Match3Levels.FinishLevelsCount + Progress().Quests.GetCompletedQuestsCount();
             if (std::exchange(advances, now) != now) lastAdvance = Time.unscaledTime;
         }

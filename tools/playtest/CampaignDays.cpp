@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "offers/news/NMOffer.h"
 #include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
 #include "playtest/ServicesHost.h"
@@ -40,6 +41,10 @@ void LiveTally::Look(GameDriver& game) {
         if (charge.Status != ChargeStatus::Recieved) _chargesGranted.insert(charge.Id);
     }
     LookAtGifts(game);
+    for (const auto& news : progress.OffersState.GetOffersByType<NMStateData>()) {
+        if (news->IsSeen()) _newsRead.insert(news->Id);
+        if (news->IsRewardCollected()) _newsRewardsTaken.insert(news->Id);
+    }
     PlayerServices.Look(game);
     if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>()) {
         for (const auto& [type, entries] : manifest->Entries()) {
@@ -100,11 +105,11 @@ std::string LiveTally::ToJson() const {
     return fmt::format(R"({{"delivery":{{"manifest_entries":{{{}}},"bundles_downloaded":{},"bundles_refused":{}}},)"
                        R"("charges":{{"received":{},"granted":{}}},)"
                        R"("gifts":{{"received":{},"accepted":{},"sent":{},"asks_received":{},"asks_answered":{}}},)"
-                       R"("inbox":{{"read":{},"rewards_taken":{}}},{}{}}})",
+                       R"("inbox":{{"gifts_read":{},"news_read":{},"rewards_taken":{}}},{}{}}})",
                        seen, Counted(_downloaded), Counted(_refused), Counted(_chargesReceived),
                        Counted(_chargesGranted), _giftsReceived.size(), _giftsAccepted.size(), _livesSent.size(),
-                       _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(), _giftsAccepted.size(),
-                       PlayerServices.ToJson(DataFolder), plays);
+                       _asksReceived.size(), _asksAnswered.size(), _inboxRead.size(), _newsRead.size(),
+                       _newsRewardsTaken.size(), PlayerServices.ToJson(DataFolder), plays);
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,

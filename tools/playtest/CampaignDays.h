@@ -45,6 +45,8 @@ private:
     std::set<std::string> _livesSent;
     std::string _userId;
     std::set<std::string> _chargesReceived, _chargesGranted;
+    // The news messages read, and those whose reward was taken, by offer id.
+    std::set<std::string> _newsRead, _newsRewardsTaken;
 };
 
 inline constexpr int SittingsADay = 3;

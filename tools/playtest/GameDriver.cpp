@@ -19,6 +19,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/LiveServices.h"
 #include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -33,16 +34,32 @@ void CompleteTutorials(GameSession& session) {
     TutorialsState& tutorials = session.PlayerProgress().TutorialsState;
 
     using State = TutorialsState;
-    for (const auto flag :
-         {&State::IntroTutorialLevelCompleted, &State::IntroTutorialLevelCutsceneSeen,
-          &State::IntroTutorialDisenchantCompleted, &State::IntroTutorialCompleted,
-          &State::IntroShowQuestTutorialCompleted, &State::IntroCollectMaterialTutorialCompleted,
-          &State::IntroFindMaterialTutorialCompleted, &State::IntroBriefingTutorialCompleted,
-          &State::UnlockBlastTutorialCompleted, &State::UnlockStarTutorialCompleted,
-          &State::UnlockLightningTutorialCompleted, &State::TrickHummerTutorialCompleted,
-          &State::TrickBombTutorialCompleted, &State::TrickColorTutorialCompleted, &State::TrickGloveTutorialCompleted,
-          &State::PrizePieceTutorialCompleted, &State::UnlockMateTutorialCompleted,
-          &State::CollectionsTutorialCompleted, &State::CollectionsNewTutorialCompleted}) {
+    for (const auto flag : {&State::IntroTutorialLevelCompleted,
+                            &State::IntroTutorialLevelCutsceneSeen,
+                            &State::IntroTutorialDisenchantCompleted,
+                            &State::IntroTutorialCompleted,
+                            &State::IntroShowQuestTutorialCompleted,
+                            &State::IntroCollectMaterialTutorialCompleted,
+                            &State::IntroFindMaterialTutorialCompleted,
+                            &State::IntroBriefingTutorialCompleted,
+                            &State::UnlockBlastTutorialCompleted,
+                            &State::UnlockStarTutorialCompleted,
+                            &State::UnlockLightningTutorialCompleted,
+                            &State::TrickHummerTutorialCompleted,
+                            &State::TrickBombTutorialCompleted,
+                            &State::TrickColorTutorialCompleted,
+                            &State::TrickGloveTutorialCompleted,
+                            &State::PrizePieceTutorialCompleted,
+                            &State::UnlockMateTutorialCompleted,
+                            &State::CollectionsTutorialCompleted,
+                            &State::CollectionsNewTutorialCompleted,
+                            &State::TROMatch3TutorialCompleted,
+                            &State::TROMapTutorialCompleted,
+                            &State::TOAMatch3TutorialCompleted,
+                            &State::TOMLeaderboardTutorialCompleted,
+                            &State::BPTutorialCompleted,
+                            &State::ClansTutorialCompleted,
+                            &State::SEBlockersBriefingTutorialCompleted}) {
         tutorials.*flag = true;
     }
     tutorials.Match3MateTutorialCompleted = EnumValues<MateId>();
@@ -262,6 +279,32 @@ bool GameDriver::IsOpen(std::string_view window) const {
     return std::ranges::count(Windows(), window) > 0;
 }
 
+bool GameDriver::ClearTheWay(std::initializer_list<std::string_view> keep) {
+    const auto kept = [&](std::string_view window) {
+        return window == "TownMainUI" || window == "SettingsUI" || std::ranges::count(keep, window) > 0;
+    };
+    const std::vector<std::string> windows = Windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        if (kept(*window)) continue;
+        for (const char* button : {"/skipButton", "/closeButton"}) {
+            if (!FindControl(*window + button)) continue;
+            Tap(*window + button);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameDriver::WaitClearing(const std::function<bool()>& condition, std::string_view what, float timeout,
+                              std::initializer_list<std::string_view> keep) {
+    const float step = 0.5f;
+    for (float waited = 0; waited < timeout && !condition(); waited += step) {
+        ClearTheWay(keep);
+        Wait(step);
+    }
+    WaitUntil(condition, what, step);
+}
+
 std::vector<Node*> GameDriver::Controls() const {
     std::vector<Node*> controls;
     CollectNodes(
@@ -277,9 +320,22 @@ Node* GameDriver::FindControl(std::string_view id) const {
     return controls.empty() ? nullptr : controls.back();
 }
 
+std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
+    const Node* control = FindControl(id);
+    if (!control) return std::nullopt;
+    const Vec2 point = *ReachablePoint(*control);
+    return Vec2(point.x, Screen::Size().y - point.y);
+}
+
 std::string GameDriver::DescribeScreen() const {
     std::string text = fmt::format("state {}\n", StateName());
-    for (const std::string& window : Windows()) text += fmt::format("window {}\n", window);
+    for (const UiBase* window : UiManager::OpenedUIs()) {
+        text += fmt::format("window {}{}\n", TypeName(typeid(*window)),
+                            window->IsInteractable() ? "" : " (takes no input)");
+    }
+    // A step that never ends holds up every later one, and the taps that queue theirs.
+    if (const auto* queue = TownActionQueueManager::TryGetInstance(); queue && queue->CurrentAction())
+        text += fmt::format("town step {}\n", TypeName(typeid(*queue->CurrentAction())));
 
     for (const Node* control : Controls()) {
         const Vec2 point = *ReachablePoint(*control);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,8 +77,17 @@ public:
     std::vector<Node*> Controls() const;
     // The last of Controls() with that name, or null.
     Node* FindControl(std::string_view id) const;
+    // Where a finger would tap the control now, in pixels from the top left, as DescribeScreen() gives them.
+    std::optional<Vec2> WhereToTap(std::string_view id) const;
     // The state, the windows and the controls, a line each.
     std::string DescribeScreen() const;
+    // Other features open scenes and windows by themselves now and then (welcome scenes, sales, seasons): skips the
+    // scene on top, or closes the top window with a close button, unless it is one of `keep`. False when nothing was
+    // in the way.
+    bool ClearTheWay(std::initializer_list<std::string_view> keep = {});
+    // Waits for the condition, clearing the way meanwhile.
+    void WaitClearing(const std::function<bool()>& condition, std::string_view what, float timeout = 30,
+                      std::initializer_list<std::string_view> keep = {});
     void Shot(const std::filesystem::path& pngFile) const;
 
 private:

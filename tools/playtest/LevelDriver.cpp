@@ -58,7 +58,7 @@ void QueueBriefing(GameDriver& game, const std::string& buildingId) {
 
 void OpenBriefing(GameDriver& game, const std::string& buildingId) {
     QueueBriefing(game, buildingId);
-    game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
+    game.WaitClearing([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing", 30, {"BriefingUI"});
 }
 
 void StartLevel(GameDriver& game, int levelId) {

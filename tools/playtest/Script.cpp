@@ -49,6 +49,13 @@ const ScriptVerb verbs[] = {
     {"resize", 2, [](GameDriver& game, Arguments words) { game.Resize(GetInt(words[0]), GetInt(words[1])); }},
     {"skip", 1, [](GameDriver& game, Arguments words) { game.Skip(std::chrono::seconds(GetInt(words[0]))); }},
     {"windows", 0, [](GameDriver& game, Arguments) { fmt::print("{}", game.DescribeScreen()); }},
+    // Prints "ID at X Y", or "ID nowhere" when it can't be tapped now.
+    {"where", 1,
+     [](GameDriver& game, Arguments words) {
+         const auto point = game.WhereToTap(words[0]);
+         if (!point) return fmt::print("{} nowhere\n", words[0]);
+         fmt::print("{} at {:.0f} {:.0f}\n", words[0], point->x, point->y);
+     }},
     {"shot", 1, [](GameDriver& game, Arguments words) { game.Shot(words[0]); }},
 };
 

@@ -1,5 +1,8 @@
 #include "playtest/TownDriver.h"
 
+#include <fmt/format.h>
+
+#include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
 #include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
@@ -90,18 +93,55 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
 }
 
+bool AnswerWhatOpened(GameDriver& game) {
+    const std::vector<std::string> windows = game.Windows();
+    for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
+        for (const char* button : {"/closeButton", "/headerClose", "/screenButton", "/skipButton"}) {
+            const std::string control = *window + button;
+            if (!game.FindControl(control)) continue;
+            game.Tap(control);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+void Settle(GameDriver& game, const char* what) {
+    const TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    const auto settle = [&] {
+        for (int tries = 0; tries < 400 && !queue.IsIdle(); ++tries) {
+            if (!AnswerWhatOpened(game)) game.Wait(0.25f);
+        }
+    };
+    settle();
+    game.Wait(1);
+    settle();
+    if (!queue.IsIdle()) {
+        const BaseQueueAction* current = queue.CurrentAction();
+        throw std::runtime_error(fmt::format("{} does not end: {} waits\n{}", what,
+                                             current ? TypeName(typeid(*current)) : "the queue",
+                                             game.DescribeScreen()));
+    }
+}
+
+}  // namespace
+
+void SettleInTown(GameDriver& game) {
+    game.WaitForState("TownState");
+    Settle(game, "The stay");
+}
+
 void SettleAfterArrival(GameDriver& game) {
     game.WaitForState("TownState");
-    for (int tries = 0; tries < 400 && !TownActionQueueManager::Instance().IsIdle(); ++tries) {
-        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-        game.Wait(0.25f);
-    }
-    if (!TownActionQueueManager::Instance().IsIdle())
-        throw std::runtime_error("The arrival does not end\n" + game.DescribeScreen());
+    Settle(game, "The arrival");
 }
 
 void SailTo(GameDriver& game, const std::string& townId) {
     game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), townId); }, "the town's content", 60);
+    // The player boards once nothing else asks for an answer.
+    SettleInTown(game);
     game.Session().FSM.SetState(std::make_shared<ToNewTownLoaderState>(game.Session(), townId));
     game.Wait(0.1f);
     SettleAfterArrival(game);

@@ -22,7 +22,13 @@ TownCore& TownOf(const GameDriver& game);
 void TapBuilding(GameDriver& game, const std::string& buildingId);
 // Waits for the town's content, goes there as the ferry does, and skips the story of a first arrival.
 void SailTo(GameDriver& game, const std::string& townId);
-// Skips what an arrival shows until the town's queue is idle.
+// Answers what opens by itself, a live feature's window or a tutorial, until the town's queue is idle, and once more
+// for what the queue brings then. Throws when it does not become idle.
+void SettleInTown(GameDriver& game);
+// Skips what an arrival shows until the town's queue is idle, and closes what the live features open by themselves.
 void SettleAfterArrival(GameDriver& game);
+// Closes the windows that opened over the town by themselves, an offer's or the battle pass's, and taps through a
+// tutorial's note, as a player who wants to go on does. False when there was none.
+bool AnswerWhatOpened(GameDriver& game);
 
 }  // namespace Kavro

@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "offers/casket/MCOManager.h"
 #include "offers/casket/MCOWindows.h"
@@ -12,6 +13,7 @@ FeatureRegistration RegisterCasketOffer() {
     feature.TownIcons = {{OfferType::MCO, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<MCOManager, IconSlotMCO>(session, panel, "PREF_IconSlot");
                           }}};
+    feature.OldOffers = {{"casket_offer", AirToVelqorMigrateHelper::ConvertMCOOffer}};
     return feature;
 }
 

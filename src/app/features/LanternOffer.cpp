@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/level/PlayerLevelServices.h"
 #include "offers/OfferIcons.h"
@@ -26,6 +27,7 @@ FeatureRegistration RegisterLanternOffer() {
     feature.TownIcons = {{OfferType::LO, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<LOManager, IconSlotLO>(session, panel, "PREF_IconSlot");
                           }}};
+    feature.OldOffers = {{"lantern_offer", AirToVelqorMigrateHelper::ConvertLOOffer}};
     return feature;
 }
 

@@ -43,5 +43,11 @@ FeatureRegistration RegisterNewTownOffer();
 FeatureRegistration RegisterCasketOffer();
 // The lantern offer: boosters and extra moves at each level's start, more of them after each win.
 FeatureRegistration RegisterLanternOffer();
+// The train race: tickets from levels drive a train past stations of rewards, lap after lap.
+FeatureRegistration RegisterTrainRace();
+// The cryptex offer: a run of won levels turns the cryptex, and each of its stages pays when it is reached.
+FeatureRegistration RegisterCryptexOffer();
+// The strongbox offer: won levels fill a box with rubies, which the player may buy once it holds enough.
+FeatureRegistration RegisterStrongboxOffer();
 
 }  // namespace Kavro

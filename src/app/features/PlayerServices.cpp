@@ -1,5 +1,6 @@
 #include "app/PlatformSpecificFactoryHelper.h"
 #include "app/features/LiveFeatures.h"
+#include "app/features/OfferReminders.h"
 #include "platform/device/Device.h"
 #include "platform/device/SystemSheet.h"
 #include "town/achievements/Achievements.h"
@@ -34,7 +35,9 @@ FeatureRegistration RegisterPlayerServices() {
         ManagerRow::Of<NotificationsManager>("NotificationsManager", {"InAppPurchaseGameManager"}),
         ManagerRow::Of<BugReporterManager, IProblemReporter>("BugReporterManager"),
     };
-    feature.MomentSteps = {{Moment::SessionCreated, "store page", ShowStorePage}};
+    feature.MomentSteps = {
+        {Moment::SessionCreated, "store page", ShowStorePage},
+        {Moment::SessionCreated, "offer reminders", [](GameSession&) { AddOfferReminderSources(); }}};
     return feature;
 }
 

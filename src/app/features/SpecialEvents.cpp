@@ -1,16 +1,31 @@
 #include "app/features/LiveFeatures.h"
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
+#include "tutorials/events/SEBlockersBriefingTutorial.h"
+#include "tutorials/events/SERollBackMapTutorial.h"
 
 namespace Kavro {
 
 FeatureRegistration RegisterSpecialEvents() {
+    // The older client's events, converted with the rest of its offers; added once for the process.
+    auto& conversions = AirToVelqorMigrateHelper::FeatureSteps("ConvertSpecialEvents");
+    if (std::ranges::none_of(conversions, [](const auto& step) { return step.name == "special events"; }))
+        conversions.push_back({"special events", AirToVelqorMigrateHelper::ConvertSpecialEventStates});
+
     FeatureRegistration feature{.Name = "special events"};
     feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"})};
     feature.TownIcons = {{OfferType::SE, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<SEManager, IconSlotSE>(session, panel, "PREF_IconSlot");
                           }}};
+    feature.Tutorials = {
+        {"SEBlockersBriefingTutorial",
+         [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},
+        {"SERollBackMapTutorial",
+         [](GameSession& session) { return std::make_unique<SERollBackMapTutorial>(session); }},
+    };
     return feature;
 }
 

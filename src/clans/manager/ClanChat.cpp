@@ -2,6 +2,7 @@
 // payloads, the player's pending entries until the server's copies replace them, reports, lives asked and sent, the
 // clean-up, the change notices and the unread badge.
 #include <algorithm>
+#include <limits>
 
 #include "clans/ClansHelper.h"
 #include "clans/commands/ClanCommands.h"
@@ -227,8 +228,10 @@ void ClansManager::ReportChatMessage(const std::shared_ptr<ClanChatMessageModel>
 }
 
 void ClansManager::RequestChatLife() {
-    const auto pending = std::make_shared<ClanLifeRequestModel>(GeneratePendingHistoryEntryId(),
-                                                                CurrentServerTimestamp(), _profileId, 0);
+    // Answerable without limit until the server's copy says until when, so that the ask can't be made twice meanwhile.
+    const auto pending =
+        std::make_shared<ClanLifeRequestModel>(GeneratePendingHistoryEntryId(), CurrentServerTimestamp(), _profileId,
+                                               std::numeric_limits<std::int64_t>::max());
     const std::string clanId = State().ClanId.value_or("");
     AddPendingHistoryEntry(pending);
     _network->SendEmptyRequest<ClanEmptyResponse>(

@@ -1,5 +1,6 @@
 // The clan operations of the clans manager: search, the list to join, members, create, edit, join, leave, the
 // leader's actions, the ratings and the loading locker.
+#include <algorithm>
 #include <memory>
 
 #include "clans/commands/ClanCommands.h"
@@ -37,7 +38,8 @@ void ClansManager::RefreshClansList() {
     _network->SendEmptyRequest<ClansListResponse>("community/list", [this](const ClansListResponse& reply) {
         ClansList.clear();
         for (const auto& model : Clans.AddMany(reply.Communities))
-            if (model && !model->Id.empty()) ClansList.insert(model->Id);
+            if (model && !model->Id.empty() && std::ranges::find(ClansList, model->Id) == ClansList.end())
+                ClansList.push_back(model->Id);
         GlobalEventManager::Publish(ClansListChangedEvent{});
     });
 }

@@ -156,7 +156,8 @@ public:
     Kavro::ProfilesRepository Profiles{Clans};
     Kavro::OutcomeJoinRequestsRepository OutcomeJoinRequests;
 
-    std::set<std::string> ClansList;
+    // The clans offered to join, once each, in the server's order (the easiest to join first).
+    std::vector<std::string> ClansList;
     std::map<ClanRatingType, ClansRatingModel> ClanRatings;
     std::set<std::string> LeftAndDisbandedClansCache;
     std::unordered_map<std::string, std::shared_ptr<ClanOutcomeRequestModel>> CurrentOutcomeJoinRequests;

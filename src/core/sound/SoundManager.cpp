@@ -58,7 +58,20 @@ void SoundManager::AddToLibraryWithBundleId(SoundModel model, const std::string&
     _bundlesModelsLibrary[bundleId].emplace(model.Id, model);
 }
 
+void SoundManager::SetStandIn(SoundIds soundId, SoundModel* model) {
+    if (model) {
+        _standIns[soundId] = model;
+    } else {
+        _standIns.erase(soundId);
+    }
+}
+
+bool SoundManager::IsPlaying(const SoundModel& model) {
+    return _group.GetSource(model.Id, model.Type).Audio.IsPlaying();
+}
+
 SoundModel* SoundManager::GetModel(SoundIds soundId) {
+    if (const auto standIn = _standIns.find(soundId); standIn != _standIns.end()) return standIn->second;
     if (soundId == SoundIds::None || !_soundNames) return nullptr;
 
     std::string name;

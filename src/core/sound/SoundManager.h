@@ -40,6 +40,12 @@ public:
 
     // The library's own model, to arm a fade on, say. Null when there is nothing to play.
     SoundModel* GetModel(SoundIds soundId);
+    // A bundle's model, by its id in the bundle's sounds. Null when the bundle has none of that id.
+    SoundModel* GetBundleModel(const std::string& bundleId, OfferSoundId soundId);
+    // Lets another model, such as one from a bundle, be played wherever the numbered sound is asked for; null gives the
+    // numbered sound back its own. The model must outlive its use here.
+    void SetStandIn(SoundIds soundId, SoundModel* model);
+    bool IsPlaying(const SoundModel& model);
 
     // Delays are in scaled seconds. The model must be one of the library's, or null.
     void Play(SoundIds soundId, float delay = 0) { Play(GetModel(soundId), delay); }
@@ -69,13 +75,13 @@ private:
     using Library = std::map<std::string, SoundModel>;
 
     void Update() override;
-    SoundModel* GetBundleModel(const std::string& bundleId, OfferSoundId soundId);
     void PlayInternal(const SoundModel& model);
     void ApplyMutes();
 
     SoundSourceGroup _group;
     Library _modelsLibrary;
     std::map<std::string, Library> _bundlesModelsLibrary;
+    std::map<SoundIds, SoundModel*> _standIns;
     // The owner of each model's delayed plays.
     std::map<const SoundModel*, Owner> _pendingPlays;
     SoundNames _soundNames;

@@ -5,7 +5,10 @@
 namespace Kavro::Themes {
 
 void FadeIn(SoundIds theme) {
-    SoundModel* model = SoundManager::Instance().GetModel(theme);
+    FadeIn(SoundManager::Instance().GetModel(theme));
+}
+
+void FadeIn(SoundModel* model) {
     if (!model) return;
 
     model->SetFadeVolume(0, model->Volume, 1);
@@ -14,7 +17,10 @@ void FadeIn(SoundIds theme) {
 }
 
 void FadeOut(SoundIds theme, float speed) {
-    SoundModel* model = SoundManager::Instance().GetModel(theme);
+    FadeOut(SoundManager::Instance().GetModel(theme), speed);
+}
+
+void FadeOut(SoundModel* model, float speed) {
     if (!model) return;
 
     model->SetFadeVolume(0, speed);

@@ -11,8 +11,17 @@ class XmlElement;
 namespace AirToVelqorMigrateHelper {
 
 void ConvertBlackFriday(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+// The whole list of the old save's special events, for the step "ConvertSpecialEvents".
+void ConvertSpecialEventStates(const XmlElement& root, PlayerProgress& progress, const GameData& gameData);
 // Throws for a record without its custom block, or with a task that is not a JSON object.
 void ConvertBP(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertTROOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertLOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+void ConvertSBOOffer(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
+// Every kind of tournament, told apart by its id.
+void ConvertTournament(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 
 }  // namespace AirToVelqorMigrateHelper
 }  // namespace Kavro

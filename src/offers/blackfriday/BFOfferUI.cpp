@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
@@ -169,8 +170,8 @@ std::string BFOfferUI::Cohort() const {
     return "offer" + std::to_string(_offerVariant->Uid());
 }
 
-void BFOfferUI::TryInitLastChance() {
-    Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerId));
+bool BFOfferUI::TryInitLastChance() {
+    return Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerId));
 }
 
 void BFOfferUI::InitTitle() {
@@ -191,8 +192,10 @@ void BFOfferUI::InitTimer() {
 void BFOfferUI::UpdateTimer() {
     std::int64_t remaining = _offerState->GetExpireTime() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {
-        if (_offerState->LastChanceData.HasUnusedLastChance()) {
-            TryInitLastChance();
+        // The last chance begins once the time is up. An offer that can't take it (one that has just finished,
+        // while the window leaves) is asked once only.
+        if (_offerState->LastChanceData.HasUnusedLastChance() && !std::exchange(_lastChanceAsked, true) &&
+            TryInitLastChance()) {
             InitTimeText();
             return InitTimer();
         }
@@ -260,6 +263,7 @@ void BFOfferUI::OnBuyClicked(const std::string& productId, const BFOfferReward& 
     if (const auto found = std::ranges::find(variants, _offerState->OfferVariantUid, &BFOfferVariant::Uid);
         found != variants.end())
         segmentation = fmt::format("group_{};position_{}", found - variants.begin() + 1, slotIndex + 1);
+    _pendingProductId = productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
                                                      .Referrer = _offerId,
@@ -270,6 +274,9 @@ void BFOfferUI::OnBuyClicked(const std::string& productId, const BFOfferReward& 
 }
 
 void BFOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         // The purchase's complete window covers this one; the sold look plays once it closes.
         AnalyticsHelper::OnOfferPurchased(_offerId, Cohort(), IsUsingLastChance());

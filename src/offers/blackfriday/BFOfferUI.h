@@ -79,12 +79,19 @@ private:
 
 class BFOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent>,
                   public ISubscriber<OfferFinishedEvent> {
 public:
     void Initialize(std::string offerId);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
     void OnEvent(const OfferFinishedEvent& e) override;
 
@@ -93,7 +100,7 @@ protected:
 
 private:
     void InitializeOfferData();
-    void TryInitLastChance();
+    bool TryInitLastChance();
     void InitTitle();
     void InitTimeText();
     void InitTimer();
@@ -128,6 +135,9 @@ private:
     bool _offerSuccessfullyFinished = false;
     std::optional<BFOfferReward> _purchasedOffer;
     Owner _timer;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
+    bool _lastChanceAsked = false;
 };
 
 class IconSlotBF : public IconSlotOfferWithTimerBase {

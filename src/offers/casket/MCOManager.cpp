@@ -101,6 +101,22 @@ void MCOModel::OnLevelLeft() {
     _match3StartedWithCasketType = CasketType::None;
 }
 
+void MCOModel::OnEvent(const Match3ContinueReportedEvent& e) {
+    if (!State->IsActive() || Match3StartedWithCasketType() == CasketType::None) return;
+    IAnalyticsManager& analytics = Analytics();
+    analytics.SendEvent({"casketExtraTurns",
+                         {{"payload", analytics.GetVarString(AnalyticsVar::PurchasePayload)},
+                          {"type", e.ItemId},
+                          {"amount", e.Amount},
+                          {"casket_id", OfferId()},
+                          {"source", e.ItemId},
+                          {"level_id", analytics.GetVarInt(AnalyticsVar::LevelNumber, 0)},
+                          {"group_id", analytics.GetVarString(AnalyticsVar::LevelGroup)},
+                          {"version", analytics.GetVarInt(AnalyticsVar::LevelVersion, 0)},
+                          {"game_id", analytics.GetVarInt(AnalyticsVar::GameId, 0)}}},
+                        AnalyticsApiTypes::Standard);
+}
+
 void MCOModel::OnEvent(const Match3WonEvent& /*e*/) {
     Match3ActionQueueManager::Instance().AddAction(
         std::make_shared<MCOMatch3ShowWinPopupAction>(_gameSession, OfferId()));

@@ -10,6 +10,7 @@
 
 #include "core/states/FSM.h"
 #include "gamedata/levels/LevelOutcome.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "offers/BaseOfferManager.h"
 #include "offers/OfferQueueSteps.h"
@@ -44,7 +45,8 @@ class MCOModel : public BaseOfferModel,
                  public ISubscriber<Match3StateEnteredEvent>,
                  public ISubscriber<MCOMatch3ShowInfoPopupEvent>,
                  public ISubscriber<OnGameStateExitEvent>,
-                 public ISubscriber<Match3WonEvent> {
+                 public ISubscriber<Match3WonEvent>,
+                 public ISubscriber<Match3ContinueReportedEvent> {
 public:
     MCOModel(GameSession& gameSession, std::shared_ptr<MCOConfig> config, std::shared_ptr<MCOStateData> state,
              OfferResourcesConfig resourcesConfig);
@@ -61,6 +63,8 @@ public:
     void OnEvent(const MCOMatch3ShowInfoPopupEvent& e) override;
     void OnEvent(const OnGameStateExitEvent& e) override;
     void OnEvent(const Match3WonEvent& e) override;
+    /// A continue bought in a level that carries a casket is reported for the casket too.
+    void OnEvent(const Match3ContinueReportedEvent& e) override;
 
     /// A level that admits caskets has started, or has been left.
     void OnLevelStarted(const LevelInfo& level);

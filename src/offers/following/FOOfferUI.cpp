@@ -168,6 +168,7 @@ void FOOfferUI::Initialize(std::string offerId, FOOfferVariantGroup pack, std::v
 
 void FOOfferUI::OnBuyClicked() {
     AnalyticsHelper::OnOfferBuy(_offerId, _inAppData->CohortId, _hasTriedToRefuse);
+    _pendingProductId = _inAppData->ProductId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = _inAppData->ProductId,
                                                      .Referrer = _offerId,
@@ -177,7 +178,9 @@ void FOOfferUI::OnBuyClicked() {
 }
 
 void FOOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    if (!e.Result.Product || e.Result.Product->GetID() != _inAppData->ProductId) SetInteractable(true);
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         TweenOut([this] {
             Hide();

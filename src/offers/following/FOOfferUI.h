@@ -68,12 +68,19 @@ protected:
 
 class FOOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent> {
 public:
     void Initialize(std::string offerId, FOOfferVariantGroup pack, std::vector<Reward> rewards);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
 
@@ -102,6 +109,8 @@ private:
     std::shared_ptr<FOStateData> _foState;
     InAppPurchaseGameManager* _inappManager = nullptr;
     bool _hasTriedToRefuse = false;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
 };
 
 }  // namespace Kavro

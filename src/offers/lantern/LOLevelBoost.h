@@ -9,13 +9,17 @@
 #include "gamedata/GameEnums.h"
 #include "match3/engine/level/LevelExtension.h"
 #include "match3/engine/processes/LogicProcess.h"
+#include "match3/engine/processes/VisualProcess.h"
 #include "offers/lantern/LOOffer.h"
+#include "platform/base/Owner.h"
 #include "ui/queues/BaseQueueAction.h"
 
 namespace Kavro {
 
 class GameSession;
 class LOModel;
+class LOMatch3Animation;
+class LOFlyingBooster;
 
 /// The lantern's boost for one level.
 struct LOData {
@@ -38,9 +42,28 @@ public:
 private:
     void DoOnEnter() override;
     void DoOnExit() override;
+    VisualProcessBase* GetVisualProcess() override;
 
     int _movesAdded;
     std::shared_ptr<Kavro::LOModel> _loModel;
+};
+
+/// The extra moves flying from the lantern to the moves counter when the lantern lets its boosters out. Decoration
+/// only: the logic adds the moves at its own end.
+class LOAddMoves_VisualProcess final : public VisualProcessBase {
+public:
+    LOAddMoves_VisualProcess(std::shared_ptr<Kavro::LOModel> model, int movesAdded, int durationFrames)
+        : VisualProcessBase(durationFrames), _movesAdded(movesAdded), _loModel(std::move(model)) {}
+
+private:
+    void DoOnEnter() override;
+    void SpawnMoves();
+
+    int _movesAdded;
+    std::shared_ptr<Kavro::LOModel> _loModel;
+    Handle<LOMatch3Animation> _match3Animation;
+    Handle<LOFlyingBooster> _flyingBooster;
+    Vec3 _targetPosition{};
 };
 
 /// Turns one chip per booster into a booster of its colour, and starts the extra moves beside.
@@ -50,6 +73,8 @@ public:
 
 private:
     void DoOnEnter() override;
+    // The lantern's level-start show, under the level's main screen.
+    VisualProcessBase* GetVisualProcess() override;
 
     LOData _data;
 };

@@ -30,7 +30,32 @@ void DestroyWidget(Handle<T>& widget) {
 LOModel::LOModel(GameSession& gameSession, std::shared_ptr<LOConfig> config, std::shared_ptr<LOStateData> state,
                  OfferResourcesConfig resourcesConfig)
     : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
+    _match3AnimationsMap = {{LOLevel::Bronze, ResourcesConfig.GetResourceName("PREF_LOMatch3Bronze")},
+                            {LOLevel::Silver, ResourcesConfig.GetResourceName("PREF_LOMatch3Silver")},
+                            {LOLevel::Gold, ResourcesConfig.GetResourceName("PREF_LOMatch3Gold")}};
     Subscribe();
+}
+
+LOMatch3Animation& LOModel::CreateLOMatch3Animation(LOLevel level, Node& parent) {
+    if (_match3Animation)
+        throw std::logic_error("Trying to create a new lantern match 3 animation when one already exists");
+    Node& node = OfferResources::GetPrefabInstance(_gameSession, BundleId(), _match3AnimationsMap.at(level));
+    node.SetParent(&parent, false);
+    LOMatch3Animation& animation = node.Require<LOMatch3Animation>();
+    _match3Animation = animation;
+    animation.OnComplete.Add(this, [this] { _match3Animation = {}; });
+    return animation;
+}
+
+bool LOModel::HasMatch3Animation(LOLevel level) const {
+    const auto found = _match3AnimationsMap.find(level);
+    return found != _match3AnimationsMap.end() &&
+           OfferResources::CheckPrefabExists(_gameSession, BundleId(), found->second);
+}
+
+LOFlyingBooster& LOModel::GetFlyingBooster() {
+    return OfferResources::GetUiPrefab<LOFlyingBooster>(_gameSession, BundleId(),
+                                                        ResourcesConfig.GetResourceName("PREF_LOFlyingBooster"));
 }
 
 void LOModel::OnEvent(const ShowLOClickedEvent& e) {

@@ -2,6 +2,7 @@
 // windows, and the model of a running one, which shows the offer and moves its lantern with the levels played.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,13 @@ public:
     void TryShowWelcomeRepeatCutscene(Action completed);
     void TryShowWelcomeCutscene(Action completed);
 
+    /// The level-start show of a lantern, under the level's screen; one at a time.
+    LOMatch3Animation& CreateLOMatch3Animation(LOLevel level, Node& parent);
+    /// Whether the bundle has the show of that lantern.
+    bool HasMatch3Animation(LOLevel level) const;
+    LOMatch3Animation* GetCurrentLOMatch3Animation() const { return _match3Animation.Get(); }
+    LOFlyingBooster& GetFlyingBooster();
+
     LOOfferUI& GetLOPopup();
     void ShowLOInfoPopup();
     IconSlotLO& GetLOSlotIcon();
@@ -49,6 +57,9 @@ public:
     bool HasWidget(std::string_view key) const;
 
 private:
+    Handle<LOMatch3Animation> _match3Animation;
+    std::map<LOLevel, std::string> _match3AnimationsMap;
+
     void TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, Action completed);
 };
 

@@ -6,6 +6,7 @@
 #include "core/time/TimeHelper.h"
 #include "offers/lantern/LOManager.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/items/RewardHelper.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
@@ -22,6 +23,8 @@ KAVRO_COMPONENT(LOTooltip);
 KAVRO_COMPONENT(LOBriefingLantern);
 KAVRO_COMPONENT(LOPreDefeatSlot);
 KAVRO_COMPONENT(IconSlotLO);
+KAVRO_COMPONENT(LOMatch3Animation);
+KAVRO_COMPONENT(LOFlyingBooster);
 
 namespace {
 
@@ -232,6 +235,36 @@ void LOPreDefeatSlot::Initialize(LOLevel level) {
     _iconBronze->SetActive(level == LOLevel::Bronze);
     _iconSilver->SetActive(level == LOLevel::Silver);
     _iconGold->SetActive(level == LOLevel::Gold);
+}
+
+}  // namespace Kavro
+
+namespace Kavro {
+
+void LOMatch3Animation::Awake() {
+    GetNode().Require<Animator>().EventFired.Add(this, [this](const std::string& event) {
+        if (event == "BoostersSpawnAnimEvent") BoostersSpawnAnimEvent();
+        if (event == "CompleteAnimEvent") CompleteAnimEvent();
+    });
+}
+
+void LOMatch3Animation::CompleteAnimEvent() {
+    OnComplete();
+    OnComplete.RemoveAllListeners();
+    GetNode().Destroy();
+}
+
+void LOFlyingBooster::Initialize(GameSession& session, const std::shared_ptr<LOModel>& model, BoosterId boosterId) {
+    _boosterIcon->SetSprite(
+        model->GetIconSprite(BoosterHelper::GetItemTemplateByBoosterId(session.GameData, boosterId).Icon));
+    _boosterIcon->GetNode().SetActive(true);
+    _movesAddedObject->SetActive(false);
+}
+
+void LOFlyingBooster::Initialize(int moves) {
+    _boosterIcon->GetNode().SetActive(false);
+    _movesAddedObject->SetActive(true);
+    _movesAddedCountText->InitializeConstant("+" + std::to_string(moves));
 }
 
 }  // namespace Kavro

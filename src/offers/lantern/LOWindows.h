@@ -8,6 +8,7 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "gamedata/GameEnums.h"
 #include "match3/screens/defeat/LoosesPanel.h"
 #include "offers/lantern/LOOffer.h"
 #include "platform/motion/Animator.h"
@@ -141,6 +142,37 @@ private:
     Ref<Node> _iconBronze{this, "bronze"};
     Ref<Node> _iconSilver{this, "silver"};
     Ref<Node> _iconGold{this, "gold"};
+};
+
+/// The lantern's level-start show over the board: its animator's events "BoostersSpawnAnimEvent", when the boosters
+/// fly out, and "CompleteAnimEvent", at its end, after which it removes itself.
+class LOMatch3Animation : public Component {
+public:
+    Signal<> OnNeedSpawnBoosters;
+    Signal<> OnComplete;
+
+    void BoostersSpawnAnimEvent() { OnNeedSpawnBoosters(); }
+    void CompleteAnimEvent();
+    Node& BoostersLocator() const { return *_boostersLocator; }
+    Node& BoostersContainer() const { return *_boostersContainer; }
+
+private:
+    void Awake() override;
+
+    Ref<Node> _boostersLocator{this, "boostersLocator"};
+    Ref<Node> _boostersContainer{this, "boostersContainer"};
+};
+
+/// A booster's icon, or the extra moves, flying from the lantern to the board.
+class LOFlyingBooster : public Component {
+public:
+    void Initialize(GameSession& session, const std::shared_ptr<LOModel>& model, BoosterId boosterId);
+    void Initialize(int moves);
+
+private:
+    Ref<Image> _boosterIcon{this, "boosterIcon"};
+    Ref<Node> _movesAddedObject{this, "moves"};
+    Ref<LocalizedText> _movesAddedCountText{this, "movesCount"};
 };
 
 class IconSlotLO : public IconSlotOfferWithTimerBase {

@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/json/JsonHelper.h"
+#include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneHelper.h"
 #include "cutscenes/script/CutscenesLoader.h"
 #include "town/travel/TravelWindows.h"
@@ -93,6 +94,22 @@ float NTManager::GetDownloadProgress(const std::string& townId) const {
     return loader->IsLoaded() ? 1.0f : loader->LoadingProgress();
 }
 
+TownContent NTManager::GetContentState(const std::string& townId) const {
+    if (HasModel(townId)) return TownContent::Ready;
+    const auto repository = GetRepository(townId, false);
+    const BaseBundleLoader* loader =
+        repository ? BundleLoadersManager::Instance().GetLoader(repository->Entry()) : nullptr;
+    if (!loader) return TownContent::Downloading;
+    // A bundle that unpacked whole but whose resources or configuration this game cannot read makes no town.
+    if (loader->IsLoaded()) return repository->HasConfig() ? TownContent::Downloading : TownContent::Unfit;
+    switch (loader->LoadingState()) {
+        case BundleLoaderState::LoadingFailed:
+        case BundleLoaderState::MissingOnServer:
+        case BundleLoaderState::TimedOut: return TownContent::Failed;
+        default: return TownContent::Downloading;
+    }
+}
+
 NTModel& NTManager::RequireModel(const std::string& townId) const {
     const auto model = GetModel(townId);
     if (!model) throw std::logic_error("Town not loaded: " + townId);
@@ -107,6 +124,11 @@ void NTManager::ShowCutscene(const std::string& townId, const std::string& name,
     const auto model = GetModel(townId);
     if (!model) return completed();
     model->ShowCutscene(name, std::move(completed));
+}
+
+SoundModel* NTManager::GetTheme(const std::string& townId) {
+    const auto model = GetModel(townId);
+    return model ? SoundManager::Instance().GetBundleModel(model->BundleId(), OfferSoundId::NewTownTheme) : nullptr;
 }
 
 LoadTownCurtains* NTManager::GetCurtainsUI(const std::string& townId) {

@@ -40,9 +40,11 @@ public:
 
     bool HasModel(const std::string& townId) const override { return GetModel(townId) != nullptr; }
     float GetDownloadProgress(const std::string& townId) const override;
+    TownContent GetContentState(const std::string& townId) const override;
     Node& Instantiate(const std::string& townId, const std::string& asset, Node* parent) override;
     void ShowCutscene(const std::string& townId, const std::string& name, Callback<> completed) override;
     LoadTownCurtains* GetCurtainsUI(const std::string& townId) override;
+    SoundModel* GetTheme(const std::string& townId) override;
 
 protected:
     void UpdateOffers() override { TrySpawnNTOffers(); }

@@ -53,9 +53,11 @@ void POOfferPanel::Initialize(GameSession& gameSession, const std::string& offer
     _poState = gameSession.PlayerProgress().OffersState.GetActiveOffer<POStateData>(offerId);
     _inappManager = &gameSession.Managers.Get<InAppPurchaseGameManager>();
     if (!_poState) throw std::logic_error("The pioneer offer " + offerId + " is not active");
-    _closeBtn->SetCallback(this, [this] {
-        if (OnCancelClicked) OnCancelClicked();
-    });
+    if (_closeBtn) {
+        _closeBtn->SetCallback(this, [this] {
+            if (OnCancelClicked) OnCancelClicked();
+        });
+    }
 
     if (_title) _title->SetTextId(WithOfferId(TextId::OfferTitle, _poState->Manifest.BundleId()));
     _newPriceText->InitializeConstant(PriceOf(*_inappManager, variant.ProductId()));
@@ -119,13 +121,16 @@ void POOfferUI::HandleOrientation() {
 
 void POOfferUI::OnBuyClicked() {
     AnalyticsHelper::OnOfferBuy(_offerId, _groupId, _hasTriedToRefuse);
+    _pendingProductId = _productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{
         .InappId = _productId, .Referrer = _offerId, .ReferrerType = "po", .Segmentation = _groupId});
 }
 
 void POOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    if (!e.Result.Product || e.Result.Product->GetID() != _productId) SetInteractable(true);
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         TweenOut([this] {
             Hide();

@@ -38,7 +38,8 @@ private:
     Ref<LocalizedText> _boostersDurationText{this, "boostersDuration"};
     Ref<Node> _boosterIcons{this, "boosterIcons"};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
-    Ref<UniversalButton> _closeBtn{this, "closeButton"};
+    // Its own name, since the window's cross is "closeButton"; a bundle made before it has none, and the cross serves.
+    Ref<UniversalButton> _closeBtn{this, "noButton", RefNeed::Optional};
 
     GameSession* _gameSession = nullptr;
     std::string _offerId;
@@ -49,6 +50,7 @@ private:
 
 class POOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent> {
 public:
@@ -57,6 +59,12 @@ public:
     void HandleOrientation();
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
 
@@ -86,6 +94,8 @@ private:
     std::string _productId;
     std::string _groupId;
     bool _hasTriedToRefuse = false;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
 };
 
 }  // namespace Kavro

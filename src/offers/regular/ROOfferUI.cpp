@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
@@ -96,6 +97,10 @@ std::string ROOfferUI::Cohort() const {
 
 void ROOfferUI::TryInitLastChance() {
     Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerState->Id));
+    StartTimer();
+}
+
+void ROOfferUI::StartTimer() {
     _timer = Owner();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
@@ -105,7 +110,11 @@ void ROOfferUI::TryInitLastChance() {
 void ROOfferUI::UpdateTimer() {
     std::int64_t remaining = _offerState->GetExpireTime() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {
-        if (_offerState->LastChanceData.HasUnusedLastChance()) return TryInitLastChance();
+        // The last chance begins once the time is up. An offer that can't take it (one that has just finished,
+        // while the window leaves) is asked once only.
+        if (_offerState->LastChanceData.HasUnusedLastChance() && !std::exchange(_lastChanceAsked, true) &&
+            Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_offerState->Id)))
+            return StartTimer();
         if (IsUsingLastChance()) remaining = 0;
     }
     if (IsUsingLastChance())

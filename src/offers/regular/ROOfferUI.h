@@ -43,6 +43,7 @@ protected:
 
 private:
     void TryInitLastChance();
+    void StartTimer();
     void UpdateTimer();
     void OnBuyClicked();
     void OnCancelClicked();
@@ -63,6 +64,7 @@ private:
     InAppPurchaseGameManager* _inAppManager = nullptr;
     std::optional<ROOfferVariant> _offer;
     Owner _timer;
+    bool _lastChanceAsked = false;
 };
 
 /// A regular offer whose variant gives more than rubies: the layout has a named state for each number of other

@@ -117,6 +117,7 @@ void SOOfferUI::InitializeRewardSlot(const SOOfferInApp& offerInApp, SOOfferRewa
 
 void SOOfferUI::OnBuyClicked(const std::string& productId, const SOOfferInApp& offerInApp) {
     AnalyticsHelper::OnOfferBuy(_soState->Id, Cohort(), false);
+    _pendingProductId = productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
                                                      .Referrer = _soState->Id,
@@ -125,6 +126,9 @@ void SOOfferUI::OnBuyClicked(const std::string& productId, const SOOfferInApp& o
 }
 
 void SOOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         TweenOut([this] {
             Hide();

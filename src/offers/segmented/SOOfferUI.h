@@ -36,12 +36,19 @@ private:
 
 class SOOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent> {
 public:
     void Initialize(std::string offerId, SOOfferVariant offerVariant);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
 
@@ -79,6 +86,8 @@ private:
     std::optional<SOOfferVariant> _offerVariant;
     float _rewardMultiplier = 1;
     Owner _timer;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
 };
 
 class IconSlotSO : public IconSlotOfferWithTimerBase {

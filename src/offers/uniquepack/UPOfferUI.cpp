@@ -180,6 +180,7 @@ void UPOfferUI::OnInappBuyClicked(const std::string& productId, const InAppOffer
         UPOfferHelper::VariantPosition(model ? model->TypedConfig().get() : nullptr, variant);
 
     AnalyticsHelper::OnOfferBuy(_offerId, productId, IsUsingLastChance());
+    _pendingProductId = productId;
     SetInteractable(false);
     GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
                                                      .Referrer = _offerId,
@@ -191,6 +192,9 @@ void UPOfferUI::OnInappBuyClicked(const std::string& productId, const InAppOffer
 }
 
 void UPOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
+    // A purchase that another window started, and that the store finished late, leaves this one as it is.
+    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
+    _pendingProductId.clear();
     if (e.Result.IsSuccess) {
         AnalyticsHelper::OnOfferPurchased(_offerId, _offerVariant->GetRealProductID(), IsUsingLastChance());
         TweenOut([this] {

@@ -31,6 +31,7 @@ private:
 
 class UPOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent> {
 public:
@@ -39,6 +40,12 @@ public:
     void Initialize(std::string offerId, std::string bundleId, InAppOfferVariant offerVariant);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId != _pendingProductId) return;
+        _pendingProductId.clear();
+        SetInteractable(true);
+    }
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
 
@@ -84,6 +91,8 @@ private:
     std::string _offerId, _bundleId;
     /// Owns the countdown, which each InitBase restarts.
     Owner _timer;
+    // The product of the purchase that this window started and waits for.
+    std::string _pendingProductId;
 };
 
 class IconSlotUP : public IconSlotOfferWithTimerBase {

@@ -9,6 +9,7 @@
 #include "progress/town/QuestsHelper.h"
 #include "session/GameSession.h"
 #include "town/quests/BuildingSteps.h"
+#include "town/screen/TownSeams.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -20,7 +21,14 @@ constexpr std::string_view LastQuestOfFirstTown = "quest26_7";
 }  // namespace
 
 void QuestManager::ShowIntroCutscene(const std::string& buildingId) {
-    CutsceneHelper::ShowSagaCutscene(_gameSession, "house_intro_" + buildingId, buildingId);
+    ShowHouseCutscene("house_intro_" + buildingId, buildingId);
+}
+
+void QuestManager::ShowHouseCutscene(const std::string& cutscene, const std::string& buildingId) {
+    const BuildingTemplate* building = _gameSession.GameData.Templates().GetBuildingTemplate(buildingId);
+    auto* towns = _gameSession.Managers.TryGet<IFurtherTowns>();
+    if (building && !building->Town.empty() && towns) return towns->ShowCutscene(building->Town, cutscene, {});
+    CutsceneHelper::ShowSagaCutscene(_gameSession, cutscene, buildingId);
 }
 
 void QuestManager::OnEvent(const ItemsCountChangedEvent& e) {
@@ -65,8 +73,7 @@ void QuestManager::OnItemsChanged(std::span<const ItemChange> changes, const Ite
         return;
 
     const int gathered = QuestsHelper::GetQuestCompletedMaterialsCount(gameData, progress, *questId);
-    CutsceneHelper::ShowSagaCutscene(
-        _gameSession,
+    ShowHouseCutscene(
         fmt::format("house_quest_mat_{}_{}_{}", building->Id, QuestsHelper::GetQuestIndex(*questId), gathered),
         building->Id);
 }
@@ -83,7 +90,7 @@ void QuestManager::OnEvent(const QuestStateChangedEvent& e) {
                                                   QueueActionPriority::Default);
         cutscene = "town_1_outro";
     }
-    CutsceneHelper::ShowSagaCutscene(_gameSession, cutscene, *buildingId);
+    ShowHouseCutscene(cutscene, *buildingId);
 
     const auto quests = BuildingsHelper::GetAllBuildingQuests(_gameSession.GameData, *buildingId);
     const int openBefore = static_cast<int>(quests.end() - std::ranges::find(quests, e.QuestId));

@@ -29,6 +29,8 @@ public:
     void OnEvent(const QuestStateChangedEvent& e) override;
 
 private:
+    // A house of a later town has its story in that town's content.
+    void ShowHouseCutscene(const std::string& cutscene, const std::string& buildingId);
     void OnItemsChanged(std::span<const ItemChange> changes, const ItemChangeReason& reason);
 
     GameSession& _gameSession;

@@ -14,6 +14,7 @@ class BaseTownBuildingView;
 class GameSession;
 class LoadTownCurtains;
 class Node;
+struct SoundModel;
 
 // Takes over the player's tap on a restored building, to tell a story before the briefing.
 class IBuildingTapInterceptor : public IManager {
@@ -31,6 +32,16 @@ public:
     virtual void MarathonShowViewAction(const std::string& eventId) = 0;
 };
 
+// How far a further town's content has come.
+enum class TownContent {
+    Downloading,
+    Ready,
+    // The download failed; it is tried again later.
+    Failed,
+    // It came, but was made for another version of the game.
+    Unfit,
+};
+
 // The towns after the first, which are downloaded. Found among the managers: the one that serves them is also a
 // manager of its own kind.
 class IFurtherTowns {
@@ -41,12 +52,15 @@ public:
     virtual bool HasModel(const std::string& townId) const = 0;
     // From 0 to 1.
     virtual float GetDownloadProgress(const std::string& townId) const = 0;
+    virtual TownContent GetContentState(const std::string& townId) const = 0;
     // Builds one of the town's templates, by its path in the town's content.
     virtual Node& Instantiate(const std::string& townId, const std::string& asset, Node* parent) = 0;
     // Queues one of the town's own cutscenes.
     virtual void ShowCutscene(const std::string& townId, const std::string& name, Callback<> completed) = 0;
     // Null for a town that brings no curtains of its own.
     virtual LoadTownCurtains* GetCurtainsUI(const std::string& townId) = 0;
+    // The town's own music; null for a town that brings none.
+    virtual SoundModel* GetTheme(const std::string& townId) = 0;
 };
 
 // What live features do each time the player comes into the town, after the town's own entry work, in the order they

@@ -95,6 +95,20 @@ void NewTownLoadingUI::Update() {
     const auto* towns = Session().Managers.TryGet<IFurtherTowns>();
     _progress->SetProgress(towns ? towns->GetDownloadProgress(_townId) : 0);
     _ok->SetButtonEnabled(TownHelper::IsTownLoaded(Session(), _townId));
+    ShowContentState(towns ? towns->GetContentState(_townId) : TownContent::Downloading);
+}
+
+// A download that failed, or content that this game cannot use, is said in so many words; the close button leads back
+// to the town that the player stands in.
+void NewTownLoadingUI::ShowContentState(TownContent state) {
+    if (std::exchange(_shownState, state) == state) return;
+    switch (state) {
+        case TownContent::Failed: _text->SetTextId(TextId::FerryPopupLoadingFailed); break;
+        case TownContent::Unfit: _text->SetTextId(TextId::FerryPopupLoadingUnfit); break;
+        default:
+            if (_townId == SecondTownId) _text->SetTextId(TextId::FerryPopupLoadingTown2Description);
+    }
+    _progress->GetNode().SetActive(state == TownContent::Downloading || state == TownContent::Ready);
 }
 
 void LoadTownCurtains::Initialize() {

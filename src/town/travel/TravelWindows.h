@@ -1,10 +1,12 @@
 // The windows of the ferry between towns. The main town's id is empty.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/controls/ProgressBars.h"
 #include "platform/motion/Animator.h"
+#include "town/screen/TownSeams.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -39,8 +41,11 @@ public:
 private:
     void Update() override;
 
+    void ShowContentState(TownContent state);
+
     Ref<ProgressBarFilled> _progress{this, "progress"};
     std::string _townId;
+    std::optional<TownContent> _shownState;
 };
 
 class LoadTownCurtains : public UiBase {

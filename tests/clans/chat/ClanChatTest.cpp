@@ -60,6 +60,10 @@ TEST_F(ClanChat, APendingLifeRequestIsReplacedOnlyByALifeRequest) {
     Manager().PostChatMessage("hello");
     Manager().RequestChatLife();
     const auto pendingLife = Entry("clientId2");
+    ASSERT_TRUE(pendingLife);
+    EXPECT_EQ(std::static_pointer_cast<ClanLifeRequestModel>(pendingLife)->RespondUntil,
+              std::numeric_limits<std::int64_t>::max())
+        << "an ask on its way is open";
     FinishRequests();
     EXPECT_THAT(analytics.Values("livesAsked", "asker"), ElementsAre("u7"));
 

@@ -131,6 +131,16 @@ TEST_F(ClanOperations, RefreshesWaitThreeSecondsOfTheServersClock) {
     EXPECT_EQ(server.Requests("community/list").size(), 1u);
 }
 
+TEST_F(ClanOperations, TheClansToJoinKeepTheServersOrderOnceEach) {
+    ReceiveProfile();
+    RunFrames(4);
+    server.Reply("community/list", List({ClanJson("zz"), ClanJson("aa"), ClanJson("zz"), ClanJson("mm")}));
+    TestClock().Skip(std::chrono::seconds(5));
+    Manager().RefreshClansList();
+    FinishRequests();
+    EXPECT_THAT(Manager().ClansList, ElementsAre("zz", "aa", "mm"));
+}
+
 TEST_F(ClanOperations, TheOwnClanIsInEveryRating) {
     JoinClan("c1", {"u7", "b1"});
     server.Reply("community/rating", List({ClanJson("r1"), ClanJson("r2")}));

@@ -37,13 +37,12 @@ std::shared_ptr<MCOModel> WaitForCaskets(GameDriver& game, bool introduced = tru
 
 void ShowIcon(GameDriver& game) {
     WaitForCaskets(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "mcoIcon/button");
 }
 
 void ShowOffer(GameDriver& game) {
     ShowIcon(game);
-    game.Tap("mcoIcon/button");
-    game.WaitForWindow("MCOOfferUI");
+    GalleryOffers::OpenFromIcon(game, "mcoIcon/button", "MCOOfferUI");
 }
 
 void ShowTooltip(GameDriver& game) {

@@ -1,4 +1,5 @@
 // The clan windows, with the clans, members and chat of the local services' seeded clans.
+#include "clans/events/ClanEvents.h"
 #include "clans/manager/ClansManager.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -29,15 +30,18 @@ void OpenNotJoined(GameDriver& game) {
     ClansManager& clans = Unlocked(game);
     game.Tap("clanIcon/button");
     game.WaitForWindow("ClanNotJoinedMainUI");
-    game.WaitUntil([&] { return !clans.ClansList.empty(); }, "the clans to join");
+    game.WaitUntil([&] { return clans.ClansList.size() >= 4; }, "the clans to join");
+    // The list settles before a row is tapped.
+    game.Wait(1);
 }
 
 // A member of the friendliest seeded clan, whose bots have talked for a day.
 ClansManager& Joined(GameDriver& game) {
     OpenNotJoined(game);
-    game.Tap("clanRow/join");
-    game.WaitForWindow("ClanJoinedMainUI");
     ClansManager& clans = Clans(game);
+    // As the row's join button does.
+    GlobalEventManager::Publish(ClanJoinEvent{clans.Clans.Get("clan-lanterns")});
+    game.WaitForWindow("ClanJoinedMainUI");
     game.Skip(std::chrono::hours(20));
     clans.RefreshClanHistory();
     game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 3; }, "the clan's chat");
@@ -46,7 +50,7 @@ ClansManager& Joined(GameDriver& game) {
 }
 
 // The player's own clan, which the player leads.
-void Founded(GameDriver& game) {
+void Founded(GameDriver& game, bool isPrivate = false) {
     OpenNotJoined(game);
     game.Session().PlayerProgress().Items.SetAmount("ruby", 500, {});
     auto clan = std::make_shared<ClanModel>();
@@ -55,6 +59,7 @@ void Founded(GameDriver& game) {
     clan->Description = "Slow and steady";
     clan->LogoId = 17;
     clan->MinLevel = 35;
+    clan->IsPrivate = isPrivate;
     Clans(game).CreateClan(clan);
     game.WaitForWindow("ClanJoinedMainUI");
     game.WaitUntil([&] { return game.Session().PlayerProgress().ClansState.ClanId != ClansManager::CreatedClanTempId; },
@@ -123,6 +128,16 @@ const GalleryEntry leave("ClanPromptUI", [](GameDriver& game) {
     game.Tap("clanLogo");
     game.WaitForWindow("ClanJoinedDetailsUI");
     game.Tap("leaveButton");
+});
+
+// The player's private clan a day on, with the join requests of the bots that came to it.
+const GalleryEntry requests("ClanJoinedMainUI-requests", [](GameDriver& game) {
+    Founded(game, true);
+    ClansManager& clans = Clans(game);
+    game.Skip(std::chrono::hours(20));
+    clans.RefreshClanHistory();
+    game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 2; }, "the join requests");
+    game.Wait(1.5f);
 });
 
 const GalleryEntry edit("ClanEditUI", [](GameDriver& game) {

@@ -32,13 +32,12 @@ std::shared_ptr<LOModel> WaitForLanterns(GameDriver& game, LOLevel level = LOLev
 
 void ShowIcon(GameDriver& game) {
     WaitForLanterns(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "loIcon/button");
 }
 
 void ShowOffer(GameDriver& game) {
     ShowIcon(game);
-    game.Tap("loIcon/button");
-    game.WaitForWindow("LOOfferUI");
+    GalleryOffers::OpenFromIcon(game, "loIcon/button", "LOOfferUI");
 }
 
 void ShowInfo(GameDriver& game) {
@@ -50,15 +49,27 @@ void ShowInfo(GameDriver& game) {
 
 void ShowBriefing(GameDriver& game) {
     WaitForLanterns(game);
-    OpenBriefing(game, AssignLevel(game, EasyLevel));
+    QueueBriefing(game, AssignLevel(game, EasyLevel));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
     game.Wait(1.5f);
-    game.Tap("BriefingUI/tooltipButton");
+    GalleryOffers::TapClearing(game, "BriefingUI/tooltipButton", "BriefingUI");
 }
 
 void ShowBoost(GameDriver& game) {
     ShowBriefing(game);
-    game.Tap("BriefingUI/playButton");
+    GalleryOffers::TapClearing(game, "BriefingUI/playButton", "BriefingUI");
     WaitForBoard(game);
+}
+
+// The lantern's show at the level's start, while its moves fly to the counter.
+void ShowRising(GameDriver& game) {
+    const auto model = WaitForLanterns(game, LOLevel::Gold);
+    QueueBriefing(game, AssignLevel(game, EasyLevel));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
+    game.Wait(1.5f);
+    GalleryOffers::TapClearing(game, "BriefingUI/playButton", "BriefingUI");
+    game.WaitUntil([&] { return model->GetCurrentLOMatch3Animation() != nullptr; }, "the lantern's show", 60);
+    game.Wait(0.7f);
 }
 
 void Lose(GameDriver& game) {
@@ -73,6 +84,7 @@ const GalleryEntry entries[] = {
     {"IconSlotLO", ShowIcon},
     {"BriefingUI-Lantern", ShowBriefing, GalleryEntry::Start::InTown, 1},
     {"Match3MainUI-Lantern", ShowBoost, GalleryEntry::Start::InTown, 3},
+    {"Match3MainUI-LanternShow", ShowRising, GalleryEntry::Start::InTown, 0},
     {"PreDefeatUI-Lantern", Lose},
 };
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
@@ -20,12 +22,10 @@ inline void Relaunch(GameDriver& game) {
     game.WaitForState("TownState");
 }
 
-// Other offers open their scenes and windows by themselves now and then: they are skipped and closed.
-inline void ClearTheWay(GameDriver& game) {
-    if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
-    for (const std::string& window : game.Windows()) {
-        if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton")) game.Tap(window + "/closeButton");
-    }
+// Other offers, the battle pass and the tournaments open their scenes and windows by themselves now and then: they
+// are skipped and closed.
+inline void ClearTheWay(GameDriver& game, const std::string& keep = "") {
+    for (int i = 0; i < 6 && game.ClearTheWay({keep}); ++i) game.Wait(0.5f);
 }
 
 // A few seconds for the other offers to have their say.
@@ -57,27 +57,77 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     if (spawnsOnEntry) Relaunch(game);
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
-    for (int second = 0; second < 60 && manager.AllModels().empty(); ++second) {
-        if (game.IsOpen("CutsceneUI") && game.FindControl("skipButton")) game.Tap("skipButton");
-        for (const std::string& window : game.Windows()) {
-            if (window.ends_with("OfferUI") && game.FindControl(window + "/closeButton"))
-                game.Tap(window + "/closeButton");
-        }
-        game.Wait(1);
-    }
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, what, 60);
     return manager.AllModels().front();
 }
 
-// The side panel scrolls its icons, and those of these kinds come after the shop's offers.
-inline void ScrollToIcons(GameDriver& game) {
+// The side panel scrolls its icons, and those of these kinds come after the shop's offers: it scrolls down until the
+// kind's icon is in view.
+inline void ScrollToIcons(GameDriver& game, const std::string& icon) {
     LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
-    for (int i = 0; i < 6 && game.FindControl("TownMainUI/scrollDown"); ++i) {
-        game.Tap("TownMainUI/scrollDown");
+    // Down to the end of the panel, then back up, until the icon is in view.
+    bool down = true;
+    for (int i = 0; i < 16 && !game.FindControl(icon); ++i) {
+        if (down && !game.FindControl("TownMainUI/scrollDown")) down = false;
+        const char* arrow = down ? "TownMainUI/scrollDown" : "TownMainUI/scrollUp";
+        if (!game.FindControl(arrow)) break;
+        game.Tap(arrow);
         game.Wait(0.5f);
     }
+    ClearTheWay(game);
+}
+
+// The kind's window, opened by a tap on its icon, while the other offers' windows that keep coming are closed.
+inline void OpenFromIcon(GameDriver& game, const std::string& icon, const std::string& window) {
+    for (int i = 0; i < 40 && !game.IsOpen(window); ++i) {
+        ClearTheWay(game, window);
+        if (i % 8 == 0 && game.FindControl(icon)) game.Tap(icon);
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow(window);
+}
+
+// A tap on a control of the window, once the other offers' windows that keep coming are out of its way.
+inline void TapClearing(GameDriver& game, const std::string& control, const std::string& window) {
+    for (int i = 0; i < 20 && !game.FindControl(control); ++i) {
+        ClearTheWay(game, window);
+        game.Wait(0.5f);
+    }
+    game.Tap(control);
+}
+
+// Waits for the window while the other offers' windows that keep coming are closed.
+inline void WaitForWindowClearing(GameDriver& game, const std::string& window) {
+    for (int i = 0; i < 60 && !game.IsOpen(window); ++i) {
+        ClearTheWay(game, window);
+        game.Wait(0.5f);
+    }
+    game.WaitForWindow(window);
+}
+
+// A level of the town from its briefing, past the other offers' windows.
+inline void StartLevelClearing(GameDriver& game, int levelId) {
+    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, levelId));
+    WaitForWindowClearing(game, "BriefingUI");
+    game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
+    game.Tap("BriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+}
+
+// Taps an offer's icon on the side panel, wherever the panel's scrolling has put it.
+inline void TapIcon(GameDriver& game, const std::string& icon) {
+    LetOthersPass(game);
+    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+    game.Wait(1);
+    for (const char* scroll : {"TownMainUI/scrollDown", "TownMainUI/scrollUp"}) {
+        for (int i = 0; i < 8 && !game.FindControl(icon) && game.FindControl(scroll); ++i) {
+            game.Tap(scroll);
+            game.Wait(0.5f);
+        }
+    }
+    game.Tap(icon);
 }
 
 }  // namespace Kavro::GalleryOffers

@@ -46,6 +46,7 @@ void ShowRestored(GameDriver& game) {
 void ShowIntro(GameDriver& game) {
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), Town); }, "the town's content", 60);
+    SettleInTown(game);
     game.Session().FSM.SetState(std::make_shared<ToNewTownLoaderState>(game.Session(), Town));
     game.WaitForWindow("CutsceneUI");
     game.Wait(3);
@@ -54,6 +55,7 @@ void ShowIntro(GameDriver& game) {
 void ShowCurtains(GameDriver& game) {
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), Town); }, "the town's content", 60);
+    SettleInTown(game);
     game.Session().FSM.SetState(std::make_shared<ToNewTownLoaderState>(game.Session(), Town));
 }
 
@@ -62,6 +64,13 @@ const GalleryEntry entries[] = {
     {"SecondTown-Restored", ShowRestored, NotLaunched, 3},
     {"SecondTown-Intro", ShowIntro, NotLaunched, 1},
     {"SecondTown-Curtains", ShowCurtains, NotLaunched, 0.9f},
+    {"SecondTown-HouseStory",
+     [](GameDriver& game) {
+         ShowArrival(game);
+         TapBuilding(game, "28");
+         game.WaitForWindow("CutsceneUI");
+     },
+     NotLaunched, 3},
     {"SecondTown-Briefing",
      [](GameDriver& game) {
          ShowArrival(game);
@@ -79,10 +88,14 @@ const GalleryEntry entries[] = {
      [](GameDriver& game) {
          game.Boot(FirstTownDone());
          game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), Town); }, "the town's content", 60);
+         SettleInTown(game);
          game.Tap("questButton");
          game.WaitForWindow("NewTownUI");
      },
      NotLaunched},
+    // Before the town's content is there: the ferry's bar waits at the start.
+    {"SecondTown-FerryLoading",
+     [](GameDriver& game) { UiManager::CreateUi<NewTownLoadingUI>(game.Session()).Initialize(Town); }},
     {"SecondTown-FerryHome",
      [](GameDriver& game) {
          ShowArrival(game);

@@ -9,20 +9,14 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
 namespace {
 
-// A new launch of the game on the same screen.
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
+using GalleryOffers::Relaunch;
 
 // The calendar offers its packs and sales to a player past the first levels: a restored building counts its levels.
 void ComeBackWithLevels(GameDriver& game) {
@@ -49,7 +43,7 @@ void ShowPackIcon(GameDriver& game) {
 void ShowPack(GameDriver& game) {
     WaitForPack(game);
     game.Wait(2);
-    game.Tap("upIcon/button");
+    GalleryOffers::TapIcon(game, "upIcon/button");
 }
 
 void ShowForcedUpdate(GameDriver& game) {
@@ -57,8 +51,7 @@ void ShowForcedUpdate(GameDriver& game) {
     // The messages' bundles come a few at a time, one batch for each load of the manifest.
     const auto& manager = game.Session().Managers.Get<NMManager>();
     game.WaitUntil([&] { return manager.GetModel("news_hardupdate") != nullptr; }, "the update message", 6000);
-    if (game.IsOpen("UPOfferUI")) game.Tap("UPOfferUI/closeButton");
-    game.Wait(1);
+    GalleryOffers::LetOthersPass(game);
     manager.GetModel("news_hardupdate")->ShowHardUpdatePopup();
 }
 
@@ -72,20 +65,15 @@ void ShowRegularOffer(GameDriver& game) {
     game.WaitUntil(hasConfig, "a regular offer's bundle", 1900);
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<ROManager>();
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
-    game.Wait(1);
-    // The side panel may have unfolded by itself meanwhile (friends' lives in the news tab), and it hides the icon.
-    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-    game.Wait(1);
-    game.Tap("roIcon/button");
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
+    GalleryOffers::TapIcon(game, "roIcon/button");
 }
 
 void ShowSegmentedOffer(GameDriver& game) {
     ComeBackWithLevels(game);
     const auto& manager = game.Session().Managers.Get<SOManager>();
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a segmented offer", 1900);
-    game.Wait(2);
-    game.Tap("soIcon/button");
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a segmented offer", 1900);
+    GalleryOffers::TapIcon(game, "soIcon/button");
 }
 
 // The calendar's long offers begin a day after the clock's start, the market a week later.
@@ -95,7 +83,8 @@ auto WaitForOfferAfter(GameDriver& game, std::chrono::hours after, std::string_v
     game.Skip(after);
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<Manager>();
-    game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1900);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, what, 1900);
+    GalleryOffers::LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
     return manager.AllModels().front();
@@ -124,8 +113,8 @@ void ShowPioneerOffer(GameDriver& game) {
 void ShowBlackFriday(GameDriver& game) {
     WaitForOfferAfter<BFManager>(game, std::chrono::hours(7 * 24 + 12), "the midnight market");
     // It opens by itself once it starts; else its icon opens it.
-    if (!game.IsOpen("BFOfferUI")) game.Tap("bfIcon/button");
-    game.WaitUntil([&] { return game.IsOpen("BFOfferUI"); }, "the market's window");
+    if (!game.IsOpen("BFOfferUI")) GalleryOffers::TapIcon(game, "bfIcon/button");
+    game.WaitClearing([&] { return game.IsOpen("BFOfferUI"); }, "the market's window", 30, {"BFOfferUI"});
 }
 
 // The craft fair's regular offer, whose packs give tools beside the rubies.
@@ -148,22 +137,20 @@ void ShowConvertingOffer(GameDriver& game) {
             if (model->BundleId() == "ro_craft_fair") return model;
         return std::shared_ptr<ROModel>();
     };
-    game.WaitUntil([&] { return fair() != nullptr; }, "the craft fair", 1900);
+    game.WaitClearing([&] { return fair() != nullptr; }, "the craft fair", 1900);
+    GalleryOffers::LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
-    for (const char* window : {"UPOfferUI", "SOOfferUI", "ROOfferUI"})
-        if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
-    game.Wait(1);
     fair()->TryShowOfferByClick();
-    game.WaitUntil([&] { return game.IsOpen("ROConvertingOfferUI"); }, "the fair's window");
+    game.WaitClearing([&] { return game.IsOpen("ROConvertingOfferUI"); }, "the fair's window", 30,
+                      {"ROConvertingOfferUI"});
 }
 
 void ShowNewsMessages(GameDriver& game) {
     ComeBackWithLevels(game);
     const auto& manager = game.Session().Managers.Get<NMManager>();
-    game.WaitUntil([&] { return manager.HasMessagesToShow(); }, "the news messages", 1900);
-    if (game.IsOpen("UPOfferUI")) game.Tap("UPOfferUI/closeButton");
-    game.Wait(1);
+    game.WaitClearing([&] { return manager.HasMessagesToShow(); }, "the news messages", 1900);
+    GalleryOffers::LetOthersPass(game);
     game.Tap("newsTab/foldedState");
 }
 

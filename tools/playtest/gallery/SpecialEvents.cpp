@@ -1,16 +1,22 @@
-// The windows of the special events: the event's icon, its window, the briefing of its next level and the level's
-// win window.
+// The windows of the special events: the event's icon, its window, each event's map, the briefing of its next level,
+// the level's win window and a stage's chest.
+#include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
 #include "events/MarathonUI.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/map/SECore.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/screen/TownScreenEvents.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -33,16 +39,39 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
     progress.SavePlayerProgress();
+    // The orchard's keys come from the second building's levels, so it comes only once that building is restored; the
+    // start-up would take back a restoration that no quest made, so it is made after each launch.
+    const auto restoreSecond = [&game, bundle] {
+        if (bundle != "se_orchard") return;
+        if (BuildingState* second = game.Session().PlayerProgress().Buildings.FindBuildingState("2")) {
+            second->State = BuildingsEnchantState::Disenchanted;
+            if (!second->Match3LevelInfo())
+                second->SetMatch3LevelInfoSilently(std::make_shared<LevelInfo>(13, "saga", 0));
+        }
+    };
     Relaunch(game);
-    const auto& manager = game.Session().Managers.Get<SEManager>();
+    restoreSecond();
+    // Each launch brings a manager of its own.
     const auto find = [&]() -> std::shared_ptr<Model> {
-        for (const auto& model : manager.AllModels()) {
+        for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
             auto typed = std::dynamic_pointer_cast<Model>(model);
             if (typed && (bundle.empty() || typed->BundleId() == bundle)) return typed;
         }
         return nullptr;
     };
-    game.WaitUntil([&] { return find() != nullptr; }, what, 6000);
+    // The events of other weeks come in their own time; each runs for five days at least.
+    for (int step = 0; step < 10 && !find(); ++step) {
+        // The offers update in a town at rest, so what the other features open meanwhile is closed.
+        for (int i = 0; i < 120 && !find(); ++i) {
+            game.ClearTheWay();
+            game.Wait(1);
+        }
+        if (find()) break;
+        game.Skip(std::chrono::hours(72));
+        Relaunch(game);
+        restoreSecond();
+    }
+    game.WaitClearing([&] { return find() != nullptr; }, what, 600);
     game.Wait(1);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
@@ -70,10 +99,45 @@ void ShowWelcome(GameDriver& game) {
     WaitForEvent(game)->OnIconSlotClicked();
 }
 
+// The event's map, entered as its welcome window's Play enters it, once its opening has run.
+template <class Model = SEModel>
+std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
+    const auto model = WaitForEvent<Model>(game, "the event", bundle);
+    SELevelFlow::EnterMap(game.Session(), model->OfferId());
+    game.WaitForState("SEGameState");
+    // The opening's story is skipped, and the offers that come up meanwhile are closed.
+    const auto closeOthers = [&game] {
+        for (const std::string& window : game.Windows()) {
+            const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+            // Whatever else comes up over the map.
+            const bool own =
+                window == "SEMainUI" || window == "SettingsUI" || window == "TownMainUI" || window == "MarathonMainUI";
+            if (!own && game.FindControl(close)) game.Tap(close);
+        }
+    };
+    game.WaitUntil(
+        [&] {
+            closeOthers();
+            return TownActionQueueManager::Instance().IsIdle() && !UiManager::GetUI<CutsceneUI>();
+        },
+        "the map's opening", 120);
+    for (int i = 0; i < 3; ++i) {
+        game.Wait(1);
+        closeOthers();
+    }
+    return model;
+}
+
 void ShowBriefing(GameDriver& game) {
-    WaitForEvent(game)->OnIconSlotClicked();
-    game.Wait(1);
-    game.Tap("SEWelcomePopup/playButton");
+    ShowMap(game, "se_harvest");
+    game.Tap("level1");
+}
+
+void ShowStageReward(GameDriver& game) {
+    const auto model = WaitForEvent(game, "the ferry crossing", "se_ferry");
+    const int last = model->GetTotalLevelsCount();
+    model->GetStageRewardUI().Initialize(game.Session().GameData,
+                                         model->GetLevelRewards(last).value_or(std::vector<Reward>{}), 1);
 }
 
 void ShowWin(GameDriver& game, bool stage) {
@@ -85,6 +149,25 @@ void ShowWin(GameDriver& game, bool stage) {
 }
 
 const GalleryEntry icon("IconSlotSE", ShowIcon);
+const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
+const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
+const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
+const GalleryEntry lanternsMap("SEMainUI_lanterns",
+                               [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
+const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
+    ShowMap(game, "se_harvest");
+    game.Tap("chest3");
+});
+const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
+// The orchard's keys on the briefing of the building that earns them, with the note that points at them.
+const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    // As the town opens a building's briefing when it is asked for one.
+    GlobalEventManager::Publish(OpenBriefingPopupEvent{true, "2"});
+    game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
+    game.Wait(1);
+});
 const GalleryEntry marathonIcon("IconSlotMarathon",
                                 [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
 const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
@@ -93,6 +176,11 @@ const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
 const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, true); });
+const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    static const Match3::Match3GameStatistics statistics;
+    model->CreateWinUI(1).Initialize(LevelInfo(1, model->OfferId(), 0), statistics, nullptr, {});
+});
 
 }  // namespace
 }  // namespace Kavro

@@ -5,6 +5,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
@@ -29,16 +30,23 @@ std::shared_ptr<TOModel> Tournament(GameDriver& game) {
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
     progress.League = 2;
+    // The medal tournament and the airship race of the moment open their own windows, with no scenes first.
+    progress.OffersState.TOMWelcomeSceneSeen = true;
+    progress.OffersState.TOAWelcomeSceneSeen = true;
     progress.SavePlayerProgress();
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<TOManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
     const auto model = manager.AllModels().front();
-    game.Wait(2);
-    for (const char* window : {"TOInfoPopup", "TORewardUI", "UPOfferUI", "SOOfferUI", "ROOfferUI"}) {
-        if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
+    for (int second = 0; second < 8; ++second) {
+        GalleryOffers::ClearTheWay(game);
+        for (const char* window : {"TOInfoPopup", "TORewardUI", "TOMInfoPopup", "TOMRewardUI", "TOAAirshipChoosePopup",
+                                   "BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
+                game.Tap(std::string(window) + "/closeButton");
+        }
+        game.Wait(1);
     }
-    game.Wait(1);
     return model;
 }
 
@@ -96,11 +104,12 @@ void ShowIcon(GameDriver& game) {
 // A level lost after it has earned the tournament some points.
 void LoseLevelWithPoints(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 15);
+    LevelDriver::StartLevel(game, 149);
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 2) break;
-        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game) || game.IsOpen("SagaWinUI"); }, "the board", 30);
+        if (!LevelDriver::IsBoardReady(game)) break;
         LevelDriver::MakeMove(game);
     }
     LevelDriver::RunOutOfMoves(game);
@@ -109,11 +118,13 @@ void LoseLevelWithPoints(GameDriver& game) {
 // The points of a tournament rising from the board, right after the move that earned them.
 void EarnPointsOnBoard(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 15);
+    LevelDriver::StartLevel(game, 149);
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 1) return;
-        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30);
+        // A lucky run of moves may win the level first; then there is nothing more to show.
+        game.WaitUntil([&] { return LevelDriver::IsBoardReady(game) || game.IsOpen("SagaWinUI"); }, "the board", 30);
+        if (!LevelDriver::IsBoardReady(game)) return;
         LevelDriver::MakeMove(game);
         game.Wait(0.25f);
     }

@@ -1,6 +1,7 @@
 // Clans: once they open, the player looks for a clan, joins one, talks in its chat, reports a message, asks for lives
-// and sends them, and some days later leaves to found a clan of its own. Counted: each of those steps, the lives the
-// clan's bots sent, and the entries that the push channel brought while the chat was open.
+// and sends them, and some days later leaves to found a private clan of its own, whose join requests it accepts.
+// Counted: each of those steps, the lives the clan's bots sent, the entries that the push channel brought while the
+// chat was open, and the members who came to the player's own clan.
 #include <fmt/format.h>
 
 #include <set>
@@ -21,6 +22,10 @@ constexpr const char* Lines[] = {"Hello everyone!", "That bridge level took me a
 constexpr float ShortestVisit = 20, LongestVisit = 120;
 // Days in the first clan before the player founds one.
 constexpr std::int64_t DaysBeforeLeaving = 3;
+// The least time between two lines of the player, on the clan server's clock, and the most join requests that one
+// visit answers.
+constexpr std::int64_t WritesApartMs = 20 * 60 * 1000;
+constexpr int AcceptsPerVisit = 3;
 
 class ClansPlay final : public LivePlay {
 public:
@@ -35,7 +40,8 @@ public:
         _searchesThisVisit = 0;
         _foundAttempts = 0;
         _visitStart = Time.unscaledTime;
-        _visitActions = 0;
+        _visitStep = 0;
+        _acceptsThisVisit = 0;
         _pushedAtVisitStart = _pushed;
         return true;
     }
@@ -79,21 +85,42 @@ public:
             _leaving = false;
             _left = true;
         }
-        if (_left && state.IsInClan() && state.ClanOwner == state.UserId) _created = true;
+        if (_left && state.IsInClan() && state.ClanOwner == state.UserId) {
+            _created = true;
+            if (const auto clan = clans->Clans.Get(*state.ClanId))
+                for (const std::string& member : clan->Members)
+                    if (member != state.UserId) _membersCame.insert(member);
+        }
     }
 
     std::string ToJson() const override {
         return fmt::format(
             R"({{"unlocked":{},"visits":{},"searched":{},"joined":{},"messages":{},"reported":{},"lives_asked":{},)"
-            R"("lives_sent":{},"lives_received":{},"pushed":{},"left":{},"created":{}}})",
+            R"("lives_sent":{},"lives_received":{},"pushed":{},"left":{},"created":{},"requests_accepted":{},)"
+            R"("members_came":{}}})",
             _unlocked ? 1 : 0, _visits, _searched, _clansJoined.size(), _messages, _reported, _livesAsked, _livesSent,
-            _livesReceived.size(), _pushed, _left ? 1 : 0, _created ? 1 : 0);
+            _livesReceived.size(), _pushed, _left ? 1 : 0, _created ? 1 : 0, _requestsAccepted, _membersCame.size());
     }
 
 private:
     static ClansManager* Manager(GameDriver& game) {
         if (!game.Session().HasPlayerProgress()) return nullptr;
         return game.Session().Managers.TryGet<ClansManager>();
+    }
+
+    // The id of the newest join request to the player's clan that waits for an answer.
+    static std::string NewestJoinRequest(GameDriver& game) {
+        ClansManager* clans = Manager(game);
+        std::string newest;
+        std::int64_t newestAt = 0;
+        for (const auto& [id, entry] : clans->ChatHistoryEntries) {
+            const auto request = std::dynamic_pointer_cast<ClanIncomeRequestModel>(entry);
+            if (request && request->Status == ClanRequestStatus::Pending && request->CreatedAt >= newestAt) {
+                newest = id;
+                newestAt = request->CreatedAt;
+            }
+        }
+        return newest;
     }
 
     bool HasErrand(GameDriver& game) const {
@@ -131,14 +158,19 @@ private:
         return hands.TryTap("ClanNotJoinedMainUI/headerClose");
     }
 
-    // Fills the create form of the shown layout and sends it.
+    // Fills the create form of the shown layout, makes the clan private and sends it.
     bool Found(BotHands& hands) {
         if (!hands.IsShown("portraitForm") && !hands.IsShown("landscapeForm")) return hands.TryTap("tab0");
         if (!_named) {
             if (!hands.TryTap("portraitForm/nameField") && !hands.TryTap("landscapeForm/nameField")) return false;
             hands.Game().Type("Fern Hollow");
             _named = true;
+            _madePrivate = false;
             return true;
+        }
+        if (!_madePrivate) {
+            _madePrivate = true;
+            return hands.TryTap("portraitForm/nextType") || hands.TryTap("landscapeForm/nextType");
         }
         _named = false;
         return hands.TryTap("portraitForm/action") || hands.TryTap("landscapeForm/action");
@@ -159,42 +191,55 @@ private:
     }
 
     bool AnswerChat(BotHands& hands) {
-        ++_visitActions;
         if (_leaving) return hands.TryTap("clanLogo");
         if (_writing) {
             _writing = false;
             hands.Game().Type(Lines[_messages % std::size(Lines)]);
-            if (!hands.TryTap("write")) return false;
+            if (!hands.TryTap("write")) return true;
             ++_messages;
             _wroteAt = Time.unscaledTime;
+            _wroteAtServerTime = Manager(hands.Game())->CurrentServerTimestamp();
             return true;
         }
         if (_reporting) {
             _reporting = false;
-            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) {
-                ++_reported;
+            if (hands.TryTap("reportTop") || hands.TryTap("reportBottom")) ++_reported;
+            return true;
+        }
+        // A leader lets in whoever asked, one at a time: the newest request, the chat's last, once.
+        const std::string newest = NewestJoinRequest(hands.Game());
+        // The rows follow the chat a moment later.
+        if (_acceptsThisVisit < AcceptsPerVisit && !newest.empty() && !_requestsAnswered.contains(newest) &&
+            Time.unscaledTime - _acceptedAt > 3 && hands.TryTap("joinRequest/accept")) {
+            ++_acceptsThisVisit;
+            _acceptedAt = Time.unscaledTime;
+            _requestsAnswered.insert(newest);
+            ++_requestsAccepted;
+            return true;
+        }
+        // One errand a turn, in the order a player would: a word, a complaint, lives asked for and given.
+        switch (_visitStep++) {
+            case 0:
+                // Now and then, as a player with a game to play.
+                if (Manager(hands.Game())->CurrentServerTimestamp() - _wroteAtServerTime >= WritesApartMs &&
+                    hands.TryTap("write"))
+                    _writing = true;
                 return true;
-            }
-        }
-        if (hands.TryTap("sendLife")) {
-            ++_livesSent;
-            return true;
-        }
-        if (_visitActions == 2 && hands.OneIn(2) && hands.TryTap("write")) {
-            _writing = true;
-            return true;
-        }
-        if (_visitActions == 3 && _reported == 0 && hands.TryTap("incomingMessage/messageButton")) {
-            _reporting = true;
-            return true;
-        }
-        if (_visitActions == 4 && hands.TryTap("askLives")) {
-            ++_livesAsked;
-            return true;
+            case 1:
+                if (_reported == 0 && hands.TryTap("incomingMessage/messageButton")) _reporting = true;
+                return true;
+            case 2:
+                if (hands.TryTap("askLives")) ++_livesAsked;
+                return true;
+            case 3:
+            case 4:
+                if (hands.TryTap("sendLife")) ++_livesSent;
+                return true;
+            default: break;
         }
 
         const float stayed = static_cast<float>(Time.unscaledTime - _visitStart);
-        const bool answered = _pushed > _pushedAtVisitStart && _wroteAt > _visitStart;
+        const bool answered = _pushed > _pushedAtVisitStart;
         const bool waitsForAnswer = _wroteAt > _visitStart && !answered && stayed < LongestVisit;
         if (stayed < ShortestVisit || waitsForAnswer) return true;
         if (TimeToLeave(hands)) {
@@ -207,12 +252,13 @@ private:
     Owner _owner;
     ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
-    bool _leaving = false, _left = false, _created = false;
+    bool _leaving = false, _left = false, _created = false, _madePrivate = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
-    int _visitActions = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0, _foundAttempts = 0, _resultsAwaited = 0;
-    double _visitStart = 0, _wroteAt = 0;
-    std::int64_t _joinedAt = 0;
-    std::set<std::string> _clansJoined, _livesReceived;
+    int _requestsAccepted = 0, _acceptsThisVisit = 0, _visitStep = 0, _pushedAtVisitStart = 0, _searchesThisVisit = 0,
+        _foundAttempts = 0, _resultsAwaited = 0;
+    double _visitStart = 0, _wroteAt = 0, _acceptedAt = 0;
+    std::int64_t _joinedAt = 0, _wroteAtServerTime = 0;
+    std::set<std::string> _clansJoined, _livesReceived, _membersCame, _requestsAnswered;
 };
 
 }  // namespace

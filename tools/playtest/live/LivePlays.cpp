@@ -14,11 +14,17 @@ std::vector<std::unique_ptr<LivePlay>> MakeLivePlays() {
     plays.push_back(PlayBattlePass());
     plays.push_back(PlayTournaments("tournament_offer_colors"));
     plays.push_back(PlayTournaments("tournament_offer_bonuses"));
+    plays.push_back(PlayTournaments("tournament_offer_medals"));
+    plays.push_back(PlayTournaments("tournament_offer_airships"));
     plays.push_back(PlaySpecialEvents());
     plays.push_back(PlayNewTown());
     plays.push_back(PlayCasketOffer());
     plays.push_back(PlayLanternOffer());
+    plays.push_back(PlayCryptexOffer());
+    plays.push_back(PlayStrongboxOffer());
     plays.push_back(PlayClans());
+    plays.push_back(PlayFriendsGifts());
+    plays.push_back(PlayTrainRace());
     return plays;
 }
 

@@ -21,6 +21,14 @@ std::unique_ptr<LivePlay> PlayNewsMessages();
 std::unique_ptr<LivePlay> PlayCasketOffer();
 // The lantern offer: its offers, and the levels that its lanterns boosted.
 std::unique_ptr<LivePlay> PlayLanternOffer();
+// The cryptex offer: its offers, the levels won towards them and the stages paid.
+std::unique_ptr<LivePlay> PlayCryptexOffer();
+// The strongbox offer: its offers, the rubies that wins put in, and the boxes filled and bought.
+std::unique_ptr<LivePlay> PlayStrongboxOffer();
 std::unique_ptr<LivePlay> PlayClans();
+// Lives that friends sent, taken when the player is short of them.
+std::unique_ptr<LivePlay> PlayFriendsGifts();
+// The train race: its map, its stations' prizes and its end.
+std::unique_ptr<LivePlay> PlayTrainRace();
 
 }  // namespace Kavro

@@ -1,16 +1,21 @@
-// The special events: the player opens a running event from its icon now and then, plays its levels from the
-// event's window and briefing, and each event is counted by what it gave.
+// The special events: the player opens a running event from its icon now and then, plays its levels on the event's
+// map, opens its gates there, and each event is counted by what it gave.
 #include <fmt/format.h>
 
 #include <map>
 
 #include "events/Marathon.h"
 #include "events/SEManager.h"
+#include "events/map/SECore.h"
 #include "playtest/GameDriver.h"
 #include "playtest/TownDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
+#include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
+#include "town/screen/TownHelper.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -31,6 +36,8 @@ public:
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
         if (window == "SEWelcomePopup") return hands.TryTap("SEWelcomePopup/playButton");
+        if (window == "SEMainUI") return PlayMap(hands);
+        if (window == "SEStageRewardUI") return hands.TryTap("SEStageRewardUI/veil");
         if (window == "SEBriefingUI") return hands.TryTap("SEBriefingUI/playButton");
         if (window == "MarathonProgressUI")
             return hands.TryTap("MarathonProgressUI/playButton") || hands.TryTap("MarathonProgressUI/closeButton");
@@ -49,9 +56,30 @@ public:
             if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
             waiting = true;
             const std::string icon = IconOf(model->BundleId());
-            if (hands.IsShown(icon) && hands.TryTap(icon)) return true;
+            if (hands.TryTap(icon)) return true;
         }
         return waiting && hands.TryTap("offersPanel/scrollUp");
+    }
+
+    // On an event's map: the next level, the gate that the keys open, or the way home.
+    static bool PlayMap(BotHands& hands) {
+        const auto* main = UiManager::GetUI<SEMainUI>();
+        const auto* manager = hands.Game().Session().Managers.TryGet<SEManager>();
+        if (!main || !manager || !TownActionQueueManager::Instance().IsIdle()) return false;
+        const auto model = manager->GetModel(main->SeId());
+        if (!model) return hands.TryTap("SEMainUI/homeButton");
+        if (const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+            staged && staged->BlockersState() && !staged->IsAllLevelsCompleted() &&
+            staged->GetLevelsComplete() >= staged->GetLevelBeforeNextBlocker()) {
+            // Without the keys the gate sends the player to the town's levels that earn them.
+            return hands.TryTap(fmt::format("gate{}", staged->GetLevelBeforeNextBlocker()));
+        }
+        // Now and then the player goes back to the town between the event's levels.
+        if (hands.OneIn(8) && hands.TryTap("SEMainUI/homeButton")) return true;
+        if (model->SEHasLevelAvailableToPlay() && !model->IsAllLevelsCompleted() &&
+            hands.TryTap(fmt::format("level{}", model->GetLevelsComplete() + 1)))
+            return true;
+        return hands.OneIn(3) && hands.TryTap("SEMainUI/homeButton");
     }
 
     static std::string IconOf(const std::string& bundle) {
@@ -76,13 +104,18 @@ public:
         GameSession& session = hands.Game().Session();
         const auto* manager = session.Managers.TryGet<SEManager>();
         if (!manager || !hands.OneIn(2)) return false;
+        // The building that earns the keys stands in the main town.
+        if (!TownHelper::GetActiveTown(session.PlayerProgress()).empty()) return false;
         for (const auto& model : manager->AllModels()) {
             const auto staged = std::dynamic_pointer_cast<SEModel>(model);
             if (!staged || !staged->BlockersState() || staged->IsAllLevelsCompleted() ||
                 staged->GetLevelsComplete() < staged->GetLevelBeforeNextBlocker() ||
                 staged->IsEnoughKeysToUnblockNext())
                 continue;
-            TapBuilding(hands.Game(), staged->StagedConfig()->AssociatedHouseId);
+            // The building stands in one town only; from the other, the keys wait for the player's return.
+            const std::string& house = staged->StagedConfig()->AssociatedHouseId;
+            if (!BuildingsHelper::IsInActiveTown(session.GameData, session.PlayerProgress(), house)) return false;
+            TapBuilding(hands.Game(), house);
             return true;
         }
         return false;

@@ -1,5 +1,6 @@
-// The colour and bonus tournaments: the player joins when the entry score is in, watches the board now and then, and
-// takes the chest of the final place; each kind counts how its tournaments went and where they left the player.
+// The colour, bonus and medal tournaments and the airship race: the player joins when the entry score is in, watches
+// the board now and then, and takes the chest of the final place; each kind counts how its tournaments went and where
+// they left the player.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOStateDataBase.h"
 #include "tournaments/TOWindows.h"
+#include "tournaments/airships/TOAWindows.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -25,22 +27,49 @@ public:
     std::string Name() const override { return _type; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
+        const std::string kind = Medals() ? "TOM" : Airships() ? "TOA" : "TO";
+        // The race is joined with an airship, any one of them.
+        if (Airships() && window == "TOAAirshipChoosePopup") {
+            const auto* choice = UiManager::GetUI<TOAAirshipChoosePopup>();
+            if (!choice || choice->Items().empty()) return true;
+            const auto& items = choice->Items();
+            const auto* pick = &items.front();
+            for (const auto& item : items) {
+                if (hands.OneIn(3)) {
+                    pick = &item;
+                    break;
+                }
+            }
+            if (*pick) hands.TryTap(window + "/" + (*pick)->GetNode().Id() + "/button");
+            return hands.TryTap(window + "/chooseButton") || true;
+        }
+        if (Airships() && (window == "TOAPersonalRewardUI" || window == "TOAInitialInfoPopup"))
+            return hands.TryTap(window + "/veil") || true;
         // The board replays what changed since the last look; in the results its end leads on to the chest.
-        if (window == "TOLeaderboardPopup") {
+        if (window == kind + "LeaderboardPopup") {
             const auto* board = UiManager::GetUI<TOLeaderboardPopup>();
             if (board && !board->IsBuilt()) return true;
+            // An airship race flies its airships for up to six seconds first.
             if (_boardTurns++ < 12) return true;
             _boardTurns = 0;
-            return hands.TryTap("TOLeaderboardPopup/closeButton");
+            return hands.TryTap(window + "/closeButton");
         }
         // The chest opens by itself, and takes a tap once it has.
-        if (window == "TORewardUI") return hands.TryTap("TORewardUI/veil") || true;
-        if (window == "TOLeagueChangePopup" || window == "TOLeagueChampionPopup")
+        if (window == kind + "RewardUI" || window == "TOMScoreRewardUI") return hands.TryTap(window + "/veil") || true;
+        if (window == kind + "LeagueChangePopup" || window == kind + "LeagueChampionPopup")
             return hands.TryTap(window + "/veil") || true;
+        // The medal tournament's first page leads to the next level; its rules are read and closed.
+        if ((Medals() && (window == "TOMInfoPopup" || window == "TOMHelpUI")) ||
+            (Airships() && window == "TOAInfoPopup"))
+            return hands.TryTap(window + "/closeButton") || true;
         return false;
     }
 
-    bool PlayTown(BotHands& hands) override { return hands.OneIn(14) && hands.TryTap("toIcon/button"); }
+    bool PlayTown(BotHands& hands) override {
+        return hands.OneIn(14) && hands.TryTap(Medals()     ? "tomIcon/button"
+                                               : Airships() ? "toaIcon/button"
+                                                            : "toIcon/button");
+    }
 
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
@@ -56,14 +85,14 @@ public:
             }
             if (state->FinishReason == OfferFinishReason::Expired) _expired.insert(state->Id);
             if (state->FinishRewardTaken && _finished.insert(state->Id).second) {
-                const int league = progress.League;
+                const int league = League(progress);
                 const int change = _league ? league - *_league : 0;
                 ++_leagueChanges[change > 0 ? "promotions" : change < 0 ? "demotions" : "stays"];
                 ++_rewards[TOHelper::GetPlaceString(state->Place)];
                 if (state->Place > 0) _bestPlace = _bestPlace ? std::min(*_bestPlace, state->Place) : state->Place;
             }
         }
-        _league = progress.League;
+        _league = League(progress);
     }
 
     std::string ToJson() const override {
@@ -84,6 +113,13 @@ public:
     }
 
 private:
+    bool Medals() const { return _type == "tournament_offer_medals"; }
+    bool Airships() const { return _type == "tournament_offer_airships"; }
+    // Each kind keeps a league of its own.
+    int League(const PlayerProgress& progress) const {
+        return Medals() ? progress.LeagueMedals : Airships() ? progress.LeagueAirships : progress.League;
+    }
+
     std::string _type;
     std::set<std::string> _spawned, _joined, _finished, _expired;
     std::map<std::string, std::vector<int>> _placesSeen;

@@ -1,0 +1,35 @@
+#include "app/features/LiveFeatures.h"
+#include "legacy/offers/OfferConversions.h"
+#include "offers/OfferIcons.h"
+#include "progress/PlayerProgress.h"
+#include "tournaments/train/TROM3Manager.h"
+#include "tournaments/train/TROManager.h"
+#include "tournaments/train/TROMap.h"
+#include "tournaments/train/TROWindows.h"
+#include "tutorials/train/TROTutorials.h"
+
+namespace Kavro {
+
+FeatureRegistration RegisterTrainRace() {
+    FeatureRegistration feature{.Name = "train race"};
+    feature.Managers = {ManagerRow::Of<TROManager>("TROManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.MomentSteps = {
+        {Moment::SessionCreated, "train race in levels", [](GameSession&) { TROM3Manager::PlugIn(); }}};
+    feature.TownIcons = {{OfferType::TRO, [](GameSession& session, TownOffersPanel& panel) {
+                              OfferIcons::Add<TROManager, IconSlotTRO>(session, panel, "PREF_IconSlot");
+                          }}};
+    feature.QueueStates = {{&typeid(TownActionQueueManager), &typeid(TROGameState)}};
+    feature.MigrationSteps = {{Version(50, 23, 0), 3, "troState.TakeRewardSeconds", [](const CommandContext& context) {
+                                   for (const auto& race : context.Progress.OffersState.GetActiveOffers<TROStateData>())
+                                       if (race->TakeRewardSeconds == 0) race->TakeRewardSeconds = 86400;
+                               }}};
+    feature.ScreenContexts = {{&typeid(TROGameState), "train"}};
+    feature.Tutorials = {
+        {"TROMatch3Tutorial", [](GameSession& session) { return std::make_unique<TROMatch3Tutorial>(session); }},
+        {"TROMapTutorial", [](GameSession& session) { return std::make_unique<TROMapTutorial>(session); }},
+    };
+    feature.OldOffers = {{"train_offer", AirToVelqorMigrateHelper::ConvertTROOffer}};
+    return feature;
+}
+
+}  // namespace Kavro

@@ -1,0 +1,158 @@
+#include "events/SEDecorators.h"
+
+#include <fmt/format.h>
+
+#include "events/SEManager.h"
+#include "events/SEModel.h"
+#include "gamedata/GameData.h"
+#include "gamedata/levels/ILevelStructure.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
+#include "match3/screens/hud/Match3StartTask.h"
+#include "platform/templates/Template.h"
+#include "progress/town/TownStates.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(SEBriefingReward);
+KAVRO_COMPONENT(SEWinRewardSlot);
+KAVRO_COMPONENT(SEPreDefeatSlot);
+
+namespace {
+
+std::shared_ptr<SEModel> StagedModel(GameSession& session, const std::string& id) {
+    auto* manager = session.Managers.TryGet<SEManager>();
+    return manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(id)) : nullptr;
+}
+
+template <class Slot>
+void DestroySlot(Handle<Slot>& slot) {
+    if (slot) slot->GetNode().Destroy();
+    slot = nullptr;
+}
+
+}  // namespace
+
+void SEBriefingReward::Initialize(const std::string& seId, int count) {
+    _tooltip->Initialize(TooltipText("special.event." + seId + ".brief.tooltip"));
+    _tooltipTriggerButton->SetCallback(this, [this] {
+        _tooltip->GetNode().SetWorldPosition(_tooltipRoot->WorldPosition());
+        _tooltip->ToggleTooltip();
+    });
+    _countText->SetText(fmt::format("x{}", count));
+    _countText->GetNode().SetActive(count != 1);
+}
+
+void SEWinRewardSlot::Initialize(int keysCount) {
+    _keysCountText->SetText(fmt::format("x{}", keysCount));
+    _keysCountText->GetNode().SetActive(keysCount > 1);
+}
+
+void SEPreDefeatSlot::Initialize(int completed, int total) {
+    _completedText->SetText(std::to_string(completed));
+    _totalText->SetText(fmt::format("/{}", total));
+}
+
+SEPreDefeatUiDecorator::SEPreDefeatUiDecorator()
+    : BaseUIDecorator({typeid(PreDefeatUI), typeid(DontGiveUpUI), typeid(Match3StartTask)}) {}
+
+void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
+    if (!Match3::M3Core::IsMatch3()) return;
+    const auto& context = Match3::Core().Context;
+    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return;
+    const auto model = StagedModel(gameSession, context->LevelInfo.LevelGroup);
+    if (!model) return;
+    const bool rollBack = model->StagedConfig()->StagedSEType == StagedSEType::Rollback;
+    const std::string prefix = "special.event." + model->BundleId() + ".";
+
+    LossesView* losses = nullptr;
+    Node* character = nullptr;
+    auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui);
+    if (preDefeat) {
+        losses = &preDefeat->Losses();
+        character = model->GetPreDefeatCharacter();
+        if (character) losses->SetCustomCharacter(character);
+        if (rollBack) losses->InitSubtitleText(prefix + "preDefeat.description");
+    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
+        losses = &dontGiveUp->Losses();
+        character = model->GetDontGiveUpCharacter();
+        if (character) losses->SetCustomCharacter(character);
+        if (rollBack) losses->InitSubtitleText(prefix + "popup.do.not.give.up.description");
+    } else if (auto* start = dynamic_cast<Match3StartTask*>(&ui)) {
+        if (Node* task = model->GetM3TaskCharacter()) start->SetCustomCharacter(task);
+        return;
+    }
+    if (!rollBack || !losses || model->StagedState()->LevelsComplete < 1) return;
+
+    DestroySlot(_slot);
+    SEPreDefeatSlot& slot = model->GetSEPreDefeatSlot();
+    _slot = slot;
+    slot.Initialize(model->StagedState()->LevelsComplete, model->GetTotalLevelsCount());
+    losses->GetLoosesPanel().AddCustomTaskSlot(slot);
+    if (preDefeat)
+        preDefeat->InitConfirmDefeatBubble(prefix + "popup.defeat.confirm.title",
+                                           prefix + "popup.defeat.confirm.description", &slot);
+}
+
+void SEPreDefeatUiDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.Ui && (typeid(*e.Ui) == typeid(PreDefeatUI) || typeid(*e.Ui) == typeid(DontGiveUpUI))) DestroySlot(_slot);
+}
+
+SEBriefingDecorator::SEBriefingDecorator(std::string offerId)
+    : BaseUIDecorator({typeid(BriefingUI)}), _offerId(std::move(offerId)) {}
+
+void SEBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) {
+    if (!firstTime) return;
+    const auto model = StagedModel(gameSession, _offerId);
+    auto* briefing = dynamic_cast<BriefingUI*>(&ui);
+    if (!model || !briefing || briefing->BuildingId() != model->StagedConfig()->AssociatedHouseId) return;
+
+    DestroySlot(_briefingRewardSlot);
+    SEBriefingReward& slot = model->GetSEBriefingRewardSlot();
+    _briefingRewardSlot = slot;
+    briefing->RewardPanel().AddCustomSlot(slot);
+    // Above the rest of the popup.
+    Node& tooltip = slot.Tooltip().GetNode();
+    tooltip.SetParent(&briefing->Popup(), true);
+    tooltip.SetAsLastSibling();
+    slot.Initialize(model->BundleId(), model->GetKeysRewardCountForSagaLevel(briefing->LevelStructure().IsHardLevel()));
+}
+
+void SEBriefingDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.Ui && typeid(*e.Ui) == typeid(BriefingUI)) DestroySlot(_briefingRewardSlot);
+}
+
+SEMatch3WinDecorator::SEMatch3WinDecorator(std::string offerId)
+    : BaseUIDecorator({typeid(SagaWinUI)}), _offerId(std::move(offerId)) {}
+
+void SEMatch3WinDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) {
+    if (!firstTime) return;
+    const auto model = StagedModel(gameSession, _offerId);
+    auto* win = dynamic_cast<SagaWinUI*>(&ui);
+    if (!model || !win || !win->BuildingState() || win->BuildingState()->Id != model->StagedConfig()->AssociatedHouseId)
+        return;
+    bool hard = false;
+    try {
+        const ILevelStructure* level =
+            Match3LevelsHelper::GetLevelStructureByLevelInfo(gameSession.GameData, win->LevelInfo(), false);
+        hard = level && level->IsHardLevel();
+    } catch (const std::exception&) {
+        // A level outside the saga chains is no level of the building.
+        return;
+    }
+    DestroySlot(_slot);
+    SEWinRewardSlot& slot = model->GetSEWinRewardSlot();
+    _slot = slot;
+    slot.Initialize(model->GetKeysRewardCountForSagaLevel(hard));
+    win->RewardPanel().AddCustomTaskSlot(slot);
+}
+
+void SEMatch3WinDecorator::OnEvent(const UIClosingEvent& e) {
+    if (e.Ui && typeid(*e.Ui) == typeid(SagaWinUI)) DestroySlot(_slot);
+}
+
+}  // namespace Kavro

@@ -1,0 +1,93 @@
+// What a blockers event adds to the windows of the town's levels: the keys that a level of its building earns, on
+// that level's briefing and on its win window.
+#pragma once
+
+#include <string>
+
+#include "match3/screens/briefing/BriefPanels.h"
+#include "match3/screens/defeat/LoosesPanel.h"
+#include "match3/screens/win/WinUI.h"
+#include "platform/draw/Label.h"
+#include "ui/widgets/Tooltips.h"
+#include "ui/windows/UIDecorator.h"
+
+namespace Kavro {
+
+/// The keys on a saga briefing; a tap explains them.
+class SEBriefingReward : public Component, public IBriefRewardItemSlot {
+public:
+    /// `seId` is the event's bundle id.
+    void Initialize(const std::string& seId, int count);
+    TooltipUI& Tooltip() const { return *_tooltip; }
+    Node& GetSceneObject() override { return GetNode(); }
+
+private:
+    Ref<Node> _tooltipRoot{this, "tooltipRoot"};
+    Ref<TooltipUI> _tooltip{this, "tooltip"};
+    Ref<UniversalButton> _tooltipTriggerButton{this, "tooltipButton"};
+    Ref<Label> _countText{this, "count"};
+};
+
+/// The keys on a saga win window.
+class SEWinRewardSlot : public Component, public IWinItemSlot {
+public:
+    void Initialize(int keysCount);
+    Node& GetSceneObject() override { return GetNode(); }
+    void AnimateAppear(float /*delay*/) override {}
+
+private:
+    Ref<Label> _keysCountText{this, "count"};
+};
+
+/// A roll-back event's levels won so far, among what giving up loses.
+class SEPreDefeatSlot : public Component, public IMatch3TaskPreDefeatSlot {
+public:
+    void Initialize(int completed, int total);
+    Node& GetSceneObject() override { return GetNode(); }
+
+private:
+    Ref<Label> _completedText{this, "completed"};
+    Ref<Label> _totalText{this, "total"};
+};
+
+/// On the defeat windows and the start banner of a staged event's level: the event's characters, and for a roll-back
+/// event what a loss sends back.
+class SEPreDefeatUiDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    SEPreDefeatUiDecorator();
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    Handle<SEPreDefeatSlot> _slot;
+};
+
+class SEBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    explicit SEBriefingDecorator(std::string offerId);
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    const std::string _offerId;
+    Handle<SEBriefingReward> _briefingRewardSlot;
+};
+
+class SEMatch3WinDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    explicit SEMatch3WinDecorator(std::string offerId);
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    const std::string _offerId;
+    Handle<SEWinRewardSlot> _slot;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,83 @@
+// What a medal tournament shows on the level's windows: on those that ask whether to give a lost level up, the medal
+// that the level would still earn, and on the level's briefing the medal it plays for, sliding in when it changed
+// since the briefing was last seen.
+#pragma once
+
+#include <vector>
+
+#include "core/events/GlobalEventManager.h"
+#include "match3/screens/briefing/BriefPanels.h"
+#include "match3/screens/defeat/LoosesPanel.h"
+#include "platform/motion/Tween.h"
+#include "tournaments/TOConfig.h"
+#include "tournaments/medals/TOMStateData.h"
+#include "ui/widgets/Tooltips.h"
+#include "ui/windows/UIDecorator.h"
+#include "ui/windows/UIEvents.h"
+
+namespace Kavro {
+
+class GameData;
+
+class TOMPreDefeatSlot : public Component, public IMatch3TaskPreDefeatSlot {
+public:
+    void Initialize(TournamentMedalTypes medalType);
+    Node& GetSceneObject() override { return GetNode(); }
+
+private:
+    Ref<Node> _gold{this, "gold"};
+    Ref<Node> _silver{this, "silver"};
+    Ref<Node> _bronze{this, "bronze"};
+    Ref<Node> _wooden{this, "wooden"};
+};
+
+class TOMBriefReward : public Component, public IBriefRewardItemSlot {
+public:
+    void Initialize(float briefingUIOpenTweenDuration, const GameData& gameData,
+                    const TournamentMedalRewards& medalReward, BriefRewardState lastSeenState,
+                    BriefRewardState curState, const std::string& tomId);
+    void AnimateSlideIn();
+    void AnimateSlide(float widthFrom, float widthTo, float scaleFrom, float scaleTo, float delay, Action callback);
+    TooltipUI& Tooltip() const { return *_tooltip; }
+    Node& GetSceneObject() override { return GetNode(); }
+
+    float _slideDuration = 0.3f;
+
+protected:
+    void OnDestroy() override { _slideSequence.Kill(); }
+
+private:
+    Ref<TooltipUI> _tooltip{this, "tooltip"};
+    Ref<UniversalButton> _tooltipButton{this, "tooltipButton"};
+    Ref<Node> _tooltipRoot{this, "tooltipRoot"};
+    Ref<Node> _medals{this, "medals"};
+    Ref<Node> _scaleRoot{this, "scaleRoot"};
+    Tween _slideSequence;
+    float _elementWidth = 0;
+};
+
+class TOMMatch3DefeatDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    TOMMatch3DefeatDecorator();
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    std::vector<TOMPreDefeatSlot*> _slots;
+};
+
+class TOMBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
+public:
+    TOMBriefingDecorator();
+    void OnEvent(const UIClosingEvent& e) override;
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+
+private:
+    std::vector<Handle<TOMBriefReward>> _slots;
+};
+
+}  // namespace Kavro

@@ -1,0 +1,652 @@
+#include "tournaments/train/TROWindows.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/Constants.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "core/files/ResourcesHelper.h"
+#include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "core/time/TimeHelper.h"
+#include "gamedata/GameData.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/motion/Ease.h"
+#include "platform/motion/Tweens.h"
+#include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
+#include "progress/items/RewardHelper.h"
+#include "session/GameSession.h"
+#include "tournaments/train/TROManager.h"
+#include "town/screen/TownLoaderStates.h"
+#include "ui/windows/UIUtils.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(IconSlotTRO);
+KAVRO_COMPONENT(TRORewardSlot);
+KAVRO_COMPONENT(TROCollectionRewardSlot);
+KAVRO_COMPONENT(TicketsRewardIcon);
+KAVRO_COMPONENT(TROTooltip);
+KAVRO_COMPONENT(TROProgressBarChest);
+KAVRO_COMPONENT(TROMainUIPanel);
+KAVRO_COMPONENT(TROMainUI);
+KAVRO_COMPONENT(TROInfoPanel);
+KAVRO_COMPONENT(TROInfoUI);
+KAVRO_COMPONENT(TROCountLevelUI);
+KAVRO_COMPONENT(TROStationRewardVariantItem);
+KAVRO_COMPONENT(TROStationRewardUI);
+KAVRO_COMPONENT(TROFinalStationRewardUI);
+KAVRO_COMPONENT(TRONextIterationUI);
+KAVRO_COMPONENT(TROConsolationRewardUI);
+KAVRO_COMPONENT(TROPreDefeatSlot);
+
+namespace {
+
+constexpr auto Channels = AnalyticsApiTypes::Standard;
+
+std::shared_ptr<TROModel> ModelOf(GameSession& session, const std::string& offerId) {
+    const auto* manager = session.Managers.TryGet<TROManager>();
+    return manager ? manager->GetModel(offerId) : nullptr;
+}
+
+std::string Count(int count) {
+    return fmt::format("x{}", count);
+}
+
+}  // namespace
+
+UILocalizedTextData TextId::GetTROConsolationRewardTickets(int score) {
+    UILocalizedTextData text("offer.SB_TRO_Trains.booby.popup.tickets.count");
+    text.AddReplaceData(ReplaceTextDataConst("{count}", std::to_string(score)));
+    text.AddReplaceData(
+        ReplaceTextDataLocalized("{items}", CasesUtil::getFormKey(score, "offer.SB_TRO_Trains.tickets.form")));
+    return text;
+}
+
+void IconSlotTRO::OnBtnClicked() {
+    GlobalEventManager::Publish(ShowTROClickedEvent{OfferState->Id, {}});
+}
+
+void IconSlotTRO::OnEvent(const ShowTROTicketsCollectedEvent& e) {
+    if (!OfferState || e.OfferId != OfferState->Id || !_ticketsText) return;
+    _ticketsText->InitializeConstant(fmt::format("+{}", e.Tickets));
+    _ticketsText->GetNode().SetActive(true);
+    Tweens::Fade(this, _ticketsText->GetNode(), 0, 1.5f).SetDelay(2).OnComplete([this] {
+        _ticketsText->GetNode().SetActive(false);
+        _ticketsText->GetNode().SetAlpha(1);
+    });
+}
+
+void TRORewardSlot::Initialize(const GameData& gameData, const Reward& reward) {
+    RewardSlot::Initialize(gameData, reward);
+    const bool infinite = reward.Type == RewardType::InfiniteLives || reward.Type == RewardType::InfiniteItem;
+    _countSimple->GetNode().SetActive(infinite || reward.Count != 1);
+}
+
+void TRORewardSlot::Initialize(const std::string& text) {
+    _countSimple->InitializeConstant(text);
+}
+
+Sprite TROCollectionRewardSlot::LoadIconSprite(const GameData&, const Reward&,
+                                               const RewardDescriptionStruct& description) const {
+    return ResourcesHelper::LoadSprite(description.Icon + "_icon", Constants::IconsAtlasPath);
+}
+
+void TicketsRewardIcon::Initialize(int ticketsCount) {
+    _text->InitializeConstant(Count(ticketsCount));
+}
+
+void TROTooltip::Initialize(const GameData& gameData, std::span<const Reward> rewards, int ticketsReward,
+                            const UILocalizedTextData& title, Vec2 position) {
+    TooltipWithRewardsUI::Initialize(gameData, rewards, TooltipText(title));
+    CreateTicketsReward(ticketsReward);
+    UpdatePosition(position);
+}
+
+void TROTooltip::CreateTicketsReward(int ticketsRewardCount) {
+    _ticketsReward->GetNode().SetActive(ticketsRewardCount > 0);
+    if (ticketsRewardCount <= 0) return;
+    _ticketsReward->Initialize(ticketsRewardCount);
+    _ticketsReward->GetNode().SetAsLastSibling();
+}
+
+void TROTooltip::UpdatePosition(Vec2 position) {
+    Node& node = GetNode();
+    node.SetWorldPosition(position);
+    const Node* parent = node.Parent();
+    if (!parent) return;
+    const Rect box = node.WorldRect(), bounds = parent->WorldRect();
+    Vec2 shift(0);
+    if (box.min.x < bounds.min.x) shift.x = bounds.min.x - box.min.x;
+    if (box.max.x > bounds.max.x) shift.x = bounds.max.x - box.max.x;
+    if (_arrowDown) _arrowDown->SetActive(true);
+    if (_arrowUp) _arrowUp->SetActive(false);
+    if (box.max.y > bounds.max.y) {
+        shift.y = -600;
+        if (_arrowDown) _arrowDown->SetActive(false);
+        if (_arrowUp) _arrowUp->SetActive(true);
+    }
+    node.SetWorldPosition(position + shift);
+    // The pointers stay over the chest.
+    for (Node* arrow : {_arrowDown.Get(), _arrowUp.Get()}) {
+        if (!arrow) continue;
+        const Vec3 at = arrow->WorldPosition();
+        arrow->SetWorldPosition(Vec3(position.x, at.y, at.z));
+    }
+}
+
+void TROProgressBarChest::Initialize(int ticketsNeeded, bool collected, int stationNum) {
+    _stationNum = stationNum;
+    _text->InitializeConstant(std::to_string(ticketsNeeded));
+    if (_collected) _collected->SetActive(collected);
+    if (_notCollected) _notCollected->SetActive(!collected);
+    if (collected) {
+        _button->Hide();
+        if (_animator) _animator->SetEnabled(false);
+        return;
+    }
+    _button->SetCallback(this, [this] {
+        if (OnButtonClicked) OnButtonClicked(_stationNum, Vec2(_tooltipLocator->WorldPosition()));
+    });
+}
+
+void TROProgressBarChest::Collect() {
+    _button->Hide();
+    if (_animator) _animator->SetTrigger("Collect");
+    if (_collected) _collected->SetActive(true);
+    if (_notCollected) _notCollected->SetActive(false);
+}
+
+void TROProgressBarChest::CollectImmediate() {
+    _button->Hide();
+    if (_collected) _collected->SetActive(true);
+    if (_notCollected) _notCollected->SetActive(false);
+    if (_animator) _animator->SetEnabled(false);
+}
+
+void TROMainUIPanel::Configure(const TemplateElement& element) {
+    UIElement::Configure(element);
+    element.Read("ticketsCountTextLeftLimit", _ticketsCountTextLeftLimit);
+    element.Read("ticketsCountTextRightLimit", _ticketsCountTextRightLimit);
+    element.Read("ticketsCountTextOffset", _ticketsCountTextOffset);
+}
+
+void TROMainUIPanel::SetCurrentTickets(int tickets) {
+    _currentTickets = tickets;
+    _ticketsCountText->InitializeConstant(std::to_string(tickets));
+}
+
+void TROMainUIPanel::Initialize(const TROConfig& config, const TROStateData& state) {
+    SetCurrentTickets(state.LastScoreSeenOnMap);
+    const int lap = state.Iteration;
+    const int count = TROHelper::GetStationsCount(config, lap);
+    _finalProgressBarChest->Initialize(TROHelper::GetTicketsNeededForLastStation(config, lap), false, count - 1);
+    _finalProgressBarChest->OnButtonClicked = [this](int n, Vec2 at) { ProgressBarChestClickedHandler(n, at); };
+    UpdateProgressBarValue(GetBarPositionByTickets(config, _currentTickets));
+
+    for (TROProgressBarChest* chest : _progressBarChests) chest->GetNode().Destroy();
+    _progressBarChests.clear();
+    Node& chestTemplate = _progressBarChestTemplate->GetNode();
+    chestTemplate.SetActive(false);
+    const Vec3 from = _progressBarMinPosition->LocalPosition(), to = _progressBarMaxPosition->LocalPosition();
+    for (int s = 0; s + 1 < count; ++s) {
+        Node& copy = chestTemplate.Clone(chestTemplate.Parent());
+        copy.SetActive(true);
+        auto& chest = copy.Require<TROProgressBarChest>();
+        const int needed = TROHelper::GetTicketsNeededForStation(config, lap, s);
+        chest.Initialize(needed, _currentTickets >= needed, s);
+        chest.OnButtonClicked = [this](int n, Vec2 at) { ProgressBarChestClickedHandler(n, at); };
+        const float t = TROHelper::GetStationProgressBarPosition(config, lap, s);
+        copy.SetLocalPosition(from + (to - from) * t);
+        _progressBarChests.push_back(&chest);
+    }
+
+    _playButton->SetCallback(this, [this] { PlayButtonClickedHandler(); });
+    _playButton->SetLocalizedText("popup.brief.button");
+    if (state.IsInExtraTime()) HidePlayButton();
+    _ticketInfoButton->SetCallback(this, [this] { InfoButtonClickedHandler(); });
+    if (_playButtonAnimation) _playButtonAnimation->SetActive(false);
+}
+
+void TROMainUIPanel::PlayButtonClickedHandler() {
+    if (OnPlayButtonClicked) OnPlayButtonClicked();
+}
+
+void TROMainUIPanel::InfoButtonClickedHandler() {
+    if (OnInfoButtonClicked) OnInfoButtonClicked();
+}
+
+void TROMainUIPanel::ProgressBarChestClickedHandler(int stationNumber, Vec2 tooltipPosition) {
+    if (OnProgressBarChestClicked) OnProgressBarChestClicked(stationNumber, tooltipPosition);
+}
+
+float TROMainUIPanel::GetBarPositionByTickets(const TROConfig& config, int tickets) const {
+    const auto segment = TROHelper::GetWaySegmentDataForTickets(config, tickets);
+    const float from = segment.prevStationConfig.stationNum < 0 ? 0 : segment.prevStationConfig._positionOnProgressBar;
+    return from + segment.progressBetweenStationsNormalized * (segment.nextStationConfig._positionOnProgressBar - from);
+}
+
+void TROMainUIPanel::UpdateProgressBarValue(float value) {
+    _progressBar->SetFill(value);
+    Node& label = _ticketsCountPlate ? *_ticketsCountPlate : _ticketsCountText->GetNode();
+    const float width = _progressBar->GetNode().Size().x, labelWidth = label.Size().x;
+    const float x = std::clamp(width * value + _ticketsCountTextOffset, _ticketsCountTextLeftLimit,
+                               std::max(_ticketsCountTextLeftLimit, width - labelWidth - _ticketsCountTextRightLimit));
+    label.SetPosition(Vec2(x, label.Position().y));
+}
+
+void TROMainUIPanel::AnimateBarTo(float barPosition, int tickets, float duration) {
+    const float fromFill = _progressBar->Fill();
+    const int fromTickets = _currentTickets;
+    _fillTween = Tween::Create(this, duration, {}, [this, fromFill, barPosition](float t) {
+                     UpdateProgressBarValue(fromFill + (barPosition - fromFill) * t);
+                 }).SetEase(Ease::InOutCubic);
+    _countTween = Tween::Create(this, duration, {}, [this, fromTickets, tickets](float t) {
+                      SetCurrentTickets(fromTickets + static_cast<int>((tickets - fromTickets) * t + 0.5f));
+                  }).SetEase(Ease::InOutCubic);
+}
+
+TROProgressBarChest* TROMainUIPanel::GetProgressBarChestByStationNum(int stationNum) const {
+    for (TROProgressBarChest* chest : _progressBarChests) {
+        if (chest->StationNum() == stationNum) return chest;
+    }
+    return nullptr;
+}
+
+void TROMainUIPanel::CollectChest(int stationNum) {
+    if (auto* chest = GetProgressBarChestByStationNum(stationNum)) chest->Collect();
+}
+
+void TROMainUIPanel::CollectChestImmediate(int stationNum) {
+    if (auto* chest = GetProgressBarChestByStationNum(stationNum)) chest->CollectImmediate();
+}
+
+void TROMainUIPanel::HidePlayButton() {
+    _playButton->Hide();
+    if (!_playButtonAnimation) return;
+    _playButtonAnimation->SetActive(false);
+    _fadeTween.Kill();
+}
+
+void TROMainUIPanel::StartPlayButtonAnimation() {
+    if (!_playButtonAnimation) return;
+    _playButtonAnimation->SetActive(true);
+    _playButtonAnimation->SetAlpha(0);
+    _fadeTween = Tweens::Fade(this, *_playButtonAnimation, 1, 0.4f);
+}
+
+void TROMainUI::Initialize(const std::string& offerId, const std::string& openedFromSEId) {
+    _offerId = offerId;
+    _openedFromSEId = openedFromSEId;
+    _offerState = Session().PlayerProgress().OffersState.GetOffer<TROStateData>(offerId);
+    _offerModel = ModelOf(Session(), offerId);
+    if (!_offerState || !_offerModel) throw std::logic_error("No train race " + offerId);
+    _tooltip->HideImmediately();
+    _isInteractive = true;
+    if (_title) _title->SetTextId("offer.SB_TRO_Trains.main.title");
+
+    SetCloseAction([this] { OnClose(); });
+    _infoButton->SetCallback(this, [this] { _offerModel->ShowTROInfoPopup(); });
+    _leaderboardButton->SetCallback(this, [this] { _offerModel->ShowLeaderboard(); });
+
+    _timer = Owner();
+    UpdateTimer();
+    MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
+
+    for (TROMainUIPanel* panel : {_panelVert.Get(), _panelHor.Get()}) {
+        panel->GetNode().SetActive(false);
+        panel->Initialize(_offerModel->TypedConfig(), *_offerState);
+        panel->OnProgressBarChestClicked = [this](int n, Vec2 at) { ShowTooltip(n, at); };
+        panel->OnPlayButtonClicked = [this] { OnPlay(); };
+        panel->OnInfoButtonClicked = [this] { _offerModel->ShowTROInfoPopup(); };
+    }
+    SelectPanel();
+}
+
+void TROMainUI::SelectPanel() {
+    const bool landscape = Screen::IsLandscape();
+    _curPanel = landscape ? _panelHor.Get() : _panelVert.Get();
+    _panelHor->GetNode().SetActive(landscape);
+    _panelVert->GetNode().SetActive(!landscape);
+}
+
+void TROMainUI::OnOrientationChange(MobileOrientation) {
+    if (_curPanel) SelectPanel();
+}
+
+void TROMainUI::UpdateTimer() {
+    std::int64_t remaining = _offerModel->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds();
+    if (remaining < 0) {
+        _panelVert->HidePlayButton();
+        _panelHor->HidePlayButton();
+        remaining = 0;
+    }
+    _timerText->Initialize(TimeHelper::SecondsToDurationTimer72Hour(remaining, false));
+}
+
+void TROMainUI::OnClose() {
+    // The race's special events are not part of this game; the map always returns to the town.
+    Session().FSM.SetState(std::make_shared<ToTownLoaderState>(Session(), TownCoreInitialAction::None));
+}
+
+void TROMainUI::OnPlay() {
+    Session().FSM.SetState(std::make_shared<ToTownLoaderState>(Session(), TownCoreInitialAction::OpenBriefing));
+}
+
+void TROMainUI::ShowTooltip(int stationNum, Vec2 position) {
+    if (!_isInteractive) return;
+    const TROConfig& config = _offerModel->TypedConfig();
+    const int lap = _offerState->Iteration;
+    const int needed = TROHelper::GetTicketsNeededForStation(config, lap, stationNum);
+    const auto rewards = TROHelper::GetRewardsForStation(*_offerState, config, lap, stationNum);
+    const int tickets = TROHelper::GetTicketsRewardForStation(config, lap, stationNum);
+    const auto title = UILocalizedTextData::CreateConstReplace1SimpleIdText("offer.SB_TRO_Trains.tooltip.title",
+                                                                            "{count}", std::to_string(needed));
+    _tooltip->Initialize(Session().GameData, rewards, tickets, title, position);
+    _tooltip->HideImmediately();
+    _tooltip->ShowTooltip();
+}
+
+void TROMainUI::ShowTooltipAtWorldPosition(int stationNum, Vec3 worldPosition) {
+    ShowTooltip(stationNum, Vec2(UIUtils::WorldToUIPosition(worldPosition)));
+}
+
+void TROMainUI::ShowProgress(int tickets, float duration) {
+    const float bar = _curPanel->GetBarPositionByTickets(_offerModel->TypedConfig(), tickets);
+    _panelVert->AnimateBarTo(bar, tickets, duration);
+    _panelHor->AnimateBarTo(bar, tickets, duration);
+}
+
+void TROMainUI::ShowFinalStationProgress(int tickets, float duration) {
+    _panelVert->AnimateBarTo(1, tickets, duration);
+    _panelHor->AnimateBarTo(1, tickets, duration);
+}
+
+void TROMainUI::ShowStationRewardCollected(int stationNum) {
+    _curPanel->CollectChest(stationNum);
+    (_curPanel == _panelVert.Get() ? *_panelHor : *_panelVert).CollectChestImmediate(stationNum);
+}
+
+void TROMainUI::StartPlayButtonAnimation() {
+    _curPanel->StartPlayButtonAnimation();
+}
+
+void TROMainUI::SetInfoAndLeaderboardInteractive(bool interactive) {
+    _infoButton->SetButtonEnabled(interactive);
+    _leaderboardButton->SetButtonEnabled(interactive);
+    _isInteractive = interactive;
+    SetInteractable(interactive);
+}
+
+void TROInfoPanel::Initialize() {
+    _step1Text->SetTextId("offer.SB_TRO_Trains.info.step1");
+    _step2Text->SetTextId("offer.SB_TRO_Trains.info.step2");
+    _step3Text->SetTextId("offer.SB_TRO_Trains.info.step3");
+    _victoryText->SetTextId("offer.SB_TRO_Trains.info.win");
+    _continueText->SetTextId("offer.SB_TRO_Trains.info.description");
+}
+
+void TROInfoUI::Initialize(const std::string& /*offerId*/) {
+    _verticalPanel->Initialize();
+    _horizontalPanel->Initialize();
+    OnOrientationChange(MobileOrientation::Portrait);
+    SetCloseAction([this] { TweenOutAndClose(); });
+    TweenIn();
+}
+
+void TROInfoUI::OnOrientationChange(MobileOrientation) {
+    _verticalPanel->GetNode().SetActive(!Screen::IsLandscape());
+    _horizontalPanel->GetNode().SetActive(Screen::IsLandscape());
+}
+
+void TROCountLevelUI::Initialize(int count) {
+    _countText->InitializeConstant(fmt::format("+{}", count));
+    if (_charAnimation) _charAnimation->SetSpeed(0);
+    _countAndGlowAnim->SetActive(false);
+    SetCloseAction([] {});
+    TweenIn([this] {
+        _autoClose = Owner();
+        MonoGameHelper::ExecuteAfter(&_autoClose, TRO_COUNT_POPUP_AUTOCLOSE_TIME, [this] { Close(); });
+        _countAndGlowAnim->SetActive(true);
+        if (_charAnimation) _charAnimation->SetSpeed(1);
+        SetCloseAction([this] { Close(); });
+    });
+}
+
+void TROCountLevelUI::Close() {
+    _autoClose = Owner();
+    TweenOutAndClose();
+}
+
+void TROStationRewardVariantItem::Initialize(const GameData& gameData, int variantId, std::span<const Reward> rewards,
+                                             int ticketsReward) {
+    _variantId = variantId;
+    _rewardTemplate->GetNode().SetActive(false);
+    if (_collectionTemplate) _collectionTemplate->GetNode().SetActive(false);
+    for (const Reward& reward : rewards) {
+        const bool collection = _collectionTemplate && CollectionHelper::IsCollectionElement(gameData, reward.Id);
+        Node& source = collection ? _collectionTemplate->GetNode() : _rewardTemplate->GetNode();
+        Node& copy = source.Clone(_rewardsRow.Get());
+        copy.SetActive(true);
+        copy.Require<TRORewardSlot>().Initialize(gameData, reward);
+        _rewardIcons.emplace_back(&copy);
+    }
+    if (ticketsReward != 0) {
+        _ticketsRewardText->InitializeConstant(Count(ticketsReward));
+        _ticketsReward->SetAsLastSibling();
+        _rewardIcons.emplace_back(_ticketsReward.Get());
+    } else {
+        _ticketsReward->SetActive(false);
+    }
+    _button->SetLocalizedText("offer.SB_TRO_Trains.popup_choice.button.reward");
+    _button->SetCallback(this, [this] { ButtonClickHandler(); });
+}
+
+void TROStationRewardVariantItem::ButtonClickHandler() {
+    if (OnButtonClick) OnButtonClick(_variantId);
+}
+
+void TROStationRewardVariantItem::Hide() {
+    _button->SetButtonEnabled(false);
+    Tweens::Fade(this, GetNode(), 0, 0.3f);
+}
+
+void TROStationRewardVariantItem::CollectAndHide(Node& iconsAnimationContainer) {
+    const Vec3 target = UIUtils::ScreenPercentToWorldPosition(0, 1) + Vec3(1, 1, 0);
+    for (const Handle<Node>& icon : _rewardIcons) {
+        if (!icon) continue;
+        icon->SetParent(&iconsAnimationContainer, true);
+        UIAnimationHelper::AnimateItemIconFlightWithRandomShift(this, *icon.Get(), target, {}, true);
+    }
+    _rewardIcons.clear();
+    Hide();
+}
+
+std::vector<TROStationRewardVariantItem*> TROStationRewardUI::RewardVariantSlots() const {
+    std::vector<TROStationRewardVariantItem*> slots;
+    for (auto* slot : {_variant1.Get(), _variant2.Get(), _variant3.Get()}) {
+        if (slot) slots.push_back(slot);
+    }
+    return slots;
+}
+
+void TROStationRewardUI::Initialize(std::vector<StationRewardVariant> rewardVariants, const std::string& offerId,
+                                    int stationNum) {
+    _model = ModelOf(Session(), offerId);
+    _rewardVariants = std::move(rewardVariants);
+    _stationNum = stationNum;
+    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_choice.description");
+    const auto slots = RewardVariantSlots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        TROStationRewardVariantItem* slot = slots[i];
+        slot->GetNode().SetActive(i < _rewardVariants.size());
+        if (i >= _rewardVariants.size()) continue;
+        slot->Initialize(Session().GameData, static_cast<int>(i), _rewardVariants[i].GetRewards(),
+                         _rewardVariants[i].TicketsReward());
+        slot->OnButtonClick = [this](int variantId) { VariantButtonClickHandler(variantId); };
+    }
+    // A choice must be made: the veil and the back key do nothing.
+    SetCloseAction([] {});
+    TweenIn();
+}
+
+void TROStationRewardUI::VariantButtonClickHandler(int variantId) {
+    if (_chosen || !_model || variantId < 0 || variantId >= static_cast<int>(_rewardVariants.size())) return;
+    _chosen = true;
+    const StationRewardVariant& variant = _rewardVariants[static_cast<std::size_t>(variantId)];
+    _model->ApplyPendingStationReward(variant);
+    for (TROStationRewardVariantItem* slot : RewardVariantSlots()) {
+        if (!slot->GetNode().IsActiveSelf()) continue;
+        if (slot->VariantId() == variantId)
+            slot->CollectAndHide(Popup());
+        else
+            slot->Hide();
+    }
+    const TROStateData& state = _model->Race();
+    Analytics().SendEvent(AnalyticEventData("trainPresentChoice", {{"train_id", _model->OfferId()},
+                                                                   {"present_id", _stationNum},
+                                                                   {"tickets", variant.TicketsReward() > 0},
+                                                                   {"loop_id", state.Iteration}}),
+                          Channels);
+    if (variant.TicketsReward() >= 1)
+        Analytics().SendEvent(AnalyticEventData("trainStationScore", {{"train_id", _model->OfferId()},
+                                                                      {"present_id", _stationNum},
+                                                                      {"score", variant.TicketsReward()},
+                                                                      {"loop_id", state.Iteration},
+                                                                      {"total_score", state.Score}}),
+                              Channels);
+    MonoGameHelper::ExecuteAfter(&_close, 0.8f, [this] { TweenOutAndClose(); });
+}
+
+void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std::string& offerId, int stationNum) {
+    _model = ModelOf(Session(), offerId);
+    _rewardVariant = std::move(variant);
+    _stationNum = stationNum;
+    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_final_reward.title");
+    const std::vector<Reward> rewards = _rewardVariant.GetRewards();
+    const int slots = static_cast<int>(rewards.size()) + (_rewardVariant.TicketsReward() > 0 ? 1 : 0);
+    for (Node* group : _locatorGroups->Children()) {
+        group->SetActive(false);
+        if (!_locatorsGroup && group->ChildCount() == slots) _locatorsGroup = group;
+    }
+    if (!_locatorsGroup)
+        throw std::logic_error(fmt::format("The final reward window has no group of {} places", slots));
+    _locatorsGroup->SetActive(true);
+    _rewardSlotTemplate->GetNode().SetActive(false);
+    if (_collectionSlotTemplate) _collectionSlotTemplate->GetNode().SetActive(false);
+    for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
+        const Reward& reward = rewards[static_cast<std::size_t>(i)];
+        const bool collection =
+            _collectionSlotTemplate && (reward.Id.starts_with("item_") || reward.Id.starts_with("element_"));
+        Node& source = collection ? _collectionSlotTemplate->GetNode() : _rewardSlotTemplate->GetNode();
+        Node& slot = source.Clone(&_locatorsGroup->Child(i));
+        slot.SetScale(1);
+        slot.SetLocalPosition(Vec3(0));
+        slot.SetActive(true);
+        slot.Require<TRORewardSlot>().Initialize(Session().GameData, reward);
+    }
+    Node& tickets = _ticketsRewardSlot->GetNode();
+    if (_rewardVariant.TicketsReward() < 1) {
+        tickets.SetActive(false);
+    } else {
+        _ticketsRewardSlot->Initialize(Count(_rewardVariant.TicketsReward()));
+        tickets.SetParent(&_locatorsGroup->Child(_locatorsGroup->ChildCount() - 1));
+        tickets.SetScale(1);
+        tickets.SetLocalPosition(Vec3(0));
+        tickets.SetActive(true);
+    }
+    SetCloseAction([this] { OnDismiss(); });
+    TweenIn();
+}
+
+void TROFinalStationRewardUI::OnDismiss() {
+    if (std::exchange(_dismissed, true)) return;
+    SetCloseAction([] {});
+    if (_chestAnimator) _chestAnimator->SetTrigger("Hide");
+    if (_model) _model->ApplyPendingStationReward(_rewardVariant);
+    MonoGameHelper::ExecuteAfter(&_close, 1, [this] { TweenOutAndClose(); });
+    if (!_model) return;
+    Analytics().SendEvent(AnalyticEventData("finishLoop", {{"train_id", _model->OfferId()},
+                                                           {"present_id", _stationNum},
+                                                           {"tickets", _rewardVariant.TicketsReward() > 0},
+                                                           {"loop_id", _model->Race().Iteration - 1}}),
+                          Channels);
+}
+
+void TRONextIterationUI::Initialize(const std::string& offerId) {
+    _offerId = offerId;
+    if (_title) _title->SetTextId("offer.SB_TRO_Trains.restart.title");
+    _text->SetTextId("offer.SB_TRO_Trains.restart.description");
+    _button->SetLocalizedText("popup.brief.button");
+    _button->SetCallback(this, [this] { ButtonClickedHandler(); });
+    SetCloseAction([this] { TweenOutAndClose(); });
+    if (const auto model = ModelOf(Session(), offerId)) model->SetNextIterationPopupSeen();
+    TweenIn();
+}
+
+void TRONextIterationUI::ButtonClickedHandler() {
+    const std::string id = _offerId;
+    TweenOut([this, id] {
+        GlobalEventManager::Publish(ShowTROClickedEvent{id, {}});
+        CloseUI();
+    });
+}
+
+void TROConsolationRewardUI::Initialize(const std::string& offerId, std::span<const Reward> rewards) {
+    const auto state = Session().PlayerProgress().OffersState.GetOffer<TROStateData>(offerId);
+    SetCloseAction([this] { TweenOutAndClose(); });
+    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_final_reward.title");
+    _descriptionText->SetTextId("offer.SB_TRO_Trains.booby.popup.description");
+    const int score = state ? state->Score : 0;
+    _ticketsText->GetNode().SetActive(score >= 1);
+    if (score >= 1) _ticketsText->Initialize(TextId::GetTROConsolationRewardTickets(score));
+    _nextText->SetTextId("daily.bonus.reward.label");
+    _reward->GetNode().SetActive(!rewards.empty());
+    if (!rewards.empty()) _reward->Initialize(Session().GameData, rewards.front());
+    TweenIn();
+}
+
+void TROPreDefeatSlot::Initialize(int ticketsCount) {
+    _text->InitializeConstant(std::to_string(ticketsCount));
+}
+
+TROMatch3DefeatDecorator::TROMatch3DefeatDecorator(std::string offerId)
+    : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}), _offerId(std::move(offerId)) {}
+
+void TROMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool /*firstTime*/) {
+    Match3::M3Core* core = nullptr;
+    try {
+        core = &Match3::Core();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!core->Context || !core->Context->IsOfferActiveInMatch3Context(OfferType::TRO) || !core->GameStatistics) return;
+    const auto model = ModelOf(gameSession, _offerId);
+    const int tickets = TROHelper::GetLastGameTROScore(*core->GameStatistics);
+    if (!model || tickets == 0) return;
+    Match3PreDefeatLoosesPanel* panel = nullptr;
+    if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) panel = &preDefeat->Losses().GetLoosesPanel();
+    if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) panel = &dontGiveUp->Losses().GetLoosesPanel();
+    if (!panel) return;
+    TROPreDefeatSlot& slot = model->GetTROPreDefeatSlot();
+    _slot = Handle<Node>(&slot.GetNode());
+    slot.Initialize(tickets);
+    panel->AddCustomTaskSlot(slot);
+}
+
+void TROMatch3DefeatDecorator::OnEvent(const UIClosingEvent& e) {
+    if (!e.Ui) return;
+    const std::type_index type(typeid(*e.Ui));
+    if (std::ranges::find(Target, type) == Target.end()) return;
+    if (_slot) _slot->Destroy();
+    _slot = {};
+}
+
+}  // namespace Kavro

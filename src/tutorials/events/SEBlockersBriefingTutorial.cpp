@@ -1,0 +1,90 @@
+#include "tutorials/events/SEBlockersBriefingTutorial.h"
+
+#include "core/log/GameLogger.h"
+#include "core/scheduling/MonoGameHelper.h"
+#include "events/SEDecorators.h"
+#include "events/SEManager.h"
+#include "events/SEModel.h"
+#include "match3/screens/briefing/BriefingUI.h"
+#include "offers/OfferResources.h"
+#include "platform/templates/Template.h"
+#include "tutorials/framework/TutorialCommands.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(TutorialSEBlockersBriefingUI);
+
+namespace TextId {
+
+std::string GetSEBlockersBriefingTutorialText(const std::string& seId) {
+    return "special.event." + seId + ".tutor.brief.bubble1";
+}
+
+}  // namespace TextId
+
+namespace {
+
+class SEBlockersBriefingTutorialState final : public WindowTutorialState<TutorialSEBlockersBriefingUI> {
+public:
+    SEBlockersBriefingTutorialState(GameSession& gameSession, FSMBase& fsm, std::shared_ptr<SEModel> model)
+        : WindowTutorialState(gameSession, fsm), _seModel(std::move(model)) {}
+
+    void OnEnter() override {
+        WindowTutorialState::OnEnter();
+        _briefingUI = UiManager::GetUI<BriefingUI>();
+        if (UiManager::GetUI<BaseTutorialUI>()) return Finish();
+        // The keys slot is put on the briefing as it shows, perhaps after this step has heard of the showing.
+        MonoGameHelper::ExecuteInNextFrame(this, [this] { PointAtKeys(); });
+    }
+
+    void OnExit() override {
+        WindowTutorialState::OnExit();
+        if (_window) _window->CloseUI();
+    }
+
+private:
+    void PointAtKeys() {
+        SEBriefingReward* slot =
+            _briefingUI ? _briefingUI->RewardPanel().GetNode().GetInChildren<SEBriefingReward>() : nullptr;
+        if (!slot) {
+            GameLogger::LogWarning("No SE blockers keys reward slot for tutorial in briefing ui");
+            TryExecute(SetSEBlockersBriefingTutorialCompletedCommand());
+            return Finish();
+        }
+        auto& window = OfferResources::GetOrCreateUi<TutorialSEBlockersBriefingUI>(
+            _gameSession, _seModel->BundleId(),
+            _seModel->ResourcesConfig.GetResourceName("PREF_UI_TutorialSEBlockersBriefingUI"));
+        _window = window;
+        window.Initialize({.Text = TextId::GetSEBlockersBriefingTutorialText(_seModel->BundleId()),
+                           .Target = &slot->GetNode(),
+                           .PointerTarget = &slot->GetNode()});
+    }
+
+    void OnWindowClosed() override {
+        TryExecute(SetSEBlockersBriefingTutorialCompletedCommand());
+        Finish();
+    }
+
+    std::shared_ptr<SEModel> _seModel;
+    Handle<BriefingUI> _briefingUI;
+    Handle<TutorialSEBlockersBriefingUI> _window;
+};
+
+}  // namespace
+
+SEBlockersBriefingTutorial::SEBlockersBriefingTutorial(GameSession& gameSession) : BaseTutorial(gameSession) {
+    ActivateUnless(Flags().SEBlockersBriefingTutorialCompleted);
+}
+
+void SEBlockersBriefingTutorial::OnEvent(const UIShowEvent& e) {
+    const auto* briefing = e.As<BriefingUI>();
+    if (!briefing || typeid(*briefing) != typeid(BriefingUI) || Flags().SEBlockersBriefingTutorialCompleted) return;
+    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
+    auto* manager = _gameSession.Managers.TryGet<SEManager>();
+    if (blockers.empty() || !manager) return;
+    const auto model = std::dynamic_pointer_cast<SEModel>(manager->GetModel(blockers.front()->Id));
+    if (!model || model->StagedConfig()->AssociatedHouseId != briefing->BuildingId()) return;
+    MoveTo<SEBlockersBriefingTutorialState>(model);
+}
+
+}  // namespace Kavro

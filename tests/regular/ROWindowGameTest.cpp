@@ -1,0 +1,60 @@
+// The regular offer's window in the whole game: a window left open while the clock runs past the offer's last chance
+// closes with the offer, and asks for the last chance no more than once.
+#include "app/GameTest.h"
+#include "offers/regular/ROManager.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+class RegularOfferWindow : public GameTest {
+protected:
+    // The calendar offers its regular offers to a player past the first levels; one spawns as the town is entered,
+    // so its bundle has to be in by then.
+    std::shared_ptr<ROModel> WaitForOffer() {
+        const auto farOn = [](GameSession& session) {
+            BuildingState& building = session.PlayerProgress().Buildings.States.front();
+            building.State = BuildingsEnchantState::Disenchanted;
+            building.LevelNumber = 12;
+        };
+        game.Boot({.Prepare = farOn});
+        const auto hasConfig = [&] {
+            const auto& repositories = game.Session().Managers.Get<ROManager>().Repositories();
+            return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
+        };
+        game.WaitUntil(hasConfig, "a regular offer's bundle", 1900);
+        game.Quit();
+        game.Boot();
+        const auto& manager = game.Session().Managers.Get<ROManager>();
+        const auto withLastChance = [&] {
+            for (const auto& model : manager.AllModels())
+                if (model->State->LastChanceData.HasUnusedLastChance()) return model;
+            return std::shared_ptr<ROModel>();
+        };
+        game.WaitClearing([&] { return withLastChance() != nullptr; }, "a regular offer with a last chance", 60);
+        for (int i = 0; i < 8; ++i) {
+            game.ClearTheWay();
+            game.Wait(0.5f);
+        }
+        return withLastChance();
+    }
+};
+
+TEST_F(RegularOfferWindow, AWindowLeftOpenPastTheLastChanceClosesWithItsOffer) {
+    const std::shared_ptr<ROModel> model = WaitForOffer();
+    const std::shared_ptr<OfferStateBase> state = model->State;
+    // Its icon opens it once no other window is in the way.
+    const auto isOpen = [&] {
+        if (!game.IsOpen("ROOfferUI") && game.Windows().size() <= 2) model->TryShowOfferByClick();
+        return game.IsOpen("ROOfferUI");
+    };
+    game.WaitClearing(isOpen, "the offer's window", 30, {"ROOfferUI"});
+
+    game.Skip(std::chrono::days(40));
+    game.WaitUntil([&] { return !game.IsOpen("ROOfferUI"); }, "the window to close with its offer", 30);
+    EXPECT_TRUE(state->IsFinished());
+}
+
+}  // namespace
+}  // namespace Kavro

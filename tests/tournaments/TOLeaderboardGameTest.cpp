@@ -1,0 +1,50 @@
+// The tournament's leaderboard in the whole game: a tap on a row's reward shows what that place wins.
+#include "app/GameTest.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/TOManager.h"
+#include "tournaments/TOStateDataBase.h"
+#include "tournaments/TOWindows.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+class TournamentLeaderboard : public GameTest {
+protected:
+    // A player past the tournaments' first levels, joined to the tournament of the moment, with its board in.
+    std::shared_ptr<TOModel> JoinedTournament() {
+        game.Boot({.Prepare = [](GameSession& session) {
+            BuildingState& building = session.PlayerProgress().Buildings.States.front();
+            building.State = BuildingsEnchantState::Disenchanted;
+            building.LevelNumber = 12;
+            session.PlayerProgress().League = 2;
+        }});
+        const auto& manager = game.Session().Managers.Get<TOManager>();
+        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
+        const auto model = manager.AllModels().front();
+        model->TypedState().Score = 40;
+        model->JoinTO();
+        game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the tournament's board", 60);
+        for (int i = 0; i < 8; ++i) {
+            game.ClearTheWay();
+            game.Wait(0.5f);
+        }
+        return model;
+    }
+};
+
+TEST_F(TournamentLeaderboard, ARowsRewardShowsWhatThatPlaceWins) {
+    const auto model = JoinedTournament();
+    model->GetLeaderboardPopup().Initialize(model, model->LeaderBoard());
+    game.WaitForWindow("TOLeaderboardPopup");
+    game.Wait(2);
+
+    // Each row's reward button, the board's own among them: the tooltip comes up beside it, the board stays.
+    game.Tap("TOLeaderboardPopup/tooltipButton");
+    game.Wait(0.5f);
+    EXPECT_TRUE(game.IsOpen("TOLeaderboardPopup"));
+}
+
+}  // namespace
+}  // namespace Kavro

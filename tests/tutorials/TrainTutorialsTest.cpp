@@ -1,0 +1,109 @@
+// The train race's tutorials: its map's on the first visit only, and its level's in the first level after that.
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/grid/Grid.h"
+#include "match3/engine/level/M3Core.h"
+#include "platform/storage/Resources.h"
+#include "playtest/ServicesHost.h"
+#include "tournaments/train/TROManager.h"
+#include "tournaments/train/TROMap.h"
+#include "tournaments/train/TROWindows.h"
+#include "town/screen/TownLoaderStates.h"
+#include "tutorials/TutorialTest.h"
+#include "tutorials/overlay/BaseTutorialUI.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+// Only the train race in the calendar, so that its bundle comes in soon and no other offer opens over its windows.
+class TrainCalendar {
+protected:
+    TrainCalendar() {
+        ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() / "services/calendar/train_race.json");
+    }
+    ~TrainCalendar() { ServicesHost::UseCalendarFile({}); }
+};
+
+class TrainTutorialsTest : private TrainCalendar, public TutorialTest {
+protected:
+    // A player past the first levels, for whom the calendar has a race running; its welcome has been seen. The booted
+    // game has every tutorial done, and starts again with these two as asked.
+    std::shared_ptr<TROModel> Race(bool mapTutorialDone, bool levelTutorialDone = true) {
+        game.Boot();
+        PlayerProgress& progress = Progress();
+        BuildingState& building = progress.Buildings.States.front();
+        building.State = BuildingsEnchantState::Disenchanted;
+        building.LevelNumber = 12;
+        progress.OffersState.TROWelcomeSceneSeen = true;
+        progress.TutorialsState.TROMapTutorialCompleted = mapTutorialDone;
+        progress.TutorialsState.TROMatch3TutorialCompleted = levelTutorialDone;
+        progress.SavePlayerProgress();
+        // The services open the race to a player of that level from the next start on.
+        game.Quit();
+        game.Launch();
+        game.WaitForState("TownState");
+        const auto& manager = game.Session().Managers.Get<TROManager>();
+        game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+        return manager.AllModels().front();
+    }
+
+    void EnterMap(const TROModel& model) {
+        game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model.OfferId(), ""));
+        game.WaitForState("TROGameState");
+    }
+
+    bool ButtonsTakeTaps() { return game.FindControl("TROMainUI/leaderboardButton") != nullptr; }
+};
+
+TEST_F(TrainTutorialsTest, TheFirstVisitOfTheMapShowsTheFinalStationAndTheBoardOnce) {
+    const auto model = Race(false);
+    EnterMap(*model);
+    game.WaitForWindow("TutorialTROMapFinalStationUI");
+    // The flag is set before anything is shown, so that leaving the map now would not bring the tutorial back.
+    EXPECT_TRUE(Flags().TROMapTutorialCompleted);
+
+    game.Tap("TutorialTROMapFinalStationUI/screenButton");
+    game.WaitForWindow("TutorialTROMapLeaderboardUI");
+    EXPECT_FALSE(game.IsOpen("TutorialTROMapFinalStationUI"));
+    game.Tap("TutorialTROMapLeaderboardUI/screenButton");
+    // The camera pans back to the first station, and the buttons are the player's again.
+    game.WaitUntil([&] { return ButtonsTakeTaps(); }, "the map's buttons");
+    EXPECT_FALSE(game.IsOpen("TutorialTROMapLeaderboardUI"));
+
+    game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session()));
+    game.WaitForState("TownState");
+    EnterMap(*model);
+    game.Wait(5);
+    EXPECT_FALSE(UiManager::GetUI<BaseTutorialUI>());
+    EXPECT_TRUE(ButtonsTakeTaps());
+}
+
+TEST_F(TrainTutorialsTest, TheFirstLevelAfterTheMapPointsAtTheTicketsUntilItsWindowIsClosed) {
+    const auto model = Race(true, false);
+    model->Race().TrainSceneSeen = true;
+
+    // The window holds the board, so the level is started by hand.
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
+    game.Tap("playButton");
+    game.WaitForWindow("TutorialTROMatch3UI");
+    int tickets = 0;
+    Match3::Core().Grid->ForeachExistingChip([&](const Match3::Chip& chip) { tickets += chip.Properties.HasTicket; });
+    EXPECT_GT(tickets, 0);
+    EXPECT_FALSE(Flags().TROMatch3TutorialCompleted);
+
+    game.Tap("TutorialTROMatch3UI/screenButton");
+    EXPECT_TRUE(Flags().TROMatch3TutorialCompleted);
+    LevelDriver::WaitForBoard(game);
+}
+
+TEST_F(TrainTutorialsTest, NoLevelTutorialBeforeTheMapWasSeen) {
+    const auto model = Race(true, false);
+    model->Race().TrainSceneSeen = false;
+
+    LevelDriver::StartLevel(game, 15);
+    LevelDriver::WaitForBoard(game);
+    EXPECT_FALSE(game.IsOpen("TutorialTROMatch3UI"));
+}
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,131 @@
+// The windows of the airship race, on the calendar's sky race of the moment.
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/gallery/LiveOffers.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAWindows.h"
+
+namespace Kavro {
+namespace {
+
+using GalleryOffers::Relaunch;
+
+// The race's own first windows, and the offers that open by themselves meanwhile.
+void CloseOpenWindows(GameDriver& game) {
+    for (int second = 0; second < 8; ++second) {
+        GalleryOffers::ClearTheWay(game);
+        for (const char* window : {"TOAAirshipChoosePopup", "TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI",
+                                   "BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
+                game.Tap(std::string(window) + "/closeButton");
+        }
+        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+        game.Wait(1);
+    }
+}
+
+// A player past the tournaments' first levels, who has seen the welcome, with the sky race spawned.
+std::shared_ptr<TOAModel> SkyRace(GameDriver& game) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    BuildingState& building = progress.Buildings.States.front();
+    building.State = BuildingsEnchantState::Disenchanted;
+    building.LevelNumber = 12;
+    progress.LeagueAirships = 1;
+    progress.OffersState.TOAWelcomeSceneSeen = true;
+    progress.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_airship_crown"};
+    progress.SavePlayerProgress();
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<TOAManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a sky race", 1900);
+    const auto model = manager.AllModels().front();
+    model->TypedState().IsWelcomeScreenSeen = true;
+    CloseOpenWindows(game);
+    return model;
+}
+
+// Flying the Bluebell, with its board downloaded and some propellers since the last look.
+std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true) {
+    const auto model = SkyRace(game);
+    game.Session().PlayerProgress().OffersState.TOAInitialInfoSeen = introduced;
+    model->JoinTO(1, "Bluebell", false);
+    game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the sky race's board", 60);
+    TOAStateData& state = model->TypedState();
+    state.SeenScore = 20;
+    state.Score = 70;
+    model->UpdatePlacesLocally(false);
+    model->BuildVisualLeaderboard();
+    CloseOpenWindows(game);
+    return model;
+}
+
+void ShowChoice(GameDriver& game) {
+    SkyRace(game)->ShowAirshipChoosePopup();
+    game.Wait(0.5f);
+    game.Tap("TOAAirshipChoosePopup/airship_1/button");
+}
+
+void ShowLeaderboard(GameDriver& game) {
+    const auto model = JoinedSkyRace(game);
+    model->ShowLeaderboardUI(model->LeaderBoard());
+}
+
+void ShowIntroduction(GameDriver& game) {
+    const auto model = JoinedSkyRace(game, false);
+    model->ShowInitialInfoPopup({});
+}
+
+void ShowRules(GameDriver& game) {
+    SkyRace(game)->ShowInfoPopup();
+}
+
+void ShowPresent(GameDriver& game) {
+    const auto model = JoinedSkyRace(game);
+    model->TryShowPersonalRewardUI({}, {}, {});
+    game.WaitUntil([&] { return game.IsOpen("TOAPersonalRewardUI"); }, "the present of the first step", 5);
+}
+
+void ShowResultReward(GameDriver& game) {
+    const auto model = JoinedSkyRace(game);
+    model->GetTounamentRewardUi().InitializeAsResultReward(model->State->Id, {}, {});
+}
+
+void ShowPromotion(GameDriver& game) {
+    const auto model = SkyRace(game);
+    model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 1, 2, true);
+}
+
+void ShowCount(GameDriver& game) {
+    SkyRace(game)->GetTOCountLevelPopup().Initialize(7);
+}
+
+void ShowIcon(GameDriver& game) {
+    JoinedSkyRace(game);
+    GalleryOffers::ScrollToIcons(game);
+}
+
+// The first level played with propellers on its chips lights them up.
+void PlayWithPropellers(GameDriver& game) {
+    JoinedSkyRace(game);
+    game.Session().PlayerProgress().TutorialsState.TOAMatch3TutorialCompleted = false;
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 12));
+    game.Tap("playButton");
+    game.WaitUntil([&] { return game.IsOpen("TutorialTOAMatch3UI"); }, "the propellers' tutorial", 60);
+}
+
+const GalleryEntry choice("TOAAirshipChoosePopup", ShowChoice, GalleryEntry::Start::InTown, 1.5f);
+// The airships in flight from where they were last seen.
+const GalleryEntry board("TOALeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 3);
+const GalleryEntry intro("TOAInitialInfoPopup", ShowIntroduction, GalleryEntry::Start::InTown, 1);
+const GalleryEntry rules("TOAInfoPopup", ShowRules, GalleryEntry::Start::InTown, 1);
+const GalleryEntry present("TOAPersonalRewardUI", ShowPresent, GalleryEntry::Start::InTown, 2);
+const GalleryEntry reward("TOARewardUI", ShowResultReward, GalleryEntry::Start::InTown, 3);
+const GalleryEntry promotion("TOALeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
+const GalleryEntry count("TOACountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
+const GalleryEntry icon("IconSlotTOA", ShowIcon);
+const GalleryEntry propellers("TutorialTOAMatch3UI", PlayWithPropellers, GalleryEntry::Start::InTown, 1);
+
+}  // namespace
+}  // namespace Kavro

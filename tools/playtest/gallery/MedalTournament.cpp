@@ -1,0 +1,162 @@
+// The windows of the medal tournament, on the calendar's medal meet of the moment.
+#include "match3/screens/briefing/BriefingUI.h"
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/gallery/LiveOffers.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/medals/TOMManager.h"
+#include "tournaments/medals/TOMWindows.h"
+
+namespace Kavro {
+namespace {
+
+using GalleryOffers::Relaunch;
+
+// The medal meet's own first windows, and the offers that open by themselves meanwhile.
+void CloseOpenWindows(GameDriver& game) {
+    for (int second = 0; second < 8; ++second) {
+        GalleryOffers::ClearTheWay(game);
+        for (const char* window : {"TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI", "TOAAirshipChoosePopup",
+                                   "BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
+                game.Tap(std::string(window) + "/closeButton");
+        }
+        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+        game.Wait(1);
+    }
+}
+
+// A player past the tournaments' first levels, with the medal meet spawned and its windows closed.
+std::shared_ptr<TOMModel> MedalMeet(GameDriver& game) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    BuildingState& building = progress.Buildings.States.front();
+    building.State = BuildingsEnchantState::Disenchanted;
+    building.LevelNumber = 12;
+    progress.LeagueMedals = 2;
+    progress.OffersState.TOMWelcomeSceneSeen = true;
+    // The airship race of the moment asks at once for an airship, with no scene first.
+    progress.OffersState.TOAWelcomeSceneSeen = true;
+    progress.SavePlayerProgress();
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<TOMManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a medal meet", 1900);
+    const auto model = manager.AllModels().front();
+    CloseOpenWindows(game);
+    return model;
+}
+
+// Joined, with its board downloaded, some medals since the last look and one goal reached.
+std::shared_ptr<TOMModel> JoinedMedalMeet(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    TOMStateData& state = model->TypedState();
+    state.WindowWasOpened = true;
+    state.Score = 60;
+    model->JoinTO();
+    game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the medal meet's board", 60);
+    state.SeenScore = 120;
+    state.Score = 420;
+    model->UpdatePlacesLocally(false);
+    model->BuildVisualLeaderboard();
+    CloseOpenWindows(game);
+    return model;
+}
+
+void ShowInfo(GameDriver& game) {
+    MedalMeet(game)->ShowInfoPopupAsNotJoinedToTournament();
+}
+
+void ShowInitialReward(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    model->TypedState().Score = 60;
+    model->CreateTounamentInitialRewardUi();
+}
+
+void ShowLeaderboard(GameDriver& game) {
+    const auto model = JoinedMedalMeet(game);
+    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = true;
+    model->GetLeaderboardPopup().Initialize(model, model->LeaderBoard());
+}
+
+// The first look at the board explains it, and holds its replay back meanwhile.
+void ShowLeaderboardTutorial(GameDriver& game) {
+    const auto model = JoinedMedalMeet(game);
+    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = false;
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitUntil([&] { return game.IsOpen("TutorialTOMLeaderboardUI"); }, "the board's tutorial", 30);
+}
+
+void ShowScoreReward(GameDriver& game) {
+    const auto model = JoinedMedalMeet(game);
+    model->CreatePersonalScoreRewardUi(model->TypedConfig().ScoreRewards().front().Id(), {});
+}
+
+void ShowHelp(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    model->GetHelpPopup().Initialize(model->State->Id, {});
+}
+
+void ShowPromotion(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 1, 2, true);
+}
+
+void ShowChampion(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    model->GetTOLeagueChampionPopup().Initialize(model->BundleId(), 1);
+}
+
+void ShowCount(GameDriver& game) {
+    const auto model = MedalMeet(game);
+    model->GetTOCountLevelPopup().Initialize(model->TypedConfig().MedalWinRewards().at(1));
+}
+
+void ShowIcon(GameDriver& game) {
+    JoinedMedalMeet(game);
+    GalleryOffers::ScrollToIcons(game);
+}
+
+// The medal that a level plays for, shown as the level starts.
+void StartLevelForSilver(GameDriver& game) {
+    const auto model = JoinedMedalMeet(game);
+    // One try before: the level now plays for silver.
+    for (const char* group : {"saga", ""}) {
+        const LevelInfo level(12, group, 0);
+        model->TypedState().OnLevelStarted(&level);
+    }
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 12));
+    game.Tap("playButton");
+    game.WaitUntil([&] { return game.IsOpen("TOMMatch3InfoPopup"); }, "the medal of the level", 30);
+}
+
+// The medal on the briefing of the next level.
+void ShowBriefing(GameDriver& game) {
+    JoinedMedalMeet(game)->OpenBriefingPopup();
+    game.WaitUntil([&] { return game.IsOpen("BriefingUI"); }, "the briefing", 30);
+}
+
+// A level lost while it still plays for gold: giving up loses the medal.
+void LoseLevelForGold(GameDriver& game) {
+    JoinedMedalMeet(game);
+    LevelDriver::StartLevel(game, 149);
+    LevelDriver::RunOutOfMoves(game);
+}
+
+const GalleryEntry info("TOMInfoPopup", ShowInfo);
+const GalleryEntry reward("TOMRewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
+// Half way through the replay of the points won since the last look.
+const GalleryEntry board("TOMLeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 1.6f);
+const GalleryEntry boardTutorial("TutorialTOMLeaderboardUI", ShowLeaderboardTutorial, GalleryEntry::Start::InTown, 1);
+const GalleryEntry scoreReward("TOMScoreRewardUI", ShowScoreReward, GalleryEntry::Start::InTown, 2.5f);
+const GalleryEntry help("TOMHelpUI", ShowHelp, GalleryEntry::Start::InTown, 1);
+const GalleryEntry promotion("TOMLeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
+const GalleryEntry champion("TOMLeagueChampionPopup", ShowChampion);
+const GalleryEntry count("TOMCountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
+const GalleryEntry icon("IconSlotTOM", ShowIcon);
+const GalleryEntry levelMedal("TOMMatch3InfoPopup", StartLevelForSilver, GalleryEntry::Start::InTown, 0.8f);
+const GalleryEntry briefing("TOMBriefReward", ShowBriefing, GalleryEntry::Start::InTown, 1.5f);
+const GalleryEntry atStake("TOMPreDefeatSlot", LoseLevelForGold, GalleryEntry::Start::InTown, 3);
+
+}  // namespace
+}  // namespace Kavro

@@ -1,0 +1,95 @@
+// The strongbox offer's windows: its welcome, its main window at each step of the box, its rules, the popup after a
+// won level and the one after a purchase.
+#include "offers/strongbox/SBOManager.h"
+#include "playtest/Gallery.h"
+#include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/gallery/LiveOffers.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
+
+namespace Kavro {
+namespace {
+
+using namespace LevelDriver;
+
+constexpr int EasyLevel = 15;
+
+// Started, its welcome seen, with that many rubies in the box.
+std::shared_ptr<SBOModel> WaitForBox(GameDriver& game, int rubies, bool welcomeSeen = true) {
+    const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    commands.TryExecute(StartOfferCommand(model->OfferId()));
+    if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
+    commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
+    model->TypedState()->CollectedCount = rubies;
+    model->TypedState()->MaxRubiesCollectedSeen = true;
+    GalleryOffers::LetOthersPass(game);
+    return model;
+}
+
+void ShowIcon(GameDriver& game) {
+    WaitForBox(game, 40);
+    GalleryOffers::ScrollToIcons(game, "sboIcon/button");
+}
+
+// The window that a tap on the icon opens, opened as the icon's queue step does.
+void Open(GameDriver& game, const std::shared_ptr<SBOModel>& model, const std::string& window) {
+    GalleryOffers::ClearTheWay(game);
+    model->StartOfferAndShowPopup();
+    GalleryOffers::WaitForWindowClearing(game, window);
+}
+
+void ShowMain(GameDriver& game, int rubies) {
+    Open(game, WaitForBox(game, rubies), "SBOMainUI");
+}
+
+void ShowWelcome(GameDriver& game) {
+    Open(game, WaitForBox(game, 0, false), "SBOWelcomeUI");
+}
+
+void ShowInfo(GameDriver& game) {
+    ShowMain(game, 40);
+    game.Wait(1);
+    GalleryOffers::TapClearing(game, "SBOMainUI/infoButton", "SBOMainUI");
+    GalleryOffers::WaitForWindowClearing(game, "SBOInfoUI");
+}
+
+void ShowTooltip(GameDriver& game) {
+    ShowMain(game, 40);
+    game.Wait(1);
+    GalleryOffers::TapClearing(game, "SBOMainUI/tooltipTrigger", "SBOMainUI");
+}
+
+// A won level that puts rubies into the box.
+void ShowWin(GameDriver& game) {
+    WaitForBox(game, 80);
+    GalleryOffers::StartLevelClearing(game, EasyLevel);
+    WinAtOnce(game);
+    game.WaitForWindow("SBOMatch3WinUI");
+}
+
+void ShowBought(GameDriver& game) {
+    const auto model = WaitForBox(game, 180);
+    QueueInTown<SBOShowRewardQueueAction>(game.Session(), model->OfferId(), model->BundleId(), model->ResourcesConfig,
+                                          180);
+    GalleryOffers::WaitForWindowClearing(game, "SBOBuyUI");
+}
+
+const GalleryEntry entries[] = {
+    {"SBOWelcomeUI", ShowWelcome},
+    {"SBOMainUI", [](GameDriver& game) { ShowMain(game, 40); }},
+    {"SBOMainUI-Enough", [](GameDriver& game) { ShowMain(game, 130); }},
+    {"SBOMainUI-Full", [](GameDriver& game) { ShowMain(game, 200); }},
+    {"SBOMainUI-Tooltip", ShowTooltip, GalleryEntry::Start::InTown, 1},
+    {"SBOInfoUI", ShowInfo},
+    {"IconSlotSBO", ShowIcon},
+    {"SBOMatch3WinUI", ShowWin, GalleryEntry::Start::InTown, 1.5f},
+    {"SBOBuyUI", ShowBought, GalleryEntry::Start::InTown, 1.5f},
+};
+
+}  // namespace
+}  // namespace Kavro
