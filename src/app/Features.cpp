@@ -48,8 +48,8 @@ constexpr std::array<FeatureRegistration (*)(), 22> LiveFeatures = {
     RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
     RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
     RegisterNewTownOffer,    RegisterSpecialEvents,  RegisterTournaments, RegisterBattlePass,
-    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace, RegisterCryptexOffer,
-    RegisterStrongboxOffer};
+    RegisterFollowingOffer,  RegisterPioneerOffer,   RegisterBlackFriday, RegisterTrainRace,
+    RegisterCryptexOffer,    RegisterStrongboxOffer};
 
 std::vector<FeatureRegistration> Registrations() {
     std::vector<FeatureRegistration> all;

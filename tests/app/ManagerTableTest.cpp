@@ -85,16 +85,17 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
     for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
 
     EXPECT_THAT(
-        names, ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager",
-                           "ReturnVisitManager", "SessionsManager", "RateUsManager", "IAchievementsManager",
-                           "UIDecorator", "CollectionsManager", "ClansManager", "GiftsManager", "QuestManager",
-                           "CutsceneManager", "IPlayerNamePrompt", "LevelsManager", "AvatarsManager", "ManifestManager",
-                           "LoadableContentManager", "OfferPackManager", "UPManager", "SOManager", "SEManager",
-                           "TOManager", "TOMManager", "TOAManager", "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager",
-                           "NMManager", "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
-                           "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
-                           "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                           "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+        names,
+        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
+                    "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
+                    "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
+                    "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
+                    "UPManager", "SOManager", "SEManager", "TOManager", "TOMManager", "TOAManager", "COManager",
+                    "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager", "NMManager", "MCOManager",
+                    "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager", "AllOffersManager",
+                    "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
+                    "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager", "LocalesUpdateManager",
+                    "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

@@ -63,7 +63,8 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
 
 // The side panel scrolls its icons, and those of these kinds come after the shop's offers: it scrolls down until the
 // kind's icon is in view.
-inline void ScrollToIcons(GameDriver& game, const std::string& icon) {
+// Without an icon, down to the end of the panel.
+inline void ScrollToIcons(GameDriver& game, const std::string& icon = "") {
     LetOthersPass(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
@@ -71,6 +72,7 @@ inline void ScrollToIcons(GameDriver& game, const std::string& icon) {
     bool down = true;
     for (int i = 0; i < 16 && !game.FindControl(icon); ++i) {
         if (down && !game.FindControl("TownMainUI/scrollDown")) down = false;
+        if (!down && icon.empty()) break;
         const char* arrow = down ? "TownMainUI/scrollDown" : "TownMainUI/scrollUp";
         if (!game.FindControl(arrow)) break;
         game.Tap(arrow);
