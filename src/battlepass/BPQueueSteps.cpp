@@ -4,11 +4,14 @@
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPWindows.h"
+#include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "town/collections/CollectionUnlockUI.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -63,6 +66,7 @@ void BPCompletedPopupAction::ShowRewards() {
 }
 
 void BPTakeRewardPopupAction::DoExecute() {
+    if (auto* window = UiManager::GetUI<BPMainUI>()) window->TweenOut();
     std::vector<Reward> shown;
     for (const Reward& reward : _rewards) {
         if (reward.Type != RewardType::UnlockCollection) shown.push_back(reward);
@@ -71,7 +75,26 @@ void BPTakeRewardPopupAction::DoExecute() {
 }
 
 void BPTakeRewardPopupAction::OnEvent(const UIClosedEvent& e) {
-    if (e.As<BPRewardUI>()) Complete();
+    if (!e.As<BPRewardUI>()) return;
+    // Each collection that the level gave is unlocked in a window of its own, in the level's order.
+    for (const Reward& reward : _rewards) {
+        if (Constants::IsCollection(reward.Id))
+            BPActionQueueManager::Instance().AddAction(
+                std::make_shared<BPUnlockCollectionQueueAction>(_gameSession, reward.Id));
+    }
+    if (auto* window = UiManager::GetUI<BPMainUI>()) window->TweenIn();
+    Complete();
+}
+
+void BPUnlockCollectionQueueAction::DoExecute() {
+    UiManager::GetOrCreateUi<CollectionUnlockUI>(_gameSession).Initialize(_collectionId);
+    if (auto* window = UiManager::GetUI<BPMainUI>()) window->TweenOut();
+}
+
+void BPUnlockCollectionQueueAction::OnEvent(const UIClosedEvent& e) {
+    if (!e.As<CollectionUnlockUI>()) return;
+    if (auto* window = UiManager::GetUI<BPMainUI>()) window->TweenIn();
+    Complete();
 }
 
 void BPGoldPassPopupAction::DoExecute() {

@@ -73,6 +73,20 @@ private:
     std::vector<Reward> _rewards;
 };
 
+/// The unlock of a collection that a level of the pass gave, with the pass's window out of the way meanwhile.
+class BPUnlockCollectionQueueAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+public:
+    BPUnlockCollectionQueueAction(GameSession& session, std::string collectionId)
+        : BaseQueueAction(session), _collectionId(std::move(collectionId)) {}
+    int GetPriority() const override { return 200; }
+    std::string GetGroupId() const override { return "collection_"; }
+    void OnEvent(const UIClosedEvent& e) override;
+
+private:
+    void DoExecute() override;
+    std::string _collectionId;
+};
+
 /// The gold pass, asked for from a gold level of the pass.
 class BPGoldPassPopupAction : public WindowQueueAction<BPGoldPassUI> {
 public:

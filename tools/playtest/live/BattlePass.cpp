@@ -42,12 +42,21 @@ public:
                     _searches = 0;
                     return true;
                 case Visit::Road:
-                    if (hands.TryTap("claimButton")) return true;
+                    // A claim that took nothing hit a button at the screen's edge: the map is moved instead.
+                    if (const std::size_t taken = Taken(hands); taken > _takenBefore) {
+                        _takenBefore = taken;
+                        _missedClaims = 0;
+                    }
+                    if (_missedClaims < 3 && hands.TryTap("claimButton")) {
+                        ++_missedClaims;
+                        return true;
+                    }
                     // The levels left to take lie below the car, or above it once the map was dragged down.
                     if (Waiting(hands) > 0 && _searches < 12) {
                         const Vec2 screen = Screen::Size();
                         const float dy = screen.y * 0.35f * (_searches++ < 6 ? 1.0f : -1.0f);
                         hands.Game().Drag({screen.x / 2, screen.y / 2}, {screen.x / 2, screen.y / 2 + dy});
+                        _missedClaims = 0;
                         return true;
                     }
                     _visit = Visit::Done;
@@ -108,6 +117,14 @@ public:
 private:
     enum class Visit { Opened, Tasks, Road, Done };
 
+    static std::size_t Taken(BotHands& hands) {
+        std::size_t taken = 0;
+        if (const auto* manager = hands.Game().Session().Managers.TryGet<BPManager>()) {
+            for (const auto& model : manager->AllModels()) taken += model->TypedState()->TakenRewards().size();
+        }
+        return taken;
+    }
+
     // Reached levels not taken yet, of the rows that the player may take.
     static int Waiting(BotHands& hands) {
         int waiting = 0;
@@ -121,7 +138,8 @@ private:
 
     Visit _visit = Visit::Opened;
     const void* _screen = nullptr;
-    int _searches = 0;
+    std::size_t _takenBefore = 0;
+    int _searches = 0, _missedClaims = 0;
     bool _boughtGoldPass = false;
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
 };
