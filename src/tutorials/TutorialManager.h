@@ -31,6 +31,9 @@ public:
     // For a game reset. No step's exit runs: the windows and the town are about to go, and the save must not change.
     void Dispose();
 
+    // In the order in which they hear each event.
+    const std::vector<std::unique_ptr<BaseTutorial>>& Made() const { return _tutorials; }
+
 private:
     void Update() override;
     void FixedUpdate() override;

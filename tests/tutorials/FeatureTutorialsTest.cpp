@@ -6,6 +6,7 @@
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/screens/hud/TrickPanel.h"
 #include "match3/screens/level/LevelFlowEvents.h"
+#include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -131,26 +132,23 @@ TEST_P(TrickTutorialTest, OnALandscapeScreenTheArrowLiesOverNoOtherTrick) {
 INSTANTIATE_TEST_SUITE_P(Each, TrickTutorialTest, testing::ValuesIn(EnumValues<TrickId>()),
                          [](const auto& trick) { return EnumName(trick.param); });
 
-struct FeatureTutorial : BaseTutorial {
-    FeatureTutorial(GameSession& session, std::vector<std::string>& made, std::string name) : BaseTutorial(session) {
-        made.push_back(std::move(name));
-    }
-};
-
+// The live features' tutorials are theirs alone, and each hears the events in its place of the fixed order.
 TEST_F(FeatureTutorialsTest, AFeaturesTutorialTakesItsPlaceInTheFixedOrder) {
     game.Boot();
-    std::vector<std::string> made;
-    const auto make = [&made](std::string name) {
-        return [&made, name](GameSession& session) { return std::make_unique<FeatureTutorial>(session, made, name); };
-    };
-    TutorialManager::AddTutorial("SERollBackMapTutorial", make("roll-back"));
-    TutorialManager::AddTutorial("SEBlockersBriefingTutorial", make("blockers"));
-    EXPECT_THROW(TutorialManager::AddTutorial("SEBlockersBriefingTutorial", make("again")), std::invalid_argument);
-    EXPECT_THROW(TutorialManager::AddTutorial("CollectionsTutorial", make("built in")), std::invalid_argument);
-    EXPECT_THROW(TutorialManager::AddTutorial("NoSuchTutorial", make("unknown")), std::invalid_argument);
+    const auto make = [](GameSession&) { return std::unique_ptr<BaseTutorial>(); };
+    EXPECT_THROW(TutorialManager::AddTutorial("SEBlockersBriefingTutorial", make), std::invalid_argument);
+    EXPECT_THROW(TutorialManager::AddTutorial("CollectionsTutorial", make), std::invalid_argument);
+    EXPECT_THROW(TutorialManager::AddTutorial("NoSuchTutorial", make), std::invalid_argument);
 
-    TutorialManager::Instance().Initialize(game.Session());
-    EXPECT_THAT(made, ElementsAre("blockers", "roll-back"));
+    std::vector<std::string> order;
+    for (const auto& tutorial : TutorialManager::Instance().Made()) order.push_back(TypeName(typeid(*tutorial)));
+    const auto place = [&order](std::string_view name) { return std::ranges::find(order, name) - order.begin(); };
+    for (const char* name : {"SEBlockersBriefingTutorial", "TROMapTutorial", "ClansTutorial", "SERollBackMapTutorial"})
+        EXPECT_LT(place(name), std::ssize(order)) << name;
+    EXPECT_LT(place("SEBlockersBriefingTutorial"), place("CollectionsTutorial"));
+    EXPECT_LT(place("CollectionsTutorial"), place("TROMapTutorial"));
+    EXPECT_LT(place("TROMapTutorial"), place("ClansTutorial"));
+    EXPECT_LT(place("ClansTutorial"), place("SERollBackMapTutorial"));
 }
 
 TEST_F(FeatureTutorialsTest, ATrickLevelThatIsLeftTeachesAgainAndATapElsewhereEndsIt) {

@@ -100,6 +100,11 @@ void POOfferUI::Initialize(std::string offerId, const POOfferVariant& variant) {
 
     InitPanel(*_verticalPanel, _offerId, variant);
     InitPanel(*_horizontalPanel, _offerId, variant);
+    // A bundle made before the panels' Nos had a name of their own calls them "closeButton" too, and the window's
+    // close action took the first of them instead of its cross: every one of them refuses the offer.
+    for (UniversalButton* button : GetNode().GetAllInChildren<UniversalButton>()) {
+        if (button->GetNode().Id() == "closeButton") button->SetCallback(this, [this] { OnCancelClicked(); });
+    }
     HandleOrientation();
 
     TweenIn();
