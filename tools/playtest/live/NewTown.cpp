@@ -32,11 +32,12 @@ public:
         const GameSession& session = hands.Game().Session();
         const PlayerProgress& progress = session.PlayerProgress();
         if (BuildingsHelper::GetActiveTown(progress) != Town) {
-            // A visit home is short while houses over there still wait under the frost.
+            // Once the first town is restored the player makes for the ferry, and a visit home is short, while houses
+            // over there still wait under the frost.
             const bool waiting =
-                TownHelper::IsTownSeen(progress, Town) && TownHelper::IsTownCompleted(session.GameData, progress) &&
+                TownHelper::IsTownCompleted(session.GameData, progress) &&
                 !BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted).empty();
-            return waiting && hands.OneIn(4) && hands.TryTap("questButton");
+            return waiting && hands.OneIn(2) && hands.TryTap("questButton");
         }
         if (!hands.OneIn(150)) return false;
         TapBuilding(hands.Game(), WayHome);
