@@ -1,5 +1,5 @@
 // The second town: the player sails when the ferry is ready, waits at the ferry while the town downloads, and now and
-// then sails home for a visit. Counted are the trips each way and the houses restored over there.
+// then sails home for a short visit. Counted are the trips each way and the houses restored over there.
 #include <fmt/format.h>
 
 #include "playtest/TownDriver.h"
@@ -7,6 +7,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
+#include "town/screen/TownHelper.h"
 
 namespace Kavro {
 namespace {
@@ -28,8 +29,17 @@ public:
     }
 
     bool PlayTown(BotHands& hands) override {
-        if (BuildingsHelper::GetActiveTown(hands.Game().Session().PlayerProgress()) != Town || !hands.OneIn(150))
-            return false;
+        const GameSession& session = hands.Game().Session();
+        const PlayerProgress& progress = session.PlayerProgress();
+        if (BuildingsHelper::GetActiveTown(progress) != Town) {
+            // Once the first town is restored the player makes for the ferry, and a visit home is short, while houses
+            // over there still wait under the frost.
+            const bool waiting =
+                TownHelper::IsTownCompleted(session.GameData, progress) &&
+                !BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted).empty();
+            return waiting && hands.OneIn(2) && hands.TryTap("questButton");
+        }
+        if (!hands.OneIn(150)) return false;
         TapBuilding(hands.Game(), WayHome);
         return true;
     }
