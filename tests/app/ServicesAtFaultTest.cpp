@@ -65,7 +65,8 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
         // Each client logs what went wrong with its request, in its own words.
         const ExpectedErrors reported(ExpectedErrors::AnyOf{},
                                       {"server error", "server load error", "not JSON", "not XML", "server exception",
-                                       "deserialize exception", "validation failed", "not valid for client"});
+                                       "deserialize exception", "validation failed", "not valid for client",
+                                       "Error GetLeaderboard", "is not a tournament", "Couldn't connect"});
         gate.Fail(faults);
         const int failedBefore = gate.Failed();
         Play(2, seed++);
@@ -84,8 +85,8 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
     gate.Fail({});
     {
         SCOPED_TRACE("services down");
-        const ExpectedErrors reported(ExpectedErrors::AnyOf{},
-                                      {"server error", "server load error", "server exception"});
+        const ExpectedErrors reported(ExpectedErrors::AnyOf{}, {"server error", "server load error", "server exception",
+                                                                "Couldn't connect", "Error GetLeaderboard"});
         gate.GoDown();
         Play(2, seed++);
         gate.ComeBack();
