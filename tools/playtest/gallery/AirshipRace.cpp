@@ -103,7 +103,7 @@ void ShowCount(GameDriver& game) {
 
 void ShowIcon(GameDriver& game) {
     JoinedSkyRace(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "toaIcon/button");
 }
 
 // The first level played with propellers on its chips lights them up.

@@ -114,7 +114,7 @@ void ShowCount(GameDriver& game) {
 
 void ShowIcon(GameDriver& game) {
     JoinedMedalMeet(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "tomIcon/button");
 }
 
 // The medal that a level plays for, shown as the level starts.
