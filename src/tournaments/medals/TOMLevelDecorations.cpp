@@ -1,5 +1,7 @@
 #include "tournaments/medals/TOMLevelDecorations.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <typeindex>
 
@@ -55,13 +57,14 @@ void TOMBriefReward::Initialize(float briefingUIOpenTweenDuration, const GameDat
                                         {ReplaceTextDataConst("{n}", std::to_string(medalReward.Score()))})),
         TooltipText(TextId::GetTOMMedalTitle(medalReward.Id())));
     _tooltipButton->SetCallback(this, [this] { _tooltip->ToggleTooltip(); });
-    const int shown = static_cast<int>(curState) - 1;
-    for (int i = 0; i < _medals->ChildCount(); ++i) _medals->Child(i).SetActive(i == shown);
+    const int medal = static_cast<int>(curState);
+    _medalAnimator->Play(fmt::format("idle_{}", medal));
     if (lastSeenState == curState) return;
-    // A new medal slides in once the briefing has opened.
+    // A new medal slides in once the briefing has opened, and arrives with a flourish.
     _scaleRoot->SetScale(0);
     GetNode().SetSize(Vec2(0, GetNode().Size().y));
-    AnimateSlide(0, _elementWidth, 0, 1, briefingUIOpenTweenDuration, {});
+    AnimateSlide(0, _elementWidth, 0, 1, briefingUIOpenTweenDuration,
+                 [this, medal] { _medalAnimator->Play(fmt::format("start_{}", medal)); });
 }
 
 void TOMBriefReward::AnimateSlideIn() {

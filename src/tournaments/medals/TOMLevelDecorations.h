@@ -8,6 +8,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "match3/screens/briefing/BriefPanels.h"
 #include "match3/screens/defeat/LoosesPanel.h"
+#include "platform/motion/Animator.h"
 #include "platform/motion/Tween.h"
 #include "tournaments/TOConfig.h"
 #include "tournaments/medals/TOMStateData.h"
@@ -50,7 +51,7 @@ private:
     Ref<TooltipUI> _tooltip{this, "tooltip"};
     Ref<UniversalButton> _tooltipButton{this, "tooltipButton"};
     Ref<Node> _tooltipRoot{this, "tooltipRoot"};
-    Ref<Node> _medals{this, "medals"};
+    Ref<Animator> _medalAnimator{this, "medal"};
     Ref<Node> _scaleRoot{this, "scaleRoot"};
     Tween _slideSequence;
     float _elementWidth = 0;

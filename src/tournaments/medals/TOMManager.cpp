@@ -534,8 +534,8 @@ void TOMPersonalScoreRewardPopupAction::DoExecute() {
     });
 }
 
-bool TOMPersonalScoreRewardPopupAction::IsMyWindow(const UIClosedEvent& /*e*/) const {
-    return false;
+bool TOMPersonalScoreRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOMScoreRewardUI>();
 }
 
 TOMResultRewardPopupAction::TOMResultRewardPopupAction(GameSession& session, std::string toId)

@@ -291,11 +291,16 @@ void TOMScoreRewardUI::OnClose() {
     if (auto* chest = _rewardBoxAnimator->Get<Animator>(); chest && chest->HasParameter("close"))
         chest->SetTrigger("close");
     _rewardsPanel->OnTweenOutRewards();
+    // The next step's chest is this same window: it is handed on only once it has closed, or the next step would
+    // open it again while it fades, and lose it when the fade ends.
     RunAfter(this, 0.15f, [this] {
         Node* veil = _blackVeil ? &_blackVeil->GetNode() : &GetNode();
-        Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] { CloseUI(); });
+        Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] {
+            const auto done = std::exchange(_onCompleteAction, {});
+            CloseUI();
+            if (done) done();
+        });
     });
-    if (_onCompleteAction) std::exchange(_onCompleteAction, {})();
 }
 
 // --- Rules

@@ -28,8 +28,10 @@ void CloseOpenWindows(GameDriver& game) {
 }
 
 // A player past the tournaments' first levels, who has seen the welcome, with the sky race spawned.
-std::shared_ptr<TOAModel> SkyRace(GameDriver& game) {
+std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = false) {
     PlayerProgress& progress = game.Session().PlayerProgress();
+    // A tutorial listens from the start of the game, or never.
+    progress.TutorialsState.TOAMatch3TutorialCompleted = !withLevelTutorial;
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
@@ -47,8 +49,8 @@ std::shared_ptr<TOAModel> SkyRace(GameDriver& game) {
 }
 
 // Flying the Bluebell, with its board downloaded and some propellers since the last look.
-std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true) {
-    const auto model = SkyRace(game);
+std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true, bool withLevelTutorial = false) {
+    const auto model = SkyRace(game, withLevelTutorial);
     game.Session().PlayerProgress().OffersState.TOAInitialInfoSeen = introduced;
     model->JoinTO(1, "Bluebell", false);
     game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the sky race's board", 60);
@@ -103,13 +105,12 @@ void ShowCount(GameDriver& game) {
 
 void ShowIcon(GameDriver& game) {
     JoinedSkyRace(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "toaIcon/button");
 }
 
 // The first level played with propellers on its chips lights them up.
 void PlayWithPropellers(GameDriver& game) {
-    JoinedSkyRace(game);
-    game.Session().PlayerProgress().TutorialsState.TOAMatch3TutorialCompleted = false;
+    JoinedSkyRace(game, true, true);
     LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 12));
     game.Tap("playButton");
     game.WaitUntil([&] { return game.IsOpen("TutorialTOAMatch3UI"); }, "the propellers' tutorial", 60);

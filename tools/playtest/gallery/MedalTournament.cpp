@@ -29,8 +29,10 @@ void CloseOpenWindows(GameDriver& game) {
 }
 
 // A player past the tournaments' first levels, with the medal meet spawned and its windows closed.
-std::shared_ptr<TOMModel> MedalMeet(GameDriver& game) {
+std::shared_ptr<TOMModel> MedalMeet(GameDriver& game, bool withBoardTutorial = false) {
     PlayerProgress& progress = game.Session().PlayerProgress();
+    // A tutorial listens from the start of the game, or never.
+    progress.TutorialsState.TOMLeaderboardTutorialCompleted = !withBoardTutorial;
     BuildingState& building = progress.Buildings.States.front();
     building.State = BuildingsEnchantState::Disenchanted;
     building.LevelNumber = 12;
@@ -48,8 +50,8 @@ std::shared_ptr<TOMModel> MedalMeet(GameDriver& game) {
 }
 
 // Joined, with its board downloaded, some medals since the last look and one goal reached.
-std::shared_ptr<TOMModel> JoinedMedalMeet(GameDriver& game) {
-    const auto model = MedalMeet(game);
+std::shared_ptr<TOMModel> JoinedMedalMeet(GameDriver& game, bool withBoardTutorial = false) {
+    const auto model = MedalMeet(game, withBoardTutorial);
     TOMStateData& state = model->TypedState();
     state.WindowWasOpened = true;
     state.Score = 60;
@@ -75,14 +77,12 @@ void ShowInitialReward(GameDriver& game) {
 
 void ShowLeaderboard(GameDriver& game) {
     const auto model = JoinedMedalMeet(game);
-    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = true;
     model->GetLeaderboardPopup().Initialize(model, model->LeaderBoard());
 }
 
 // The first look at the board explains it, and holds its replay back meanwhile.
 void ShowLeaderboardTutorial(GameDriver& game) {
-    const auto model = JoinedMedalMeet(game);
-    game.Session().PlayerProgress().TutorialsState.TOMLeaderboardTutorialCompleted = false;
+    const auto model = JoinedMedalMeet(game, true);
     model->ShowLeaderboardUI(model->LeaderBoard());
     game.WaitUntil([&] { return game.IsOpen("TutorialTOMLeaderboardUI"); }, "the board's tutorial", 30);
 }
@@ -114,7 +114,7 @@ void ShowCount(GameDriver& game) {
 
 void ShowIcon(GameDriver& game) {
     JoinedMedalMeet(game);
-    GalleryOffers::ScrollToIcons(game);
+    GalleryOffers::ScrollToIcons(game, "tomIcon/button");
 }
 
 // The medal that a level plays for, shown as the level starts.
