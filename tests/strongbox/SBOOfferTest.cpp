@@ -198,7 +198,8 @@ TEST_F(Strongbox, AWinFillsEachBoxOnceAndQueuesItsPopup) {
 }
 
 TEST_F(Strongbox, TheMainWindowStepsByTheBox) {
-    const SBOCohortOfferData& cohort = *Config()->GetCohort("all");
+    const auto config = Config();
+    const SBOCohortOfferData& cohort = *config->GetCohort("all");
     EXPECT_EQ(SBOMainUI::ProgressStep(0, cohort), 0);
     EXPECT_EQ(SBOMainUI::ProgressStep(49, cohort), 0);
     EXPECT_EQ(SBOMainUI::ProgressStep(50, cohort), 1);

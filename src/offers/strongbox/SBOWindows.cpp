@@ -130,7 +130,8 @@ void SBOMainUI::Initialize(std::shared_ptr<SBOStateData> state) {
     _offerState = std::move(state);
     _inappManager = Session().Managers.TryGet<InAppPurchaseGameManager>();
     const auto model = ModelOf(Session(), _offerState->Id);
-    _cohort = model ? model->TypedConfig()->GetCohort(_offerState->CohortId) : nullptr;
+    _config = model ? model->TypedConfig() : nullptr;
+    _cohort = _config ? _config->GetCohort(_offerState->CohortId) : nullptr;
     if (!model || !_cohort) return TweenOutAndClose();
     _resourcesConfig = model->ResourcesConfig;
     _infoBtn->SetCallback(this, [this] { OnInfoButtonClicked(); });

@@ -150,6 +150,8 @@ private:
     Ref<Animator> _clockAnimator{this, "clock"};
 
     std::shared_ptr<SBOStateData> _offerState;
+    // Kept with its configuration, which a manifest update may replace in the model while the window is open.
+    std::shared_ptr<SBOConfig> _config;
     const SBOCohortOfferData* _cohort = nullptr;
     InAppPurchaseGameManager* _inappManager = nullptr;
     bool _isInLastChanceMode = false;
