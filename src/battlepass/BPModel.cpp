@@ -282,13 +282,16 @@ bool BPModel::CanOpenWindow() const {
     return dynamic_cast<const TownMainUI*>(UiManager::ActiveUI()) != nullptr;
 }
 
-bool BPModel::TryShowWelcomeCutsceneAndTutorial() {
+bool BPModel::TryShowWelcomeCutsceneAndTutorial(std::function<void()> nothingMore) {
     const BPWelcomeSceneSeenCommand welcomeSeen(OfferId());
     if (!welcomeSeen.CheckFast(_gameSession.CommandProcessor().Context())) return false;
     AnalyticsHelper::OnOfferShown(_gameSession.PlayerProgress(), OfferId(), GetCohortName(), false, true);
     PlayCutscene(BP_WELCOME_CUTSCENE_NAME,
-                 {this, [this] {
-                      if (!State->IsActive()) return;
+                 {this, [this, nothingMore] {
+                      if (!State->IsActive()) {
+                          if (nothingMore) nothingMore();
+                          return;
+                      }
                       // A player who has had a season before needs no introduction; a first season points at the
                       // pass's icon, and the pass's screen introduces itself.
                       CommandProcessor& commands = _gameSession.CommandProcessor();
@@ -296,8 +299,9 @@ bool BPModel::TryShowWelcomeCutsceneAndTutorial() {
                       if (_gameSession.PlayerProgress().TutorialsState.BPTutorialCompleted || !steps.ShowIcon) {
                           commands.TryExecute(BPWelcomeSceneSeenCommand(OfferId()));
                       } else if (CanOpenWindow()) {
-                          steps.ShowIcon(_gameSession, *this);
+                          return steps.ShowIcon(_gameSession, *this);
                       }
+                      if (nothingMore) nothingMore();
                   }});
     return true;
 }

@@ -2,6 +2,7 @@
 // models, the gold pass and its sale, the welcome and the first opening, and the windows from the season's bundle.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,7 +107,8 @@ public:
     bool IsOpenWindowActionScheduled() const;
     bool TryAutoOpenWindow() override;
     bool CanOpenWindow() const;
-    bool TryShowWelcomeCutsceneAndTutorial();
+    // `nothingMore` runs once the welcome is over when no pointer at the pass's icon follows it.
+    bool TryShowWelcomeCutsceneAndTutorial(std::function<void()> nothingMore = {});
     /// Opens the pass's window; with the flag it goes straight on to the gold pass.
     void OpenBP(bool continuePurchaseGoldPass);
     void OnEvent(const ShowBPPassClickedEvent& e) override;

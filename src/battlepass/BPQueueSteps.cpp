@@ -33,7 +33,12 @@ void BPAutoOpenPopupAction::OnEvent(const UIClosedEvent& e) {
 
 void BPAutoOpenPopupAction::DoExecute() {
     const std::shared_ptr<BPModel> model = _model;
-    if (!model || !model->TryAutoOpenWindow()) Complete();
+    // Without a pointer at the icon after the welcome, nothing closes that the step could wait for.
+    const std::weak_ptr<BaseQueueAction> step = weak_from_this();
+    const auto nothingMore = [step] {
+        if (const auto alive = step.lock()) alive->Complete();
+    };
+    if (!model || !model->CanOpenWindow() || !model->TryShowWelcomeCutsceneAndTutorial(nothingMore)) Complete();
 }
 
 void BPGoldPassSalePopupAction::DoExecute() {

@@ -220,6 +220,10 @@ void ToBPLoaderState::OnEnterFrom(GameStateBase* from) {
     if (!dynamic_cast<TownState*>(from)) Themes::FadeIn(SoundIds::TownTheme);
 }
 
+void ToBPLoaderState::OnExitTo(GameStateBase* to) {
+    if (!dynamic_cast<BPGameState*>(to)) _core->Dispose();
+}
+
 std::shared_ptr<GameStateBase> ToBPLoaderState::CreatePlayState() {
     return std::make_shared<BPGameState>(_gameSession, _core);
 }

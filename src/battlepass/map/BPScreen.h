@@ -81,6 +81,8 @@ public:
 
 private:
     void OnEnterFrom(GameStateBase* from) override;
+    // A load that goes elsewhere than the pass's screen (a reset, a new day) leaves no window of the pass behind.
+    void OnExitTo(GameStateBase* to) override;
     std::shared_ptr<GameStateBase> CreatePlayState() override;
 
     std::shared_ptr<BPCore> _core;
