@@ -47,7 +47,8 @@ void CheckEqualityOfUserIds(const std::optional<std::string>& flashVersion, cons
                             const std::string& velqorUserId);
 
 // The conversions that later features bring to a step, in their order, keyed by the step's name: the special events
-// fill "ConvertSpecialEvents" and the offer packs "MigrateSpecialBundleData". An empty list converts nothing.
+// fill "ConvertSpecialEvents"; "MigrateSpecialBundleData" converts the starting pack before its rows. An empty list
+// converts nothing.
 std::vector<Step>& FeatureSteps(std::string_view stepName);
 
 // The conversion of one old offer, keyed by the offer's "type", which the offer kinds register. ConvertOffers walks

@@ -1,12 +1,18 @@
 // The offers, tournaments and events of the old save. Their states belong to the offer kinds, which bring their own
 // conversions as rows of FeatureSteps; what every kind shares is converted here.
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
+#include <string>
 
 #include "core/utils/CommonUtils.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/AirshipsHelper.h"
 #include "legacy/MigrationReading.h"
+#include "legacy/offers/OfferConversion.h"
 #include "progress/PlayerProgress.h"
+#include "progress/offers/OfferPackState.h"
 
 namespace Kavro::AirToVelqorMigrateHelper {
 using namespace MigrationReading;
@@ -70,7 +76,21 @@ void ConverSEsProgress(const XmlElement& root, PlayerProgress& progress, const G
     progress.OffersState.SEsProgressData = std::move(events);
 }
 
+// The beginner's starting pack: an offer pack that the framework spawns at once, with the time it ran for.
 void MigrateSpecialBundleData(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
+    const auto activeText = root.Attribute("active");
+    const bool active = !activeText || XmlUtils::GetAttributeBool(root, "active");
+    for (const XmlElement& bundle : Records(root, "specialBundleData")) {
+        if (XmlUtils::GetAttributeString(bundle, "uid") != "bundle_beginner") continue;
+        const std::int64_t from = XmlUtils::GetAttributeLong(bundle, "from");
+        const std::int64_t span = XmlUtils::GetAttributeLong(bundle, "till") - from;
+        if (span < std::numeric_limits<std::int32_t>::min() || span > std::numeric_limits<std::int32_t>::max())
+            throw std::out_of_range("The starting pack's time does not fit: " + std::to_string(span));
+        auto pack = std::make_shared<OPStateData>("starting_pack", ManifestEntry());
+        GenerateManifestForOffer("none", *pack, {.From = 0, .Till = 0, .Duration = static_cast<int>(span)}, active);
+        pack->StartedSec = from;
+        progress.OffersState.AddOffer(pack, true);
+    }
     RunFeatureSteps("MigrateSpecialBundleData", root, progress, gameData);
 }
 

@@ -3,11 +3,13 @@
 #include "core/xml/Xml.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/LevelInfo.h"
+#include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/offers/OfferConversion.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/blackfriday/BFOffer.h"
 #include "platform/base/Clock.h"
 #include "progress/PlayerProgress.h"
+#include "progress/offers/OfferPackState.h"
 #include "support/ExpectedErrors.h"
 
 namespace Kavro {
@@ -108,6 +110,30 @@ TEST(OfferConversion, ABlackFridayWithoutItsWindowOrItsSixPartsIsLeftOut) {
 
     const ExpectedErrors said{"Migration BF: bf_1 ivalid custom data arg 5:maybe"};
     EXPECT_FALSE(ConvertedBlackFriday(window + R"( customDataStr="1|1|1|1||maybe")"));
+}
+
+// The beginner's starting pack becomes an offer pack that runs for the time it ran; other special bundles stay behind.
+TEST(OfferConversion, TheBeginnersStartingPackRunsForItsTimeFromItsStart) {
+    ManualClock clock;
+    PlayerProgress progress;
+    MigrateSpecialBundleData(XmlElement::Parse(fmt::format(R"(<State><specialBundleData>
+        <SpecialBundleData uid="bundle_beginner" from="{}" till="{}"/>
+        <SpecialBundleData uid="bundle_other" from="1" till="2"/></specialBundleData></State>)",
+                                                           Now - 600, Now + 3000)),
+                             progress, GameData());
+
+    const auto pack = progress.OffersState.GetOffer<OPStateData>("starting_pack");
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->StartedSec, Now - 600);
+    EXPECT_EQ(pack->Manifest.BundleId(), "starting_pack");
+    EXPECT_EQ(pack->Manifest.DistributionType(), "float");
+    EXPECT_EQ(progress.OffersState.GetOffersByType<OPStateData>().size(), 1u);
+
+    PlayerProgress tooLong;
+    EXPECT_THROW(MigrateSpecialBundleData(XmlElement::Parse(R"(<State><specialBundleData>
+        <SpecialBundleData uid="bundle_beginner" from="0" till="9000000000"/></specialBundleData></State>)"),
+                                          tooLong, GameData()),
+                 std::out_of_range);
 }
 
 }  // namespace
