@@ -284,6 +284,12 @@ bool GameDriver::ClearTheWay(std::initializer_list<std::string_view> keep) {
         return window == "TownMainUI" || window == "SettingsUI" || std::ranges::count(keep, window) > 0;
     };
     const std::vector<std::string> windows = Windows();
+    // An unfolded side panel holds the town's steps that wait for it to fold.
+    if (!windows.empty() && windows.back() == "SettingsUI" && std::ranges::count(keep, "SettingsUI") == 0 &&
+        FindControl("SettingsUI/veil")) {
+        Tap("SettingsUI/veil");
+        return true;
+    }
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         if (kept(*window)) continue;
         for (const char* button : {"/skipButton", "/closeButton"}) {

@@ -112,10 +112,15 @@ private:
 };
 
 /// Opens the News tab at a message whose update is installed, until the side panel folds.
-class ForceUpdateRewardMessageAction : public WindowQueueAction<SettingsUI> {
+// The side panel folds rather than closes: folded again, it lets the town's queue go on.
+class ForceUpdateRewardMessageAction : public WindowQueueAction<SettingsUI>,
+                                       public ISubscriber<SettingsUiViewStateShangedEvent> {
 public:
     ForceUpdateRewardMessageAction(std::string nmId, GameSession& session);
     int GetPriority() const override { return QueueActionPriority::HardForceUpdate; }
+    void OnEvent(const SettingsUiViewStateShangedEvent& e) override {
+        if (e.IsFolded) Complete();
+    }
 
 private:
     void DoExecute() override;
