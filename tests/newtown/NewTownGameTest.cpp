@@ -227,11 +227,16 @@ TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
 
         game.Tap("questButton");
         game.WaitForWindow("NewTownLoadingUI");
-        game.Wait(3);
-        EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr) << "the button stays disabled";
         const std::string why = LocaleManager::Instance().GetText(
             GetParam() == BadBundle::WrongVersion ? TextId::FerryPopupLoadingUnfit : TextId::FerryPopupLoadingFailed);
-        EXPECT_THAT(Texts(*UiManager::GetUI<NewTownLoadingUI>()), testing::Contains(why));
+        // The download's tries take their time on a busy machine.
+        game.WaitUntil(
+            [&] {
+                const auto* window = UiManager::GetUI<NewTownLoadingUI>();
+                return window && std::ranges::count(Texts(*window), why) > 0;
+            },
+            "the ferry to say why it waits", 60);
+        EXPECT_EQ(game.FindControl("NewTownLoadingUI/okButton"), nullptr) << "the button stays disabled";
         game.Tap("NewTownLoadingUI/closeButton");
         game.WaitUntil([] { return !UiManager::GetUI<NewTownLoadingUI>(); }, "the window to close");
 

@@ -48,9 +48,9 @@ public:
         // The board replays what changed since the last look; in the results its end leads on to the chest.
         if (window == kind + "LeaderboardPopup") {
             const auto* board = UiManager::GetUI<TOLeaderboardPopup>();
-            if (board && !board->IsBuilt()) return true;
-            // An airship race flies its airships for up to six seconds first.
-            if (_boardTurns++ < 12) return true;
+            // An airship race flies its airships for up to six seconds first; a board that the services can't give
+            // is waited for a while longer, and then left.
+            if (_boardTurns++ < (board && !board->IsBuilt() ? 40 : 12)) return true;
             _boardTurns = 0;
             return hands.TryTap(window + "/closeButton");
         }
