@@ -498,7 +498,9 @@ void TROStationRewardUI::Initialize(std::vector<StationRewardVariant> rewardVari
 }
 
 void TROStationRewardUI::VariantButtonClickHandler(int variantId) {
-    if (_chosen || !_model || variantId < 0 || variantId >= static_cast<int>(_rewardVariants.size())) return;
+    // A choice made already, or a race that has gone meanwhile: the window has nothing more to offer.
+    if (_chosen || !_model) return TweenOutAndClose();
+    if (variantId < 0 || variantId >= static_cast<int>(_rewardVariants.size())) return;
     _chosen = true;
     const StationRewardVariant& variant = _rewardVariants[static_cast<std::size_t>(variantId)];
     _model->ApplyPendingStationReward(variant);
