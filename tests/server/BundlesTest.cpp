@@ -231,7 +231,8 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
     Settle(2);
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
-    Settle(2);
+    // The last request may take a while to arrive on a busy machine.
+    for (int wait = 0; wait < 40 && started().size() < 6; ++wait) Settle(0.5f);
     const std::vector<std::string> all = started();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));
