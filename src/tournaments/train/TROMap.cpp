@@ -301,7 +301,9 @@ void TROCore::TryShowProgress() {
         _map->PositionTrain(_seenProgress.nextStationConfig.stationNum, _seenProgress.progressBetweenStationsNormalized,
                             false);
         _map->MoveTrainToWithDelay(_actualProgress.nextStationConfig.stationNum,
-                                   _actualProgress.progressBetweenStationsNormalized, state.Score, 0.7f, [this] {
+                                   _actualProgress.progressBetweenStationsNormalized, state.Score, 0.7f,
+                                   [this, alive = std::weak_ptr<bool>(_alive)] {
+                                       if (alive.expired()) return;
                                        _gameSession.CommandProcessor().TryExecute(
                                            TROSetLastTicketsSeenOnMapCommand(OfferId, _troState->Score));
                                        SetButtons(true);
@@ -311,10 +313,12 @@ void TROCore::TryShowProgress() {
     _map->PositionTrain(_seenProgress.nextStationConfig.stationNum, _seenProgress.progressBetweenStationsNormalized,
                         false);
     const int station = _seenProgress.nextStationConfig.stationNum;
-    _map->ArriveAtStationAndCollectChest(station, _seenProgress.nextStationConfig.ticketsNeededTotal, [this, station] {
-        if (const auto model = _troModel) model->ShowStationRewardPopup(station);
-        SetButtons(true);
-    });
+    _map->ArriveAtStationAndCollectChest(station, _seenProgress.nextStationConfig.ticketsNeededTotal,
+                                         [this, station, alive = std::weak_ptr<bool>(_alive)] {
+                                             if (alive.expired()) return;
+                                             if (const auto model = _troModel) model->ShowStationRewardPopup(station);
+                                             SetButtons(true);
+                                         });
 }
 
 void TROCore::OnEvent(const UIClosedEvent& e) {

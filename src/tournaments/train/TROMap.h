@@ -157,6 +157,8 @@ private:
     TROMainUI* _mainUI = nullptr;
     std::shared_ptr<TROStateData> _troState;
     std::shared_ptr<TROModel> _troModel;
+    // The map's drives may end after the screen, and with it this core, has gone: they ask this first.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     TROMapController* _map = nullptr;
     TROHelper::TROWaySegmentData _seenProgress;
     TROHelper::TROWaySegmentData _actualProgress;
