@@ -139,6 +139,7 @@ public:
     IconSlotBP& GetOfferSlotIcon();
 
 private:
+    bool _welcomedThisSession = false;
     void InitializeSeasonalCollection();
     template <class Window>
     Window& Ui(std::string_view key);
