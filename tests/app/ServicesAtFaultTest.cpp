@@ -63,10 +63,13 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
     for (const auto& [name, faults] : cases) {
         SCOPED_TRACE(name);
         // Each client logs what went wrong with its request, in its own words.
-        const ExpectedErrors reported(ExpectedErrors::AnyOf{},
-                                      {"server error", "server load error", "not JSON", "not XML", "server exception",
-                                       "deserialize exception", "validation failed", "not valid for client",
-                                       "Error GetLeaderboard", "is not a tournament", "Couldn't connect"});
+        const ExpectedErrors reported(
+            ExpectedErrors::AnyOf{},
+            {"server error", "server load error", "not JSON", "not XML", "server exception", "deserialize exception",
+             "validation failed", "not valid for client", "Error GetLeaderboard", "is not a tournament",
+             "Couldn't connect",
+             // The tournaments log the transport's own words for a cut or short answer.
+             "Transferred a partial file", "Server returned nothing", "Failure when receiving data"});
         gate.Fail(faults);
         const int failedBefore = gate.Failed();
         Play(2, seed++);
