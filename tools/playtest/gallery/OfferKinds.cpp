@@ -34,6 +34,27 @@ void ComeBackWithLevels(GameDriver& game) {
     Relaunch(game);
 }
 
+// Offers open their windows by themselves, one after another; all but `keep` are closed.
+void CloseOfferWindows(GameDriver& game, std::string_view keep = "") {
+    for (int tries = 0; tries < 4; ++tries) {
+        for (const std::string& open : game.Windows()) {
+            if (open.ends_with("OfferUI") && open != keep) game.Tap(open + "/closeButton");
+        }
+        game.Wait(1);
+    }
+}
+
+// The icon opens the window unless it has opened by itself.
+void OpenOfferWindow(GameDriver& game, std::string_view window, std::string_view icon) {
+    CloseOfferWindows(game, window);
+    if (!game.IsOpen(window)) {
+        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+        game.Wait(1);
+        game.Tap(icon);
+    }
+    game.WaitUntil([&] { return game.IsOpen(window); }, window);
+}
+
 // The calendar's pack of the day, once its bundle is in.
 std::shared_ptr<UPModel> WaitForPack(GameDriver& game) {
     ComeBackWithLevels(game);
@@ -44,12 +65,13 @@ std::shared_ptr<UPModel> WaitForPack(GameDriver& game) {
 
 void ShowPackIcon(GameDriver& game) {
     WaitForPack(game);
+    CloseOfferWindows(game);
 }
 
 void ShowPack(GameDriver& game) {
     WaitForPack(game);
     game.Wait(2);
-    game.Tap("upIcon/button");
+    OpenOfferWindow(game, "UPOfferUI", "upIcon/button");
 }
 
 void ShowForcedUpdate(GameDriver& game) {
@@ -75,9 +97,7 @@ void ShowRegularOffer(GameDriver& game) {
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a regular offer", 60);
     game.Wait(1);
     // The side panel may have unfolded by itself meanwhile (friends' lives in the news tab), and it hides the icon.
-    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-    game.Wait(1);
-    game.Tap("roIcon/button");
+    OpenOfferWindow(game, "ROOfferUI", "roIcon/button");
 }
 
 void ShowSegmentedOffer(GameDriver& game) {
@@ -85,7 +105,7 @@ void ShowSegmentedOffer(GameDriver& game) {
     const auto& manager = game.Session().Managers.Get<SOManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a segmented offer", 1900);
     game.Wait(2);
-    game.Tap("soIcon/button");
+    OpenOfferWindow(game, "SOOfferUI", "soIcon/button");
 }
 
 // The calendar's long offers begin a day after the clock's start, the market a week later.
@@ -96,6 +116,7 @@ auto WaitForOfferAfter(GameDriver& game, std::chrono::hours after, std::string_v
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<Manager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, what, 1900);
+    CloseOfferWindows(game);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
     return manager.AllModels().front();
@@ -123,9 +144,7 @@ void ShowPioneerOffer(GameDriver& game) {
 
 void ShowBlackFriday(GameDriver& game) {
     WaitForOfferAfter<BFManager>(game, std::chrono::hours(7 * 24 + 12), "the midnight market");
-    // It opens by itself once it starts; else its icon opens it.
-    if (!game.IsOpen("BFOfferUI")) game.Tap("bfIcon/button");
-    game.WaitUntil([&] { return game.IsOpen("BFOfferUI"); }, "the market's window");
+    OpenOfferWindow(game, "BFOfferUI", "bfIcon/button");
 }
 
 // The craft fair's regular offer, whose packs give tools beside the rubies.
@@ -151,10 +170,8 @@ void ShowConvertingOffer(GameDriver& game) {
     game.WaitUntil([&] { return fair() != nullptr; }, "the craft fair", 1900);
     if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
     game.Wait(1);
-    for (const char* window : {"UPOfferUI", "SOOfferUI", "ROOfferUI"})
-        if (game.IsOpen(window)) game.Tap(std::string(window) + "/closeButton");
-    game.Wait(1);
-    fair()->TryShowOfferByClick();
+    CloseOfferWindows(game, "ROConvertingOfferUI");
+    if (!game.IsOpen("ROConvertingOfferUI")) fair()->TryShowOfferByClick();
     game.WaitUntil([&] { return game.IsOpen("ROConvertingOfferUI"); }, "the fair's window");
 }
 
@@ -162,8 +179,7 @@ void ShowNewsMessages(GameDriver& game) {
     ComeBackWithLevels(game);
     const auto& manager = game.Session().Managers.Get<NMManager>();
     game.WaitUntil([&] { return manager.HasMessagesToShow(); }, "the news messages", 1900);
-    if (game.IsOpen("UPOfferUI")) game.Tap("UPOfferUI/closeButton");
-    game.Wait(1);
+    CloseOfferWindows(game);
     game.Tap("newsTab/foldedState");
 }
 
