@@ -62,6 +62,16 @@ TEST_F(FollowingOffer, AHighPayerIsMatchedOnlyAgainstTheHighPayerVariants) {
     EXPECT_EQ(Cohort(*Config(Variant(0, 0, "average"), "")), "none");
 }
 
+TEST_F(FollowingOffer, TheVariantCheckAndTheProductCheckBeforeTheStoreIsReady) {
+    EXPECT_EQ(RequirementChecks::FOOfferHasVariantForPlayer(*Config(Variant(0, 0, "average"), ""), Progress()),
+              RequirementCheckResult::Ok);
+    EXPECT_EQ(RequirementChecks::FOOfferHasVariantForPlayer(*Config("", Variant(0, 0, "high")), Progress()),
+              RequirementCheckResult::NoOfferVariantForPlayer);
+    // Without a store to ask, the products pass.
+    EXPECT_EQ(RequirementChecks::FOOfferInAppIsValid("fo_1", Progress(), session.Managers, *Config("", "")),
+              RequirementCheckResult::Ok);
+}
+
 TEST_F(FollowingOffer, AnUpperBoundOfZeroHasNoEndAndBothBoundsBelongToTheVariant) {
     const auto bounded = Config("", Variant(10, 20, "mid") + "," + Variant(0, 10, "low"));
     const auto open = Config("", Variant(10, 0, "open"));

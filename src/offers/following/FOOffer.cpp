@@ -4,11 +4,13 @@
 
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
+#include "core/log/GameLogger.h"
 #include "core/random/Random.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCells.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
 
 namespace Kavro {
 
@@ -90,6 +92,31 @@ bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::in
 }
 
 }  // namespace FOOfferHelper
+
+namespace RequirementChecks {
+
+RequirementCheckResult FOOfferInAppIsValid(const std::string& offerId, const PlayerProgress& playerProgress,
+                                           const ManagersHub& managers, const FOConfig& config) {
+    const auto* purchases = managers.TryGet<InAppPurchaseGameManager>();
+    if (!purchases || !purchases->IsInited()) return RequirementCheckResult::Ok;
+    const auto variant = config.SelectOfferVariantForPlayer(playerProgress);
+    if (!variant) return RequirementCheckResult::NoOfferVariantForPlayer;
+    for (const FOOfferVariantGroup& pack : variant->VariantGroups()) {
+        const IInAppData* product = purchases->GetProductById(pack.ProductId);
+        if (!product || !product->GetAvailableToPurchase()) {
+            GameLogger::LogError("InApp '" + pack.ProductId + "' for offer '" + offerId + "' is invalid");
+            return RequirementCheckResult::OfferInAppInvalid;
+        }
+    }
+    return RequirementCheckResult::Ok;
+}
+
+RequirementCheckResult FOOfferHasVariantForPlayer(const FOConfig& config, const PlayerProgress& playerProgress) {
+    return config.SelectOfferVariantForPlayer(playerProgress) ? RequirementCheckResult::Ok
+                                                              : RequirementCheckResult::NoOfferVariantForPlayer;
+}
+
+}  // namespace RequirementChecks
 
 Preconditions SpawnFOCommand::GetPreconditionFuncs(const CommandContext& context) const {
     namespace RC = RequirementChecks;

@@ -16,6 +16,7 @@
 namespace Kavro {
 
 class IRandom;
+class ManagersHub;
 class PlayerProgress;
 
 struct FOProbabilityData {
@@ -88,6 +89,15 @@ bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::in
                            std::int64_t nowSec, IRandom& random);
 
 }  // namespace FOOfferHelper
+
+namespace RequirementChecks {
+
+/// Passes while the store is not ready; then every pack of the player's variant must be on sale.
+RequirementCheckResult FOOfferInAppIsValid(const std::string& offerId, const PlayerProgress& playerProgress,
+                                           const ManagersHub& managers, const FOConfig& config);
+RequirementCheckResult FOOfferHasVariantForPlayer(const FOConfig& config, const PlayerProgress& playerProgress);
+
+}  // namespace RequirementChecks
 
 class SpawnFOCommand : public BaseCommand {
 public:
