@@ -111,7 +111,7 @@ namespace {
 void Settle(GameDriver& game, const char* what) {
     const TownActionQueueManager& queue = TownActionQueueManager::Instance();
     const auto settle = [&] {
-        for (int tries = 0; tries < 400 && !queue.IsIdle(); ++tries) {
+        for (Rounds rounds(400); !queue.IsIdle() && rounds.Next();) {
             if (!AnswerWhatOpened(game)) game.Wait(0.25f);
         }
     };
