@@ -18,6 +18,17 @@ namespace {
 constexpr auto NotLaunched = GalleryEntry::Start::NotLaunched;
 constexpr char Town[] = "NTVoredezedav";
 
+// A tap on the house, once what the live features opened by themselves is out of the way, and again if one opened on
+// the way there.
+void OpenFromBuilding(GameDriver& game, const std::string& building, std::string_view window) {
+    for (int attempt = 0; attempt < 3 && !game.IsOpen(window); ++attempt) {
+        for (Rounds rounds(6); game.ClearTheWay({window}) && rounds.Next();) game.Wait(0.5f);
+        TapBuilding(game, building);
+        game.Wait(1);
+    }
+    game.WaitForWindow(window);
+}
+
 void ShowArrival(GameDriver& game) {
     game.Boot(FirstTownDone());
     SailTo(game, Town);
@@ -67,15 +78,13 @@ const GalleryEntry entries[] = {
     {"SecondTown-HouseStory",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "28");
-         game.WaitForWindow("CutsceneUI");
+         OpenFromBuilding(game, "28", "CutsceneUI");
      },
      NotLaunched, 3},
     {"SecondTown-Briefing",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "27");
-         game.WaitForWindow("BriefingUI");
+         OpenFromBuilding(game, "27", "BriefingUI");
      },
      NotLaunched},
     {"SecondTown-Quest",
@@ -99,8 +108,7 @@ const GalleryEntry entries[] = {
     {"SecondTown-FerryHome",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "town_gate_in");
-         game.WaitForWindow("NewTownUI");
+         OpenFromBuilding(game, "town_gate_in", "NewTownUI");
      },
      NotLaunched},
 };
