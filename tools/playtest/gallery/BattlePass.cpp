@@ -43,7 +43,7 @@ std::shared_ptr<BPModel> Season(GameDriver& game) {
     const auto model = manager.AllModels().front();
     game.WaitUntil([&] { return !model->DailyTasks().empty(); }, "the season's tasks", 60);
     // The welcome plays as the season starts, and opens the pass when it ends; it is not what these pictures are of.
-    for (Rounds rounds(30); !model->TypedState()->BPWelcomeSceneSeen && rounds.Next();) {
+    for (int i = 0; i < 30 && !model->TypedState()->BPWelcomeSceneSeen; ++i) {
         if (game.FindControl("skipButton")) game.Tap("skipButton");
         game.Wait(1);
     }
