@@ -64,7 +64,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
     SettleInTown(game);
 
-    game.Tap("questButton");
+    TapInTown(game, "questButton");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), Town);
@@ -83,7 +83,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->Id, "28");
 
-    TapBuilding(game, "town_gate_in");
+    OpenFromBuilding(game, "town_gate_in", "NewTownUI");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), "");
@@ -92,7 +92,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(PlayingTheme()->ClipName, "Sounds/town_theme");
 
     // A return visit plays neither the fly-over nor the story again.
-    game.Tap("questButton");
+    TapInTown(game, "questButton");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), Town);
@@ -118,7 +118,7 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
         EXPECT_NE(TownOf(game).GetTownController().FindBuilding("1"), nullptr);
         game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
         SettleInTown(game);
-        game.Tap("questButton");
+        TapInTown(game, "questButton");
         game.Tap("NewTownUI/okButton");
         SettleAfterArrival(game);
     }
@@ -137,10 +137,9 @@ TEST_F(NewTownGameTest, AHouseOfTheSecondTownTellsItsStoryWhenFirstTapped) {
     SailTo(game, Town);
     const Intros scenes;
 
-    TapBuilding(game, "28");
-    game.WaitForWindow("CutsceneUI");
+    OpenFromBuilding(game, "28", "CutsceneUI");
     game.Tap("CutsceneUI/skipButton");
-    game.WaitForWindow("DisenchantUI");
+    game.WaitClearing([&] { return game.IsOpen("DisenchantUI"); }, "DisenchantUI", 30, {"DisenchantUI"});
     EXPECT_THAT(scenes.Played, testing::ElementsAre("house_intro_28"));
 }
 
@@ -148,7 +147,7 @@ TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped
     game.Boot(FirstTownDone());
     game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
     SettleInTown(game);
-    game.Tap("questButton");
+    TapInTown(game, "questButton");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
 
@@ -161,7 +160,8 @@ TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped
 
         std::string tapped;
         view->OnTownClickAction = {view, [&tapped](BaseTownBuildingView& clicked) { tapped = clicked.Id(); }};
-        TapBuilding(game, building.Id);
+        // A window that opens by itself on the way ends the errand; the player answers it and goes again.
+        for (int attempt = 0; attempt < 3 && tapped.empty(); ++attempt) TapBuilding(game, building.Id);
         EXPECT_EQ(tapped, building.Id);
     }
 }
@@ -225,7 +225,7 @@ TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
         SettleInTown(game);
         EXPECT_FALSE(game.Session().Managers.Get<NTManager>().HasModel(Town));
 
-        game.Tap("questButton");
+        TapInTown(game, "questButton");
         game.WaitForWindow("NewTownLoadingUI");
         const std::string why = LocaleManager::Instance().GetText(
             GetParam() == BadBundle::WrongVersion ? TextId::FerryPopupLoadingUnfit : TextId::FerryPopupLoadingFailed);
@@ -242,8 +242,7 @@ TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
 
         // The first town is whole and plays on.
         EXPECT_EQ(BuildingsHelper::GetActiveTown(progress), "");
-        TapBuilding(game, "26");
-        game.WaitForWindow("BriefingUI");
+        OpenFromBuilding(game, "26", "BriefingUI");
         EXPECT_EQ(progress.Match3Levels.FinishLevelsCount, wins);
         EXPECT_TRUE(progress.TownsState.Seen.empty());
     }

@@ -301,7 +301,8 @@ bool GameDriver::ClearTheWay(std::initializer_list<std::string_view> keep) {
 void GameDriver::WaitClearing(const std::function<bool()>& condition, std::string_view what, float timeout,
                               std::initializer_list<std::string_view> keep) {
     const float step = 0.5f;
-    for (float waited = 0; waited < timeout && !condition(); waited += step) {
+    const int rounds = static_cast<int>(timeout / step);
+    for (Rounds round(rounds); !condition() && round.Next();) {
         ClearTheWay(keep);
         Wait(step);
     }

@@ -18,17 +18,6 @@ namespace {
 constexpr auto NotLaunched = GalleryEntry::Start::NotLaunched;
 constexpr char Town[] = "NTVoredezedav";
 
-// A tap on the house, once what the live features opened by themselves is out of the way, and again if one opened on
-// the way there.
-void OpenFromBuilding(GameDriver& game, const std::string& building, std::string_view window) {
-    for (int attempt = 0; attempt < 3 && !game.IsOpen(window); ++attempt) {
-        for (Rounds rounds(6); game.ClearTheWay({window}) && rounds.Next();) game.Wait(0.5f);
-        TapBuilding(game, building);
-        game.Wait(1);
-    }
-    game.WaitForWindow(window);
-}
-
 void ShowArrival(GameDriver& game) {
     game.Boot(FirstTownDone());
     SailTo(game, Town);
