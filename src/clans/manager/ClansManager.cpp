@@ -53,6 +53,9 @@ ClansManager::ClansManager(GameSession& gameSession) : _gameSession(gameSession)
     for (const char* method : {"profile/get", "profile/edit", "community/rating", "community/list", "community/get",
                                "community/status", "chat/history"})
         _network->DisableRequestErrorEvent(method);
+    // A join request may have been answered by another leader, or withdrawn, before this one's answer arrived; the chat
+    // history then shows what became of it.
+    for (const char* method : {"community/accept", "community/decline"}) _network->TakeRefusalAsOutcome(method);
 }
 
 ClansManager::~ClansManager() {

@@ -101,6 +101,22 @@ TEST_F(ClanClient, SilencedMethodsReportOnlyToTheirCallback) {
     EXPECT_EQ(errorEvents.size(), 1u);
 }
 
+// Another leader may have answered a join request first: the server's refusal of a late answer is no error, and a
+// reply that cannot be read still is.
+TEST_F(ClanClient, TheRefusalOfAnAnswerToAJoinRequestThatHasGoneIsNoError) {
+    Answer("community/accept", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Answer("community/decline", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Manager().AcceptJoinRequest("r1");
+    Manager().DeclineJoinRequest("r2");
+    FinishRequests();
+    EXPECT_EQ(errorEvents.size(), 2u);
+
+    Answer("community/accept", "{}");
+    ExpectedErrors expected{"'community/accept' error: 'client'"};
+    Manager().AcceptJoinRequest("r3");
+    FinishRequests();
+}
+
 TEST_F(ClanClient, ATransportFailureIsANetErrorAndNotLogged) {
     ClansNetwork& network = Manager().Network();
     server.Status("community/leave", 503);
