@@ -118,6 +118,13 @@ TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
     FinishRequests();
     EXPECT_TRUE(Manager().ChatHistoryEntries.empty()) << "taken back";
 
+    // A life sent to an ask that expired meanwhile.
+    Answer("chat/respond", R"({"response":{"error":{"category":"server","message":"the ask for lives has expired"}}})");
+    const auto ask = std::make_shared<ClanLifeRequestModel>("a1", 0, "someone", 1);
+    Manager().SendChatLife(ask);
+    FinishRequests();
+    EXPECT_TRUE(ask->Responses.empty()) << "taken back";
+
     Answer("community/accept", "{}");
     ExpectedErrors expected{"'community/accept' error: 'client'"};
     Manager().AcceptJoinRequest("r3");
