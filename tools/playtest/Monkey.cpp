@@ -176,8 +176,10 @@ private:
     // The bot knows the windows that lead on. From those that it would linger in, or has never seen, this backs out.
     void TakeSensibleTurn() {
         Count();
-        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("PurchaseCompleteUI/closeButton") ||
-                                  TapIfThere("BankUI/closeButton") || (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
+        // The platform's sheets lie over the whole game, outside its windows.
+        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("AchievementsSheet/closeButton") ||
+                                  TapIfThere("PurchaseCompleteUI/closeButton") || TapIfThere("BankUI/closeButton") ||
+                                  (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
         if (!hasBackedOut && !_bot.TakeTurn() && Pick(8) == 0) _game.PressKey(Key::Back);
         _game.Wait(TurnSeconds);
     }
