@@ -270,8 +270,10 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     // The town with its live icons, once what the features open by themselves at a start is closed.
     WaitForTownAtRest(game);
     const std::string town = Measure(window, [] { return true; });
-    const std::string passMap = MeasurePassMap(window, game);
-    const std::string eventMap = MeasureEventMap(window, game);
+    // Without the services there is no live content, and so no pass or event to time.
+    const bool hasLiveContent = ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"};
+    const std::string passMap = hasLiveContent ? MeasurePassMap(window, game) : "null";
+    const std::string eventMap = hasLiveContent ? MeasureEventMap(window, game) : "null";
     const std::string level = MeasureCascades(window, game);
     game.Quit();
     const std::string bare = MeasureBare(window);
