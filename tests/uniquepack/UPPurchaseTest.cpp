@@ -114,5 +114,19 @@ TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
     WaitUntilClosed("UPOfferUI");
 }
 
+// The pack's window may wait in the town's queue, or its icon be tapped, after the pack has ended.
+TEST_F(UniquePackPurchase, APackThatHasEndedOpensNoWindow) {
+    Start();
+    _packId = WaitForPack();
+    game.WaitClearing([&] { return !game.IsOpen("UPOfferUI"); }, "the pack's window closed");
+    Pack()->FinishedSec = TimeHelper::NowTotalSeconds();
+    const auto model = game.Session().Managers.Get<UPManager>().GetModel(_packId);
+    ASSERT_TRUE(model);
+    EXPECT_NO_THROW(model->TryAutoOpenWindow());
+    EXPECT_NO_THROW(model->TryShowOfferByClick());
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("UPOfferUI"));
+}
+
 }  // namespace
 }  // namespace Kavro

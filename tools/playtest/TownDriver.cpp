@@ -95,11 +95,18 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     for (int drag = 0; drag < MostDrags; ++drag) {
         // A window that opens by itself on the way, such as an offer's, ends the errand; the player answers it first.
         if (game.Windows().size() > windows) return;
-        const Vec2 point = ScreenRect(view->GetNode()).Center();
-        if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
-            return game.Tap(point);
+        // Its middle first; at the map's edge, where the camera stops, the middle may lie under the town's buttons
+        // while another part of the house shows.
+        const Rect house = ScreenRect(view->GetNode());
+        for (const Vec2 fraction :
+             {Vec2(0.5f), Vec2(0.5f, 0.3f), Vec2(0.5f, 0.7f), Vec2(0.3f, 0.5f), Vec2(0.7f, 0.5f)}) {
+            const Vec2 point = house.At(fraction);
+            if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
+                return game.Tap(point);
+        }
 
         // The finger rests before it lifts, so that the map does not glide on.
+        const Vec2 point = house.Center();
         const Vec2 to = middle - glm::clamp(point - middle, -middle * 0.8f, middle * 0.8f);
         Input::Press(middle);
         game.Wait(DragSeconds);

@@ -1,8 +1,10 @@
 #include "offers/cryptex/COManager.h"
 
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/scheduling/MonoGameHelper.h"
 #include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneHelper.h"
+#include "cutscenes/window/CutsceneUI.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/win/WinUI.h"
@@ -244,7 +246,14 @@ void COSpawnedPopupAction::DoExecute() {
     const auto model = LiveModel(_gameSession, _offerId);
     if (!model || model->State->IsFinished()) return Complete();
     model->ShowOffer();
-    if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) Complete();
+    if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) return Complete();
+    // The offer may end, or its model go, while its welcome plays (its time out, a jump of the clock): the popup is
+    // then never shown, and the step ends once the scene has.
+    MonoGameHelper::AddTimer(&_watch, 0.5f, [this] {
+        const auto live = LiveModel(_gameSession, _offerId);
+        if (live && !live->State->IsFinished()) return;
+        if (!UiManager::GetUI<COInfoPopup>() && !UiManager::GetUI<CutsceneUI>()) Complete();
+    });
 }
 
 void COSpawnedPopupAction::OnEvent(const UIClosedEvent& e) {

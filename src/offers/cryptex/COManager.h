@@ -119,6 +119,8 @@ private:
     void DoExecute() override;
 
     std::string _offerId;
+    // Ends the step when the offer ends or goes during its scenes, since its popup then never comes.
+    Owner _watch;
 };
 
 /// Plays a scene of a finished cryptex's bundle: "win" when it was completed, "lose" when its time ran out.

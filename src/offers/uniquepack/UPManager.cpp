@@ -63,6 +63,8 @@ bool UPModel::TryAutoOpenWindow() {
 }
 
 void UPModel::StartOfferAndShowPopup() {
+    // A pack that ended while its window waited (bought, or run out) has nothing left to show.
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffer<UPStateData>(OfferId())) return;
     _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
     const auto variant = GetOfferVariantByInAppId(TypedState()->BaseInAppId);
     if (!variant) {

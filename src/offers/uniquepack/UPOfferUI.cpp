@@ -127,7 +127,7 @@ void UPOfferUI::UpdateTimer() {
     if (!_upState) return;
     std::int64_t remaining = _upState->GetExpireTime() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {
-        if (_upState->LastChanceData.HasUnusedLastChance()) return InitBase(_upState->Id);
+        if (_upState->IsActive() && _upState->LastChanceData.HasUnusedLastChance()) return InitBase(_upState->Id);
         if (_upState->LastChanceData.IsUsingLastChance()) remaining = 0;
     }
     const auto text = TimeHelper::SecondsToDurationTimer72Hour(remaining, IsUsingLastChance());

@@ -39,8 +39,12 @@ public:
         if (window == "SEMainUI") return PlayMap(hands);
         if (window == "SEStageRewardUI") return hands.TryTap("SEStageRewardUI/veil");
         if (window == "SEBriefingUI") return hands.TryTap("SEBriefingUI/playButton");
-        if (window == "MarathonProgressUI")
+        // The way home from a marathon's map opens its progress again; a player who went home stays there now and
+        // then, since a map with no level open yet would send the player round between the two.
+        if (window == "MarathonProgressUI") {
+            if (hands.OneIn(2) && hands.TryTap("MarathonProgressUI/closeButton")) return true;
             return hands.TryTap("MarathonProgressUI/playButton") || hands.TryTap("MarathonProgressUI/closeButton");
+        }
         if (window == "MarathonRewardUI") return hands.TryTap("MarathonRewardUI/okButton");
         return false;
     }
