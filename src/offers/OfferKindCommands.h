@@ -10,15 +10,18 @@
 
 namespace Kavro {
 
-/// Spawns an offer of the kind whose configuration is `Config`. Its log line is the command's name and ", ".
-template <class Config>
+/// What follows a spawn command's name in its log line: ", " for most kinds, nothing for a few.
+enum class SpawnLog { Separated, Bare };
+
+/// Spawns an offer of the kind whose configuration is `Config`.
+template <class Config, SpawnLog Log = SpawnLog::Separated>
 class SpawnOfferCommand : public BaseCommand {
 public:
     SpawnOfferCommand(ManifestEntry entry, std::shared_ptr<Config> config)
         : _entry(std::move(entry)), _config(std::move(config)) {}
 
 protected:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
+    CommandInfo Describe() const override { return CommandInfo(Log == SpawnLog::Separated ? ", " : ""); }
 
     ManifestEntry _entry;
     std::shared_ptr<Config> _config;

@@ -1,6 +1,4 @@
 // The lantern offer's configuration, its spawn and scenes, and the lantern level across the levels played.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "offers/lantern/LOManager.h"
@@ -10,6 +8,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -17,14 +16,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"lo\" type=\"lantern_offer\" version=\"1\" " +
-                            "url=\"http://x/lo\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
-                            "duration=\"86400\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"lo\" type=\"lantern_offer\" version=\"1\" " +
+                             "url=\"http://x/lo\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
+                             "duration=\"86400\"/></entry>");
 }
 
 std::shared_ptr<LOConfig> Config(const std::string& requirements = "") {

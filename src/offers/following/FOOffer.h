@@ -100,14 +100,11 @@ RequirementCheckResult FOOfferHasVariantForPlayer(const FOConfig& config, const 
 
 }  // namespace RequirementChecks
 
-class SpawnFOCommand : public SpawnOfferCommand<FOConfig> {
+class SpawnFOCommand : public SpawnOfferCommand<FOConfig, SpawnLog::Bare> {
 public:
     using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return {}; }
 };
 
 }  // namespace Kavro

@@ -84,14 +84,11 @@ RequirementCheckResult LOWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progr
 
 }  // namespace RequirementChecks
 
-class SpawnLOCommand : public SpawnOfferCommand<LOConfig> {
+class SpawnLOCommand : public SpawnOfferCommand<LOConfig, SpawnLog::Bare> {
 public:
     using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return {}; }
 };
 
 /// The commands on one active lantern offer.

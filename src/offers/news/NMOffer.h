@@ -121,14 +121,11 @@ RequirementCheckResult NMReferencedOfferIsExpired(const ManagersHub& managers, c
 
 }  // namespace RequirementChecks
 
-class SpawnNMCommand : public SpawnOfferCommand<NMConfig> {
+class SpawnNMCommand : public SpawnOfferCommand<NMConfig, SpawnLog::Bare> {
 public:
     using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return {}; }
 };
 
 class SetNewsMessageSeenCommand : public BaseCommand {

@@ -80,14 +80,11 @@ RequirementCheckResult NoOfferOfTypeWasActiveDuringPeriodSec(const PlayerProgres
 
 }  // namespace RequirementChecks
 
-class SpawnPOCommand : public SpawnOfferCommand<POConfig> {
+class SpawnPOCommand : public SpawnOfferCommand<POConfig, SpawnLog::Bare> {
 public:
     using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return {}; }
 };
 
 /// Records a show of the window.
