@@ -1,6 +1,5 @@
 #include "offers/segmented/SOManager.h"
 
-#include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "ui/windows/UIUtils.h"
@@ -58,15 +57,7 @@ void SOModel::StartOfferAndShowPopup() {
 }
 
 void SOModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inappManager) _inappManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inappManager)) StartOfferAndShowPopup();
 }
 
 SOOfferUI& SOModel::GetSOPopup() {

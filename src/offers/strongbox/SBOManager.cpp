@@ -1,6 +1,5 @@
 #include "offers/strongbox/SBOManager.h"
 
-#include "core/events/CoreEvents.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
@@ -99,15 +98,7 @@ void SBOModel::StartOfferAndShowPopup() {
 }
 
 void SBOModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: EnqueueAutoOpenAction(); break;
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppManager) _inAppManager->StartInitialize();
-            break;
-        case CantOpenWindowReason::InvalidInApp: GlobalEventManager::Publish(NoInternetEvent{}); break;
-        case CantOpenWindowReason::OtherWindowOpened: break;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppManager)) EnqueueAutoOpenAction();
 }
 
 void SBOModel::ShowSBOInfo() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "ui/windows/UIUtils.h"
@@ -74,15 +73,7 @@ void UPModel::StartOfferAndShowPopup() {
 }
 
 void UPModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppPurchaseGameManager) _inAppPurchaseGameManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppPurchaseGameManager)) StartOfferAndShowPopup();
 }
 
 std::optional<InAppOfferVariant> UPModel::GetOfferVariantByInAppId(const std::string& baseInAppId) const {
