@@ -179,25 +179,19 @@ namespace Kavro {
 namespace {
 
 // The cryptex's reports beside a level's own, while its manager lives.
-class CryptexReports : public CryptexOffer, public IAnalyticsManager {
+class CryptexReports : public CryptexOffer {
 protected:
     CryptexReports() {
         session.Managers.Add(std::make_unique<ManifestManager>(session));
         session.Managers.Add(std::make_unique<LoadableContentManager>());
         session.Managers.Add(std::make_unique<COManager>(session));
-        PlugIn();
     }
 
     // "id number", for the cryptex's level events only.
-    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+    std::vector<std::string> Sent() { return _analytics.Take("cryptexLevel", "number"); }
 
 private:
-    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
-        if (!event.EventId().starts_with("cryptexLevel")) return;
-        _sent.push_back(event.EventId() + " " + event.Params().at("number").ToString());
-    }
-
-    std::vector<std::string> _sent;
+    SentAnalytics _analytics;
 };
 
 TEST_F(CryptexReports, TheNextRingIsReportedAtTheStartAndAtAWinThatCounts) {

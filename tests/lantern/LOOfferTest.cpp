@@ -151,25 +151,19 @@ namespace Kavro {
 namespace {
 
 // The lantern's reports beside a level's own, while its manager lives.
-class LanternReports : public LanternOffer, public IAnalyticsManager {
+class LanternReports : public LanternOffer {
 protected:
     LanternReports() {
         session.Managers.Add(std::make_unique<ManifestManager>(session));
         session.Managers.Add(std::make_unique<LoadableContentManager>());
         session.Managers.Add(std::make_unique<LOManager>(session));
-        PlugIn();
     }
 
     // "id lantern_stage", for the lantern's events only.
-    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+    std::vector<std::string> Sent() { return _analytics.Take("lantern", "lantern_stage"); }
 
 private:
-    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
-        if (!event.EventId().starts_with("lantern")) return;
-        _sent.push_back(event.EventId() + " " + event.Params().at("lantern_stage").ToString());
-    }
-
-    std::vector<std::string> _sent;
+    SentAnalytics _analytics;
 };
 
 TEST_F(LanternReports, TheLanternStageIsReportedAtTheStartAndTheEnd) {
