@@ -186,3 +186,20 @@ TEST_F(LanternReports, TheLanternStageIsReportedAtTheStartAndTheEnd) {
 
 }  // namespace
 }  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// The lantern's decorators of the briefing and the defeat live while a lantern is active, and its icon stays out of a
+// special event's town.
+TEST_F(LanternReports, TheDecoratorsLastWhileALanternIsActive) {
+    LOManager& manager = session.Managers.Get<LOManager>();
+    EXPECT_THAT(manager.Decorators(), SizeIs(2));
+    EXPECT_THAT(manager.GetAllModelsForState(OfferPanelState::Se), IsEmpty());
+
+    ASSERT_TRUE(Run(FinishDeletedOfferCommand("lo_1", OfferFinishReason::Expired)));
+    EXPECT_THAT(manager.Decorators(), IsEmpty());
+}
+
+}  // namespace
+}  // namespace Kavro
