@@ -17,9 +17,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"mco\" type=\"casket_offer\" version=\"1\" " +
-                             "url=\"http://x/mco\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
-                             "duration=\"86400\"/></entry>");
+    return OfferEntry(id, "mco", "casket_offer", "float", "duration=\"86400\"");
 }
 
 // Gold holds 30 rubies and draws two of three boosters; silver 20 rubies and one draw from a list of one; bronze 10.

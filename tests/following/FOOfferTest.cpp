@@ -12,9 +12,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    return ReadManifestEntry(
-        "<entry id=\"" + id + "\" bundleId=\"fo\" type=\"following_offer\" version=\"1\" " +
-        "url=\"http://x/fo\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>");
+    return OfferEntry(id, "fo", "following_offer");
 }
 
 // Each variant follows rubies_jar with a pack whose cohort names the variant.

@@ -16,9 +16,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"lo\" type=\"lantern_offer\" version=\"1\" " +
-                             "url=\"http://x/lo\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
-                             "duration=\"86400\"/></entry>");
+    return OfferEntry(id, "lo", "lantern_offer", "float", "duration=\"86400\"");
 }
 
 std::shared_ptr<LOConfig> Config(const std::string& requirements = "") {

@@ -11,9 +11,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, const std::string& type = "pioneer_offer") {
-    return ReadManifestEntry(
-        "<entry id=\"" + id + "\" bundleId=\"po\" type=\"" + type + "\" version=\"1\" " +
-        "url=\"http://x/po\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>");
+    return OfferEntry(id, "po", type);
 }
 
 std::shared_ptr<POConfig> Config(const std::string& extra = "") {

@@ -10,9 +10,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    return ReadManifestEntry(
-        "<entry id=\"" + id + "\" bundleId=\"so\" type=\"segmented_offer\" version=\"1\" " +
-        "url=\"http://x/so\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>");
+    return OfferEntry(id, "so", "segmented_offer");
 }
 
 // A variant for each bound, told apart by its multiplier.

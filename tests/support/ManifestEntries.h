@@ -19,4 +19,14 @@ inline ManifestEntry ReadManifestEntry(const std::string& xml) {
     return entry;
 }
 
+// An offer of `type` from the bundle `bundleId`, distributed as `distribution` from the epoch to the year 2100; `extra`
+// goes into the distribution element as it stands, as a duration does.
+inline ManifestEntry OfferEntry(const std::string& id, const std::string& bundleId, const std::string& type,
+                                const std::string& distribution = "fixed", const std::string& extra = "") {
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"" + bundleId + "\" type=\"" + type +
+                             "\" version=\"1\" url=\"http://x/" + bundleId + "\"><distribution type=\"" + distribution +
+                             "\" from=\"0\" till=\"4102444800000\"" + (extra.empty() ? "" : " " + extra) +
+                             "/></entry>");
+}
+
 }  // namespace Kavro
