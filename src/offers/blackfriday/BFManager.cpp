@@ -42,7 +42,7 @@ void BFModel::OnEvent(const ShowBFClickedEvent& e) {
     if (OpensOnClick(CheckIfCanOpenWindow(), _inAppManager)) EnqueueAutoOpenAction();
 }
 
-BFModel::CantOpenWindowReason BFModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason BFModel::CheckIfCanOpenWindow() const {
     if (!_inAppManager || !_inAppManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::BFOfferInAppIsValid(*TypedConfig(), _gameSession.GameData, _gameSession.PlayerProgress(),
                                                _gameSession.Managers) != RequirementCheckResult::Ok)

@@ -14,8 +14,6 @@ namespace Kavro {
 
 class BFModel : public BaseOfferModel, public ISubscriber<ShowBFClickedEvent> {
 public:
-    using CantOpenWindowReason = Kavro::CantOpenWindowReason;
-
     BFModel(GameSession& gameSession, std::shared_ptr<BFConfig> config, std::shared_ptr<BFStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -51,7 +51,7 @@ bool ROModel::IsOpenWindowActionScheduled() const {
     return TownActionQueueManager::Instance().HasAction<ROAutoOpenPopupAction>();
 }
 
-ROModel::CantOpenWindowReason ROModel::CheckIfCanOpenWindow() {
+CantOpenWindowReason ROModel::CheckIfCanOpenWindow() {
     if (!_inAppPurchaseGameManager || !_inAppPurchaseGameManager->IsInited())
         return CantOpenWindowReason::InAppManagerNotInitialized;
     const ROStateData& state = *TypedState();

@@ -11,8 +11,6 @@ namespace Kavro {
 
 class ROModel : public BaseOfferModel, public ISubscriber<ShowROClickedEvent> {
 public:
-    using CantOpenWindowReason = Kavro::CantOpenWindowReason;
-
     ROModel(GameSession& gameSession, std::shared_ptr<ROConfig> config, std::shared_ptr<ROStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -36,7 +36,7 @@ void SOModel::AutoOpenWindowIfNeeded() {
         EnqueueAutoOpenAction();
 }
 
-SOModel::CantOpenWindowReason SOModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason SOModel::CheckIfCanOpenWindow() const {
     if (!_inappManager || !_inappManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::SOOfferInAppIsValid(*TypedConfig(), _gameSession.PlayerProgress(), _gameSession.Managers) !=
         RequirementCheckResult::Ok)

@@ -11,8 +11,6 @@ namespace Kavro {
 
 class SOModel : public BaseOfferModel, public ISubscriber<ShowSOClickedEvent> {
 public:
-    using CantOpenWindowReason = Kavro::CantOpenWindowReason;
-
     SOModel(GameSession& gameSession, std::shared_ptr<SOConfig> config, std::shared_ptr<SOStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -65,7 +65,7 @@ void SBOModel::EnqueueAutoOpenAction() {
         QueueInTown<SBOAutoOpenPopupAction>(_gameSession, OfferId());
 }
 
-SBOModel::CantOpenWindowReason SBOModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason SBOModel::CheckIfCanOpenWindow() const {
     if (!_inAppManager || !_inAppManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::SBOInAppIsValid(_gameSession.GameData, OfferId(), *TypedConfig(),
                                            _gameSession.PlayerProgress(),

@@ -23,8 +23,6 @@ class SBOModel : public BaseOfferModel,
                  public ISubscriber<ShowSBOInfoClickedEvent>,
                  public ISubscriber<Match3WonEvent> {
 public:
-    using CantOpenWindowReason = Kavro::CantOpenWindowReason;
-
     SBOModel(GameSession& gameSession, std::shared_ptr<SBOConfig> config, std::shared_ptr<SBOStateData> state,
              OfferResourcesConfig resourcesConfig);
 

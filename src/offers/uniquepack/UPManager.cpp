@@ -45,7 +45,7 @@ bool UPModel::IsOpenWindowActionScheduled() const {
     return TownActionQueueManager::Instance().HasAction<UPAutoOpenPopupAction>();
 }
 
-UPModel::CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
     if (!_inAppPurchaseGameManager || !_inAppPurchaseGameManager->IsInited())
         return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::UPOfferInAppIsValid(OfferId(), *TypedConfig(), _gameSession.PlayerProgress(),

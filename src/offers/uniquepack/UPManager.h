@@ -13,8 +13,6 @@ class InAppPurchaseGameManager;
 
 class UPModel : public BaseOfferModel, public ISubscriber<ShowUPClickedEvent> {
 public:
-    using CantOpenWindowReason = Kavro::CantOpenWindowReason;
-
     UPModel(GameSession& gameSession, std::shared_ptr<UPConfig> config, std::shared_ptr<UPStateData> state,
             OfferResourcesConfig resourcesConfig);
 
