@@ -46,6 +46,18 @@ protected:
     NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
     std::string ActiveTown() { return BuildingsHelper::GetActiveTown(Progress()); }
 
+    // The second town's content has come, and the first town stands ready for the ferry.
+    void AwaitTheSecondTown() {
+        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+        SettleInTown(game);
+    }
+    // The ferry by pointer, from the quest button through the window's consent to the landing.
+    void TakeTheFerry() {
+        TapInTown(game, "questButton");
+        game.Tap("NewTownUI/okButton");
+        SettleAfterArrival(game);
+    }
+
     // The one town tune that sounds, or null.
     static SoundModel* PlayingTheme() {
         SoundManager& sounds = SoundManager::Instance();
@@ -61,12 +73,9 @@ protected:
 TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
     const Intros intros;
     game.Boot(FirstTownDone());
-    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-    SettleInTown(game);
+    AwaitTheSecondTown();
 
-    TapInTown(game, "questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    TakeTheFerry();
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     // The town has a tune of its own, and Harrowmire's falls silent.
@@ -92,9 +101,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(PlayingTheme()->ClipName, "Sounds/town_theme");
 
     // A return visit plays neither the fly-over nor the story again.
-    TapInTown(game, "questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    TakeTheFerry();
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(intros.Count, 1);
@@ -116,11 +123,8 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
 
     if (ActiveTown().empty()) {
         EXPECT_NE(TownOf(game).GetTownController().FindBuilding("1"), nullptr);
-        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-        SettleInTown(game);
-        TapInTown(game, "questButton");
-        game.Tap("NewTownUI/okButton");
-        SettleAfterArrival(game);
+        AwaitTheSecondTown();
+        TakeTheFerry();
     }
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
@@ -145,11 +149,8 @@ TEST_F(NewTownGameTest, AHouseOfTheSecondTownTellsItsStoryWhenFirstTapped) {
 
 TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {
     game.Boot(FirstTownDone());
-    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-    SettleInTown(game);
-    TapInTown(game, "questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    AwaitTheSecondTown();
+    TakeTheFerry();
 
     for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
         auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));

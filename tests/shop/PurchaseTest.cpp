@@ -150,11 +150,7 @@ TEST_F(Purchases, TheBankCanBeLeftWhileItsPurchaseIsPending) {
     Start();
     OpenBank();
     ClickBuy("rubies_pouch");
-    game.Tap("pendingButton");
-    game.Wait(31);
-
-    game.PressKey(Key::Back);
-    WaitUntilClosed("BankUI");
+    LeaveTheBankWhileItsPurchaseIsPending();
     game.WaitForWindow("PurchaseCompleteUI");
     EXPECT_THAT(PayLogs(), ElementsAre(Completed));
 }

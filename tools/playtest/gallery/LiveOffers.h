@@ -119,6 +119,13 @@ inline void StartLevelClearing(GameDriver& game, int levelId) {
     LevelDriver::WaitForBoard(game);
 }
 
+// A level of the town won at once, past the other offers' windows, up to the win window that `window` names.
+inline void WinLevelClearing(GameDriver& game, int levelId, const std::string& window) {
+    StartLevelClearing(game, levelId);
+    LevelDriver::WinAtOnce(game);
+    game.WaitForWindow(window);
+}
+
 // Taps an offer's icon on the side panel, wherever the panel's scrolling has put it.
 inline void TapIcon(GameDriver& game, const std::string& icon) {
     LetOthersPass(game);
