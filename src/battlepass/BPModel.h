@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "offers/BaseOfferModel.h"
 #include "platform/base/Callback.h"
+#include "platform/templates/Template.h"
 
 namespace Kavro {
 
@@ -129,6 +131,8 @@ public:
     BPGoldPassUI& GetBPGoldPassUI();
     BPGoldPassInfoUI& GetBPGoldPassInfoUI();
     BPWinUI& GetBPWinUI();
+    /// The icon of a task type in its slot, "prefabs/tasks/<type>" of the bundle; null when the bundle lacks it.
+    Template GetBPTaskViewUI(std::string_view typeName);
     // The windows of the pass's introduction, made anew from the season's bundle; the tutorials know their classes.
     UiBase& GetBPTutorialFirstRewardUI();
     UiBase& GetBPTutorialLastRewardUI();
@@ -140,6 +144,8 @@ public:
 
 private:
     bool _welcomedThisSession = false;
+    // The task views read so far, by type name.
+    std::map<std::string, Template, std::less<>> _taskViews;
     void InitializeSeasonalCollection();
     template <class Window>
     Window& Ui(std::string_view key);

@@ -10,10 +10,13 @@
 #include "events/SEManager.h"
 #include "events/map/SELoader.h"
 #include "gamedata/levels/LevelInfo.h"
+#include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
+
+KAVRO_COMPONENT(BPMarathonStagesTaskView);
 
 namespace {
 
@@ -70,6 +73,12 @@ void BPMarathonStagesTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Mat
     if (!marathon || !marathon->IsStarted() || marathon->IsFinished() || !marathon->LevelsCompleteInStage) return;
     const auto stage = marathon->LevelsCompleteInStage->find(std::to_string(marathon->CurrentStage));
     if (stage != marathon->LevelsCompleteInStage->end() && stage->second == CompletedStageLevels) AddTaskScore(1);
+}
+
+void BPMarathonStagesTaskView::Initialize(GameSession& gameSession, const BPModel& model, const BPBaseTaskModel& task) {
+    if (const auto* marathon = dynamic_cast<const BPMarathonStagesTaskModel*>(&task);
+        marathon && !marathon->Icon().empty())
+        ShowBundleIcon(*_image, gameSession, model, marathon->Icon());
 }
 
 BPStaged20PrizeTaskModel::BPStaged20PrizeTaskModel(GameSession& session, std::shared_ptr<BPStateData> state,

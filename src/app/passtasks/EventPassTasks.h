@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battlepass/tasks/BPBaseTaskModel.h"
+#include "battlepass/ui/BPTaskViews.h"
 #include "events/SEModel.h"
 
 namespace Kavro {
@@ -27,6 +28,15 @@ public:
 private:
     std::shared_ptr<SEStateMarathon> TargetMarathon() const;
     std::vector<std::string> _targetEvents;
+};
+
+/// The icon of the first marathon that the task names.
+class BPMarathonStagesTaskView : public BPBaseTaskView {
+public:
+    void Initialize(GameSession& gameSession, const BPModel& model, const BPBaseTaskModel& task) override;
+
+private:
+    Ref<Image> _image{this, "image"};
 };
 
 /// Receive the stage prize of one level of a simple staged event.
