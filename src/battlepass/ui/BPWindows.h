@@ -24,13 +24,78 @@ class ProgressBarFilled;
 class SimpleRewardsPanel;
 
 /// The pass's window over its map: the season's header, the tabs, and the tasks. The rewards tab uncovers the map.
+/// One layout of the pass window, for portrait or for landscape. Both are filled and kept up together; the one that
+/// fits the screen is shown.
+class BPMainPanel : public Component,
+                    public ISubscriber<InAppPurchaseCompletedEvent>,
+                    public ISubscriber<BPRewardTakenEvent>,
+                    public ISubscriber<BPScoreCollectedEvent> {
+public:
+    void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, Node* coinTarget);
+    bool CanClose() const;
+    void ShowTasks();
+    void ShowRewards();
+    void OnProgressAnimationCompletedEvent() { SetButtonsEnabled(true); }
+    void InitializeIntro();
+    void OnIntroCompleted();
+    void ScrollToWeeklyTasks();
+    void InitializeGoldPass();
+    void UpdateRewardsSticker();
+    void InitTimer();
+    void UpdateTimer();
+    void OnInfo();
+    void OnClose();
+    void OnGoldPass();
+    void OnTasksTab();
+    void OnMapTab();
+
+    /// Where the window's one score bar stands while this layout is shown.
+    Node& ProgressBarRoot() const { return *_progressBar; }
+    Node& TasksButton() const { return _tasksButton->GetNode(); }
+
+    void OnEvent(const InAppPurchaseCompletedEvent&) override;
+    void OnEvent(const BPRewardTakenEvent&) override { UpdateRewardsSticker(); }
+    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+
+private:
+    void SelectTab(int tab);
+    // While the score bar catches up with collected points, the window can be neither left nor switched.
+    void SetButtonsEnabled(bool enabled);
+
+    Ref<LocalizedText> _title{this, "title", RefNeed::Optional};
+    Ref<LocalizedText> _timerTitle{this, "seasonTimerTitle", RefNeed::Optional};
+    Ref<LocalizedText> _timerText{this, "timer"};
+    Ref<UniversalButton> _closeButton{this, "closeButton"};
+    Ref<UniversalButton> _infoButton{this, "infoButton"};
+    Ref<UniversalButton> _tasksButton{this, "tasksTab"};
+    Ref<UniversalButton> _rewardsButton{this, "rewardsTab"};
+    Ref<LocalizedText> _tasksActiveText{this, "tasksActiveText"};
+    Ref<LocalizedText> _tasksPassiveText{this, "tasksPassiveText"};
+    Ref<LocalizedText> _rewardsActiveText{this, "rewardsActiveText"};
+    Ref<LocalizedText> _rewardsPassiveText{this, "rewardsPassiveText"};
+    Ref<Node> _tasksTab{this, "tasksPage"};
+    Ref<Node> _rewardsTab{this, "rewardsPage"};
+    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
+    Ref<Node> _progressBar{this, "progressBarRoot"};
+    Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
+    Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot"};
+    Ref<Node> _rewardsSticker{this, "rewardsStickerBadge"};
+    Ref<LocalizedText> _rewardsStickerText{this, "rewardsSticker"};
+
+    GameSession* _gameSession = nullptr;
+    std::shared_ptr<BPModel> _model;
+    bool _switching = false, _intro = false;
+    Owner _timerOwner;
+};
+
+/// The pass window over the map: the header, the tabs, the tasks and the score bar, in the layout of the orientation.
 class BPMainUI : public UIPopupBase,
-                 public ISubscriber<BPTasksUpdatedEvent>,
-                 public ISubscriber<BPRewardTakenEvent>,
-                 public ISubscriber<BPScoreCollectedEvent>,
                  public ISubscriber<BPProgressAnimationCompletedEvent>,
-                 public ISubscriber<OfferFinishedEvent>,
-                 public ISubscriber<InAppPurchaseCompletedEvent> {
+                 public ISubscriber<OfferFinishedEvent> {
 public:
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model);
     void HandleTabs();
@@ -42,45 +107,23 @@ public:
     void InitializeIntro();
     void OnIntroCompleted();
     void ScrollToWeeklyTasks();
-    bool CanClose() const;
+    bool CanClose() const { return ShownPanel().CanClose(); }
+    void HandleOrientation();
+    /// The layout that the screen shows now.
+    BPMainPanel& ShownPanel() const;
 
-    void OnEvent(const BPTasksUpdatedEvent&) override { UpdateRewardsSticker(); }
-    void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
-    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
-    void OnEvent(const BPProgressAnimationCompletedEvent&) override { SetButtonsEnabled(true); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override;
     void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const InAppPurchaseCompletedEvent&) override { Refresh(); }
+
+protected:
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
+    void HandleDeviceExitButton() override;
 
 private:
-    void ShowTab(int tab);
-    void Refresh();
-    void ShowCompletedTasks();
-    void UpdateRewardsSticker();
-    // While the score bar catches up with collected points, the window can be neither left nor switched.
-    void SetButtonsEnabled(bool enabled);
-    void UpdateTimer();
-    void OnClose();
-    void OnGoldPass();
-    void OnInfo();
-    void OnTasksTab();
-    void OnMapTab();
-
-    Ref<LocalizedText> _timer{this, "timer"};
-    Ref<UniversalButton> _tasksTab{this, "tasksTab"};
-    Ref<UniversalButton> _rewardsTab{this, "rewardsTab"};
-    Ref<Node> _tasksPage{this, "tasksPage"};
-    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
+    Ref<BPMainPanel> _verticalPanel{this, "verticalPanel"};
+    Ref<BPMainPanel> _hozirontalPanel{this, "horizontalPanel"};
     Ref<BPProgressBar> _progressBar{this, "progressBar"};
-    Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
-    Ref<UniversalButton> _infoButton{this, "infoButton"};
-    Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot", RefNeed::Optional};
-    Ref<LocalizedText> _rewardsStickerText{this, "rewardsSticker", RefNeed::Optional};
-
-    GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;
-    int _tab = 0;
-    bool _switching = false, _intro = false;
-    Owner _timerOwner;
 };
 
 /// Sells the gold pass, at its sale price while a sale window runs.
@@ -119,9 +162,31 @@ private:
 };
 
 /// The rules of the pass.
+/// One layout of the rules: the three steps and their notes.
+class BPInfoPopupPanel : public Component {
+public:
+    void Initialize(const std::string& id);
+
+    Ref<LocalizedText> Step1{this, "step1"};
+    Ref<LocalizedText> Step2{this, "step2"};
+    Ref<LocalizedText> Step2_1{this, "step2_1"};
+    Ref<LocalizedText> Step3{this, "step3"};
+    Ref<LocalizedText> Step3_1{this, "step3_1"};
+    Ref<LocalizedText> Description{this, "description"};
+};
+
+/// The rules of the pass, in the layout of the orientation.
 class BPInfoPopupUI : public UIPopupBase {
 public:
     void Initialize(const std::string& offerId);
+    void HandleOrientation();
+
+protected:
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
+
+private:
+    Ref<BPInfoPopupPanel> _verticalPanel{this, "verticalPanel"};
+    Ref<BPInfoPopupPanel> _hozirontalPanel{this, "horizontalPanel"};
 };
 
 /// What the gold pass gives.
