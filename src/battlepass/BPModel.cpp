@@ -435,13 +435,24 @@ IconSlotBP& BPModel::GetOfferSlotIcon() {
     return icon;
 }
 
+IconSlotBPSale& BPModel::GetBPIconSlotSale() {
+    auto& icon = OfferResources::GetSlotIcon<IconSlotBPSale>(
+        _gameSession, BundleId(), ResourcesConfig.GetResourceName("prefabs/PREF_IconSlotSale"));
+    icon.Initialize(_gameSession, std::static_pointer_cast<BPModel>(shared_from_this()));
+    return icon;
+}
+
+Template BPModel::GetBPCollectionSlotUI() {
+    return OfferResources::GetUiPrefabFromBundle(_gameSession, BundleId(),
+                                                 ResourcesConfig.GetResourceName("prefabs/PREF_UI_BPCollectionSlot"));
+}
+
 void BPModel::InitializeSeasonalCollection() {
     const BPConfig& config = *TypedConfig();
     if (!config.HasSeasonalCollection()) return;
     auto* collections = _gameSession.Managers.TryGet<CollectionsManager>();
     if (!collections) return;
-    const Template slot = OfferResources::GetUiPrefabFromBundle(
-        _gameSession, BundleId(), ResourcesConfig.GetResourceName("prefabs/PREF_UI_BPCollectionSlot"));
+    const Template slot = GetBPCollectionSlotUI();
     if (!slot) return;
     collections->AddSeasonalCollection(
         config.SeasonalCollection(), slot,

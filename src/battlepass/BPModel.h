@@ -27,6 +27,7 @@ class BPWinUI;
 class BPInfoPopupUI;
 class BPGoldPassInfoUI;
 class IconSlotBP;
+class IconSlotBPSale;
 class UiBase;
 
 KAVRO_ENUM(BPProgressState, NOT_STARTED, PROGRESS, RESULTS, FINISHED)
@@ -141,6 +142,10 @@ public:
     UiBase& GetBPTutorialWeeklyTaskUI();
     UiBase& GetBPTutorialContinueUI();
     IconSlotBP& GetOfferSlotIcon();
+    /// The sale's icon of the town's side panel, filled.
+    IconSlotBPSale& GetBPIconSlotSale();
+    /// The card of the season's collection in the collections list; null when the bundle has none.
+    Template GetBPCollectionSlotUI();
 
 private:
     bool _welcomedThisSession = false;

@@ -85,7 +85,7 @@ std::optional<UILocalizedTextData> BPTicketsTaskModel::GetScheduleLabel() const 
 }
 
 void BPTicketsTaskModel::OnEvent(const TROTicketsCollectedEvent& e) {
-    if (e.Tickets >= 1) AddTaskScoreByCommand(e.Tickets);
+    if (e.TicketsCollected >= 1) AddTaskScoreByCommand(e.TicketsCollected);
 }
 
 BPTournamentPersonalTaskModel::BPTournamentPersonalTaskModel(GameSession& session, std::shared_ptr<BPStateData> state,
@@ -141,7 +141,7 @@ std::optional<UILocalizedTextData> BPTournamentPersonalTaskModel::GetScheduleLab
 }
 
 void BPTournamentPersonalTaskModel::OnEvent(const TOPersonalProgressRewardTakenEvent& e) {
-    if (std::ranges::find(_rewards, e.Index) != _rewards.end()) AddTaskScore(1);
+    if (std::ranges::find(_rewards, e.RewardIndex) != _rewards.end()) AddTaskScore(1);
 }
 
 std::vector<std::string> BPTournamentTopPlacesTaskModel::GetTournaments() const {

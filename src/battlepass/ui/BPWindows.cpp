@@ -86,6 +86,7 @@ void BPMainPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> 
     _rewardsButton->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
         if (tab.Selected() && !_switching) OnMapTab();
     });
+    _coinTarget = coinTarget;
     _tasksPanel->Initialize(gameSession, _model, coinTarget);
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
@@ -123,9 +124,14 @@ void BPMainPanel::ShowTasks() {
     _tasksTab->SetActive(true);
     _rewardsTab->SetActive(false);
     _progressBar->SetActive(true);
-    _tasksPanel->ShowCompletedTasks();
-    // What the player has done since the tasks were last shown plays out slot by slot, and the window waits for it.
+    // What the player has done since the tasks were last shown plays out slot by slot in the layout that is shown,
+    // and both layouts wait for it.
+    if (GetNode().IsActiveInHierarchy()) _tasksPanel->ShowCompletedTasks();
     if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
+}
+
+void BPMainPanel::RefillTasks() {
+    _tasksPanel->Initialize(*_gameSession, _model, _coinTarget.Get());
 }
 
 void BPMainPanel::ShowRewards() {
@@ -213,6 +219,7 @@ void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> mod
     _progressBar->Initialize(gameSession, _model);
     for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()})
         panel->Initialize(gameSession, _model, &_progressBar->Coin());
+    _filled = true;
     HandleTabs();
     HandleOrientation();
     TweenIn();
@@ -224,8 +231,11 @@ BPMainPanel& BPMainUI::ShownPanel() const {
 
 void BPMainUI::HandleOrientation() {
     const bool landscape = Screen::IsLandscape();
+    const bool turned = _filled && &ShownPanel() != (landscape ? _hozirontalPanel.Get() : _verticalPanel.Get());
     _verticalPanel->GetNode().SetActive(!landscape);
     _hozirontalPanel->GetNode().SetActive(landscape);
+    // The layout that comes into view shows the progress that the other one has played out meanwhile.
+    if (turned) ShownPanel().RefillTasks();
     // The one score bar stands in the layout that is shown.
     Node& root = ShownPanel().ProgressBarRoot();
     if (_progressBar->GetNode().Parent() != &root) _progressBar->GetNode().SetParent(&root, false);

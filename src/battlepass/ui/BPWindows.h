@@ -35,6 +35,8 @@ public:
     bool CanClose() const;
     void ShowTasks();
     void ShowRewards();
+    /// Fills the tasks tab anew, as it stands now.
+    void RefillTasks();
     void OnProgressAnimationCompletedEvent() { SetButtonsEnabled(true); }
     void InitializeIntro();
     void OnIntroCompleted();
@@ -88,6 +90,7 @@ private:
 
     GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;
+    Handle<Node> _coinTarget;
     bool _switching = false, _intro = false;
     Owner _timerOwner;
 };
@@ -124,6 +127,7 @@ private:
     Ref<BPMainPanel> _hozirontalPanel{this, "horizontalPanel"};
     Ref<BPProgressBar> _progressBar{this, "progressBar"};
     std::shared_ptr<BPModel> _model;
+    bool _filled = false;
 };
 
 /// Sells the gold pass, at its sale price while a sale window runs.
