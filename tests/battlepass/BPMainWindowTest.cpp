@@ -221,5 +221,35 @@ TEST_F(BPMainWindow, TheWindowHoldsItsButtonsWhileCompletedTasksCollectTheirPoin
         EXPECT_TRUE(Part(window, panel, "closeButton").Require<UniversalButton>().Enabled()) << panel;
 }
 
+TEST_F(BPMainWindow, TheGoldPassListsTheGoldRowGroupedWithReachedLevelsFirst) {
+    BPConfig config;
+    JsonHelper::Populate(R"({"_rewardsScore": [0, 100, 300, 600],
+      "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=5"]}, {"_id": "g1", "_rewards": ["Item=ruby=3"]},
+                       {"_id": "g2", "_rewards": ["Item=ruby=4", "Item=blast=1", "Item=star=1"]},
+                       {"_id": "g3", "_rewards": ["Item=ruby=2", "Item=glove=1", "UnlockCollection=season_lights=1"]}]})",
+                         config);
+    State().Score = 150;
+    const auto list = [&] {
+        auto entries = BPGoldPassUI::GroupRewards(BPGoldPassUI::GetGoldRewards(config, State()), Progress());
+        BPGoldPassUI::SortRewards(entries, data);
+        std::vector<std::string> shown;
+        for (const auto& entry : entries) {
+            shown.push_back(fmt::format("{}{}", entry.IsFutureReward ? "ahead " : "",
+                                        entry.IsChest ? fmt::format("chest of {}", entry.Rewards.size())
+                                                      : fmt::format("{} {}", entry.Reward.Id, entry.Reward.Count)));
+        }
+        return shown;
+    };
+    // The rubies of two reached levels make one entry; a level of three items is a chest, and one with a
+    // collection shows each reward, the collection first.
+    EXPECT_THAT(list(),
+                ElementsAre("ruby 8", "ahead season_lights 1", "ahead chest of 3", "ahead glove 1", "ahead ruby 2"));
+
+    // Taken levels and collections already owned are not listed.
+    State().SetRewardTaken("g1");
+    Progress().CollectionsState.GetCollectionState("season_lights").Unlocked = true;
+    EXPECT_THAT(list(), ElementsAre("ruby 5", "ahead chest of 3", "ahead glove 1", "ahead ruby 2"));
+}
+
 }  // namespace
 }  // namespace Kavro

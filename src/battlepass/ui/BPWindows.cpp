@@ -5,6 +5,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTextId.h"
+#include "battlepass/map/BPMapViews.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/scheduling/MonoGameHelper.h"
@@ -12,11 +13,13 @@
 #include "platform/controls/ProgressBars.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/motion/Tween.h"
+#include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
@@ -306,12 +309,19 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     _infoButton->SetCallback(this, [this] { _model->GetBPGoldPassInfoUI().Initialize(_model->OfferId()); });
     SetCloseAction([this] { TweenOutAndClose(); });
 
-    std::vector<Reward> gold;
-    for (const BPLevelView& level : BPLevels(*_model->TypedConfig())) {
-        if (!level.Gold) continue;
-        for (Reward& reward : level.Gold->Rewards()) gold.push_back(std::move(reward));
+    std::vector<BPGoldReward> gold =
+        GroupRewards(GetGoldRewards(*_model->TypedConfig(), *_model->TypedState()), Session().PlayerProgress());
+    SortRewards(gold, gameData);
+    for (Node* slotTemplate : {_commonRewardTemplate.Get(), _collectionTemplate.Get(), _goldChestTemplate.Get()})
+        slotTemplate->SetActive(false);
+    for (const BPGoldReward& entry : gold) {
+        Node& slotTemplate = entry.IsChest                                       ? *_goldChestTemplate
+                             : entry.Reward.Type == RewardType::UnlockCollection ? *_collectionTemplate
+                                                                                 : *_commonRewardTemplate;
+        Node& slot = slotTemplate.Clone(slotTemplate.Parent());
+        slot.SetActive(true);
+        slot.Require<BPRewardSlot>().Initialize(gameData, id, entry.Rewards, entry.Reward, entry.IsFutureReward);
     }
-    _rewards->Initialize(gameData, gold);
 
     const bool sale = _model->TypedConfig()->IsDiscountActive(_model->TimeFromStart());
     _sale->SetActive(sale);
@@ -347,6 +357,70 @@ void BPGoldPassUI::UpdateTimers() {
     }
     if (_isLastChance)
         _lastChanceTimer->Initialize(Duration(_model->TypedState()->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+}
+
+std::vector<BPGoldPassUI::BPGoldReward> BPGoldPassUI::GetGoldRewards(const BPConfig& config, const BPStateData& state) {
+    std::vector<BPGoldReward> entries;
+    const std::vector<int>& scores = config.RewardsScore();
+    for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
+        const BPRewards* level = config.GetGoldRewards(i);
+        if (!level || state.IsRewardTaken(level->Id())) continue;
+        const bool ahead = state.Score < scores[static_cast<std::size_t>(i)];
+        std::vector<Reward> rewards = level->Rewards();
+        const bool single = rewards.size() == 1 || std::ranges::any_of(rewards, [](const Reward& reward) {
+                                return reward.Type == RewardType::UnlockCollection;
+                            });
+        if (single) {
+            for (Reward& reward : rewards) entries.push_back({.IsFutureReward = ahead, .Reward = std::move(reward)});
+        } else if (!rewards.empty()) {
+            entries.push_back({.IsFutureReward = ahead, .IsChest = true, .Rewards = std::move(rewards)});
+        }
+    }
+    return entries;
+}
+
+std::vector<BPGoldPassUI::BPGoldReward> BPGoldPassUI::GroupRewards(const std::vector<BPGoldReward>& rewards,
+                                                                   const PlayerProgress& progress) {
+    using Kind = std::function<bool(const Reward&)>;
+    const Kind kinds[] = {
+        [](const Reward& r) { return r.Type == RewardType::Item || r.Type == RewardType::Life; },
+        [](const Reward& r) { return r.Type == RewardType::InfiniteLives || r.Type == RewardType::InfiniteItem; },
+        [&](const Reward& r) {
+            return r.Type == RewardType::UnlockCollection && !CollectionHelper::IsUnlocked(progress, r.Id);
+        },
+    };
+    std::vector<BPGoldReward> grouped;
+    for (const bool ahead : {false, true}) {
+        for (const Kind& kind : kinds) {
+            const std::size_t partStart = grouped.size();
+            for (const BPGoldReward& entry : rewards) {
+                if (entry.IsChest || entry.IsFutureReward != ahead || !kind(entry.Reward)) continue;
+                const auto same = std::find_if(grouped.begin() + static_cast<std::ptrdiff_t>(partStart), grouped.end(),
+                                               [&](const BPGoldReward& e) { return e.Reward.Id == entry.Reward.Id; });
+                if (same != grouped.end())
+                    same->Reward.Count += entry.Reward.Count;
+                else
+                    grouped.push_back({.IsFutureReward = ahead, .Reward = entry.Reward});
+            }
+        }
+    }
+    for (const BPGoldReward& entry : rewards) {
+        if (entry.IsChest) grouped.push_back(entry);
+    }
+    return grouped;
+}
+
+void BPGoldPassUI::SortRewards(std::vector<BPGoldReward>& rewards, const GameData& gameData) {
+    const auto rank = [&](const BPGoldReward& entry) {
+        if (entry.Reward.Type == RewardType::UnlockCollection && !entry.IsChest) return 0;
+        if (entry.IsChest) return 1;
+        if (BoosterHelper::IsBoosterWithItemId(gameData, entry.Reward.Id) || TrickHelper::IsTrick(entry.Reward.Id))
+            return 2;
+        if (entry.Reward.Type == RewardType::Life || entry.Reward.Type == RewardType::InfiniteLives) return 3;
+        return 4;
+    };
+    std::ranges::stable_sort(rewards, {},
+                             [&](const BPGoldReward& entry) { return std::pair(entry.IsFutureReward, rank(entry)); });
 }
 
 void BPGoldPassUI::InitBuyButton() {

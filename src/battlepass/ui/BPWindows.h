@@ -135,7 +135,24 @@ class BPGoldPassUI : public UIPopupBase,
                      public ISubscriber<InAppPurchaseFinishedEvent>,
                      public ISubscriber<InAppManagerInitializedEvent> {
 public:
+    /// One entry of the list of gold rewards: a single reward, or a chest that stands for a whole level.
+    struct BPGoldReward {
+        bool IsFutureReward = false;
+        bool IsChest = false;
+        std::vector<Kavro::Reward> Rewards;
+        Kavro::Reward Reward;
+    };
+
     void Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance, bool inTown);
+
+    /// The gold row's levels not taken yet, as entries; a level ahead of the score is a future one.
+    static std::vector<BPGoldReward> GetGoldRewards(const BPConfig& config, const BPStateData& state);
+    /// The same rewards of the reached levels, and of those ahead, as one entry each; then the chests. What the list
+    /// does not show (other kinds, collections already owned) is left out.
+    static std::vector<BPGoldReward> GroupRewards(const std::vector<BPGoldReward>& rewards,
+                                                  const PlayerProgress& progress);
+    /// Reached before ahead; then collections, chests, boosters and tricks, lives, and the rest.
+    static void SortRewards(std::vector<BPGoldReward>& rewards, const GameData& gameData);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
     void OnEvent(const InAppManagerInitializedEvent&) override { InitBuyButton(); }
@@ -149,7 +166,9 @@ private:
     Ref<LocalizedText> _timerText{this, "timer"};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
-    Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
+    Ref<Node> _commonRewardTemplate{this, "commonRewardTemplate"};
+    Ref<Node> _collectionTemplate{this, "collectionTemplate"};
+    Ref<Node> _goldChestTemplate{this, "goldChestTemplate"};
     Ref<Node> _sale{this, "sale"};
     Ref<LocalizedText> _saleHeaderText{this, "saleHeader"};
     Ref<LocalizedText> _saleAmountText{this, "saleAmount"};
@@ -165,7 +184,6 @@ private:
     Owner _timerOwner;
 };
 
-/// The rules of the pass.
 /// One layout of the rules: the three steps and their notes.
 class BPInfoPopupPanel : public Component {
 public:
