@@ -251,5 +251,17 @@ TEST_F(BPMainWindow, TheGoldPassListsTheGoldRowGroupedWithReachedLevelsFirst) {
     EXPECT_THAT(list(), ElementsAre("ruby 5", "ahead chest of 3", "ahead glove 1", "ahead ruby 2"));
 }
 
+TEST(BPGoldPassScroll, AButtonMovesTheListBySixHundredOrToItsEnd) {
+    struct Case {
+        float Offset, Range;
+        bool Right;
+        float Target;
+    };
+    const Case cases[] = {{0, 2000, true, 600},     {700, 2000, true, 1300}, {1000, 2000, true, 2000},
+                          {1500, 2000, false, 900}, {1000, 2000, false, 0},  {300, 500, true, 500}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(BPGoldPassUI::ScrollTarget(c.Offset, c.Range, c.Right), c.Target) << c.Offset << " " << c.Right;
+}
+
 }  // namespace
 }  // namespace Kavro

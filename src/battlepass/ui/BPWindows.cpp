@@ -308,6 +308,8 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     _descriptionText->SetTextId(BPTextId::GetBuyDescriptionTextId(id));
     _infoButton->SetCallback(this, [this] { _model->GetBPGoldPassInfoUI().Initialize(_model->OfferId()); });
     SetCloseAction([this] { TweenOutAndClose(); });
+    _prevRewardsButton->SetCallback(this, [this] { Scroll(false); });
+    _nextRewardsButton->SetCallback(this, [this] { Scroll(true); });
 
     std::vector<BPGoldReward> gold =
         GroupRewards(GetGoldRewards(*_model->TypedConfig(), *_model->TypedState()), Session().PlayerProgress());
@@ -332,7 +334,13 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
             BPTextId::GetBuyDiscountTextId(id), "{discount}", "40"));
     }
     _lastChance->SetActive(isLastChance);
-    if (isLastChance) _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
+    if (isLastChance) {
+        // Ten seconds from the moment the window is filled, which then stay at zero.
+        _descriptionText->GetNode().SetActive(false);
+        _timerText->GetNode().SetActive(false);
+        _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
+        _enterTime = TimeHelper::NowTotalSeconds();
+    }
 
     _timerOwner = Owner();
     UpdateTimers();
@@ -355,8 +363,7 @@ void BPGoldPassUI::UpdateTimers() {
         else
             _saleTimerText->SetTextId(BPTextId::GetBuySaleLastChanceTextId(_model->OfferId()));
     }
-    if (_isLastChance)
-        _lastChanceTimer->Initialize(Duration(_model->TypedState()->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+    if (_isLastChance) _lastChanceTimer->Initialize(Duration(_enterTime + 10 - TimeHelper::NowTotalSeconds()));
 }
 
 std::vector<BPGoldPassUI::BPGoldReward> BPGoldPassUI::GetGoldRewards(const BPConfig& config, const BPStateData& state) {
@@ -421,6 +428,34 @@ void BPGoldPassUI::SortRewards(std::vector<BPGoldReward>& rewards, const GameDat
     };
     std::ranges::stable_sort(rewards, {},
                              [&](const BPGoldReward& entry) { return std::pair(entry.IsFutureReward, rank(entry)); });
+}
+
+float BPGoldPassUI::ScrollTarget(float offset, float range, bool right) {
+    if (right) return offset + SCROLL_BY > range - SCROLL_BY ? range : offset + SCROLL_BY;
+    return offset - SCROLL_BY < SCROLL_BY ? 0 : offset - SCROLL_BY;
+}
+
+void BPGoldPassUI::Scroll(bool right) {
+    const float range = _rewardsScrollPanel->MaxOffset();
+    if (range <= 0) return;
+    const float target = ScrollTarget(_rewardsScrollPanel->Offset(), range, right);
+    Handle<ScrollView> view(_rewardsScrollPanel.Get());
+    Tweens::Value(this, _rewardsScrollPanel->NormalizedPosition(), target / range, 0.3f, [view](float position) {
+        if (view) view->SetNormalizedPosition(position);
+    });
+}
+
+// The buttons show while the list is wider than its view, each while there is more to its side.
+void BPGoldPassUI::Update() {
+    const float visible = _rewardsScrollPanel->GetNode().Size().x;
+    const float content = _rewardsScrollPanel->Content().Size().x;
+    const bool scrolls = content >= visible;
+    for (UniversalButton* button : {_prevRewardsButton.Get(), _nextRewardsButton.Get()})
+        button->GetNode().SetActive(scrolls);
+    if (!scrolls) return;
+    const float range = _rewardsScrollPanel->MaxOffset(), offset = _rewardsScrollPanel->Offset();
+    _prevRewardsButton->SetButtonEnabled(offset > 64);
+    _nextRewardsButton->SetButtonEnabled(offset < range - 64);
 }
 
 void BPGoldPassUI::InitBuyButton() {

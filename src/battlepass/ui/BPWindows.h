@@ -10,6 +10,7 @@
 #include "battlepass/ui/BPProgressBar.h"
 #include "battlepass/ui/BPTasksPanel.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/controls/ScrollView.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -154,18 +155,30 @@ public:
     /// Reached before ahead; then collections, chests, boosters and tricks, lives, and the rest.
     static void SortRewards(std::vector<BPGoldReward>& rewards, const GameData& gameData);
 
+    /// How far a scroll button moves the list.
+    static constexpr float SCROLL_BY = 600;
+    /// Where a press of the next or the previous button takes a list scrolled to offset of range.
+    static float ScrollTarget(float offset, float range, bool right);
+
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
     void OnEvent(const InAppManagerInitializedEvent&) override { InitBuyButton(); }
+
+protected:
+    void Update() override;
 
 private:
     void InitBuyButton();
     void UpdateTimers();
+    void Scroll(bool right);
     std::string Cohort() const;
 
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<LocalizedText> _timerText{this, "timer"};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
+    Ref<ScrollView> _rewardsScrollPanel{this, "rewardsScroll"};
+    Ref<UniversalButton> _prevRewardsButton{this, "prevRewardsButton"};
+    Ref<UniversalButton> _nextRewardsButton{this, "nextRewardsButton"};
     Ref<Node> _commonRewardTemplate{this, "commonRewardTemplate"};
     Ref<Node> _collectionTemplate{this, "collectionTemplate"};
     Ref<Node> _goldChestTemplate{this, "goldChestTemplate"};
@@ -181,6 +194,7 @@ private:
     std::string _productId;
     bool _inTown = false;
     bool _isLastChance = false;
+    std::int64_t _enterTime = 0;
     Owner _timerOwner;
 };
 
