@@ -267,6 +267,7 @@ void RegisterLiveFeatures(GameSession& session) {
         for (LevelResultStep& step : feature.LevelResultSteps)
             LevelResultSteps::Add(step.Stage, std::move(step.Name), std::move(step.Apply));
         std::ranges::move(feature.ScreenContexts, std::back_inserter(screens));
+        for (PassTaskRow& row : feature.PassTasks) BPTaskFactory::AddType(row.Type, std::move(row.Make));
     }
     screenContexts = std::make_unique<ScreenContexts>(std::move(screens));
 

@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/EventPassTasks.h"
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
@@ -24,6 +25,8 @@ FeatureRegistration RegisterSpecialEvents() {
         {"SERollBackMapTutorial",
          [](GameSession& session) { return std::make_unique<SERollBackMapTutorial>(session); }},
     };
+    feature.PassTasks = {{BPTaskType::marathon_stages, BPTaskFactory::Row<BPMarathonStagesTaskModel>()},
+                         {BPTaskType::se_staged_prize, BPTaskFactory::Row<BPStaged20PrizeTaskModel>()}};
     return feature;
 }
 

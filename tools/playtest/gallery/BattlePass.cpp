@@ -1,5 +1,6 @@
 // The battle pass's windows: the pass with its tasks, its map with the road, the gold pass on sale and at its last
-// chance, the rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+// chance, the rules, a taken level, the season's rewards, the season complete, its spot in the town, and the card of
+// its collection.
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
@@ -11,6 +12,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "town/collections/CollectionCommands.h"
 
 namespace Kavro {
 namespace {
@@ -216,6 +218,17 @@ void ShowWin(GameDriver& game) {
     model->GetBPWinUI().Initialize(model->TypedState());
 }
 
+// The season's collection advertised at the top of the collections list, to be gathered on the pass.
+void ShowCollectionCard(GameDriver& game) {
+    Season(game);
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.TutorialsState.CollectionsNewTutorialCompleted = true;
+    progress.Items.SetAmount("element_light_1", 2, {});
+    game.Session().CommandProcessor().Execute(AddCollectionRequiredElementsCommand("collection_1"));
+    game.Tap("collectionsTab/foldedState");
+    game.WaitUntil([&] { return game.FindControl("unlockHintButton") != nullptr; }, "the season's collection card", 10);
+}
+
 void ShowIcon(GameDriver& game) {
     WithScore(Season(game), 40);
 }
@@ -230,6 +243,7 @@ const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry collectionCard("BPCollectionSlot", ShowCollectionCard);
 const GalleryEntry iconPointer("TutorialShowBPIconUI", ShowIconPointer);
 const GalleryEntry firstReward("BPTutorialFirstRewardUI",
                                [](GameDriver& game) { ShowIntro(game, "BPTutorialFirstRewardUI"); });
