@@ -18,6 +18,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "tournaments/TOCommands.h"
+#include "tournaments/TOWindowParts.h"
 #include "tournaments/medals/TOMManager.h"
 #include "ui/messages/BlockerUI.h"
 #include "ui/rewards/RewardPanels.h"
@@ -42,11 +43,6 @@ constexpr char MedalTexts[] = "offer.SB_TO_Medals.";
 
 std::string MedalText(std::string_view rest) {
     return std::string(MedalTexts) + std::string(rest);
-}
-
-UILocalizedTextData TimeUntil(std::int64_t timestamp) {
-    return TimeHelper::SecondsToDurationTimer72Hour(
-        std::max<std::int64_t>(0, timestamp - TimeHelper::NowTotalSeconds()), false);
 }
 
 std::shared_ptr<TOMModel> ModelOf(GameSession& session, const std::string& id) {
@@ -248,7 +244,7 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
 }
 
 void TOMInfoPopup::UpdateTimer() {
-    if (_tomModel) _timerText->Initialize(TimeUntil(_tomModel->ResultStateStartTimestamp()));
+    if (_tomModel) _timerText->Initialize(TOWindowParts::TimeUntil(_tomModel->ResultStateStartTimestamp()));
 }
 
 // --- Chests
@@ -407,7 +403,7 @@ void IconSlotTOM::SetInitState() {
 }
 
 void IconSlotTOM::SetInProgressState() {
-    Btn->SetLocalizedText(TimeUntil(_tomModel->ResultStateStartTimestamp()));
+    Btn->SetLocalizedText(TOWindowParts::TimeUntil(_tomModel->ResultStateStartTimestamp()));
     const TOMStateData& state = _tomModel->TypedState();
     const auto reached = _tomModel->TypedConfig().GetPersonalScoreRewards(state.Score);
     _giftIcon->SetActive(std::ranges::any_of(

@@ -1,0 +1,30 @@
+#include "tournaments/TOWindowParts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "core/time/TimeHelper.h"
+#include "platform/scene/Node.h"
+
+namespace Kavro::TOWindowParts {
+
+std::string OfferText(const std::string& bundleId, std::string_view rest) {
+    return fmt::format("offer.{}.{}", bundleId, rest);
+}
+
+UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp) {
+    const std::int64_t left = timestamp - TimeHelper::NowTotalSeconds();
+    return TimeHelper::SecondsToDurationTimer72Hour(clamp ? std::max<std::int64_t>(0, left) : left, false);
+}
+
+void ShowOnly(Node& list, int index) {
+    for (int i = 0; i < list.ChildCount(); ++i) list.Child(i).SetActive(i == index);
+}
+
+std::vector<TextDataBase> LeagueName(int league) {
+    return {LocalizedTextData("competition.league." + std::to_string(league)), ConstTextData(" "),
+            LocalizedTextData("competition.league.word")};
+}
+
+}  // namespace Kavro::TOWindowParts

@@ -1,0 +1,28 @@
+// Small pieces that the windows of every tournament kind share: their bundle's text keys, their timers and the lists
+// of which one child shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/UILocalizedTextData.h"
+
+namespace Kavro {
+
+class Node;
+
+namespace TOWindowParts {
+
+// "offer.<BundleId>.<rest>".
+std::string OfferText(const std::string& bundleId, std::string_view rest);
+// The time left until a moment, as the tournament timers show it; never below zero unless asked.
+UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp = true);
+// Shows the child at the index and hides the others; an index outside the list hides them all.
+void ShowOnly(Node& list, int index);
+// "competition.league.<LEAGUE>", " ", "competition.league.word".
+std::vector<TextDataBase> LeagueName(int league);
+
+}  // namespace TOWindowParts
+}  // namespace Kavro
