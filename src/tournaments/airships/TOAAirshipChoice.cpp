@@ -74,12 +74,12 @@ void TOAAirshipChoose_Airship::Init(int airshipLook, const std::string& bundleId
 }
 
 void TOAAirshipChoose_Airship::Select() {
-    if (auto* animator = _looks->Get<Animator>()) animator->Play("active");
+    if (auto* animator = _looks->GetInChildren<Animator>()) animator->Play("active");
     _checkMark->SetActive(true);
 }
 
 void TOAAirshipChoose_Airship::Deselect() {
-    if (auto* animator = _looks->Get<Animator>()) animator->Play("initial");
+    if (auto* animator = _looks->GetInChildren<Animator>()) animator->Play("initial");
     _checkMark->SetActive(false);
 }
 
@@ -96,9 +96,15 @@ void TOAAirshipChoosePopup::Initialize(const std::string& tournamentId) {
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
     SetCloseAction([this] { TweenOutAndClose(); });
     InitAirships();
+    _scroller->Scrolled.RemoveAllListeners();
+    _scroller->Scrolled.Add(this, [this] { OnScrollValueChanged(); });
+    _buttonArrowRight->SetCallback(this, [this] { ScrollPage(1); });
+    _buttonArrowLeft->SetCallback(this, [this] { ScrollPage(-1); });
     _button->SetCallback(this, [this] { OnChooseButtonClicked(); });
     _button->GetNode().SetActive(false);
     _grayButton->SetActive(true);
+    _scroller->SetNormalizedPosition(0);
+    OnScrollValueChanged();
     TweenIn();
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(tournamentId));
     AnalyticsHelper::OnOfferShown(Session().PlayerProgress(), tournamentId, "", false, false);
@@ -116,8 +122,10 @@ void TOAAirshipChoosePopup::InitAirships() {
             kept.push_back(info);
     }
     std::ranges::stable_sort(kept, {}, &AirshipInfo::SortingIndex);
+    // Two rows: as many columns as it takes.
+    _grid->SetColumns(std::max(1, static_cast<int>(kept.size() + 1) / 2));
     for (const AirshipInfo& info : kept) {
-        Node& node = _itemTemplate->Clone(&*_grid);
+        Node& node = _itemTemplate->Clone(&_grid->GetNode());
         node.SetActive(true);
         node.SetId("airship_" + std::to_string(info.Index));
         auto& item = node.Require<TOAAirshipChoose_Airship>();
@@ -125,6 +133,67 @@ void TOAAirshipChoosePopup::InitAirships() {
                   [this](TOAAirshipChoose_Airship& airship) { OnAirshipClicked(airship); });
         _airships.emplace_back(item);
     }
+    OrderAirshipsByColumns();
+}
+
+void TOAAirshipChoosePopup::OrderAirshipsByColumns() {
+    // The grid fills row by row; the airships read column by column, so the even ones take the top row.
+    constexpr std::size_t rows = 2;
+    std::vector<Handle<TOAAirshipChoose_Airship>> ordered;
+    for (std::size_t start = 0; start < rows; ++start) {
+        for (std::size_t i = start; i < _airships.size(); i += rows) {
+            ordered.push_back(_airships[i]);
+            if (start > 0) _airships[i]->GetNode().SetAsLastSibling();
+        }
+    }
+    _airships = std::move(ordered);
+}
+
+float TOAAirshipChoosePopup::CellWidth() const {
+    const int columns = std::max(1, (static_cast<int>(_airships.size()) + 1) / 2);
+    return _grid->GetNode().Size().x / static_cast<float>(columns);
+}
+
+void TOAAirshipChoosePopup::ScrollPage(int delta) {
+    const float room = _scroller->Content().Size().x - _scroller->GetNode().Size().x;
+    if (room <= 0) return;
+    _scroller->SetNormalizedPosition(
+        std::clamp(_scroller->NormalizedPosition() + CellWidth() / room * static_cast<float>(delta), 0.0f, 1.0f));
+}
+
+void TOAAirshipChoosePopup::OnScrollValueChanged() {
+    const float value = _scroller->MaxOffset() > 0 ? _scroller->NormalizedPosition() : 0.0f;
+    const float left = value > 0.0001f ? 1.0f : 0.0f;
+    const float right = _scroller->MaxOffset() > 0 && value < 0.9999f ? 1.0f : 0.0f;
+    if (_buttonArrowLeft->GetNode().Alpha() != left) _buttonArrowLeft->GetNode().SetAlpha(left);
+    if (_buttonArrowRight->GetNode().Alpha() != right) _buttonArrowRight->GetNode().SetAlpha(right);
+    HideArrow();
+}
+
+void TOAAirshipChoosePopup::HideArrow() {
+    if (!_selectedAirship) {
+        _arrowSchedule.Renew();
+        RunAfter(&_arrowSchedule, ArrowDelay, [this] { ShowArrow(); });
+    }
+    if (_arrow) _arrow->SetActive(false);
+}
+
+void TOAAirshipChoosePopup::ShowArrow() {
+    _arrowSchedule.Renew();
+    if (_selectedAirship || _airships.empty()) return;
+    // The top airship of the first column that is at least four fifths in view.
+    const float x = -_scroller->Offset(), w = CellWidth();
+    const float b = w > 0 ? std::floor(-x / w) : 0;
+    int column = static_cast<int>(b) + ((-x - b * w) > 0.2f * w ? 1 : 0);
+    const int columns = static_cast<int>(_airships.size() + 1) / 2;
+    column = std::clamp(column, 0, std::max(0, std::min(columns, static_cast<int>(_airships.size())) - 1));
+    if (!_arrow) {
+        _arrow = Template::Load("Prefabs/UI/Tutorial/TutorialArrowUI").Instantiate(&*_body);
+        if (Node* picture = _arrow->FindById("picture"))
+            Tweens::MoveY(this, *picture, picture->Position().y + 35.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+    }
+    _arrow->SetActive(true);
+    _arrow->SetWorldPosition(_airships[static_cast<std::size_t>(column)]->GetArrowRoot().WorldPosition());
 }
 
 void TOAAirshipChoosePopup::OnAirshipClicked(TOAAirshipChoose_Airship& airship) {
@@ -133,6 +202,7 @@ void TOAAirshipChoosePopup::OnAirshipClicked(TOAAirshipChoose_Airship& airship) 
     airship.Select();
     _grayButton->SetActive(false);
     _button->GetNode().SetActive(true);
+    HideArrow();
 }
 
 void TOAAirshipChoosePopup::OnChooseButtonClicked() {

@@ -54,7 +54,8 @@ void TOALeaderboardPopup::OnCreate(GameSession* gameSession) {
     UIPopupBase::OnCreate(gameSession);
     _rowTemplate->SetActive(false);
     _ownRenderer->GetNode().SetActive(false);
-    for (int i = 0; i < _leagueIcons->ChildCount(); ++i) _leagueIcons->Child(i).SetActive(false);
+    _leagueIcon->OnCreate();
+    _playButtonHighlight->SetActive(false);
 }
 
 void TOALeaderboardPopup::OnDoDestroy() {
@@ -68,10 +69,8 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     if (!_toModel) throw std::logic_error("The airship race " + toId + " is gone");
     const TOAStateData& state = _toModel->TypedState();
     const int league = state.LeagueStartedWith;
-    if (league >= 0 && league < _leagueIcons->ChildCount())
-        ShowOnly(*_leagueIcons, league);
-    else
-        GameLogger::LogWarning("Wrong TOA league index " + std::to_string(league), LogTag::Trash);
+    _leagueIcon->Init(_toModel->BundleId());
+    _leagueIcon->SetLeague(league);
     _leagueTitle->Initialize(std::vector<TextDataBase>{LocalizedTextData(TextId::GetTOALeagueTitle(league)),
                                                        ConstTextData(" "),
                                                        LocalizedTextData("competition.league.word")});
@@ -87,6 +86,10 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     _playButton->SetLocalizedText("popup.brief.button");
     _playButton->SetCallback(this, [this] { OnPlayButtonClicked(); });
     _playButtonCover->SetActive(_toModel->GetTOFlowState() == TOProgressState::RESULTS);
+    for (ScrollView* view : {&*_scroller, &*_lanesScroller}) {
+        view->Scrolled.RemoveAllListeners();
+        view->Scrolled.Add(this, [this] { OnScrollValueChanged(); });
+    }
     TweenIn();
     if (data) BuildLeaderboard(*data, state.Score);
 }
@@ -109,18 +112,23 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
     const auto seenOf = [&](const LeaderBoardItemData& row) {
         return row.IsPlayer ? state.SeenScore : state.GetOpponentSeenScore(row.InternalId);
     };
+    const auto& steps = _toModel->TypedConfig().ScoreRewards();
     float minScore = static_cast<float>(score), maxScore = static_cast<float>(score);
-    for (const auto& step : _toModel->TypedConfig().ScoreRewards())
-        maxScore = std::max(maxScore, static_cast<float>(step.Score()));
+    for (const auto& step : steps) maxScore = std::max(maxScore, static_cast<float>(step.Score()));
     for (const auto& row : rows) {
         minScore = std::min(minScore, static_cast<float>(std::min(row->Score, seenOf(*row))));
         maxScore = std::max(maxScore, static_cast<float>(std::max(row->Score, seenOf(*row))));
     }
-    // Every lane holds the whole race: the leader's airship stands at the far end of its track.
-    Node* track = _ownRenderer->GetNode().FindById("track");
-    const float trackWidth = track ? track->Size().x : 600.0f;
-    const float pixelsPerScore = maxScore > minScore ? trackWidth / (maxScore - minScore) : 0.0f;
+    // The first personal reward sets the scale: it lies one and a half views along the race.
+    const float viewport = _lanesScroller->GetNode().Size().x;
+    const float firstStep = steps.empty() ? 0.0f : static_cast<float>(steps.front().Score());
+    const float pixelsPerScore =
+        firstStep > 0 ? viewport * 1.5f / firstStep : viewport / std::max(1.0f, maxScore - minScore);
+    _leaderboardWidth = (maxScore - minScore) * pixelsPerScore + _ownRenderer->Airship().Size().x + 0.25f * viewport;
 
+    const auto tooltip = [this](TOALeaderBoardRenderer& lane) { ShowRewardTooltip(lane); };
+    _ownRenderer->SetPresentAnchors(*_presentBottom, *_presentTop);
+    _ownRenderer->SetBalloonClicked([this](TOALeaderboardPresentBalloon& balloon) { ShowBalloonTooltip(balloon); });
     for (const auto& row : rows) {
         TOALeaderBoardRenderer* lane = nullptr;
         if (row->IsPlayer) {
@@ -130,11 +138,18 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
             lane = &node.Require<TOALeaderBoardRenderer>();
         }
         lane->GetNode().SetActive(true);
-        lane->Initialize(Session(), _toModel, row, pixelsPerScore, minScore);
+        lane->Initialize(Session(), _toModel, row, pixelsPerScore, _leaderboardWidth, minScore, tooltip,
+                         &*_lanesScroller, &*_scroller);
         _renderers.emplace_back(*lane);
     }
     std::ranges::stable_sort(_renderers, {}, [](const auto& lane) { return lane->Place(); });
-    for (const auto& lane : _renderers) lane->GetNode().SetAsLastSibling();
+    for (const auto& lane : _renderers) {
+        lane->GetNode().SetAsLastSibling();
+        lane->DeattachUserWrapper(*_usersRoot);
+    }
+    // The lanes scroll sideways inside the board that scrolls down; their column is as high as the users'.
+    _lanesScroller->GetNode().SetHeight(_usersRoot->Size().y);
+    OnScrollValueChanged();
     _progressBar->Init(_toModel, Session());
 
     int gap = 0;
@@ -143,7 +158,7 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
         gap = std::max(gap, lane->Score() - lane->VisualScore);
     }
     const float duration =
-        std::clamp(pixelsPerScore * static_cast<float>(gap) / FLY_SPEED / 100.0f, FLY_MIN_DURATION, FLY_MAX_DURATION);
+        std::clamp(pixelsPerScore * static_cast<float>(gap) / FLY_SPEED, FLY_MIN_DURATION, FLY_MAX_DURATION);
     for (const auto& lane : std::vector(_renderers)) {
         const bool own = &*lane == &*_ownRenderer;
         if (own && lane->VisualScore == score)
@@ -153,6 +168,7 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
         else if (lane->VisualScore != lane->Score())
             AnimateScore(*lane, lane->Score(), duration, false);
     }
+    ScrollToPlayer();
 }
 
 void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int score, float duration, bool own) {
@@ -165,7 +181,10 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
                                 [this, lane, own](float value) {
                                     if (!lane) return;
                                     lane->SetScore(value);
-                                    if (own) _progressBar->SetScore(value, true);
+                                    lane->OnScrollValueChanged(_lanesScroller->GetNode());
+                                    if (!own) return;
+                                    ScrollToPlayer();
+                                    _progressBar->SetScore(value, true);
                                 })
                       .SetEase(Ease::InOutSine);
     Sequence sequence(this);
@@ -188,6 +207,79 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
 
 void TOALeaderboardPopup::EnableScroll(bool value) {
     GetNode().SetInteractable(value);
+}
+
+void TOALeaderboardPopup::ScrollToPlayer() {
+    if (!_ownRenderer->GetNode().IsActiveSelf()) return;
+    // Sideways: the player's airship at the view's left edge, as far as the race goes.
+    _lanesScroller->SetOffset(std::min(_ownRenderer->Airship().Position().x, _lanesScroller->MaxOffset()));
+    // Down: the player's lane in the middle of the view, as far as the board goes.
+    const Node& content = _scroller->Content();
+    const Rect contentRect = content.WorldRect(), laneRect = _ownRenderer->GetNode().WorldRect();
+    const float scale = content.Size().y > 0 ? contentRect.Height() / content.Size().y : 1.0f;
+    if (scale <= 0) return;
+    const float fromTop = (contentRect.max.y - laneRect.max.y) / scale;
+    const float viewHeight = _scroller->GetNode().Size().y, laneHeight = _ownRenderer->GetNode().Size().y;
+    _scroller->SetOffset(std::clamp(fromTop - viewHeight / 2 + laneHeight / 2, 0.0f, _scroller->MaxOffset()));
+}
+
+void TOALeaderboardPopup::OnScrollValueChanged() {
+    for (const auto& lane : _renderers) {
+        if (lane) lane->OnScrollValueChanged(_lanesScroller->GetNode());
+    }
+}
+
+void TOALeaderboardPopup::ShowTooltipAt(Node& tooltipFrame, Node& target) {
+    for (Node* frame : {&*_placeRewardsTooltip_NoLabel, &*_placeRewardsTooltip_WithLabel, &*_balloonTooltip}) {
+        if (frame == &tooltipFrame) continue;
+        if (auto* other = frame->GetInChildren<TooltipWithRewardsUI>()) other->HideImmediately();
+    }
+    _tooltipFrame = tooltipFrame;
+    _tooltipTarget = target;
+    tooltipFrame.SetWorldPosition(target.WorldPosition());
+    if (auto* tooltip = tooltipFrame.GetInChildren<TooltipWithRewardsUI>()) tooltip->ShowTooltip();
+}
+
+void TOALeaderboardPopup::LateUpdate() {
+    // A tooltip keeps to the lane or present that it tells about while the board scrolls.
+    if (_tooltipFrame && _tooltipTarget) _tooltipFrame->SetWorldPosition(_tooltipTarget->WorldPosition());
+}
+
+void TOALeaderboardPopup::ShowRewardTooltip(TOALeaderBoardRenderer& targetItem) {
+    const int place = targetItem.Place();
+    const TournamentRewardTypes type =
+        _toModel->TypedConfig().GetLeagueResultReward(_toModel->TypedState().LeagueStartedWith, place);
+    if (type == TournamentRewardTypes::NONE || type == TournamentRewardTypes::Booby) return;
+    const std::vector<Reward> rewards = _toModel->GetRewardByType(type);
+    if (rewards.empty()) return;
+    const Handle<TOALeaderBoardRenderer> lane(targetItem);
+    RunNextFrame(this, [this, lane, place, rewards] {
+        if (!lane) return;
+        const bool titled = place >= 1 && place <= 3;
+        Node& frame = titled ? *_placeRewardsTooltip_WithLabel : *_placeRewardsTooltip_NoLabel;
+        auto* tooltip = frame.GetInChildren<TooltipWithRewardsUI>();
+        if (!tooltip) return;
+        if (titled)
+            tooltip->Initialize(Session().GameData, rewards, std::nullopt,
+                                TooltipText(TextId::GetTOATooltipPrizePlace(_toModel->BundleId(), place)));
+        else
+            tooltip->InitializeRewards(Session().GameData, rewards);
+        ShowTooltipAt(frame, lane->TooltipRoot());
+    });
+}
+
+void TOALeaderboardPopup::ShowBalloonTooltip(TOALeaderboardPresentBalloon& balloon) {
+    const Handle<TOALeaderboardPresentBalloon> target(balloon);
+    RunNextFrame(this, [this, target] {
+        if (!target) return;
+        auto* tooltip = _balloonTooltip->GetInChildren<TooltipWithRewardsUI>();
+        if (!tooltip) return;
+        tooltip->Initialize(
+            Session().GameData, target->Rewards(),
+            TooltipText(UILocalizedTextData(LocalizedTextData(TextId::GetTOATooltipScore(_toModel->BundleId())),
+                                            {ReplaceTextDataConst("{count}", std::to_string(target->RewardScore()))})));
+        ShowTooltipAt(*_balloonTooltip, target->TooltipRoot());
+    });
 }
 
 void TOALeaderboardPopup::TryShowInitialInfo() {

@@ -35,6 +35,7 @@
 
 namespace Kavro {
 
+KAVRO_COMPONENT(TOARewardCupsPanel);
 KAVRO_COMPONENT(TOARewardUI);
 KAVRO_COMPONENT(TOALeagueChangePopup);
 
@@ -49,8 +50,95 @@ std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
 
 }  // namespace
 
+// --- The cup
+
+void TOARewardCupsPanel::Initialize(TournamentRewardTypes chestType) {
+    _currentCup = {};
+    const std::string wanted = std::string("cup_") + std::string(EnumName(chestType));
+    for (int i = 0; i < _cups->ChildCount(); ++i) {
+        Node& cup = _cups->Child(i);
+        cup.SetActive(false);
+        if (!_currentCup && cup.Id() == wanted) _currentCup = cup;
+    }
+    // A kind without a cup of its own shows the last one.
+    if (!_currentCup && _cups->ChildCount() > 0) _currentCup = _cups->Child(_cups->ChildCount() - 1);
+    if (_currentCup) _currentCup->SetActive(true);
+    _shine->SetActive(false);
+}
+
+void TOARewardCupsPanel::AnimateOpen(Action onOpenCompleteAction) {
+    _opening.Renew();
+    _onOpenCompleteAction = std::move(onOpenCompleteAction);
+    if (Animator* animator = _currentCup ? _currentCup->Get<Animator>() : nullptr) animator->Play("cup_appear");
+    RunAfter(&_opening, 0.8f, [this] { _shine->SetActive(true); });
+    RunAfter(&_opening, APPEAR_ANIM_DURATION, [this] {
+        if (_onOpenCompleteAction) std::exchange(_onOpenCompleteAction, {})();
+    });
+}
+
+void TOARewardCupsPanel::AnimateClose(float duration) {
+    Tweens::Fade(this, GetNode(), 0, duration);
+    Tweens::Scale(this, GetNode(), 0.0f, duration);
+}
+
+// --- The cup window
+
 void TOARewardUI::InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete) {
-    Init(ModelOf(Session(), toId), std::move(onClick), std::move(onComplete));
+    _toModel = ModelOf(Session(), toId);
+    Init(std::move(onClick), std::move(onComplete));
+}
+
+void TOARewardUI::InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete) {
+    _toModel = ModelOf(Session(), toId);
+    Init(std::move(onClick), std::move(onComplete));
+}
+
+void TOARewardUI::Init(Action onClick, Action onComplete) {
+    if (!_toModel) throw std::logic_error("The airship race of this cup is gone");
+    _onClickAction = std::move(onClick);
+    _onCompleteAction = std::move(onComplete);
+    const TournamentRewardTypes type = _toModel->GetRewardType();
+    _cupsPanel->Initialize(type);
+    _rewardsPanel->Initialize(Session().GameData, _toModel->GetRewardByType(type));
+    if (_title) _title->SetTextId("daily.bonus.reward.title");
+    _continueText->SetTextId("popup.tap_to_get_reward");
+    _continueText->GetNode().SetAlpha(0);
+    _closable = false;
+    SetCloseAction([this] {
+        if (_closable) OnClose();
+    });
+    TweenIn();
+    _cupsPanel->AnimateOpen([this] { OnCupAppearCompleted(); });
+    RunAfter(this, 0.6f, [this] { ShowReward(); });
+}
+
+void TOARewardUI::ShowReward() {
+    _rewardsPanel->OnOpenClicked();
+    if (_onClickAction) std::exchange(_onClickAction, {})();
+}
+
+void TOARewardUI::OnCupAppearCompleted() {
+    Tweens::Fade(this, _continueText->GetNode(), 1, TweenDuration());
+    _closable = true;
+}
+
+void TOARewardUI::HandleDeviceExitButton() {
+    if (_closable) OnClose();
+}
+
+void TOARewardUI::OnClose() {
+    _closable = false;
+    _rewardsPanel->OnTweenOutRewards();
+    _rewardsPanel->OnCloseClicked(TweenDuration());
+    _cupsPanel->AnimateClose(TweenDuration());
+    RunAfter(this, TweenDuration(), [this] {
+        Node* veil = _blackVeil ? &_blackVeil->GetNode() : &GetNode();
+        Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] {
+            const Action done = std::exchange(_onCompleteAction, {});
+            CloseUI();
+            if (done) done();
+        });
+    });
 }
 
 }  // namespace Kavro
