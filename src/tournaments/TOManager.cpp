@@ -343,7 +343,7 @@ IconSlotTO& TOModel::GetToOfferSlotIcon() {
                                                    ResourcesConfig.GetResourceName("PREF_IconSlot"));
 }
 
-TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOManager::TOManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_colors");
     AddSupportedManifestEntryType("tournament_offer_bonuses");
     SetCurrentGeneration(OfferGenerationsConfig::TO);
@@ -351,44 +351,12 @@ TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     InitDecorators();
 }
 
-void TOManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty())
-        _decorators.push_back(std::make_shared<TOMatch3DefeatDecorator>());
-}
-
-void TOManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-void TOManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOManager::MakeDecorators() const {
+    return {std::make_shared<TOMatch3DefeatDecorator>()};
 }
 
 void TOManager::UpdateOffers() {
-    for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnTOCommand(repository->Entry(), repository->Config()));
-    }
-    CommandProcessor& commands = _gameSession.CommandProcessor();
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>()) {
-        const auto model = GetModel(state->Id);
-        if (!model) continue;
-        const FinishExpiredTOCommand expire(state->Id, model->ResultStateStartTimestamp());
-        if (commands.CheckFast(expire)) commands.Execute(expire);
-        TryExecute(TOGenerateCollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
-    }
-    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
-}
-
-void TOManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+    UpdateTournaments<SpawnTOCommand, FinishExpiredTOCommand, TOGenerateCollectionRewardsCommand>();
 }
 
 namespace TOHelper {
@@ -449,6 +417,12 @@ void TOLeaderboardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->GetLeaderboardPopup().Initialize(model, _data);
+    // A board can go without closing, when what holds it goes first; the town's queue would wait for it for good.
+    MonoGameHelper::AddOnUpdateListener(&_watch, [this] {
+        if (UiManager::GetUI<TOLeaderboardPopup>()) return;
+        _watch.Renew();
+        Complete();
+    });
 }
 
 bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

@@ -117,19 +117,9 @@ void TORewardUI::HandleDeviceExitButton() {
 
 void TORewardUI::OnClose() {
     _closable = false;
-    _rewardsPanel->OnTweenOutRewards();
-    _rewardsPanel->OnCloseClicked(TweenDuration());
-    _chestPanel->AnimateClose(TweenDuration());
-    RunAfter(this, TweenDuration(), [this] { OnCloseCompleted(); });
-}
-
-void TORewardUI::OnCloseCompleted() {
-    Node* veil = _blackVeil ? &_blackVeil->GetNode() : &GetNode();
-    Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] {
-        const Action done = std::exchange(_onCompleteAction, {});
-        CloseUI();
-        if (done) done();
-    });
+    CloseRewardWindow(
+        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+        [this] { _chestPanel->AnimateClose(TweenDuration()); }, std::exchange(_onCompleteAction, {}));
 }
 
 }  // namespace Kavro

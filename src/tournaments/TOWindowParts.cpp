@@ -5,7 +5,12 @@
 #include <algorithm>
 
 #include "core/time/TimeHelper.h"
+#include "platform/motion/Ease.h"
+#include "platform/motion/Tweens.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Routine.h"
+#include "ui/rewards/RewardPanels.h"
+#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro::TOWindowParts {
 
@@ -25,6 +30,20 @@ void ShowOnly(Node& list, int index) {
 std::vector<TextDataBase> LeagueName(int league) {
     return {LocalizedTextData("competition.league." + std::to_string(league)), ConstTextData(" "),
             LocalizedTextData("competition.league.word")};
+}
+
+void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, Node& veil, const std::function<void()>& closeBox,
+                       std::function<void()> closed) {
+    const float duration = window.TweenDuration();
+    rewards.OnTweenOutRewards();
+    rewards.OnCloseClicked(duration);
+    closeBox();
+    RunAfter(&window, duration, [&window, &veil, duration, closed = std::move(closed)] {
+        Tweens::Fade(&window, veil, 0, duration).SetEase(Ease::Linear).OnComplete([&window, closed] {
+            window.CloseUI();
+            if (closed) closed();
+        });
+    });
 }
 
 }  // namespace Kavro::TOWindowParts

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace Kavro {
 
 class Node;
+class RewardsPanel;
+class UIPopupBase;
 
 namespace TOWindowParts {
 
@@ -23,6 +26,10 @@ UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp = true);
 void ShowOnly(Node& list, int index);
 // "competition.league.<LEAGUE>", " ", "competition.league.word".
 std::vector<TextDataBase> LeagueName(int league);
+// How a chest, cup or present window ends: its rewards and its box go away over the window's tween, then its veil
+// clears over as long again, the window closes and `closed` runs.
+void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, Node& veil, const std::function<void()>& closeBox,
+                       std::function<void()> closed);
 
 }  // namespace TOWindowParts
 }  // namespace Kavro

@@ -126,7 +126,6 @@ private:
     void ShowReward();
     void OnChestOpenCompleted();
     void OnClose();
-    void OnCloseCompleted();
 
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<TORewardChestPanel> _chestPanel{this, "chestPanel"};

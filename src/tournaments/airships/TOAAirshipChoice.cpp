@@ -40,15 +40,6 @@ KAVRO_COMPONENT(TOAAirshipChoosePopup);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
-    const auto* manager = session.Managers.TryGet<TOAManager>();
-    return manager ? manager->GetModel(id) : nullptr;
-}
-
-}  // namespace
-
 // --- The choice of an airship
 
 const std::vector<TOAAirshipChoosePopup::AirshipInfo> TOAAirshipChoosePopup::Airships = {
@@ -84,7 +75,7 @@ void TOAAirshipChoose_Airship::Deselect() {
 }
 
 void TOAAirshipChoosePopup::Initialize(const std::string& tournamentId) {
-    _toModel = ModelOf(Session(), tournamentId);
+    _toModel = TOAModelOf(Session(), tournamentId);
     if (!_toModel) throw std::logic_error("The airship race " + tournamentId + " is gone");
     const std::string bundleId = _toModel->BundleId();
     if (_title) _title->SetTextId(OfferText(bundleId, "selectAirshipPopup.title"));

@@ -39,20 +39,11 @@ KAVRO_COMPONENT(IconSlotTOA);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
-    const auto* manager = session.Managers.TryGet<TOAManager>();
-    return manager ? manager->GetModel(id) : nullptr;
-}
-
-}  // namespace
-
 // --- Town icon
 
 void IconSlotTOA::Initialize(GameSession& gameSession, const TOAStateData& state) {
     _gameSession = &gameSession;
-    _toModel = ModelOf(gameSession, state.Id);
+    _toModel = TOAModelOf(gameSession, state.Id);
     IconSlotOfferBase::Initialize(state, _toModel && _toModel->Config->AutoOpenOnActive, false);
     SetCurrentLeagueIcon(state.LeagueStartedWith);
     if (_toModel) _toModel->UpdateLeaderBoard();

@@ -40,19 +40,10 @@ KAVRO_COMPONENT(TOAInfoPopup);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
-    const auto* manager = session.Managers.TryGet<TOAManager>();
-    return manager ? manager->GetModel(id) : nullptr;
-}
-
-}  // namespace
-
 // --- Introduction and rules
 
 void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<void()> closeCallback) {
-    _toModel = ModelOf(Session(), tournamentId);
+    _toModel = TOAModelOf(Session(), tournamentId);
     if (!_toModel) throw std::logic_error("The airship race " + tournamentId + " is gone");
     _closeCallback = std::move(closeCallback);
     _step = 1;

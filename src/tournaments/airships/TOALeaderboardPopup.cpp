@@ -39,14 +39,10 @@ KAVRO_COMPONENT(TOALeaderboardPopup);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
+std::shared_ptr<TOAModel> TOAModelOf(GameSession& session, const std::string& id) {
     const auto* manager = session.Managers.TryGet<TOAManager>();
     return manager ? manager->GetModel(id) : nullptr;
 }
-
-}  // namespace
 
 // --- The race
 
@@ -65,7 +61,7 @@ void TOALeaderboardPopup::OnDoDestroy() {
 }
 
 void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<LeaderBoardData> data) {
-    _toModel = ModelOf(Session(), toId);
+    _toModel = TOAModelOf(Session(), toId);
     if (!_toModel) throw std::logic_error("The airship race " + toId + " is gone");
     const TOAStateData& state = _toModel->TypedState();
     const int league = state.LeagueStartedWith;

@@ -384,32 +384,21 @@ TOPreDefeatSlot& TOAModel::GetTOPreDefeatSlot() {
 
 // --- Manager
 
-TOAManager::TOAManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOAManager::TOAManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     InitDecorators();
     AddSupportedManifestEntryType("tournament_offer_airships");
     SetCurrentGeneration(OfferGenerationsConfig::TOA);
     SetOfferType(OfferType::TOA);
 }
 
-void TOAManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>().empty())
-        _decorators.push_back(std::make_shared<TOAMatch3DefeatDecorator>());
-}
-
-void TOAManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOAManager::MakeDecorators() const {
+    return {std::make_shared<TOAMatch3DefeatDecorator>()};
 }
 
 void TOAManager::OnModelAdded(const std::string& id) {
     const TOAUpdateEarlyCompletionExpireTimeCommand update(id);
     CommandProcessor& commands = _gameSession.CommandProcessor();
     if (commands.CheckFast(update)) commands.Execute(update);
-}
-
-void TOAManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
 }
 
 void TOAManager::UpdateOffers() {
@@ -432,16 +421,6 @@ void TOAManager::UpdateOffers() {
         else
             model->OnUpdateOffers();
     }
-}
-
-void TOAManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOAManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
 }
 
 // --- Queue steps

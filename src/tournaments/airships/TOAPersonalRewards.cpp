@@ -41,15 +41,6 @@ KAVRO_COMPONENT(TOAPersonalRewardUI);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
-    const auto* manager = session.Managers.TryGet<TOAManager>();
-    return manager ? manager->GetModel(id) : nullptr;
-}
-
-}  // namespace
-
 // --- One reward on the bar
 
 void TOALeaderboardProgressReward::Init(int id, int score, std::vector<Reward> rewards, float maxScore,
@@ -263,14 +254,14 @@ void TOALeaderboardProgressBar::ShowRewardTooltip(TOALeaderboardProgressReward& 
 // --- Presents and chests
 
 void TOAPersonalRewardUI::Initialize(const std::string& toId, int rewardInd, Action onClick, Action onComplete) {
-    _model = ModelOf(Session(), toId);
+    _model = TOAModelOf(Session(), toId);
     _rewardInd = rewardInd;
     Init(std::move(onClick), std::move(onComplete), std::nullopt);
 }
 
 void TOAPersonalRewardUI::InitializeAsBoobyReward(const std::string& toId, const std::vector<Reward>& rewards,
                                                   Action onClick, Action onComplete) {
-    _model = ModelOf(Session(), toId);
+    _model = TOAModelOf(Session(), toId);
     _rewardInd = 3;
     Init(std::move(onClick), std::move(onComplete), rewards);
 }
@@ -306,18 +297,13 @@ void TOAPersonalRewardUI::HandleDeviceExitButton() {
 
 void TOAPersonalRewardUI::OnClose() {
     _closable = false;
-    _rewardsPanel->OnTweenOutRewards();
-    _rewardsPanel->OnCloseClicked(TweenDuration());
-    Tweens::Fade(this, *_presentBoxes, 0, TweenDuration());
-    Tweens::Scale(this, *_presentBoxes, 0.0f, TweenDuration());
-    RunAfter(this, TweenDuration(), [this] {
-        Node* veil = _blackVeil ? &_blackVeil->GetNode() : &GetNode();
-        Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] {
-            const Action done = std::exchange(_onCompleteAction, {});
-            CloseUI();
-            if (done) done();
-        });
-    });
+    CloseRewardWindow(
+        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+        [this] {
+            Tweens::Fade(this, *_presentBoxes, 0, TweenDuration());
+            Tweens::Scale(this, *_presentBoxes, 0.0f, TweenDuration());
+        },
+        std::exchange(_onCompleteAction, {}));
 }
 
 }  // namespace Kavro

@@ -41,15 +41,6 @@ KAVRO_COMPONENT(TOALeagueChangePopup);
 
 using namespace TOWindowParts;
 
-namespace {
-
-std::shared_ptr<TOAModel> ModelOf(GameSession& session, const std::string& id) {
-    const auto* manager = session.Managers.TryGet<TOAManager>();
-    return manager ? manager->GetModel(id) : nullptr;
-}
-
-}  // namespace
-
 // --- The cup
 
 void TOARewardCupsPanel::Initialize(TournamentRewardTypes chestType) {
@@ -84,12 +75,12 @@ void TOARewardCupsPanel::AnimateClose(float duration) {
 // --- The cup window
 
 void TOARewardUI::InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete) {
-    _toModel = ModelOf(Session(), toId);
+    _toModel = TOAModelOf(Session(), toId);
     Init(std::move(onClick), std::move(onComplete));
 }
 
 void TOARewardUI::InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete) {
-    _toModel = ModelOf(Session(), toId);
+    _toModel = TOAModelOf(Session(), toId);
     Init(std::move(onClick), std::move(onComplete));
 }
 
@@ -128,17 +119,9 @@ void TOARewardUI::HandleDeviceExitButton() {
 
 void TOARewardUI::OnClose() {
     _closable = false;
-    _rewardsPanel->OnTweenOutRewards();
-    _rewardsPanel->OnCloseClicked(TweenDuration());
-    _cupsPanel->AnimateClose(TweenDuration());
-    RunAfter(this, TweenDuration(), [this] {
-        Node* veil = _blackVeil ? &_blackVeil->GetNode() : &GetNode();
-        Tweens::Fade(this, *veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] {
-            const Action done = std::exchange(_onCompleteAction, {});
-            CloseUI();
-            if (done) done();
-        });
-    });
+    CloseRewardWindow(
+        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+        [this] { _cupsPanel->AnimateClose(TweenDuration()); }, std::exchange(_onCompleteAction, {}));
 }
 
 }  // namespace Kavro

@@ -29,6 +29,9 @@ class TOAModel;
 class TOAStateData;
 class TOPreDefeatSlot;
 
+// The race of that id, while its manager has it.
+std::shared_ptr<TOAModel> TOAModelOf(GameSession& session, const std::string& id);
+
 namespace TextId {
 std::string GetTOALeagueTitle(int league);
 std::string GetTOASelectAirshipNameShip(const std::string& bundleId, const std::string& nameKey);

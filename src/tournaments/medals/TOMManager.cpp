@@ -410,53 +410,19 @@ TOMBriefReward& TOMModel::GetTOBriefReward() {
 
 // --- Manager
 
-TOMManager::TOMManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOMManager::TOMManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_medals");
     SetCurrentGeneration(OfferGenerationsConfig::TOM);
     SetOfferType(OfferType::TOM);
     InitDecorators();
 }
 
-void TOMManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>().empty()) {
-        _decorators.push_back(std::make_shared<TOMMatch3DefeatDecorator>());
-        _decorators.push_back(std::make_shared<TOMBriefingDecorator>());
-    }
-}
-
-void TOMManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-void TOMManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOMManager::MakeDecorators() const {
+    return {std::make_shared<TOMMatch3DefeatDecorator>(), std::make_shared<TOMBriefingDecorator>()};
 }
 
 void TOMManager::UpdateOffers() {
-    for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnTOMCommand(repository->Entry(), repository->Config()));
-    }
-    CommandProcessor& commands = _gameSession.CommandProcessor();
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>()) {
-        const auto model = GetModel(state->Id);
-        if (!model) continue;
-        const FinishExpiredTOMCommand expire(state->Id, model->ResultStateStartTimestamp());
-        if (commands.CheckFast(expire)) commands.Execute(expire);
-        TryExecute(TOMGenerateCollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
-    }
-    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
-}
-
-void TOMManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOMManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+    UpdateTournaments<SpawnTOMCommand, FinishExpiredTOMCommand, TOMGenerateCollectionRewardsCommand>();
 }
 
 // --- Queue steps
