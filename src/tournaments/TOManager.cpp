@@ -177,11 +177,7 @@ void TOModel::JoinTO() {
 }
 
 void TOModel::ShowLeaderboard() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     OpenLeaderboard(LeaderBoard());
 }
 
@@ -205,28 +201,23 @@ void TOModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
 
 void TOModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         OpenLeaderboard(LeaderBoard());
         return;
     }
     GlobalEventManager::Publish(NoInternetEvent{});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
     if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
     // board is asked for again, and shown once more when it answers.
-    if (!IsFinalLeaderboardRecieved) {
-        const auto self = Self();
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     OnResultLeaderBoardAnimationComplete();
 }
 

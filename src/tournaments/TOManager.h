@@ -91,13 +91,8 @@ public:
     TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOModel> Self() { return std::static_pointer_cast<TOModel>(shared_from_this()); }
-
-    bool _isInitialLeaderboardShownThisTownEnter = false;
-    bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
 class TOManager : public TOManagerBase<TORepository, TOConfig, TOModel, TOStateData> {

@@ -124,28 +124,23 @@ void TOAModel::OnClickInitialState() {
 }
 
 void TOAModel::ShowLeaderboard() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     ShowLeaderboardUI(LeaderBoard());
 }
 
 void TOAModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         ShowLeaderboardUI(LeaderBoard());
         return;
     }
     UiManager::GetOrCreateUi<CommonMessageUI>(Session()).Initialize(
         UILocalizedTextData("billing.buy_rubies_item.loading"), {.CloseButton = true, .MainButton = true});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOAModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
@@ -279,11 +274,7 @@ std::function<void()> TOAModel::GetResultVisualLeagueAction() {
 void TOAModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
     if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong reward: the final board is asked for first.
-    if (!IsFinalLeaderboardRecieved) {
-        const auto self = Self();
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     ShowTounamentResultRewardUi();
 }
 

@@ -108,14 +108,9 @@ public:
     TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOAModel> Self() { return std::static_pointer_cast<TOAModel>(shared_from_this()); }
     void TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, std::function<void()> completed);
-
-    bool _isFinalLeaderboardShownThisTownEnter = false;
-    bool _isInitialLeaderboardShownThisTownEnter = false;
 };
 
 class TOAManager : public TOManagerBase<TOARepository, TOAConfig, TOAModel, TOAStateData> {

@@ -246,27 +246,22 @@ void TOMModel::JoinTO() {
 }
 
 void TOMModel::OnClickProgressState() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     OpenLeaderboard(LeaderBoard());
 }
 
 void TOMModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         OpenLeaderboard(LeaderBoard());
         return;
     }
     GlobalEventManager::Publish(NoInternetEvent{});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOMModel::OpenLeaderboard(std::shared_ptr<LeaderBoardData> data) {
@@ -309,10 +304,7 @@ void TOMModel::OnLeaderboardAnimationCompleted() {
     if (!results) return;
     // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
     // board is asked for again, and shown once more when it answers.
-    if (!IsFinalLeaderboardRecieved) {
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     OnResultLeaderBoardAnimationComplete();
 }
 

@@ -125,15 +125,11 @@ public:
     TOMBriefReward& GetTOBriefReward();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOMModel> Self() { return std::static_pointer_cast<TOMModel>(shared_from_this()); }
 
     TournamentMedalTypes _currentTOMedalType = TournamentMedalTypes::None;
     int _scoreCollectedOnLastMatch3 = 0;
-    bool _isInitialLeaderboardShownThisTownEnter = false;
-    bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
 class TOMManager : public TOManagerBase<TOMRepository, TOMConfig, TOMModel, TOMStateData> {
