@@ -18,6 +18,7 @@
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOLevelDecorations.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/TOWindows.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/medals/TOMManager.h"
@@ -408,12 +409,7 @@ void TOLeaderboardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->GetLeaderboardPopup().Initialize(model, _data);
-    // A board can go without closing, when what holds it goes first; the town's queue would wait for it for good.
-    MonoGameHelper::AddOnUpdateListener(&_watch, [this] {
-        if (UiManager::GetUI<TOLeaderboardPopup>()) return;
-        _watch.Renew();
-        Complete();
-    });
+    TOQueueSteps::CompleteWhenGone<TOLeaderboardPopup>(*this, _watch);
 }
 
 bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

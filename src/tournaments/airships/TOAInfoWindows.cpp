@@ -67,6 +67,8 @@ void TOAInitialInfoPopup::Next() {
         _step2->SetActive(true);
         return;
     }
+    // The introduction ends on the way to the race: the board's Play lights up.
+    if (auto* board = UiManager::GetUI<TOALeaderboardPopup>()) board->PlayButtonHighlight().SetActive(true);
     TweenOutAndClose();
     if (_closeCallback) std::exchange(_closeCallback, {})();
 }

@@ -20,6 +20,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOHelper.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/medals/TOMCommands.h"
 #include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMWindows.h"
@@ -469,6 +470,7 @@ void TOMLeaderboardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->GetLeaderboardPopup().Initialize(model, _data);
+    TOQueueSteps::CompleteWhenGone<TOMLeaderboardPopup>(*this, _watch);
 }
 
 bool TOMLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

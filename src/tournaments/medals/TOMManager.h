@@ -207,6 +207,7 @@ protected:
 
 private:
     std::shared_ptr<LeaderBoardData> _data;
+    Owner _watch;
 };
 
 class TOMPersonalScoreRewardPopupAction : public TOMQueueAction {
