@@ -39,6 +39,10 @@ std::string TextId::GetTOResultLabel(const std::string& bundleId) {
     return OfferText(bundleId, "icon.results");
 }
 
+std::string TextId::GetTOLeagueKey() {
+    return "competition.league.word";
+}
+
 // --- Town icon
 
 void IconSlotTO::Initialize(GameSession& gameSession, const TOStateData& state) {

@@ -118,8 +118,11 @@ void TORewardUI::HandleDeviceExitButton() {
 void TORewardUI::OnClose() {
     _closable = false;
     CloseRewardWindow(
-        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
-        [this] { _chestPanel->AnimateClose(TweenDuration()); }, std::exchange(_onCompleteAction, {}));
+        *this, *_rewardsPanel, [this] { _chestPanel->AnimateClose(TweenDuration()); }, [this] { OnCloseCompleted(); });
+}
+
+void TORewardUI::OnCloseCompleted() {
+    ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(), std::exchange(_onCompleteAction, {}));
 }
 
 }  // namespace Kavro

@@ -1,5 +1,7 @@
 #include "tournaments/TOWindowParts.h"
 
+#include "tournaments/TOWindows.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -29,20 +31,22 @@ void ShowOnly(Node& list, int index) {
 
 std::vector<TextDataBase> LeagueName(int league) {
     return {LocalizedTextData("competition.league." + std::to_string(league)), ConstTextData(" "),
-            LocalizedTextData("competition.league.word")};
+            LocalizedTextData(TextId::GetTOLeagueKey())};
 }
 
-void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, Node& veil, const std::function<void()>& closeBox,
-                       std::function<void()> closed) {
+void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, const std::function<void()>& closeBox,
+                       std::function<void()> closeCompleted) {
     const float duration = window.TweenDuration();
     rewards.OnTweenOutRewards();
     rewards.OnCloseClicked(duration);
     closeBox();
-    RunAfter(&window, duration, [&window, &veil, duration, closed = std::move(closed)] {
-        Tweens::Fade(&window, veil, 0, duration).SetEase(Ease::Linear).OnComplete([&window, closed] {
-            window.CloseUI();
-            if (closed) closed();
-        });
+    RunAfter(&window, duration, std::move(closeCompleted));
+}
+
+void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> closed) {
+    Tweens::Fade(&window, veil, 0, window.TweenDuration()).SetEase(Ease::Linear).OnComplete([&window, closed] {
+        window.CloseUI();
+        if (closed) closed();
     });
 }
 

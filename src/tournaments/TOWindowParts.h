@@ -26,10 +26,12 @@ UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp = true);
 void ShowOnly(Node& list, int index);
 // "competition.league.<LEAGUE>", " ", "competition.league.word".
 std::vector<TextDataBase> LeagueName(int league);
-// How a chest, cup or present window ends: its rewards and its box go away over the window's tween, then its veil
-// clears over as long again, the window closes and `closed` runs.
-void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, Node& veil, const std::function<void()>& closeBox,
-                       std::function<void()> closed);
+// How a chest, cup or present window ends: its rewards and its box go away over the window's tween, then
+// `closeCompleted` runs.
+void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, const std::function<void()>& closeBox,
+                       std::function<void()> closeCompleted);
+// Then its veil clears over the same tween, the window closes and `closed` runs.
+void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> closed);
 
 }  // namespace TOWindowParts
 }  // namespace Kavro

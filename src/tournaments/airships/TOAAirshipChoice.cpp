@@ -78,10 +78,10 @@ void TOAAirshipChoosePopup::Initialize(const std::string& tournamentId) {
     _toModel = TOAModelOf(Session(), tournamentId);
     if (!_toModel) throw std::logic_error("The airship race " + tournamentId + " is gone");
     const std::string bundleId = _toModel->BundleId();
-    if (_title) _title->SetTextId(OfferText(bundleId, "selectAirshipPopup.title"));
-    _instructionText->SetTextId(OfferText(bundleId, "selectAirshipPopup.instruction"));
-    _descriptionText->SetTextId(OfferText(bundleId, "selectAirshipPopup.description"));
-    _button->SetLocalizedText(OfferText(bundleId, "selectAirshipPopup.button"));
+    if (_title) _title->SetTextId(TextId::GetTOASelectAirshipTitle(bundleId));
+    _instructionText->SetTextId(TextId::GetTOASelectAirshipInstruction(bundleId));
+    _descriptionText->SetTextId(TextId::GetTOASelectAirshipDescription(bundleId));
+    _button->SetLocalizedText(TextId::GetTOASelectAirshipButton(bundleId));
     _timer.Renew();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });

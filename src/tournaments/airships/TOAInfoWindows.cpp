@@ -50,9 +50,9 @@ void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<vo
     const std::string bundleId = _toModel->BundleId();
     const std::string ship =
         TextId::GetTOASelectAirshipNameShip(bundleId, _toModel->TypedState().SelectedAirshipNameKey);
-    _step1Text->Initialize(UILocalizedTextData(LocalizedTextData(OfferText(bundleId, "tutorial.step.1")),
+    _step1Text->Initialize(UILocalizedTextData(LocalizedTextData(TextId::GetTOAInitialInfo(bundleId, 1)),
                                                {ReplaceTextDataLocalized("/airship_name", ship)}));
-    _step2Text->SetTextId(OfferText(bundleId, "tutorial.step.2"));
+    _step2Text->SetTextId(TextId::GetTOAInitialInfo(bundleId, 2));
     _continueText->SetTextId("popup.puzzle.info.description");
     _step1->SetActive(true);
     _step2->SetActive(false);
@@ -77,7 +77,7 @@ void TOAInfoPopup::Init(const std::string& bundleId) {
     Node* steps[] = {&*_lblsStep1, &*_lblsStep2, &*_lblsStep3};
     for (int i = 0; i < 3; ++i) {
         for (LocalizedText* label : steps[i]->GetAllInChildren<LocalizedText>())
-            label->SetTextId(OfferText(bundleId, fmt::format("info.step{}", i + 1)));
+            label->SetTextId(TextId::GetTOAInfoStep(bundleId, i + 1));
     }
     if (_title) _title->SetTextId(OfferText(bundleId, "info.title"));
     _lblWin->SetTextId(OfferText(bundleId, "info.win"));

@@ -63,6 +63,34 @@ std::string TextId::GetTOATooltipLeagues(const std::string& bundleId) {
     return OfferText(bundleId, "tooltip.leagues");
 }
 
+std::string TextId::GetTOAProgressFinal(const std::string& bundleId) {
+    return OfferText(bundleId, "progress.final");
+}
+
+std::string TextId::GetTOAInfoStep(const std::string& bundleId, int step) {
+    return OfferText(bundleId, "info.step" + std::to_string(step));
+}
+
+std::string TextId::GetTOAInitialInfo(const std::string& bundleId, int step) {
+    return OfferText(bundleId, "tutorial.step." + std::to_string(step));
+}
+
+std::string TextId::GetTOASelectAirshipTitle(const std::string& bundleId) {
+    return OfferText(bundleId, "selectAirshipPopup.title");
+}
+
+std::string TextId::GetTOASelectAirshipInstruction(const std::string& bundleId) {
+    return OfferText(bundleId, "selectAirshipPopup.instruction");
+}
+
+std::string TextId::GetTOASelectAirshipDescription(const std::string& bundleId) {
+    return OfferText(bundleId, "selectAirshipPopup.description");
+}
+
+std::string TextId::GetTOASelectAirshipButton(const std::string& bundleId) {
+    return OfferText(bundleId, "selectAirshipPopup.button");
+}
+
 // --- Touch area
 
 void TOALeaderBoardRendererTooltipButton::Initialize(Action clickCallback, ScrollView* horizontal,
@@ -277,9 +305,20 @@ void TOAOwnLeaderboardRenderer::InitAirshipVisual() {
     for (int i = 0; i < _premiumAirships->ChildCount(); ++i) _premiumAirships->Child(i).SetActive(false);
     if (!state.IsPremiumAirshipSelected) return TOALeaderBoardRenderer::InitAirshipVisual();
     ShowOnly(*_airshipLooks, -1);
-    // Each premium look names the airship index it dresses; an unknown one wears the generic premium look.
-    Node* look = _premiumAirships->FindById("premium_" + std::to_string(state.SelectedAirship));
-    (look ? *look : *_premiumAirshipVisual).SetActive(true);
+    // An airship without a look of its own wears the generic premium look.
+    const auto looks = PremiumAirships();
+    const auto look = std::ranges::find(looks, state.SelectedAirship, &PremiumAirshipInfo::Index);
+    (look != looks.end() && look->Visual ? *look->Visual : *_premiumAirshipVisual).SetActive(true);
+}
+
+std::vector<TOAOwnLeaderboardRenderer::PremiumAirshipInfo> TOAOwnLeaderboardRenderer::PremiumAirships() const {
+    std::vector<PremiumAirshipInfo> looks;
+    for (int i = 0; i < _premiumAirships->ChildCount(); ++i) {
+        Node& look = _premiumAirships->Child(i);
+        const std::string& id = look.Id();
+        if (id.starts_with("premium_")) looks.push_back({std::atoi(id.c_str() + 8), Handle<Node>(look)});
+    }
+    return looks;
 }
 
 void TOAOwnLeaderboardRenderer::InitAvatar(const LeaderBoardItemData& data) {

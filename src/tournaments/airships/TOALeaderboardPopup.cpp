@@ -69,7 +69,7 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     _leagueIcon->SetLeague(league);
     _leagueTitle->Initialize(std::vector<TextDataBase>{LocalizedTextData(TextId::GetTOALeagueTitle(league)),
                                                        ConstTextData(" "),
-                                                       LocalizedTextData("competition.league.word")});
+                                                       LocalizedTextData(TextId::GetTOLeagueKey())});
     if (_title) _title->SetTextId(OfferText(_toModel->BundleId(), "leaderboard.title"));
     _timer.Renew();
     UpdateDistributionTimer();

@@ -117,7 +117,7 @@ void TOALeaderboardProgressBar::Init(std::shared_ptr<TOAModel> model, GameSessio
     _fullWidth = _bar->Size().x;
     InitScoreRewards();
     SetScore(static_cast<float>(_model->TypedState().SeenScore), false);
-    _lblConquest->SetTextId(OfferText(_model->BundleId(), "progress.final"));
+    _lblConquest->SetTextId(TextId::GetTOAProgressFinal(_model->BundleId()));
 }
 
 float TOALeaderboardProgressBar::MaxScore() const {
@@ -298,12 +298,15 @@ void TOAPersonalRewardUI::HandleDeviceExitButton() {
 void TOAPersonalRewardUI::OnClose() {
     _closable = false;
     CloseRewardWindow(
-        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+        *this, *_rewardsPanel,
         [this] {
             Tweens::Fade(this, *_presentBoxes, 0, TweenDuration());
             Tweens::Scale(this, *_presentBoxes, 0.0f, TweenDuration());
         },
-        std::exchange(_onCompleteAction, {}));
+        [this] {
+            ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+                              std::exchange(_onCompleteAction, {}));
+        });
 }
 
 }  // namespace Kavro

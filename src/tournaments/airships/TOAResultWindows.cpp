@@ -43,16 +43,23 @@ using namespace TOWindowParts;
 
 // --- The cup
 
-void TOARewardCupsPanel::Initialize(TournamentRewardTypes chestType) {
-    _currentCup = {};
-    const std::string wanted = std::string("cup_") + std::string(EnumName(chestType));
+std::vector<TOARewardCupsPanel::TORewardCupInstance> TOARewardCupsPanel::Cups() const {
+    std::vector<TORewardCupInstance> cups;
     for (int i = 0; i < _cups->ChildCount(); ++i) {
         Node& cup = _cups->Child(i);
-        cup.SetActive(false);
-        if (!_currentCup && cup.Id() == wanted) _currentCup = cup;
+        const auto type =
+            cup.Id().starts_with("cup_") ? ParseEnum<TournamentRewardTypes>(cup.Id().substr(4)) : std::nullopt;
+        cups.push_back({type.value_or(TournamentRewardTypes::NONE), Handle<Node>(cup), cup.Get<Animator>()});
     }
+    return cups;
+}
+
+void TOARewardCupsPanel::Initialize(TournamentRewardTypes chestType) {
+    const auto cups = Cups();
+    for (const auto& cup : cups) cup.Cup->SetActive(false);
     // A kind without a cup of its own shows the last one.
-    if (!_currentCup && _cups->ChildCount() > 0) _currentCup = _cups->Child(_cups->ChildCount() - 1);
+    const auto found = std::ranges::find(cups, chestType, &TORewardCupInstance::RewardType);
+    _currentCup = found != cups.end() ? found->Cup : cups.empty() ? Handle<Node>() : cups.back().Cup;
     if (_currentCup) _currentCup->SetActive(true);
     _shine->SetActive(false);
 }
@@ -120,8 +127,11 @@ void TOARewardUI::HandleDeviceExitButton() {
 void TOARewardUI::OnClose() {
     _closable = false;
     CloseRewardWindow(
-        *this, *_rewardsPanel, _blackVeil ? _blackVeil->GetNode() : GetNode(),
-        [this] { _cupsPanel->AnimateClose(TweenDuration()); }, std::exchange(_onCompleteAction, {}));
+        *this, *_rewardsPanel, [this] { _cupsPanel->AnimateClose(TweenDuration()); },
+        [this] {
+            ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(),
+                              std::exchange(_onCompleteAction, {}));
+        });
 }
 
 }  // namespace Kavro

@@ -38,6 +38,13 @@ std::string GetTOASelectAirshipNameShip(const std::string& bundleId, const std::
 std::string GetTOATooltipScore(const std::string& bundleId);
 std::string GetTOATooltipPrizePlace(const std::string& bundleId, int place);
 std::string GetTOATooltipLeagues(const std::string& bundleId);
+std::string GetTOAProgressFinal(const std::string& bundleId);
+std::string GetTOAInfoStep(const std::string& bundleId, int step);
+std::string GetTOAInitialInfo(const std::string& bundleId, int step);
+std::string GetTOASelectAirshipTitle(const std::string& bundleId);
+std::string GetTOASelectAirshipInstruction(const std::string& bundleId);
+std::string GetTOASelectAirshipDescription(const std::string& bundleId);
+std::string GetTOASelectAirshipButton(const std::string& bundleId);
 }  // namespace TextId
 
 /// The touch area of a lane: a tap opens the place's prize, a drag goes on to the board's scroll views, so that a drag
@@ -147,6 +154,12 @@ private:
 /// The player's lane, with the presents of the personal rewards that the airship picks up on its way.
 class TOAOwnLeaderboardRenderer : public TOALeaderBoardRenderer {
 public:
+    // A look of the gold pass's airships, for the airship index it dresses ("premium_<index>" in the layout).
+    struct PremiumAirshipInfo {
+        int Index = -1;
+        Handle<Node> Visual;
+    };
+
     static constexpr float BOX_FLY_DURATION = 0.8f;
 
     void Initialize(GameSession& gameSession, std::shared_ptr<TOAModel> model,
@@ -167,6 +180,7 @@ protected:
 private:
     void InitPersonalRewards();
     void FlyBalloon(TOALeaderboardPresentBalloon& balloon);
+    std::vector<PremiumAirshipInfo> PremiumAirships() const;
 
     Ref<Node> _balloons{this, "balloons"};
     Ref<Node> _fxBalloonDestroy{this, "fxBalloonDestroy"};
@@ -355,6 +369,13 @@ private:
 /// The cup of the final place, rising in two seconds.
 class TOARewardCupsPanel : public UIElement {
 public:
+    // A cup of the layout ("cup_<kind>"), for the kind of reward it stands for.
+    struct TORewardCupInstance {
+        TournamentRewardTypes RewardType = TournamentRewardTypes::NONE;
+        Handle<Node> Cup;
+        Animator* CupAnimator = nullptr;
+    };
+
     static constexpr float APPEAR_ANIM_DURATION = 2.0f;
 
     void Initialize(TournamentRewardTypes chestType);
@@ -363,6 +384,8 @@ public:
     float GetCurrentAnimationDuration() const { return APPEAR_ANIM_DURATION; }
 
 private:
+    std::vector<TORewardCupInstance> Cups() const;
+
     Ref<Node> _cups{this, "cups"};
     Ref<Node> _shine{this, "shine"};
     Handle<Node> _currentCup;
