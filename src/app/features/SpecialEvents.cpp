@@ -1,13 +1,24 @@
 #include "app/features/LiveFeatures.h"
+#include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/LegacySyncManager.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "tutorials/events/SEBlockersBriefingTutorial.h"
 #include "tutorials/events/SERollBackMapTutorial.h"
 
 namespace Kavro {
+namespace {
+
+// What the older client's server last brought of an event.
+const SESyncData* OlderClientData(const ManagersHub& managers, const std::string& seId) {
+    const auto* sync = managers.TryGet<LegacySyncManager>();
+    return sync && sync->HasSESyncData(seId) ? &sync->GetLastReceivedSESyncData(seId) : nullptr;
+}
+
+}  // namespace
 
 FeatureRegistration RegisterSpecialEvents() {
     // The older client's events, converted with the rest of its offers; added once for the process.
@@ -18,6 +29,8 @@ FeatureRegistration RegisterSpecialEvents() {
     FeatureRegistration feature{.Name = "special events"};
     feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"})};
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
+    feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
+                            [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};
     feature.Tutorials = {
         {"SEBlockersBriefingTutorial",
          [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},
