@@ -114,9 +114,9 @@ void MarathonCheatsUI::PopulateStagesList(const std::shared_ptr<SEStateMarathon>
 
 void MarathonCheatsUI::CreateSlot(int stage, int completed) {
     Node& copy = _slotTemplate->GetNode().Clone(_slotsParent.Get());
+    // The column places the row.
     copy.SetActive(true);
     copy.SetScale(1);
-    copy.SetLocalPosition(Vec3(0));
     auto& slot = copy.Require<MarathonStageCheatSlot>();
     slot.Initialize(stage, completed);
     slot.OnCompletedLevelsChange = [this](int s, int count) { OnLevelsChange(s, count); };

@@ -224,8 +224,8 @@ const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver&
     game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
     game.Wait(1);
 });
-const GalleryEntry marathonIcon("IconSlotMarathon",
-                                [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
+// A reward reached and not taken: the gift on the icon.
+const GalleryEntry marathonIcon("IconSlotMarathon", [](GameDriver& game) { Marathon(game, 4); });
 // One box reached, the others still closed.
 const GalleryEntry marathonProgress("MarathonProgressUI",
                                     [](GameDriver& game) { Marathon(game, 4)->ShowMarathonProgressView(); });
