@@ -109,6 +109,7 @@ struct MarathonStageUpdatedEvent {
 };
 
 class MarathonMainUI;
+class BaseTownBuildingView;
 class MarathonRewardUI;
 class IBriefRewardItemSlot;
 
@@ -177,6 +178,8 @@ public:
     MarathonMainUI& GetMarathonMainUI();
     /// A new item that flies from a won level's button to the counter.
     Node& GetLevelCompletedUIAnimation();
+    /// The marathon's building for the town, from its bundle, named by the event's id.
+    BaseTownBuildingView& GetTownBuilding();
     /// The marathon's figures for the defeat windows and the start banner; null when the bundle has none.
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();

@@ -17,6 +17,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
+#include "town/map/TownBuildingView.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -346,6 +347,14 @@ Node* BundleFigure(GameSession& session, const SEMarathonModel& model, const std
 }
 
 }  // namespace
+
+BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
+    Node& building =
+        OfferResources::GetPrefabInstance(_gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_Building"));
+    auto& view = building.Require<BaseTownBuildingView>();
+    view.SetId(OfferId());
+    return view;
+}
 
 Node* SEMarathonModel::GetPreDefeatCharacter() {
     return BundleFigure(_gameSession, *this, "PREF_MarathonPreDefeatCharacter");

@@ -9,6 +9,7 @@
 #include "events/SEManager.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
+#include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -114,6 +115,13 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     game.Wait(1.5f);
     game.Tap("MarathonStageChangeUI/veil");
     WaitFor<MarathonProgressUI>("the progress after the change of stage");
+    game.Tap("MarathonProgressUI/closeButton");
+    WaitUntilClosed("MarathonProgressUI");
+
+    // Back from the marathon's map when its stage is over, the town opens the marathon in its turn.
+    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::OpenMarathon, state.Id));
+    game.WaitForState("TownState");
+    WaitFor<MarathonProgressUI>("the marathon opened by the town");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
+#include "events/SETownMarathon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/LegacySyncManager.h"
 #include "legacy/offers/OfferConversions.h"
@@ -27,7 +28,8 @@ FeatureRegistration RegisterSpecialEvents() {
         conversions.push_back({"special events", AirToVelqorMigrateHelper::ConvertSpecialEventStates});
 
     FeatureRegistration feature{.Name = "special events"};
-    feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"}),
+                        ManagerRow::Of<SETownMarathon, ITownMarathon>("ITownMarathon", {"SEManager"})};
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
     feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
                             [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};
