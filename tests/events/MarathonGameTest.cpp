@@ -7,6 +7,7 @@
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
 #include "events/SEManager.h"
+#include "platform/network/Http.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "town/screen/TownLoaderStates.h"
@@ -35,12 +36,16 @@ protected:
             }
             return nullptr;
         };
-        for (int day = 0; day < 20 && !find(); ++day) {
+        for (int day = 0; day < 20; ++day) {
+            // The day's manifest and bundles come in real time: a day is not skipped before they are in.
             SettleInTown(game);
+            game.WaitUntil([] { return !Http::HasPendingRequests(); }, "the services' answers");
+            game.Wait(1);
+            if (find()) break;
             game.Skip(std::chrono::hours(24));
             game.Wait(2);
         }
-        game.WaitUntil([&] { return find() != nullptr; }, "a marathon", 120);
+        game.WaitClearing([&] { return find() != nullptr; }, "a marathon", 120);
         SettleInTown(game);
         return find();
     }

@@ -12,7 +12,7 @@ protected:
         std::optional<ClanErrorResponse> error;
     };
 
-    Outcome Join(const std::string& method = "community/join") {
+    Outcome Join(const std::string& method = "community/create") {
         Outcome outcome;
         Manager().Network().SendRequest<ClanJoinResponse>(
             method, ClanJoinRequest("c9"), [&](const ClanJoinResponse& reply) { outcome.reply = reply; },
@@ -48,7 +48,7 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.reply);
         errorEvents.clear();
-        Answer("community/join", test.reply);
+        Answer("community/create", test.reply);
         if (test.error.empty()) {
             const Outcome outcome = Join();
             ASSERT_TRUE(outcome.reply);
@@ -59,7 +59,7 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
         }
         std::optional<ExpectedErrors> logged;
         if (!test.error.starts_with("net"))
-            logged.emplace(std::initializer_list<std::string>{"'community/join' error"});
+            logged.emplace(std::initializer_list<std::string>{"'community/create' error"});
         const Outcome outcome = Join();
         ASSERT_TRUE(outcome.error);
         EXPECT_THAT(outcome.error->ToString(), StartsWith(test.error));
@@ -71,13 +71,13 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
 TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     EXPECT_EQ(Manager().CurrentServerTimestamp(), ClansNetwork::ClientTimestamp()) << "before any reply";
 
-    Answer("community/join", R"({"timestamp":5000,"response":{"status":1}})");
+    Answer("community/create", R"({"timestamp":5000,"response":{"status":1}})");
     Join();
     TestClock().Skip(std::chrono::milliseconds(2500));
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
 
     for (const char* stamp : {R"("9000")", "9000.5"}) {
-        Answer("community/join", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
+        Answer("community/create", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
         const Outcome outcome = Join();
         ASSERT_TRUE(outcome.reply);
         EXPECT_EQ(outcome.reply->ServerTimestamp, 0);
@@ -85,8 +85,8 @@ TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     }
 
     // A stamp on a reply that then fails still counts.
-    Answer("community/join", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
-    ExpectedErrors expected{"'community/join' error: 'c' - 'm'"};
+    Answer("community/create", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
+    ExpectedErrors expected{"'community/create' error: 'c' - 'm'"};
     Join();
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 100);
 }
@@ -128,7 +128,7 @@ TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
     // A join, when the player has been taken into a clan meanwhile: the manager looks at the player's clan again.
     Answer("community/join",
            R"({"response":{"error":{"category":"server","message":"the player is in a clan already"}}})");
-    EXPECT_TRUE(Join().error);
+    EXPECT_TRUE(Join("community/join").error);
 
     Answer("community/accept", "{}");
     ExpectedErrors expected{"'community/accept' error: 'client'"};

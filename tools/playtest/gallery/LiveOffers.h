@@ -116,7 +116,9 @@ inline void StartLevelClearing(GameDriver& game, int levelId) {
     WaitForWindowClearing(game, "BriefingUI");
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
     game.Tap("BriefingUI/playButton");
-    LevelDriver::WaitForBoard(game);
+    // A feature's scene at the level's start is skipped too.
+    game.WaitClearing([&] { return LevelDriver::IsBoardReady(game); }, "the board", 30, {"Match3MainUI"});
+    game.Wait(0.1f);
 }
 
 // A level of the town won at once, past the other offers' windows, up to the win window that `window` names.
