@@ -86,7 +86,13 @@ inline void OpenFromIcon(GameDriver& game, const std::string& icon, const std::s
     Rounds rounds(40);
     for (int i = 0; !game.IsOpen(window) && rounds.Next(); ++i) {
         ClearTheWay(game, window);
-        if (i % 8 == 0 && game.FindControl(icon)) game.Tap(icon);
+        if (i % 8 != 0) {
+            game.Wait(0.5f);
+            continue;
+        }
+        // Another feature's icon that came meanwhile may have scrolled this one out of view.
+        if (!game.FindControl(icon)) ScrollToIcons(game, icon);
+        if (game.FindControl(icon)) game.Tap(icon);
         game.Wait(0.5f);
     }
     game.WaitForWindow(window);
