@@ -11,6 +11,7 @@
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
 #include "gamedata/templates/EconomyTemplates.h"
+#include "offers/OfferTextKeys.h"
 #include "offers/blackfriday/BFManager.h"
 #include "platform/draw/Image.h"
 #include "platform/templates/Template.h"
@@ -39,13 +40,6 @@ using RewardHelper::RewardDescriptionType;
 // How long the sold look plays before the window takes input again.
 constexpr float SoldAnimationSeconds = 0.6f;
 constexpr float TooltipSeconds = 4;
-
-std::string WithOfferId(std::string_view pattern, const std::string& id) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
-    return text;
-}
 
 int RubiesOf(const InAppProductTemplate& product) {
     const auto ruby = std::ranges::find(product.Rewards, std::string("ruby"), &Reward::Id);

@@ -185,16 +185,12 @@ void MCOMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, 
     if (!model || model->Match3StartedWithCasketType() == CasketType::None ||
         !HasWidget(gameSession, *model, "PREF_MCOPreDefeatSlot"))
         return;
-    Match3PreDefeatLoosesPanel* panel = nullptr;
-    if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) {
-        panel = &preDefeat->Losses().GetLoosesPanel();
-    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
-        panel = &dontGiveUp->Losses().GetLoosesPanel();
-    }
-    if (!panel) return;
+    // Both windows carry the losses' view on their own node.
+    auto* losses = ui.GetNode().Get<LossesView>();
+    if (!losses) return;
     MCOPreDefeatSlot& slot = model->GetMCOPreDefeatSlot();
     slot.Initialize(model->Match3StartedWithCasketType());
-    panel->AddCustomTaskSlot(slot);
+    losses->GetLoosesPanel().AddCustomTaskSlot(slot);
     _slot = slot;
 }
 

@@ -8,6 +8,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/time/TimeHelper.h"
 #include "offers/OfferResources.h"
+#include "offers/OfferTextKeys.h"
 #include "platform/draw/Image.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -33,13 +34,6 @@ using RewardHelper::RewardDescriptionType;
 
 constexpr auto DogId = "dog";
 constexpr auto RubyId = "ruby";
-
-std::string WithOfferId(std::string_view pattern, const std::string& id) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
-    return text;
-}
 
 const Reward* FirstWithId(const std::vector<Reward>& rewards, std::string_view id) {
     const auto found = std::ranges::find(rewards, id, &Reward::Id);

@@ -255,17 +255,13 @@ void LOMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, b
     const auto model = LiveModel(gameSession, _offerId);
     if (!model || model->TypedState()->CurrentLOLevel == NoLanternStarted || !model->HasWidget("PREF_LOPreDefeatSlot"))
         return;
-    Match3PreDefeatLoosesPanel* panel = nullptr;
-    if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) {
-        panel = &preDefeat->Losses().GetLoosesPanel();
-    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
-        panel = &dontGiveUp->Losses().GetLoosesPanel();
-    }
-    if (!panel) return;
+    // Both windows carry the losses' view on their own node.
+    auto* losses = ui.GetNode().Get<LossesView>();
+    if (!losses) return;
     LOPreDefeatSlot& slot = model->GetLOPreDefeatSlot();
     // The lantern held at the start, which a loss takes away.
     slot.Initialize(static_cast<LOLevel>(static_cast<int>(model->TypedState()->CurrentLOLevel) + 1));
-    panel->AddCustomTaskSlot(slot);
+    losses->GetLoosesPanel().AddCustomTaskSlot(slot);
     _slot = slot;
 }
 

@@ -9,6 +9,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/network/NetUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "offers/OfferTextKeys.h"
 #include "offers/news/NewsMessageItem.h"
 #include "platform/templates/Template.h"
 #include "progress/commands/CommandProcessor.h"
@@ -46,13 +47,6 @@ std::string GetStoreAppUri() {
 namespace {
 
 constexpr char NewsMessageItemPrefab[] = "Prefabs/UI/News/PREF_NewsMessageItem";
-
-std::string ReplaceOfferId(std::string_view pattern, const std::string& id) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
-    return text;
-}
 
 }  // namespace
 
@@ -262,9 +256,9 @@ void ForceUpdateUI::Initialize(std::string nmId, std::shared_ptr<NMConfig> nmCon
 }
 
 void ForceUpdateUI::IniailizeTexts() {
-    if (_title) _title->SetTextId(ReplaceOfferId(TextId::NM_FORCE_UPDATE_TITLE, _nmId));
-    _description->SetTextId(ReplaceOfferId(TextId::NM_FORCE_UPDATE_DESCRIPTION, _nmId));
-    _updateButton->SetLocalizedText(ReplaceOfferId(TextId::NM_FORCE_UPDATE_BUTTON, _nmId));
+    if (_title) _title->SetTextId(WithOfferId(TextId::NM_FORCE_UPDATE_TITLE, _nmId));
+    _description->SetTextId(WithOfferId(TextId::NM_FORCE_UPDATE_DESCRIPTION, _nmId));
+    _updateButton->SetLocalizedText(WithOfferId(TextId::NM_FORCE_UPDATE_BUTTON, _nmId));
 }
 
 void ForceUpdateUI::OnUpdateButtonClicked() {

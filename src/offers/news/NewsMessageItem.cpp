@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
+#include "offers/OfferTextKeys.h"
 #include "offers/news/NMManager.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/motion/Tween.h"
@@ -23,13 +24,6 @@ namespace {
 constexpr float UnfoldRoom = 50;
 constexpr float FoldSeconds = 0.25f;
 constexpr float FlightSeconds = 0.8f;
-
-std::string WithOfferId(std::string_view pattern, const std::string& id) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
-    return text;
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
+#include "offers/OfferTextKeys.h"
 #include "platform/draw/Image.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -31,13 +32,6 @@ namespace {
 std::string PriceOf(const InAppPurchaseGameManager& purchases, const std::string& productId) {
     const IInAppData* product = purchases.GetProductById(productId);
     return product ? product->GetPrice() : "";
-}
-
-std::string WithOfferId(std::string_view pattern, const std::string& id) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), id);
-    return text;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
+#include "offers/OfferTextKeys.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -27,13 +28,6 @@ namespace {
 
 int FirstCount(const std::vector<Reward>& rewards) {
     return rewards.empty() ? 0 : rewards.front().Count;
-}
-
-std::string WithBundle(std::string_view pattern, const std::string& bundleId) {
-    std::string text(pattern);
-    const std::string_view what = TextId::OfferIdSubstringToReplace;
-    if (const auto at = text.find(what); at != std::string::npos) text.replace(at, what.size(), bundleId);
-    return text;
 }
 
 }  // namespace
@@ -76,12 +70,12 @@ std::string SOOfferUI::Cohort() const {
 }
 
 void SOOfferUI::InitTitle() {
-    if (_title) _title->SetTextId(WithBundle(TextId::OfferTitle, _soState->Manifest.BundleId()));
+    if (_title) _title->SetTextId(WithOfferId(TextId::OfferTitle, _soState->Manifest.BundleId()));
 }
 
 void SOOfferUI::InitTimeText() {
     if (_timeTextDescription)
-        _timeTextDescription->SetTextId(WithBundle(TextId::OfferTimeDescription, _soState->Manifest.BundleId()));
+        _timeTextDescription->SetTextId(WithOfferId(TextId::OfferTimeDescription, _soState->Manifest.BundleId()));
 }
 
 void SOOfferUI::InitTimer() {
