@@ -84,6 +84,8 @@ constexpr std::string_view ManagerOrder[] = {
     "UPManager",
     "SOManager",
     "SEManager",
+    // Ours: the marathon's building in the town, and the way into a marathon from the town.
+    "ITownMarathon",
     "TOManager",
     "TOMManager",
     "TOAManager",

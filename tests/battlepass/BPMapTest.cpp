@@ -4,6 +4,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/BPQueueSteps.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPProgressBar.h"
@@ -223,6 +224,22 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     ExpectedErrors expected{"BPRewardWasAlreadyTaken"};
     free1->OnGetReward();
     EXPECT_EQ(Count("ruby"), rubies + 1);
+}
+
+// Each tap on a locked gold reward asks for the gold pass's sale; while one is on its way, more taps add none, so
+// that the sale shows, and is reported, once.
+TEST_F(BPMap, TapsOnLockedGoldRewardsBringOneSaleOfTheGoldPass) {
+    ASSERT_TRUE(Run(BPSetGoldPassSceneCommand("bp_1")));
+    BPMapController& map = Open(100, 100);
+    BPMapRewardView* gold = nullptr;
+    for (const auto& view : map.Rewards()) {
+        if (view->GoldReward() && view->GetNode().IsActiveSelf()) gold = &*view;
+    }
+    ASSERT_NE(gold, nullptr);
+    gold->OnBuyGoldPass();
+    gold->OnBuyGoldPass();
+    gold->OnBuyGoldPass();
+    EXPECT_EQ(BPActionQueueManager::Instance().GetAllActions<BPGoldPassPopupAction>().size(), 1u);
 }
 
 TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {

@@ -101,6 +101,41 @@ TEST_F(ClanClient, SilencedMethodsReportOnlyToTheirCallback) {
     EXPECT_EQ(errorEvents.size(), 1u);
 }
 
+// Another leader may have answered a join request first, and an open ask for lives may not be known yet right after a
+// start: the server's refusals of these are no errors, and a reply that cannot be read still is.
+TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
+    Answer("community/accept", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Answer("community/decline", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Manager().AcceptJoinRequest("r1");
+    Manager().DeclineJoinRequest("r2");
+    FinishRequests();
+    EXPECT_EQ(errorEvents.size(), 2u);
+
+    // An ask for lives while the server still holds an open one of the player's, not known before the history came.
+    Answer("chat/request", R"({"response":{"error":{"category":"server","message":"an ask is open"}}})");
+    Manager().RequestChatLife();
+    EXPECT_EQ(Manager().ChatHistoryEntries.size(), 1u) << "shown at once";
+    FinishRequests();
+    EXPECT_TRUE(Manager().ChatHistoryEntries.empty()) << "taken back";
+
+    // A life sent to an ask that expired meanwhile.
+    Answer("chat/respond", R"({"response":{"error":{"category":"server","message":"the ask for lives has expired"}}})");
+    const auto ask = std::make_shared<ClanLifeRequestModel>("a1", 0, "someone", 1);
+    Manager().SendChatLife(ask);
+    FinishRequests();
+    EXPECT_TRUE(ask->Responses.empty()) << "taken back";
+
+    // A join, when the player has been taken into a clan meanwhile: the manager looks at the player's clan again.
+    Answer("community/join",
+           R"({"response":{"error":{"category":"server","message":"the player is in a clan already"}}})");
+    EXPECT_TRUE(Join().error);
+
+    Answer("community/accept", "{}");
+    ExpectedErrors expected{"'community/accept' error: 'client'"};
+    Manager().AcceptJoinRequest("r3");
+    FinishRequests();
+}
+
 TEST_F(ClanClient, ATransportFailureIsANetErrorAndNotLogged) {
     ClansNetwork& network = Manager().Network();
     server.Status("community/leave", 503);

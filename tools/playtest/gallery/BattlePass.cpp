@@ -83,7 +83,7 @@ void OpenPass(GameDriver& game, const std::shared_ptr<BPModel>& model) {
     model->OpenBP(false);
     game.WaitForState("BPGameState");
     game.Wait(1);
-    for (int i = 0; i < 10 && game.FindControl("skipButton"); ++i) {
+    for (Rounds rounds(10); game.FindControl("skipButton") && rounds.Next();) {
         game.Tap("skipButton");
         game.Wait(1);
     }
@@ -132,7 +132,7 @@ void ShowIntro(GameDriver& game, std::string_view window) {
     game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
     model->OpenBP(false);
     game.WaitForState("BPGameState");
-    for (int i = 0; i < 240 && !game.IsOpen(window); ++i) {
+    for (Rounds rounds(240); !game.IsOpen(window) && rounds.Next();) {
         // An offer that was opening as the town was left is not what these pictures are of.
         for (const std::string& other : game.Windows()) {
             if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
@@ -146,19 +146,28 @@ void ShowIntro(GameDriver& game, std::string_view window) {
 
 // A first season's welcome points at the pass's icon.
 void ShowIconPointer(GameDriver& game) {
-    const auto model = Season(game);
-    model->TypedState()->BPWelcomeSceneSeen = false;
-    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
-    model->TryShowWelcomeCutsceneAndTutorial();
-    // Until the pointer has stood alone for a while.
-    for (int i = 0, calm = 0; i < 80 && calm < 6; ++i) {
-        CloseOthers(game);
-        calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
-        if (game.FindControl("skipButton")) {
-            game.Tap("skipButton");
-            calm = 0;
+    Season(game);
+    // The pointer follows the welcome only if the town is what the welcome ends on; another feature's window that
+    // opened meanwhile takes that chance, and the welcome comes again in the next session.
+    for (int attempt = 0; attempt < 3 && !game.IsOpen("TutorialShowBPIconUI"); ++attempt) {
+        Relaunch(game);
+        const auto& manager = game.Session().Managers.Get<BPManager>();
+        game.WaitUntil([&] { return !manager.AllModels().empty(); }, "the season");
+        const auto model = manager.AllModels().front();
+        model->TypedState()->BPWelcomeSceneSeen = false;
+        game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+        model->TryShowWelcomeCutsceneAndTutorial();
+        // Until the pointer has stood alone for a while.
+        int calm = 0;
+        for (Rounds rounds(80); calm < 6 && rounds.Next();) {
+            CloseOthers(game);
+            calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
+            if (game.FindControl("skipButton")) {
+                game.Tap("skipButton");
+                calm = 0;
+            }
+            game.Wait(0.5f);
         }
-        game.Wait(0.5f);
     }
     game.WaitForWindow("TutorialShowBPIconUI");
     game.Wait(1);
@@ -178,7 +187,7 @@ void ShowGoldPassInfo(GameDriver& game) {
 void ShowSaleIcon(GameDriver& game) {
     const auto model = Season(game);
     // The sale's own window tells of it first.
-    for (int i = 0; i < 120 && !model->SaleIsActive(); ++i) {
+    for (Rounds rounds(120); !model->SaleIsActive() && rounds.Next();) {
         CloseOthers(game);
         game.Wait(0.5f);
     }

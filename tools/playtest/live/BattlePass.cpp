@@ -73,7 +73,8 @@ public:
         }
         if (window == "BPGoldPassUI") {
             if (hands.TryTap("payButton")) return _boughtGoldPass = true;
-            if (!_boughtGoldPass && hands.TryTap("BPGoldPassUI/buyButton")) return true;
+            // Now and then the player who turned the store's sheet down closes the sale instead of asking again.
+            if (!_boughtGoldPass && hands.OneIn(2) && hands.TryTap("BPGoldPassUI/buyButton")) return true;
             return hands.TryTap("BPGoldPassUI/closeButton");
         }
         for (const char* own : {"BPRewardUI", "BPSeasonRewardUI", "BPWinUI", "BPInfoPopupUI"}) {
