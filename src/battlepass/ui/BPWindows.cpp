@@ -338,6 +338,7 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
         // Ten seconds from the moment the window is filled, which then stay at zero.
         _descriptionText->GetNode().SetActive(false);
         _timerText->GetNode().SetActive(false);
+        if (_timerIcon) _timerIcon->SetActive(false);
         _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
         _enterTime = TimeHelper::NowTotalSeconds();
     }

@@ -174,6 +174,7 @@ private:
 
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<LocalizedText> _timerText{this, "timer"};
+    Ref<Node> _timerIcon{this, "timerIcon", RefNeed::Optional};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
     Ref<ScrollView> _rewardsScrollPanel{this, "rewardsScroll"};
