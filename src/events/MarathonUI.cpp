@@ -441,6 +441,14 @@ void MarathonStageChangeUI::HandleDeviceExitButton() {
     if (_closable) TweenOutAndClose();
 }
 
+// The close goes on as the window closes, not a frame later when it is freed: in between the town's queue would
+// start its next step, and the progress window would then open over that step's window.
+void MarathonStageChangeUI::OnHide() {
+    UIPopupBase::OnHide();
+    if (!IsClosing()) return;
+    if (const Action done = std::exchange(_onCloseAction, {})) done();
+}
+
 void MarathonStageChangeUI::OnDoDestroy() {
     // Only a window that the player closed goes on; one swept away with its scene leaves the rest to the game.
     if (IsClosed()) {

@@ -174,6 +174,7 @@ public:
     int CurrentStage() const { return _currentStage; }
 
 protected:
+    void OnHide() override;
     void OnDoDestroy() override;
     void HandleDeviceExitButton() override;
 

@@ -95,7 +95,7 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
             LocalizedTextData("se.keys"),
             ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
     } else {
-        const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
+        const SeLevelsProgress progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
         _nextReward->Initialize(std::vector<TextDataBase>{
             LocalizedTextData("se.stage_progress"),
             ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});

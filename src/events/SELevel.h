@@ -66,7 +66,7 @@ protected:
 
     Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
     std::string _offerId, _bundleId;
-    SEProgressForReward _progress;
+    SeLevelsProgress _progress;
     Owner _progressStep;
 };
 

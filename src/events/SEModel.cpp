@@ -63,7 +63,7 @@ int SEModel::GetNearestRewardLevel() const {
     return range ? range->LastLevelIndex : 0;
 }
 
-SEProgressForReward SEModel::GetProgressForRewardByLevelIndex(int levelIndex) const {
+SeLevelsProgress SEModel::GetProgressForRewardByLevelIndex(int levelIndex) const {
     const auto range = StagedConfig()->GetStageByLevelIndex(StagedConfig()->Stages, levelIndex);
     if (!range) return {};
     return {levelIndex - range->StartLevelIndex + 1, range->LastLevelIndex - range->StartLevelIndex + 1,

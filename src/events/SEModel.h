@@ -41,7 +41,7 @@ struct SELevelRewardReceivedEvent {
     int LevelId = 0;
 };
 
-struct SEProgressForReward {
+struct SeLevelsProgress {
     int LevelsCompleted = 0;
     int LevelsRequired = 0;
     int RewardLevel = 0;
@@ -134,7 +134,7 @@ public:
 
     int GetTotalLevelsCount() const override { return StagedConfig()->GetTotalLevelsCount(); }
     int GetNearestRewardLevel() const override;
-    SEProgressForReward GetProgressForRewardByLevelIndex(int levelIndex) const;
+    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const;
     bool SEHasLevelAvailableToPlay() const override;
     bool IsLastLevelInRollBackSE(int levelId) const;
 

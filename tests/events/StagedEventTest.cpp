@@ -104,7 +104,7 @@ TEST(StagedEventConfig, StagesAreLaidOutByTheirLastLevels) {
 
 TEST_F(StagedEvent, OnlyTheNextLevelCountsAndAStageEndPaysItsReward) {
     const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
-    const SEProgressForReward progress = model->GetProgressForRewardByLevelIndex(4);
+    const SeLevelsProgress progress = model->GetProgressForRewardByLevelIndex(4);
     EXPECT_EQ(std::tuple(progress.LevelsCompleted, progress.LevelsRequired, progress.RewardLevel), std::tuple(2, 2, 1));
 
     const int rubies = Count("ruby");
