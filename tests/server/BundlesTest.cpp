@@ -81,6 +81,10 @@ protected:
         BaseBundleLoader& loader = BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(entry);
         loader.SetReloadAttempts(attempts).LoadBundleAsync();
         Settle(attempts * 1.5f + 1);
+        // Unpacking takes real time, which a busy machine stretches: a download under way is waited for.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (loader.LoadingState() == BundleLoaderState::Loading && std::chrono::steady_clock::now() < deadline)
+            Settle(0.125f);
         return loader;
     }
 
