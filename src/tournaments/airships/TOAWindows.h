@@ -496,6 +496,7 @@ private:
 
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<Node> _step1{this, "step1"};
+    Ref<Animator> _step1_Shine{this, "shine"};
     Ref<LocalizedText> _step1Text{this, "step1Text"};
     Ref<Node> _step2{this, "step2"};
     Ref<LocalizedText> _step2Text{this, "step2Text"};
