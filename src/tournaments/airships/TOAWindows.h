@@ -345,6 +345,12 @@ public:
     static constexpr float OPEN_ANIM_DURATION = 1.5f;
     static constexpr float SHOW_REWARD_DELAY = 7.0f / 6.0f;
 
+    // Box i of the layout belongs to reward id i + 1: the clip that opens it, and its shine.
+    struct PresentBox {
+        std::string AnimName;
+        Handle<Node> Shine;
+    };
+
     void Initialize(const std::string& toId, int rewardInd, Action onClick, Action onComplete);
     void InitializeAsBoobyReward(const std::string& toId, const std::vector<Reward>& rewards, Action onClick,
                                  Action onComplete);
@@ -355,8 +361,10 @@ protected:
 private:
     void Init(Action onClick, Action onComplete, std::optional<std::vector<Reward>> rewards);
     void OnChestOpenCompleted() { OnBoxOpened(); }
+    std::vector<PresentBox> PresentBoxes() const;
 
-    Ref<Node> _presentBoxes{this, "presents"};
+    Ref<Node> _presentBoxesTransform{this, "presents"};
+    Ref<Animator> _presentBoxesAnimator{this, "presents"};
     std::shared_ptr<TOAModel> _model;
     int _rewardInd = 1;
 };
