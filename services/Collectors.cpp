@@ -1,4 +1,5 @@
-// What the game reports: analytics batches and log packs, each kept as it came, and the reachability probe.
+// What the game reports: analytics batches and log packs, each kept as it came (a record sent again once), and the
+// reachability probe.
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@ CREATE TABLE IF NOT EXISTS analytics (
     event TEXT NOT NULL,
     params TEXT NOT NULL
 );
+CREATE INDEX IF NOT EXISTS analytics_params ON analytics (params);
 CREATE TABLE IF NOT EXISTS logs (
     row_id INTEGER PRIMARY KEY AUTOINCREMENT,
     received_at INTEGER NOT NULL,
@@ -30,9 +32,11 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
     return pieces;
 }
 
-// A batch is records joined by "#os#", each a list of key=value pairs joined by "#is#", nothing escaped.
+// A batch is records joined by "#os#", each a list of key=value pairs joined by "#is#", nothing escaped. A game whose
+// batch went out but whose answer it never took (a pause, a kill) sends the batch again; a record stamped with the
+// game's action number that is kept already, stamps and all, is that same record, and is kept once.
 void KeepAnalytics(ServiceContext& context, const std::string& batch) {
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::tuple<std::string, std::string, bool>> rows;
     for (const std::string& record : SplitAt(batch, "#os#")) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();
         std::string event;
@@ -44,11 +48,13 @@ void KeepAnalytics(ServiceContext& context, const std::string& batch) {
             params[key] = value;
         }
         if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
-        rows.emplace_back(std::move(event), params.dump());
+        const bool isStamped = params.contains("kvt_a_id");
+        rows.emplace_back(std::move(event), params.dump(), isStamped);
     }
 
     context.Db.Transaction([&] {
-        for (const auto& [event, params] : rows) {
+        for (const auto& [event, params, isStamped] : rows) {
+            if (isStamped && !context.Db.Query("SELECT 1 FROM analytics WHERE params = ?", {params}).empty()) continue;
             context.Db.Run("INSERT INTO analytics (received_at, event, params) VALUES (?, ?, ?)",
                            {context.Now(), event, params});
         }

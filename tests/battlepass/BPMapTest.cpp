@@ -4,6 +4,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/BPQueueSteps.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPProgressBar.h"
@@ -80,10 +81,10 @@ constexpr const char* TasksXml = R"(
   <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
   <Node active="false">
     <Node id="dailyTaskTemplate" class="BPTaskSlotView">
-      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
     </Node>
     <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
-      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
     </Node>
   </Node>
 </Node>)";
@@ -118,8 +119,10 @@ protected:
         using BPManager::BPManager;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
             _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            // A bundle's layout of the current generation, which maps no names.
+            OfferResourcesConfig resources({OfferGenerationConfig()});
+            resources.Initialize(0);
+            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
         }
     };
 
@@ -221,6 +224,22 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     ExpectedErrors expected{"BPRewardWasAlreadyTaken"};
     free1->OnGetReward();
     EXPECT_EQ(Count("ruby"), rubies + 1);
+}
+
+// Each tap on a locked gold reward asks for the gold pass's sale; while one is on its way, more taps add none, so
+// that the sale shows, and is reported, once.
+TEST_F(BPMap, TapsOnLockedGoldRewardsBringOneSaleOfTheGoldPass) {
+    ASSERT_TRUE(Run(BPSetGoldPassSceneCommand("bp_1")));
+    BPMapController& map = Open(100, 100);
+    BPMapRewardView* gold = nullptr;
+    for (const auto& view : map.Rewards()) {
+        if (view->GoldReward() && view->GetNode().IsActiveSelf()) gold = &*view;
+    }
+    ASSERT_NE(gold, nullptr);
+    gold->OnBuyGoldPass();
+    gold->OnBuyGoldPass();
+    gold->OnBuyGoldPass();
+    EXPECT_EQ(BPActionQueueManager::Instance().GetAllActions<BPGoldPassPopupAction>().size(), 1u);
 }
 
 TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {

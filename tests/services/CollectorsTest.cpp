@@ -35,6 +35,27 @@ TEST_F(CollectorsTest, KeepsEachRecordOfAnAnalyticsBatchWithItsParametersInOrder
     EXPECT_EQ(Text(rows[1][1]), "users");
 }
 
+// A batch sent again, since its answer was not taken, adds only the records that it did not hold before.
+TEST_F(CollectorsTest, KeepsARecordSentAgainOnce) {
+    const std::string first = "table=endSession#is#kvt_s_id=3#is#kvt_a_id=41";
+    const std::string second = "table=startSession#is#kvt_s_id=4#is#kvt_a_id=42";
+    ASSERT_EQ(Client().Post("/analytics/qlvu/user", Batch(first))->status, 200);
+    ASSERT_EQ(Client().Post("/analytics/qlvu/user", Batch(first + "#os#" + second))->status, 200);
+    // The same stamp on another record, as after a lost cache, is another record; unstamped records are all kept.
+    ASSERT_EQ(Client()
+                  .Post("/analytics/qlvu/user", Batch("table=endSession#is#kvt_s_id=5#is#kvt_a_id=41#os#"
+                                                      "table=users#is#os=linux#os#table=users#is#os=linux"))
+                  ->status,
+              200);
+
+    const auto rows = Rows("SELECT event, params FROM analytics ORDER BY row_id");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(Text(rows[0][0]), "endSession");
+    EXPECT_EQ(Text(rows[1][0]), "startSession");
+    EXPECT_EQ(Text(rows[2][1]), R"({"table":"endSession","kvt_s_id":"5","kvt_a_id":"41"})");
+    EXPECT_EQ(Text(rows[4][0]), "users");
+}
+
 TEST_F(CollectorsTest, KeepsABatchOfAnyLength) {
     std::string batch;
     for (int record = 0; record < 500; ++record)

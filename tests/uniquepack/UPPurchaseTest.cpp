@@ -93,11 +93,7 @@ TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
     }
     OpenBank();
     ClickBuy("rubies_pouch");
-    game.Tap("pendingButton");
-    // The bank lets go of a purchase that waits that long.
-    game.Wait(31);
-    game.PressKey(Key::Back);
-    WaitUntilClosed("BankUI");
+    LeaveTheBankWhileItsPurchaseIsPending();
 
     game.Session().Managers.Get<UPManager>().GetModel(_packId)->TryShowOfferByClick();
     game.WaitForWindow("UPOfferUI");
@@ -112,6 +108,20 @@ TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
     EXPECT_TRUE(Pack()->IsActive());
     game.Tap("UPOfferUI/closeButton");
     WaitUntilClosed("UPOfferUI");
+}
+
+// The pack's window may wait in the town's queue, or its icon be tapped, after the pack has ended.
+TEST_F(UniquePackPurchase, APackThatHasEndedOpensNoWindow) {
+    Start();
+    _packId = WaitForPack();
+    game.WaitClearing([&] { return !game.IsOpen("UPOfferUI"); }, "the pack's window closed");
+    Pack()->FinishedSec = TimeHelper::NowTotalSeconds();
+    const auto model = game.Session().Managers.Get<UPManager>().GetModel(_packId);
+    ASSERT_TRUE(model);
+    EXPECT_NO_THROW(model->TryAutoOpenWindow());
+    EXPECT_NO_THROW(model->TryShowOfferByClick());
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("UPOfferUI"));
 }
 
 }  // namespace

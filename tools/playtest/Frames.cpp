@@ -14,7 +14,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPManager.h"
 #include "core/utils/Strings.h"
+#include "cutscenes/window/CutsceneUI.h"
+#include "events/SELevel.h"
+#include "events/SEManager.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/input/Input.h"
@@ -26,6 +31,11 @@
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "playtest/Verbs.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "session/GameSession.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 extern char** environ;
 
@@ -85,6 +95,93 @@ std::string MeasureCascades(DesktopWindow& window, GameDriver& game) {
     });
 }
 
+// Waits in the town for what the calendar brings, closing what the live features open meanwhile; the weeks when it does
+// not run are skipped.
+template <class Find>
+auto WaitForLive(GameDriver& game, const Find& find, std::string_view what) {
+    for (int week = 0; week < 10 && !find(); ++week) {
+        for (int i = 0; i < 240 && !find(); ++i) {
+            game.ClearTheWay();
+            game.Wait(0.5f);
+        }
+        if (!find()) game.Skip(std::chrono::hours(72));
+    }
+    game.WaitClearing([&] { return find() != nullptr; }, what, 60);
+    return find();
+}
+
+void WaitForTownAtRest(GameDriver& game) {
+    game.WaitClearing(
+        [&game] {
+            return game.StateName() == "TownState" && TownActionQueueManager::Instance().IsIdle() &&
+                   std::ranges::all_of(game.Windows(), [](std::string_view window) {
+                       return window == "TownMainUI" || window == "SettingsUI";
+                   });
+        },
+        "the town at rest", 120);
+}
+
+// Back in the town at rest, from a screen of a live feature.
+void ReturnToTown(GameDriver& game, std::string_view home) {
+    game.WaitClearing([&] { return game.FindControl(home) != nullptr; }, home, 30);
+    game.Tap(home);
+    WaitForTownAtRest(game);
+}
+
+// The pass's map with its road, as the player opens it from the town, its welcome seen.
+std::string MeasurePassMap(DesktopWindow& window, GameDriver& game) {
+    const auto model = WaitForLive(
+        game,
+        [&game]() -> std::shared_ptr<BPModel> {
+            const auto* manager = game.Session().Managers.TryGet<BPManager>();
+            if (!manager) return nullptr;
+            for (const auto& each : manager->AllModels()) {
+                if (each->State->IsActive()) return each;
+            }
+            return nullptr;
+        },
+        "a season of the pass");
+    game.Session().CommandProcessor().TryExecute(BPWelcomeSceneSeenCommand(model->OfferId()));
+    model->TypedState()->LastTab = 1;
+    model->OpenBP(false);
+    game.WaitForState("BPGameState");
+    game.WaitClearing([&game] { return game.Windows().back() == "BPMainUI" && game.FindControl("rewardsTab"); },
+                      "the pass's map", 60, {"BPMainUI"});
+    game.Wait(1);
+    const std::string result = Measure(window, [] { return true; });
+    ReturnToTown(game, "BPMainUI/closeButton");
+    return result;
+}
+
+// A special event's map, entered as its welcome's Play enters it, its opening run.
+std::string MeasureEventMap(DesktopWindow& window, GameDriver& game) {
+    const auto model = WaitForLive(
+        game,
+        [&game]() -> std::shared_ptr<SEModel> {
+            for (const auto& each : game.Session().Managers.Get<SEManager>().AllModels()) {
+                if (auto staged = std::dynamic_pointer_cast<SEModel>(each); staged && each->State->IsActive())
+                    return staged;
+            }
+            return nullptr;
+        },
+        "a special event");
+    SELevelFlow::EnterMap(game.Session(), model->OfferId());
+    game.WaitForState("SEGameState");
+    game.WaitClearing(
+        [&game] {
+            if (!TownActionQueueManager::Instance().IsIdle() || UiManager::GetUI<CutsceneUI>()) return false;
+            // The map's own side panel stays.
+            return std::ranges::all_of(game.Windows(), [](std::string_view window) {
+                return window == "SEMainUI" || window == "SettingsUI" || window == "MarathonMainUI";
+            });
+        },
+        "the event's map", 120, {"SEMainUI", "MarathonMainUI"});
+    game.Wait(1);
+    const std::string result = Measure(window, [] { return true; });
+    ReturnToTown(game, "SEMainUI/homeButton");
+    return result;
+}
+
 double Median(std::vector<double> values) {
     std::ranges::sort(values);
     return values[values.size() / 2];
@@ -120,7 +217,15 @@ bool TownTakesTaps(const GameDriver& game) {
 // The first launch, which leaves a save from the middle of the game. It is played without a window.
 int PlayFirstLaunch(const std::string& dataFolder) {
     GameDriver game(dataFolder);
-    game.Boot(RestoredUpTo("14"));
+    BootOptions options = RestoredUpTo("14");
+    // Three levels won for each house, as the bot wins them, so that the calendar's live content comes to this player.
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        for (BuildingState& building : session.PlayerProgress().Buildings.States) {
+            if (building.State == BuildingsEnchantState::Disenchanted) building.LevelNumber = 4;
+        }
+    };
+    game.Boot(options);
     game.Quit();
     return 0;
 }
@@ -162,13 +267,19 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     if (!measuresFrames) return 0;
 
     game.Wait(3);
+    // The town with its live icons, once what the features open by themselves at a start is closed.
+    WaitForTownAtRest(game);
     const std::string town = Measure(window, [] { return true; });
+    // Without the services there is no live content, and so no pass or event to time.
+    const bool hasLiveContent = ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"};
+    const std::string passMap = hasLiveContent ? MeasurePassMap(window, game) : "null";
+    const std::string eventMap = hasLiveContent ? MeasureEventMap(window, game) : "null";
     const std::string level = MeasureCascades(window, game);
     game.Quit();
     const std::string bare = MeasureBare(window);
-    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "level": {}, "bare": {})"
+    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "pass_map": {}, "event_map": {}, "level": {}, "bare": {})"
                "\n",
-               PeakResidentMegabytes(), town, level, bare);
+               PeakResidentMegabytes(), town, passMap, eventMap, level, bare);
     return 0;
 }
 
@@ -235,7 +346,10 @@ Launch Spawn(const std::vector<std::string>& arguments) {
 int RunFrames(int argc, char** argv) {
     int runs = 5;
     std::string launch, dataFolder;
-    CLI::App app("Times the start of the game, in a process of its own, and its frames in the town and in a level.");
+    CLI::App app(
+        "Times the start of the game, in a process of its own, and its frames in the town, on the pass's and an "
+        "event's "
+        "maps and in a level.");
     app.add_option("--runs", runs, "How many later launches to time; the last also times the frames")
         ->check(CLI::PositiveNumber);
     app.add_option("--launch", launch)->group("")->check(CLI::IsMember({"first", "later", "later-frames"}));

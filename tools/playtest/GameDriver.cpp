@@ -5,6 +5,10 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <thread>
+
 #include "app/GameHolder.h"
 #include "app/startup/FirstStates.h"
 #include "core/Constants.h"
@@ -13,6 +17,7 @@
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
+#include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -26,6 +31,16 @@ namespace Kavro {
 namespace {
 
 constexpr float FrameSeconds = 1.0f / 60;
+// The services answer in real time, and the game's own waits for them (a bundle's download, a request's time-out)
+// count frames. While a request is out, the fast clock runs at most this many times faster than the wall clock, so that
+// those waits mean on a busy machine what they mean on a player's.
+constexpr float MostSpeedWhileAnswersAreDue = 8;
+
+void StepFrame() {
+    Stage::Step(FrameSeconds);
+    if (Http::HasPendingRequests())
+        std::this_thread::sleep_for(std::chrono::duration<float>(FrameSeconds / MostSpeedWhileAnswersAreDue));
+}
 // Longer than the guard that buttons keep against a double tap.
 constexpr float PauseAfterInput = 0.15f;
 constexpr char ClockFileName[] = "playtest-clock";
@@ -158,7 +173,7 @@ void GameDriver::Launch() {
     _services->PrepareLaunch();
     LiveServices::Apply();
     GameHolder::Launch();
-    Stage::Step(FrameSeconds);
+    StepFrame();
 }
 
 void GameDriver::Boot(const BootOptions& options) {
@@ -205,18 +220,15 @@ std::string GameDriver::StateName() const {
 }
 
 void GameDriver::Wait(float seconds) {
-    Stage::Run(seconds);
+    for (long frames = std::lround(std::ceil(seconds / FrameSeconds - 1e-3f)); frames > 0; --frames) StepFrame();
 }
 
 void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, float timeout) {
-    // The fast clock can outrun a service that answers in real time on a busy machine, so a wait also lasts a few
-    // seconds of the wall clock before it gives up.
-    constexpr auto RealTimeFloor = std::chrono::seconds(10);
     const auto start = std::chrono::steady_clock::now();
     for (float waited = 0; !condition(); waited += FrameSeconds) {
         if (waited > timeout && std::chrono::steady_clock::now() - start > RealTimeFloor)
             throw std::runtime_error(fmt::format("Waited {} s in vain for {}\n{}", timeout, what, DescribeScreen()));
-        Stage::Step(FrameSeconds);
+        StepFrame();
     }
 }
 
@@ -235,19 +247,19 @@ void GameDriver::Tap(std::string_view id) {
 
 void GameDriver::Tap(Vec2 point) {
     Input::Press(point);
-    Stage::Step(FrameSeconds);
+    StepFrame();
     Input::Release(point);
     Wait(PauseAfterInput);
 }
 
 void GameDriver::Drag(Vec2 from, Vec2 to, float seconds) {
     Input::Press(from);
-    Stage::Step(FrameSeconds);
+    StepFrame();
 
     const int frames = std::max(1, static_cast<int>(seconds / FrameSeconds));
     for (int frame = 1; frame <= frames; ++frame) {
         Input::Move(glm::mix(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
-        Stage::Step(FrameSeconds);
+        StepFrame();
     }
 
     Input::Release(to);
@@ -304,7 +316,8 @@ bool GameDriver::ClearTheWay(std::initializer_list<std::string_view> keep) {
 void GameDriver::WaitClearing(const std::function<bool()>& condition, std::string_view what, float timeout,
                               std::initializer_list<std::string_view> keep) {
     const float step = 0.5f;
-    for (float waited = 0; waited < timeout && !condition(); waited += step) {
+    const int rounds = static_cast<int>(timeout / step);
+    for (Rounds round(rounds); !condition() && round.Next();) {
         ClearTheWay(keep);
         Wait(step);
     }

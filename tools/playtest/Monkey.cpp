@@ -10,6 +10,7 @@
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "session/GameSession.h"
@@ -18,7 +19,8 @@
 namespace Kavro {
 namespace {
 
-constexpr double LongestSilence = 60;
+// Longer than the live features' players linger on one screen, as in a clan's chat waiting for an answer (two minutes).
+constexpr double LongestSilence = 150;
 constexpr float TurnSeconds = 0.25f;
 
 // What the saved progress holds of the counts, since the player's first start.
@@ -48,7 +50,12 @@ private:
 class Monkey {
 public:
     Monkey(GameDriver& game, std::uint32_t seed, MonkeyTotals& totals)
-        : _game(game), _bot(game, seed), _random(seed), _totals(totals), _windows(totals.WindowsOpened) {}
+        : _game(game),
+          _plays(MakeLivePlays()),
+          _bot(game, seed, &_plays),
+          _random(seed),
+          _totals(totals),
+          _windows(totals.WindowsOpened) {}
 
     void Play(double minutes) {
         _game.Launch();
@@ -169,8 +176,10 @@ private:
     // The bot knows the windows that lead on. From those that it would linger in, or has never seen, this backs out.
     void TakeSensibleTurn() {
         Count();
-        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("PurchaseCompleteUI/closeButton") ||
-                                  TapIfThere("BankUI/closeButton") || (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
+        // The platform's sheets lie over the whole game, outside its windows.
+        const bool hasBackedOut = TapIfThere("cancelButton") || TapIfThere("AchievementsSheet/closeButton") ||
+                                  TapIfThere("PurchaseCompleteUI/closeButton") || TapIfThere("BankUI/closeButton") ||
+                                  (Pick(3) == 0 && TapIfThere("SettingsUI/veil"));
         if (!hasBackedOut && !_bot.TakeTurn() && Pick(8) == 0) _game.PressKey(Key::Back);
         _game.Wait(TurnSeconds);
     }
@@ -200,6 +209,9 @@ private:
     }
 
     GameDriver& _game;
+    // The sensible turns answer the live features' windows as the campaign's player does: some of them, such as a
+    // choice that must be made, have no way out but their own buttons.
+    std::vector<std::unique_ptr<LivePlay>> _plays;
     CampaignBot _bot;
     XoroshiroRandom _random;
     MonkeyTotals& _totals;

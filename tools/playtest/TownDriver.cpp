@@ -1,5 +1,7 @@
 #include "playtest/TownDriver.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/base/TypeName.h"
@@ -63,6 +65,17 @@ TownCore& TownOf(const GameDriver& game) {
     return state->GetTownCore();
 }
 
+namespace {
+
+// A window over the town's screen, other than `awaited`.
+bool IsAnythingInTheWay(const GameDriver& game, std::string_view awaited = {}) {
+    return std::ranges::any_of(game.Windows(), [&](const std::string& window) {
+        return window != "TownMainUI" && window != "SettingsUI" && window != awaited;
+    });
+}
+
+}  // namespace
+
 void TapBuilding(GameDriver& game, const std::string& buildingId) {
     constexpr int MostDrags = 20;
     constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
@@ -71,17 +84,29 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
     if (!view) throw std::runtime_error("No building " + buildingId);
     game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
+    // What opened by itself before the errand began stands between the finger and the town: the player answers it.
+    for (Rounds rounds(10); IsAnythingInTheWay(game) && rounds.Next();) {
+        game.ClearTheWay();
+        game.Wait(0.5f);
+    }
 
     const Vec2 middle = Screen::Size() / 2.0f;
     const std::size_t windows = game.Windows().size();
     for (int drag = 0; drag < MostDrags; ++drag) {
         // A window that opens by itself on the way, such as an offer's, ends the errand; the player answers it first.
         if (game.Windows().size() > windows) return;
-        const Vec2 point = ScreenRect(view->GetNode()).Center();
-        if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
-            return game.Tap(point);
+        // Its middle first; at the map's edge, where the camera stops, the middle may lie under the town's buttons
+        // while another part of the house shows.
+        const Rect house = ScreenRect(view->GetNode());
+        for (const Vec2 fraction :
+             {Vec2(0.5f), Vec2(0.5f, 0.3f), Vec2(0.5f, 0.7f), Vec2(0.3f, 0.5f), Vec2(0.7f, 0.5f)}) {
+            const Vec2 point = house.At(fraction);
+            if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
+                return game.Tap(point);
+        }
 
         // The finger rests before it lifts, so that the map does not glide on.
+        const Vec2 point = house.Center();
         const Vec2 to = middle - glm::clamp(point - middle, -middle * 0.8f, middle * 0.8f);
         Input::Press(middle);
         game.Wait(DragSeconds);
@@ -91,6 +116,20 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
         game.Wait(DragSeconds);
     }
     throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
+}
+
+void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window) {
+    constexpr int MostErrands = 3;
+    for (int errand = 0; errand < MostErrands && !game.IsOpen(window); ++errand) {
+        TapBuilding(game, buildingId);
+        game.WaitUntil([&] { return game.IsOpen(window) || IsAnythingInTheWay(game, window); }, window);
+    }
+    game.WaitForWindow(window);
+}
+
+void TapInTown(GameDriver& game, std::string_view id) {
+    game.WaitClearing([&] { return game.FindControl(id) != nullptr; }, id);
+    game.Tap(id);
 }
 
 bool AnswerWhatOpened(GameDriver& game) {
@@ -111,7 +150,7 @@ namespace {
 void Settle(GameDriver& game, const char* what) {
     const TownActionQueueManager& queue = TownActionQueueManager::Instance();
     const auto settle = [&] {
-        for (int tries = 0; tries < 400 && !queue.IsIdle(); ++tries) {
+        for (Rounds rounds(400); !queue.IsIdle() && rounds.Next();) {
             if (!AnswerWhatOpened(game)) game.Wait(0.25f);
         }
     };

@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/CompetitionPassTasks.h"
 #include "events/SELevel.h"
 #include "events/SEState.h"
 #include "legacy/offers/OfferConversions.h"
@@ -91,6 +92,13 @@ FeatureRegistration RegisterTournaments() {
                      model->TypedState().OnLevelWin(result.LevelInfo);
              }
          }}};
+    using F = BPTaskFactory;
+    feature.PassTasks = {{BPTaskType::propellers, F::Row<BPPropellersTaskModel>()},
+                         {BPTaskType::tournament_personal, F::Row<BPTournamentPersonalTaskModel>(std::optional<int>())},
+                         {BPTaskType::tournament_personal_1, F::Row<BPTournamentPersonalTaskModel>(std::optional(0))},
+                         {BPTaskType::tournament_personal_2, F::Row<BPTournamentPersonalTaskModel>(std::optional(1))},
+                         {BPTaskType::tournament_personal_3, F::Row<BPTournamentPersonalTaskModel>(std::optional(2))},
+                         {BPTaskType::to_league_prize, F::Row<BPTournamentTopPlacesTaskModel>()}};
     return feature;
 }
 

@@ -53,6 +53,15 @@ ClansManager::ClansManager(GameSession& gameSession) : _gameSession(gameSession)
     for (const char* method : {"profile/get", "profile/edit", "community/rating", "community/list", "community/get",
                                "community/status", "chat/history"})
         _network->DisableRequestErrorEvent(method);
+    // A join request may have been answered by another leader, or withdrawn, before this one's answer arrived; an ask
+    // for lives may have expired or been filled before the player's life reached it; and right after a start, before
+    // the chat's history has come, the player's own ask that is still open is not known here, so a second one is
+    // refused. Each is taken back, and the chat history then shows what became of it.
+    for (const char* method : {"community/accept", "community/decline", "chat/request", "chat/respond"})
+        _network->TakeRefusalAsOutcome(method);
+    // A join that the server refuses (the player was taken into a clan meanwhile, or the clan is full or gone) leads
+    // to a fresh look at the player's clan.
+    _network->TakeRefusalAsOutcome("community/join");
 }
 
 ClansManager::~ClansManager() {

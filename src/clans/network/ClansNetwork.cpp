@@ -100,7 +100,7 @@ void ClansNetwork::HandleReply(const std::string& method, const std::string& tex
                                const ErrorCallback& onError) {
     std::function<void()> deliver;
     if (const auto error = TryGetResponseData(text, onSuccess, deliver)) {
-        ReturnError(method, *error, false, onError);
+        ReturnError(method, *error, error->IsServerError && _methodsRefusedAsOutcome.contains(method), onError);
     } else {
         deliver();
     }

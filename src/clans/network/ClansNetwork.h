@@ -45,6 +45,9 @@ public:
     const std::string& ProfileId() const { return _profileId; }
     /// The method's failures reach only its error callback.
     void DisableRequestErrorEvent(std::string method) { _requestListWithoutErrorEvent.insert(std::move(method)); }
+    /// The server's refusal of the method is one of its outcomes, as when what it names has gone meanwhile: it is
+    /// reported as a warning, not logged as an error.
+    void TakeRefusalAsOutcome(std::string method) { _methodsRefusedAsOutcome.insert(std::move(method)); }
 
     /// Milliseconds since 0001-01-01, UTC, on this device's clock.
     static std::int64_t ClientTimestamp();
@@ -85,6 +88,7 @@ private:
     std::int64_t _clientTimestampAtLastServerResponse;
     std::string _clientVersion;
     std::set<std::string> _requestListWithoutErrorEvent;
+    std::set<std::string> _methodsRefusedAsOutcome;
     std::unordered_map<std::string, std::string> _methodsUrlCache;
 };
 

@@ -1,8 +1,10 @@
 #include "offers/cryptex/COManager.h"
 
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/scheduling/MonoGameHelper.h"
 #include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneHelper.h"
+#include "cutscenes/window/CutsceneUI.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/win/WinUI.h"
@@ -154,7 +156,7 @@ void COModel::StopSound(OfferSoundId sound) const {
     if (SoundManager::Initialized()) SoundManager::Instance().StopForBundle(BundleId(), sound);
 }
 
-COManager::COManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+COManager::COManager(GameSession& gameSession) : DecoratingOfferManager(gameSession) {
     const auto active = _gameSession.PlayerProgress().OffersState.GetActiveOffers<COStateData>();
     if (!active.empty() && active.front()->IsStarted()) AddDecorators(active.front()->Id);
     AddSupportedManifestEntryType("cryptex_offer");
@@ -217,21 +219,6 @@ void COManager::OnOfferStarted(const std::string& id) {
     if (GetModel(id) && repository) TryExecute(COGenerateCollectionRewardsCommand(id, repository->Config()));
 }
 
-void COManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<COStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-std::vector<std::shared_ptr<BaseOfferModel>> COManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
-    if (offerPanelState == OfferPanelState::Se) return {};
-    return AllOfferModels();
-}
-
-void COManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : _decorators) decorator->Dispose();
-}
-
 bool COBuildingTapInterceptor::Intercept(const std::string& /*buildingId*/, Callback<> proceed) {
     const auto* manager = _session.Managers.TryGet<COManager>();
     const auto model = manager ? manager->FirstModel() : nullptr;
@@ -244,7 +231,14 @@ void COSpawnedPopupAction::DoExecute() {
     const auto model = LiveModel(_gameSession, _offerId);
     if (!model || model->State->IsFinished()) return Complete();
     model->ShowOffer();
-    if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) Complete();
+    if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) return Complete();
+    // The offer may end, or its model go, while its welcome plays (its time out, a jump of the clock): the popup is
+    // then never shown, and the step ends once the scene has.
+    MonoGameHelper::AddTimer(&_watch, 0.5f, [this] {
+        const auto live = LiveModel(_gameSession, _offerId);
+        if (live && !live->State->IsFinished()) return;
+        if (!UiManager::GetUI<COInfoPopup>() && !UiManager::GetUI<CutsceneUI>()) Complete();
+    });
 }
 
 void COSpawnedPopupAction::OnEvent(const UIClosedEvent& e) {

@@ -165,8 +165,11 @@ void TOAModel::ShowInitialInfoPopup(std::function<void()> closeCallback) {
 }
 
 void TOAModel::ShowAirshipChoosePopup() {
-    // A welcome scene may end after the player has left the town; the choice waits for the next visit then.
+    // A welcome scene may end after the player has left the town; the choice waits for the next visit then. It may
+    // also end after the race has ended and left the manager, and a race that has gone has no airship to choose.
     if (UiManager::CurrentContext != UIContext::Town) return;
+    const auto* manager = Session().Managers.TryGet<TOAManager>();
+    if (!manager || manager->GetModel(State->Id).get() != this) return;
     GetAirshipChoosePopup().Initialize(State->Id);
 }
 

@@ -12,7 +12,7 @@ protected:
         std::optional<ClanErrorResponse> error;
     };
 
-    Outcome Join(const std::string& method = "community/join") {
+    Outcome Join(const std::string& method = "community/create") {
         Outcome outcome;
         Manager().Network().SendRequest<ClanJoinResponse>(
             method, ClanJoinRequest("c9"), [&](const ClanJoinResponse& reply) { outcome.reply = reply; },
@@ -48,7 +48,7 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.reply);
         errorEvents.clear();
-        Answer("community/join", test.reply);
+        Answer("community/create", test.reply);
         if (test.error.empty()) {
             const Outcome outcome = Join();
             ASSERT_TRUE(outcome.reply);
@@ -59,7 +59,7 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
         }
         std::optional<ExpectedErrors> logged;
         if (!test.error.starts_with("net"))
-            logged.emplace(std::initializer_list<std::string>{"'community/join' error"});
+            logged.emplace(std::initializer_list<std::string>{"'community/create' error"});
         const Outcome outcome = Join();
         ASSERT_TRUE(outcome.error);
         EXPECT_THAT(outcome.error->ToString(), StartsWith(test.error));
@@ -71,13 +71,13 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
 TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     EXPECT_EQ(Manager().CurrentServerTimestamp(), ClansNetwork::ClientTimestamp()) << "before any reply";
 
-    Answer("community/join", R"({"timestamp":5000,"response":{"status":1}})");
+    Answer("community/create", R"({"timestamp":5000,"response":{"status":1}})");
     Join();
     TestClock().Skip(std::chrono::milliseconds(2500));
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
 
     for (const char* stamp : {R"("9000")", "9000.5"}) {
-        Answer("community/join", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
+        Answer("community/create", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
         const Outcome outcome = Join();
         ASSERT_TRUE(outcome.reply);
         EXPECT_EQ(outcome.reply->ServerTimestamp, 0);
@@ -85,8 +85,8 @@ TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     }
 
     // A stamp on a reply that then fails still counts.
-    Answer("community/join", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
-    ExpectedErrors expected{"'community/join' error: 'c' - 'm'"};
+    Answer("community/create", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
+    ExpectedErrors expected{"'community/create' error: 'c' - 'm'"};
     Join();
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 100);
 }
@@ -99,6 +99,41 @@ TEST_F(ClanClient, SilencedMethodsReportOnlyToTheirCallback) {
     EXPECT_TRUE(errorEvents.empty());
     Join("community/search");
     EXPECT_EQ(errorEvents.size(), 1u);
+}
+
+// Another leader may have answered a join request first, and an open ask for lives may not be known yet right after a
+// start: the server's refusals of these are no errors, and a reply that cannot be read still is.
+TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
+    Answer("community/accept", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Answer("community/decline", R"({"response":{"error":{"category":"server","message":"no such join request"}}})");
+    Manager().AcceptJoinRequest("r1");
+    Manager().DeclineJoinRequest("r2");
+    FinishRequests();
+    EXPECT_EQ(errorEvents.size(), 2u);
+
+    // An ask for lives while the server still holds an open one of the player's, not known before the history came.
+    Answer("chat/request", R"({"response":{"error":{"category":"server","message":"an ask is open"}}})");
+    Manager().RequestChatLife();
+    EXPECT_EQ(Manager().ChatHistoryEntries.size(), 1u) << "shown at once";
+    FinishRequests();
+    EXPECT_TRUE(Manager().ChatHistoryEntries.empty()) << "taken back";
+
+    // A life sent to an ask that expired meanwhile.
+    Answer("chat/respond", R"({"response":{"error":{"category":"server","message":"the ask for lives has expired"}}})");
+    const auto ask = std::make_shared<ClanLifeRequestModel>("a1", 0, "someone", 1);
+    Manager().SendChatLife(ask);
+    FinishRequests();
+    EXPECT_TRUE(ask->Responses.empty()) << "taken back";
+
+    // A join, when the player has been taken into a clan meanwhile: the manager looks at the player's clan again.
+    Answer("community/join",
+           R"({"response":{"error":{"category":"server","message":"the player is in a clan already"}}})");
+    EXPECT_TRUE(Join("community/join").error);
+
+    Answer("community/accept", "{}");
+    ExpectedErrors expected{"'community/accept' error: 'client'"};
+    Manager().AcceptJoinRequest("r3");
+    FinishRequests();
 }
 
 TEST_F(ClanClient, ATransportFailureIsANetErrorAndNotLogged) {

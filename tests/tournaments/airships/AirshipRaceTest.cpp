@@ -7,6 +7,8 @@
 #include "tournaments/TOEvents.h"
 #include "tournaments/airships/TOACommands.h"
 #include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -144,8 +146,8 @@ TEST_F(AirshipRace, APersonalRewardIsPaidOnceAlsoAfterTheRace) {
     EXPECT_TRUE(Run(TOAApplyPersonalRewardCommand("toa_1", _config, 9, {Reward(RewardType::Item, "ruby", 1)})));
     EXPECT_EQ(Count("ruby"), rubies + 21);
     ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[0].Index, 1);
-    EXPECT_EQ(taken[1].Index, -1);
+    EXPECT_EQ(taken[0].RewardIndex, 1);
+    EXPECT_EQ(taken[1].RewardIndex, -1);
     EXPECT_EQ(Refusal(TOAApplyPersonalRewardCommand("toa_2", _config, 1, {})), RequirementCheckResult::OfferNotExists);
 }
 
@@ -168,6 +170,13 @@ TEST_F(AirshipRace, TheLongWelcomeComesFirstAndTheShortOneOncePerRace) {
               RequirementCheckResult::WelcomeRepeatSceneIsAlreadySeen);
     EXPECT_TRUE(Run(TOAInitialInfoSeenCommand("toa_2")));
     EXPECT_EQ(Refusal(TOAInitialInfoSeenCommand("toa_1")), RequirementCheckResult::TOAInitialInfoAlreadySeen);
+}
+
+// The welcome's scene may end after the race has ended and left the manager: its choice of airship then opens nothing.
+TEST_F(AirshipRace, TheChoiceOfARaceThatHasGoneOpensNothing) {
+    UiManager::CurrentContext = UIContext::Town;
+    EXPECT_NO_THROW(_model->ShowAirshipChoosePopup());
+    EXPECT_FALSE(UiManager::GetUI<TOAAirshipChoosePopup>());
 }
 
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},
