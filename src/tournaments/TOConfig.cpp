@@ -18,32 +18,29 @@ std::optional<Reward> BackupReward(const std::string& text) {
 
 }  // namespace
 
-void TournamentReward::Describe(JsonFields& fields) {
+void TournamentRewardBase::Describe(JsonFields& fields) {
     OfferReward::Describe(fields);
+    fields.Add("_collectionRewards", _collectionRewards);
+    fields.Add("_seasonalCollectionRewards", _seasonalCollectionRewards);
+    fields.Add("_backupRewardForPuzzles", _backupRewardForPuzzles);
+}
+
+std::optional<Reward> TournamentRewardBase::GetBackupRewardForPuzzles() const {
+    return BackupReward(_backupRewardForPuzzles);
+}
+
+void TournamentReward::Describe(JsonFields& fields) {
+    TournamentRewardBase::Describe(fields);
     fields.Add("_id", _id);
     fields.Add("_placeFrom", _placeFrom);
     fields.Add("_placeTo", _placeTo);
-    fields.Add("_collectionRewards", _collectionRewards);
-    fields.Add("_seasonalCollectionRewards", _seasonalCollectionRewards);
-    fields.Add("_backupRewardForPuzzles", _backupRewardForPuzzles);
-}
-
-std::optional<Reward> TournamentReward::GetBackupRewardForPuzzles() const {
-    return BackupReward(_backupRewardForPuzzles);
 }
 
 void TournamentScoreReward::Describe(JsonFields& fields) {
-    OfferReward::Describe(fields);
+    TournamentRewardBase::Describe(fields);
     fields.Add("_id", _id);
     fields.Add("_score", _score);
     fields.Add("_progress", _progress);
-    fields.Add("_backupRewardForPuzzles", _backupRewardForPuzzles);
-    fields.Add("_collectionRewards", _collectionRewards);
-    fields.Add("_seasonalCollectionRewards", _seasonalCollectionRewards);
-}
-
-std::optional<Reward> TournamentScoreReward::GetBackupRewardForPuzzles() const {
-    return BackupReward(_backupRewardForPuzzles);
 }
 
 std::vector<Reward> TournamentScoreReward::GetRewardsWithReplacedPuzzles(const GameData& gameData,

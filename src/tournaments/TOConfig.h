@@ -25,46 +25,48 @@ KAVRO_ENUM(TournamentMedalTypes, None, GoldMedal, SilverMedal, BronzeMedal, Wood
 KAVRO_ENUM(TOProgressState, INIT, PROGRESS, RESULTS)
 
 /// The reward of a range of final places, or the initial reward.
-class TournamentReward : public OfferReward {
+/// What a place's prize and a personal step both carry beside their rewards: collection cards, and the reward that
+/// stands in for a puzzle piece the player cannot use.
+class TournamentRewardBase : public OfferReward {
 public:
     void Describe(JsonFields& fields) override;
 
-    bool Contains(int place) const { return _placeFrom <= place && place <= _placeTo; }
     std::optional<Reward> GetBackupRewardForPuzzles() const;
-
-    TournamentRewardTypes Id() const { return _id; }
     int CollectionRewards() const { return _collectionRewards; }
     int SeasonalCollectionRewards() const { return _seasonalCollectionRewards; }
 
-    TournamentRewardTypes _id = TournamentRewardTypes::NONE;
-    int _placeFrom = 0;
-    int _placeTo = 0;
     int _collectionRewards = 0;
     int _seasonalCollectionRewards = 0;
     std::string _backupRewardForPuzzles;
 };
 
-/// One personal step: the reward of reaching a score.
-class TournamentScoreReward : public OfferReward {
+class TournamentReward : public TournamentRewardBase {
 public:
     void Describe(JsonFields& fields) override;
 
-    std::optional<Reward> GetBackupRewardForPuzzles() const;
+    bool Contains(int place) const { return _placeFrom <= place && place <= _placeTo; }
+    TournamentRewardTypes Id() const { return _id; }
+
+    TournamentRewardTypes _id = TournamentRewardTypes::NONE;
+    int _placeFrom = 0;
+    int _placeTo = 0;
+};
+
+/// One personal step: the reward of reaching a score.
+class TournamentScoreReward : public TournamentRewardBase {
+public:
+    void Describe(JsonFields& fields) override;
+
     std::vector<Reward> GetRewardsWithReplacedPuzzles(const GameData& gameData,
                                                       const PlayerProgress& playerProgress) const;
 
     int Id() const { return _id; }
     int Score() const { return _score; }
     float Progress() const { return _progress; }
-    int CollectionRewards() const { return _collectionRewards; }
-    int SeasonalCollectionRewards() const { return _seasonalCollectionRewards; }
 
     int _id = 0;
     int _score = 0;
     float _progress = 0;
-    std::string _backupRewardForPuzzles;
-    int _collectionRewards = 0;
-    int _seasonalCollectionRewards = 0;
 };
 
 class TournamentLeagueParams {

@@ -83,11 +83,22 @@ void TORewardUI::InitializeAsResultReward(const std::string& toId, Action onClic
 void TORewardUI::Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete) {
     if (!toModel) throw std::logic_error("The tournament of this reward is gone");
     _toModel = std::move(toModel);
-    _onClickAction = std::move(onClick);
-    _onCompleteAction = std::move(onComplete);
     const TournamentRewardTypes type = _toModel->GetRewardType();
     _chestPanel->Initialize(type);
-    const std::vector<Reward> rewards = _toModel->GetRewardByType(type);
+    OpenPrize(_toModel->GetRewardByType(type), std::move(onClick), std::move(onComplete));
+    _chestPanel->AnimateOpen([this] { OnChestOpenCompleted(); });
+    RunAfter(this, 0.3f * _chestPanel->GetCurrentAnimationDuration(), [this] { ShowReward(); });
+}
+
+void TORewardUI::CloseBox() {
+    _chestPanel->AnimateClose(TweenDuration());
+}
+
+// --- What every prize window does
+
+void TOPrizeWindowBase::OpenPrize(std::span<const Reward> rewards, Action onClick, Action onComplete) {
+    _onClickAction = std::move(onClick);
+    _onCompleteAction = std::move(onComplete);
     _rewardsPanel->Initialize(Session().GameData, rewards);
     if (_title) _title->SetTextId("daily.bonus.reward.title");
     _continueText->SetTextId("popup.tap_to_get_reward");
@@ -97,31 +108,29 @@ void TORewardUI::Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Acti
         if (_closable) OnClose();
     });
     TweenIn();
-    _chestPanel->AnimateOpen([this] { OnChestOpenCompleted(); });
-    RunAfter(this, 0.3f * _chestPanel->GetCurrentAnimationDuration(), [this] { ShowReward(); });
 }
 
-void TORewardUI::ShowReward() {
+void TOPrizeWindowBase::ShowReward() {
     _rewardsPanel->OnOpenClicked();
     if (_onClickAction) std::exchange(_onClickAction, {})();
 }
 
-void TORewardUI::OnChestOpenCompleted() {
+void TOPrizeWindowBase::OnBoxOpened() {
     Tweens::Fade(this, _continueText->GetNode(), 1, TweenDuration());
     _closable = true;
 }
 
-void TORewardUI::HandleDeviceExitButton() {
+void TOPrizeWindowBase::HandleDeviceExitButton() {
     if (_closable) OnClose();
 }
 
-void TORewardUI::OnClose() {
+void TOPrizeWindowBase::OnClose() {
     _closable = false;
     CloseRewardWindow(
-        *this, *_rewardsPanel, [this] { _chestPanel->AnimateClose(TweenDuration()); }, [this] { OnCloseCompleted(); });
+        *this, *_rewardsPanel, [this] { CloseBox(); }, [this] { OnCloseCompleted(); });
 }
 
-void TORewardUI::OnCloseCompleted() {
+void TOPrizeWindowBase::OnCloseCompleted() {
     ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(), std::exchange(_onCompleteAction, {}));
 }
 

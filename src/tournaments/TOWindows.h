@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,29 +115,46 @@ private:
     Owner _opening;
 };
 
-class TORewardUI : public UIPopupBase {
+/// What the prize windows of every tournament kind share: a box (chest, cup or present) that opens, the rewards that
+/// come out of it and are paid at that moment, whatever the player taps later, and a tap that is taken only once the
+/// box has opened, and that closes the window.
+class TOPrizeWindowBase : public UIPopupBase {
+protected:
+    // Fills the rewards, titles the window and takes the tap only once the box has opened; then tweens in.
+    void OpenPrize(std::span<const Reward> rewards, Action onClick, Action onComplete);
+    // The rewards come out and are paid.
+    void ShowReward();
+    // The box has opened: the continue text fades in and the tap is taken.
+    void OnBoxOpened();
+    void HandleDeviceExitButton() override;
+    void OnClose();
+    // The box goes away over the window's tween.
+    virtual void CloseBox() = 0;
+    // Then the veil clears and the window closes.
+    virtual void OnCloseCompleted();
+
+    Ref<LocalizedText> _continueText{this, "continue"};
+    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
+    Action _onCompleteAction;
+    Action _onClickAction;
+    bool _closable = false;
+};
+
+class TORewardUI : public TOPrizeWindowBase {
 public:
     void InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete);
     void InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete);
 
 protected:
-    void HandleDeviceExitButton() override;
     /// Any kind of tournament's chest: the model gives the kind of reward and its contents.
     void Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete);
+    void CloseBox() override;
 
 private:
-    void ShowReward();
-    void OnChestOpenCompleted();
-    void OnClose();
-    void OnCloseCompleted();
+    void OnChestOpenCompleted() { OnBoxOpened(); }
 
-    Ref<LocalizedText> _continueText{this, "continue"};
     Ref<TORewardChestPanel> _chestPanel{this, "chestPanel"};
-    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
     std::shared_ptr<TOModelBase> _toModel;
-    Action _onCompleteAction;
-    Action _onClickAction;
-    bool _closable = false;
 };
 
 /// The ladder of leagues on an arc, turning from the old league to the new one.

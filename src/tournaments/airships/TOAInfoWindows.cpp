@@ -55,6 +55,7 @@ void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<vo
     _step2Text->SetTextId(TextId::GetTOAInitialInfo(bundleId, 2));
     _continueText->SetTextId("popup.puzzle.info.description");
     _step1->SetActive(true);
+    _step1_Shine->Play("rays_idle");
     _step2->SetActive(false);
     SetCloseAction([this] { Next(); });
     TweenIn();

@@ -266,47 +266,37 @@ void TOAPersonalRewardUI::InitializeAsBoobyReward(const std::string& toId, const
     Init(std::move(onClick), std::move(onComplete), rewards);
 }
 
+std::vector<TOAPersonalRewardUI::PresentBox> TOAPersonalRewardUI::PresentBoxes() const {
+    std::vector<PresentBox> boxes;
+    for (int i = 0; i < _presentBoxesTransform->ChildCount(); ++i) {
+        Node* shine = _presentBoxesTransform->Child(i).FindById("shine");
+        boxes.push_back({"open_" + std::to_string(i + 1), shine ? Handle<Node>(*shine) : Handle<Node>()});
+    }
+    return boxes;
+}
+
 void TOAPersonalRewardUI::Init(Action onClick, Action onComplete, std::optional<std::vector<Reward>> rewards) {
     if (!_model) throw std::logic_error("The airship race of this present is gone");
-    _onClickAction = std::move(onClick);
-    _onCompleteAction = std::move(onComplete);
-    const std::vector<Reward> shown = rewards ? *rewards : _model->GetPersonalRewards(_rewardInd - 1);
-    _rewardsPanel->Initialize(Session().GameData, shown);
-    if (_title) _title->SetTextId("daily.bonus.reward.title");
-    _continueText->SetTextId("popup.tap_to_get_reward");
-    _continueText->GetNode().SetAlpha(0);
-    ShowOnly(*_presentBoxes, std::clamp(_rewardInd - 1, 0, std::max(0, _presentBoxes->ChildCount() - 1)));
-    _closable = false;
-    SetCloseAction([this] {
-        if (_closable) OnClose();
+    const auto boxes = PresentBoxes();
+    for (const PresentBox& box : boxes) {
+        if (box.Shine) box.Shine->SetActive(false);
+    }
+    const int index = std::clamp(_rewardInd - 1, 0, std::max(0, static_cast<int>(boxes.size()) - 1));
+    ShowOnly(*_presentBoxesTransform, index);
+    OpenPrize(rewards ? *rewards : _model->GetPersonalRewards(_rewardInd - 1), std::move(onClick),
+              std::move(onComplete));
+    if (!boxes.empty()) _presentBoxesAnimator->Play(boxes[static_cast<std::size_t>(index)].AnimName);
+    const Handle<Node> shine = boxes.empty() ? Handle<Node>() : boxes[static_cast<std::size_t>(index)].Shine;
+    RunAfter(this, SHOW_REWARD_DELAY, [this, shine] {
+        ShowReward();
+        if (shine) shine->SetActive(true);
     });
-    TweenIn();
-    RunAfter(this, SHOW_REWARD_DELAY, [this] {
-        _rewardsPanel->OnOpenClicked();
-        if (_onClickAction) std::exchange(_onClickAction, {})();
-    });
-    RunAfter(this, OPEN_ANIM_DURATION, [this] {
-        Tweens::Fade(this, _continueText->GetNode(), 1, TweenDuration());
-        _closable = true;
-    });
+    RunAfter(this, OPEN_ANIM_DURATION, [this] { OnChestOpenCompleted(); });
 }
 
-void TOAPersonalRewardUI::HandleDeviceExitButton() {
-    if (_closable) OnClose();
-}
-
-void TOAPersonalRewardUI::OnClose() {
-    _closable = false;
-    CloseRewardWindow(
-        *this, *_rewardsPanel,
-        [this] {
-            Tweens::Fade(this, *_presentBoxes, 0, TweenDuration());
-            Tweens::Scale(this, *_presentBoxes, 0.0f, TweenDuration());
-        },
-        [this] {
-            ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(),
-                              std::exchange(_onCompleteAction, {}));
-        });
+void TOAPersonalRewardUI::CloseBox() {
+    Tweens::Fade(this, *_presentBoxesTransform, 0, TweenDuration());
+    Tweens::Scale(this, *_presentBoxesTransform, 0.0f, TweenDuration());
 }
 
 }  // namespace Kavro

@@ -93,45 +93,15 @@ void TOARewardUI::InitializeAsInitialReward(const std::string& toId, Action onCl
 
 void TOARewardUI::Init(Action onClick, Action onComplete) {
     if (!_toModel) throw std::logic_error("The airship race of this cup is gone");
-    _onClickAction = std::move(onClick);
-    _onCompleteAction = std::move(onComplete);
     const TournamentRewardTypes type = _toModel->GetRewardType();
     _cupsPanel->Initialize(type);
-    _rewardsPanel->Initialize(Session().GameData, _toModel->GetRewardByType(type));
-    if (_title) _title->SetTextId("daily.bonus.reward.title");
-    _continueText->SetTextId("popup.tap_to_get_reward");
-    _continueText->GetNode().SetAlpha(0);
-    _closable = false;
-    SetCloseAction([this] {
-        if (_closable) OnClose();
-    });
-    TweenIn();
+    OpenPrize(_toModel->GetRewardByType(type), std::move(onClick), std::move(onComplete));
     _cupsPanel->AnimateOpen([this] { OnCupAppearCompleted(); });
     RunAfter(this, 0.6f, [this] { ShowReward(); });
 }
 
-void TOARewardUI::ShowReward() {
-    _rewardsPanel->OnOpenClicked();
-    if (_onClickAction) std::exchange(_onClickAction, {})();
-}
-
-void TOARewardUI::OnCupAppearCompleted() {
-    Tweens::Fade(this, _continueText->GetNode(), 1, TweenDuration());
-    _closable = true;
-}
-
-void TOARewardUI::HandleDeviceExitButton() {
-    if (_closable) OnClose();
-}
-
-void TOARewardUI::OnClose() {
-    _closable = false;
-    CloseRewardWindow(
-        *this, *_rewardsPanel, [this] { _cupsPanel->AnimateClose(TweenDuration()); },
-        [this] {
-            ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(),
-                              std::exchange(_onCompleteAction, {}));
-        });
+void TOARewardUI::CloseBox() {
+    _cupsPanel->AnimateClose(TweenDuration());
 }
 
 }  // namespace Kavro

@@ -340,30 +340,33 @@ private:
 };
 
 /// One present that pays one personal reward; at the end of a race also the consolation.
-class TOAPersonalRewardUI : public UIPopupBase {
+class TOAPersonalRewardUI : public TOPrizeWindowBase {
 public:
     static constexpr float OPEN_ANIM_DURATION = 1.5f;
     static constexpr float SHOW_REWARD_DELAY = 7.0f / 6.0f;
+
+    // Box i of the layout belongs to reward id i + 1: the clip that opens it, and its shine.
+    struct PresentBox {
+        std::string AnimName;
+        Handle<Node> Shine;
+    };
 
     void Initialize(const std::string& toId, int rewardInd, Action onClick, Action onComplete);
     void InitializeAsBoobyReward(const std::string& toId, const std::vector<Reward>& rewards, Action onClick,
                                  Action onComplete);
 
 protected:
-    void HandleDeviceExitButton() override;
+    void CloseBox() override;
 
 private:
     void Init(Action onClick, Action onComplete, std::optional<std::vector<Reward>> rewards);
-    void OnClose();
+    void OnChestOpenCompleted() { OnBoxOpened(); }
+    std::vector<PresentBox> PresentBoxes() const;
 
-    Ref<LocalizedText> _continueText{this, "continue"};
-    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
-    Ref<Node> _presentBoxes{this, "presents"};
+    Ref<Node> _presentBoxesTransform{this, "presents"};
+    Ref<Animator> _presentBoxesAnimator{this, "presents"};
     std::shared_ptr<TOAModel> _model;
     int _rewardInd = 1;
-    Action _onCompleteAction;
-    Action _onClickAction;
-    bool _closable = false;
 };
 
 /// The cup of the final place, rising in two seconds.
@@ -394,27 +397,20 @@ private:
 };
 
 /// The cup and the rewards of the final place.
-class TOARewardUI : public UIPopupBase {
+class TOARewardUI : public TOPrizeWindowBase {
 public:
     void InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete);
     void InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete);
 
 protected:
-    void HandleDeviceExitButton() override;
+    void CloseBox() override;
 
 private:
     void Init(Action onClick, Action onComplete);
-    void ShowReward();
-    void OnCupAppearCompleted();
-    void OnClose();
+    void OnCupAppearCompleted() { OnBoxOpened(); }
 
-    Ref<LocalizedText> _continueText{this, "continue"};
     Ref<TOARewardCupsPanel> _cupsPanel{this, "cupsPanel"};
-    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
     std::shared_ptr<TOAModel> _toModel;
-    Action _onCompleteAction;
-    Action _onClickAction;
-    bool _closable = false;
 };
 
 class TOALeagueChangePopup : public TOLeagueChangePopup {};
@@ -508,6 +504,7 @@ private:
 
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<Node> _step1{this, "step1"};
+    Ref<Animator> _step1_Shine{this, "shine"};
     Ref<LocalizedText> _step1Text{this, "step1Text"};
     Ref<Node> _step2{this, "step2"};
     Ref<LocalizedText> _step2Text{this, "step2Text"};

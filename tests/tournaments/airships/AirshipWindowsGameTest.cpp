@@ -164,8 +164,9 @@ TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
 TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
     const auto model = JoinedSkyRace(0, 0);
     TOARewardUI& window = model->GetTounamentRewardUi();
-    bool paid = false;
-    window.InitializeAsResultReward(model->State->Id, [&] { paid = true; }, {});
+    bool paid = false, closed = false;
+    window.InitializeAsResultReward(
+        model->State->Id, [&] { paid = true; }, [&] { closed = true; });
     auto& cups = *window.GetNode().GetInChildren<TOARewardCupsPanel>();
     const auto shown = [&] {
         std::vector<std::string> ids;
@@ -184,6 +185,14 @@ TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
         cups.Initialize(kind);
         EXPECT_EQ(shown(), std::vector<std::string>{cup}) << EnumName(kind);
     }
+
+    // A tap before the cup has risen does nothing; after it, the window closes and what waits on it goes on.
+    game.Tap("TOARewardUI/veil");
+    EXPECT_TRUE(game.IsOpen("TOARewardUI"));
+    game.Wait(TOARewardCupsPanel::APPEAR_ANIM_DURATION);
+    game.Tap("TOARewardUI/veil");
+    game.WaitUntil([&] { return closed; }, "the cup's window closed", 10);
+    EXPECT_FALSE(game.IsOpen("TOARewardUI"));
 }
 
 }  // namespace
