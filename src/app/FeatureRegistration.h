@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/StartupChain.h"
+#include "battlepass/tasks/BPTaskFactory.h"
 #include "core/managers/ManagersHub.h"
 #include "progress/SavedSubState.h"
 #include "progress/save/MigrateCommand.h"
@@ -89,6 +90,12 @@ struct OldOfferRow {
     void (*Convert)(const XmlElement& offer, PlayerProgress& progress, const GameData& gameData);
 };
 
+// A kind of battle-pass task that counts progress in the feature, handed to the pass's task factory.
+struct PassTaskRow {
+    BPTaskType Type;
+    BPTaskFactory::Make Make;
+};
+
 struct FeatureRegistration {
     // For logs.
     std::string Name;
@@ -113,6 +120,8 @@ struct FeatureRegistration {
     std::vector<OldOfferRow> OldOffers;
     // Keyed by state.
     std::vector<ScreenContextRow> ScreenContexts;
+    // Keyed by task type.
+    std::vector<PassTaskRow> PassTasks;
     // Window decorators come with the managers: a manager that is an IDecoratorProvider is handed to the UIDecorator,
     // and its decorators name their window classes.
 };

@@ -84,6 +84,8 @@ constexpr std::string_view ManagerOrder[] = {
     "UPManager",
     "SOManager",
     "SEManager",
+    // Ours: the marathon's building in the town, and the way into a marathon from the town.
+    "ITownMarathon",
     "TOManager",
     "TOMManager",
     "TOAManager",
@@ -267,6 +269,7 @@ void RegisterLiveFeatures(GameSession& session) {
         for (LevelResultStep& step : feature.LevelResultSteps)
             LevelResultSteps::Add(step.Stage, std::move(step.Name), std::move(step.Apply));
         std::ranges::move(feature.ScreenContexts, std::back_inserter(screens));
+        for (PassTaskRow& row : feature.PassTasks) BPTaskFactory::AddType(row.Type, std::move(row.Make));
     }
     screenContexts = std::make_unique<ScreenContexts>(std::move(screens));
 

@@ -1,4 +1,5 @@
 #include "battlepass/BPModel.h"
+#include "battlepass/ui/BPCollectionSlot.h"
 
 #include <utility>
 
@@ -389,6 +390,16 @@ BPWinUI& BPModel::GetBPWinUI() {
     return Ui<BPWinUI>("PREF_UI_BPWinUI");
 }
 
+Template BPModel::GetBPTaskViewUI(std::string_view typeName) {
+    if (const auto known = _taskViews.find(typeName); known != _taskViews.end()) return known->second;
+    // A bundle that lacks the view logs it.
+    const std::string key = fmt::format("prefabs/tasks/{}", typeName);
+    Template view =
+        OfferResources::GetUiPrefabFromBundle(_gameSession, BundleId(), ResourcesConfig.GetResourceName(key));
+    _taskViews.emplace(std::string(typeName), view);
+    return view;
+}
+
 namespace {
 
 UiBase& NewWindow(GameSession& session, const BPModel& model, std::string_view key) {
@@ -424,20 +435,35 @@ IconSlotBP& BPModel::GetOfferSlotIcon() {
     return icon;
 }
 
+IconSlotBPSale& BPModel::GetBPIconSlotSale() {
+    auto& icon = OfferResources::GetSlotIcon<IconSlotBPSale>(
+        _gameSession, BundleId(), ResourcesConfig.GetResourceName("prefabs/PREF_IconSlotSale"));
+    icon.Initialize(_gameSession, std::static_pointer_cast<BPModel>(shared_from_this()));
+    return icon;
+}
+
+Template BPModel::GetBPCollectionSlotUI() {
+    return OfferResources::GetUiPrefabFromBundle(_gameSession, BundleId(),
+                                                 ResourcesConfig.GetResourceName("prefabs/PREF_UI_BPCollectionSlot"));
+}
+
 void BPModel::InitializeSeasonalCollection() {
     const BPConfig& config = *TypedConfig();
     if (!config.HasSeasonalCollection()) return;
     auto* collections = _gameSession.Managers.TryGet<CollectionsManager>();
     if (!collections) return;
-    const Template slot = OfferResources::GetUiPrefabFromBundle(
-        _gameSession, BundleId(), ResourcesConfig.GetResourceName("prefabs/PREF_UI_BPCollectionSlot"));
+    const Template slot = GetBPCollectionSlotUI();
     if (!slot) return;
     collections->AddSeasonalCollection(
         config.SeasonalCollection(), slot,
         {this, [this](CollectionSlot& card) {
              const CollectionTemplate* collection =
                  _gameSession.GameData.Templates().GetCollectionTemplate(TypedConfig()->SeasonalCollection());
-             if (collection) card.Initialize(_gameSession, *collection);
+             if (!collection) return;
+             if (auto* seasonal = dynamic_cast<BPCollectionSlot*>(&card))
+                 seasonal->Initialize(_gameSession, *collection, std::static_pointer_cast<BPModel>(shared_from_this()));
+             else
+                 card.Initialize(_gameSession, *collection);
          }});
 }
 

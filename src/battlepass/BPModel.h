@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "offers/BaseOfferModel.h"
 #include "platform/base/Callback.h"
+#include "platform/templates/Template.h"
 
 namespace Kavro {
 
@@ -25,6 +27,7 @@ class BPWinUI;
 class BPInfoPopupUI;
 class BPGoldPassInfoUI;
 class IconSlotBP;
+class IconSlotBPSale;
 class UiBase;
 
 KAVRO_ENUM(BPProgressState, NOT_STARTED, PROGRESS, RESULTS, FINISHED)
@@ -129,6 +132,8 @@ public:
     BPGoldPassUI& GetBPGoldPassUI();
     BPGoldPassInfoUI& GetBPGoldPassInfoUI();
     BPWinUI& GetBPWinUI();
+    /// The icon of a task type in its slot, "prefabs/tasks/<type>" of the bundle; null when the bundle lacks it.
+    Template GetBPTaskViewUI(std::string_view typeName);
     // The windows of the pass's introduction, made anew from the season's bundle; the tutorials know their classes.
     UiBase& GetBPTutorialFirstRewardUI();
     UiBase& GetBPTutorialLastRewardUI();
@@ -137,9 +142,15 @@ public:
     UiBase& GetBPTutorialWeeklyTaskUI();
     UiBase& GetBPTutorialContinueUI();
     IconSlotBP& GetOfferSlotIcon();
+    /// The sale's icon of the town's side panel, filled.
+    IconSlotBPSale& GetBPIconSlotSale();
+    /// The card of the season's collection in the collections list; null when the bundle has none.
+    Template GetBPCollectionSlotUI();
 
 private:
     bool _welcomedThisSession = false;
+    // The task views read so far, by type name.
+    std::map<std::string, Template, std::less<>> _taskViews;
     void InitializeSeasonalCollection();
     template <class Window>
     Window& Ui(std::string_view key);

@@ -189,4 +189,21 @@ bool SEStateMarathon::IsProgressRewardTaken(int rewardIndex) const {
     return RewardsTaken && std::ranges::count(*RewardsTaken, rewardIndex) > 0;
 }
 
+std::string SEStateMarathon::GetCompletedLevelsForLegacySync() const {
+    int last = 0;
+    if (LevelsCompleteInStage) {
+        for (const auto& [stage, levels] : *LevelsCompleteInStage) last = std::max(last, std::stoi(stage));
+    }
+    std::string text = std::to_string(GetStageCompletedLevels(0));
+    for (int stage = 1; stage <= last; ++stage) text += "," + std::to_string(GetStageCompletedLevels(stage));
+    return text;
+}
+
+std::string SEStateMarathon::GetRewardsTakenForLegacySync() const {
+    const int last = RewardsTaken && !RewardsTaken->empty() ? std::ranges::max(*RewardsTaken) : 0;
+    std::string text = IsRewardTakenForSync(0) ? "1" : "0";
+    for (int index = 1; index <= last; ++index) text += IsRewardTakenForSync(index) ? ",1" : ",0";
+    return text;
+}
+
 }  // namespace Kavro

@@ -81,6 +81,11 @@ public:
     bool ShouldGiveSpecialReward() const { return WelcomeSceneSeen && GetLevelsComplete() < 5; }
     bool IsStageWelcomeCutsceneSeen(int stage) const;
     bool IsProgressRewardTaken(int rewardIndex) const;
+    bool IsRewardTakenForSync(int index) const { return IsProgressRewardTaken(index); }
+    /// For the older client's server: each stage's completed levels, "3,5,0".
+    std::string GetCompletedLevelsForLegacySync() const;
+    /// For the older client's server: a flag for each progress reward up to the last one taken, "1,0,1".
+    std::string GetRewardsTakenForLegacySync() const;
 
     int LastSeenLevelsComplete = 0;
     /// By stage number, as decimal text.
@@ -104,6 +109,9 @@ struct MarathonStageUpdatedEvent {
 };
 
 class MarathonMainUI;
+class BaseTownBuildingView;
+class MarathonRewardUI;
+class IBriefRewardItemSlot;
 
 class SEMarathonModel : public SEBaseModel {
 public:
@@ -134,11 +142,24 @@ public:
     void OnUpdateOffers() override;
     void OnTownEnter() override;
 
+    /// The way into the marathon from its icon, its building and its view step: the welcome story the first time,
+    /// then the stage change when a new stage has begun, then the progress window.
     void ShowCutsceneAndMarathonView();
+    void ShowStageChangeOrProgressView();
+    void ShowMarathonStageChangeView(Action onClose);
+    /// Opens nothing when the progress window is open already.
     void ShowMarathonProgressView();
+    void ShowMarathonInfoUi(Action onClose);
+    MarathonRewardUI& CreateMarathonRewardUi();
+    /// Queues the view step in the town, unless one waits already.
+    void MarathonShowViewAction();
+    /// Queues a popup for each progress reward reached and not taken, by level, then the special reward's, then the
+    /// view step.
     void TryShowMarathonRewards();
     void TryCompleteMarathon();
-    void TryShowOutroCutscene();
+    /// The closing story of a pre-completed marathon, at once or in its turn in the town; `onCompleteOrSeen` runs
+    /// after it, or at once when it was seen before.
+    void TryShowOutroCutscene(bool immediate, Action onCompleteOrSeen);
     bool IsReadyForPreCompletion() const;
     bool IsStageComplete(int stage) const;
     bool IsCurrentStageComplete() const { return IsStageComplete(MarathonState()->CurrentStage); }
@@ -146,11 +167,28 @@ public:
     void UpdateLastSeenStage();
     /// Opens the briefing of the level of the current stage, or goes back to the town when the stage's time is over.
     void OnSeMapLevelClick(int levelIndex) override;
+    /// Each stage has its own welcome story on its map, and a story after a won level where the bundle has one.
+    bool IsLevelMapWelcomeCutsceneSeen() const override;
+    std::optional<std::string> GetCutsceneName(int justCompletedLevel, int justFailedLevel) const override;
+    void SetWelcomeCutsceneCompleted() override;
+    /// The marathon's slot on its level briefings.
+    IBriefRewardItemSlot* GetBriefReward() override;
     WinUIBase& CreateWinUI(int levelId) override;
     /// The counter window over the marathon's map, from its bundle.
     MarathonMainUI& GetMarathonMainUI();
     /// A new item that flies from a won level's button to the counter.
     Node& GetLevelCompletedUIAnimation();
+    /// The marathon's building for the town, from its bundle, named by the event's id.
+    BaseTownBuildingView& GetTownBuilding();
+    /// The marathon's figures for the defeat windows and the start banner; null when the bundle has none.
+    Node* GetPreDefeatCharacter();
+    Node* GetDontGiveUpCharacter();
+    Node* GetM3TaskCharacter();
+
+private:
+    /// What the outro story calls when it ends.
+    Action _outroCutsceneOnComplete;
+    Owner _cutscenes;
 };
 
 }  // namespace Kavro

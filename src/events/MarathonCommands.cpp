@@ -275,4 +275,56 @@ void SEMarathonGenerateCollectionRewardsCommand::Execute(const CommandContext& c
         state.LevelsCollections->push_back(draw(reward.CollectionRewards(), reward.SeasonalCollectionRewards()));
 }
 
+Preconditions MarathonLevelsCompletedCheatCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return Running(context, _marathonId);
+}
+
+void MarathonLevelsCompletedCheatCommand::Execute(const CommandContext& context) const {
+    SEStateMarathon& state = *Marathon(context.Progress, _marathonId);
+    state.SetStageCompletedLevels(_stageId, _levelsCompletedNum);
+    SetSELevelsComplete(context.Progress.OffersState, state, state.GetLevelsComplete());
+}
+
+Preconditions MarathonResetStageCheatCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return Running(context, _marathonId);
+}
+
+void MarathonResetStageCheatCommand::Execute(const CommandContext& context) const {
+    SEStateMarathon& state = *Marathon(context.Progress, _marathonId);
+    state.SetStageCompletedLevels(_stageId, 0);
+    SetSELevelsComplete(context.Progress.OffersState, state, state.GetLevelsComplete());
+    if (state.StageWelcomeCutscenesSeen) std::erase(*state.StageWelcomeCutscenesSeen, _stageId);
+}
+
+ValidateMarathonCommand::ValidateMarathonCommand(std::shared_ptr<SEStateBase> state,
+                                                 std::shared_ptr<const SEBaseConfig> config)
+    : _state(std::move(state)), _config(std::move(config)), _marathonId(_state ? _state->Id : std::string()) {}
+
+Preconditions ValidateMarathonCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::CheckOfferIsOfType<SEStateMarathon>, context.Progress, _marathonId),
+            Require(RC::CheckOfferIsStartedAndNotFinished, context.Progress, _marathonId),
+            Require(RC::CheckSEMarathonWasMigrated, context.Progress, _marathonId)};
+}
+
+void ValidateMarathonCommand::Execute(const CommandContext&) const {
+    auto& state = static_cast<SEStateMarathon&>(*_state);
+    const auto* config = dynamic_cast<const SEMarathonConfig*>(_config.get());
+    if (!config) return;
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    std::int64_t start = state.Manifest.From();
+    for (std::size_t stage = 0; stage < config->MarathonStages.size(); ++stage) {
+        const std::int64_t end = start + config->MarathonStages[stage].DurationSec;
+        if (end > now) {
+            state.CurrentStage = static_cast<int>(stage);
+            state.CurrentStageStartTime = std::max(start, state.StartedSec);
+            return;
+        }
+        start = end;
+    }
+}
+
+CommandInfo ValidateMarathonCommand::Describe() const {
+    return CommandInfo(" marathonId: {}").Logged(_marathonId);
+}
+
 }  // namespace Kavro

@@ -12,6 +12,8 @@
 namespace Kavro {
 
 class SEMarathonModel;
+class SEStateBase;
+class SEBaseConfig;
 
 namespace Match3 {
 class Match3GameStatistics;
@@ -145,6 +147,47 @@ public:
     using MarathonCommand::MarathonCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
+};
+
+/// The developers' panel: a stage's completed levels set by hand, and the event's total with them.
+class MarathonLevelsCompletedCheatCommand : public MarathonCommand {
+public:
+    MarathonLevelsCompletedCheatCommand(std::string marathonId, int stageId, int levelsCompletedNum)
+        : MarathonCommand(std::move(marathonId)), _stageId(stageId), _levelsCompletedNum(levelsCompletedNum) {}
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    int _stageId;
+    int _levelsCompletedNum;
+};
+
+/// The developers' panel: a stage from its start, its map's welcome story included.
+class MarathonResetStageCheatCommand : public MarathonCommand {
+public:
+    MarathonResetStageCheatCommand(std::string marathonId, int stageId)
+        : MarathonCommand(std::move(marathonId)), _stageId(stageId) {}
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    int _stageId;
+};
+
+/// A marathon taken over from the older client comes without its stage: the stage whose time it is now is found from
+/// the entry's start and the stages' durations.
+class ValidateMarathonCommand : public BaseCommand {
+public:
+    ValidateMarathonCommand(std::shared_ptr<SEStateBase> state, std::shared_ptr<const SEBaseConfig> config);
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override;
+
+    std::shared_ptr<SEStateBase> _state;
+    std::shared_ptr<const SEBaseConfig> _config;
+    std::string _marathonId;
 };
 
 }  // namespace Kavro

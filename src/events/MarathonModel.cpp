@@ -4,7 +4,9 @@
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
 
+#include "cutscenes/CutsceneHelper.h"
 #include "events/MarathonCommands.h"
+#include "events/MarathonQueueActions.h"
 #include "events/MarathonUI.h"
 #include "events/SECommands.h"
 #include "events/SELevel.h"
@@ -15,7 +17,9 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
+#include "town/map/TownBuildingView.h"
 #include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 
@@ -156,7 +160,7 @@ void SEMarathonModel::OnUpdateOffers() {
 }
 
 void SEMarathonModel::OnTownEnter() {
-    if (IsReadyForPreCompletion() || MarathonState()->IsPreCompleted()) ShowCutsceneAndMarathonView();
+    if (IsReadyForPreCompletion() || MarathonState()->IsPreCompleted()) MarathonShowViewAction();
 }
 
 bool SEMarathonModel::IsReadyForPreCompletion() const {
@@ -181,59 +185,139 @@ void SEMarathonModel::ShowCutsceneAndMarathonView() {
     OnUpdateOffers();
     if (!State->IsActive()) return;
     if (MarathonState()->IsPreCompleted()) {
-        TryShowOutroCutscene();
-        return ShowMarathonProgressView();
+        const std::weak_ptr<SEMarathonModel> self = std::static_pointer_cast<SEMarathonModel>(shared_from_this());
+        return TryShowOutroCutscene(true, [self] {
+            if (const auto model = self.lock()) model->ShowMarathonProgressView();
+        });
     }
-    if (!MarathonState()->WelcomeSceneSeen) {
-        Analytics().SendEvent({"marathonIntro", {{"marathon", OfferId()}, {"stage", MarathonState()->CurrentStage}}},
-                              AnalyticsApiTypes::Standard);
+    if (MarathonState()->WelcomeSceneSeen) return ShowStageChangeOrProgressView();
+
+    const std::string name =
+        ResourcesConfig.GetResourceName(MarathonState()->CurrentStage == 0 ? "marathon_intro" : "marathon_intro_late");
+    Analytics().SendEvent({"marathonIntro", {{"marathon", OfferId()}, {"stage", MarathonState()->CurrentStage}}},
+                          AnalyticsApiTypes::Standard);
+    const auto seen = [this] {
         _gameSession.CommandProcessor().TryExecute(SeWelcomeSceneSeenCommand(OfferId()));
-    }
-    ShowMarathonProgressView();
+        ShowStageChangeOrProgressView();
+    };
+    // A bundle without the story goes straight on, as if it had been told.
+    if (!CutsceneHelper::IsCutsceneExists(_gameSession, name, BundleId())) return seen();
+    CutsceneHelper::ShowOfferCutsceneImmediately(_gameSession, name, BundleId(), {&_cutscenes, seen});
+}
+
+void SEMarathonModel::ShowStageChangeOrProgressView() {
+    const SEStateMarathon& state = *MarathonState();
+    if (state.LastSeenStage == state.CurrentStage || state.CurrentStage < 1 || IsStageComplete(state.LastSeenStage))
+        return ShowMarathonProgressView();
+    const std::weak_ptr<SEMarathonModel> self = std::static_pointer_cast<SEMarathonModel>(shared_from_this());
+    ShowMarathonStageChangeView([self] {
+        if (const auto model = self.lock()) model->ShowMarathonProgressView();
+    });
+}
+
+void SEMarathonModel::ShowMarathonStageChangeView(Action onClose) {
+    OfferResources::GetOrCreateUi<MarathonStageChangeUI>(
+        _gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_UI_MarathonStageChangeUI"))
+        .Initialize(_gameSession, std::static_pointer_cast<SEMarathonModel>(shared_from_this()), std::move(onClose));
 }
 
 void SEMarathonModel::ShowMarathonProgressView() {
     if (const auto* open = UiManager::GetUI<MarathonProgressUI>(); open && !open->IsClosed()) return;
     OfferResources::GetOrCreateUi<MarathonProgressUI>(_gameSession, BundleId(),
                                                       ResourcesConfig.GetResourceName("PREF_UI_MarathonProgressUI"))
-        .Initialize(OfferId());
+        .Initialize(_gameSession, std::static_pointer_cast<SEMarathonModel>(shared_from_this()));
 }
 
-void SEMarathonModel::TryShowOutroCutscene() {
-    if (!MarathonState()->IsPreCompleted()) return;
-    // The bundle's outro is told by the progress window; seeing the window is seeing the outro.
-    _gameSession.CommandProcessor().TryExecute(MarathonOutroSceneSeenCommand(OfferId()));
+void SEMarathonModel::ShowMarathonInfoUi(Action onClose) {
+    OfferResources::GetOrCreateUi<MarathonInfoUI>(_gameSession, BundleId(),
+                                                  ResourcesConfig.GetResourceName("PREF_UI_MarathonInfoUI"))
+        .Initialize(std::static_pointer_cast<SEMarathonModel>(shared_from_this()), std::move(onClose));
+}
+
+MarathonRewardUI& SEMarathonModel::CreateMarathonRewardUi() {
+    return OfferResources::GetOrCreateUi<MarathonRewardUI>(_gameSession, BundleId(),
+                                                           ResourcesConfig.GetResourceName("PREF_UI_MarathonRewardUI"));
+}
+
+void SEMarathonModel::MarathonShowViewAction() {
+    if (TownActionQueueManager::Instance().HasAction<Kavro::MarathonShowViewAction>()) return;
+    QueueInTown<Kavro::MarathonShowViewAction>(_gameSession,
+                                               std::static_pointer_cast<SEMarathonModel>(shared_from_this()));
+}
+
+void SEMarathonModel::TryShowOutroCutscene(bool immediate, Action onCompleteOrSeen) {
+    const SEStateMarathon& state = *MarathonState();
+    if (!state.IsPreCompleted()) return;
+    if (state.IsOutroCutsceneSeen) {
+        if (onCompleteOrSeen) onCompleteOrSeen();
+        return;
+    }
+    const bool all = state.GetLevelsComplete() == MarathonConfig()->GetTotalLevelsCount();
+    const std::string name = ResourcesConfig.GetResourceName(all ? "marathon_outro_complete" : "marathon_outro_part");
+    _outroCutsceneOnComplete = std::move(onCompleteOrSeen);
+    const auto ended = [this] {
+        _gameSession.CommandProcessor().TryExecute(MarathonOutroSceneSeenCommand(OfferId()));
+        if (const Action done = std::exchange(_outroCutsceneOnComplete, {})) done();
+    };
+    if (!CutsceneHelper::IsCutsceneExists(_gameSession, name, BundleId())) return ended();
+    if (immediate) {
+        CutsceneHelper::ShowOfferCutsceneImmediately(_gameSession, name, BundleId(), {&_cutscenes, ended});
+    } else {
+        CutsceneHelper::ShowOfferCutscene(_gameSession, name, BundleId(), {&_cutscenes, ended});
+    }
 }
 
 void SEMarathonModel::TryShowMarathonRewards() {
+    const SEStateMarathon& state = *MarathonState();
+    if (!CanGiveAnyReward() && !state.IsSpecialRewardAvailable) return;
+    const auto self = std::static_pointer_cast<SEMarathonModel>(shared_from_this());
     const auto sorted = MarathonConfig()->SortedRewards();
-    const auto open = [&](int index, int levelId, bool special) {
-        OfferResources::GetOrCreateUi<MarathonRewardUI>(_gameSession, BundleId(),
-                                                        ResourcesConfig.GetResourceName("PREF_UI_MarathonRewardUI"))
-            .Initialize(OfferId(), index, levelId, special);
-    };
-    // One popup at a time: the next opens when this one closes.
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (sorted[i]->LevelIndex() <= MarathonState()->GetLevelsComplete() &&
-            !MarathonState()->IsProgressRewardTaken(static_cast<int>(i)))
-            return open(static_cast<int>(i), sorted[i]->LevelIndex(), false);
+        if (sorted[i]->LevelIndex() <= state.GetLevelsComplete() && !state.IsProgressRewardTaken(static_cast<int>(i)))
+            QueueInTown<MarathonRewardPopupAction>(_gameSession, self, static_cast<int>(i), sorted[i]->LevelIndex(),
+                                                   false);
     }
-    if (MarathonState()->IsSpecialRewardAvailable) return open(-1, -1, true);
-    TryCompleteMarathon();
+    if (state.IsSpecialRewardAvailable) QueueInTown<MarathonRewardPopupAction>(_gameSession, self, -1, -1, true);
+    QueueInTown<Kavro::MarathonShowViewAction>(_gameSession, self);
 }
 
 void SEMarathonModel::TryCompleteMarathon() {
     _gameSession.CommandProcessor().TryExecute(CompleteMarathonCommand(OfferId()));
 }
 
+bool SEMarathonModel::IsLevelMapWelcomeCutsceneSeen() const {
+    return !_gameSession.CommandProcessor().CheckFast(
+        MarathonStageWelcomeSceneSeenCommand(OfferId(), MarathonState()->CurrentStage));
+}
+
+std::optional<std::string> SEMarathonModel::GetCutsceneName(int justCompletedLevel, int /*justFailedLevel*/) const {
+    const std::string stage = std::to_string(MarathonState()->CurrentStage + 1);
+    if (!IsLevelMapWelcomeCutsceneSeen()) return ResourcesConfig.GetResourceName("marathon_stage_intro_" + stage);
+    if (justCompletedLevel == SENoLevel) return std::nullopt;
+    return ResourcesConfig.GetResourceName(
+        fmt::format("marathon_stage_level_win_{}_{}", stage, std::to_string(justCompletedLevel)));
+}
+
+void SEMarathonModel::SetWelcomeCutsceneCompleted() {
+    _gameSession.CommandProcessor().TryExecute(
+        MarathonStageWelcomeSceneSeenCommand(OfferId(), MarathonState()->CurrentStage));
+}
+
+IBriefRewardItemSlot* SEMarathonModel::GetBriefReward() {
+    Node& slot = OfferResources::GetPrefabInstance(_gameSession, BundleId(),
+                                                   ResourcesConfig.GetResourceName("PREF_MarathonBriefReward"));
+    return &slot.Require<MarathonBriefReward>();
+}
+
 void SEMarathonModel::OnSeMapLevelClick(int levelIndex) {
     CommandProcessor& commands = _gameSession.CommandProcessor();
     const bool stageOver = commands.CheckFast(UpdateMarathonStageCommand(OfferId()));
-    if (commands.CheckFast(PreExpireMarathonCommand(OfferId()))) {
-        OnUpdateOffers();
-        return ShowCutsceneAndMarathonView();
-    }
-    if (stageOver) return ShowCutsceneAndMarathonView();
+    // Past the stage's time the map has nothing to play: the town shows the marathon, past its whole time the town.
+    if (commands.CheckFast(PreExpireMarathonCommand(OfferId())))
+        return _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(_gameSession));
+    if (stageOver)
+        return _gameSession.FSM.SetState(
+            std::make_shared<ToTownLoaderState>(_gameSession, TownCoreInitialAction::OpenMarathon, OfferId()));
     SELevelFlow::OpenBriefing(_gameSession, *this, levelIndex);
 }
 
@@ -252,6 +336,36 @@ MarathonMainUI& SEMarathonModel::GetMarathonMainUI() {
 Node& SEMarathonModel::GetLevelCompletedUIAnimation() {
     return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
                                              ResourcesConfig.GetResourceName("PREF_MarathonLevelCompletedItem"));
+}
+
+namespace {
+
+Node* BundleFigure(GameSession& session, const SEMarathonModel& model, const std::string& key) {
+    const std::string name = model.ResourcesConfig.GetResourceName(key);
+    if (!OfferResources::CheckPrefabExists(session, model.BundleId(), name)) return nullptr;
+    return &OfferResources::GetPrefabInstance(session, model.BundleId(), name);
+}
+
+}  // namespace
+
+BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
+    Node& building =
+        OfferResources::GetPrefabInstance(_gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_Building"));
+    auto& view = building.Require<BaseTownBuildingView>();
+    view.SetId(OfferId());
+    return view;
+}
+
+Node* SEMarathonModel::GetPreDefeatCharacter() {
+    return BundleFigure(_gameSession, *this, "PREF_MarathonPreDefeatCharacter");
+}
+
+Node* SEMarathonModel::GetDontGiveUpCharacter() {
+    return BundleFigure(_gameSession, *this, "PREF_MarathonDontGiveUpCharacter");
+}
+
+Node* SEMarathonModel::GetM3TaskCharacter() {
+    return BundleFigure(_gameSession, *this, "PREF_MarathonTaskCharacter");
 }
 
 }  // namespace Kavro

@@ -247,6 +247,12 @@ Result CheckSEMarathonCollectionRewardsAreNotGenerated(const PlayerProgress& pro
     return OkIf(!state->StageCollections && !state->LevelsCollections, Result::AlreadyGenerated);
 }
 
+RequirementCheckResult CheckSEMarathonWasMigrated(const PlayerProgress& progress, std::string_view offerId) {
+    const auto marathon = std::dynamic_pointer_cast<SEStateMarathon>(FindActiveSE(progress.OffersState, offerId));
+    return marathon && marathon->CurrentStage == -1 ? RequirementCheckResult::Ok
+                                                    : RequirementCheckResult::MarathonStateNotMigrated;
+}
+
 }  // namespace RequirementChecks
 
 }  // namespace Kavro

@@ -71,6 +71,8 @@ RequirementCheckResult CheckMarathonProgressRewardIsAvailable(const PlayerProgre
 RequirementCheckResult CheckMarathonSpecialRewardIsAvailable(const PlayerProgress& progress, std::string_view seId);
 RequirementCheckResult CheckSEMarathonCollectionRewardsAreNotGenerated(const PlayerProgress& progress,
                                                                        std::string_view offerId);
+/// A marathon taken over from the older client, whose stage is still to be found.
+RequirementCheckResult CheckSEMarathonWasMigrated(const PlayerProgress& progress, std::string_view offerId);
 
 }  // namespace RequirementChecks
 

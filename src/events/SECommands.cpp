@@ -1,4 +1,5 @@
 #include "events/SECommands.h"
+#include "events/SEState.h"
 
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
@@ -258,6 +259,28 @@ Preconditions SeWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandConte
 
 void SeWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {
     ActiveState<SEStateBase>(context.Progress, _seId)->WelcomeSceneSeen = true;
+}
+
+SESyncSource& SESyncSource::Instance() {
+    static SESyncSource source;
+    return source;
+}
+
+RequirementCheckResult RequirementChecks::CheckSESyncDataExists(const ManagersHub& managers, const std::string& seId) {
+    const auto& find = SESyncSource::Instance().Find;
+    return find && find(managers, seId) ? RequirementCheckResult::Ok : RequirementCheckResult::SESyncDataNotExists;
+}
+
+Preconditions SEInitSyncCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RC::CheckOfferStateExists, context.Progress, _seId),
+            Require(RC::CheckSESyncDataExists, std::cref(context.Managers), _seId)};
+}
+
+void SEInitSyncCommand::Execute(const CommandContext& context) const {
+    GameLogger::Log("[SEInitSyncCommand]: Sync. Update on SE init");
+    const SESyncData* data = SESyncSource::Instance().Find(context.Managers, _seId);
+    const auto state = context.Progress.OffersState.GetOffer<SEStateBase>(_seId);
+    if (data && state) state->Sync(*data, context.Progress.SessionsState.InGameTime, context.Progress.OffersState);
 }
 
 }  // namespace Kavro

@@ -2,6 +2,7 @@
 // blockers, the stage collection rewards, the scenes seen, and the event's end.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "progress/commands/BaseCommand.h"
 #include "progress/levels/LevelCommands.h"
 #include "progress/offers/ManifestEntry.h"
+#include "progress/offers/SESyncData.h"
 
 namespace Kavro {
 
@@ -205,6 +207,31 @@ public:
     void Execute(const CommandContext& context) const override;
 
 private:
+    std::string _seId;
+};
+
+/// Where the older client's server's last word on an event comes from; the game plugs the legacy sync in. Empty, no
+/// event has any.
+struct SESyncSource {
+    std::function<const SESyncData*(const ManagersHub&, const std::string& seId)> Find;
+    static SESyncSource& Instance();
+};
+
+namespace RequirementChecks {
+RequirementCheckResult CheckSESyncDataExists(const ManagersHub& managers, const std::string& seId);
+}  // namespace RequirementChecks
+
+/// As an event's model comes to life, it takes over what the older client's server holds newer of it.
+class SEInitSyncCommand : public BaseCommand {
+public:
+    explicit SEInitSyncCommand(std::string seId) : _seId(std::move(seId)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override { return CommandInfo(", id: {}").Logged(_seId); }
+
     std::string _seId;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/log/GameLogger.h"
+#include "events/Marathon.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
@@ -99,6 +100,25 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
     if (preDefeat)
         preDefeat->InitConfirmDefeatBubble(prefix + "popup.defeat.confirm.title",
                                            prefix + "popup.defeat.confirm.description", &slot);
+}
+
+MarathonPreDefeatUiDecorator::MarathonPreDefeatUiDecorator()
+    : BaseUIDecorator({typeid(PreDefeatUI), typeid(DontGiveUpUI), typeid(Match3StartTask)}) {}
+
+void MarathonPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
+    if (!Match3::M3Core::IsMatch3()) return;
+    const auto& context = Match3::Core().Context;
+    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return;
+    auto* manager = gameSession.Managers.TryGet<SEManager>();
+    const auto model = manager ? manager->GetMarathonModel(context->LevelInfo.LevelGroup) : nullptr;
+    if (!model) return;
+    if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) {
+        if (Node* character = model->GetPreDefeatCharacter()) preDefeat->Losses().SetCustomCharacter(character);
+    } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
+        if (Node* character = model->GetDontGiveUpCharacter()) dontGiveUp->Losses().SetCustomCharacter(character);
+    } else if (auto* start = dynamic_cast<Match3StartTask*>(&ui)) {
+        if (Node* character = model->GetM3TaskCharacter()) start->SetCustomCharacter(character);
+    }
 }
 
 void SEPreDefeatUiDecorator::OnEvent(const UIClosingEvent& e) {

@@ -65,6 +65,15 @@ private:
     Handle<SEPreDefeatSlot> _slot;
 };
 
+/// A marathon's figures on the level's defeat windows and start banner, where its bundle has them.
+class MarathonPreDefeatUiDecorator : public BaseUIDecorator {
+public:
+    MarathonPreDefeatUiDecorator();
+
+protected:
+    void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
+};
+
 class SEModel;
 
 /// A part of an event briefing that shows the event's progress.

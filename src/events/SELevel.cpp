@@ -35,7 +35,6 @@ KAVRO_COMPONENT(SEWinStageUI);
 KAVRO_COMPONENT(MarathonWinLevelUI);
 KAVRO_COMPONENT(IconSlotSE);
 KAVRO_COMPONENT(IconSlotSEBlockers);
-KAVRO_COMPONENT(IconSlotMarathon);
 
 namespace {
 
@@ -59,20 +58,6 @@ void IconSlotSEBlockers::OnInitialized() {
 void IconSlotSEBlockers::OnEvent(const ShowSEBlockerKeysCollectedEvent& e) {
     _blockerKeysAnimationText->InitializeConstant(fmt::format("+{}", e.KeysCollected));
     _blockerKeysAnimation->SetActive(true);
-}
-
-void SETownIcons::Add(GameSession& session, TownOffersPanel& panel) {
-    const auto* manager = session.Managers.TryGet<SEManager>();
-    if (!manager) return;
-    for (const auto& model : manager->GetAllModelsForState(OfferIcons::PanelStateOf(panel))) {
-        if (panel.IsIconSlotExists(model->OfferId())) continue;
-        const std::string prefab = model->ResourcesConfig.GetResourceName("PREF_IconSlot");
-        auto& icon = OfferResources::GetSlotIcon<IconSlotOfferBase>(session, model->BundleId(), prefab);
-        const auto staged = std::dynamic_pointer_cast<SEModel>(model);
-        if (auto* blockers = dynamic_cast<IconSlotSEBlockers*>(&icon); blockers && staged) blockers->SetModel(staged);
-        icon.Initialize(*model->State, model->Config->AutoOpenOnActive, false);
-        panel.AddIconSlot(model->OfferId(), icon);
-    }
 }
 
 std::string TextId::GetSETitle(const std::string& bundleId) {
@@ -203,9 +188,9 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
 
     if (_title) _title->SetTextId(TextId::GetSETitle(model.BundleId()));
-    const std::vector<Reward> rewards =
-        model.GetLevelRewards(model.GetNearestRewardLevel()).value_or(std::vector<Reward>{});
-    _rewardPanel->Initialize(session, rewards);
+    // The event's own slot is the briefing's only reward: without one the panel stays hidden.
+    _rewardPanel->Initialize(session, {});
+    if (IBriefRewardItemSlot* slot = model.GetBriefReward()) _rewardPanel->AddCustomSlot(*slot);
     _boostersPanel->Initialize(session, _selectedBoosters);
     _taskPanel->Initialize(*_levelStructure);
     ShowLevelNumber(levelIndex);

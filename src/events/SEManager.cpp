@@ -1,5 +1,7 @@
 #include "events/SEManager.h"
 
+#include "events/MarathonCommands.h"
+
 #include "events/SEDecorators.h"
 #include "events/map/SELoader.h"
 
@@ -102,6 +104,8 @@ void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
     InitDecorators();
     const auto repository = GetRepository(state->Id, true);
     if (!repository || !HasPlayableChain(*repository)) return;
+    // A marathon taken over from the older client learns its stage before its model sees it.
+    _gameSession.CommandProcessor().TryExecute(ValidateMarathonCommand(state, repository->Config()));
     std::shared_ptr<SEBaseModel> model;
     if (repository->Config()->eventType == SEType::staged_default) {
         if (const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state))
@@ -176,6 +180,9 @@ void SEManager::InitDecorators() {
     const auto holds = [this](const std::type_info& type) {
         return std::ranges::any_of(_decorators, [&type](const auto& decorator) { return typeid(*decorator) == type; });
     };
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>().empty() &&
+        !holds(typeid(MarathonPreDefeatUiDecorator)))
+        _decorators.push_back(std::make_shared<MarathonPreDefeatUiDecorator>());
     if (!holds(typeid(SEPreDefeatUiDecorator))) _decorators.push_back(std::make_shared<SEPreDefeatUiDecorator>());
     if (!holds(typeid(SERollBackBriefingDecorator)))
         _decorators.push_back(std::make_shared<SERollBackBriefingDecorator>());

@@ -50,6 +50,7 @@ WinUIBase& SEBaseModel::CreateWinUI(int /*levelId*/) {
 SEModel::SEModel(GameSession& gameSession, std::shared_ptr<SERepository> repository,
                  std::shared_ptr<SEStateDefault> state, OfferResourcesConfig resourcesConfig)
     : SEBaseModel(gameSession, std::move(repository), std::move(state), std::move(resourcesConfig)) {
+    _gameSession.CommandProcessor().TryExecute(SEInitSyncCommand(OfferId()));
     Subscribe();
 }
 

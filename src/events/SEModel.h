@@ -24,6 +24,7 @@ class SEBriefingReward;
 class SEWinRewardSlot;
 class SEPreDefeatSlot;
 class WinUIBase;
+class IBriefRewardItemSlot;
 
 namespace Match3 {
 class BaseM3Context;
@@ -69,6 +70,13 @@ public:
     /// The last level of the stage that the next level belongs to.
     virtual int GetNearestRewardLevel() const { return 0; }
     virtual void SetWelcomeCutsceneCompleted() {}
+    virtual bool IsLevelMapWelcomeCutsceneSeen() const { return true; }
+    /// The story that the map plays as it opens, or nothing.
+    virtual std::optional<std::string> GetCutsceneName(int /*justCompletedLevel*/, int /*justFailedLevel*/) const {
+        return std::nullopt;
+    }
+    /// The event's own slot on its level briefings; a new instance, or null.
+    virtual IBriefRewardItemSlot* GetBriefReward() { return nullptr; }
     /// A new instance of the event's map, from its bundle; throws when the bundle lacks it.
     Node& CreateLevelMapPrefab();
     /// The win window of the level: a stage's or a level's.
@@ -169,11 +177,11 @@ public:
     void SetLastSeenIsEnoughKeys(bool isEnoughKeys);
 
     // Scenes.
-    bool IsLevelMapWelcomeCutsceneSeen() const;
+    bool IsLevelMapWelcomeCutsceneSeen() const override;
     bool IsLevelFailedCutsceneSeen() const;
     void SetWelcomeCutsceneCompleted() override;
     void SetLevelFailedCutsceneCompleted();
-    std::optional<std::string> GetCutsceneName(int justCompletedLevel, int justFailedLevel) const;
+    std::optional<std::string> GetCutsceneName(int justCompletedLevel, int justFailedLevel) const override;
     std::string GetIntroCutsceneName() const;
     std::string GetOutroCutsceneName(int justCompletedLevel) const;
 

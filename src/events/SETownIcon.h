@@ -15,7 +15,7 @@ namespace Kavro {
 
 class IconSlotSE : public IconSlotOfferWithTimerBase {
 public:
-    int Order() const override { return 10; }
+    int Order() const override { return 50; }
 
 protected:
     void OnBtnClicked() override {
@@ -55,10 +55,32 @@ void Add(GameSession& session, TownOffersPanel& panel);
 
 }  // namespace SETownIcons
 
-/// A marathon's icon: a tap opens the marathon's progress.
-class IconSlotMarathon : public IconSlotSE {
+class SEMarathonModel;
+
+/// A marathon's icon: the time left of the stage that the player knows of, a gift while rewards wait, a badge for a
+/// stage not yet seen, and a tap that opens the marathon. A pre-completed marathon opens itself once, over the town.
+class IconSlotMarathon : public IconSlotBase {
 public:
-    int Order() const override { return 11; }
+    int Order() const override { return 50; }
+    void Initialize(std::shared_ptr<SEMarathonModel> marathonModel, bool isPreview);
+    void ButtonClick();
+    /// Runs every second by itself.
+    void UpdateTimerMarathon();
+    bool HaveProgressRewards() const;
+    void UpdateSEReadyToStart();
+    void UpdateSeTimer();
+    void SetIconText(const UILocalizedTextData& textData);
+    void AddBadge();
+    void AutoOpen();
+    bool HasBadge() const { return static_cast<bool>(_badge); }
+
+private:
+    Ref<Node> _giftBox{this, "giftBox"};
+    Ref<UniversalButton> _activeButton{this, "activeButton"};
+    Handle<Node> _badge;
+    std::weak_ptr<SEMarathonModel> _marathonModel;
+    bool _isPreCompleted = false;
+    bool _isPreview = false;
 };
 
 }  // namespace Kavro

@@ -1,5 +1,7 @@
 #include "legacy/LegacySyncManager.h"
 
+#include "events/Marathon.h"
+
 #include <fmt/format.h>
 
 #include "core/Constants.h"
@@ -257,6 +259,14 @@ void LegacySyncManager::FillConsumables(LegacySyncData& data) {
     data.materials = std::move(materials);
 }
 
+void LegacySyncManager::FillSpecialEventsData(LegacySyncData& data) {
+    for (const auto& marathon : _gameSession->PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>()) {
+        SESyncData& record = data.specialEvents[marathon->Id];
+        record.marathonLevels = marathon->GetCompletedLevelsForLegacySync();
+        record.marathonRewards = marathon->GetRewardsTakenForLegacySync();
+    }
+}
+
 LegacySyncData LegacySyncManager::BuildSyncData() {
     const PlayerProgress& progress = _gameSession->PlayerProgress();
     const GameData& gameData = _gameSession->GameData;
@@ -286,6 +296,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
     }
 
     FillConsumables(data);
+    FillSpecialEventsData(data);
 
     OrderedMap<std::string, std::int64_t> infinite;
     infinite["live"] = progress.LivesState.GetInfiniteTimeEnd();

@@ -66,6 +66,8 @@ private:
     std::optional<std::string> GlobalSyncId() const;
     void OnReply(const std::string& text);
     void FillConsumables(LegacySyncData& data);
+    // What the running marathons have done, for the older client.
+    void FillSpecialEventsData(LegacySyncData& data);
     std::string RequestNumber();
 
     std::set<std::string, std::less<>> _triggerCommands;

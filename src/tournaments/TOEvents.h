@@ -45,10 +45,10 @@ struct ShowTOClickedEvent {
     std::string ToId;
 };
 
-// A personal score step of a tournament was paid; `Index` is its place among the steps.
+// A personal score step of a tournament was paid; `RewardIndex` is its place among the steps.
 struct TOPersonalProgressRewardTakenEvent {
     std::string ToId;
-    int Index = 0;
+    int RewardIndex = 0;
 };
 
 // The player tapped a medal tournament's icon.

@@ -18,6 +18,7 @@
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOLevelDecorations.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/TOWindows.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/medals/TOMManager.h"
@@ -177,11 +178,7 @@ void TOModel::JoinTO() {
 }
 
 void TOModel::ShowLeaderboard() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     OpenLeaderboard(LeaderBoard());
 }
 
@@ -205,28 +202,23 @@ void TOModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
 
 void TOModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         OpenLeaderboard(LeaderBoard());
         return;
     }
     GlobalEventManager::Publish(NoInternetEvent{});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
     if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
     // board is asked for again, and shown once more when it answers.
-    if (!IsFinalLeaderboardRecieved) {
-        const auto self = Self();
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     OnResultLeaderBoardAnimationComplete();
 }
 
@@ -343,7 +335,7 @@ IconSlotTO& TOModel::GetToOfferSlotIcon() {
                                                    ResourcesConfig.GetResourceName("PREF_IconSlot"));
 }
 
-TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOManager::TOManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_colors");
     AddSupportedManifestEntryType("tournament_offer_bonuses");
     SetCurrentGeneration(OfferGenerationsConfig::TO);
@@ -351,44 +343,12 @@ TOManager::TOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     InitDecorators();
 }
 
-void TOManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty())
-        _decorators.push_back(std::make_shared<TOMatch3DefeatDecorator>());
-}
-
-void TOManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-void TOManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOManager::MakeDecorators() const {
+    return {std::make_shared<TOMatch3DefeatDecorator>()};
 }
 
 void TOManager::UpdateOffers() {
-    for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnTOCommand(repository->Entry(), repository->Config()));
-    }
-    CommandProcessor& commands = _gameSession.CommandProcessor();
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>()) {
-        const auto model = GetModel(state->Id);
-        if (!model) continue;
-        const FinishExpiredTOCommand expire(state->Id, model->ResultStateStartTimestamp());
-        if (commands.CheckFast(expire)) commands.Execute(expire);
-        TryExecute(TOGenerateCollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
-    }
-    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
-}
-
-void TOManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+    UpdateTournaments<SpawnTOCommand, FinishExpiredTOCommand, TOGenerateCollectionRewardsCommand>();
 }
 
 namespace TOHelper {
@@ -449,6 +409,7 @@ void TOLeaderboardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->GetLeaderboardPopup().Initialize(model, _data);
+    TOQueueSteps::CompleteWhenGone<TOLeaderboardPopup>(*this, _watch);
 }
 
 bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

@@ -9,6 +9,7 @@
 #include "offers/BaseOfferManager.h"
 #include "offers/BaseOfferRepository.h"
 #include "tournaments/TOConfig.h"
+#include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -90,33 +91,18 @@ public:
     TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOModel> Self() { return std::static_pointer_cast<TOModel>(shared_from_this()); }
-
-    bool _isInitialLeaderboardShownThisTownEnter = false;
-    bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
-class TOManager : public BaseOfferManager<TORepository, TOConfig, TOModel, TOStateData>, public IDecoratorProvider {
+class TOManager : public TOManagerBase<TORepository, TOConfig, TOModel, TOStateData> {
 public:
     explicit TOManager(GameSession& gameSession);
 
-    void Dispose() override;
-    /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-
 protected:
-    void OnTownEnter() override;
+    /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
+    std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
     void UpdateOffers() override;
-    void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
-
-private:
-    void InitDecorators();
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 namespace TOHelper {
@@ -176,6 +162,7 @@ protected:
 
 private:
     std::shared_ptr<LeaderBoardData> _data;
+    Owner _watch;
 };
 
 class TOResultRewardPopupAction : public TOQueueAction {

@@ -260,6 +260,16 @@ void TOModelBase::UpdatePlacesLocally(bool updateInCommand) {
         TOBaseState().FriendsBoardPlace = (*mine)->Place;
 }
 
+void TOModelBase::RefreshVisualLeaderboard() {
+    if (LeaderBoard()) return BuildVisualLeaderboard();
+    FetchAndBuildVisualLeaderboard();
+}
+
+void TOModelBase::FetchAndBuildVisualLeaderboard() {
+    const auto self = std::static_pointer_cast<TOModelBase>(shared_from_this());
+    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+}
+
 void TOModelBase::BuildVisualLeaderboard() {
     if (!_leaderboard) return;
     LeaderBoardData& data = *_leaderboard;

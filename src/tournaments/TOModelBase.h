@@ -83,8 +83,15 @@ public:
     bool IsFinalLeaderboardRecieved = false;
 
 protected:
-    /// The first board of the results period has come.
-    virtual void OnFinalLeaderboardReceived() {}
+    /// The first board of the results period has come: it is yet to be shown in this visit to the town.
+    virtual void OnFinalLeaderboardReceived() { _isFinalLeaderboardShownThisTownEnter = false; }
+    /// Hands the downloaded board to the windows, or downloads it first when there is none yet.
+    void RefreshVisualLeaderboard();
+    /// Downloads the board, then hands it to the windows.
+    void FetchAndBuildVisualLeaderboard();
+
+    bool _isInitialLeaderboardShownThisTownEnter = false;
+    bool _isFinalLeaderboardShownThisTownEnter = false;
     /// The board to keep of a download; the kinds may trim it.
     virtual LeaderBoardData ProcessDownloadedLeaderboard(LeaderBoardData data) { return data; }
     GameSession& Session() const { return _gameSession; }

@@ -28,6 +28,8 @@ class TOStateData;
 namespace TextId {
 // "offer.<BundleId>.icon.results", the icon's label in the results period.
 std::string GetTOResultLabel(const std::string& bundleId);
+// "competition.league.word", the word after a league's name.
+std::string GetTOLeagueKey();
 }  // namespace TextId
 
 class TOLeaderboardPopup : public UIPopupBase, public ISubscriber<TOLeaderboardChangedEvent> {
@@ -215,6 +217,7 @@ class TOLeaguePanelUI : public UiBase {
 public:
     void Initialize(std::shared_ptr<TOModel> model, int leaguesCount);
     void OnClose();
+    void OnCloseCompleted();
 
 protected:
     void OnOrientationChange(MobileOrientation orientation) override;
@@ -244,6 +247,7 @@ private:
     void UpdateTimer();
     void Describe(const char* first, const char* second);
     void OnClose();
+    void OnCloseCompleted();
 
     Ref<LocalizedText> _timerText{this, "timerText"};
     Ref<LocalizedText> _descriptionText{this, "description"};
@@ -272,6 +276,7 @@ protected:
 
 private:
     void OnClose();
+    void OnCloseCompleted();
 
     Ref<LocalizedText> _countText{this, "count"};
     Ref<Node> _countAndGlowAnim{this, "countAndGlow"};

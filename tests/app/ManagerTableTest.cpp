@@ -90,12 +90,12 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
                     "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
                     "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
-                    "UPManager", "SOManager", "SEManager", "TOManager", "TOMManager", "TOAManager", "COManager",
-                    "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager", "NMManager", "MCOManager",
-                    "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager", "AllOffersManager",
-                    "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager", "BugReporterManager",
-                    "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager", "LocalesUpdateManager",
-                    "DeviceButtonsManager", "TownCacheManager"));
+                    "UPManager", "SOManager", "SEManager", "ITownMarathon", "TOManager", "TOMManager", "TOAManager",
+                    "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager", "NMManager",
+                    "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
+                    "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
+                    "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
+                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

@@ -1,7 +1,5 @@
 // The reminders that live offers plan: a battle pass's new tasks, its end, the gold pass and its sales; a cryptex
 // under way.
-#include <pugixml.hpp>
-
 #include "app/features/OfferReminders.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
@@ -10,6 +8,7 @@
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -21,14 +20,9 @@ constexpr std::int64_t Week = 7 * Day;
 
 ManifestEntry Entry(std::int64_t from, std::int64_t till, const std::string& id = "bp_1",
                     const std::string& type = "battle_pass") {
-    pugi::xml_document document;
-    const std::string xml = fmt::format(R"(<entry id="{}" bundleId="{}" type="{}" version="1" url="http://x/bp">)"
-                                        R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                                        id, type, type, from * 1000, till * 1000);
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry(fmt::format(R"(<entry id="{}" bundleId="{}" type="{}" version="1" url="http://x/bp">)"
+                                         R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
+                                         id, type, type, from * 1000, till * 1000));
 }
 
 constexpr const char* SeasonJson = R"({

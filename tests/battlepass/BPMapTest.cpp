@@ -81,10 +81,10 @@ constexpr const char* TasksXml = R"(
   <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
   <Node active="false">
     <Node id="dailyTaskTemplate" class="BPTaskSlotView">
-      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
     </Node>
     <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
-      <Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
+      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
     </Node>
   </Node>
 </Node>)";
@@ -119,8 +119,10 @@ protected:
         using BPManager::BPManager;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
             _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            // A bundle's layout of the current generation, which maps no names.
+            OfferResourcesConfig resources({OfferGenerationConfig()});
+            resources.Initialize(0);
+            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
         }
     };
 

@@ -1,11 +1,10 @@
 // The black-friday offer's cohort by requirements, the carry-over of packs bought in the older client, and the final
 // reward given once.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/blackfriday/BFManager.h"
 #include "progress/SessionTest.h"
 #include "support/ExpectedErrors.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -13,14 +12,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, const std::string& distribution = "fixed") {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id + "\" type=\"black_friday\" version=\"1\" " +
-                            "url=\"http://x/bf\"><distribution type=\"" + distribution +
-                            "\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"" + id + "\" type=\"black_friday\" version=\"1\" " +
+                             "url=\"http://x/bf\"><distribution type=\"" + distribution +
+                             "\" from=\"0\" till=\"4102444800000\"/></entry>");
 }
 
 std::shared_ptr<BFConfig> Config(const std::string& firstRequirements) {

@@ -1,7 +1,5 @@
 // The casket offer's record of levels and rewards, its commands, the casket that a level carries and what a won casket
 // pays.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "gamedata/TemplatesData.h"
 #include "match3/engine/level/LevelResult.h"
@@ -11,6 +9,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "progress/town/BuildingsHelper.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -18,14 +17,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"mco\" type=\"casket_offer\" version=\"1\" " +
-                            "url=\"http://x/mco\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
-                            "duration=\"86400\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, "mco", "casket_offer", "float", "duration=\"86400\"");
 }
 
 // Gold holds 30 rubies and draws two of three boosters; silver 20 rubies and one draw from a list of one; bronze 10.

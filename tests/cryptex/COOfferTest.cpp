@@ -1,7 +1,5 @@
 // The cryptex offer: its stages, the spawn and join, the pay of each stage on the wins that reach it, and its end by
 // completion or expiry.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
@@ -13,6 +11,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -21,14 +20,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, std::int64_t tillMs = 4102444800000) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"co\" type=\"cryptex_offer\" version=\"1\" " +
-                            "url=\"http://x/co\"><distribution type=\"fixed\" from=\"0\" till=\"" +
-                            std::to_string(tillMs) + "\" duration=\"0\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"co\" type=\"cryptex_offer\" version=\"1\" " +
+                             "url=\"http://x/co\"><distribution type=\"fixed\" from=\"0\" till=\"" +
+                             std::to_string(tillMs) + "\" duration=\"0\"/></entry>");
 }
 
 // Stages at 2, 6 and 12 won levels; the second gives a puzzle piece, with rubies when no piece is needed.
@@ -185,25 +179,19 @@ namespace Kavro {
 namespace {
 
 // The cryptex's reports beside a level's own, while its manager lives.
-class CryptexReports : public CryptexOffer, public IAnalyticsManager {
+class CryptexReports : public CryptexOffer {
 protected:
     CryptexReports() {
         session.Managers.Add(std::make_unique<ManifestManager>(session));
         session.Managers.Add(std::make_unique<LoadableContentManager>());
         session.Managers.Add(std::make_unique<COManager>(session));
-        PlugIn();
     }
 
     // "id number", for the cryptex's level events only.
-    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+    std::vector<std::string> Sent() { return _analytics.Take("cryptexLevel", "number"); }
 
 private:
-    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
-        if (!event.EventId().starts_with("cryptexLevel")) return;
-        _sent.push_back(event.EventId() + " " + event.Params().at("number").ToString());
-    }
-
-    std::vector<std::string> _sent;
+    SentAnalytics _analytics;
 };
 
 TEST_F(CryptexReports, TheNextRingIsReportedAtTheStartAndAtAWinThatCounts) {

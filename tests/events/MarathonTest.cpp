@@ -3,13 +3,16 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
+#include "events/MarathonQueueActions.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -18,11 +21,12 @@ using namespace testing;
 
 constexpr std::int64_t Hour = 3600;
 
-ManifestEntry Entry(const std::string& id) {
+ManifestEntry Entry(const std::string& id, std::int64_t fromSeconds = 0) {
     pugi::xml_document document;
     const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id +
                             "\" type=\"special_event_marathon\" version=\"1\" url=\"http://x/mr\"><distribution "
-                            "type=\"float\" from=\"0\" till=\"4102444800000\"/></entry>";
+                            "type=\"float\" from=\"" +
+                            std::to_string(fromSeconds * 1000) + "\" till=\"4102444800000\"/></entry>";
     document.load_string(xml.c_str());
     ManifestEntry entry;
     entry.InitFromXml(document.first_child());
@@ -124,7 +128,7 @@ TEST_F(Marathons, TheEndWaitsForTheOutroAndEveryRewardReached) {
     ASSERT_TRUE(Run(TakeMarathonProgressRewardCommand("mr", 1, 5)));
     EXPECT_EQ(Count("ruby"), rubies + 70);
     EXPECT_EQ(Refusal(CompleteMarathonCommand("mr")), RequirementCheckResult::MarathonOutroSceneIsNotSeen);
-    model->TryShowOutroCutscene();
+    model->TryShowOutroCutscene(false, {});
     ASSERT_TRUE(Run(CompleteMarathonCommand("mr")));
     EXPECT_EQ(state->FinishReason, OfferFinishReason::Success);
     EXPECT_THAT(analytics.Values("marathonReward", "stage"), ElementsAre("0", "1"));
@@ -151,6 +155,127 @@ TEST_F(Marathons, OneNeverOpenedEndsAsExpiredWithItsTime) {
     EXPECT_TRUE(state->IsFinished());
     EXPECT_EQ(state->FinishReason, OfferFinishReason::Expired);
     EXPECT_FALSE(state->IsSpecialRewardAvailable);
+}
+
+// Rewards reached show in the order of their levels, whatever the configuration's order, and the marathon's view
+// follows them; the view is queued once however often the town asks for it.
+TEST_F(Marathons, RewardsReachedQueueByLevelThenTheView) {
+    auto& queue = TownActionQueueManager::Instance();
+    queue.ClearActions();
+    model->OnUpdateOffers();
+    ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
+    for (int level = 1; level <= 4; ++level) ASSERT_TRUE(Finish(level));
+    Skip(Hour + 1);
+    model->OnUpdateOffers();
+    ASSERT_TRUE(Finish(1));
+    ASSERT_TRUE(Finish(2));
+    ASSERT_EQ(state->GetLevelsComplete(), 6);
+
+    model->TryShowMarathonRewards();
+    const auto rewards = queue.GetAllActions<MarathonRewardPopupAction>();
+    ASSERT_EQ(rewards.size(), 2u);
+    EXPECT_EQ(rewards[0]->RewardIndex(), 0);
+    EXPECT_EQ(rewards[0]->LevelId(), 2);
+    EXPECT_EQ(rewards[1]->RewardIndex(), 1);
+    EXPECT_EQ(rewards[1]->LevelId(), 5);
+    EXPECT_GT(rewards[0]->GetInternalPriority(), rewards[1]->GetInternalPriority());
+    EXPECT_EQ(queue.GetNextQueueAction(), rewards[0]);
+    EXPECT_EQ(queue.GetAllActions<MarathonShowViewAction>().size(), 1u);
+    model->MarathonShowViewAction();
+    EXPECT_EQ(queue.GetAllActions<MarathonShowViewAction>().size(), 1u);
+
+    // Once every reward is taken nothing more is queued.
+    queue.ClearActions();
+    ASSERT_TRUE(Run(TakeMarathonProgressRewardCommand("mr", 0, 2)));
+    ASSERT_TRUE(Run(TakeMarathonProgressRewardCommand("mr", 1, 5)));
+    model->TryShowMarathonRewards();
+    EXPECT_TRUE(queue.IsIdle());
+}
+
+TEST_F(Marathons, TheSpecialRewardQueuesItsOwnPopup) {
+    auto& queue = TownActionQueueManager::Instance();
+    queue.ClearActions();
+    model->OnUpdateOffers();
+    ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
+    ASSERT_TRUE(Finish(1));
+    Skip(3 * Hour + 1);
+    model->OnUpdateOffers();
+    ASSERT_TRUE(state->IsSpecialRewardAvailable);
+    model->TryShowMarathonRewards();
+    const auto rewards = queue.GetAllActions<MarathonRewardPopupAction>();
+    ASSERT_EQ(rewards.size(), 1u);
+    EXPECT_TRUE(rewards[0]->IsSpecialReward());
+    EXPECT_EQ(rewards[0]->RewardIndex(), -1);
+    EXPECT_EQ(queue.GetAllActions<MarathonShowViewAction>().size(), 1u);
+}
+
+// Each stage's map has its own welcome story, and a won level its story where the bundle names one.
+TEST_F(Marathons, EachStageMapWelcomesOnce) {
+    model->OnUpdateOffers();
+    EXPECT_FALSE(model->IsLevelMapWelcomeCutsceneSeen());
+    EXPECT_EQ(model->GetCutsceneName(SENoLevel, SENoLevel), "marathon_stage_intro_1");
+    model->SetWelcomeCutsceneCompleted();
+    EXPECT_TRUE(model->IsLevelMapWelcomeCutsceneSeen());
+    EXPECT_EQ(model->GetCutsceneName(SENoLevel, SENoLevel), std::nullopt);
+    EXPECT_EQ(model->GetCutsceneName(3, SENoLevel), "marathon_stage_level_win_1_3");
+    Skip(Hour + 1);
+    model->OnUpdateOffers();
+    ASSERT_EQ(state->CurrentStage, 1);
+    EXPECT_FALSE(model->IsLevelMapWelcomeCutsceneSeen());
+    EXPECT_EQ(model->GetCutsceneName(SENoLevel, SENoLevel), "marathon_stage_intro_2");
+}
+
+// A marathon taken over from the older client comes without its stage; it takes the stage whose time it is now.
+TEST_F(Marathons, AConvertedMarathonFindsTheStageOfItsTime) {
+    // As the conversion leaves it: started, with its stage still to find, from an entry that began 100 s ago.
+    const std::int64_t from = TimeHelper::NowTotalSeconds() - 100;
+    model->OnUpdateOffers();
+    state->SetManifest(Entry("mr", from));
+    state->CurrentStage = -1;
+    ASSERT_TRUE(Run(ValidateMarathonCommand(state, model->MarathonConfig())));
+    EXPECT_EQ(state->CurrentStage, 0);
+    EXPECT_EQ(state->CurrentStageStartTime, std::max(from, state->StartedSec));
+
+    state->CurrentStage = -1;
+    Skip(Hour);
+    ASSERT_TRUE(Run(ValidateMarathonCommand(state, model->MarathonConfig())));
+    EXPECT_EQ(state->CurrentStage, 1);
+    EXPECT_EQ(state->CurrentStageStartTime, from + Hour);
+
+    // Past every stage's time it keeps no stage.
+    state->CurrentStage = -1;
+    Skip(2 * Hour);
+    ASSERT_TRUE(Run(ValidateMarathonCommand(state, model->MarathonConfig())));
+    EXPECT_EQ(state->CurrentStage, -1);
+    state->CurrentStage = 1;
+    // Only once: a marathon that knows its stage is left alone.
+    EXPECT_EQ(Refusal(ValidateMarathonCommand(state, model->MarathonConfig())),
+              RequirementCheckResult::MarathonStateNotMigrated);
+}
+
+TEST_F(Marathons, TheOlderClientIsToldEachStagesLevelsAndEachRewardTaken) {
+    EXPECT_EQ(state->GetCompletedLevelsForLegacySync(), "0");
+    EXPECT_EQ(state->GetRewardsTakenForLegacySync(), "0");
+    state->SetStageCompletedLevels(0, 4);
+    state->SetStageCompletedLevels(2, 1);
+    state->RewardsTaken = std::vector<int>{2, 0};
+    EXPECT_EQ(state->GetCompletedLevelsForLegacySync(), "4,0,1");
+    EXPECT_EQ(state->GetRewardsTakenForLegacySync(), "1,0,1");
+}
+
+// The developers' panel sets a stage's levels, the total with them, and starts a stage again with its story.
+TEST_F(Marathons, TheDevelopersPanelCommandsSetAndResetAStage) {
+    EXPECT_EQ(Refusal(MarathonLevelsCompletedCheatCommand("mr", 0, 3)), RequirementCheckResult::OfferIsNotStarted);
+    model->OnUpdateOffers();
+    ASSERT_TRUE(Run(MarathonLevelsCompletedCheatCommand("mr", 0, 3)));
+    ASSERT_TRUE(Run(MarathonLevelsCompletedCheatCommand("mr", 1, 2)));
+    EXPECT_EQ(state->LevelsComplete, 5);
+    model->SetWelcomeCutsceneCompleted();
+    ASSERT_TRUE(model->IsLevelMapWelcomeCutsceneSeen());
+    ASSERT_TRUE(Run(MarathonResetStageCheatCommand("mr", 0)));
+    EXPECT_EQ(state->GetStageCompletedLevels(0), 0);
+    EXPECT_EQ(state->LevelsComplete, 2);
+    EXPECT_FALSE(model->IsLevelMapWelcomeCutsceneSeen());
 }
 
 }  // namespace

@@ -267,5 +267,22 @@ TEST_F(StagedEvent, TheMapTutorialOfARollBackEventIsRecordedOnceForThatEventOnly
               RequirementCheckResult::TutorialIsAlreadyCompleted);
 }
 
+// The older client's server may know more of an event than this save: its model takes that over as it is made, and
+// an event the server knows nothing of is left as it was.
+TEST_F(StagedEvent, ANewModelTakesOverTheOlderClientsNewerProgress) {
+    static const SESyncData known{.level = 4, .customTime = 5};
+    SESyncSource::Instance().Find = [](const ManagersHub&, const std::string& id) -> const SESyncData* {
+        return id == "se_known" ? &known : nullptr;
+    };
+    const auto known_ = Spawn("se_known", Config(StagedSEType::Simple, ThreeStages));
+    const auto unknown = Spawn("se_unknown", Config(StagedSEType::Simple, ThreeStages));
+    SESyncSource::Instance().Find = nullptr;
+    EXPECT_EQ(known_->StagedState()->LevelsComplete, 3);
+    EXPECT_TRUE(known_->StagedState()->WelcomeSceneSeen);
+    EXPECT_EQ(unknown->StagedState()->LevelsComplete, 0);
+    EXPECT_EQ(Refusal(SEInitSyncCommand("se_known")), RequirementCheckResult::SESyncDataNotExists);
+    EXPECT_EQ(Refusal(SEInitSyncCommand("se_none")), RequirementCheckResult::OfferNotExists);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -1,11 +1,10 @@
 // The following offer's variant by payer type and spending, the draw by the time since the last payment, and its
 // spawn.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "core/random/Random.h"
 #include "offers/following/FOOffer.h"
 #include "progress/SessionTest.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -13,14 +12,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    pugi::xml_document document;
-    const std::string xml =
-        "<entry id=\"" + id + "\" bundleId=\"fo\" type=\"following_offer\" version=\"1\" " +
-        "url=\"http://x/fo\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, "fo", "following_offer");
 }
 
 // Each variant follows rubies_jar with a pack whose cohort names the variant.

@@ -1,6 +1,4 @@
 // The lantern offer's configuration, its spawn and scenes, and the lantern level across the levels played.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "offers/lantern/LOManager.h"
@@ -10,6 +8,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -17,14 +16,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"lo\" type=\"lantern_offer\" version=\"1\" " +
-                            "url=\"http://x/lo\"><distribution type=\"float\" from=\"0\" till=\"4102444800000\" " +
-                            "duration=\"86400\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, "lo", "lantern_offer", "float", "duration=\"86400\"");
 }
 
 std::shared_ptr<LOConfig> Config(const std::string& requirements = "") {
@@ -157,25 +149,19 @@ namespace Kavro {
 namespace {
 
 // The lantern's reports beside a level's own, while its manager lives.
-class LanternReports : public LanternOffer, public IAnalyticsManager {
+class LanternReports : public LanternOffer {
 protected:
     LanternReports() {
         session.Managers.Add(std::make_unique<ManifestManager>(session));
         session.Managers.Add(std::make_unique<LoadableContentManager>());
         session.Managers.Add(std::make_unique<LOManager>(session));
-        PlugIn();
     }
 
     // "id lantern_stage", for the lantern's events only.
-    std::vector<std::string> Sent() { return std::exchange(_sent, {}); }
+    std::vector<std::string> Sent() { return _analytics.Take("lantern", "lantern_stage"); }
 
 private:
-    void Dispatch(AnalyticEventData& event, AnalyticsApiTypes /*filter*/) override {
-        if (!event.EventId().starts_with("lantern")) return;
-        _sent.push_back(event.EventId() + " " + event.Params().at("lantern_stage").ToString());
-    }
-
-    std::vector<std::string> _sent;
+    SentAnalytics _analytics;
 };
 
 TEST_F(LanternReports, TheLanternStageIsReportedAtTheStartAndTheEnd) {
@@ -194,6 +180,23 @@ TEST_F(LanternReports, TheLanternStageIsReportedAtTheStartAndTheEnd) {
     AnalyticsHelper::OnLevelWon(Progress(), level, {.Context = &eventLevel});
     EXPECT_THAT(Sent(),
                 ElementsAre("lanternLevelStart 2", "lanternLevelWin 2", "lanternLevelLoss 2", "lanternExtraTurns 2"));
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// The lantern's decorators of the briefing and the defeat live while a lantern is active, and its icon stays out of a
+// special event's town.
+TEST_F(LanternReports, TheDecoratorsLastWhileALanternIsActive) {
+    LOManager& manager = session.Managers.Get<LOManager>();
+    EXPECT_THAT(manager.Decorators(), SizeIs(2));
+    EXPECT_THAT(manager.GetAllModelsForState(OfferPanelState::Se), IsEmpty());
+
+    ASSERT_TRUE(Run(FinishDeletedOfferCommand("lo_1", OfferFinishReason::Expired)));
+    EXPECT_THAT(manager.Decorators(), IsEmpty());
 }
 
 }  // namespace

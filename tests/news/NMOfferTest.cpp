@@ -1,12 +1,11 @@
 // News messages: when they spawn and start, when they count as seen, when they expire, their rewards once, and a
 // bundle that names what the game lacks.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/news/NMManager.h"
 #include "progress/SessionTest.h"
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -17,14 +16,9 @@ constexpr std::int64_t Day = 86400;
 
 ManifestEntry Entry(const std::string& id, std::string_view distribution = "fixed",
                     std::string_view type = "news_message") {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id + "\" type=\"" + std::string(type) +
-                            "\" version=\"1\" url=\"http://x/nm\"><distribution type=\"" + std::string(distribution) +
-                            "\" from=\"0\" till=\"4102444800000\" duration=\"86400000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"" + id + "\" type=\"" + std::string(type) +
+                             "\" version=\"1\" url=\"http://x/nm\"><distribution type=\"" + std::string(distribution) +
+                             "\" from=\"0\" till=\"4102444800000\" duration=\"86400000\"/></entry>");
 }
 
 std::shared_ptr<NMConfig> Config(const std::string& json) {
@@ -72,6 +66,9 @@ TEST_F(NewsMessages, AnUnseenMessageLivesItsNewLifetimeAndASeenOneItsOldOne) {
     ASSERT_TRUE(Run(FinishExpiredNMCommand("nm_fresh")));
     EXPECT_EQ(Progress().OffersState.GetOffer<NMStateData>("nm_fresh")->FinishReason, OfferFinishReason::Expired);
     EXPECT_EQ(Refusal(SpawnNMCommand(Entry("nm_fresh"), Config("{}"))), RequirementCheckResult::OfferWasSpawnedBefore);
+    // Unlike most kinds' spawns, this one's log line has nothing after the name.
+    EXPECT_EQ(SpawnNMCommand(Entry("nm_fresh"), Config("{}")).Serialize(),
+              "CommandName: Kavro.Game.Commands.SpawnNMCommand");
 }
 
 TEST_F(NewsMessages, AMessageThatWaitsToBeSeenNeverExpiresAndSeeingItStartsIt) {

@@ -1,24 +1,18 @@
 // The new-town offer's spawn, once for a town whatever the entry's distribution window says; and the second town's
 // chain of quests.
-#include <pugixml.hpp>
-
 #include <set>
 
 #include "offers/newtown/NTOffer.h"
 #include "progress/SessionTest.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
 
 ManifestEntry Entry(const std::string& id, const std::string& from, const std::string& till) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id +
-                            "\" bundleId=\"nt\" type=\"new_town\" version=\"1\" url=\"http://x/nt\">" +
-                            "<distribution type=\"fixed\" from=\"" + from + "\" till=\"" + till + "\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id +
+                             "\" bundleId=\"nt\" type=\"new_town\" version=\"1\" url=\"http://x/nt\">" +
+                             "<distribution type=\"fixed\" from=\"" + from + "\" till=\"" + till + "\"/></entry>");
 }
 
 using NewTownOffer = SessionTest;

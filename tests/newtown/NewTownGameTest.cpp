@@ -46,6 +46,18 @@ protected:
     NTManager& Towns() { return game.Session().Managers.Get<NTManager>(); }
     std::string ActiveTown() { return BuildingsHelper::GetActiveTown(Progress()); }
 
+    // The second town's content has come, and the first town stands ready for the ferry.
+    void AwaitTheSecondTown() {
+        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
+        SettleInTown(game);
+    }
+    // The ferry by pointer, from the quest button through the window's consent to the landing.
+    void TakeTheFerry() {
+        TapInTown(game, "questButton");
+        game.Tap("NewTownUI/okButton");
+        SettleAfterArrival(game);
+    }
+
     // The one town tune that sounds, or null.
     static SoundModel* PlayingTheme() {
         SoundManager& sounds = SoundManager::Instance();
@@ -61,12 +73,9 @@ protected:
 TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
     const Intros intros;
     game.Boot(FirstTownDone());
-    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-    SettleInTown(game);
+    AwaitTheSecondTown();
 
-    game.Tap("questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    TakeTheFerry();
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     // The town has a tune of its own, and Harrowmire's falls silent.
@@ -83,7 +92,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->Id, "28");
 
-    TapBuilding(game, "town_gate_in");
+    OpenFromBuilding(game, "town_gate_in", "NewTownUI");
     game.Tap("NewTownUI/okButton");
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), "");
@@ -92,9 +101,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(PlayingTheme()->ClipName, "Sounds/town_theme");
 
     // A return visit plays neither the fly-over nor the story again.
-    game.Tap("questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    TakeTheFerry();
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(intros.Count, 1);
@@ -116,11 +123,8 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
 
     if (ActiveTown().empty()) {
         EXPECT_NE(TownOf(game).GetTownController().FindBuilding("1"), nullptr);
-        game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-        SettleInTown(game);
-        game.Tap("questButton");
-        game.Tap("NewTownUI/okButton");
-        SettleAfterArrival(game);
+        AwaitTheSecondTown();
+        TakeTheFerry();
     }
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
@@ -137,20 +141,16 @@ TEST_F(NewTownGameTest, AHouseOfTheSecondTownTellsItsStoryWhenFirstTapped) {
     SailTo(game, Town);
     const Intros scenes;
 
-    TapBuilding(game, "28");
-    game.WaitForWindow("CutsceneUI");
+    OpenFromBuilding(game, "28", "CutsceneUI");
     game.Tap("CutsceneUI/skipButton");
-    game.WaitForWindow("DisenchantUI");
+    game.WaitClearing([&] { return game.IsOpen("DisenchantUI"); }, "DisenchantUI", 30, {"DisenchantUI"});
     EXPECT_THAT(scenes.Played, testing::ElementsAre("house_intro_28"));
 }
 
 TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped) {
     game.Boot(FirstTownDone());
-    game.WaitUntil([&] { return Towns().HasModel(Town); }, "the second town's content", 60);
-    SettleInTown(game);
-    game.Tap("questButton");
-    game.Tap("NewTownUI/okButton");
-    SettleAfterArrival(game);
+    AwaitTheSecondTown();
+    TakeTheFerry();
 
     for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
         auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById(building.Id));
@@ -161,7 +161,8 @@ TEST_F(NewTownGameTest, EveryBuildingOfTheSecondTownStandsOnItsMapAndCanBeTapped
 
         std::string tapped;
         view->OnTownClickAction = {view, [&tapped](BaseTownBuildingView& clicked) { tapped = clicked.Id(); }};
-        TapBuilding(game, building.Id);
+        // A window that opens by itself on the way ends the errand; the player answers it and goes again.
+        for (int attempt = 0; attempt < 3 && tapped.empty(); ++attempt) TapBuilding(game, building.Id);
         EXPECT_EQ(tapped, building.Id);
     }
 }
@@ -225,7 +226,7 @@ TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
         SettleInTown(game);
         EXPECT_FALSE(game.Session().Managers.Get<NTManager>().HasModel(Town));
 
-        game.Tap("questButton");
+        TapInTown(game, "questButton");
         game.WaitForWindow("NewTownLoadingUI");
         const std::string why = LocaleManager::Instance().GetText(
             GetParam() == BadBundle::WrongVersion ? TextId::FerryPopupLoadingUnfit : TextId::FerryPopupLoadingFailed);
@@ -242,8 +243,7 @@ TEST_P(BadBundleTest, TheFerrySaysWhyItWaitsAndTheFirstTownPlaysOn) {
 
         // The first town is whole and plays on.
         EXPECT_EQ(BuildingsHelper::GetActiveTown(progress), "");
-        TapBuilding(game, "26");
-        game.WaitForWindow("BriefingUI");
+        OpenFromBuilding(game, "26", "BriefingUI");
         EXPECT_EQ(progress.Match3Levels.FinishLevelsCount, wins);
         EXPECT_TRUE(progress.TownsState.Seen.empty());
     }

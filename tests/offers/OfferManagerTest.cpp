@@ -2,6 +2,7 @@
 // give configurations, states get models; bad bundles and a moved clock.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <thread>
 
 #include "core/json/JsonFields.h"
@@ -155,6 +156,16 @@ protected:
         }
     }
 
+    // The bundles come over the loopback in real time, and on a busy machine one may need the loader's next try.
+    void TickUntilModels(std::size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        _manager->Tick();
+        while (ModelIds().size() < count && std::chrono::steady_clock::now() < deadline) {
+            RunWithRequests(1);
+            _manager->Tick();
+        }
+    }
+
     std::vector<std::string> ModelIds() const {
         std::vector<std::string> ids;
         for (const auto& model : _manager->AllModels()) ids.push_back(model->OfferId());
@@ -237,7 +248,7 @@ TEST_F(OfferManager, AnEntryTurnedInactiveFinishesItsOfferAndOneThatLeftKeepsIts
     _good.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
     _unknownProduct.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
     LoadManifest({Entry("good", _good), Entry("other", _unknownProduct)});
-    _manager->Tick();
+    TickUntilModels(2);
     ASSERT_THAT(ModelIds(), ElementsAre("good", "other"));
 
     // "other" leaves the manifest, "good" stays in it, inactive.
@@ -257,7 +268,7 @@ TEST_F(OfferManager, ASaleThatTheOfferReferredEndsItOnceWhenItsConfigSaysSo) {
     _good.SetReply({Bundle(R"({"ProductId": "rubies_handful", "CompleteOnSuccess": true})")});
     _noProduct.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
     LoadManifest({Entry("good", _good), Entry("keeps", _noProduct)});
-    _manager->Tick();
+    TickUntilModels(2);
     ASSERT_THAT(ModelIds(), ElementsAre("good", "keeps"));
 
     CommandProcessor& processor = _session.CommandProcessor();

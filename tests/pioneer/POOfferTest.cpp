@@ -1,10 +1,9 @@
 // The pioneer offer's variant by spending and the conditions of a show: refusals in a row, the time since the last
 // show, and the offer kinds that hold it back.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/pioneer/POOffer.h"
 #include "progress/SessionTest.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -12,14 +11,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, const std::string& type = "pioneer_offer") {
-    pugi::xml_document document;
-    const std::string xml =
-        "<entry id=\"" + id + "\" bundleId=\"po\" type=\"" + type + "\" version=\"1\" " +
-        "url=\"http://x/po\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, "po", type);
 }
 
 std::shared_ptr<POConfig> Config(const std::string& extra = "") {

@@ -39,6 +39,18 @@ public:
         return values;
     }
 
+    /// "id value" for each event whose id starts with `prefix`, in the order sent, with the value of its `key`. Those
+    /// events are not given again.
+    std::vector<std::string> Take(std::string_view prefix, std::string_view key) {
+        std::vector<std::string> taken;
+        std::erase_if(_events, [&](const AnalyticEventData& event) {
+            if (!event.EventId().starts_with(prefix)) return false;
+            taken.push_back(event.EventId() + " " + event.Params().at(key).ToString());
+            return true;
+        });
+        return taken;
+    }
+
 private:
     void Dispatch(AnalyticEventData& event, AnalyticsApiTypes) override { _events.push_back(event); }
 

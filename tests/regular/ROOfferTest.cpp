@@ -1,9 +1,8 @@
 // The regular offer's choice of block, group and variant, and a bundle that can make no offer.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/regular/ROOffer.h"
 #include "progress/SessionTest.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -11,14 +10,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, const std::string& audience) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"ro\" type=\"regular_offer\" version=\"1\" " +
-                            "url=\"http://x/ro\"><distribution type=\"fixed\" audience=\"" + audience +
-                            "\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"ro\" type=\"regular_offer\" version=\"1\" " +
+                             "url=\"http://x/ro\"><distribution type=\"fixed\" audience=\"" + audience +
+                             "\" from=\"0\" till=\"4102444800000\"/></entry>");
 }
 
 std::shared_ptr<ROConfig> Config(const std::string& order) {

@@ -1,9 +1,8 @@
 // The segmented offer's variant by spending, its spawn with the variant saved, and a bundle that can make no offer.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/segmented/SOOffer.h"
 #include "progress/SessionTest.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -11,14 +10,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id) {
-    pugi::xml_document document;
-    const std::string xml =
-        "<entry id=\"" + id + "\" bundleId=\"so\" type=\"segmented_offer\" version=\"1\" " +
-        "url=\"http://x/so\"><distribution type=\"fixed\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, "so", "segmented_offer");
 }
 
 // A variant for each bound, told apart by its multiplier.

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "core/json/JsonTypes.h"
+#include "core/json/JsonValue.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
@@ -91,11 +92,18 @@ TEST_F(Purchases, ABundleCanBeBoughtWhileTheDeviceTurns) {
     EXPECT_TRUE(Progress().LivesState.IsInfiniteLives());
 }
 
+// The progress but for the older client's sync, whose answer comes when it comes.
+std::string ProgressButTheSync(const PlayerProgress& progress) {
+    JsonValue json = JsonValue::Parse(progress.Serialize());
+    json.Remove("LegacySyncState");
+    return json.ToJson(true);
+}
+
 TEST_F(Purchases, CancellingAndFailingLeaveNoTraceAndGiveInputBack) {
     Start();
     OpenBank();
     SentAnalytics analytics;
-    const std::string before = Progress().Serialize();
+    const std::string before = ProgressButTheSync(Progress());
 
     ClickBuy("rubies_pouch");
     game.Tap("StoreSheet/cancelButton");
@@ -114,7 +122,7 @@ TEST_F(Purchases, CancellingAndFailingLeaveNoTraceAndGiveInputBack) {
 
     game.Tap("BankUI/closeButton");
     WaitUntilClosed("BankUI");
-    EXPECT_EQ(Progress().Serialize(), before);
+    EXPECT_EQ(ProgressButTheSync(Progress()), before);
     EXPECT_EQ(analytics.Values("purchaseFailed", "reason"), reasons);
     EXPECT_THAT(analytics.Values("purchaseCancelled", "store_id"), SizeIs(1));
 }
@@ -142,11 +150,7 @@ TEST_F(Purchases, TheBankCanBeLeftWhileItsPurchaseIsPending) {
     Start();
     OpenBank();
     ClickBuy("rubies_pouch");
-    game.Tap("pendingButton");
-    game.Wait(31);
-
-    game.PressKey(Key::Back);
-    WaitUntilClosed("BankUI");
+    LeaveTheBankWhileItsPurchaseIsPending();
     game.WaitForWindow("PurchaseCompleteUI");
     EXPECT_THAT(PayLogs(), ElementsAre(Completed));
 }

@@ -42,6 +42,15 @@ protected:
         game.Tap(button);
     }
 
+    // The store holds the purchase pending while the player leaves the bank, which lets go of a purchase that waits
+    // that long.
+    void LeaveTheBankWhileItsPurchaseIsPending() {
+        game.Tap("pendingButton");
+        game.Wait(31);
+        game.PressKey(Key::Back);
+        WaitUntilClosed("BankUI");
+    }
+
     void WaitUntilClosed(std::string_view window) {
         game.WaitUntil([&] { return !game.IsOpen(window); }, "the window's closing", 5);
     }

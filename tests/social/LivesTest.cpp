@@ -1,3 +1,5 @@
+#include "core/events/CoreEvents.h"
+#include "core/events/GlobalEventManager.h"
 #include "platform/scene/Stage.h"
 #include "shop/ShopTest.h"
 #include "social/lives/LivesUI.h"
@@ -8,16 +10,30 @@ namespace {
 
 using namespace testing;
 
-class Lives : public ShopTest {
+class Lives : public ShopTest, public ISubscriber<ShowBlockUIEvent> {
 protected:
     void StartWith(int lives, int rubies) {
         Start();
+        Subscribe();
         while (Count() > lives) Progress().LivesState.RemoveOneLife();
         Progress().Items.SetAmount("ruby", rubies, {});
     }
 
     int Count() { return Progress().LivesState.GetCurrentLives(); }
     static std::string Shown(const char* id) { return Stage::Root().ById(id).Require<Label>().Text(); }
+
+    // Each message of lives sent holds the input blocker while it goes, after the window has closed; a player's tap
+    // meanwhile is lost, so the test waits for them as a player waits for the spinner.
+    void OnEvent(const ShowBlockUIEvent& e) override {
+        _blocks += e.Show ? 1 : 0;
+        _held += e.Show ? 1 : -1;
+    }
+    void WaitForBlocks(int count) {
+        game.WaitUntil([&] { return _blocks >= count && _held == 0; }, "the messages sent");
+    }
+
+    int _blocks = 0;
+    int _held = 0;
 };
 
 TEST_F(Lives, RefillByTheClockAndCanBeBought) {
@@ -83,8 +99,11 @@ TEST_F(Lives, AskingFriendsLogsInFirstAndComesBack) {
     game.Tap("sendButton");
     game.Tap("logInButton");
     // Every friend is chosen, and sent a life.
+    game.WaitForWindow("FriendsGiftPopup");
+    const int blocksBefore = _blocks;
     game.Tap("FriendsGiftPopup/actionButton");
     WaitUntilClosed("FriendsGiftPopup");
+    WaitForBlocks(blocksBefore + 3);
 
     // None is left to send one to today; all may still be asked.
     game.Tap("sendDisabled/tooltipTrigger");

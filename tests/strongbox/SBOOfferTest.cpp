@@ -1,7 +1,5 @@
 // The strongbox offer: its cohorts, the rubies that won levels put into the box up to its capacity, the flags of what
 // the player was shown, and its expiry with and without a last chance.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
@@ -13,6 +11,7 @@
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
+#include "support/ManifestEntries.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -21,14 +20,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, std::int64_t tillMs = 4102444800000, const char* type = "fixed") {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"sbo\" type=\"strongbox_offer\" version=\"1\" " +
-                            "url=\"http://x/sbo\"><distribution type=\"" + type + "\" from=\"0\" till=\"" +
-                            std::to_string(tillMs) + "\" duration=\"0\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"sbo\" type=\"strongbox_offer\" version=\"1\" " +
+                             "url=\"http://x/sbo\"><distribution type=\"" + type + "\" from=\"0\" till=\"" +
+                             std::to_string(tillMs) + "\" duration=\"0\"/></entry>");
 }
 
 // A payers' cohort first, which a new player does not meet, then everyone's: 10 rubies a level, 25 a hard one, to be
@@ -134,6 +128,25 @@ TEST_F(Strongbox, TheShownFlagsFollowTheBox) {
     ASSERT_TRUE(Run(SBOIncreaseFullAnimationShowsCountCommand("sbo_1")));
     EXPECT_EQ(Refusal(SBOIncreaseFullAnimationShowsCountCommand("sbo_1")),
               RequirementCheckResult::SBOCantShowFullAnimation);
+}
+
+// Each command's log line, and the box it names for the analytics where it names one.
+TEST_F(Strongbox, TheCommandsLogTheirNameAndTheBox) {
+    const std::string name = "CommandName: Kavro.Game.Commands.";
+    EXPECT_EQ(SpawnSBOCommand(Entry("sbo_1"), Config()).Serialize(), name + "SpawnSBOCommand, ");
+    EXPECT_EQ(ValidateSBOCommand(nullptr, Config()).Serialize(), name + "ValidateSBOCommand ");
+    EXPECT_EQ(SBOWelcomeSeenCommand("sbo_1").Serialize(), name + "SBOWelcomeSeenCommand, ");
+    EXPECT_TRUE(SBOWelcomeSeenCommand("sbo_1").SerializeForCustomEvent().empty());
+    EXPECT_EQ(SBOMaxRubiesCollectedSeenCommand("sbo_1").Serialize(),
+              name + "SBOMaxRubiesCollectedSeenCommand, sboId: sbo_1");
+    EXPECT_EQ(SBOEnoughRubiesCollectedSeenCommand("sbo_1").Serialize(),
+              name + "SBOEnoughRubiesCollectedSeenCommand, sboId: sbo_1");
+    EXPECT_THAT(SBOEnoughRubiesCollectedSeenCommand("sbo_1").SerializeForCustomEvent(),
+                ElementsAre(Field(&JsonValue::Member::Key, "sboId")));
+    EXPECT_EQ(SBOIncreaseFullAnimationShowsCountCommand("sbo_1").Serialize(),
+              name + "SBOIncreaseFullAnimationShowsCountCommand, offerId: sbo_1");
+    EXPECT_THAT(SBOIncreaseFullAnimationShowsCountCommand("sbo_1").SerializeForCustomEvent(),
+                ElementsAre(Field(&JsonValue::Member::Key, "offerId")));
 }
 
 TEST_F(Strongbox, ABoxBelowItsMinimumFinishesAtExpiryEvenWithALastChance) {

@@ -5,6 +5,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "tournaments/TOWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -44,6 +45,20 @@ TEST_F(TournamentLeaderboard, ARowsRewardShowsWhatThatPlaceWins) {
     game.Tap("TOLeaderboardPopup/tooltipButton");
     game.Wait(0.5f);
     EXPECT_TRUE(game.IsOpen("TOLeaderboardPopup"));
+}
+
+// The board that the town's queue opened goes without closing, as when what holds it is taken away first: the queue
+// goes on all the same.
+TEST_F(TournamentLeaderboard, TheTownGoesOnWhenItsBoardIsGoneWithoutClosing) {
+    const auto model = JoinedTournament();
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitForWindow("TOLeaderboardPopup");
+    ASSERT_NE(dynamic_cast<TOLeaderboardPopupAction*>(TownActionQueueManager::Instance().CurrentAction()), nullptr);
+
+    UiManager::GetUI<TOLeaderboardPopup>()->GetNode().Destroy();
+    game.WaitUntil(
+        [] { return !dynamic_cast<TOLeaderboardPopupAction*>(TownActionQueueManager::Instance().CurrentAction()); },
+        "the town's queue past the board", 10);
 }
 
 }  // namespace

@@ -137,8 +137,7 @@ TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     EXPECT_FALSE(Progress().ReturnVisitState.HasPendingReward());
     EXPECT_TRUE(Progress().ReturnVisitState.HasPendingLevelsEasing());
 
-    TapBuilding(game, "1");
-    game.WaitForWindow("BriefingUI");
+    OpenFromBuilding(game, "1", "BriefingUI");
     EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->LevelGroup, "easy");
 }
 

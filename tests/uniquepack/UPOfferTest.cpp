@@ -1,11 +1,10 @@
 // The unique pack's rules: which variant a player gets, when the offer spawns and starts, a bundle that can make no
 // offer, and a sale for rubies.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "offers/uniquepack/UPOffer.h"
 #include "progress/SessionTest.h"
 #include "progress/checks/RequirementChecks.h"
+#include "support/ManifestEntries.h"
 
 namespace Kavro {
 namespace {
@@ -13,14 +12,9 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(std::string id, std::string_view distribution = "fixed") {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"up_lantern_pack\" type=\"unique_pack_offer\" " +
-                            "version=\"1\" url=\"http://x/up\"><distribution type=\"" + std::string(distribution) +
-                            "\" from=\"0\" till=\"4102444800000\" duration=\"86400000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"up_lantern_pack\" type=\"unique_pack_offer\" " +
+                             "version=\"1\" url=\"http://x/up\"><distribution type=\"" + std::string(distribution) +
+                             "\" from=\"0\" till=\"4102444800000\" duration=\"86400000\"/></entry>");
 }
 
 std::shared_ptr<UPConfig> Config(const std::string& json) {

@@ -93,11 +93,7 @@ TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
     }
     OpenBank();
     ClickBuy("rubies_pouch");
-    game.Tap("pendingButton");
-    // The bank lets go of a purchase that waits that long.
-    game.Wait(31);
-    game.PressKey(Key::Back);
-    WaitUntilClosed("BankUI");
+    LeaveTheBankWhileItsPurchaseIsPending();
 
     game.Session().Managers.Get<UPManager>().GetModel(_packId)->TryShowOfferByClick();
     game.WaitForWindow("UPOfferUI");

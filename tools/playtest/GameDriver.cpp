@@ -209,9 +209,6 @@ void GameDriver::Wait(float seconds) {
 }
 
 void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, float timeout) {
-    // The fast clock can outrun a service that answers in real time on a busy machine, so a wait also lasts a few
-    // seconds of the wall clock before it gives up.
-    constexpr auto RealTimeFloor = std::chrono::seconds(10);
     const auto start = std::chrono::steady_clock::now();
     for (float waited = 0; !condition(); waited += FrameSeconds) {
         if (waited > timeout && std::chrono::steady_clock::now() - start > RealTimeFloor)
@@ -304,7 +301,8 @@ bool GameDriver::ClearTheWay(std::initializer_list<std::string_view> keep) {
 void GameDriver::WaitClearing(const std::function<bool()>& condition, std::string_view what, float timeout,
                               std::initializer_list<std::string_view> keep) {
     const float step = 0.5f;
-    for (float waited = 0; waited < timeout && !condition(); waited += step) {
+    const int rounds = static_cast<int>(timeout / step);
+    for (Rounds round(rounds); !condition() && round.Next();) {
         ClearTheWay(keep);
         Wait(step);
     }

@@ -31,6 +31,10 @@ struct BootOptions {
 // One at a time. Whatever does not come about in time throws, saying what the screen showed instead.
 class GameDriver {
 public:
+    // The fast clock can outrun a service that answers in real time on a busy machine, so a wait also lasts this long
+    // on the wall clock before it gives up.
+    static constexpr std::chrono::seconds RealTimeFloor{10};
+
     // Plays in a temporary data folder, which goes with the driver.
     GameDriver();
     // Plays on from what the folder holds, the time on the clock included.
@@ -99,6 +103,18 @@ private:
     std::optional<ManualClock> _ownClock;
     ManualClock* _clock = nullptr;
     std::unique_ptr<ServicesHost> _services;
+};
+
+// Counts the rounds of a loop that waits for something while it acts on the screen: at least `least` of them, and
+// more while the loop has run less than a wait's floor on the wall clock, for the same reason as WaitUntil.
+class Rounds {
+public:
+    explicit Rounds(int least) : _least(least) {}
+    bool Next() { return _done++ < _least || std::chrono::steady_clock::now() - _start < GameDriver::RealTimeFloor; }
+
+private:
+    int _least, _done = 0;
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now();
 };
 
 }  // namespace Kavro

@@ -97,9 +97,21 @@ void WinAtOnce(GameDriver& game) {
 }
 
 void RunOutOfMoves(GameDriver& game) {
-    Core().TurnsManager->CheatSetTurnCount(1);
-    MakeMove(game);
-    game.WaitUntil([&] { return game.FindControl("PreDefeatUI/closeButton"); }, "the offer of more moves");
+    // A move made while the board still settles is not taken, so the last move is made on a settled board and
+    // made again until it has been counted.
+    const auto offered = [&] { return game.FindControl("PreDefeatUI/closeButton") != nullptr; };
+    constexpr int MostTries = 10;
+    for (int tries = 0; tries < MostTries; ++tries) {
+        game.WaitUntil([&] { return offered() || IsDecided() || IsBoardReady(game); }, "the board", 60);
+        if (offered()) return;
+        if (IsDecided()) break;
+        Core().TurnsManager->CheatSetTurnCount(1);
+        MakeMove(game);
+        game.WaitUntil(
+            [&] { return offered() || IsDecided() || (IsBoardReady(game) && Core().TurnsManager->Turns > 0); },
+            "the offer of more moves", 60);
+    }
+    game.WaitUntil(offered, "the offer of more moves");
 }
 
 bool Autoplay(GameDriver& game) {

@@ -1,5 +1,7 @@
 #include "playtest/TownDriver.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/base/TypeName.h"
@@ -63,6 +65,17 @@ TownCore& TownOf(const GameDriver& game) {
     return state->GetTownCore();
 }
 
+namespace {
+
+// A window over the town's screen, other than `awaited`.
+bool IsAnythingInTheWay(const GameDriver& game, std::string_view awaited = {}) {
+    return std::ranges::any_of(game.Windows(), [&](const std::string& window) {
+        return window != "TownMainUI" && window != "SettingsUI" && window != awaited;
+    });
+}
+
+}  // namespace
+
 void TapBuilding(GameDriver& game, const std::string& buildingId) {
     constexpr int MostDrags = 20;
     constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
@@ -71,6 +84,11 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
     if (!view) throw std::runtime_error("No building " + buildingId);
     game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
+    // What opened by itself before the errand began stands between the finger and the town: the player answers it.
+    for (Rounds rounds(10); IsAnythingInTheWay(game) && rounds.Next();) {
+        game.ClearTheWay();
+        game.Wait(0.5f);
+    }
 
     const Vec2 middle = Screen::Size() / 2.0f;
     const std::size_t windows = game.Windows().size();
@@ -100,6 +118,20 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
 }
 
+void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window) {
+    constexpr int MostErrands = 3;
+    for (int errand = 0; errand < MostErrands && !game.IsOpen(window); ++errand) {
+        TapBuilding(game, buildingId);
+        game.WaitUntil([&] { return game.IsOpen(window) || IsAnythingInTheWay(game, window); }, window);
+    }
+    game.WaitForWindow(window);
+}
+
+void TapInTown(GameDriver& game, std::string_view id) {
+    game.WaitClearing([&] { return game.FindControl(id) != nullptr; }, id);
+    game.Tap(id);
+}
+
 bool AnswerWhatOpened(GameDriver& game) {
     const std::vector<std::string> windows = game.Windows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
@@ -118,7 +150,7 @@ namespace {
 void Settle(GameDriver& game, const char* what) {
     const TownActionQueueManager& queue = TownActionQueueManager::Instance();
     const auto settle = [&] {
-        for (int tries = 0; tries < 400 && !queue.IsIdle(); ++tries) {
+        for (Rounds rounds(400); !queue.IsIdle() && rounds.Next();) {
             if (!AnswerWhatOpened(game)) game.Wait(0.25f);
         }
     };

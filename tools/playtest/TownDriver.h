@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "playtest/GameDriver.h"
 
@@ -20,6 +21,10 @@ void GrantQuestMaterials(GameSession& session);
 TownCore& TownOf(const GameDriver& game);
 // Drags the map until a finger can reach the building, and taps it.
 void TapBuilding(GameDriver& game, const std::string& buildingId);
+// Taps the building until the window it leads to opens: a window that opens by itself on the way is answered first.
+void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window);
+// Taps a control of the town's screen once what the live features opened by themselves is out of its way.
+void TapInTown(GameDriver& game, std::string_view id);
 // Waits for the town's content, goes there as the ferry does, and skips the story of a first arrival.
 void SailTo(GameDriver& game, const std::string& townId);
 // Answers what opens by itself, a live feature's window or a tutorial, until the town's queue is idle, and once more

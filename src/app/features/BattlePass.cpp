@@ -64,10 +64,7 @@ void RefreshSaleIcon(GameSession& session, TownOffersPanel& panel) {
             continue;
         }
         if (panel.IsIconSlotExists(id)) continue;
-        auto& icon = OfferResources::GetSlotIcon<IconSlotBPSale>(
-            session, model->BundleId(), model->ResourcesConfig.GetResourceName("prefabs/PREF_IconSlotSale"));
-        icon.Initialize(session, model);
-        panel.AddIconSlot(id, icon);
+        panel.AddIconSlot(id, model->GetBPIconSlotSale());
     }
 }
 

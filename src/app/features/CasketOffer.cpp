@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/OfferPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "offers/casket/MCOManager.h"
@@ -14,6 +15,11 @@ FeatureRegistration RegisterCasketOffer() {
                               OfferIcons::Add<MCOManager, IconSlotMCO>(session, panel, "PREF_IconSlot");
                           }}};
     feature.OldOffers = {{"casket_offer", AirToVelqorMigrateHelper::ConvertMCOOffer}};
+    using F = BPTaskFactory;
+    feature.PassTasks = {{BPTaskType::caskets, F::Row<BPCasketsTaskModel>()},
+                         {BPTaskType::caskets_gold, F::Row<BPCasketsStageTaskModel>(CasketType::Gold)},
+                         {BPTaskType::caskets_silver, F::Row<BPCasketsStageTaskModel>(CasketType::Silver)},
+                         {BPTaskType::caskets_bronze, F::Row<BPCasketsStageTaskModel>(CasketType::Bronze)}};
     return feature;
 }
 

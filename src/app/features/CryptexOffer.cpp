@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/OfferPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "offers/cryptex/COManager.h"
@@ -14,6 +15,8 @@ FeatureRegistration RegisterCryptexOffer() {
                               OfferIcons::Add<COManager, IconSlotCO>(session, panel, "PREF_IconSlot");
                           }}};
     feature.OldOffers = {{"cryptex_offer", AirToVelqorMigrateHelper::ConvertCOOffer}};
+    feature.PassTasks = {{BPTaskType::cryptex, BPTaskFactory::Row<BPCryptexTaskModel>()},
+                         {BPTaskType::cryptex_stage, BPTaskFactory::Row<BPCryptexStageTaskModel>()}};
     return feature;
 }
 

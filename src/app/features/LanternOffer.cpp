@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/OfferPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/level/PlayerLevelServices.h"
@@ -28,6 +29,7 @@ FeatureRegistration RegisterLanternOffer() {
                               OfferIcons::Add<LOManager, IconSlotLO>(session, panel, "PREF_IconSlot");
                           }}};
     feature.OldOffers = {{"lantern_offer", AirToVelqorMigrateHelper::ConvertLOOffer}};
+    feature.PassTasks = {{BPTaskType::level_lantern, BPTaskFactory::Row<BPLevelLanternTaskModel>()}};
     return feature;
 }
 

@@ -1,13 +1,26 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/EventPassTasks.h"
+#include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownIcon.h"
+#include "events/SETownMarathon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
+#include "legacy/LegacySyncManager.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "tutorials/events/SEBlockersBriefingTutorial.h"
 #include "tutorials/events/SERollBackMapTutorial.h"
 
 namespace Kavro {
+namespace {
+
+// What the older client's server last brought of an event.
+const SESyncData* OlderClientData(const ManagersHub& managers, const std::string& seId) {
+    const auto* sync = managers.TryGet<LegacySyncManager>();
+    return sync && sync->HasSESyncData(seId) ? &sync->GetLastReceivedSESyncData(seId) : nullptr;
+}
+
+}  // namespace
 
 FeatureRegistration RegisterSpecialEvents() {
     // The older client's events, converted with the rest of its offers; added once for the process.
@@ -16,14 +29,19 @@ FeatureRegistration RegisterSpecialEvents() {
         conversions.push_back({"special events", AirToVelqorMigrateHelper::ConvertSpecialEventStates});
 
     FeatureRegistration feature{.Name = "special events"};
-    feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"})};
+    feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"}),
+                        ManagerRow::Of<SETownMarathon, ITownMarathon>("ITownMarathon", {"SEManager"})};
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
+    feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
+                            [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};
     feature.Tutorials = {
         {"SEBlockersBriefingTutorial",
          [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},
         {"SERollBackMapTutorial",
          [](GameSession& session) { return std::make_unique<SERollBackMapTutorial>(session); }},
     };
+    feature.PassTasks = {{BPTaskType::marathon_stages, BPTaskFactory::Row<BPMarathonStagesTaskModel>()},
+                         {BPTaskType::se_staged_prize, BPTaskFactory::Row<BPStaged20PrizeTaskModel>()}};
     return feature;
 }
 

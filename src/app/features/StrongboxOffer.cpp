@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/OfferPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "offers/strongbox/SBOManager.h"
@@ -13,6 +14,7 @@ FeatureRegistration RegisterStrongboxOffer() {
                               OfferIcons::Add<SBOManager, IconSlotSBO>(session, panel, "PREF_IconSlot");
                           }}};
     feature.OldOffers = {{"strongbox_offer", AirToVelqorMigrateHelper::ConvertSBOOffer}};
+    feature.PassTasks = {{BPTaskType::strongbox, BPTaskFactory::Row<BPStrongboxTaskModel>()}};
     return feature;
 }
 

@@ -1,4 +1,6 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/CompetitionPassTasks.h"
+#include "events/SELevel.h"
 #include "events/SEState.h"
 #include "legacy/offers/OfferConversions.h"
 #include "match3/engine/level/LevelResult.h"
@@ -9,6 +11,7 @@
 #include "tournaments/TOWindows.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAWindows.h"
+#include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
 #include "tutorials/tournaments/TournamentTutorials.h"
@@ -55,6 +58,8 @@ FeatureRegistration RegisterTournaments() {
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }}};
+    // The medal of a level shows on a special event's briefing of that level too.
+    TOMBriefingDecorator::OtherBriefings() = {typeid(SEBriefingUI)};
     feature.OldOffers = {{"tournament_offer", AirToVelqorMigrateHelper::ConvertTournament}};
     feature.Tutorials = {
         {"TOAMatch3Tutorial", [](GameSession& session) { return std::make_unique<TOAMatch3Tutorial>(session); }},
@@ -87,6 +92,13 @@ FeatureRegistration RegisterTournaments() {
                      model->TypedState().OnLevelWin(result.LevelInfo);
              }
          }}};
+    using F = BPTaskFactory;
+    feature.PassTasks = {{BPTaskType::propellers, F::Row<BPPropellersTaskModel>()},
+                         {BPTaskType::tournament_personal, F::Row<BPTournamentPersonalTaskModel>(std::optional<int>())},
+                         {BPTaskType::tournament_personal_1, F::Row<BPTournamentPersonalTaskModel>(std::optional(0))},
+                         {BPTaskType::tournament_personal_2, F::Row<BPTournamentPersonalTaskModel>(std::optional(1))},
+                         {BPTaskType::tournament_personal_3, F::Row<BPTournamentPersonalTaskModel>(std::optional(2))},
+                         {BPTaskType::to_league_prize, F::Row<BPTournamentTopPlacesTaskModel>()}};
     return feature;
 }
 

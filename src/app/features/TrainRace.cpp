@@ -1,4 +1,5 @@
 #include "app/features/LiveFeatures.h"
+#include "app/passtasks/CompetitionPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
 #include "progress/PlayerProgress.h"
@@ -29,6 +30,7 @@ FeatureRegistration RegisterTrainRace() {
         {"TROMapTutorial", [](GameSession& session) { return std::make_unique<TROMapTutorial>(session); }},
     };
     feature.OldOffers = {{"train_offer", AirToVelqorMigrateHelper::ConvertTROOffer}};
+    feature.PassTasks = {{BPTaskType::tickets, BPTaskFactory::Row<BPTicketsTaskModel>()}};
     return feature;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
+#include "platform/templates/TemplateElement.h"
 #include "platform/window/Screen.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -53,21 +54,54 @@ DragZoom2DCamera::ZoomRange BPDragZoomCamera::CalculateDefaultZoom() const {
     return {size, size};
 }
 
-// The zoom is fixed: a pinch changes nothing.
-void BPDragZoomCamera::UpdateCameraZoom() {
+void BPDragZoomCamera::Configure(const TemplateElement& element) {
+    DragZoom2DCamera::Configure(element);
+    std::vector<float> box;
+    if (element.Read("horizontalMapBounds", box)) {
+        if (box.size() != 4) element.Fail("horizontalMapBounds needs four numbers");
+        _horizontalMapBounds = Rect{{box[0], box[1]}, {box[2], box[3]}};
+    }
+}
+
+void BPDragZoomCamera::Initialize() {
+    DragZoom2DCamera::Initialize();
+    _verticalMapBounds = _mapBounds;
+    HandleOrientation();
+}
+
+// A turned screen swaps the map box and fits at once.
+void BPDragZoomCamera::HandleOrientation() {
     if (!_camera) return;
-    CurrentZoom = StartZoomSize = ZoomFor(Screen::Size());
-    _camera->SetOrthographicSize(CurrentZoom);
+    StopGlide();
+    _mapBounds =
+        Screen::Width() >= Screen::Height() ? _horizontalMapBounds.value_or(_verticalMapBounds) : _verticalMapBounds;
+    UpdateCameraZoom();
+    FitToBounds(false);
+}
+
+// The zoom is fixed: a pinch changes nothing.
+void BPDragZoomCamera::UpdateCameraZoom(float zoomFactor) {
+    if (!_camera) return;
+    const float size = ZoomFor(Screen::Size());
+    _maxZoom = _minZoom = CurrentZoom = StartZoomSize = size;
+    _camera->SetOrthographicSize(size / zoomFactor);
+    _sizeSet = _camera->OrthographicSize();
 }
 
 void BPDragZoomCamera::LateUpdateInternal() {
-    // An animation that drives the camera drives it alone.
-    if (IsControlledByAnimation()) return;
-    DragZoom2DCamera::LateUpdateInternal();
-    if (_camera) {
-        const Vec3 at = _camera->GetNode().WorldPosition();
-        if (at.x != 0) _camera->GetNode().SetWorldPosition(Vec3(0, at.y, at.z));
+    // An animation that drives the camera gives its size for the reference shape; the screen's shape scales it.
+    // Only a size that the animation wrote since is rescaled, so that a size is never scaled twice.
+    if (IsControlledByAnimation()) {
+        const float animated = _camera->OrthographicSize();
+        if (animated > 0 && animated != _sizeSet) {
+            UpdateCameraZoom(ZOOM / animated);
+            _sizeSet = _camera->OrthographicSize();
+        }
+        return;
     }
+    DragZoom2DCamera::LateUpdateInternal();
+    const Vec3 at = _camera->GetNode().WorldPosition();
+    if (at.x != 0) _camera->GetNode().SetWorldPosition(Vec3(0, at.y, at.z));
 }
 
 void BPDragZoomCamera::SetPosition(Vec3 position) {
@@ -75,6 +109,11 @@ void BPDragZoomCamera::SetPosition(Vec3 position) {
     DragZoom2DCamera::SetPosition(position);
     const Vec3 at = _camera->GetNode().WorldPosition();
     _camera->GetNode().SetWorldPosition(Vec3(0, at.y, at.z));
+}
+
+// The wheel scrolls the map rather than zooming it.
+void BPDragZoomCamera::OnScroll(const PointerEvent& e) {
+    Drag(Vec2(e.scrollDelta.x, e.scrollDelta.y), 2.5f);
 }
 
 BPRoad::BPRoad(const std::vector<Vec2>& waypoints, int resolution) {

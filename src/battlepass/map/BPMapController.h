@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "battlepass/BPModel.h"
@@ -15,19 +16,33 @@
 
 namespace Kavro {
 
-/// The map's camera: a fixed zoom for the screen's shape, and only vertical moves.
+/// The map's camera: a fixed zoom for the screen's shape, a map box of its own for each orientation, only vertical
+/// moves, the wheel scrolling the map, and a mode in which an animation drives the zoom. Attribute:
+/// horizontalMapBounds ("minX minY maxX maxY", the box in landscape; the node's own box when absent).
 class BPDragZoomCamera : public DragZoom2DCamera {
 public:
     static constexpr float ZOOM = 6;
 
+    void Initialize() override;
     void SetPosition(Vec3 position) override;
+    void OnScroll(const PointerEvent& e) override;
     // The orthographic size for this screen shape.
     static float ZoomFor(Vec2 screen);
+    const Rect& MapBounds() const { return _mapBounds; }
 
 protected:
     ZoomRange CalculateDefaultZoom() const override;
-    void UpdateCameraZoom() override;
+    void HandleOrientation() override;
+    void UpdateCameraZoom() override { UpdateCameraZoom(1); }
+    void UpdateCameraZoom(float zoomFactor);
     void LateUpdateInternal() override;
+    void Configure(const TemplateElement& element) override;
+
+private:
+    std::optional<Rect> _horizontalMapBounds;
+    Rect _verticalMapBounds;
+    // The size that this camera gave itself last.
+    float _sizeSet = 0;
 };
 
 /// A smooth road through waypoints, looked up by the fraction of its length.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPTextId.h"
 #include "core/Constants.h"
@@ -90,6 +92,10 @@ void BPBaseTaskModel::StoreParameter(const std::string& parameter) {
     } else {
         _state->TaskStates.push_back(BPTaskState{.Uid = Uid, .Parameter = parameter});
     }
+}
+
+bool BPBaseTaskModel::TaskWithDifferentParameter(std::string_view parameter) const {
+    return std::ranges::none_of(_state->TaskParameters(), [&](const std::string& taken) { return taken == parameter; });
 }
 
 std::int64_t BPBaseTaskModel::SecondsFromStart() const {

@@ -75,6 +75,8 @@ protected:
     /// The record's parameter, in the layout in use.
     std::optional<std::string> StoredParameter() const;
     void StoreParameter(const std::string& parameter);
+    /// Whether every record of the layout in use has another parameter than this.
+    bool TaskWithDifferentParameter(std::string_view parameter) const;
 
     // The rules that many kinds share.
     /// A daily task tied to a timed offer needs the offer to last to the end of the pass day.

@@ -1,7 +1,7 @@
-// Makes the task model of a configured task. Each task type is a row; the types of features that come later (the
-// tournaments, the events, the timed offers of the levels) add their rows from their own registration:
+// Makes the task model of a configured task. Each task type is a row; the types that count progress in other features
+// (the tournaments, the events, the timed offers of the levels) come as rows of those features' registrations:
 //
-//     BPTaskFactory::AddType(BPTaskType::tickets, BPTaskFactory::Row<BPTicketsTaskModel>());
+//     feature.PassTasks = {{BPTaskType::tickets, BPTaskFactory::Row<BPTicketsTaskModel>()}};
 #pragma once
 
 #include <functional>

@@ -129,12 +129,11 @@ void BPPuzzlePieceTaskModel::OnEvent(const ItemCountChangedEvent& e) {
 }
 
 std::string BPMaterialTaskModel::GenerateMaterialId() const {
-    const std::vector<std::string> taken = _state->TaskParameters();
     std::vector<std::string> materials;
     std::vector<const BuildingState*> buildings;
     for (const BuildingState* building : BuildingsHelper::GetBuildingsOfStateInActiveTown(
              _gameSession.GameData, _gameSession.PlayerProgress(), BuildingsEnchantState::Disenchanted)) {
-        if (!Contains(taken, building->Id)) buildings.push_back(building);
+        if (TaskWithDifferentParameter(building->Id)) buildings.push_back(building);
     }
     // A building whose materials are all taken by other tasks is passed over, and the draw ends when none is left.
     while (!buildings.empty()) {
@@ -143,7 +142,7 @@ std::string BPMaterialTaskModel::GenerateMaterialId() const {
         materials.clear();
         if (building) {
             for (const std::string& material : building->GeneratesMaterials) {
-                if (!Contains(taken, material)) materials.push_back(material);
+                if (TaskWithDifferentParameter(material)) materials.push_back(material);
             }
         }
         if (!materials.empty())
@@ -181,14 +180,14 @@ void BPMaterialTaskModel::OnEvent(const ItemCountChangedEvent& e) {
 }
 
 std::string BPLevelHouseTaskModel::GenerateBuildingId() const {
-    const std::vector<std::string> taken = _state->TaskParameters();
     std::vector<std::string> candidates;
     for (const BuildingState* building : BuildingsHelper::GetBuildingsOfStateInActiveTown(
              _gameSession.GameData, _gameSession.PlayerProgress(), BuildingsEnchantState::Disenchanted)) {
-        if (Contains(taken, building->Id)) continue;
+        if (!TaskWithDifferentParameter(building->Id)) continue;
         const BuildingTemplate* info = _gameSession.GameData.Templates().GetBuildingTemplate(building->Id);
-        const bool yieldsTaken =
-            info && std::ranges::any_of(info->GeneratesMaterials, [&](const auto& m) { return Contains(taken, m); });
+        const bool yieldsTaken = info && std::ranges::any_of(info->GeneratesMaterials, [&](const auto& m) {
+                                     return !TaskWithDifferentParameter(m);
+                                 });
         if (!yieldsTaken) candidates.push_back(building->Id);
     }
     // With every building taken, the task waits on none and counts nothing.

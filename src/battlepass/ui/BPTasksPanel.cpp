@@ -7,6 +7,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPTextId.h"
+#include "battlepass/ui/BPTaskViews.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ScrollView.h"
@@ -40,6 +41,7 @@ void BPTaskSlotView::Initialize(GameSession& gameSession, std::shared_ptr<BPMode
     if (!_task) return;
     _description->Initialize(_task->GetDescriptionText());
     _pointsText->InitializeConstant(fmt::format("+{}", _task->Score));
+    InitializeIcon();
     InitializeProgress();
     _button->SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
     _button->SetCallback(this, [this] { OnTooltipButtonClicked(); });
@@ -85,6 +87,16 @@ void BPTaskSlotView::InitializeState() {
     _button->GetNode().SetActive(!completed && !label && _task->CanShowHowToCompleteTask());
     // A task whose condition does not hold now is shown dimmed.
     GetNode().SetAlpha(!completed && !_task->CheckCondition(state) ? 0.6f : 1.0f);
+}
+
+void BPTaskSlotView::InitializeIcon() {
+    _taskIcon->DestroyChildren();
+    const Template view = _model->GetBPTaskViewUI(EnumName(_task->Type));
+    if (!view) return;
+    auto& icon = view.Instantiate<BPBaseTaskView>(&*_taskIcon);
+    icon.GetNode().SetPosition(Vec2(0));
+    icon.GetNode().SetScale(1);
+    icon.Initialize(*_gameSession, *_model, *_task);
 }
 
 void BPTaskSlotView::InitializeProgress() {

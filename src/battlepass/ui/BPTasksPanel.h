@@ -37,6 +37,7 @@ protected:
 
 private:
     void InitializeProgress();
+    void InitializeIcon();
     void ShowProgress(float progress);
     void AnimateCollected();
 
@@ -45,6 +46,7 @@ private:
     Ref<LocalizedText> _pointsText{this, "points"};
     Ref<LocalizedText> _status{this, "status"};
     Ref<UniversalButton> _button{this, "goButton"};
+    Ref<Node> _taskIcon{this, "taskIcon"};
     Ref<Node> _check{this, "check", RefNeed::Optional};
     Ref<Node> _lock{this, "lock", RefNeed::Optional};
     Ref<Node> _pointsPill{this, "pointsPill", RefNeed::Optional};

@@ -5,6 +5,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPTextId.h"
+#include "battlepass/map/BPMapViews.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/scheduling/MonoGameHelper.h"
@@ -12,10 +13,13 @@
 #include "platform/controls/ProgressBars.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/motion/Tween.h"
+#include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
@@ -28,6 +32,8 @@
 namespace Kavro {
 
 KAVRO_COMPONENT(BPMainUI);
+KAVRO_COMPONENT(BPMainPanel);
+KAVRO_COMPONENT(BPInfoPopupPanel);
 KAVRO_COMPONENT(BPGoldPassUI);
 KAVRO_COMPONENT(BPInfoPopupUI);
 KAVRO_COMPONENT(BPRewardUI);
@@ -64,36 +70,183 @@ T& Part(Node& row, std::string_view id) {
 
 }  // namespace
 
-void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model) {
+void BPMainPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, Node* coinTarget) {
     _gameSession = &gameSession;
     _model = std::move(model);
     const std::string& id = _model->OfferId();
-    SetCloseAction([this] {
-        if (CanClose()) OnClose();
-    });
     if (_title) _title->SetTextId(BPTextId::GetTitleTextId(id));
-    _tasksTab->SetLocalizedText(BPTextId::GetTasksTextId(id));
-    _rewardsTab->SetLocalizedText(BPTextId::GetRewardsTextId(id));
+    if (_timerTitle) _timerTitle->SetTextId(BPTextId::GetTimerTextId(id));
+    for (LocalizedText* label : {_tasksActiveText.Get(), _tasksPassiveText.Get()})
+        label->SetTextId(BPTextId::GetTasksTextId(id));
+    for (LocalizedText* label : {_rewardsActiveText.Get(), _rewardsPassiveText.Get()})
+        label->SetTextId(BPTextId::GetRewardsTextId(id));
+    _infoButton->SetCallback(this, [this] { OnInfo(); });
+    _closeButton->SetCallback(this, [this] { OnClose(); });
     // A tab is a toggle of a pair, which tells of its clicks through its event; the screen switches the tabs.
-    _tasksTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+    _tasksButton->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
         if (tab.Selected() && !_switching) OnTasksTab();
     });
-    _rewardsTab->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
+    _rewardsButton->OnClickEvent.Add(this, [this](IUniversalButton& tab) {
         if (tab.Selected() && !_switching) OnMapTab();
     });
+    _coinTarget = coinTarget;
+    _tasksPanel->Initialize(gameSession, _model, coinTarget);
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
-    _infoButton->SetCallback(this, [this] { OnInfo(); });
+    InitializeGoldPass();
+    UpdateRewardsSticker();
+    InitTimer();
+}
 
+void BPMainPanel::OnEnable() {
+    Subscribe();
+    if (!_model) return;
+    InitializeGoldPass();
+    UpdateRewardsSticker();
+}
+
+bool BPMainPanel::CanClose() const {
+    return _closeButton->Enabled();
+}
+
+void BPMainPanel::SelectTab(int tab) {
+    // Selecting one tab of the pair tells the other, whose callback would switch back.
+    if (_switching) return;
+    _switching = true;
+    UniversalButton& shown = tab == 0 ? *_tasksButton : *_rewardsButton;
+    if (!shown.Selected()) shown.SelectToggle(true);
+    _switching = false;
+    _tasksActiveText->GetNode().SetActive(tab == 0);
+    _tasksPassiveText->GetNode().SetActive(tab != 0);
+    _rewardsActiveText->GetNode().SetActive(tab != 0);
+    _rewardsPassiveText->GetNode().SetActive(tab == 0);
+}
+
+void BPMainPanel::ShowTasks() {
+    SelectTab(0);
+    _tasksTab->SetActive(true);
+    _rewardsTab->SetActive(false);
+    _progressBar->SetActive(true);
+    // What the player has done since the tasks were last shown plays out slot by slot in the layout that is shown,
+    // and both layouts wait for it.
+    if (GetNode().IsActiveInHierarchy()) _tasksPanel->ShowCompletedTasks();
+    if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
+}
+
+void BPMainPanel::RefillTasks() {
+    _tasksPanel->Initialize(*_gameSession, _model, _coinTarget.Get());
+}
+
+void BPMainPanel::ShowRewards() {
+    SelectTab(1);
+    _tasksTab->SetActive(false);
+    _rewardsTab->SetActive(true);
+    _progressBar->SetActive(false);
+}
+
+void BPMainPanel::SetButtonsEnabled(bool enabled) {
+    for (UniversalButton* button : {_infoButton.Get(), _closeButton.Get(), _tasksButton.Get(), _rewardsButton.Get()})
+        button->SetButtonEnabled(enabled);
+}
+
+void BPMainPanel::InitializeIntro() {
+    _intro = true;
+    _rewardsStickerRoot->SetActive(false);
+}
+
+void BPMainPanel::OnIntroCompleted() {
+    _intro = false;
+    _rewardsStickerRoot->SetActive(true);
+    UpdateRewardsSticker();
+}
+
+void BPMainPanel::ScrollToWeeklyTasks() {
+    _tasksPanel->ScrollToWeeklyTasks();
+}
+
+void BPMainPanel::InitializeGoldPass() {
+    _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
+}
+
+void BPMainPanel::UpdateRewardsSticker() {
+    if (!_model) return;
+    const int count = _model->WaitingRewardsCount(false);
+    _rewardsSticker->SetActive(count > 0);
+    _rewardsStickerText->InitializeConstant(fmt::format("{}", count));
+}
+
+void BPMainPanel::OnEvent(const InAppPurchaseCompletedEvent&) {
+    if (!_model) return;
+    InitializeGoldPass();
+    UpdateRewardsSticker();
+}
+
+void BPMainPanel::InitTimer() {
     _timerOwner.Renew();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
-    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(id));
+}
+
+void BPMainPanel::UpdateTimer() {
+    if (_model) _timerText->Initialize(SeasonTimer(*_model));
+}
+
+void BPMainPanel::OnInfo() {
+    BPActionQueueManager::Instance().AddAction(std::make_shared<BPInfoPopupAction>(*_gameSession, _model));
+}
+
+void BPMainPanel::OnClose() {
+    _gameSession->FSM.SetState(std::make_shared<ToTownLoaderState>(*_gameSession, TownCoreInitialAction::None));
+}
+
+void BPMainPanel::OnGoldPass() {
+    Analytics().SetVar("[an]bpsrc", "button");
+    _model->GetBPGoldPassUI().Initialize(_gameSession->GameData, _model, false, false);
+}
+
+void BPMainPanel::OnTasksTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{0});
+}
+
+void BPMainPanel::OnMapTab() {
+    GlobalEventManager::Publish(BPTabChangedEvent{1});
+}
+
+void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model) {
+    _model = std::move(model);
+    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(_model->OfferId()));
+    // The bar takes its place before it is filled: a bar that comes into view starts over, and would tell the layouts
+    // that it had caught up while the tasks tab still waits for it.
+    HandleOrientation();
     // The bar first, so that the points that the tasks tab collects fill it.
     _progressBar->Initialize(gameSession, _model);
-    _tasksPanel->Initialize(gameSession, _model, &_progressBar->Coin());
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()})
+        panel->Initialize(gameSession, _model, &_progressBar->Coin());
+    _filled = true;
     HandleTabs();
+    HandleOrientation();
     TweenIn();
+}
+
+BPMainPanel& BPMainUI::ShownPanel() const {
+    return _verticalPanel->GetNode().IsActiveSelf() ? *_verticalPanel : *_hozirontalPanel;
+}
+
+void BPMainUI::HandleOrientation() {
+    const bool landscape = Screen::IsLandscape();
+    const bool turned = _filled && &ShownPanel() != (landscape ? _hozirontalPanel.Get() : _verticalPanel.Get());
+    _verticalPanel->GetNode().SetActive(!landscape);
+    _hozirontalPanel->GetNode().SetActive(landscape);
+    // The layout that comes into view shows the progress that the other one has played out meanwhile.
+    if (turned) ShownPanel().RefillTasks();
+    // The one score bar stands in the layout that is shown.
+    Node& root = ShownPanel().ProgressBarRoot();
+    if (_progressBar->GetNode().Parent() != &root) _progressBar->GetNode().SetParent(&root, false);
+}
+
+void BPMainUI::HandleDeviceExitButton() {
+    BPMainPanel& shown = ShownPanel();
+    if (shown.CanClose()) shown.OnClose();
 }
 
 void BPMainUI::HandleTabs() {
@@ -104,104 +257,44 @@ void BPMainUI::HandleTabs() {
 }
 
 void BPMainUI::ShowTasks() {
-    ShowTab(0);
-    ShowCompletedTasks();
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->ShowTasks();
     Session().CommandProcessor().TryExecute(BPSetNewTasksSeenCommand(_model->OfferId()));
     GlobalEventManager::Publish(BPTabChangedEvent{0});
 }
 
 void BPMainUI::ShowMap() {
-    ShowTab(1);
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->ShowRewards();
     GlobalEventManager::Publish(BPTabChangedEvent{1});
 }
 
 void BPMainUI::OnTabChanged(int tab) {
-    ShowTab(tab);
-    if (_tab == 0) ShowCompletedTasks();
-}
-
-void BPMainUI::InitializeIntro() {
-    _intro = true;
-    UpdateRewardsSticker();
-}
-
-void BPMainUI::OnIntroCompleted() {
-    _intro = false;
-    UpdateRewardsSticker();
-}
-
-void BPMainUI::ScrollToWeeklyTasks() {
-    _tasksPanel->ScrollToWeeklyTasks();
-}
-
-bool BPMainUI::CanClose() const {
-    return _closeBtn && _closeBtn->Enabled();
-}
-
-void BPMainUI::ShowTab(int tab) {
-    // Selecting one tab of the pair tells the other, whose callback would switch back.
-    if (_switching) return;
-    _switching = true;
-    _tab = tab == 1 ? 1 : 0;
-    UniversalButton& shown = _tab == 0 ? *_tasksTab : *_rewardsTab;
-    if (!shown.Selected()) shown.SelectToggle(true);
-    _switching = false;
-    Refresh();
-}
-
-void BPMainUI::Refresh() {
-    if (!_model || !_model->State->IsActive()) return;
-    _tasksPage->SetActive(_tab == 0);
-    _goldPassButton->GetNode().SetActive(!_model->TypedState()->GoldPassPurchased);
-    UpdateRewardsSticker();
-}
-
-// What the player has done since the tasks were last shown plays out slot by slot, and the window waits for it.
-void BPMainUI::ShowCompletedTasks() {
-    _tasksPanel->ShowCompletedTasks();
-    if (_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(false);
-}
-
-void BPMainUI::SetButtonsEnabled(bool enabled) {
-    for (UniversalButton* button : {_infoButton.Get(), _closeBtn.Get(), _tasksTab.Get(), _rewardsTab.Get()}) {
-        if (button) button->SetButtonEnabled(enabled);
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) {
+        if (tab != 0)
+            panel->ShowRewards();
+        else
+            panel->ShowTasks();
     }
 }
 
-void BPMainUI::UpdateRewardsSticker() {
-    if (!_rewardsStickerRoot || !_model) return;
-    const int count = _model->WaitingRewardsCount(false);
-    _rewardsStickerRoot->SetActive(!_intro && count > 0);
-    if (_rewardsStickerText) _rewardsStickerText->InitializeConstant(fmt::format("{}", count));
+void BPMainUI::InitializeIntro() {
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->InitializeIntro();
 }
 
-void BPMainUI::UpdateTimer() {
-    if (_model) _timer->Initialize(SeasonTimer(*_model));
+void BPMainUI::OnIntroCompleted() {
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->OnIntroCompleted();
+}
+
+void BPMainUI::ScrollToWeeklyTasks() {
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->ScrollToWeeklyTasks();
+}
+
+void BPMainUI::OnEvent(const BPProgressAnimationCompletedEvent&) {
+    for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()})
+        panel->OnProgressAnimationCompletedEvent();
 }
 
 void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && _model && e.Offer->Id == _model->OfferId() && _gameSession) OnClose();
-}
-
-void BPMainUI::OnClose() {
-    _gameSession->FSM.SetState(std::make_shared<ToTownLoaderState>(*_gameSession, TownCoreInitialAction::None));
-}
-
-void BPMainUI::OnInfo() {
-    BPActionQueueManager::Instance().AddAction(std::make_shared<BPInfoPopupAction>(*_gameSession, _model));
-}
-
-void BPMainUI::OnTasksTab() {
-    GlobalEventManager::Publish(BPTabChangedEvent{0});
-}
-
-void BPMainUI::OnMapTab() {
-    GlobalEventManager::Publish(BPTabChangedEvent{1});
-}
-
-void BPMainUI::OnGoldPass() {
-    Analytics().SetVar("[an]bpsrc", "button");
-    _model->GetBPGoldPassUI().Initialize(_gameSession->GameData, _model, false, false);
+    if (e.Offer && _model && e.Offer->Id == _model->OfferId()) ShownPanel().OnClose();
 }
 
 void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance,
@@ -215,13 +308,22 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     _descriptionText->SetTextId(BPTextId::GetBuyDescriptionTextId(id));
     _infoButton->SetCallback(this, [this] { _model->GetBPGoldPassInfoUI().Initialize(_model->OfferId()); });
     SetCloseAction([this] { TweenOutAndClose(); });
+    _prevRewardsButton->SetCallback(this, [this] { Scroll(false); });
+    _nextRewardsButton->SetCallback(this, [this] { Scroll(true); });
 
-    std::vector<Reward> gold;
-    for (const BPLevelView& level : BPLevels(*_model->TypedConfig())) {
-        if (!level.Gold) continue;
-        for (Reward& reward : level.Gold->Rewards()) gold.push_back(std::move(reward));
+    std::vector<BPGoldReward> gold =
+        GroupRewards(GetGoldRewards(*_model->TypedConfig(), *_model->TypedState()), Session().PlayerProgress());
+    SortRewards(gold, gameData);
+    for (Node* slotTemplate : {_commonRewardTemplate.Get(), _collectionTemplate.Get(), _goldChestTemplate.Get()})
+        slotTemplate->SetActive(false);
+    for (const BPGoldReward& entry : gold) {
+        Node& slotTemplate = entry.IsChest                                       ? *_goldChestTemplate
+                             : entry.Reward.Type == RewardType::UnlockCollection ? *_collectionTemplate
+                                                                                 : *_commonRewardTemplate;
+        Node& slot = slotTemplate.Clone(slotTemplate.Parent());
+        slot.SetActive(true);
+        slot.Require<BPRewardSlot>().Initialize(gameData, id, entry.Rewards, entry.Reward, entry.IsFutureReward);
     }
-    _rewards->Initialize(gameData, gold);
 
     const bool sale = _model->TypedConfig()->IsDiscountActive(_model->TimeFromStart());
     _sale->SetActive(sale);
@@ -232,7 +334,13 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
             BPTextId::GetBuyDiscountTextId(id), "{discount}", "40"));
     }
     _lastChance->SetActive(isLastChance);
-    if (isLastChance) _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
+    if (isLastChance) {
+        // Ten seconds from the moment the window is filled, which then stay at zero.
+        _descriptionText->GetNode().SetActive(false);
+        _timerText->GetNode().SetActive(false);
+        _lastChanceTitle->SetTextId(BPTextId::GetBuySaleLastChanceTextId(id));
+        _enterTime = TimeHelper::NowTotalSeconds();
+    }
 
     _timerOwner = Owner();
     UpdateTimers();
@@ -255,8 +363,99 @@ void BPGoldPassUI::UpdateTimers() {
         else
             _saleTimerText->SetTextId(BPTextId::GetBuySaleLastChanceTextId(_model->OfferId()));
     }
-    if (_isLastChance)
-        _lastChanceTimer->Initialize(Duration(_model->TypedState()->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+    if (_isLastChance) _lastChanceTimer->Initialize(Duration(_enterTime + 10 - TimeHelper::NowTotalSeconds()));
+}
+
+std::vector<BPGoldPassUI::BPGoldReward> BPGoldPassUI::GetGoldRewards(const BPConfig& config, const BPStateData& state) {
+    std::vector<BPGoldReward> entries;
+    const std::vector<int>& scores = config.RewardsScore();
+    for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
+        const BPRewards* level = config.GetGoldRewards(i);
+        if (!level || state.IsRewardTaken(level->Id())) continue;
+        const bool ahead = state.Score < scores[static_cast<std::size_t>(i)];
+        std::vector<Reward> rewards = level->Rewards();
+        const bool single = rewards.size() == 1 || std::ranges::any_of(rewards, [](const Reward& reward) {
+                                return reward.Type == RewardType::UnlockCollection;
+                            });
+        if (single) {
+            for (Reward& reward : rewards) entries.push_back({.IsFutureReward = ahead, .Reward = std::move(reward)});
+        } else if (!rewards.empty()) {
+            entries.push_back({.IsFutureReward = ahead, .IsChest = true, .Rewards = std::move(rewards)});
+        }
+    }
+    return entries;
+}
+
+std::vector<BPGoldPassUI::BPGoldReward> BPGoldPassUI::GroupRewards(const std::vector<BPGoldReward>& rewards,
+                                                                   const PlayerProgress& progress) {
+    using Kind = std::function<bool(const Reward&)>;
+    const Kind kinds[] = {
+        [](const Reward& r) { return r.Type == RewardType::Item || r.Type == RewardType::Life; },
+        [](const Reward& r) { return r.Type == RewardType::InfiniteLives || r.Type == RewardType::InfiniteItem; },
+        [&](const Reward& r) {
+            return r.Type == RewardType::UnlockCollection && !CollectionHelper::IsUnlocked(progress, r.Id);
+        },
+    };
+    std::vector<BPGoldReward> grouped;
+    for (const bool ahead : {false, true}) {
+        for (const Kind& kind : kinds) {
+            const std::size_t partStart = grouped.size();
+            for (const BPGoldReward& entry : rewards) {
+                if (entry.IsChest || entry.IsFutureReward != ahead || !kind(entry.Reward)) continue;
+                const auto same = std::find_if(grouped.begin() + static_cast<std::ptrdiff_t>(partStart), grouped.end(),
+                                               [&](const BPGoldReward& e) { return e.Reward.Id == entry.Reward.Id; });
+                if (same != grouped.end())
+                    same->Reward.Count += entry.Reward.Count;
+                else
+                    grouped.push_back({.IsFutureReward = ahead, .Reward = entry.Reward});
+            }
+        }
+    }
+    for (const BPGoldReward& entry : rewards) {
+        if (entry.IsChest) grouped.push_back(entry);
+    }
+    return grouped;
+}
+
+void BPGoldPassUI::SortRewards(std::vector<BPGoldReward>& rewards, const GameData& gameData) {
+    const auto rank = [&](const BPGoldReward& entry) {
+        if (entry.Reward.Type == RewardType::UnlockCollection && !entry.IsChest) return 0;
+        if (entry.IsChest) return 1;
+        if (BoosterHelper::IsBoosterWithItemId(gameData, entry.Reward.Id) || TrickHelper::IsTrick(entry.Reward.Id))
+            return 2;
+        if (entry.Reward.Type == RewardType::Life || entry.Reward.Type == RewardType::InfiniteLives) return 3;
+        return 4;
+    };
+    std::ranges::stable_sort(rewards, {},
+                             [&](const BPGoldReward& entry) { return std::pair(entry.IsFutureReward, rank(entry)); });
+}
+
+float BPGoldPassUI::ScrollTarget(float offset, float range, bool right) {
+    if (right) return offset + SCROLL_BY > range - SCROLL_BY ? range : offset + SCROLL_BY;
+    return offset - SCROLL_BY < SCROLL_BY ? 0 : offset - SCROLL_BY;
+}
+
+void BPGoldPassUI::Scroll(bool right) {
+    const float range = _rewardsScrollPanel->MaxOffset();
+    if (range <= 0) return;
+    const float target = ScrollTarget(_rewardsScrollPanel->Offset(), range, right);
+    Handle<ScrollView> view(_rewardsScrollPanel.Get());
+    Tweens::Value(this, _rewardsScrollPanel->NormalizedPosition(), target / range, 0.3f, [view](float position) {
+        if (view) view->SetNormalizedPosition(position);
+    });
+}
+
+// The buttons show while the list is wider than its view, each while there is more to its side.
+void BPGoldPassUI::Update() {
+    const float visible = _rewardsScrollPanel->GetNode().Size().x;
+    const float content = _rewardsScrollPanel->Content().Size().x;
+    const bool scrolls = content >= visible;
+    for (UniversalButton* button : {_prevRewardsButton.Get(), _nextRewardsButton.Get()})
+        button->GetNode().SetActive(scrolls);
+    if (!scrolls) return;
+    const float range = _rewardsScrollPanel->MaxOffset(), offset = _rewardsScrollPanel->Offset();
+    _prevRewardsButton->SetButtonEnabled(offset > 64);
+    _nextRewardsButton->SetButtonEnabled(offset < range - 64);
 }
 
 void BPGoldPassUI::InitBuyButton() {
@@ -283,18 +482,25 @@ void BPGoldPassUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
     TweenOutAndClose();
 }
 
+void BPInfoPopupPanel::Initialize(const std::string& id) {
+    Step1->SetTextId(BPTextId::GetInfoStep1TextId(id));
+    Step2->SetTextId(BPTextId::GetInfoStep2TextId(id));
+    Step2_1->SetTextId(BPTextId::GetInfoStep2_1TextId(id));
+    Step3->SetTextId(BPTextId::GetInfoStep3TextId(id));
+    Step3_1->SetTextId(BPTextId::GetInfoStep3_1TextId(id));
+    Description->SetTextId(BPTextId::GetInfoDescriptionTextId(id));
+}
+
 void BPInfoPopupUI::Initialize(const std::string& offerId) {
-    if (_title) _title->SetTextId(BPTextId::GetInfoDescriptionTextId(offerId));
-    const std::pair<const char*, std::string> steps[] = {{"step1", BPTextId::GetInfoStep1TextId(offerId)},
-                                                         {"step2", BPTextId::GetInfoStep2TextId(offerId)},
-                                                         {"step2_1", BPTextId::GetInfoStep2_1TextId(offerId)},
-                                                         {"step3", BPTextId::GetInfoStep3TextId(offerId)},
-                                                         {"step3_1", BPTextId::GetInfoStep3_1TextId(offerId)}};
-    for (const auto& [id, key] : steps) {
-        if (Node* node = GetNode().FindById(id)) node->Require<LocalizedText>().SetTextId(key);
-    }
+    for (BPInfoPopupPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()}) panel->Initialize(offerId);
+    HandleOrientation();
     SetCloseAction([this] { TweenOutAndClose(); });
-    TweenIn();
+}
+
+void BPInfoPopupUI::HandleOrientation() {
+    const bool landscape = Screen::IsLandscape();
+    _verticalPanel->GetNode().SetActive(!landscape);
+    _hozirontalPanel->GetNode().SetActive(landscape);
 }
 
 void BPGoldPassInfoUI::Initialize(const std::string& offerId) {

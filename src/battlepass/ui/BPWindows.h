@@ -10,6 +10,7 @@
 #include "battlepass/ui/BPProgressBar.h"
 #include "battlepass/ui/BPTasksPanel.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/controls/ScrollView.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -24,13 +25,81 @@ class ProgressBarFilled;
 class SimpleRewardsPanel;
 
 /// The pass's window over its map: the season's header, the tabs, and the tasks. The rewards tab uncovers the map.
+/// One layout of the pass window, for portrait or for landscape. Both are filled and kept up together; the one that
+/// fits the screen is shown.
+class BPMainPanel : public Component,
+                    public ISubscriber<InAppPurchaseCompletedEvent>,
+                    public ISubscriber<BPRewardTakenEvent>,
+                    public ISubscriber<BPScoreCollectedEvent> {
+public:
+    void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, Node* coinTarget);
+    bool CanClose() const;
+    void ShowTasks();
+    void ShowRewards();
+    /// Fills the tasks tab anew, as it stands now.
+    void RefillTasks();
+    void OnProgressAnimationCompletedEvent() { SetButtonsEnabled(true); }
+    void InitializeIntro();
+    void OnIntroCompleted();
+    void ScrollToWeeklyTasks();
+    void InitializeGoldPass();
+    void UpdateRewardsSticker();
+    void InitTimer();
+    void UpdateTimer();
+    void OnInfo();
+    void OnClose();
+    void OnGoldPass();
+    void OnTasksTab();
+    void OnMapTab();
+
+    /// Where the window's one score bar stands while this layout is shown.
+    Node& ProgressBarRoot() const { return *_progressBar; }
+    Node& TasksButton() const { return _tasksButton->GetNode(); }
+
+    void OnEvent(const InAppPurchaseCompletedEvent&) override;
+    void OnEvent(const BPRewardTakenEvent&) override { UpdateRewardsSticker(); }
+    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+
+private:
+    void SelectTab(int tab);
+    // While the score bar catches up with collected points, the window can be neither left nor switched.
+    void SetButtonsEnabled(bool enabled);
+
+    Ref<LocalizedText> _title{this, "title", RefNeed::Optional};
+    Ref<LocalizedText> _timerTitle{this, "seasonTimerTitle", RefNeed::Optional};
+    Ref<LocalizedText> _timerText{this, "timer"};
+    Ref<UniversalButton> _closeButton{this, "closeButton"};
+    Ref<UniversalButton> _infoButton{this, "infoButton"};
+    Ref<UniversalButton> _tasksButton{this, "tasksTab"};
+    Ref<UniversalButton> _rewardsButton{this, "rewardsTab"};
+    Ref<LocalizedText> _tasksActiveText{this, "tasksActiveText"};
+    Ref<LocalizedText> _tasksPassiveText{this, "tasksPassiveText"};
+    Ref<LocalizedText> _rewardsActiveText{this, "rewardsActiveText"};
+    Ref<LocalizedText> _rewardsPassiveText{this, "rewardsPassiveText"};
+    Ref<Node> _tasksTab{this, "tasksPage"};
+    Ref<Node> _rewardsTab{this, "rewardsPage"};
+    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
+    Ref<Node> _progressBar{this, "progressBarRoot"};
+    Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
+    Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot"};
+    Ref<Node> _rewardsSticker{this, "rewardsStickerBadge"};
+    Ref<LocalizedText> _rewardsStickerText{this, "rewardsSticker"};
+
+    GameSession* _gameSession = nullptr;
+    std::shared_ptr<BPModel> _model;
+    Handle<Node> _coinTarget;
+    bool _switching = false, _intro = false;
+    Owner _timerOwner;
+};
+
+/// The pass window over the map: the header, the tabs, the tasks and the score bar, in the layout of the orientation.
 class BPMainUI : public UIPopupBase,
-                 public ISubscriber<BPTasksUpdatedEvent>,
-                 public ISubscriber<BPRewardTakenEvent>,
-                 public ISubscriber<BPScoreCollectedEvent>,
                  public ISubscriber<BPProgressAnimationCompletedEvent>,
-                 public ISubscriber<OfferFinishedEvent>,
-                 public ISubscriber<InAppPurchaseCompletedEvent> {
+                 public ISubscriber<OfferFinishedEvent> {
 public:
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model);
     void HandleTabs();
@@ -42,45 +111,24 @@ public:
     void InitializeIntro();
     void OnIntroCompleted();
     void ScrollToWeeklyTasks();
-    bool CanClose() const;
+    bool CanClose() const { return ShownPanel().CanClose(); }
+    void HandleOrientation();
+    /// The layout that the screen shows now.
+    BPMainPanel& ShownPanel() const;
 
-    void OnEvent(const BPTasksUpdatedEvent&) override { UpdateRewardsSticker(); }
-    void OnEvent(const BPRewardTakenEvent&) override { Refresh(); }
-    void OnEvent(const BPScoreCollectedEvent&) override { UpdateRewardsSticker(); }
-    void OnEvent(const BPProgressAnimationCompletedEvent&) override { SetButtonsEnabled(true); }
+    void OnEvent(const BPProgressAnimationCompletedEvent&) override;
     void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const InAppPurchaseCompletedEvent&) override { Refresh(); }
+
+protected:
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
+    void HandleDeviceExitButton() override;
 
 private:
-    void ShowTab(int tab);
-    void Refresh();
-    void ShowCompletedTasks();
-    void UpdateRewardsSticker();
-    // While the score bar catches up with collected points, the window can be neither left nor switched.
-    void SetButtonsEnabled(bool enabled);
-    void UpdateTimer();
-    void OnClose();
-    void OnGoldPass();
-    void OnInfo();
-    void OnTasksTab();
-    void OnMapTab();
-
-    Ref<LocalizedText> _timer{this, "timer"};
-    Ref<UniversalButton> _tasksTab{this, "tasksTab"};
-    Ref<UniversalButton> _rewardsTab{this, "rewardsTab"};
-    Ref<Node> _tasksPage{this, "tasksPage"};
-    Ref<BPTasksPanel> _tasksPanel{this, "tasksPanel"};
+    Ref<BPMainPanel> _verticalPanel{this, "verticalPanel"};
+    Ref<BPMainPanel> _hozirontalPanel{this, "horizontalPanel"};
     Ref<BPProgressBar> _progressBar{this, "progressBar"};
-    Ref<UniversalButton> _goldPassButton{this, "goldPassButton"};
-    Ref<UniversalButton> _infoButton{this, "infoButton"};
-    Ref<Node> _rewardsStickerRoot{this, "rewardsStickerRoot", RefNeed::Optional};
-    Ref<LocalizedText> _rewardsStickerText{this, "rewardsSticker", RefNeed::Optional};
-
-    GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;
-    int _tab = 0;
-    bool _switching = false, _intro = false;
-    Owner _timerOwner;
+    bool _filled = false;
 };
 
 /// Sells the gold pass, at its sale price while a sale window runs.
@@ -88,21 +136,52 @@ class BPGoldPassUI : public UIPopupBase,
                      public ISubscriber<InAppPurchaseFinishedEvent>,
                      public ISubscriber<InAppManagerInitializedEvent> {
 public:
+    /// One entry of the list of gold rewards: a single reward, or a chest that stands for a whole level.
+    struct BPGoldReward {
+        bool IsFutureReward = false;
+        bool IsChest = false;
+        std::vector<Kavro::Reward> Rewards;
+        Kavro::Reward Reward;
+    };
+
     void Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance, bool inTown);
+
+    /// The gold row's levels not taken yet, as entries; a level ahead of the score is a future one.
+    static std::vector<BPGoldReward> GetGoldRewards(const BPConfig& config, const BPStateData& state);
+    /// The same rewards of the reached levels, and of those ahead, as one entry each; then the chests. What the list
+    /// does not show (other kinds, collections already owned) is left out.
+    static std::vector<BPGoldReward> GroupRewards(const std::vector<BPGoldReward>& rewards,
+                                                  const PlayerProgress& progress);
+    /// Reached before ahead; then collections, chests, boosters and tricks, lives, and the rest.
+    static void SortRewards(std::vector<BPGoldReward>& rewards, const GameData& gameData);
+
+    /// How far a scroll button moves the list.
+    static constexpr float SCROLL_BY = 600;
+    /// Where a press of the next or the previous button takes a list scrolled to offset of range.
+    static float ScrollTarget(float offset, float range, bool right);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
     void OnEvent(const InAppManagerInitializedEvent&) override { InitBuyButton(); }
 
+protected:
+    void Update() override;
+
 private:
     void InitBuyButton();
     void UpdateTimers();
+    void Scroll(bool right);
     std::string Cohort() const;
 
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<LocalizedText> _timerText{this, "timer"};
     Ref<UniversalButton> _buyButton{this, "buyButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};
-    Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
+    Ref<ScrollView> _rewardsScrollPanel{this, "rewardsScroll"};
+    Ref<UniversalButton> _prevRewardsButton{this, "prevRewardsButton"};
+    Ref<UniversalButton> _nextRewardsButton{this, "nextRewardsButton"};
+    Ref<Node> _commonRewardTemplate{this, "commonRewardTemplate"};
+    Ref<Node> _collectionTemplate{this, "collectionTemplate"};
+    Ref<Node> _goldChestTemplate{this, "goldChestTemplate"};
     Ref<Node> _sale{this, "sale"};
     Ref<LocalizedText> _saleHeaderText{this, "saleHeader"};
     Ref<LocalizedText> _saleAmountText{this, "saleAmount"};
@@ -115,13 +194,35 @@ private:
     std::string _productId;
     bool _inTown = false;
     bool _isLastChance = false;
+    std::int64_t _enterTime = 0;
     Owner _timerOwner;
 };
 
-/// The rules of the pass.
+/// One layout of the rules: the three steps and their notes.
+class BPInfoPopupPanel : public Component {
+public:
+    void Initialize(const std::string& id);
+
+    Ref<LocalizedText> Step1{this, "step1"};
+    Ref<LocalizedText> Step2{this, "step2"};
+    Ref<LocalizedText> Step2_1{this, "step2_1"};
+    Ref<LocalizedText> Step3{this, "step3"};
+    Ref<LocalizedText> Step3_1{this, "step3_1"};
+    Ref<LocalizedText> Description{this, "description"};
+};
+
+/// The rules of the pass, in the layout of the orientation.
 class BPInfoPopupUI : public UIPopupBase {
 public:
     void Initialize(const std::string& offerId);
+    void HandleOrientation();
+
+protected:
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
+
+private:
+    Ref<BPInfoPopupPanel> _verticalPanel{this, "verticalPanel"};
+    Ref<BPInfoPopupPanel> _hozirontalPanel{this, "horizontalPanel"};
 };
 
 /// What the gold pass gives.

@@ -59,6 +59,9 @@ ClansManager::ClansManager(GameSession& gameSession) : _gameSession(gameSession)
     // refused. Each is taken back, and the chat history then shows what became of it.
     for (const char* method : {"community/accept", "community/decline", "chat/request", "chat/respond"})
         _network->TakeRefusalAsOutcome(method);
+    // A join that the server refuses (the player was taken into a clan meanwhile, or the clan is full or gone) leads
+    // to a fresh look at the player's clan.
+    _network->TakeRefusalAsOutcome("community/join");
 }
 
 ClansManager::~ClansManager() {

@@ -47,7 +47,7 @@ void MarathonMainUI::OnEvent(const SEMapLevelButtonCompletedEvent& e) {
     Node& item = model->GetLevelCompletedUIAnimation();
     item.SetParent(&GetNode());
     item.SetScale(1);
-    item.SetWorldPosition(UIUtils::WorldToUIPosition(e.WorldPosition));
+    item.SetWorldPosition(UIUtils::WorldToUIPosition(e.LevelButtonPosition));
     const Handle<Node> flying = item;
     Tweens::WorldMove(&item, item, UIUtils::ScreenPercentToWorldPosition(0.5f, 0.5f), _itemFlyToCenterDuration)
         .SetEase(Ease::OutSine)

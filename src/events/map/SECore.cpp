@@ -222,7 +222,7 @@ void SECore::Initialize() {
     Subscribe();
 
     const auto staged = std::dynamic_pointer_cast<SEModel>(_seBaseModel);
-    const bool welcomeSeen = staged ? staged->IsLevelMapWelcomeCutsceneSeen() : true;
+    const bool welcomeSeen = _seBaseModel->IsLevelMapWelcomeCutsceneSeen();
     _justCompletedLevel = welcomeSeen ? _justCompletedLevelId : 0;
     const int lastBlocker = staged ? staged->GetLastUnlockedBlockerLevelId() : 0;
 
@@ -244,8 +244,7 @@ void SECore::OnMapShow() {
 void SECore::SeShowCutscene() {
     GameLogger::Log("Show cutscene", Tag);
     const auto staged = std::dynamic_pointer_cast<SEModel>(_seBaseModel);
-    const std::optional<std::string> name =
-        staged ? staged->GetCutsceneName(_justCompletedLevelId, _justFailedLevelId) : std::nullopt;
+    const std::optional<std::string> name = _seBaseModel->GetCutsceneName(_justCompletedLevelId, _justFailedLevelId);
     const bool exists = name && !name->empty() && CutsceneHelper::IsCutsceneExists(_gameSession, *name, BundleId());
     if (!exists) {
         SeCutsceneCompleted();

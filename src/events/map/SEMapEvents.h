@@ -77,7 +77,7 @@ struct LevelMapJumpToLevelEvent {
 
 /// A marathon level's button plays its flight to the counter from here.
 struct SEMapLevelButtonCompletedEvent {
-    Vec3 WorldPosition{0};
+    Vec3 LevelButtonPosition{0};
 };
 
 }  // namespace Kavro

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/events/CoreEvents.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -40,18 +39,10 @@ bool BFModel::SellsReward(std::string_view itemId, const GameData&, const Player
 
 void BFModel::OnEvent(const ShowBFClickedEvent& e) {
     if (e.OfferId != OfferId()) return;
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return EnqueueAutoOpenAction();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppManager) _inAppManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppManager)) EnqueueAutoOpenAction();
 }
 
-BFModel::CantOpenWindowReason BFModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason BFModel::CheckIfCanOpenWindow() const {
     if (!_inAppManager || !_inAppManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::BFOfferInAppIsValid(*TypedConfig(), _gameSession.GameData, _gameSession.PlayerProgress(),
                                                _gameSession.Managers) != RequirementCheckResult::Ok)

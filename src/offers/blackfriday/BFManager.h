@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "offers/BaseOfferManager.h"
+#include "offers/InAppOfferWindow.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/blackfriday/BFOfferUI.h"
 #include "town/quests/DisenchantRewardPopupUI.h"
@@ -13,8 +14,6 @@ namespace Kavro {
 
 class BFModel : public BaseOfferModel, public ISubscriber<ShowBFClickedEvent> {
 public:
-    enum class CantOpenWindowReason { None, InAppManagerNotInitialized, InvalidInApp, OtherWindowOpened };
-
     BFModel(GameSession& gameSession, std::shared_ptr<BFConfig> config, std::shared_ptr<BFStateData> state,
             OfferResourcesConfig resourcesConfig);
 

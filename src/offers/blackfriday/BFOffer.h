@@ -10,6 +10,7 @@
 #include "gamedata/Reward.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "platform/base/Enum.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
@@ -105,36 +106,20 @@ RequirementCheckResult CheckBFOfferFinalRewardReady(const PlayerProgress& progre
 
 }  // namespace RequirementChecks
 
-class SpawnBFCommand : public BaseCommand {
+class SpawnBFCommand : public SpawnOfferCommand<BFConfig> {
 public:
-    SpawnBFCommand(ManifestEntry entry, std::shared_ptr<BFConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<BFConfig> _config;
 };
 
 /// Run before a model is made: the variant chosen again when the configuration lost it, and packs bought in the older
 /// client carried over.
-class ValidateBFCommand : public BaseCommand {
+class ValidateBFCommand : public ValidateOfferCommand<BFStateData, BFConfig> {
 public:
-    ValidateBFCommand(std::shared_ptr<BFStateData> state, std::shared_ptr<BFConfig> config)
-        : _state(std::move(state)), _config(std::move(config)) {}
-
+    using ValidateOfferCommand::ValidateOfferCommand;
     void Execute(const CommandContext& context) const override;
     static bool IsValid(const BFStateData& state, const BFConfig& config);
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(" "); }
-
-    std::shared_ptr<BFStateData> _state;
-    std::shared_ptr<BFConfig> _config;
 };
 
 class ApplyBFOfferFinalRewardCommand : public BaseCommand {

@@ -353,7 +353,7 @@ MCOWinPopupUI& MCOModel::GetMCOMatch3WinPopup() {
                                                         ResourcesConfig.GetResourceName("PREF_UI_MCOWinPopupUI"));
 }
 
-MCOManager::MCOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+MCOManager::MCOManager(GameSession& gameSession) : DecoratingOfferManager(gameSession) {
     InitDecorators();
     AddSupportedManifestEntryType("casket_offer");
     SetCurrentGeneration(OfferGenerationsConfig::MCO);
@@ -378,11 +378,6 @@ void MCOManager::OnModelAdded(const std::string& /*id*/) {
     InitDecorators();
 }
 
-void MCOManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<MCOStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
 void MCOManager::OnTownEnter() {
     for (const auto& repository : std::vector(_repositories)) {
         if (!repository->HasConfig()) continue;
@@ -396,16 +391,6 @@ void MCOManager::UpdateOffers() {
         if (TryExecute(FinishExpiredOfferCommand(state->Id))) continue;
         if (const auto model = GetModel(state->Id)) model->AutoOpenWindowIfNeeded();
     }
-}
-
-std::vector<std::shared_ptr<BaseOfferModel>> MCOManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
-    if (offerPanelState == OfferPanelState::Se) return {};
-    return AllOfferModels();
-}
-
-void MCOManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : _decorators) decorator->Dispose();
 }
 
 namespace {

@@ -12,7 +12,7 @@
 #include "gamedata/levels/LevelOutcome.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "match3/screens/level/LevelFlowEvents.h"
-#include "offers/BaseOfferManager.h"
+#include "offers/DecoratingOfferManager.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/casket/MCOOffer.h"
 #include "ui/windows/UIDecorator.h"
@@ -119,26 +119,18 @@ private:
     CasketType _match3StartedWithCasketType = CasketType::None;
 };
 
-class MCOManager : public BaseOfferManager<MCORepository, MCOConfig, MCOModel, MCOStateData>,
-                   public IDecoratorProvider {
+class MCOManager : public DecoratingOfferManager<MCORepository, MCOConfig, MCOModel, MCOStateData> {
 public:
     explicit MCOManager(GameSession& gameSession);
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-    std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const override;
-    void Dispose() override;
 
 protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
     void OnModelAdded(const std::string& id) override;
 
 private:
     void InitDecorators();
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 class MCOAutoOpenPopupAction

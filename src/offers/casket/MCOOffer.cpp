@@ -6,6 +6,7 @@
 #include "core/json/JsonTypes.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCells.h"
+#include "offers/OfferWelcomeScenes.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/checks/RequirementChecks.h"
@@ -182,19 +183,15 @@ RequirementCheckResult CheckMCOCollectionRewardsAreNotGenerated(const PlayerProg
 }
 
 RequirementCheckResult MCOWelcomeSceneIsSeen(const PlayerProgress& progress) {
-    return progress.OffersState.MCOTutorialSceneSeen ? RequirementCheckResult::Ok
-                                                     : RequirementCheckResult::WelcomeSceneIsNotSeen;
+    return WelcomeScene::IsSeen(progress.OffersState.MCOTutorialSceneSeen);
 }
 
 RequirementCheckResult MCOWelcomeSceneIsNotSeen(const PlayerProgress& progress) {
-    return progress.OffersState.MCOTutorialSceneSeen ? RequirementCheckResult::WelcomeSceneIsAlreadySeen
-                                                     : RequirementCheckResult::Ok;
+    return WelcomeScene::IsNotSeen(progress.OffersState.MCOTutorialSceneSeen);
 }
 
 RequirementCheckResult MCOWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progress, const std::string& offerId) {
-    const auto state = ActiveMCO(progress, offerId);
-    return state && !state->WelcomeRepeatSceneSeen ? RequirementCheckResult::Ok
-                                                   : RequirementCheckResult::WelcomeRepeatSceneIsAlreadySeen;
+    return WelcomeScene::RepeatIsNotSeen(ActiveMCO(progress, offerId));
 }
 
 }  // namespace RequirementChecks
@@ -280,8 +277,7 @@ Preconditions MCOWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandCont
 }
 
 void MCOWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {
-    context.Progress.OffersState.MCOTutorialSceneSeen = true;
-    ActiveMCO(context.Progress, _offerId)->WelcomeRepeatSceneSeen = true;
+    WelcomeScene::MarkSeen(context.Progress.OffersState.MCOTutorialSceneSeen, *ActiveMCO(context.Progress, _offerId));
 }
 
 }  // namespace Kavro

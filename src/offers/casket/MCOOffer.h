@@ -11,6 +11,7 @@
 #include "gamedata/levels/LevelInfo.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "platform/base/Enum.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/commands/BaseCommand.h"
@@ -130,19 +131,11 @@ RequirementCheckResult MCOWelcomeRepeatSceneIsNotSeen(const PlayerProgress& prog
 
 }  // namespace RequirementChecks
 
-class SpawnMCOCommand : public BaseCommand {
+class SpawnMCOCommand : public SpawnOfferCommand<MCOConfig> {
 public:
-    SpawnMCOCommand(ManifestEntry entry, std::shared_ptr<MCOConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<MCOConfig> _config;
 };
 
 /// Fixes the collection rewards of the three caskets once, from the player's saved random source.

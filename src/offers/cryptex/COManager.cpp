@@ -156,7 +156,7 @@ void COModel::StopSound(OfferSoundId sound) const {
     if (SoundManager::Initialized()) SoundManager::Instance().StopForBundle(BundleId(), sound);
 }
 
-COManager::COManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+COManager::COManager(GameSession& gameSession) : DecoratingOfferManager(gameSession) {
     const auto active = _gameSession.PlayerProgress().OffersState.GetActiveOffers<COStateData>();
     if (!active.empty() && active.front()->IsStarted()) AddDecorators(active.front()->Id);
     AddSupportedManifestEntryType("cryptex_offer");
@@ -217,21 +217,6 @@ void COManager::OnOfferStarted(const std::string& id) {
     if (_decorators.empty() && !active.empty() && active.front()->IsStarted()) AddDecorators(id);
     const auto repository = GetRepository(id, true);
     if (GetModel(id) && repository) TryExecute(COGenerateCollectionRewardsCommand(id, repository->Config()));
-}
-
-void COManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<COStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-std::vector<std::shared_ptr<BaseOfferModel>> COManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
-    if (offerPanelState == OfferPanelState::Se) return {};
-    return AllOfferModels();
-}
-
-void COManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : _decorators) decorator->Dispose();
 }
 
 bool COBuildingTapInterceptor::Intercept(const std::string& /*buildingId*/, Callback<> proceed) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gamedata/levels/LevelOutcome.h"
-#include "offers/BaseOfferManager.h"
+#include "offers/DecoratingOfferManager.h"
 #include "offers/cryptex/COOffer.h"
 #include "offers/cryptex/COWindows.h"
 #include "town/screen/TownSeams.h"
@@ -59,17 +59,12 @@ private:
     Handle<COPanelUI> _panelCachedInstance;
 };
 
-class COManager : public BaseOfferManager<CORepository, COConfig, COModel, COStateData>,
-                  public IDecoratorProvider,
+class COManager : public DecoratingOfferManager<CORepository, COConfig, COModel, COStateData>,
                   public ISubscriber<UIClosedEvent>,
                   public ISubscriber<UIHideEvent>,
                   public ISubscriber<UIShowEvent> {
 public:
     explicit COManager(GameSession& gameSession);
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-    std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const override;
-    void Dispose() override;
 
     void OnEvent(const UIClosedEvent& e) override;
     void OnEvent(const UIHideEvent& e) override;
@@ -84,13 +79,11 @@ protected:
     void UpdateOffers() override;
     void OnOfferSpawned(const std::string& id) override;
     void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
 
 private:
     void AddDecorators(const std::string& id);
     void CheckTownVisible();
 
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
     bool _isTownVisible = false;
 };
 

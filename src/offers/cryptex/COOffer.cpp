@@ -10,6 +10,7 @@
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "offers/OfferLevelChecks.h"
+#include "offers/OfferWelcomeScenes.h"
 #include "offers/cryptex/COManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
@@ -132,19 +133,15 @@ RequirementCheckResult CheckCOCollectionRewardsAreNotGenerated(const PlayerProgr
 }
 
 RequirementCheckResult COWelcomeSceneIsNotSeen(const PlayerProgress& progress) {
-    return progress.OffersState.COTutorialSceneSeen ? RequirementCheckResult::WelcomeSceneIsAlreadySeen
-                                                    : RequirementCheckResult::Ok;
+    return WelcomeScene::IsNotSeen(progress.OffersState.COTutorialSceneSeen);
 }
 
 RequirementCheckResult COWelcomeSceneIsSeen(const PlayerProgress& progress) {
-    return progress.OffersState.COTutorialSceneSeen ? RequirementCheckResult::Ok
-                                                    : RequirementCheckResult::WelcomeSceneIsNotSeen;
+    return WelcomeScene::IsSeen(progress.OffersState.COTutorialSceneSeen);
 }
 
 RequirementCheckResult COWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progress, const std::string& offerId) {
-    const auto state = ActiveCO(progress, offerId);
-    return state && !state->WelcomeRepeatSceneSeen ? RequirementCheckResult::Ok
-                                                   : RequirementCheckResult::WelcomeRepeatSceneIsAlreadySeen;
+    return WelcomeScene::RepeatIsNotSeen(ActiveCO(progress, offerId));
 }
 
 }  // namespace RequirementChecks
@@ -290,8 +287,7 @@ Preconditions COWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandConte
 }
 
 void COWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {
-    context.Progress.OffersState.COTutorialSceneSeen = true;
-    ActiveCO(context.Progress, _offerId)->WelcomeRepeatSceneSeen = true;
+    WelcomeScene::MarkSeen(context.Progress.OffersState.COTutorialSceneSeen, *ActiveCO(context.Progress, _offerId));
 }
 
 Preconditions COWelcomeRepeatSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {

@@ -11,6 +11,7 @@
 #include "gamedata/Reward.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/items/ItemChangeReason.h"
 #include "progress/offers/ManifestEntry.h"
@@ -112,19 +113,11 @@ ItemChangeReason COStageReason(const std::string& offerId, int stageIndex);
 std::vector<Reward> GetCORewards(const COConfig& config, const COStateData& state, int stage, const GameData& gameData,
                                  const PlayerProgress& progress);
 
-class SpawnCOCommand : public BaseCommand {
+class SpawnCOCommand : public SpawnOfferCommand<COConfig> {
 public:
-    SpawnCOCommand(ManifestEntry entry, std::shared_ptr<COConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<COConfig> _config;
 };
 
 class JoinCOCommand : public OfferCommand {

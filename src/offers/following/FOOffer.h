@@ -9,6 +9,7 @@
 #include "gamedata/Reward.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferStateBase.h"
@@ -99,19 +100,11 @@ RequirementCheckResult FOOfferHasVariantForPlayer(const FOConfig& config, const 
 
 }  // namespace RequirementChecks
 
-class SpawnFOCommand : public BaseCommand {
+class SpawnFOCommand : public SpawnOfferCommand<FOConfig, SpawnLog::Bare> {
 public:
-    SpawnFOCommand(ManifestEntry entry, std::shared_ptr<FOConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(""); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<FOConfig> _config;
 };
 
 }  // namespace Kavro

@@ -168,39 +168,15 @@ void FOOfferUI::Initialize(std::string offerId, FOOfferVariantGroup pack, std::v
 
 void FOOfferUI::OnBuyClicked() {
     AnalyticsHelper::OnOfferBuy(_offerId, _inAppData->CohortId, _hasTriedToRefuse);
-    _pendingProductId = _inAppData->ProductId;
-    SetInteractable(false);
-    GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = _inAppData->ProductId,
-                                                     .Referrer = _offerId,
-                                                     .ReferrerType = "fo",
-                                                     .RewardsToOverride = _rewards,
-                                                     .Segmentation = _inAppData->CohortId});
+    Buy(BuyInAppClickedEvent{.InappId = _inAppData->ProductId,
+                             .Referrer = _offerId,
+                             .ReferrerType = "fo",
+                             .RewardsToOverride = _rewards,
+                             .Segmentation = _inAppData->CohortId});
 }
 
-void FOOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    // A purchase that another window started, and that the store finished late, leaves this one as it is.
-    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
-    _pendingProductId.clear();
-    if (e.Result.IsSuccess) {
-        TweenOut([this] {
-            Hide();
-            _whileHidden.Subscribe();
-        });
-        AnalyticsHelper::OnOfferPurchased(_offerId, _inAppData->CohortId, _hasTriedToRefuse);
-        return;
-    }
-    SetInteractable(true);
-    if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
-}
-
-void FOOfferUI::OnEvent(const PurchaseCompletePopupClosedEvent& e) {
-    if (!_inAppData || e.ProductId != _inAppData->ProductId) return;
-    _whileHidden.Unsubscribe();
-    CloseUI();
-}
-
-void FOOfferUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && e.Offer->Id == _offerId && GetNode().IsActiveSelf()) TweenOutAndClose();
+void FOOfferUI::OnPurchased() {
+    AnalyticsHelper::OnOfferPurchased(_offerId, _inAppData->CohortId, _hasTriedToRefuse);
 }
 
 void FOOfferUI::OnCancelClicked() {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
+#include "offers/InAppOfferUI.h"
 #include "offers/following/FOOffer.h"
 #include "shop/ShopEvents.h"
-#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
@@ -66,51 +66,29 @@ protected:
     void InitializeRewards(const std::vector<Reward>& rewards, const std::string& offerId) override;
 };
 
-class FOOfferUI : public UIPopupBase,
-                  public ISubscriber<InAppPurchaseFinishedEvent>,
-                  public ISubscriber<InAppPurchaseRefusedEvent>,
-                  public ISubscriber<OfferFinishedEvent>,
-                  public ISubscriber<PurchaseCompletePopupClosedEvent> {
+class FOOfferUI : public InAppOfferUI {
 public:
     void Initialize(std::string offerId, FOOfferVariantGroup pack, std::vector<Reward> rewards);
 
-    void OnEvent(const InAppPurchaseFinishedEvent& e) override;
-    // A click that never reached the store gives the window back.
-    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
-        if (e.ProductId != _pendingProductId) return;
-        _pendingProductId.clear();
-        SetInteractable(true);
-    }
-    void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
-
-protected:
-    void HandleDeviceExitButton() override { OnCancelClicked(); }
-
 private:
+    const std::string& ShownOfferId() const override { return _offerId; }
+    bool SellsProduct(const std::string& productId) const override {
+        return _inAppData && productId == _inAppData->ProductId;
+    }
+    void OnPurchased() override;
     void OnBuyClicked();
-    void OnCancelClicked();
+    void OnCancelClicked() override;
 
     Ref<UniversalButton> _buyButton{this, "buyButton"};
     Ref<FORewardsPanel> _rewardsPanelMate{this, "rewardsPanelMate"};
     Ref<FORewardsPanel> _rewardsPanelNoMate{this, "rewardsPanelNoMate"};
 
-    // A window hears its events only while it is shown; a purchase hides it until its complete window closes.
-    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent> {
-        explicit WhileHidden(FOOfferUI& window) : Window(window) {}
-        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
-        FOOfferUI& Window;
-    };
-
-    WhileHidden _whileHidden{*this};
     std::string _offerId;
     std::optional<FOOfferVariantGroup> _inAppData;
     std::vector<Reward> _rewards;
     std::shared_ptr<FOStateData> _foState;
     InAppPurchaseGameManager* _inappManager = nullptr;
     bool _hasTriedToRefuse = false;
-    // The product of the purchase that this window started and waits for.
-    std::string _pendingProductId;
 };
 
 }  // namespace Kavro

@@ -193,7 +193,7 @@ bool LOModel::HasWidget(std::string_view key) const {
     return OfferResources::CheckPrefabExists(_gameSession, BundleId(), ResourcesConfig.GetResourceName(key));
 }
 
-LOManager::LOManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+LOManager::LOManager(GameSession& gameSession) : DecoratingOfferManager(gameSession) {
     InitDecorators();
     AddSupportedManifestEntryType("lantern_offer");
     SetCurrentGeneration(OfferGenerationsConfig::LO);
@@ -225,21 +225,6 @@ void LOManager::OnOfferStarted(const std::string& id) {
 
 void LOManager::OnModelAdded(const std::string& /*id*/) {
     InitDecorators();
-}
-
-void LOManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<LOStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-std::vector<std::shared_ptr<BaseOfferModel>> LOManager::GetAllModelsForState(OfferPanelState offerPanelState) const {
-    if (offerPanelState == OfferPanelState::Se) return {};
-    return AllOfferModels();
-}
-
-void LOManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : _decorators) decorator->Dispose();
 }
 
 LOBriefingDecorator::LOBriefingDecorator(std::string offerId)

@@ -8,7 +8,7 @@
 
 #include "gamedata/levels/LevelOutcome.h"
 #include "match3/engine/level/Match3Events.h"
-#include "offers/BaseOfferManager.h"
+#include "offers/DecoratingOfferManager.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/lantern/LOOffer.h"
 #include "offers/lantern/LOWindows.h"
@@ -63,25 +63,18 @@ private:
     void TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, Action completed);
 };
 
-class LOManager : public BaseOfferManager<LORepository, LOConfig, LOModel, LOStateData>, public IDecoratorProvider {
+class LOManager : public DecoratingOfferManager<LORepository, LOConfig, LOModel, LOStateData> {
 public:
     explicit LOManager(GameSession& gameSession);
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-    std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const override;
-    void Dispose() override;
 
 protected:
     void OnTownEnter() override { UpdateOffers(); }
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
     void OnModelAdded(const std::string& id) override;
 
 private:
     void InitDecorators();
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 class LOAutoOpenPopupAction : public OfferAutoOpenPopupAction<LOManager, LOOfferUI, 60> {

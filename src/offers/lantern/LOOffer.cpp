@@ -7,6 +7,7 @@
 #include "core/json/JsonTypes.h"
 #include "gamedata/TextCells.h"
 #include "offers/OfferLevelChecks.h"
+#include "offers/OfferWelcomeScenes.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/checks/RequirementChecks.h"
@@ -96,19 +97,15 @@ void LOStateData::Describe(JsonFields& fields) {
 namespace RequirementChecks {
 
 RequirementCheckResult LOWelcomeSceneIsNotSeen(const PlayerProgress& progress) {
-    return progress.OffersState.LOTutorialSceneSeen ? RequirementCheckResult::WelcomeSceneIsAlreadySeen
-                                                    : RequirementCheckResult::Ok;
+    return WelcomeScene::IsNotSeen(progress.OffersState.LOTutorialSceneSeen);
 }
 
 RequirementCheckResult LOWelcomeSceneIsSeen(const PlayerProgress& progress) {
-    return progress.OffersState.LOTutorialSceneSeen ? RequirementCheckResult::Ok
-                                                    : RequirementCheckResult::WelcomeSceneIsNotSeen;
+    return WelcomeScene::IsSeen(progress.OffersState.LOTutorialSceneSeen);
 }
 
 RequirementCheckResult LOWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progress, const std::string& offerId) {
-    const auto state = ActiveLO(progress, offerId);
-    return state && !state->WelcomeRepeatSceneSeen ? RequirementCheckResult::Ok
-                                                   : RequirementCheckResult::WelcomeRepeatSceneIsAlreadySeen;
+    return WelcomeScene::RepeatIsNotSeen(ActiveLO(progress, offerId));
 }
 
 }  // namespace RequirementChecks
@@ -140,8 +137,7 @@ Preconditions LOWelcomeSceneSeenCommand::GetPreconditionFuncs(const CommandConte
 }
 
 void LOWelcomeSceneSeenCommand::Execute(const CommandContext& context) const {
-    context.Progress.OffersState.LOTutorialSceneSeen = true;
-    State(context).WelcomeRepeatSceneSeen = true;
+    WelcomeScene::MarkSeen(context.Progress.OffersState.LOTutorialSceneSeen, State(context));
 }
 
 Preconditions LOWelcomeRepeatSceneSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {

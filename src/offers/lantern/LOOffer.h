@@ -10,6 +10,7 @@
 #include "gamedata/Reward.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "platform/base/Enum.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
@@ -83,17 +84,11 @@ RequirementCheckResult LOWelcomeRepeatSceneIsNotSeen(const PlayerProgress& progr
 
 }  // namespace RequirementChecks
 
-class SpawnLOCommand : public BaseCommand {
+class SpawnLOCommand : public SpawnOfferCommand<LOConfig, SpawnLog::Bare> {
 public:
-    SpawnLOCommand(ManifestEntry entry, std::shared_ptr<LOConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    ManifestEntry _entry;
-    std::shared_ptr<LOConfig> _config;
 };
 
 /// The commands on one active lantern offer.

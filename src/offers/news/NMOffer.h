@@ -10,6 +10,7 @@
 #include "gamedata/Requirements.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferStateBase.h"
@@ -120,17 +121,11 @@ RequirementCheckResult NMReferencedOfferIsExpired(const ManagersHub& managers, c
 
 }  // namespace RequirementChecks
 
-class SpawnNMCommand : public BaseCommand {
+class SpawnNMCommand : public SpawnOfferCommand<NMConfig, SpawnLog::Bare> {
 public:
-    SpawnNMCommand(ManifestEntry entry, std::shared_ptr<NMConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    ManifestEntry _entry;
-    std::shared_ptr<NMConfig> _config;
 };
 
 class SetNewsMessageSeenCommand : public BaseCommand {

@@ -9,6 +9,7 @@
 
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferStateBase.h"
@@ -79,19 +80,11 @@ RequirementCheckResult NoOfferOfTypeWasActiveDuringPeriodSec(const PlayerProgres
 
 }  // namespace RequirementChecks
 
-class SpawnPOCommand : public BaseCommand {
+class SpawnPOCommand : public SpawnOfferCommand<POConfig, SpawnLog::Bare> {
 public:
-    SpawnPOCommand(ManifestEntry entry, std::shared_ptr<POConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(""); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<POConfig> _config;
 };
 
 /// Records a show of the window.

@@ -126,36 +126,12 @@ void POOfferUI::HandleOrientation() {
 
 void POOfferUI::OnBuyClicked() {
     AnalyticsHelper::OnOfferBuy(_offerId, _groupId, _hasTriedToRefuse);
-    _pendingProductId = _productId;
-    SetInteractable(false);
-    GlobalEventManager::Publish(BuyInAppClickedEvent{
+    Buy(BuyInAppClickedEvent{
         .InappId = _productId, .Referrer = _offerId, .ReferrerType = "po", .Segmentation = _groupId});
 }
 
-void POOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    // A purchase that another window started, and that the store finished late, leaves this one as it is.
-    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
-    _pendingProductId.clear();
-    if (e.Result.IsSuccess) {
-        TweenOut([this] {
-            Hide();
-            _whileHidden.Subscribe();
-        });
-        AnalyticsHelper::OnOfferPurchased(_offerId, _groupId, _hasTriedToRefuse);
-        return;
-    }
-    SetInteractable(true);
-    if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
-}
-
-void POOfferUI::OnEvent(const PurchaseCompletePopupClosedEvent& e) {
-    if (e.ProductId != _productId) return;
-    _whileHidden.Unsubscribe();
-    CloseUI();
-}
-
-void POOfferUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && e.Offer->Id == _offerId && GetNode().IsActiveSelf()) TweenOutAndClose();
+void POOfferUI::OnPurchased() {
+    AnalyticsHelper::OnOfferPurchased(_offerId, _groupId, _hasTriedToRefuse);
 }
 
 void POOfferUI::OnCancelClicked() {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/events/GlobalEventManager.h"
+#include "offers/InAppOfferUI.h"
 #include "offers/pioneer/POOffer.h"
 #include "shop/ShopEvents.h"
-#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
@@ -48,54 +48,32 @@ private:
     InAppPurchaseGameManager* _inappManager = nullptr;
 };
 
-class POOfferUI : public UIPopupBase,
-                  public ISubscriber<InAppPurchaseFinishedEvent>,
-                  public ISubscriber<InAppPurchaseRefusedEvent>,
-                  public ISubscriber<OfferFinishedEvent>,
-                  public ISubscriber<PurchaseCompletePopupClosedEvent> {
+class POOfferUI : public InAppOfferUI {
 public:
     void Initialize(std::string offerId, const POOfferVariant& variant);
     void InitPanel(POOfferPanel& panel, const std::string& offerId, const POOfferVariant& variant);
     void HandleOrientation();
 
-    void OnEvent(const InAppPurchaseFinishedEvent& e) override;
-    // A click that never reached the store gives the window back.
-    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
-        if (e.ProductId != _pendingProductId) return;
-        _pendingProductId.clear();
-        SetInteractable(true);
-    }
-    void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
-
     void OnCloseConfirmClicked() { TweenOutAndClose(); }
     void OnCloseCancelClicked() {}
 
 protected:
-    void HandleDeviceExitButton() override { OnCancelClicked(); }
     void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
 
 private:
+    const std::string& ShownOfferId() const override { return _offerId; }
+    bool SellsProduct(const std::string& productId) const override { return productId == _productId; }
+    void OnPurchased() override;
     void OnBuyClicked();
-    void OnCancelClicked();
+    void OnCancelClicked() override;
 
     Ref<POOfferPanel> _verticalPanel{this, "verticalPanel"};
     Ref<POOfferPanel> _horizontalPanel{this, "horizontalPanel"};
 
-    // A window hears its events only while it is shown; a purchase hides it until its complete window closes.
-    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent> {
-        explicit WhileHidden(POOfferUI& window) : Window(window) {}
-        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
-        POOfferUI& Window;
-    };
-
-    WhileHidden _whileHidden{*this};
     std::string _offerId;
     std::string _productId;
     std::string _groupId;
     bool _hasTriedToRefuse = false;
-    // The product of the purchase that this window started and waits for.
-    std::string _pendingProductId;
 };
 
 }  // namespace Kavro

@@ -1,6 +1,5 @@
 #include "offers/regular/ROManager.h"
 
-#include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "ui/windows/UIUtils.h"
@@ -52,7 +51,7 @@ bool ROModel::IsOpenWindowActionScheduled() const {
     return TownActionQueueManager::Instance().HasAction<ROAutoOpenPopupAction>();
 }
 
-ROModel::CantOpenWindowReason ROModel::CheckIfCanOpenWindow() {
+CantOpenWindowReason ROModel::CheckIfCanOpenWindow() {
     if (!_inAppPurchaseGameManager || !_inAppPurchaseGameManager->IsInited())
         return CantOpenWindowReason::InAppManagerNotInitialized;
     const ROStateData& state = *TypedState();
@@ -77,15 +76,7 @@ void ROModel::StartOfferAndShowPopup() {
 }
 
 void ROModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppPurchaseGameManager) _inAppPurchaseGameManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppPurchaseGameManager)) StartOfferAndShowPopup();
 }
 
 ROOfferUI& ROModel::GetROPopup() {

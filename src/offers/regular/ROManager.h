@@ -3,6 +3,7 @@
 #pragma once
 
 #include "offers/BaseOfferManager.h"
+#include "offers/InAppOfferWindow.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/regular/ROOfferUI.h"
 
@@ -10,8 +11,6 @@ namespace Kavro {
 
 class ROModel : public BaseOfferModel, public ISubscriber<ShowROClickedEvent> {
 public:
-    enum class CantOpenWindowReason { None, InAppManagerNotInitialized, InvalidInApp, OtherWindowOpened };
-
     ROModel(GameSession& gameSession, std::shared_ptr<ROConfig> config, std::shared_ptr<ROStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -1,6 +1,5 @@
 #include "offers/segmented/SOManager.h"
 
-#include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "ui/windows/UIUtils.h"
@@ -37,7 +36,7 @@ void SOModel::AutoOpenWindowIfNeeded() {
         EnqueueAutoOpenAction();
 }
 
-SOModel::CantOpenWindowReason SOModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason SOModel::CheckIfCanOpenWindow() const {
     if (!_inappManager || !_inappManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::SOOfferInAppIsValid(*TypedConfig(), _gameSession.PlayerProgress(), _gameSession.Managers) !=
         RequirementCheckResult::Ok)
@@ -58,15 +57,7 @@ void SOModel::StartOfferAndShowPopup() {
 }
 
 void SOModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inappManager) _inappManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inappManager)) StartOfferAndShowPopup();
 }
 
 SOOfferUI& SOModel::GetSOPopup() {

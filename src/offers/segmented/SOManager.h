@@ -3,6 +3,7 @@
 #pragma once
 
 #include "offers/BaseOfferManager.h"
+#include "offers/InAppOfferWindow.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/segmented/SOOfferUI.h"
 
@@ -10,8 +11,6 @@ namespace Kavro {
 
 class SOModel : public BaseOfferModel, public ISubscriber<ShowSOClickedEvent> {
 public:
-    enum class CantOpenWindowReason { None, InAppManagerNotInitialized, InvalidInApp, OtherWindowOpened };
-
     SOModel(GameSession& gameSession, std::shared_ptr<SOConfig> config, std::shared_ptr<SOStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -9,6 +9,7 @@
 #include "gamedata/Requirements.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferStateBase.h"
@@ -61,19 +62,11 @@ RequirementCheckResult SOOfferHasVariantForPlayer(const SOConfig& config, const 
 
 }  // namespace RequirementChecks
 
-class SpawnSOCommand : public BaseCommand {
+class SpawnSOCommand : public SpawnOfferCommand<SOConfig> {
 public:
-    SpawnSOCommand(ManifestEntry entry, std::shared_ptr<SOConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<SOConfig> _config;
 };
 
 }  // namespace Kavro

@@ -117,40 +117,19 @@ void SOOfferUI::InitializeRewardSlot(const SOOfferInApp& offerInApp, SOOfferRewa
 
 void SOOfferUI::OnBuyClicked(const std::string& productId, const SOOfferInApp& offerInApp) {
     AnalyticsHelper::OnOfferBuy(_soState->Id, Cohort(), false);
-    _pendingProductId = productId;
-    SetInteractable(false);
-    GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
-                                                     .Referrer = _soState->Id,
-                                                     .ReferrerType = "so",
-                                                     .RewardsToOverride = offerInApp.GetRewards()});
+    Buy(BuyInAppClickedEvent{.InappId = productId,
+                             .Referrer = _soState->Id,
+                             .ReferrerType = "so",
+                             .RewardsToOverride = offerInApp.GetRewards()});
 }
 
-void SOOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    // A purchase that another window started, and that the store finished late, leaves this one as it is.
-    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
-    _pendingProductId.clear();
-    if (e.Result.IsSuccess) {
-        TweenOut([this] {
-            Hide();
-            _whileHidden.Subscribe();
-        });
-        AnalyticsHelper::OnOfferPurchased(_soState->Id, Cohort(), false);
-        return;
-    }
-    SetInteractable(true);
-    if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
+void SOOfferUI::OnPurchased() {
+    AnalyticsHelper::OnOfferPurchased(_soState->Id, Cohort(), false);
 }
 
-void SOOfferUI::OnEvent(const PurchaseCompletePopupClosedEvent& e) {
+bool SOOfferUI::SellsProduct(const std::string& productId) const {
     const auto& packs = _offerVariant->OfferInApps();
-    if (std::ranges::none_of(packs, [&](const SOOfferInApp& pack) { return pack.InAppId == e.ProductId; })) return;
-    _whileHidden.Unsubscribe();
-    CloseUI();
-}
-
-void SOOfferUI::OnEvent(const OfferFinishedEvent& e) {
-    if (!e.Offer || e.Offer->Id != _soState->Id || !GetNode().IsActiveSelf()) return;
-    TweenOutAndClose();
+    return std::ranges::any_of(packs, [&](const SOOfferInApp& pack) { return pack.InAppId == productId; });
 }
 
 }  // namespace Kavro

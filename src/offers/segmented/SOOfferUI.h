@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/events/GlobalEventManager.h"
+#include "offers/InAppOfferUI.h"
 #include "offers/segmented/SOOffer.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
-#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
@@ -34,28 +34,14 @@ private:
     SOOfferInApp _offerInApp;
 };
 
-class SOOfferUI : public UIPopupBase,
-                  public ISubscriber<InAppPurchaseFinishedEvent>,
-                  public ISubscriber<InAppPurchaseRefusedEvent>,
-                  public ISubscriber<OfferFinishedEvent>,
-                  public ISubscriber<PurchaseCompletePopupClosedEvent> {
+class SOOfferUI : public InAppOfferUI {
 public:
     void Initialize(std::string offerId, SOOfferVariant offerVariant);
 
-    void OnEvent(const InAppPurchaseFinishedEvent& e) override;
-    // A click that never reached the store gives the window back.
-    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
-        if (e.ProductId != _pendingProductId) return;
-        _pendingProductId.clear();
-        SetInteractable(true);
-    }
-    void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
-
-protected:
-    void HandleDeviceExitButton() override { OnCancelClicked(); }
-
 private:
+    const std::string& ShownOfferId() const override { return _soState->Id; }
+    bool SellsProduct(const std::string& productId) const override;
+    void OnPurchased() override;
     void InitTitle();
     void InitTimeText();
     void InitTimer();
@@ -64,7 +50,7 @@ private:
     void InitializeRewardSlot(const SOOfferInApp& offerInApp, SOOfferRewardSlot& rewardSlot);
     void UpdateTimer();
     void OnBuyClicked(const std::string& productId, const SOOfferInApp& offerInApp);
-    void OnCancelClicked() { TweenOutAndClose(); }
+    void OnCancelClicked() override { TweenOutAndClose(); }
     std::string Cohort() const;
 
     Ref<LocalizedText> _timeText{this, "timeText"};
@@ -73,21 +59,11 @@ private:
     Ref<SOOfferRewardSlot> _lowRewardSlot{this, "lowSlot"};
     Ref<SOOfferRewardSlot> _highRewardSlot{this, "highSlot"};
 
-    // A window hears its events only while it is shown; a purchase hides it until its complete window closes.
-    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent> {
-        explicit WhileHidden(SOOfferUI& window) : Window(window) {}
-        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
-        SOOfferUI& Window;
-    };
-
-    WhileHidden _whileHidden{*this};
     std::shared_ptr<SOStateData> _soState;
     InAppPurchaseGameManager* _inappManager = nullptr;
     std::optional<SOOfferVariant> _offerVariant;
     float _rewardMultiplier = 1;
     Owner _timer;
-    // The product of the purchase that this window started and waits for.
-    std::string _pendingProductId;
 };
 
 class IconSlotSO : public IconSlotOfferWithTimerBase {

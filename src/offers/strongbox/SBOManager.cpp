@@ -1,6 +1,5 @@
 #include "offers/strongbox/SBOManager.h"
 
-#include "core/events/CoreEvents.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
@@ -66,7 +65,7 @@ void SBOModel::EnqueueAutoOpenAction() {
         QueueInTown<SBOAutoOpenPopupAction>(_gameSession, OfferId());
 }
 
-SBOModel::CantOpenWindowReason SBOModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason SBOModel::CheckIfCanOpenWindow() const {
     if (!_inAppManager || !_inAppManager->IsInited()) return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::SBOInAppIsValid(_gameSession.GameData, OfferId(), *TypedConfig(),
                                            _gameSession.PlayerProgress(),
@@ -99,15 +98,7 @@ void SBOModel::StartOfferAndShowPopup() {
 }
 
 void SBOModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: EnqueueAutoOpenAction(); break;
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppManager) _inAppManager->StartInitialize();
-            break;
-        case CantOpenWindowReason::InvalidInApp: GlobalEventManager::Publish(NoInternetEvent{}); break;
-        case CantOpenWindowReason::OtherWindowOpened: break;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppManager)) EnqueueAutoOpenAction();
 }
 
 void SBOModel::ShowSBOInfo() {

@@ -8,6 +8,7 @@
 
 #include "gamedata/levels/LevelOutcome.h"
 #include "offers/BaseOfferManager.h"
+#include "offers/InAppOfferWindow.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/strongbox/SBOOffer.h"
 #include "offers/strongbox/SBOWindows.h"
@@ -22,8 +23,6 @@ class SBOModel : public BaseOfferModel,
                  public ISubscriber<ShowSBOInfoClickedEvent>,
                  public ISubscriber<Match3WonEvent> {
 public:
-    enum class CantOpenWindowReason { None, InAppManagerNotInitialized, InvalidInApp, OtherWindowOpened };
-
     SBOModel(GameSession& gameSession, std::shared_ptr<SBOConfig> config, std::shared_ptr<SBOStateData> state,
              OfferResourcesConfig resourcesConfig);
 

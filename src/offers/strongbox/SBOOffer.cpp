@@ -248,58 +248,36 @@ void ApplySBORewardCommand::Execute(const CommandContext& context) const {
 
 Preconditions SBOOfferCommand::GetPreconditionFuncs(const CommandContext& context) const {
     namespace RC = RequirementChecks;
-    return {Require(RC::CheckOfferIsActive, context.Progress, _offerId),
-            Require(RC::CheckOfferIsOfType<SBOStateData>, context.Progress, _offerId)};
+    Preconditions checks{Require(RC::CheckOfferIsActive, context.Progress, _offerId),
+                         Require(RC::CheckOfferIsOfType<SBOStateData>, context.Progress, _offerId)};
+    for (auto& check : OwnChecks(context)) checks.push_back(std::move(check));
+    return checks;
 }
 
 SBOStateData& SBOOfferCommand::State(const CommandContext& context) const {
     return *ActiveSBO(context.Progress, _offerId);
 }
 
-Preconditions SBOWelcomeSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
-    Preconditions checks = SBOOfferCommand::GetPreconditionFuncs(context);
-    checks.push_back(Require(RequirementChecks::CheckSBOWelcomeNotSeen, context.Progress, _offerId));
-    return checks;
+Preconditions SBOWelcomeSeenCommand::OwnChecks(const CommandContext& context) const {
+    return {Require(RequirementChecks::CheckSBOWelcomeNotSeen, context.Progress, _offerId)};
 }
 
-void SBOWelcomeSeenCommand::Execute(const CommandContext& context) const {
-    State(context).WelcomeSeen = true;
-}
-
-Preconditions SBOMaxRubiesCollectedSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
+Preconditions SBOMaxRubiesCollectedSeenCommand::OwnChecks(const CommandContext& context) const {
     namespace RC = RequirementChecks;
-    Preconditions checks = SBOOfferCommand::GetPreconditionFuncs(context);
-    checks.push_back(Require(RC::CheckSBOMaxRubiesCollectedNotSeen, context.Progress, _offerId));
-    checks.push_back(Require(RC::CheckSBOMaxRubiesCollected, context.Progress, context.Managers, _offerId));
-    return checks;
+    return {Require(RC::CheckSBOMaxRubiesCollectedNotSeen, context.Progress, _offerId),
+            Require(RC::CheckSBOMaxRubiesCollected, context.Progress, context.Managers, _offerId)};
 }
 
-void SBOMaxRubiesCollectedSeenCommand::Execute(const CommandContext& context) const {
-    State(context).MaxRubiesCollectedSeen = true;
-}
-
-Preconditions SBOEnoughRubiesCollectedSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
+Preconditions SBOEnoughRubiesCollectedSeenCommand::OwnChecks(const CommandContext& context) const {
     namespace RC = RequirementChecks;
-    Preconditions checks = SBOOfferCommand::GetPreconditionFuncs(context);
-    checks.push_back(Require(RC::CheckSBOMaxRubiesCollectedNotSeen, context.Progress, _offerId));
-    checks.push_back(Require(RC::CheckSBOEnoughRubiesCollected, context.Progress, context.Managers, _offerId));
-    return checks;
+    return {Require(RC::CheckSBOMaxRubiesCollectedNotSeen, context.Progress, _offerId),
+            Require(RC::CheckSBOEnoughRubiesCollected, context.Progress, context.Managers, _offerId)};
 }
 
-void SBOEnoughRubiesCollectedSeenCommand::Execute(const CommandContext& context) const {
-    State(context).MaxRubiesCollectedSeen = true;
-}
-
-Preconditions SBOIncreaseFullAnimationShowsCountCommand::GetPreconditionFuncs(const CommandContext& context) const {
+Preconditions SBOIncreaseFullAnimationShowsCountCommand::OwnChecks(const CommandContext& context) const {
     namespace RC = RequirementChecks;
-    Preconditions checks = SBOOfferCommand::GetPreconditionFuncs(context);
-    checks.push_back(Require(RC::CheckSBOMaxRubiesCollected, context.Progress, context.Managers, _offerId));
-    checks.push_back(Require(RC::SBOCanShowFullAnimation, context.Progress, context.Managers, _offerId));
-    return checks;
-}
-
-void SBOIncreaseFullAnimationShowsCountCommand::Execute(const CommandContext& context) const {
-    ++State(context).FullAnimationShowsCount;
+    return {Require(RC::CheckSBOMaxRubiesCollected, context.Progress, context.Managers, _offerId),
+            Require(RC::SBOCanShowFullAnimation, context.Progress, context.Managers, _offerId)};
 }
 
 Preconditions ActivateSBOLastChanceMode::GetPreconditionFuncs(const CommandContext& context) const {

@@ -10,6 +10,7 @@
 #include "gamedata/Requirements.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferCommands.h"
 #include "progress/offers/OfferStateBase.h"
@@ -117,33 +118,19 @@ RequirementCheckResult SBODoesntHaveLastChance(const PlayerProgress& progress, c
 
 }  // namespace RequirementChecks
 
-class SpawnSBOCommand : public BaseCommand {
+class SpawnSBOCommand : public SpawnOfferCommand<SBOConfig> {
 public:
-    SpawnSBOCommand(ManifestEntry entry, std::shared_ptr<SBOConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<SBOConfig> _config;
 };
 
 /// A cohort that a newer configuration no longer has is chosen anew.
-class ValidateSBOCommand : public BaseCommand {
+class ValidateSBOCommand : public ValidateOfferCommand<SBOStateData, SBOConfig> {
 public:
-    ValidateSBOCommand(std::shared_ptr<SBOStateData> state, std::shared_ptr<SBOConfig> config)
-        : _state(std::move(state)), _config(std::move(config)) {}
+    using ValidateOfferCommand::ValidateOfferCommand;
     void Execute(const CommandContext& context) const override;
     static bool IsValid(const SBOStateData& state, const SBOConfig& config);
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(" "); }
-
-    std::shared_ptr<SBOStateData> _state;
-    std::shared_ptr<SBOConfig> _config;
 };
 
 /// A won level's rubies, up to the box's capacity.
@@ -160,53 +147,55 @@ private:
     bool _hardLevel;
 };
 
-/// The commands on one active strongbox, which check its kind first.
+/// The commands on one active strongbox, which check its kind first and then their own conditions. Their log line
+/// names the box.
 class SBOOfferCommand : public OfferCommand {
 public:
     using OfferCommand::OfferCommand;
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const final;
 
 protected:
+    virtual Preconditions OwnChecks(const CommandContext& context) const = 0;
+    CommandInfo Describe() const override { return CommandInfo(", sboId: {}").Tracked("sboId", _offerId); }
     SBOStateData& State(const CommandContext& context) const;
 };
 
 class SBOWelcomeSeenCommand : public SBOOfferCommand {
 public:
     using SBOOfferCommand::SBOOfferCommand;
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override { State(context).WelcomeSeen = true; }
 
 private:
+    Preconditions OwnChecks(const CommandContext& context) const override;
     CommandInfo Describe() const override { return CommandInfo(", "); }
 };
 
+/// The full box is seen once; so is one that only holds enough to be bought, which shares the mark.
 class SBOMaxRubiesCollectedSeenCommand : public SBOOfferCommand {
 public:
     using SBOOfferCommand::SBOOfferCommand;
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override { State(context).MaxRubiesCollectedSeen = true; }
 
 private:
-    CommandInfo Describe() const override { return CommandInfo(", sboId: {}").Tracked("sboId", _offerId); }
+    Preconditions OwnChecks(const CommandContext& context) const override;
 };
 
 class SBOEnoughRubiesCollectedSeenCommand : public SBOOfferCommand {
 public:
     using SBOOfferCommand::SBOOfferCommand;
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override { State(context).MaxRubiesCollectedSeen = true; }
 
 private:
-    CommandInfo Describe() const override { return CommandInfo(", sboId: {}").Tracked("sboId", _offerId); }
+    Preconditions OwnChecks(const CommandContext& context) const override;
 };
 
 class SBOIncreaseFullAnimationShowsCountCommand : public SBOOfferCommand {
 public:
     using SBOOfferCommand::SBOOfferCommand;
-    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
-    void Execute(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override { ++State(context).FullAnimationShowsCount; }
 
 private:
+    Preconditions OwnChecks(const CommandContext& context) const override;
     CommandInfo Describe() const override { return CommandInfo(", offerId: {}").Tracked("offerId", _offerId); }
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/events/CoreEvents.h"
 #include "progress/commands/CommandProcessor.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "ui/windows/UIUtils.h"
@@ -46,7 +45,7 @@ bool UPModel::IsOpenWindowActionScheduled() const {
     return TownActionQueueManager::Instance().HasAction<UPAutoOpenPopupAction>();
 }
 
-UPModel::CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
+CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
     if (!_inAppPurchaseGameManager || !_inAppPurchaseGameManager->IsInited())
         return CantOpenWindowReason::InAppManagerNotInitialized;
     if (RequirementChecks::UPOfferInAppIsValid(OfferId(), *TypedConfig(), _gameSession.PlayerProgress(),
@@ -76,15 +75,7 @@ void UPModel::StartOfferAndShowPopup() {
 }
 
 void UPModel::TryShowOfferByClick() {
-    switch (CheckIfCanOpenWindow()) {
-        case CantOpenWindowReason::None: return StartOfferAndShowPopup();
-        case CantOpenWindowReason::InAppManagerNotInitialized:
-            GlobalEventManager::Publish(NoInternetEvent{});
-            if (_inAppPurchaseGameManager) _inAppPurchaseGameManager->StartInitialize();
-            return;
-        case CantOpenWindowReason::InvalidInApp: return GlobalEventManager::Publish(NoInternetEvent{});
-        case CantOpenWindowReason::OtherWindowOpened: return;
-    }
+    if (OpensOnClick(CheckIfCanOpenWindow(), _inAppPurchaseGameManager)) StartOfferAndShowPopup();
 }
 
 std::optional<InAppOfferVariant> UPModel::GetOfferVariantByInAppId(const std::string& baseInAppId) const {

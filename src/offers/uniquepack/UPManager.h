@@ -3,6 +3,7 @@
 #pragma once
 
 #include "offers/BaseOfferManager.h"
+#include "offers/InAppOfferWindow.h"
 #include "offers/OfferQueueSteps.h"
 #include "offers/uniquepack/UPOfferUI.h"
 
@@ -12,8 +13,6 @@ class InAppPurchaseGameManager;
 
 class UPModel : public BaseOfferModel, public ISubscriber<ShowUPClickedEvent> {
 public:
-    enum class CantOpenWindowReason { None, InAppManagerNotInitialized, InvalidInApp, OtherWindowOpened };
-
     UPModel(GameSession& gameSession, std::shared_ptr<UPConfig> config, std::shared_ptr<UPStateData> state,
             OfferResourcesConfig resourcesConfig);
 

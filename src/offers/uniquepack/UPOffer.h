@@ -9,6 +9,7 @@
 #include "gamedata/Requirements.h"
 #include "offers/BaseOfferRepository.h"
 #include "offers/OfferConfigs.h"
+#include "offers/OfferKindCommands.h"
 #include "progress/commands/BaseCommand.h"
 #include "progress/offers/ManifestEntry.h"
 #include "progress/offers/OfferStateBase.h"
@@ -71,19 +72,11 @@ RequirementCheckResult CheckEnoughItemsForUPRubies(const PlayerProgress& progres
 
 }  // namespace RequirementChecks
 
-class SpawnUPCommand : public BaseCommand {
+class SpawnUPCommand : public SpawnOfferCommand<UPConfig> {
 public:
-    SpawnUPCommand(ManifestEntry entry, std::shared_ptr<UPConfig> config)
-        : _entry(std::move(entry)), _config(std::move(config)) {}
-
+    using SpawnOfferCommand::SpawnOfferCommand;
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
-
-private:
-    CommandInfo Describe() const override { return CommandInfo(", "); }
-
-    ManifestEntry _entry;
-    std::shared_ptr<UPConfig> _config;
 };
 
 class BuyUPForRubiesCommand : public BaseCommand {

@@ -180,44 +180,17 @@ void UPOfferUI::OnInappBuyClicked(const std::string& productId, const InAppOffer
         UPOfferHelper::VariantPosition(model ? model->TypedConfig().get() : nullptr, variant);
 
     AnalyticsHelper::OnOfferBuy(_offerId, productId, IsUsingLastChance());
-    _pendingProductId = productId;
-    SetInteractable(false);
-    GlobalEventManager::Publish(BuyInAppClickedEvent{.InappId = productId,
-                                                     .Referrer = _offerId,
-                                                     .ReferrerType = "up",
-                                                     .RewardsToOverride = variant.GetRewards(),
-                                                     .Segmentation = segmentation,
-                                                     .Position = std::nullopt,
-                                                     .LastChance = false});
+    Buy(BuyInAppClickedEvent{.InappId = productId,
+                             .Referrer = _offerId,
+                             .ReferrerType = "up",
+                             .RewardsToOverride = variant.GetRewards(),
+                             .Segmentation = segmentation,
+                             .Position = std::nullopt,
+                             .LastChance = false});
 }
 
-void UPOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    // A purchase that another window started, and that the store finished late, leaves this one as it is.
-    if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
-    _pendingProductId.clear();
-    if (e.Result.IsSuccess) {
-        AnalyticsHelper::OnOfferPurchased(_offerId, _offerVariant->GetRealProductID(), IsUsingLastChance());
-        TweenOut([this] {
-            Hide();
-            _whileHidden.Subscribe();
-        });
-        return;
-    }
-    SetInteractable(true);
-    if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
-}
-
-void UPOfferUI::OnEvent(const OfferFinishedEvent& e) {
-    if (!e.Offer || e.Offer->Id != _offerId) return;
-    // A sale finishes the offer while the purchase-complete window is still to come; a hidden window waits for it.
-    if (!GetNode().IsActiveSelf()) return;
-    TweenOutAndClose();
-}
-
-void UPOfferUI::OnEvent(const PurchaseCompletePopupClosedEvent& e) {
-    if (!_offerVariant || e.ProductId != _offerVariant->GetRealProductID()) return;
-    _whileHidden.Unsubscribe();
-    CloseUI();
+void UPOfferUI::OnPurchased() {
+    AnalyticsHelper::OnOfferPurchased(_offerId, _offerVariant->GetRealProductID(), IsUsingLastChance());
 }
 
 }  // namespace Kavro

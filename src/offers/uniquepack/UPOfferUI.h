@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/events/GlobalEventManager.h"
+#include "offers/InAppOfferUI.h"
 #include "offers/uniquepack/UPOffer.h"
 #include "platform/draw/Image.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
-#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
@@ -29,33 +29,21 @@ private:
     Ref<LocalizedText> _count{this, "count"};
 };
 
-class UPOfferUI : public UIPopupBase,
-                  public ISubscriber<InAppPurchaseFinishedEvent>,
-                  public ISubscriber<InAppPurchaseRefusedEvent>,
-                  public ISubscriber<OfferFinishedEvent>,
-                  public ISubscriber<PurchaseCompletePopupClosedEvent> {
+class UPOfferUI : public InAppOfferUI {
 public:
     static constexpr char ReplacePriceSubstring[] = "{price}";
 
     void Initialize(std::string offerId, std::string bundleId, InAppOfferVariant offerVariant);
 
-    void OnEvent(const InAppPurchaseFinishedEvent& e) override;
-    // A click that never reached the store gives the window back.
-    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
-        if (e.ProductId != _pendingProductId) return;
-        _pendingProductId.clear();
-        SetInteractable(true);
-    }
-    void OnEvent(const OfferFinishedEvent& e) override;
-    void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
-
-protected:
-    void HandleDeviceExitButton() override { OnCancelClicked(); }
-
 private:
+    const std::string& ShownOfferId() const override { return _offerId; }
+    bool SellsProduct(const std::string& productId) const override {
+        return _offerVariant && productId == _offerVariant->GetRealProductID();
+    }
+    void OnPurchased() override;
     void InitBase(const std::string& offerId);
     void UpdateTimer();
-    void OnCancelClicked();
+    void OnCancelClicked() override;
     void TrySetLastChanceAsUsed();
     void OnRubyBuyClicked();
     void BuyUPForRuby(const BuyUPForRubiesCommand& command);
@@ -75,24 +63,12 @@ private:
     Ref<Node> _rewards{this, "rewards"};
     Ref<Node> _slotTemplate{this, "slotTemplate"};
 
-    // A window hears its events only while it is shown; once a purchase has hidden it, this waits for the end of the
-    // purchase-complete window, or of the offer, to close it.
-    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent>, ISubscriber<OfferFinishedEvent> {
-        explicit WhileHidden(UPOfferUI& window) : Window(window) {}
-        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
-        void OnEvent(const OfferFinishedEvent& e) override { Window.OnEvent(e); }
-        UPOfferUI& Window;
-    };
-
-    WhileHidden _whileHidden{*this};
     InAppPurchaseGameManager* _inappManager = nullptr;
     std::shared_ptr<UPStateData> _upState;
     std::optional<InAppOfferVariant> _offerVariant;
     std::string _offerId, _bundleId;
     /// Owns the countdown, which each InitBase restarts.
     Owner _timer;
-    // The product of the purchase that this window started and waits for.
-    std::string _pendingProductId;
 };
 
 class IconSlotUP : public IconSlotOfferWithTimerBase {

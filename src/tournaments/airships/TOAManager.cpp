@@ -124,28 +124,23 @@ void TOAModel::OnClickInitialState() {
 }
 
 void TOAModel::ShowLeaderboard() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     ShowLeaderboardUI(LeaderBoard());
 }
 
 void TOAModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         ShowLeaderboardUI(LeaderBoard());
         return;
     }
     UiManager::GetOrCreateUi<CommonMessageUI>(Session()).Initialize(
         UILocalizedTextData("billing.buy_rubies_item.loading"), {.CloseButton = true, .MainButton = true});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOAModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
@@ -282,11 +277,7 @@ std::function<void()> TOAModel::GetResultVisualLeagueAction() {
 void TOAModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
     if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong reward: the final board is asked for first.
-    if (!IsFinalLeaderboardRecieved) {
-        const auto self = Self();
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     ShowTounamentResultRewardUi();
 }
 
@@ -387,32 +378,21 @@ TOPreDefeatSlot& TOAModel::GetTOPreDefeatSlot() {
 
 // --- Manager
 
-TOAManager::TOAManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOAManager::TOAManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     InitDecorators();
     AddSupportedManifestEntryType("tournament_offer_airships");
     SetCurrentGeneration(OfferGenerationsConfig::TOA);
     SetOfferType(OfferType::TOA);
 }
 
-void TOAManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>().empty())
-        _decorators.push_back(std::make_shared<TOAMatch3DefeatDecorator>());
-}
-
-void TOAManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOAManager::MakeDecorators() const {
+    return {std::make_shared<TOAMatch3DefeatDecorator>()};
 }
 
 void TOAManager::OnModelAdded(const std::string& id) {
     const TOAUpdateEarlyCompletionExpireTimeCommand update(id);
     CommandProcessor& commands = _gameSession.CommandProcessor();
     if (commands.CheckFast(update)) commands.Execute(update);
-}
-
-void TOAManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
 }
 
 void TOAManager::UpdateOffers() {
@@ -435,16 +415,6 @@ void TOAManager::UpdateOffers() {
         else
             model->OnUpdateOffers();
     }
-}
-
-void TOAManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOAManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
 }
 
 // --- Queue steps

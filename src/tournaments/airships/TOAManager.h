@@ -11,6 +11,7 @@
 #include "offers/BaseOfferManager.h"
 #include "offers/BaseOfferRepository.h"
 #include "tournaments/TOManager.h"
+#include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -107,36 +108,20 @@ public:
     TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOAModel> Self() { return std::static_pointer_cast<TOAModel>(shared_from_this()); }
     void TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, std::function<void()> completed);
-
-    bool _isFinalLeaderboardShownThisTownEnter = false;
-    bool _isInitialLeaderboardShownThisTownEnter = false;
 };
 
-class TOAManager : public BaseOfferManager<TOARepository, TOAConfig, TOAModel, TOAStateData>,
-                   public IDecoratorProvider {
+class TOAManager : public TOManagerBase<TOARepository, TOAConfig, TOAModel, TOAStateData> {
 public:
     explicit TOAManager(GameSession& gameSession);
 
-    void Dispose() override;
-    /// The propellers at stake on the windows of a lost level.
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-
 protected:
+    /// The propellers at stake on the windows of a lost level.
+    std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
     void OnModelAdded(const std::string& id) override;
-    void OnTownEnter() override;
     void UpdateOffers() override;
-    void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
-
-private:
-    void InitDecorators();
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 namespace TOHelper {

@@ -115,7 +115,22 @@ void TOMMatch3DefeatDecorator::OnEvent(const UIClosingEvent& e) {
     if (IsTarget(Target, e.Ui)) _slots.clear();
 }
 
-TOMBriefingDecorator::TOMBriefingDecorator() : BaseUIDecorator({typeid(BriefingUI)}) {
+namespace {
+
+std::vector<std::type_index> Briefings() {
+    std::vector<std::type_index> briefings{typeid(BriefingUI)};
+    for (const std::type_index& other : TOMBriefingDecorator::OtherBriefings()) briefings.push_back(other);
+    return briefings;
+}
+
+}  // namespace
+
+std::vector<std::type_index>& TOMBriefingDecorator::OtherBriefings() {
+    static std::vector<std::type_index> briefings;
+    return briefings;
+}
+
+TOMBriefingDecorator::TOMBriefingDecorator() : BaseUIDecorator(Briefings()) {
     Unsubscribe();
     Subscribe();
 }

@@ -69,9 +69,15 @@ private:
     std::vector<TOMPreDefeatSlot*> _slots;
 };
 
+/// The medal that a level earns, on its briefing: the town's level briefing, and the briefings of other features that
+/// are made from it.
 class TOMBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {
 public:
     TOMBriefingDecorator();
+    // The other features' briefing classes (a special event's level, say). Features of one tier do not know each
+    // other, so the game names them when it puts its features together.
+    static std::vector<std::type_index>& OtherBriefings();
+
     void OnEvent(const UIClosingEvent& e) override;
 
 protected:

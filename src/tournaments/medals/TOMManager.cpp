@@ -20,6 +20,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOHelper.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/medals/TOMCommands.h"
 #include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMWindows.h"
@@ -246,27 +247,22 @@ void TOMModel::JoinTO() {
 }
 
 void TOMModel::OnClickProgressState() {
-    const auto self = Self();
-    if (LeaderBoard())
-        BuildVisualLeaderboard();
-    else
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    RefreshVisualLeaderboard();
     OpenLeaderboard(LeaderBoard());
 }
 
 void TOMModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
-    const auto self = Self();
     if (LeaderBoard()) {
         if (IsFinalLeaderboardRecieved)
             BuildVisualLeaderboard();
         else
-            FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+            FetchAndBuildVisualLeaderboard();
         OpenLeaderboard(LeaderBoard());
         return;
     }
     GlobalEventManager::Publish(NoInternetEvent{});
-    FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
+    FetchAndBuildVisualLeaderboard();
 }
 
 void TOMModel::OpenLeaderboard(std::shared_ptr<LeaderBoardData> data) {
@@ -309,10 +305,7 @@ void TOMModel::OnLeaderboardAnimationCompleted() {
     if (!results) return;
     // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
     // board is asked for again, and shown once more when it answers.
-    if (!IsFinalLeaderboardRecieved) {
-        FetchLeaderBoardData([self] { self->BuildVisualLeaderboard(); });
-        return;
-    }
+    if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     OnResultLeaderBoardAnimationComplete();
 }
 
@@ -410,53 +403,19 @@ TOMBriefReward& TOMModel::GetTOBriefReward() {
 
 // --- Manager
 
-TOMManager::TOMManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
+TOMManager::TOMManager(GameSession& gameSession) : TOManagerBase(gameSession) {
     AddSupportedManifestEntryType("tournament_offer_medals");
     SetCurrentGeneration(OfferGenerationsConfig::TOM);
     SetOfferType(OfferType::TOM);
     InitDecorators();
 }
 
-void TOMManager::InitDecorators() {
-    if (!_gameSession.HasPlayerProgress()) return;
-    if (_decorators.empty() && !_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>().empty()) {
-        _decorators.push_back(std::make_shared<TOMMatch3DefeatDecorator>());
-        _decorators.push_back(std::make_shared<TOMBriefingDecorator>());
-    }
-}
-
-void TOMManager::Dispose() {
-    BaseOfferManager::Dispose();
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
-}
-
-void TOMManager::OnTownEnter() {
-    for (const auto& model : std::vector(_models)) model->OnTownEnter();
+std::vector<std::shared_ptr<BaseUIDecorator>> TOMManager::MakeDecorators() const {
+    return {std::make_shared<TOMMatch3DefeatDecorator>(), std::make_shared<TOMBriefingDecorator>()};
 }
 
 void TOMManager::UpdateOffers() {
-    for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnTOMCommand(repository->Entry(), repository->Config()));
-    }
-    CommandProcessor& commands = _gameSession.CommandProcessor();
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>()) {
-        const auto model = GetModel(state->Id);
-        if (!model) continue;
-        const FinishExpiredTOMCommand expire(state->Id, model->ResultStateStartTimestamp());
-        if (commands.CheckFast(expire)) commands.Execute(expire);
-        TryExecute(TOMGenerateCollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
-    }
-    for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
-}
-
-void TOMManager::OnOfferStarted(const std::string& id) {
-    InitDecorators();
-    if (const auto model = GetModel(id)) model->OnOfferStarted();
-}
-
-void TOMManager::OnOfferFinished(const std::string& /*id*/) {
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>().empty()) return;
-    for (const auto& decorator : std::exchange(_decorators, {})) decorator->Dispose();
+    UpdateTournaments<SpawnTOMCommand, FinishExpiredTOMCommand, TOMGenerateCollectionRewardsCommand>();
 }
 
 // --- Queue steps
@@ -511,6 +470,7 @@ void TOMLeaderboardPopupAction::DoExecute() {
     const auto model = Model();
     if (!model || !MainScreenInFront()) return Complete();
     model->GetLeaderboardPopup().Initialize(model, _data);
+    TOQueueSteps::CompleteWhenGone<TOMLeaderboardPopup>(*this, _watch);
 }
 
 bool TOMLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {

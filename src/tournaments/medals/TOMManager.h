@@ -12,6 +12,7 @@
 #include "offers/BaseOfferRepository.h"
 #include "tournaments/TOConfig.h"
 #include "tournaments/TOManager.h"
+#include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/medals/TOMStateData.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -124,36 +125,21 @@ public:
     TOMBriefReward& GetTOBriefReward();
 
 protected:
-    void OnFinalLeaderboardReceived() override { _isFinalLeaderboardShownThisTownEnter = false; }
-
 private:
     std::shared_ptr<TOMModel> Self() { return std::static_pointer_cast<TOMModel>(shared_from_this()); }
 
     TournamentMedalTypes _currentTOMedalType = TournamentMedalTypes::None;
     int _scoreCollectedOnLastMatch3 = 0;
-    bool _isInitialLeaderboardShownThisTownEnter = false;
-    bool _isFinalLeaderboardShownThisTownEnter = false;
 };
 
-class TOMManager : public BaseOfferManager<TOMRepository, TOMConfig, TOMModel, TOMStateData>,
-                   public IDecoratorProvider {
+class TOMManager : public TOManagerBase<TOMRepository, TOMConfig, TOMModel, TOMStateData> {
 public:
     explicit TOMManager(GameSession& gameSession);
 
-    void Dispose() override;
-    /// The medal at stake on the windows of a lost level and on the level's briefing.
-    std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return _decorators; }
-
 protected:
-    void OnTownEnter() override;
+    /// The medal at stake on the windows of a lost level and on the level's briefing.
+    std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
     void UpdateOffers() override;
-    void OnOfferStarted(const std::string& id) override;
-    void OnOfferFinished(const std::string& id) override;
-
-private:
-    void InitDecorators();
-
-    std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
 };
 
 namespace TOHelper {
@@ -221,6 +207,7 @@ protected:
 
 private:
     std::shared_ptr<LeaderBoardData> _data;
+    Owner _watch;
 };
 
 class TOMPersonalScoreRewardPopupAction : public TOMQueueAction {

@@ -18,6 +18,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "tournaments/TOCommands.h"
+#include "tournaments/TOWindowParts.h"
 #include "tournaments/medals/TOMManager.h"
 #include "ui/messages/BlockerUI.h"
 #include "ui/rewards/RewardPanels.h"
@@ -42,11 +43,6 @@ constexpr char MedalTexts[] = "offer.SB_TO_Medals.";
 
 std::string MedalText(std::string_view rest) {
     return std::string(MedalTexts) + std::string(rest);
-}
-
-UILocalizedTextData TimeUntil(std::int64_t timestamp) {
-    return TimeHelper::SecondsToDurationTimer72Hour(
-        std::max<std::int64_t>(0, timestamp - TimeHelper::NowTotalSeconds()), false);
 }
 
 std::shared_ptr<TOMModel> ModelOf(GameSession& session, const std::string& id) {
@@ -114,14 +110,13 @@ void TOMLeaderboardPersonalGoals::Initialize(GameSession& gameSession, std::shar
     _personalRewardGift1Text->InitializeConstant(std::to_string(_steps[0]));
     _personalRewardGift2Text->InitializeConstant(std::to_string(_steps[1]));
     _personalRewardGift3Text->InitializeConstant(std::to_string(_steps[2]));
-    Node* gifts[] = {&*_gift1, &*_gift2, &*_gift3};
+    Animator* gifts[] = {&*_gift1Animator, &*_gift2Animator, &*_gift3Animator};
     bool allTaken = true;
     for (int i = 0; i < 3; ++i) {
         const bool taken =
             i < static_cast<int>(steps.size()) && state.IsScoreRewardTaken(steps[static_cast<std::size_t>(i)].Id());
         allTaken = allTaken && taken;
-        if (auto* animator = gifts[i]->Get<Animator>(); animator && animator->HasParameter("opened"))
-            animator->SetBool("opened", taken);
+        gifts[i]->SetBool(GiftOpened, taken);
     }
     _goalsCompleted->SetActive(allTaken);
     _goalsNotCompleted->SetActive(!allTaken);
@@ -147,12 +142,10 @@ void TOMLeaderboardPersonalGoals::UpdateScore(int score) {
     _personalRewardEarnedText->InitializeConstant(std::to_string(score));
     _personalRewardEarnedText->GetNode().SetPosition(Vec2(std::sqrt(t) * -185.0f + 20.0f, 0));
     const int real = _tomModel ? _tomModel->TypedState().Score : 0;
-    Node* gifts[] = {&*_gift1, &*_gift2, &*_gift3};
+    Animator* gifts[] = {&*_gift1Animator, &*_gift2Animator, &*_gift3Animator};
     for (int i = 0; i < 3; ++i) {
-        const char* parameter = i == 2 ? "big_reached" : "reached";
-        auto* animator = gifts[i]->Get<Animator>();
-        if (animator && animator->HasParameter(parameter) && score >= _steps[i] - 50 && real >= _steps[i])
-            animator->SetBool(parameter, true);
+        if (score >= _steps[i] - 50 && real >= _steps[i])
+            gifts[i]->SetBool(i == 2 ? BigGiftReached : GiftReached, true);
     }
 }
 
@@ -182,7 +175,7 @@ std::string TOMLeaderboardPopup::TitleKey() const {
 
 std::vector<TextDataBase> TOMLeaderboardPopup::LeagueTitle(int league) const {
     return {LocalizedTextData("competition.medals.league." + std::to_string(league)), ConstTextData(" "),
-            LocalizedTextData("competition.league.word")};
+            LocalizedTextData(TextId::GetTOLeagueKey())};
 }
 
 void TOMLeaderboardPopup::StartReplay(int startIndex, int finalIndex) {
@@ -248,7 +241,7 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
 }
 
 void TOMInfoPopup::UpdateTimer() {
-    if (_tomModel) _timerText->Initialize(TimeUntil(_tomModel->ResultStateStartTimestamp()));
+    if (_tomModel) _timerText->Initialize(TOWindowParts::TimeUntil(_tomModel->ResultStateStartTimestamp()));
 }
 
 // --- Chests
@@ -407,7 +400,7 @@ void IconSlotTOM::SetInitState() {
 }
 
 void IconSlotTOM::SetInProgressState() {
-    Btn->SetLocalizedText(TimeUntil(_tomModel->ResultStateStartTimestamp()));
+    Btn->SetLocalizedText(TOWindowParts::TimeUntil(_tomModel->ResultStateStartTimestamp()));
     const TOMStateData& state = _tomModel->TypedState();
     const auto reached = _tomModel->TypedConfig().GetPersonalScoreRewards(state.Score);
     _giftIcon->SetActive(std::ranges::any_of(

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tournaments/TOWindows.h"
@@ -28,6 +29,8 @@ std::string GetTOMResultLabel();
 class TOMLeaderboardPersonalGoals : public Component {
 public:
     static constexpr float TWEEN_DURATION = 1.0f;
+    // What the gifts' animators are told: a step paid, a step reached, the last and biggest step reached.
+    static constexpr std::string_view GiftOpened = "opened", GiftReached = "reached", BigGiftReached = "big_reached";
 
     void Initialize(GameSession& gameSession, std::shared_ptr<TOMModel> tomModel);
     void AnimateScore();
@@ -48,6 +51,9 @@ private:
     Ref<Node> _gift1{this, "gift1"};
     Ref<Node> _gift2{this, "gift2"};
     Ref<Node> _gift3{this, "gift3"};
+    Ref<Animator> _gift1Animator{this, "gift1Box"};
+    Ref<Animator> _gift2Animator{this, "gift2Box"};
+    Ref<Animator> _gift3Animator{this, "gift3Box"};
     Ref<Node> _goalsNotCompleted{this, "goalsNotCompleted"};
     Ref<Node> _goalsCompleted{this, "goalsCompleted"};
     Ref<LocalizedText> _goalsCompletedText{this, "goalsCompletedText"};

@@ -15,7 +15,7 @@ class ManagersHub;
 
 // The race's tickets changed: those of a level, or those of a station's reward.
 struct TROTicketsCollectedEvent {
-    int Tickets = 0;
+    int TicketsCollected = 0;
 };
 
 namespace RequirementChecks {

@@ -15,7 +15,8 @@ class GameSession;
 class CollectionSlot : public Component, public ISubscriber<ItemsCountChangedEvent> {
 public:
     void Initialize(GameSession& gameSession, const CollectionTemplate& collectionTemplate);
-    void UpdateState();
+    /// A card of another kind may show its buttons its own way.
+    virtual void UpdateState();
 
     const CollectionTemplate& Collection() const { return *_collectionTemplate; }
     bool CanAssemble() const { return _assembleButton->IsShown(); }
@@ -33,6 +34,7 @@ protected:
     void OnDisable() override { Unsubscribe(); }
 
     Ref<UniversalButton> _assembleButton{this, "assembleButton"};
+    Ref<UniversalButton> _assembleTooltipButton{this, "hintButton"};
 
 private:
     void Update() override;
@@ -49,7 +51,6 @@ private:
     Ref<CollectionIngredientsPanel> _itemsPanel{this, "elements"};
     Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
     Ref<UniversalButton> _rewardsButton{this, "rewardsButton"};
-    Ref<UniversalButton> _assembleTooltipButton{this, "hintButton"};
     Ref<TooltipUI> _tooltip{this, "hint"};
     Ref<TooltipUI> _mateTooltip{this, "mateTooltip", RefNeed::Optional};
     Ref<Node> _itemTooltips{this, "elementTooltips"};

@@ -69,10 +69,19 @@ void DragZoom2DCamera::SetZoom(float zoom) {
 
 void DragZoom2DCamera::HandleOrientation() {
     if (!_camera) return;
-    _panToInertia = false;
-    _dragVelocity = Vec2(0);
+    StopGlide();
     UpdateCameraZoom();
     FitToBounds(true);
+}
+
+void DragZoom2DCamera::StopGlide() {
+    _panToInertia = false;
+    _dragVelocity = Vec2(0);
+}
+
+void DragZoom2DCamera::Drag(Vec2 delta, float softThickness) {
+    if (!_camera || !AcceptsInput()) return;
+    MoveCamera(RestrictPosition(CameraPosition() + delta, softThickness));
 }
 
 Vec2 DragZoom2DCamera::CameraPosition() const {

@@ -47,24 +47,30 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Unsubscribe(); }
 
-    Handle<Camera> _camera;
-    Rect _mapBounds;
-
-private:
-    void LateUpdate() override;
-
+    // Ends a glide after a release.
+    void StopGlide();
+    // Moves the view by a world distance, with the rubber band at the edges.
+    void Drag(Vec2 delta, float softThickness);
     Vec2 CameraPosition() const;
     void MoveCamera(Vec2 position, float blend = 1);
     Vec2 RestrictPosition(Vec2 position, float softThickness) const;
     void FitToBounds(bool smooth);
+
+    Handle<Camera> _camera;
+    Rect _mapBounds;
+    float _minZoom = 0, _maxZoom = 0;
+    Vec2 _startCameraMargin{0};
+
+private:
+    void LateUpdate() override;
+
     void SetZoom(float zoom);
     void Reset();
     // Whether it has arrived.
     bool Approach(Vec2 target);
 
     Handle<Node> _lockOnTarget;
-    Vec2 _startCameraMargin{0}, _lastScreenSize{0};
-    float _minZoom = 0, _maxZoom = 0;
+    Vec2 _lastScreenSize{0};
 
     // The point of the map that the fingers hold.
     Vec2 _prevPosition{0};

@@ -24,7 +24,7 @@ namespace {
 // A part of the pass's window that a window of the chain lights up.
 Node* PassWindowPart(std::string_view id) {
     BPMainUI* window = UiManager::GetUI<BPMainUI>();
-    return window ? window->GetNode().FindById(id) : nullptr;
+    return window ? window->ShownPanel().GetNode().FindById(id) : nullptr;
 }
 
 template <class Window>

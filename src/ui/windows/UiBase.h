@@ -38,6 +38,8 @@ public:
     // For good. The window stays readable until the frame ends, and a second call does nothing.
     void CloseUI();
     bool IsClosed() const { return _isDestroyed; }
+    // From the start of CloseUI on: what a hide that is also the close can ask.
+    bool IsClosing() const { return _isClosing; }
 
     // Throws when the window has none.
     GameSession& Session() const;

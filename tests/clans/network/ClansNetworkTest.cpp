@@ -125,6 +125,11 @@ TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
     FinishRequests();
     EXPECT_TRUE(ask->Responses.empty()) << "taken back";
 
+    // A join, when the player has been taken into a clan meanwhile: the manager looks at the player's clan again.
+    Answer("community/join",
+           R"({"response":{"error":{"category":"server","message":"the player is in a clan already"}}})");
+    EXPECT_TRUE(Join().error);
+
     Answer("community/accept", "{}");
     ExpectedErrors expected{"'community/accept' error: 'client'"};
     Manager().AcceptJoinRequest("r3");

@@ -146,8 +146,8 @@ TEST_F(AirshipRace, APersonalRewardIsPaidOnceAlsoAfterTheRace) {
     EXPECT_TRUE(Run(TOAApplyPersonalRewardCommand("toa_1", _config, 9, {Reward(RewardType::Item, "ruby", 1)})));
     EXPECT_EQ(Count("ruby"), rubies + 21);
     ASSERT_EQ(taken.size(), 2u);
-    EXPECT_EQ(taken[0].Index, 1);
-    EXPECT_EQ(taken[1].Index, -1);
+    EXPECT_EQ(taken[0].RewardIndex, 1);
+    EXPECT_EQ(taken[1].RewardIndex, -1);
     EXPECT_EQ(Refusal(TOAApplyPersonalRewardCommand("toa_2", _config, 1, {})), RequirementCheckResult::OfferNotExists);
 }
 

@@ -123,7 +123,7 @@ TEST_F(MedalTournament, PersonalStepsArePaidOnceFromTheSeenScore) {
               RequirementCheckResult::TOProgressRewardWasAlreadyTaken);
     EXPECT_EQ(Count("ruby"), rubies + 20);
     ASSERT_EQ(taken.size(), 1u);
-    EXPECT_EQ(taken[0].Index, 1);
+    EXPECT_EQ(taken[0].RewardIndex, 1);
     EXPECT_THAT(_analytics.Values("personalRewardGiven", "value"), ElementsAre("2"));
     steps = _model->GetAvailablePersonalScoreRewards();
     ASSERT_EQ(steps.size(), 1u);

@@ -1,4 +1,5 @@
 // The windows of the airship race, on the calendar's sky race of the moment.
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
@@ -74,6 +75,69 @@ void ShowLeaderboard(GameDriver& game) {
     model->ShowLeaderboardUI(model->LeaderBoard());
 }
 
+// The board at rest, the player below the first present, so that nothing opens over it.
+TOALeaderboardPopup& SettledLeaderboard(GameDriver& game) {
+    const auto model = JoinedSkyRace(game);
+    TOAStateData& state = model->TypedState();
+    state.Score = state.SeenScore = 30;
+    model->UpdatePlacesLocally(false);
+    model->BuildVisualLeaderboard();
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    TOALeaderboardPopup& popup = model->GetLeaderboardPopup();
+    game.WaitUntil([&] { return !popup.Renderers().empty() && popup.GetNode().IsInteractable(); },
+                   "the board's lanes at rest", 30);
+    return popup;
+}
+
+// A point on the player's lane, where its present hangs, in the pointer's own units (from the bottom left).
+Vec2 OnOwnLane(GameDriver& game) {
+    const auto at = game.WhereToTap("ownRenderer/box");
+    if (!at) throw std::runtime_error("The player's lane cannot be reached");
+    return Vec2(at->x, Screen::Size().y - at->y);
+}
+
+// The leader's prize, over its lane, with the board dragged up to the top.
+void ShowPlacePrize(GameDriver& game) {
+    TOALeaderboardPopup& popup = SettledLeaderboard(game);
+    game.Wait(6);
+    // On the player's name, left of the lanes: a drag there moves the board down and up.
+    const Vec2 from = OnOwnLane(game) - Vec2(380, 0);
+    for (int drag = 0; drag < 6; ++drag) game.Drag(from, from - Vec2(0, 400), 0.3f);
+    game.Wait(1);
+    popup.ShowRewardTooltip(*popup.Renderers().front());
+}
+
+// What the next present on the player's lane holds, tapped on the lane.
+void ShowPresentTooltip(GameDriver& game) {
+    SettledLeaderboard(game);
+    game.Wait(6);
+    game.Tap("ownRenderer/box");
+}
+
+// The race's leagues, from its badge.
+void ShowLeagues(GameDriver& game) {
+    SettledLeaderboard(game);
+    game.Wait(6);
+    game.Tap("leagueIcon/icons");
+}
+
+// The board dragged sideways along the race, away from the player.
+void ShowScrolledAlong(GameDriver& game) {
+    SettledLeaderboard(game);
+    game.Wait(6);
+    const Vec2 from = OnOwnLane(game);
+    game.Drag(from, from + Vec2(-700, 0), 0.4f);
+}
+
+// Nothing chosen for a while: the pointer shows the first airship in full view.
+void ShowChoiceHint(GameDriver& game) {
+    SkyRace(game)->ShowAirshipChoosePopup();
+    game.WaitForWindow("TOAAirshipChoosePopup");
+    game.Wait(TOAAirshipChoosePopup::ArrowDelay + 1);
+    game.Tap("TOAAirshipChoosePopup/arrowRight");
+    game.Wait(TOAAirshipChoosePopup::ArrowDelay + 1);
+}
+
 void ShowIntroduction(GameDriver& game) {
     const auto model = JoinedSkyRace(game, false);
     model->ShowInitialInfoPopup({});
@@ -119,6 +183,11 @@ void PlayWithPropellers(GameDriver& game) {
 const GalleryEntry choice("TOAAirshipChoosePopup", ShowChoice, GalleryEntry::Start::InTown, 1.5f);
 // The airships in flight from where they were last seen.
 const GalleryEntry board("TOALeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 3);
+const GalleryEntry prize("TOALeaderboardPopup-prize", ShowPlacePrize, GalleryEntry::Start::InTown, 1);
+const GalleryEntry presentTip("TOALeaderboardPopup-present", ShowPresentTooltip, GalleryEntry::Start::InTown, 1);
+const GalleryEntry leagues("TOALeaderboardPopup-leagues", ShowLeagues, GalleryEntry::Start::InTown, 1);
+const GalleryEntry along("TOALeaderboardPopup-along", ShowScrolledAlong, GalleryEntry::Start::InTown, 1.5f);
+const GalleryEntry hint("TOAAirshipChoosePopup-hint", ShowChoiceHint, GalleryEntry::Start::InTown, 0.5f);
 const GalleryEntry intro("TOAInitialInfoPopup", ShowIntroduction, GalleryEntry::Start::InTown, 1);
 const GalleryEntry rules("TOAInfoPopup", ShowRules, GalleryEntry::Start::InTown, 1);
 const GalleryEntry present("TOAPersonalRewardUI", ShowPresent, GalleryEntry::Start::InTown, 2);

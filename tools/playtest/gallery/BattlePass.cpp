@@ -1,5 +1,6 @@
 // The battle pass's windows: the pass with its tasks, its map with the road, the gold pass on sale and at its last
-// chance, the rules, a taken level, the season's rewards, the season complete, and its spot in the town.
+// chance, the rules, a taken level, the season's rewards, the season complete, its spot in the town, and the card of
+// its collection.
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
@@ -11,6 +12,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "town/collections/CollectionCommands.h"
 
 namespace Kavro {
 namespace {
@@ -81,7 +83,7 @@ void OpenPass(GameDriver& game, const std::shared_ptr<BPModel>& model) {
     model->OpenBP(false);
     game.WaitForState("BPGameState");
     game.Wait(1);
-    for (int i = 0; i < 10 && game.FindControl("skipButton"); ++i) {
+    for (Rounds rounds(10); game.FindControl("skipButton") && rounds.Next();) {
         game.Tap("skipButton");
         game.Wait(1);
     }
@@ -130,7 +132,7 @@ void ShowIntro(GameDriver& game, std::string_view window) {
     game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
     model->OpenBP(false);
     game.WaitForState("BPGameState");
-    for (int i = 0; i < 240 && !game.IsOpen(window); ++i) {
+    for (Rounds rounds(240); !game.IsOpen(window) && rounds.Next();) {
         // An offer that was opening as the town was left is not what these pictures are of.
         for (const std::string& other : game.Windows()) {
             if (!other.starts_with("BP") && game.FindControl(other + "/closeButton")) game.Tap(other + "/closeButton");
@@ -144,19 +146,28 @@ void ShowIntro(GameDriver& game, std::string_view window) {
 
 // A first season's welcome points at the pass's icon.
 void ShowIconPointer(GameDriver& game) {
-    const auto model = Season(game);
-    model->TypedState()->BPWelcomeSceneSeen = false;
-    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
-    model->TryShowWelcomeCutsceneAndTutorial();
-    // Until the pointer has stood alone for a while.
-    for (int i = 0, calm = 0; i < 80 && calm < 6; ++i) {
-        CloseOthers(game);
-        calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
-        if (game.FindControl("skipButton")) {
-            game.Tap("skipButton");
-            calm = 0;
+    Season(game);
+    // The pointer follows the welcome only if the town is what the welcome ends on; another feature's window that
+    // opened meanwhile takes that chance, and the welcome comes again in the next session.
+    for (int attempt = 0; attempt < 3 && !game.IsOpen("TutorialShowBPIconUI"); ++attempt) {
+        Relaunch(game);
+        const auto& manager = game.Session().Managers.Get<BPManager>();
+        game.WaitUntil([&] { return !manager.AllModels().empty(); }, "the season");
+        const auto model = manager.AllModels().front();
+        model->TypedState()->BPWelcomeSceneSeen = false;
+        game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = false;
+        model->TryShowWelcomeCutsceneAndTutorial();
+        // Until the pointer has stood alone for a while.
+        int calm = 0;
+        for (Rounds rounds(80); calm < 6 && rounds.Next();) {
+            CloseOthers(game);
+            calm = game.IsOpen("TutorialShowBPIconUI") ? calm + 1 : 0;
+            if (game.FindControl("skipButton")) {
+                game.Tap("skipButton");
+                calm = 0;
+            }
+            game.Wait(0.5f);
         }
-        game.Wait(0.5f);
     }
     game.WaitForWindow("TutorialShowBPIconUI");
     game.Wait(1);
@@ -176,7 +187,7 @@ void ShowGoldPassInfo(GameDriver& game) {
 void ShowSaleIcon(GameDriver& game) {
     const auto model = Season(game);
     // The sale's own window tells of it first.
-    for (int i = 0; i < 120 && !model->SaleIsActive(); ++i) {
+    for (Rounds rounds(120); !model->SaleIsActive() && rounds.Next();) {
         CloseOthers(game);
         game.Wait(0.5f);
     }
@@ -207,6 +218,17 @@ void ShowWin(GameDriver& game) {
     model->GetBPWinUI().Initialize(model->TypedState());
 }
 
+// The season's collection advertised at the top of the collections list, to be gathered on the pass.
+void ShowCollectionCard(GameDriver& game) {
+    Season(game);
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.TutorialsState.CollectionsNewTutorialCompleted = true;
+    progress.Items.SetAmount("element_light_1", 2, {});
+    game.Session().CommandProcessor().Execute(AddCollectionRequiredElementsCommand("collection_1"));
+    game.Tap("collectionsTab/foldedState");
+    game.WaitUntil([&] { return game.FindControl("unlockHintButton") != nullptr; }, "the season's collection card", 10);
+}
+
 void ShowIcon(GameDriver& game) {
     WithScore(Season(game), 40);
 }
@@ -221,6 +243,7 @@ const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
+const GalleryEntry collectionCard("BPCollectionSlot", ShowCollectionCard);
 const GalleryEntry iconPointer("TutorialShowBPIconUI", ShowIconPointer);
 const GalleryEntry firstReward("BPTutorialFirstRewardUI",
                                [](GameDriver& game) { ShowIntro(game, "BPTutorialFirstRewardUI"); });

@@ -138,7 +138,9 @@ const GalleryEntry requests("ClanJoinedMainUI-requests", [](GameDriver& game) {
     for (int look = 0; look < 6 && clans.ChatHistoryEntries.size() < 4; ++look) {
         game.Skip(std::chrono::hours(7));
         clans.RefreshClanHistory();
-        game.Wait(2);
+        // The services answer in their own time.
+        const std::size_t had = clans.ChatHistoryEntries.size();
+        for (Rounds rounds(8); clans.ChatHistoryEntries.size() <= had && rounds.Next();) game.Wait(0.25f);
     }
     game.WaitUntil([&] { return clans.ChatHistoryEntries.size() > 3; }, "the join requests");
     game.Wait(1.5f);

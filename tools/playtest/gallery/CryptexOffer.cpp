@@ -63,9 +63,7 @@ void ShowBriefing(GameDriver& game) {
 // The win that reaches the second stage.
 void Win(GameDriver& game) {
     WaitForCryptex(game, 5);
-    GalleryOffers::StartLevelClearing(game, EasyLevel);
-    WinAtOnce(game);
-    game.WaitForWindow("SagaWinUI");
+    GalleryOffers::WinLevelClearing(game, EasyLevel, "SagaWinUI");
 }
 
 void OpenSection(GameDriver& game) {

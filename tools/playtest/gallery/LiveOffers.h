@@ -83,7 +83,8 @@ inline void ScrollToIcons(GameDriver& game, const std::string& icon = "") {
 
 // The kind's window, opened by a tap on its icon, while the other offers' windows that keep coming are closed.
 inline void OpenFromIcon(GameDriver& game, const std::string& icon, const std::string& window) {
-    for (int i = 0; i < 40 && !game.IsOpen(window); ++i) {
+    Rounds rounds(40);
+    for (int i = 0; !game.IsOpen(window) && rounds.Next(); ++i) {
         ClearTheWay(game, window);
         if (i % 8 == 0 && game.FindControl(icon)) game.Tap(icon);
         game.Wait(0.5f);
@@ -93,7 +94,7 @@ inline void OpenFromIcon(GameDriver& game, const std::string& icon, const std::s
 
 // A tap on a control of the window, once the other offers' windows that keep coming are out of its way.
 inline void TapClearing(GameDriver& game, const std::string& control, const std::string& window) {
-    for (int i = 0; i < 20 && !game.FindControl(control); ++i) {
+    for (Rounds rounds(20); !game.FindControl(control) && rounds.Next();) {
         ClearTheWay(game, window);
         game.Wait(0.5f);
     }
@@ -102,7 +103,7 @@ inline void TapClearing(GameDriver& game, const std::string& control, const std:
 
 // Waits for the window while the other offers' windows that keep coming are closed.
 inline void WaitForWindowClearing(GameDriver& game, const std::string& window) {
-    for (int i = 0; i < 60 && !game.IsOpen(window); ++i) {
+    for (Rounds rounds(60); !game.IsOpen(window) && rounds.Next();) {
         ClearTheWay(game, window);
         game.Wait(0.5f);
     }
@@ -116,6 +117,13 @@ inline void StartLevelClearing(GameDriver& game, int levelId) {
     game.WaitUntil([&] { return game.FindControl("BriefingUI/playButton"); }, "the briefing");
     game.Tap("BriefingUI/playButton");
     LevelDriver::WaitForBoard(game);
+}
+
+// A level of the town won at once, past the other offers' windows, up to the win window that `window` names.
+inline void WinLevelClearing(GameDriver& game, int levelId, const std::string& window) {
+    StartLevelClearing(game, levelId);
+    LevelDriver::WinAtOnce(game);
+    game.WaitForWindow(window);
 }
 
 // Taps an offer's icon on the side panel, wherever the panel's scrolling has put it.

@@ -1,4 +1,6 @@
 // The windows of the medal tournament, on the calendar's medal meet of the moment.
+#include "events/SELevel.h"
+#include "events/SEManager.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -136,6 +138,20 @@ void ShowBriefing(GameDriver& game) {
     game.WaitUntil([&] { return game.IsOpen("BriefingUI"); }, "the briefing", 30);
 }
 
+// The medal on a special event's briefing: the week's harvest event runs alongside the medal meet.
+void ShowEventBriefing(GameDriver& game) {
+    JoinedMedalMeet(game);
+    const auto event = [&]() -> std::shared_ptr<SEBaseModel> {
+        for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels())
+            if (model->BundleId() == "se_harvest") return model;
+        return nullptr;
+    };
+    game.WaitClearing([&] { return event() != nullptr; }, "the harvest event beside the medal meet", 120);
+    CloseOpenWindows(game);
+    SELevelFlow::OpenBriefing(game.Session(), *event(), 1);
+    game.WaitUntil([&] { return game.IsOpen("SEBriefingUI"); }, "the event level's briefing", 30);
+}
+
 // A level lost while it still plays for gold: giving up loses the medal.
 void LoseLevelForGold(GameDriver& game) {
     JoinedMedalMeet(game);
@@ -156,6 +172,7 @@ const GalleryEntry count("TOMCountLevelPopup", ShowCount, GalleryEntry::Start::I
 const GalleryEntry icon("IconSlotTOM", ShowIcon);
 const GalleryEntry levelMedal("TOMMatch3InfoPopup", StartLevelForSilver, GalleryEntry::Start::InTown, 0.8f);
 const GalleryEntry briefing("TOMBriefReward", ShowBriefing, GalleryEntry::Start::InTown, 1.5f);
+const GalleryEntry eventBriefing("TOMBriefReward_event", ShowEventBriefing, GalleryEntry::Start::InTown, 1.5f);
 const GalleryEntry atStake("TOMPreDefeatSlot", LoseLevelForGold, GalleryEntry::Start::InTown, 3);
 
 }  // namespace

@@ -67,15 +67,13 @@ const GalleryEntry entries[] = {
     {"SecondTown-HouseStory",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "28");
-         game.WaitForWindow("CutsceneUI");
+         OpenFromBuilding(game, "28", "CutsceneUI");
      },
      NotLaunched, 3},
     {"SecondTown-Briefing",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "27");
-         game.WaitForWindow("BriefingUI");
+         OpenFromBuilding(game, "27", "BriefingUI");
      },
      NotLaunched},
     {"SecondTown-Quest",
@@ -99,8 +97,7 @@ const GalleryEntry entries[] = {
     {"SecondTown-FerryHome",
      [](GameDriver& game) {
          ShowArrival(game);
-         TapBuilding(game, "town_gate_in");
-         game.WaitForWindow("NewTownUI");
+         OpenFromBuilding(game, "town_gate_in", "NewTownUI");
      },
      NotLaunched},
 };

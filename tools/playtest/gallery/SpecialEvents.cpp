@@ -2,6 +2,7 @@
 // the level's win window and a stage's chest.
 #include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
+#include "events/MarathonCheats.h"
 #include "events/MarathonUI.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
@@ -78,16 +79,53 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     return find();
 }
 
-void ShowMarathonProgress(GameDriver& game) {
-    WaitForEvent<SEMarathonModel>(game, "a marathon", "")->ShowCutsceneAndMarathonView();
+// Holds the town's queue for the rest of the page.
+class HoldTownQueueAction : public BaseQueueAction {
+public:
+    using BaseQueueAction::BaseQueueAction;
+    int GetPriority() const override { return 1000; }
+
+private:
+    void DoExecute() override {}
+};
+
+// A marathon met before, with `levels` won in its first stage and all of them seen.
+std::shared_ptr<SEMarathonModel> Marathon(GameDriver& game, int levels) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    // What the other features open in the town meanwhile is closed, and their stories skipped.
+    game.WaitUntil(
+        [&game] {
+            for (const std::string& window : game.Windows()) {
+                const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+                if (window != "TownMainUI" && window != "SettingsUI" && game.FindControl(close)) game.Tap(close);
+            }
+            return TownActionQueueManager::Instance().IsIdle() && !UiManager::GetUI<CutsceneUI>();
+        },
+        "a town at rest", 120);
+    // The town's queue is held, so that nothing else of it opens over the marathon's windows.
+    auto hold = std::make_shared<HoldTownQueueAction>(game.Session());
+    TownActionQueueManager::Instance().AddAction(hold);
+    game.WaitUntil([&] { return TownActionQueueManager::Instance().CurrentAction() == hold.get(); },
+                   "the town's queue held");
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.WelcomeSceneSeen = true;
+    state.SetStageCompletedLevels(0, levels);
+    state.LevelsComplete = state.GetLevelsComplete();
+    state.LastSeenLevelsComplete = state.LevelsComplete;
+    return model;
 }
 
-void ShowMarathonReward(GameDriver& game) {
-    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
-    model->OnUpdateOffers();
-    const auto* reward = model->MarathonConfig()->SortedRewards().front();
-    OfferResources::GetOrCreateUi<MarathonRewardUI>(game.Session(), model->BundleId(), "PREF_UI_MarathonRewardUI")
-        .Initialize(model->OfferId(), 0, reward->LevelIndex(), false);
+void ShowMarathonReward(GameDriver& game, bool special) {
+    const auto model = Marathon(game, 4);
+    MarathonRewardUI& popup = model->CreateMarathonRewardUi();
+    if (special) {
+        popup.InitializeSpecialReward(game.Session(), model->OfferId(), model->MarathonConfig(), {});
+    } else {
+        const auto* reward = model->MarathonConfig()->SortedRewards().front();
+        popup.InitializeLevelReward(game.Session(), model->OfferId(), 0, reward->LevelIndex(), model->MarathonConfig(),
+                                    {});
+    }
 }
 
 void ShowIcon(GameDriver& game) {
@@ -186,10 +224,36 @@ const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver&
     game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
     game.Wait(1);
 });
-const GalleryEntry marathonIcon("IconSlotMarathon",
-                                [](GameDriver& game) { WaitForEvent<SEMarathonModel>(game, "a marathon", ""); });
-const GalleryEntry marathonProgress("MarathonProgressUI", ShowMarathonProgress);
-const GalleryEntry marathonReward("MarathonRewardUI", ShowMarathonReward);
+// A reward reached and not taken: the gift on the icon.
+const GalleryEntry marathonIcon("IconSlotMarathon", [](GameDriver& game) { Marathon(game, 4); });
+// One box reached, the others still closed.
+const GalleryEntry marathonProgress("MarathonProgressUI",
+                                    [](GameDriver& game) { Marathon(game, 4)->ShowMarathonProgressView(); });
+// The stage's levels are all won and the next stage waits for its time.
+const GalleryEntry marathonWaiting("MarathonProgressUI_waiting",
+                                   [](GameDriver& game) { Marathon(game, 5)->ShowMarathonProgressView(); });
+const GalleryEntry marathonInfo("MarathonInfoUI", [](GameDriver& game) { Marathon(game, 2)->ShowMarathonInfoUi({}); });
+// The second stage has begun since the player last looked.
+const GalleryEntry marathonStageChange("MarathonStageChangeUI", [](GameDriver& game) {
+    const auto model = Marathon(game, 5);
+    model->MarathonState()->CurrentStage = 1;
+    model->MarathonState()->LastSeenStage = 0;
+    model->ShowMarathonStageChangeView({});
+});
+const GalleryEntry marathonReward("MarathonRewardUI", [](GameDriver& game) { ShowMarathonReward(game, false); });
+const GalleryEntry marathonSpecialReward("MarathonRewardUI_special",
+                                         [](GameDriver& game) { ShowMarathonReward(game, true); });
+// The developers' panel, with a row for each stage of the running marathon.
+const GalleryEntry marathonCheats("MarathonCheatsUI", [](GameDriver& game) {
+    Marathon(game, 3);
+    UiManager::GetOrCreateUi<MarathonCheatsUI>(game.Session()).Initialize();
+});
+// The marathon's lantern in the reward row of its level briefing.
+const GalleryEntry marathonBriefing("SEBriefingUI_lanterns", [](GameDriver& game) {
+    ShowMap<SEMarathonModel>(game, "mr_lanterns");
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the marathon's briefing");
+});
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });

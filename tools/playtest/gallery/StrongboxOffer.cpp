@@ -67,9 +67,7 @@ void ShowTooltip(GameDriver& game) {
 // A won level that puts rubies into the box.
 void ShowWin(GameDriver& game) {
     WaitForBox(game, 80);
-    GalleryOffers::StartLevelClearing(game, EasyLevel);
-    WinAtOnce(game);
-    game.WaitForWindow("SBOMatch3WinUI");
+    GalleryOffers::WinLevelClearing(game, EasyLevel, "SBOMatch3WinUI");
 }
 
 void ShowBought(GameDriver& game) {

@@ -1,15 +1,20 @@
 // The battle pass in the campaign: the player opens the pass now and then, looks at the tasks, takes every reached
-// level, buys the gold pass once, and sees the season's end. Counted: the tasks completed, the levels reached, the
-// free and gold levels taken, and the gold passes bought.
+// level, buys the gold pass once, and sees the season's end. Counted: the tasks completed (those of the other live
+// features by type), the levels reached, the free and gold levels taken, the gold passes bought, and the season's
+// collection opened and its elements held.
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "battlepass/BPManager.h"
+#include "gamedata/GameData.h"
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
+#include "progress/collections/CollectionHelper.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
@@ -86,14 +91,32 @@ public:
         if (!manager) return;
         for (const auto& model : manager->AllModels()) {
             const BPStateData& state = *model->TypedState();
+            const BPConfig& config = *model->TypedConfig();
             for (const auto& task : model->DailyTasks()) {
-                if (state.IsTaskCompleted(*task))
-                    _daily.insert(fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
+                if (!state.IsTaskCompleted(*task)) continue;
+                _daily.insert(fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
+                if (task->Group == BPTaskGroup::Event)
+                    _featureTasks[std::string(EnumName(task->Type))].insert(
+                        fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
             }
             for (const auto& task : model->WeeklyTasks()) {
-                if (state.IsTaskCompleted(*task)) _weekly.insert(state.Id + ":" + task->Uid);
+                if (!state.IsTaskCompleted(*task)) continue;
+                _weekly.insert(state.Id + ":" + task->Uid);
+                if (task->Group == BPTaskGroup::Event)
+                    _featureTasks[std::string(EnumName(task->Type))].insert(state.Id + ":" + task->Uid);
             }
-            const BPConfig& config = *model->TypedConfig();
+            // The season's own collection: opened, and its elements found.
+            const std::string& collection = config.SeasonalCollection();
+            if (!collection.empty()) {
+                const PlayerProgress& progress = game.Session().PlayerProgress();
+                if (CollectionHelper::IsUnlocked(progress, collection)) _collectionsUnlocked.insert(state.Id);
+                if (const CollectionTemplate* found =
+                        game.Session().GameData.Templates().GetCollectionTemplate(collection)) {
+                    int held = 0;
+                    for (const Price& item : found->RequiredItems) held += progress.Items.GetItemCount(item.ItemId);
+                    _collectionElements = std::max(_collectionElements, held);
+                }
+            }
             for (const BPLevelView& level : BPLevels(config)) {
                 if (model->GetTotalScore() >= level.Threshold)
                     _levels.insert(fmt::format("{}:{}", state.Id, level.Index));
@@ -110,13 +133,22 @@ public:
     std::string ToJson() const override {
         return fmt::format(
             R"({{"seasons":{},"daily_tasks_completed":{},"weekly_tasks_completed":{},"levels_reached":{},)"
-            R"("free_rewards_taken":{},"gold_rewards_taken":{},"gold_pass_bought":{}}})",
+            R"("free_rewards_taken":{},"gold_rewards_taken":{},"gold_pass_bought":{},"feature_tasks_completed":{{{}}},)"
+            R"("collection_unlocked":{},"collection_elements_held":{}}})",
             _seasons.size(), _daily.size(), _weekly.size(), _levels.size(), _free.size(), _gold.size(),
-            _goldPasses.size());
+            _goldPasses.size(), FeatureTasks(), _collectionsUnlocked.size(), _collectionElements);
     }
 
 private:
     enum class Visit { Opened, Tasks, Road, Done };
+
+    // The tasks of the other live features completed, by type.
+    std::string FeatureTasks() const {
+        std::string json;
+        for (const auto& [type, done] : _featureTasks)
+            json += fmt::format("{}\"{}\":{}", json.empty() ? "" : ",", type, done.size());
+        return json;
+    }
 
     static std::size_t Taken(BotHands& hands) {
         std::size_t taken = 0;
@@ -142,7 +174,9 @@ private:
     std::size_t _takenBefore = 0;
     int _searches = 0, _missedClaims = 0;
     bool _boughtGoldPass = false;
-    std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses;
+    std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses, _collectionsUnlocked;
+    std::map<std::string, std::set<std::string>> _featureTasks;
+    int _collectionElements = 0;
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <set>
 
 #include "events/Marathon.h"
+#include "events/MarathonUI.h"
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
 #include "playtest/GameDriver.h"
@@ -39,14 +41,26 @@ public:
         if (window == "SEMainUI") return PlayMap(hands);
         if (window == "SEStageRewardUI") return hands.TryTap("SEStageRewardUI/veil");
         if (window == "SEBriefingUI") return hands.TryTap("SEBriefingUI/playButton");
-        // The way home from a marathon's map opens its progress again; a player who went home stays there now and
-        // then, since a map with no level open yet would send the player round between the two.
-        if (window == "MarathonProgressUI") {
-            if (hands.OneIn(2) && hands.TryTap("MarathonProgressUI/closeButton")) return true;
-            return hands.TryTap("MarathonProgressUI/playButton") || hands.TryTap("MarathonProgressUI/closeButton");
-        }
-        if (window == "MarathonRewardUI") return hands.TryTap("MarathonRewardUI/okButton");
+        if (window == "MarathonProgressUI") return AnswerMarathon(hands);
+        // The chest takes a tap once its rewards are out; the stage change a moment after it opens.
+        if (window == "MarathonRewardUI" || window == "MarathonStageChangeUI" || window == "MarathonInfoUI")
+            return hands.TryTap(window + "/veil");
         return false;
+    }
+
+    // Play while the stage has levels; now and then the rules first; else close, which hands out what is due.
+    bool AnswerMarathon(BotHands& hands) {
+        const auto* window = UiManager::GetUI<MarathonProgressUI>();
+        const auto* manager = hands.Game().Session().Managers.TryGet<SEManager>();
+        const auto model = window && manager ? manager->GetMarathonModel(window->SEId()) : nullptr;
+        if (!model || !window->IsInteractable()) return false;
+        if (!_sawMarathonRules.contains(model->OfferId()) && hands.TryTap("MarathonProgressUI/infoButton")) {
+            _sawMarathonRules.insert(model->OfferId());
+            return true;
+        }
+        const bool canPlay = !model->MarathonState()->IsPreCompleted() && model->SEHasLevelAvailableToPlay();
+        if (canPlay && hands.TryTap("MarathonProgressUI/playButton")) return true;
+        return hands.TryTap("MarathonProgressUI/closeButton");
     }
 
     // An event with something left to play is opened from its icon, scrolled to where the side panel hides it.
@@ -61,6 +75,8 @@ public:
             waiting = true;
             const std::string icon = IconOf(model->BundleId());
             if (hands.TryTap(icon)) return true;
+            // A marathon whose stage is done shows its plain button.
+            if (model->BundleId().starts_with("mr_") && hands.TryTap("mrIcon/button")) return true;
         }
         return waiting && hands.TryTap("offersPanel/scrollUp");
     }
@@ -89,7 +105,7 @@ public:
     static std::string IconOf(const std::string& bundle) {
         if (bundle == "se_ferry") return "seFerryIcon/button";
         if (bundle == "se_orchard") return "seOrchardIcon/button";
-        if (bundle.starts_with("mr_")) return "mrIcon/button";
+        if (bundle.starts_with("mr_")) return "mrIcon/activeButton";
         return "seIcon/button";
     }
 
@@ -199,6 +215,7 @@ private:
     };
 
     std::map<std::string, Seen> _seen;
+    std::set<std::string> _sawMarathonRules;
 };
 
 }  // namespace

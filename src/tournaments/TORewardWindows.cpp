@@ -1,0 +1,128 @@
+#include "tournaments/TOWindows.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/log/GameLogger.h"
+#include "core/random/Random.h"
+#include "core/time/TimeHelper.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/motion/Animator.h"
+#include "platform/motion/Ease.h"
+#include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
+#include "platform/templates/Template.h"
+#include "progress/PlayerProgress.h"
+#include "progress/analytics/AnalyticsHelper.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
+#include "tournaments/TOCommands.h"
+#include "tournaments/TOManager.h"
+#include "tournaments/TOStateDataBase.h"
+#include "ui/rewards/RewardPanels.h"
+#include "ui/widgets/Tooltips.h"
+#include "ui/windows/UiManager.h"
+
+#include "tournaments/TOWindowParts.h"
+
+namespace Kavro {
+
+KAVRO_COMPONENT(TORewardChestPanel);
+KAVRO_COMPONENT(TORewardUI);
+
+using namespace TOWindowParts;
+
+// --- Rewards
+
+void TORewardChestPanel::Initialize(TournamentRewardTypes chestType) {
+    _currentChest = nullptr;
+    Node* wood = nullptr;
+    for (int i = 0; i < _chests->ChildCount(); ++i) {
+        Node& chest = _chests->Child(i);
+        chest.SetActive(false);
+        if (chest.Id() == std::string("chest_") + std::string(EnumName(chestType))) _currentChest = &chest;
+        if (chest.Id() == "chest_Wood") wood = &chest;
+    }
+    if (!_currentChest) _currentChest = wood;
+    if (_currentChest) _currentChest->SetActive(true);
+    _shine->SetActive(false);
+}
+
+float TORewardChestPanel::GetCurrentAnimationDuration() const {
+    const Animator* animator = _currentChest ? _currentChest->Get<Animator>() : nullptr;
+    return animator ? animator->ClipLength("open") : 0;
+}
+
+void TORewardChestPanel::AnimateOpen(Action onComplete) {
+    _opening.Renew();
+    const float duration = GetCurrentAnimationDuration();
+    if (Animator* animator = _currentChest ? _currentChest->Get<Animator>() : nullptr)
+        animator->Play("open", &_opening, std::move(onComplete));
+    else
+        RunNextFrame(&_opening, std::move(onComplete));
+    RunAfter(&_opening, 0.4f * duration, [this] { _shine->SetActive(true); });
+}
+
+void TORewardChestPanel::AnimateClose(float duration) {
+    Tweens::Fade(this, GetNode(), 0, duration);
+    Tweens::Scale(this, GetNode(), 0.0f, duration);
+}
+
+void TORewardUI::InitializeAsInitialReward(const std::string& toId, Action onClick, Action onComplete) {
+    Init(Session().Managers.Get<TOManager>().GetModel(toId), std::move(onClick), std::move(onComplete));
+}
+
+void TORewardUI::InitializeAsResultReward(const std::string& toId, Action onClick, Action onComplete) {
+    Init(Session().Managers.Get<TOManager>().GetModel(toId), std::move(onClick), std::move(onComplete));
+}
+
+void TORewardUI::Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete) {
+    if (!toModel) throw std::logic_error("The tournament of this reward is gone");
+    _toModel = std::move(toModel);
+    _onClickAction = std::move(onClick);
+    _onCompleteAction = std::move(onComplete);
+    const TournamentRewardTypes type = _toModel->GetRewardType();
+    _chestPanel->Initialize(type);
+    const std::vector<Reward> rewards = _toModel->GetRewardByType(type);
+    _rewardsPanel->Initialize(Session().GameData, rewards);
+    if (_title) _title->SetTextId("daily.bonus.reward.title");
+    _continueText->SetTextId("popup.tap_to_get_reward");
+    _continueText->GetNode().SetAlpha(0);
+    _closable = false;
+    SetCloseAction([this] {
+        if (_closable) OnClose();
+    });
+    TweenIn();
+    _chestPanel->AnimateOpen([this] { OnChestOpenCompleted(); });
+    RunAfter(this, 0.3f * _chestPanel->GetCurrentAnimationDuration(), [this] { ShowReward(); });
+}
+
+void TORewardUI::ShowReward() {
+    _rewardsPanel->OnOpenClicked();
+    if (_onClickAction) std::exchange(_onClickAction, {})();
+}
+
+void TORewardUI::OnChestOpenCompleted() {
+    Tweens::Fade(this, _continueText->GetNode(), 1, TweenDuration());
+    _closable = true;
+}
+
+void TORewardUI::HandleDeviceExitButton() {
+    if (_closable) OnClose();
+}
+
+void TORewardUI::OnClose() {
+    _closable = false;
+    CloseRewardWindow(
+        *this, *_rewardsPanel, [this] { _chestPanel->AnimateClose(TweenDuration()); }, [this] { OnCloseCompleted(); });
+}
+
+void TORewardUI::OnCloseCompleted() {
+    ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(), std::exchange(_onCompleteAction, {}));
+}
+
+}  // namespace Kavro

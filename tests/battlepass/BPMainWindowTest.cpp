@@ -1,0 +1,267 @@
+// The pass window in its two layouts: both are filled and kept up together, the one of the orientation is shown and
+// holds the score bar, and the buttons stay held while a completed task's points fly.
+#include <pugixml.hpp>
+
+#include "battlepass/BPCommands.h"
+#include "battlepass/BPManager.h"
+#include "battlepass/ui/BPWindows.h"
+#include "core/json/JsonHelper.h"
+#include "match3/engine/level/Match3GameStatistics.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
+#include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
+#include "progress/SessionTest.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
+#include "shop/ShopEvents.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+constexpr std::int64_t Day = 86400;
+
+ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
+    pugi::xml_document document;
+    const std::string xml =
+        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
+                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
+                    id, from * 1000, till * 1000);
+    document.load_string(xml.c_str());
+    ManifestEntry entry;
+    entry.InitFromXml(document.first_child());
+    return entry;
+}
+
+constexpr const char* SeasonJson = R"({
+  "_takeRewardSeconds": 86400,
+  "_rewardsScore": [0, 100, 300],
+  "_rewards": [{"_id": "f0", "_rewards": ["Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=ruby=1"]},
+               {"_id": "f2", "_rewards": ["Item=ruby=20"]}],
+  "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
+                   {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
+  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
+                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
+})";
+
+std::string PanelXml(const std::string& id, const std::string& group) {
+    const auto tab = [&](const std::string& name) {
+        return fmt::format(R"(<Node id="{0}Tab" class="UniversalButton" group="{1}"><Node id="checkMark"/>)"
+                           R"(<Text id="{0}ActiveText"/><Text id="{0}PassiveText"/></Node>)",
+                           name, group);
+    };
+    return fmt::format(R"(
+  <Node id="{}" class="BPMainPanel">
+    <Text id="title"/><Text id="seasonTimerTitle"/><Text id="timer"/>
+    <Button id="closeButton"/><Button id="infoButton"/><Button id="goldPassButton"/>
+    {}{}
+    <Node id="rewardsStickerRoot"><Node id="rewardsStickerBadge"><Text id="rewardsSticker"/></Node></Node>
+    <Node id="rewardsPage"/>
+    <Node id="tasksPage">
+      <Node id="progressBarRoot"/>
+      <Node id="tasksPanel" class="BPTasksPanel">
+        <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
+        <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
+        <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
+        <Node active="false">
+          <Node id="dailyTaskTemplate" class="BPTaskSlotView">
+            <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/>
+            <Text id="status"/><Button id="goButton"/>
+          </Node>
+          <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
+            <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/>
+            <Text id="status"/><Button id="goButton"/>
+          </Node>
+        </Node>
+      </Node>
+    </Node>
+  </Node>)",
+                       id, tab("tasks"), tab("rewards"));
+}
+
+std::string WindowXml() {
+    return R"(<Node class="BPMainUI"><Node id="panel">)" + PanelXml("verticalPanel", "bpTestPortrait") +
+           PanelXml("horizontalPanel", "bpTestLandscape") + R"(</Node>
+  <Node active="false">
+    <Node id="progressBar" class="BPProgressBar">
+      <Node id="coin"/>
+      <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
+      <Text id="rewardScore"/>
+      <Node id="commonReward" class="BPRewardSlot"/>
+      <Node id="silverChest" class="BPRewardSlot"/>
+    </Node>
+  </Node>
+</Node>)";
+}
+
+class BPMainWindow : public SessionTest {
+protected:
+    struct ManagerForTest : BPManager {
+        using BPManager::BPManager;
+        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
+            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
+            OfferResourcesConfig resources({OfferGenerationConfig()});
+            resources.Initialize(0);
+            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
+        }
+    };
+
+    BPMainWindow() {
+        session.Managers.Add(std::make_unique<ManifestManager>(session));
+        session.Managers.Add(std::make_unique<LoadableContentManager>());
+        manager = &session.Managers.Add(std::make_unique<ManagerForTest>(session));
+        auto config = std::make_shared<BPConfig>();
+        JsonHelper::Populate(SeasonJson, *config);
+        const std::int64_t now = TimeHelper::NowTotalSeconds();
+        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + 28 * Day), config)));
+        manager->Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
+        model = manager->GetModel("bp_1");
+        Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+        BPActionQueueManager::Instance().OnBPStateExited();
+        manager->UpdateOfferTasks();
+    }
+
+    BPMainUI& Open() {
+        auto& window = UiManager::CreateUi<BPMainUI>(&session, Template::Parse(WindowXml(), "pass"));
+        window.Initialize(session, model);
+        return window;
+    }
+    static Node& Part(BPMainUI& window, std::string_view panel, std::string_view id) {
+        return *window.GetNode().FindById(panel)->FindById(id);
+    }
+    BPStateData& State() { return *model->TypedState(); }
+
+    ManagerForTest* manager;
+    std::shared_ptr<BPModel> model;
+};
+
+TEST_F(BPMainWindow, TheLayoutOfTheOrientationIsShownAndHoldsTheScoreBar) {
+    BPMainUI& window = Open();
+    const Node& bar = window.GetNode().FindById("progressBar")->Require<BPProgressBar>().GetNode();
+    EXPECT_TRUE(window.GetNode().FindById("verticalPanel")->IsActiveSelf());
+    EXPECT_FALSE(window.GetNode().FindById("horizontalPanel")->IsActiveSelf());
+    EXPECT_EQ(bar.Parent(), &Part(window, "verticalPanel", "progressBarRoot"));
+
+    Screen::Resize(960, 640);
+    window.HandleOrientation();
+    EXPECT_FALSE(window.GetNode().FindById("verticalPanel")->IsActiveSelf());
+    EXPECT_TRUE(window.GetNode().FindById("horizontalPanel")->IsActiveSelf());
+    EXPECT_EQ(bar.Parent(), &Part(window, "horizontalPanel", "progressBarRoot"));
+    EXPECT_EQ(&window.ShownPanel(), &window.GetNode().FindById("horizontalPanel")->Require<BPMainPanel>());
+    Screen::Resize(640, 960);
+}
+
+TEST_F(BPMainWindow, BothLayoutsFollowTheSeasonAndTheTabs) {
+    BPMainUI& window = Open();
+    // Opened on the tasks tab, the new tasks count as seen; a tab changed with the buttons marks nothing.
+    EXPECT_TRUE(State().NewTasksSeen);
+    State().NewTasksSeen = false;
+    window.OnTabChanged(1);
+    window.OnTabChanged(0);
+    EXPECT_FALSE(State().NewTasksSeen);
+    for (const char* panel : {"verticalPanel", "horizontalPanel"}) {
+        EXPECT_TRUE(Part(window, panel, "tasksPage").IsActiveSelf()) << panel;
+        EXPECT_TRUE(Part(window, panel, "tasksActiveText").IsActiveSelf()) << panel;
+        EXPECT_FALSE(Part(window, panel, "rewardsActiveText").IsActiveSelf()) << panel;
+    }
+    window.OnTabChanged(1);
+    for (const char* panel : {"verticalPanel", "horizontalPanel"}) {
+        EXPECT_FALSE(Part(window, panel, "tasksPage").IsActiveSelf()) << panel;
+        EXPECT_TRUE(Part(window, panel, "rewardsPage").IsActiveSelf()) << panel;
+    }
+
+    // The first level is reached at once: its two rewards wait, and the sticker says so.
+    for (const char* panel : {"verticalPanel", "horizontalPanel"}) {
+        EXPECT_TRUE(Part(window, panel, "rewardsStickerBadge").IsActiveSelf()) << panel;
+        EXPECT_TRUE(Part(window, panel, "goldPassButton").IsActiveSelf()) << panel;
+    }
+    State().SetRewardTaken("f0");
+    State().SetRewardTaken("g0");
+    State().GoldPassPurchased = true;
+    GlobalEventManager::Publish(InAppPurchaseCompletedEvent{});
+    EXPECT_FALSE(Part(window, "verticalPanel", "rewardsStickerBadge").IsActiveSelf());
+    EXPECT_FALSE(Part(window, "verticalPanel", "goldPassButton").IsActiveSelf());
+    // The hidden layout catches up when it is shown.
+    Screen::Resize(960, 640);
+    window.HandleOrientation();
+    EXPECT_FALSE(Part(window, "horizontalPanel", "rewardsStickerBadge").IsActiveSelf());
+    EXPECT_FALSE(Part(window, "horizontalPanel", "goldPassButton").IsActiveSelf());
+    Screen::Resize(640, 960);
+    window.HandleOrientation();
+
+    // In the results period the timer tells so.
+    const std::string running = Part(window, "verticalPanel", "timer").Require<Label>().Text();
+    Skip(27 * Day + 10);
+    Stage::Run(1.1f);
+    EXPECT_NE(Part(window, "verticalPanel", "timer").Require<Label>().Text(), running);
+    EXPECT_EQ(Part(window, "horizontalPanel", "timer").Require<Label>().Text(),
+              Part(window, "verticalPanel", "timer").Require<Label>().Text());
+}
+
+TEST_F(BPMainWindow, TheWindowHoldsItsButtonsWhileCompletedTasksCollectTheirPoints) {
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+    ASSERT_EQ(model->DailyTasks().size(), 1u);
+    ASSERT_TRUE(State().IsTaskCompleted(*model->DailyTasks().front()));
+    BPMainUI& window = Open();
+    EXPECT_FALSE(window.CanClose());
+    for (const char* panel : {"verticalPanel", "horizontalPanel"})
+        EXPECT_FALSE(Part(window, panel, "tasksTab").Require<UniversalButton>().Enabled()) << panel;
+    // The back key does nothing meanwhile.
+    window.OnDeviceButton();
+    EXPECT_FALSE(window.IsClosed());
+
+    GlobalEventManager::Publish(BPProgressAnimationCompletedEvent{});
+    EXPECT_TRUE(window.CanClose());
+    for (const char* panel : {"verticalPanel", "horizontalPanel"})
+        EXPECT_TRUE(Part(window, panel, "closeButton").Require<UniversalButton>().Enabled()) << panel;
+}
+
+TEST_F(BPMainWindow, TheGoldPassListsTheGoldRowGroupedWithReachedLevelsFirst) {
+    BPConfig config;
+    JsonHelper::Populate(R"({"_rewardsScore": [0, 100, 300, 600],
+      "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=5"]}, {"_id": "g1", "_rewards": ["Item=ruby=3"]},
+                       {"_id": "g2", "_rewards": ["Item=ruby=4", "Item=blast=1", "Item=star=1"]},
+                       {"_id": "g3", "_rewards": ["Item=ruby=2", "Item=glove=1", "UnlockCollection=season_lights=1"]}]})",
+                         config);
+    State().Score = 150;
+    const auto list = [&] {
+        auto entries = BPGoldPassUI::GroupRewards(BPGoldPassUI::GetGoldRewards(config, State()), Progress());
+        BPGoldPassUI::SortRewards(entries, data);
+        std::vector<std::string> shown;
+        for (const auto& entry : entries) {
+            shown.push_back(fmt::format("{}{}", entry.IsFutureReward ? "ahead " : "",
+                                        entry.IsChest ? fmt::format("chest of {}", entry.Rewards.size())
+                                                      : fmt::format("{} {}", entry.Reward.Id, entry.Reward.Count)));
+        }
+        return shown;
+    };
+    // The rubies of two reached levels make one entry; a level of three items is a chest, and one with a
+    // collection shows each reward, the collection first.
+    EXPECT_THAT(list(),
+                ElementsAre("ruby 8", "ahead season_lights 1", "ahead chest of 3", "ahead glove 1", "ahead ruby 2"));
+
+    // Taken levels and collections already owned are not listed.
+    State().SetRewardTaken("g1");
+    Progress().CollectionsState.GetCollectionState("season_lights").Unlocked = true;
+    EXPECT_THAT(list(), ElementsAre("ruby 5", "ahead chest of 3", "ahead glove 1", "ahead ruby 2"));
+}
+
+TEST(BPGoldPassScroll, AButtonMovesTheListBySixHundredOrToItsEnd) {
+    struct Case {
+        float Offset, Range;
+        bool Right;
+        float Target;
+    };
+    const Case cases[] = {{0, 2000, true, 600},     {700, 2000, true, 1300}, {1000, 2000, true, 2000},
+                          {1500, 2000, false, 900}, {1000, 2000, false, 0},  {300, 500, true, 500}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(BPGoldPassUI::ScrollTarget(c.Offset, c.Range, c.Right), c.Target) << c.Offset << " " << c.Right;
+}
+
+}  // namespace
+}  // namespace Kavro

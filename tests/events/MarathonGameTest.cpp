@@ -1,0 +1,128 @@
+// A marathon in the running game, with the shipped calendar and bundles served in-process: its progress window
+// hands the rewards reached to their chests in the town's queue, its rules lead back to it, and a new stage is shown
+// before the progress.
+#include "app/GameTest.h"
+#include "core/time/TimeHelper.h"
+#include "events/Marathon.h"
+#include "events/MarathonCommands.h"
+#include "events/MarathonUI.h"
+#include "events/SEManager.h"
+#include "playtest/TownDriver.h"
+#include "progress/commands/CommandProcessor.h"
+#include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+class MarathonGameTest : public GameTest {
+protected:
+    // A player past the first levels; the calendar brings a marathon within a few days.
+    std::shared_ptr<SEMarathonModel> BootWithMarathon() {
+        BootOptions options;
+        options.Prepare = [](GameSession& session) {
+            BuildingState& first = session.PlayerProgress().Buildings.States.front();
+            first.State = BuildingsEnchantState::Disenchanted;
+            first.LevelNumber = 12;
+        };
+        game.Boot(options);
+        game.WaitForState("TownState");
+        const auto find = [&]() -> std::shared_ptr<SEMarathonModel> {
+            for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
+                auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
+                if (marathon && marathon->State->IsActive()) return marathon;
+            }
+            return nullptr;
+        };
+        for (int day = 0; day < 20 && !find(); ++day) {
+            SettleInTown(game);
+            game.Skip(std::chrono::hours(24));
+            game.Wait(2);
+        }
+        game.WaitUntil([&] { return find() != nullptr; }, "a marathon", 120);
+        SettleInTown(game);
+        return find();
+    }
+
+    // Waits for the window, closing what the other features open meanwhile.
+    template <class Window>
+    Window& WaitFor(const char* what) {
+        game.WaitUntil(
+            [&] {
+                for (const std::string& window : game.Windows()) {
+                    if (window.starts_with("Marathon") || window == "TownMainUI" || window == "SettingsUI") continue;
+                    const std::string close = window + (window == "CutsceneUI" ? "/skipButton" : "/closeButton");
+                    if (game.FindControl(close)) game.Tap(close);
+                }
+                const Window* ui = UiManager::GetUI<Window>();
+                return ui && !ui->IsClosed() && ui->IsInteractable();
+            },
+            what, 60);
+        return *UiManager::GetUI<Window>();
+    }
+
+    void WaitUntilClosed(const char* window) {
+        game.WaitUntil([&] { return game.FindControl(std::string(window) + "/veil") == nullptr; }, window, 30);
+    }
+};
+
+TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageComesFirst) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    GameSession& session = game.Session();
+    SEStateMarathon& state = *model->MarathonState();
+    model->OnUpdateOffers();
+    // The calendar's marathon may have begun days ago: it starts over at its first stage, met and looked at.
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
+    state.WelcomeSceneSeen = true;
+    const int first = model->MarathonConfig()->SortedRewards().front()->LevelIndex();
+    ASSERT_TRUE(session.CommandProcessor().TryExecute(MarathonLevelsCompletedCheatCommand(state.Id, 0, first)));
+
+    // The bar fills from the levels last seen; the reward reached closes the window for its chest.
+    model->ShowCutsceneAndMarathonView();
+    MarathonRewardUI& chest = WaitFor<MarathonRewardUI>("the chest of the first reward");
+    EXPECT_FALSE(chest.IsSpecialReward());
+    EXPECT_EQ(chest.MarathonRewardIndex(), 0);
+    EXPECT_EQ(state.LastSeenLevelsComplete, first);
+    // The veil takes the reward only once the rewards are out.
+    game.WaitUntil([&] { return game.FindControl("MarathonRewardUI/veil") != nullptr; }, "the chest's veil");
+    game.Wait(2);
+    game.Tap("MarathonRewardUI/veil");
+    WaitUntilClosed("MarathonRewardUI");
+    EXPECT_TRUE(state.IsProgressRewardTaken(0));
+
+    // The view step opens the progress again; its rules lead back to it.
+    WaitFor<MarathonProgressUI>("the progress after the chest");
+    game.Tap("MarathonProgressUI/infoButton");
+    WaitFor<MarathonInfoUI>("the rules");
+    game.Tap("MarathonInfoUI/veil");
+    WaitFor<MarathonProgressUI>("the progress after the rules");
+    game.Tap("MarathonProgressUI/closeButton");
+    WaitUntilClosed("MarathonProgressUI");
+
+    // The next stage begins while the player is away; it is shown before the progress.
+    const std::int64_t left = state.CurrentStageStartTime + model->MarathonConfig()->MarathonStages[0].DurationSec -
+                              TimeHelper::NowTotalSeconds();
+    game.Skip(std::chrono::seconds(left + 1));
+    game.Wait(2);
+    ASSERT_EQ(state.CurrentStage, 1);
+    model->ShowCutsceneAndMarathonView();
+    auto& change = WaitFor<MarathonStageChangeUI>("the change of stage");
+    EXPECT_EQ(change.CurrentStage(), 2);
+    EXPECT_EQ(state.LastSeenStage, 1);
+    game.Wait(1.5f);
+    game.Tap("MarathonStageChangeUI/veil");
+    WaitFor<MarathonProgressUI>("the progress after the change of stage");
+    game.Tap("MarathonProgressUI/closeButton");
+    WaitUntilClosed("MarathonProgressUI");
+
+    // Back from the marathon's map when its stage is over, the town opens the marathon in its turn.
+    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::OpenMarathon, state.Id));
+    game.WaitForState("TownState");
+    WaitFor<MarathonProgressUI>("the marathon opened by the town");
+}
+
+}  // namespace
+}  // namespace Kavro

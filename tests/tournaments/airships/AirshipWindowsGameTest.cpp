@@ -1,0 +1,190 @@
+// The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
+// the bar of personal rewards, the choice of an airship and the cup of the final place.
+#include "app/GameTest.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAStateData.h"
+#include "tournaments/airships/TOAWindows.h"
+
+namespace Kavro {
+namespace {
+
+using Marker = TOALeaderboardProgressReward::VisualState;
+
+class AirshipWindows : public GameTest {
+protected:
+    // A player past the tournaments' first levels who has seen the race's welcome, with the race of the moment.
+    std::shared_ptr<TOAModel> SkyRace() {
+        game.Boot({.Prepare = [](GameSession& session) {
+            PlayerProgress& progress = session.PlayerProgress();
+            BuildingState& building = progress.Buildings.States.front();
+            building.State = BuildingsEnchantState::Disenchanted;
+            building.LevelNumber = 12;
+            progress.LeagueAirships = 1;
+            progress.OffersState.TOAWelcomeSceneSeen = true;
+            progress.OffersState.TOAInitialInfoSeen = true;
+            progress.TutorialsState.TOAMatch3TutorialCompleted = true;
+        }});
+        const auto& manager = game.Session().Managers.Get<TOAManager>();
+        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a sky race", 1900);
+        const auto model = manager.AllModels().front();
+        model->TypedState().IsWelcomeScreenSeen = true;
+        for (int i = 0; i < 8; ++i) {
+            game.ClearTheWay();
+            game.Wait(0.5f);
+        }
+        return model;
+    }
+
+    // Flying the Bluebell with its board in; the player has `score` and last saw `seen`.
+    std::shared_ptr<TOAModel> JoinedSkyRace(int seen, int score) {
+        const auto model = SkyRace();
+        model->JoinTO(1, "Bluebell", false);
+        game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the sky race's board", 60);
+        game.ClearTheWay();
+        TOAStateData& state = model->TypedState();
+        state.SeenScore = seen;
+        state.Score = score;
+        model->UpdatePlacesLocally(false);
+        model->BuildVisualLeaderboard();
+        return model;
+    }
+
+    TOALeaderboardPopup& OpenBoard(TOAModel& model) {
+        model.ShowLeaderboardUI(model.LeaderBoard());
+        game.WaitForWindow("TOALeaderboardPopup");
+        return model.GetLeaderboardPopup();
+    }
+
+    static std::vector<Marker> Markers(const TOALeaderboardPopup& popup) {
+        std::vector<Marker> states;
+        for (const auto* marker : popup.ProgressBar().GetNode().GetAllInChildren<TOALeaderboardProgressReward>())
+            if (marker->GetNode().IsActiveSelf()) states.push_back(marker->State());
+        return states;
+    }
+};
+
+TEST_F(AirshipWindows, TheBoardFliesFromTheSeenScoresRemembersThemAndStandsStillNextTime) {
+    const auto model = JoinedSkyRace(20, 70);
+    TOAStateData& state = model->TypedState();
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    const auto own = std::ranges::find_if(popup.Renderers(), [](const auto& lane) { return lane->Data()->IsPlayer; });
+    ASSERT_NE(own, popup.Renderers().end());
+    EXPECT_EQ((*own)->VisualScore, 20);
+    // Every opponent has a look of its own, kept in the record.
+    for (const auto& lane : popup.Renderers()) {
+        if (lane->Data()->IsPlayer) continue;
+        EXPECT_GE(state.GetAirshipInd(lane->Data()->InternalId), 0);
+    }
+
+    // The airship flies on and picks up the first present (40) on its way; the present's window opens.
+    game.WaitUntil([&] { return game.IsOpen("TOAPersonalRewardUI"); }, "the first present", 20);
+    EXPECT_EQ((*own)->VisualScore, 70);
+    EXPECT_EQ(state.SeenScore, 70);
+    for (const auto& lane : popup.Renderers()) {
+        if (lane->Data()->IsPlayer) continue;
+        EXPECT_EQ(state.GetOpponentSeenScore(lane->Data()->InternalId), lane->Score()) << lane->Data()->Name;
+    }
+    EXPECT_EQ(Markers(popup)[0], Marker::Gained);
+
+    std::map<std::string, int> looks;
+    for (const auto& lane : popup.Renderers())
+        looks[lane->Data()->InternalId] = state.GetAirshipInd(lane->Data()->InternalId);
+    // The present is opened before it can be closed; its tap then ends it.
+    game.Wait(TOAPersonalRewardUI::OPEN_ANIM_DURATION + 0.5f);
+    game.Tap("TOAPersonalRewardUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("TOAPersonalRewardUI"); }, "the present taken", 20);
+    EXPECT_TRUE(state.IsPersonalRewardTaken(1));
+    popup.CloseWithTween();
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+
+    // Nothing has changed since: no lane moves, and the same airships fly.
+    TOALeaderboardPopup& again = OpenBoard(*model);
+    game.Wait(1.5f);
+    for (const auto& lane : again.Renderers()) {
+        const int seen =
+            lane->Data()->IsPlayer ? state.SeenScore : state.GetOpponentSeenScore(lane->Data()->InternalId);
+        EXPECT_EQ(lane->VisualScore, seen) << lane->Data()->Name;
+        EXPECT_EQ(state.GetAirshipInd(lane->Data()->InternalId), looks[lane->Data()->InternalId]);
+    }
+    EXPECT_TRUE(again.GetNode().IsInteractable());
+}
+
+TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTaken) {
+    const auto model = JoinedSkyRace(40, 40);
+    TOAStateData& state = model->TypedState();
+    // The second present is taken already; the first is reached exactly at its threshold, and its window opens at
+    // once, since the airship has nowhere to fly; the third is not reached.
+    state.GainedPersonalRewards = std::vector<int>{2};
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.WaitUntil([&] { return game.IsOpen("TOAPersonalRewardUI"); }, "the first present", 10);
+    EXPECT_EQ(Markers(popup), (std::vector{Marker::Gained, Marker::Gained, Marker::NotGained}));
+    EXPECT_FALSE(popup.ProgressBar().GetNode().FindById("finalProgress")->IsActiveSelf());
+    game.Wait(TOAPersonalRewardUI::OPEN_ANIM_DURATION + 0.5f);
+    game.Tap("TOAPersonalRewardUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("TOAPersonalRewardUI"); }, "the present taken", 20);
+
+    // Once every present is taken, the bar gives way to its final state at once.
+    popup.CloseWithTween();
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    state.GainedPersonalRewards = std::vector<int>{1, 2, 3};
+    state.Score = state.SeenScore = 260;
+    TOALeaderboardPopup& done = OpenBoard(*model);
+    game.Wait(0.5f);
+    EXPECT_EQ(Markers(done), (std::vector{Marker::Gained, Marker::Gained, Marker::Gained}));
+    EXPECT_TRUE(done.ProgressBar().GetNode().FindById("finalProgress")->IsActiveSelf());
+    EXPECT_FALSE(done.ProgressBar().GetNode().FindById("bar")->IsActiveSelf());
+}
+
+TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
+    const auto model = SkyRace();
+    model->ShowAirshipChoosePopup();
+    game.WaitForWindow("TOAAirshipChoosePopup");
+    TOAAirshipChoosePopup& popup = model->GetAirshipChoosePopup();
+    game.Wait(0.5f);
+
+    // Without the gold pass's airship, the six regular ones, the even ones on the top row.
+    std::vector<std::string> order;
+    for (const auto& item : popup.Items()) order.push_back(item->NameKey());
+    EXPECT_EQ(order, (std::vector<std::string>{"Ember", "Sprout", "Plum", "Bluebell", "Marigold", "Tide"}));
+    EXPECT_EQ(popup.GetNode().FindById("arrowLeft")->Alpha(), 0.0f);
+
+    EXPECT_FALSE(popup.GetNode().FindById("chooseButton")->IsActiveSelf());
+    game.Tap("TOAAirshipChoosePopup/airship_2/button");
+    game.Tap("TOAAirshipChoosePopup/airship_2/button");
+    EXPECT_TRUE(popup.GetNode().FindById("chooseButton")->IsActiveSelf());
+    EXPECT_TRUE(popup.Items()[1]->GetNode().FindById("checkMark")->IsActiveSelf());
+
+    game.Tap("TOAAirshipChoosePopup/chooseButton");
+    game.WaitForWindow("TOALeaderboardPopup");
+    EXPECT_EQ(model->TypedState().SelectedAirshipNameKey, "Sprout");
+}
+
+TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
+    const auto model = JoinedSkyRace(0, 0);
+    TOARewardUI& window = model->GetTounamentRewardUi();
+    bool paid = false;
+    window.InitializeAsResultReward(model->State->Id, [&] { paid = true; }, {});
+    auto& cups = *window.GetNode().GetInChildren<TOARewardCupsPanel>();
+    const auto shown = [&] {
+        std::vector<std::string> ids;
+        for (int i = 0; i < cups.GetNode().FindById("cups")->ChildCount(); ++i) {
+            const Node& cup = cups.GetNode().FindById("cups")->Child(i);
+            if (cup.IsActiveSelf()) ids.push_back(cup.Id());
+        }
+        return ids;
+    };
+    game.WaitUntil([&] { return paid; }, "the reward paid as the cup rises", 10);
+
+    const std::pair<TournamentRewardTypes, const char*> cases[] = {{TournamentRewardTypes::Silver, "cup_Silver"},
+                                                                   {TournamentRewardTypes::Wood, "cup_Wood"},
+                                                                   {TournamentRewardTypes::Booby, "cup_Wood"}};
+    for (const auto& [kind, cup] : cases) {
+        cups.Initialize(kind);
+        EXPECT_EQ(shown(), std::vector<std::string>{cup}) << EnumName(kind);
+    }
+}
+
+}  // namespace
+}  // namespace Kavro
