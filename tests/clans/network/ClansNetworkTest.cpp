@@ -7,6 +7,9 @@ using namespace testing;
 
 class ClanClient : public ClanTest {
 protected:
+    // A method whose refusals the client takes as errors.
+    static constexpr char Generic[] = "community/create";
+
     struct Outcome {
         std::optional<ClanJoinResponse> reply;
         std::optional<ClanErrorResponse> error;
@@ -48,9 +51,9 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.reply);
         errorEvents.clear();
-        Answer("community/join", test.reply);
+        Answer(Generic, test.reply);
         if (test.error.empty()) {
-            const Outcome outcome = Join();
+            const Outcome outcome = Join(Generic);
             ASSERT_TRUE(outcome.reply);
             EXPECT_EQ(outcome.reply->Request, "r1");
             EXPECT_EQ(outcome.reply->ServerTimestamp, 5);
@@ -59,8 +62,8 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
         }
         std::optional<ExpectedErrors> logged;
         if (!test.error.starts_with("net"))
-            logged.emplace(std::initializer_list<std::string>{"'community/join' error"});
-        const Outcome outcome = Join();
+            logged.emplace(std::initializer_list<std::string>{"'community/create' error"});
+        const Outcome outcome = Join(Generic);
         ASSERT_TRUE(outcome.error);
         EXPECT_THAT(outcome.error->ToString(), StartsWith(test.error));
         ASSERT_EQ(errorEvents.size(), 1u);
@@ -71,23 +74,23 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
 TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     EXPECT_EQ(Manager().CurrentServerTimestamp(), ClansNetwork::ClientTimestamp()) << "before any reply";
 
-    Answer("community/join", R"({"timestamp":5000,"response":{"status":1}})");
-    Join();
+    Answer(Generic, R"({"timestamp":5000,"response":{"status":1}})");
+    Join(Generic);
     TestClock().Skip(std::chrono::milliseconds(2500));
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
 
     for (const char* stamp : {R"("9000")", "9000.5"}) {
-        Answer("community/join", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
-        const Outcome outcome = Join();
+        Answer(Generic, std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
+        const Outcome outcome = Join(Generic);
         ASSERT_TRUE(outcome.reply);
         EXPECT_EQ(outcome.reply->ServerTimestamp, 0);
         EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
     }
 
     // A stamp on a reply that then fails still counts.
-    Answer("community/join", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
-    ExpectedErrors expected{"'community/join' error: 'c' - 'm'"};
-    Join();
+    Answer(Generic, R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
+    ExpectedErrors expected{"'community/create' error: 'c' - 'm'"};
+    Join(Generic);
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 100);
 }
 
