@@ -121,6 +121,9 @@ bool CampaignBot::AnswerWindow(const std::string& window) {
         return TryTap(window + "/closeButton");
     }
 
+    // A message's main button may try again what failed, and bring the same message back: now and then the player
+    // lets it go instead.
+    if (window == "CommonMessageUI" && OneIn(3) && TryTap("CommonMessageUI/closeButton")) return true;
     if (window == "FriendsGiftPopup") return TryTap("FriendsGiftPopup/actionButton") || TryTap(window + "/closeButton");
     if (window == "LivesUI") {
         if (OneIn(3) && (TryTap("LivesUI/sendButton") || TryTap("LivesUI/askButton"))) return true;

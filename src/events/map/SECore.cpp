@@ -430,6 +430,13 @@ void SECore::Dispose() {
     Unsubscribe();
     if (_seMapObjectsController) _seMapObjectsController->Dispose();
     MonoGameHelper::RemoveTikTakListener(&_marathonTimer);
+    // The map's own steps wait for what only the map does; left before they ran out, they would hold the town's queue.
+    auto& queue = TownActionQueueManager::Instance();
+    queue.RemoveAction<SEMapShowQueueAction>();
+    queue.RemoveAction<SECutsceneQueueAction>();
+    queue.RemoveAction<SEAfterCutsceneQueueAction>();
+    queue.RemoveAction<SEUnblockQueueAction>();
+    if (auto* running = dynamic_cast<SEMapBlockAction*>(queue.CurrentAction())) running->Complete();
 }
 
 // --- Queue steps

@@ -234,9 +234,9 @@ void COSpawnedPopupAction::DoExecute() {
     if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) return Complete();
     // The offer may end, or its model go, while its welcome plays (its time out, a jump of the clock): the popup is
     // then never shown, and the step ends once the scene has.
-    MonoGameHelper::AddTimer(&_watch, 0.5f, [this] {
-        const auto live = LiveModel(_gameSession, _offerId);
-        if (live && !live->State->IsFinished()) return;
+    // The offer's record is watched, not the session, which a reset of the game may end before this step.
+    MonoGameHelper::AddTimer(&_watch, 0.5f, [this, state = std::weak_ptr<const OfferStateBase>(model->State)] {
+        if (const auto held = state.lock(); held && !held->IsFinished()) return;
         if (!UiManager::GetUI<COInfoPopup>() && !UiManager::GetUI<CutsceneUI>()) Complete();
     });
 }

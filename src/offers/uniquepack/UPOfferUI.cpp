@@ -49,6 +49,7 @@ void UPOfferUI::Initialize(std::string offerId, std::string bundleId, InAppOffer
     _offerVariant = std::move(offerVariant);
     _offerId = std::move(offerId);
     _bundleId = std::move(bundleId);
+    _lastChanceAsked = false;
     InitBase(_offerId);
     SetCloseAction([this] { OnCancelClicked(); });
     TweenIn();
@@ -127,7 +128,12 @@ void UPOfferUI::UpdateTimer() {
     if (!_upState) return;
     std::int64_t remaining = _upState->GetExpireTime() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {
-        if (_upState->IsActive() && _upState->LastChanceData.HasUnusedLastChance()) return InitBase(_upState->Id);
+        // The last chance begins once the time is up. A pack that can't take it is asked once only: showing the
+        // window anew for a last chance that did not start would ask again at once, without end.
+        if (_upState->IsActive() && _upState->LastChanceData.HasUnusedLastChance() &&
+            !std::exchange(_lastChanceAsked, true) &&
+            Session().CommandProcessor().TryExecute(ActivateOfferLastChanceMode(_upState->Id)))
+            return InitBase(_upState->Id);
         if (_upState->LastChanceData.IsUsingLastChance()) remaining = 0;
     }
     const auto text = TimeHelper::SecondsToDurationTimer72Hour(remaining, IsUsingLastChance());

@@ -69,6 +69,7 @@ private:
     std::string _offerId, _bundleId;
     /// Owns the countdown, which each InitBase restarts.
     Owner _timer;
+    bool _lastChanceAsked = false;
 };
 
 class IconSlotUP : public IconSlotOfferWithTimerBase {

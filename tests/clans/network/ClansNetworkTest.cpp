@@ -7,12 +7,15 @@ using namespace testing;
 
 class ClanClient : public ClanTest {
 protected:
+    // A method whose refusals the client takes as errors.
+    static constexpr char Generic[] = "community/create";
+
     struct Outcome {
         std::optional<ClanJoinResponse> reply;
         std::optional<ClanErrorResponse> error;
     };
 
-    Outcome Join(const std::string& method = "community/create") {
+    Outcome Join(const std::string& method = "community/join") {
         Outcome outcome;
         Manager().Network().SendRequest<ClanJoinResponse>(
             method, ClanJoinRequest("c9"), [&](const ClanJoinResponse& reply) { outcome.reply = reply; },
@@ -48,9 +51,9 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.reply);
         errorEvents.clear();
-        Answer("community/create", test.reply);
+        Answer(Generic, test.reply);
         if (test.error.empty()) {
-            const Outcome outcome = Join();
+            const Outcome outcome = Join(Generic);
             ASSERT_TRUE(outcome.reply);
             EXPECT_EQ(outcome.reply->Request, "r1");
             EXPECT_EQ(outcome.reply->ServerTimestamp, 5);
@@ -60,7 +63,7 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
         std::optional<ExpectedErrors> logged;
         if (!test.error.starts_with("net"))
             logged.emplace(std::initializer_list<std::string>{"'community/create' error"});
-        const Outcome outcome = Join();
+        const Outcome outcome = Join(Generic);
         ASSERT_TRUE(outcome.error);
         EXPECT_THAT(outcome.error->ToString(), StartsWith(test.error));
         ASSERT_EQ(errorEvents.size(), 1u);
@@ -71,23 +74,23 @@ TEST_F(ClanClient, EveryReplyEndsInOneCallbackAndAnnouncedFailuresOnTheBus) {
 TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     EXPECT_EQ(Manager().CurrentServerTimestamp(), ClansNetwork::ClientTimestamp()) << "before any reply";
 
-    Answer("community/create", R"({"timestamp":5000,"response":{"status":1}})");
-    Join();
+    Answer(Generic, R"({"timestamp":5000,"response":{"status":1}})");
+    Join(Generic);
     TestClock().Skip(std::chrono::milliseconds(2500));
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
 
     for (const char* stamp : {R"("9000")", "9000.5"}) {
-        Answer("community/create", std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
-        const Outcome outcome = Join();
+        Answer(Generic, std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
+        const Outcome outcome = Join(Generic);
         ASSERT_TRUE(outcome.reply);
         EXPECT_EQ(outcome.reply->ServerTimestamp, 0);
         EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
     }
 
     // A stamp on a reply that then fails still counts.
-    Answer("community/create", R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
+    Answer(Generic, R"({"timestamp":100,"response":{"error":{"category":"c","message":"m"}}})");
     ExpectedErrors expected{"'community/create' error: 'c' - 'm'"};
-    Join();
+    Join(Generic);
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 100);
 }
 
@@ -128,7 +131,7 @@ TEST_F(ClanClient, RefusalsOfWhatHasGoneOrIsNotKnownYetAreNoErrors) {
     // A join, when the player has been taken into a clan meanwhile: the manager looks at the player's clan again.
     Answer("community/join",
            R"({"response":{"error":{"category":"server","message":"the player is in a clan already"}}})");
-    EXPECT_TRUE(Join("community/join").error);
+    EXPECT_TRUE(Join().error);
 
     Answer("community/accept", "{}");
     ExpectedErrors expected{"'community/accept' error: 'client'"};
