@@ -1,5 +1,7 @@
 #include "tournaments/TOCommands.h"
 
+#include <algorithm>
+
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/managers/ManagersHub.h"
@@ -146,12 +148,14 @@ void CompleteTOCommand::Execute(const CommandContext& context) const {
     state.FinishRewardTaken = true;
     state.Place = _place;
 
+    // The result moves the player from the league the tournament was played in: two tournaments of one league that
+    // run side by side promote once, never past the top league.
     int& league = League(context.Progress);
     if (_leagueAction == TOResultLeagueAction::PROMOTE) {
-        ++league;
+        league = std::max(league, state.LeagueStartedWith + 1);
         TOCommandsHelper::SendEvent("tournamentPromotion", {{"tournament", _toId}, {"value", league}});
     } else if (_leagueAction == TOResultLeagueAction::DEMOTE) {
-        --league;
+        league = std::min(league, state.LeagueStartedWith - 1);
         TOCommandsHelper::SendEvent("tournamentDemontion", {{"tournament", _toId}, {"value", league}});
     }
     GlobalEventManager::Publish(TOCompletedEvent{_toId, _place});

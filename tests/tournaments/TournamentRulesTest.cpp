@@ -170,6 +170,15 @@ TEST_F(TournamentCommands, ADemotionLowersTheLeagueAndTheTop3KeepsIt) {
     EXPECT_TRUE(_analytics.Values("tournamentPromotion", "value").empty());
 }
 
+TEST_F(TournamentCommands, TwoTournamentsOfOneLeagueThatRunSideBySidePromoteOnce) {
+    Progress().League = 3;
+    for (const char* id : {"to_a", "to_b"}) Spawn(id)->InitRewardTaken = true;
+    for (const char* id : {"to_a", "to_b"})
+        EXPECT_TRUE(Run(CompleteTOCommand(id, {}, TOResultLeagueAction::PROMOTE, 1)));
+    EXPECT_EQ(Progress().League, 4);
+    EXPECT_THAT(_analytics.Values("tournamentPromotion", "value"), ElementsAre("4", "4"));
+}
+
 TEST_F(TournamentCommands, AnUnjoinedTournamentExpiresWithItsResultsPeriod) {
     const auto state = Spawn();
     const std::int64_t resultsFrom = _now + 5 * Day;
