@@ -115,6 +115,23 @@ void ShowWeeklyTasks(GameDriver& game) {
     game.Wait(1.5f);
 }
 
+// A tap on one of today's tasks: its bubble with the description, and the way to it where the task can lead there.
+void ShowTaskTooltip(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    game.Wait(1.5f);
+    game.Tap("dailyTasks/button");
+    game.Wait(0.5f);
+}
+
+// A tap on a place of the weeks to come: when it opens.
+void ShowLockedTooltip(GameDriver& game) {
+    ShowWeeklyTasks(game);
+    game.Tap("weeklyTasks/lockedButton");
+    game.Wait(0.5f);
+}
+
 // The car on its way from the score last seen to the score now.
 void ShowDrive(GameDriver& game) {
     const auto model = Season(game);
@@ -237,6 +254,8 @@ const GalleryEntry tasks("BPMainUI", ShowTasks);
 const GalleryEntry road("BPMainUI-map", ShowRoad);
 const GalleryEntry drive("BPMainUI-drive", ShowDrive);
 const GalleryEntry weekly("BPMainUI-weekly", ShowWeeklyTasks);
+const GalleryEntry taskTooltip("BPMainUI-taskTooltip", ShowTaskTooltip);
+const GalleryEntry lockedTooltip("BPMainUI-lockedTooltip", ShowLockedTooltip);
 const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);
