@@ -358,7 +358,7 @@ protected:
                          .Instantiate()
                          .ById("slot")
                          .Require<BPTaskSlotView>();
-        slot.GetNode().SetWorldPosition(Vec2(Screen::Size().x / 2, Screen::Size().y * heightOnScreen));
+        SetScreenPosition(slot.GetNode(), Vec2(Screen::Size().x / 3, Screen::Size().y * heightOnScreen));
         slot.Initialize(session, model, std::move(task), nullptr, unlockInWeek);
         Stage::Step();
         return slot;
@@ -509,7 +509,7 @@ TEST_F(BPTaskSlots, ALockedPlaceTellsWhenItOpens) {
     const std::string fiveDays = TimeHelper::SecondsToDurationTimer72Hour(5 * Day, false).GetText();
     EXPECT_EQ(BubbleText(place, "topTimerTooltip"), "opens in " + fiveDays);
     // Its bubble stands in the middle of the screen.
-    EXPECT_FLOAT_EQ(Bubble(place, "topTimerTooltip").GetNode().WorldPosition().x, Screen::Size().x / 2);
+    EXPECT_FLOAT_EQ(ScreenPosition(Bubble(place, "topTimerTooltip").GetNode()).x, Screen::Size().x / 2);
     Localization::SetLookup(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/motion/Tweens.h"
 #include "platform/scene/Routine.h"
 #include "platform/window/Screen.h"
@@ -89,8 +90,7 @@ void BPTaskSlotView::InitializeState() {
         // The bubble that tells when the place opens stands in the middle of the screen, whatever the slot's column.
         RunNextFrame(this, [this] {
             for (TooltipUI* tooltip : {&*_topTimerTooltip, &*_bottomTimerTooltip}) {
-                const Vec3 at = tooltip->GetNode().WorldPosition();
-                tooltip->GetNode().SetWorldPosition(Vec3(Screen::Size().x / 2, at.y, at.z));
+                SetScreenPosition(tooltip->GetNode(), Vec2(Screen::Size().x / 2, ScreenPosition(tooltip->GetNode()).y));
             }
         });
         return;
@@ -128,7 +128,7 @@ void BPTaskSlotView::InitializeTooltips() {
 }
 
 bool BPTaskSlotView::IsInUpperHalf() const {
-    return GetNode().WorldPosition().y / Screen::Size().y > 0.5f;
+    return ScreenPosition(GetNode()).y / Screen::Size().y > 0.5f;
 }
 
 void BPTaskSlotView::ShowTooltip() {

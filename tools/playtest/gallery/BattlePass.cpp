@@ -4,7 +4,9 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "battlepass/ui/BPWindows.h"
+#include "platform/draw/Camera.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -127,8 +129,27 @@ void ShowTaskTooltip(GameDriver& game) {
 
 // A tap on a place of the weeks to come: when it opens.
 void ShowLockedTooltip(GameDriver& game) {
-    ShowWeeklyTasks(game);
-    game.Tap("weeklyTasks/lockedButton");
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    // The first of those places, scrolled into view.
+    const auto firstPlace = [&]() -> Node* {
+        BPTasksPanel* panel = model->GetBPMainUI().ShownPanel().GetNode().GetInChildren<BPTasksPanel>();
+        if (!panel) return nullptr;
+        for (const auto& view : panel->TaskViews()) {
+            if (view && !view->Task()) return view->GetNode().FindById("lockedButton");
+        }
+        return nullptr;
+    };
+    for (Rounds rounds(8); rounds.Next();) {
+        const Node* place = firstPlace();
+        if (place && ScreenRect(*place).Center().y > Screen::Size().y * 0.3f) break;
+        model->GetBPMainUI().ScrollToWeeklyTasks();
+        game.Wait(1.2f);
+    }
+    const Node* place = firstPlace();
+    if (!place) throw std::runtime_error("The weekly list has no place of the weeks to come");
+    game.Tap(ScreenRect(*place).Center());
     game.Wait(0.5f);
 }
 
