@@ -87,10 +87,13 @@ void BPTaskSlotView::InitializeState() {
         SetLook("locked", true);
         _lockedButton->GetNode().SetActive(true);
         _lockedButton->SetCallback(this, [this] { ShowTimerTooltip(); });
-        // The bubble that tells when the place opens stands in the middle of the screen, whatever the slot's column.
+        // The bubble that tells when the place opens stands in the middle of the list that shows the place (in a
+        // portrait layout, the middle of the screen), whatever the slot's own column.
         RunNextFrame(this, [this] {
+            const ScrollView* list = GetNode().GetInParents<ScrollView>();
+            const float middle = list ? ScreenRect(list->GetNode()).Center().x : Screen::Size().x / 2;
             for (TooltipUI* tooltip : {&*_topTimerTooltip, &*_bottomTimerTooltip}) {
-                SetScreenPosition(tooltip->GetNode(), Vec2(Screen::Size().x / 2, ScreenPosition(tooltip->GetNode()).y));
+                SetScreenPosition(tooltip->GetNode(), Vec2(middle, ScreenPosition(tooltip->GetNode()).y));
             }
         });
         return;
