@@ -4,6 +4,7 @@
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/BPTaskSlotXml.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -68,19 +69,13 @@ std::string PanelXml(const std::string& id, const std::string& group) {
         <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
         <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
         <Node active="false">
-          <Node id="dailyTaskTemplate" class="BPTaskSlotView">
-            <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/>
-            <Text id="status"/><Button id="goButton"/>
-          </Node>
-          <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
-            <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/>
-            <Text id="status"/><Button id="goButton"/>
-          </Node>
+          {}{}
         </Node>
       </Node>
     </Node>
   </Node>)",
-                       id, tab("tasks"), tab("rewards"));
+                       id, tab("tasks"), tab("rewards"), BPTaskSlotXml("dailyTaskTemplate"),
+                       BPTaskSlotXml("weeklyTaskTemplate"));
 }
 
 std::string WindowXml() {

@@ -2,23 +2,29 @@
 // the rewards beside the road, and the camera's fixed zoom.
 #include <pugixml.hpp>
 
+#include <fmt/format.h>
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/BPQueueSteps.h"
+#include "battlepass/BPTaskSlotXml.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPProgressBar.h"
 #include "battlepass/ui/BPTasksPanel.h"
 #include "core/json/JsonHelper.h"
+#include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/Tooltips.h"
 
 namespace Kavro {
 namespace {
@@ -74,20 +80,16 @@ constexpr const char* BarXml = R"(
   <Node id="silverChest" class="BPRewardSlot"/>
 </Node>)";
 
-constexpr const char* TasksXml = R"(
+std::string TasksXml() {
+    return R"(
 <Node class="BPTasksPanel">
   <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
   <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
   <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
-  <Node active="false">
-    <Node id="dailyTaskTemplate" class="BPTaskSlotView">
-      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
-    </Node>
-    <Node id="weeklyTaskTemplate" class="BPTaskSlotView">
-      <Node id="taskIcon"/><Text id="description"/><ProgressBar id="progress"/><Text id="points"/><Text id="status"/><Button id="goButton"/>
-    </Node>
-  </Node>
+  <Node active="false">)" +
+           BPTaskSlotXml("dailyTaskTemplate") + BPTaskSlotXml("weeklyTaskTemplate") + R"(</Node>
 </Node>)";
+}
 
 struct Collected : ISubscriber<BPScoreCollectedEvent> {
     Collected() { Subscribe(); }
@@ -302,7 +304,7 @@ TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
     Match3::Match3GameStatistics statistics;
     for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
 
-    auto& panel = Template::Parse(TasksXml).Instantiate<BPTasksPanel>();
+    auto& panel = Template::Parse(TasksXml()).Instantiate<BPTasksPanel>();
     panel.Initialize(session, model, nullptr);
     // The daily task, the weekly one, and the 23 places of the weekly tasks to come, six a week.
     const auto& views = panel.TaskViews();
@@ -331,6 +333,184 @@ TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
     panel.ShowCompletedTasks();
     Stage::Run(3);
     EXPECT_EQ(collected.points.size(), 1u);
+}
+
+// A task whose answers the test sets: whether it can lead the player to it, whether it runs now, and its countdown.
+struct ScriptedTask : BPBaseTaskModel {
+    ScriptedTask(GameSession& session, std::shared_ptr<BPStateData> state, const BPTask& task)
+        : BPBaseTaskModel(session, std::move(state), task, "scripted") {}
+    bool CheckCondition(const BPStateData&) const override { return available; }
+    bool CanShowHowToCompleteTask() const override { return leads; }
+    void ShowHowToCompleteTask() override { ++led; }
+    std::optional<UILocalizedTextData> GetScheduleLabel() const override {
+        if (!scheduled) return std::nullopt;
+        return UILocalizedTextData::CreateSimpleConstText(fmt::format("label {}", ++labels));
+    }
+    bool available = true, leads = false, scheduled = false;
+    int led = 0;
+    mutable int labels = 0;
+};
+
+class BPTaskSlots : public BPMap {
+protected:
+    BPTaskSlotView& Slot(std::shared_ptr<BPBaseTaskModel> task, float heightOnScreen, int unlockInWeek = 0) {
+        auto& slot = Template::Parse("<Canvas>" + BPTaskSlotXml("slot") + "</Canvas>")
+                         .Instantiate()
+                         .ById("slot")
+                         .Require<BPTaskSlotView>();
+        SetScreenPosition(slot.GetNode(), Vec2(Screen::Size().x / 3, Screen::Size().y * heightOnScreen));
+        slot.Initialize(session, model, std::move(task), nullptr, unlockInWeek);
+        Stage::Step();
+        return slot;
+    }
+    // It counts into the record of today's task, or of the week's.
+    std::shared_ptr<ScriptedTask> Task(int score = 0, int seen = 0, bool weekly = false) {
+        if (model->DailyTasks().empty()) manager->UpdateOfferTasks();
+        BPTask data;
+        data.Type = BPTaskType::level;
+        data.Count = 5;
+        data.Score = 15;
+        auto task = std::make_shared<ScriptedTask>(session, model->TypedState(), data);
+        task->Uid = (weekly ? model->WeeklyTasks() : model->DailyTasks()).front()->Uid;
+        BPTaskStateData* record = State().FindTaskRecord(task->Uid);
+        EXPECT_TRUE(record);
+        if (record) {
+            record->Score = score;
+            record->SeenScore = seen;
+        }
+        return task;
+    }
+    static void Tap(const BPTaskSlotView& slot, std::string_view button) {
+        // Buttons take no second click straight after another.
+        Stage::Run(UniversalButton::CLICK_THRESHOLD + 0.05f);
+        const Vec2 at = ScreenRect(slot.GetNode().ById(button)).Center();
+        Input::Press(at);
+        Stage::Step();
+        Input::Release(at);
+        Stage::Step();
+        Stage::Step();
+    }
+    static TooltipUI& Bubble(const BPTaskSlotView& slot, std::string_view id) {
+        return slot.GetNode().ById(id).Require<TooltipUI>();
+    }
+    static std::vector<std::string> Shown(const BPTaskSlotView& slot) {
+        std::vector<std::string> shown;
+        for (const char* id :
+             {"topTooltip", "bottomTooltip", "topTooltipWithButton", "bottomTooltipWithButton", "topTooltipWithLabel",
+              "bottomTooltipWithLabel", "topTimerTooltip", "bottomTimerTooltip"}) {
+            if (Bubble(slot, id).IsShown()) shown.emplace_back(id);
+        }
+        return shown;
+    }
+    static std::string BubbleText(const BPTaskSlotView& slot, std::string_view id) {
+        return Bubble(slot, id).GetNode().ById("tooltipText").Require<Label>().Text();
+    }
+};
+
+// A tap opens the bubble towards the middle of the screen: with the way to the task where it can lead there, with its
+// countdown where it runs on a schedule, else the plain description.
+TEST_F(BPTaskSlots, ATapShowsTheBubbleThatTheTaskCalls) {
+    const struct {
+        bool leads, scheduled;
+        float height;
+        const char* bubble;
+    } cases[] = {
+        {false, false, 0.8f, "bottomTooltip"},          {false, false, 0.2f, "topTooltip"},
+        {true, false, 0.8f, "bottomTooltipWithButton"}, {true, true, 0.2f, "topTooltipWithButton"},
+        {false, true, 0.8f, "bottomTooltipWithLabel"},  {false, true, 0.2f, "topTooltipWithLabel"},
+    };
+    for (const auto& c : cases) {
+        auto task = Task(1);
+        task->leads = c.leads;
+        task->scheduled = c.scheduled;
+        BPTaskSlotView& slot = Slot(task, c.height);
+        EXPECT_TRUE(Shown(slot).empty());
+        Tap(slot, "button");
+        EXPECT_THAT(Shown(slot), testing::ElementsAre(c.bubble)) << c.bubble;
+        EXPECT_EQ(slot.ShownLabelTooltip() != nullptr, c.scheduled && !c.leads) << c.bubble;
+        slot.GetNode().Parent()->Destroy();
+        Stage::Step();
+    }
+
+    // The bubble's button leads the player to the task.
+    auto task = Task(1);
+    task->leads = true;
+    BPTaskSlotView& slot = Slot(task, 0.8f);
+    Tap(slot, "button");
+    Stage::Run(UniversalButton::CLICK_THRESHOLD + 0.05f);
+    Bubble(slot, "bottomTooltipWithButton").GetNode().ById("tooltipButton").Require<UniversalButton>().HandleClick();
+    EXPECT_EQ(task->led, 1);
+}
+
+// The countdown in the bubble is read again each second for four seconds; a second tap drops the first tap's reads.
+TEST_F(BPTaskSlots, TheScheduleLabelCountsDownForTheLastTapOnly) {
+    auto task = Task(1);
+    task->scheduled = true;
+    BPTaskSlotView& slot = Slot(task, 0.8f);
+    const int filled = task->labels;
+    Tap(slot, "button");
+    Stage::Run(2.05f);
+    EXPECT_EQ(task->labels, filled + 3);
+    Tap(slot, "button");
+    Stage::Run(6);
+    // The second tap's own label and its four reads; the first tap's last two never come.
+    EXPECT_EQ(task->labels, filled + 3 + 5);
+    EXPECT_EQ(BubbleText(slot, "bottomTooltipWithLabel"), fmt::format("label {}", task->labels));
+}
+
+// What a slot looks like follows the task: locked, collected, not running now, and the gold pass beside each.
+TEST_F(BPTaskSlots, TheLookFollowsTheTaskAndTheGoldPass) {
+    const auto look = [](const BPTaskSlotView& slot) {
+        const Animator& animator = slot.GetNode().Require<Animator>();
+        std::vector<std::string> set;
+        for (const char* flag : {"gold", "locked", "collected", "not_available"}) {
+            if (animator.GetBool(flag)) set.emplace_back(flag);
+        }
+        return set;
+    };
+    auto unavailable = Task(1);
+    unavailable->available = false;
+    BPTaskSlotView& dim = Slot(unavailable, 0.5f);
+    EXPECT_THAT(look(dim), testing::ElementsAre("not_available"));
+
+    State().GoldPassPurchased = true;
+    auto done = Task(5, 5, true);
+    BPTaskSlotView& collected = Slot(done, 0.5f);
+    EXPECT_THAT(look(collected), testing::ElementsAre("gold", "collected"));
+    // A collected task has nothing to say when tapped.
+    Tap(collected, "button");
+    EXPECT_TRUE(Shown(collected).empty());
+
+    // The condition holds again when the slot is next shown.
+    unavailable->available = true;
+    dim.GetNode().SetActive(false);
+    dim.GetNode().SetActive(true);
+    EXPECT_THAT(look(dim), testing::ElementsAre("gold"));
+    // An animator that is off takes no flags; they come when it is on again.
+    dim.GetNode().Parent()->SetActive(false);
+    State().GoldPassPurchased = false;
+    dim.InitializeState();
+    EXPECT_THAT(look(dim), testing::ElementsAre("gold"));
+    dim.GetNode().Parent()->SetActive(true);
+    EXPECT_THAT(look(dim), testing::IsEmpty());
+}
+
+// A place of the weeks to come tells, when tapped, how long until it opens.
+TEST_F(BPTaskSlots, ALockedPlaceTellsWhenItOpens) {
+    Localization::SetLookup([](std::string_view key) {
+        return key.ends_with("quest.locked") ? std::string("opens in {time}") : std::string(key);
+    });
+    manager->UpdateOfferTasks();
+    Skip(2 * Day);
+    BPTaskSlotView& place = Slot(nullptr, 0.2f, 1);
+    EXPECT_TRUE(place.GetNode().Require<Animator>().GetBool("locked"));
+    Tap(place, "lockedButton");
+    EXPECT_THAT(Shown(place), testing::ElementsAre("topTimerTooltip"));
+    const std::string fiveDays = TimeHelper::SecondsToDurationTimer72Hour(5 * Day, false).GetText();
+    EXPECT_EQ(BubbleText(place, "topTimerTooltip"), "opens in " + fiveDays);
+    // Its bubble stands in the middle of the screen.
+    EXPECT_FLOAT_EQ(ScreenPosition(Bubble(place, "topTimerTooltip").GetNode()).x, Screen::Size().x / 2);
+    Localization::SetLookup(nullptr);
 }
 
 TEST(BPDragZoomCameraTest, TheZoomIsFixedByTheScreensShape) {

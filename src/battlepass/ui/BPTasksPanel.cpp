@@ -11,9 +11,13 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
+#include "platform/window/Screen.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
+#include "ui/texts/BuiltinFonts.h"
 
 namespace Kavro {
 
@@ -37,14 +41,12 @@ void BPTaskSlotView::Initialize(GameSession& gameSession, std::shared_ptr<BPMode
     _task = std::move(task);
     _coinTarget = coinTarget;
     _unlockInWeek = unlockInWeek;
+    if (_task) InitializeTooltips();
     InitializeState();
     if (!_task) return;
-    _description->Initialize(_task->GetDescriptionText());
-    _pointsText->InitializeConstant(fmt::format("+{}", _task->Score));
     InitializeIcon();
     InitializeProgress();
-    _button->SetLocalizedText(BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()));
-    _button->SetCallback(this, [this] { OnTooltipButtonClicked(); });
+    _pointsText->InitializeConstant(fmt::format("+{}", _task->Score));
 }
 
 void BPTaskSlotView::OnEnable() {
@@ -57,36 +59,115 @@ bool BPTaskSlotView::IsWaitingForComplete() const {
     return state.IsTaskCompleted(*_task) && !state.IsTaskSeenCompleted(*_task);
 }
 
+void BPTaskSlotView::SetLook(std::string_view flag, bool value) {
+    if (_animator && _animator->IsActiveAndEnabled()) _animator->SetBool(flag, value);
+}
+
+void BPTaskSlotView::SetTrigger(Animator* animator, std::string_view trigger) {
+    if (animator && animator->IsActiveAndEnabled()) animator->SetTrigger(trigger);
+}
+
 void BPTaskSlotView::InitializeState() {
+    for (TooltipUI* tooltip : std::initializer_list<TooltipUI*>{
+             &*_topTooltip, &*_bottomTooltip, &*_topTooltipWithButton, &*_bottomTooltipWithButton,
+             &*_topTooltipWithLabel, &*_bottomTooltipWithLabel, &*_topTimerTooltip, &*_bottomTimerTooltip}) {
+        tooltip->HideImmediately();
+        tooltip->GetNode().SetActive(false);
+    }
+    if (_check) _check->SetActive(false);
     if (!_model) return;
     const BPStateData& state = *_model->TypedState();
-    if (_check) _check->SetActive(false);
-    if (_lock) _lock->SetActive(!_task);
-    if (_coin) _coin->SetActive(_task && !state.IsTaskSeenCompleted(*_task));
+    _button->GetNode().SetActive(false);
+    _lockedButton->GetNode().SetActive(false);
+    // A slot that is filled anew may be one that showed another state before.
+    for (const std::string_view flag : {"locked", "collected", "not_available"}) SetLook(flag, false);
+    SetLook("gold", state.GoldPassPurchased);
     _progressBar->GetNode().SetActive(_task != nullptr);
-    if (_pointsPill) _pointsPill->SetActive(_task != nullptr);
-    _timerOwner.Renew();
     if (!_task) {
-        // A place of the weeks to come tells when it opens.
-        _button->GetNode().SetActive(false);
-        _status->GetNode().SetActive(false);
-        ShowTimerTooltip();
-        MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { ShowTimerTooltip(); });
+        SetLook("locked", true);
+        _lockedButton->GetNode().SetActive(true);
+        _lockedButton->SetCallback(this, [this] { ShowTimerTooltip(); });
+        // The bubble that tells when the place opens stands in the middle of the list that shows the place (in a
+        // portrait layout, the middle of the screen), whatever the slot's own column.
+        RunNextFrame(this, [this] {
+            const ScrollView* list = GetNode().GetInParents<ScrollView>();
+            const float middle = list ? ScreenRect(list->GetNode()).Center().x : Screen::Size().x / 2;
+            for (TooltipUI* tooltip : {&*_topTimerTooltip, &*_bottomTimerTooltip}) {
+                SetScreenPosition(tooltip->GetNode(), Vec2(middle, ScreenPosition(tooltip->GetNode()).y));
+            }
+        });
         return;
     }
-    const bool seenCompleted = state.IsTaskSeenCompleted(*_task), completed = state.IsTaskCompleted(*_task);
-    const auto label = completed ? std::nullopt : _task->GetScheduleLabel();
-    _status->GetNode().SetActive(seenCompleted || label.has_value());
-    if (seenCompleted) {
-        _status->SetTextId(_task->IsWeekly ? BPTextId::GetWeeklyTasksCompletedTextId(_model->OfferId())
-                                           : BPTextId::GetDailyTasksCompletedTextId(_model->OfferId()));
+    if (state.IsTaskSeenCompleted(*_task)) {
+        SetLook("collected", true);
         if (_check) _check->SetActive(true);
-    } else if (label) {
-        _status->Initialize(*label);
+        return;
     }
-    _button->GetNode().SetActive(!completed && !label && _task->CanShowHowToCompleteTask());
-    // A task whose condition does not hold now is shown dimmed.
-    GetNode().SetAlpha(!completed && !_task->CheckCondition(state) ? 0.6f : 1.0f);
+    if (state.IsTaskCompleted(*_task)) return;
+    if (!_task->CheckCondition(state)) SetLook("not_available", true);
+    for (TooltipUI* tooltip : std::initializer_list<TooltipUI*>{&*_topTooltip, &*_bottomTooltip,
+                                                                &*_topTooltipWithButton, &*_bottomTooltipWithButton,
+                                                                &*_topTooltipWithLabel, &*_bottomTooltipWithLabel}) {
+        tooltip->GetNode().SetActive(true);
+    }
+    _button->GetNode().SetActive(true);
+    _button->SetCallback(this, [this] { ShowTooltip(); });
+}
+
+void BPTaskSlotView::InitializeTooltips() {
+    const GameData& gameData = _gameSession->GameData;
+    const UILocalizedTextData description = _task->GetDescriptionText();
+    const std::optional<UILocalizedTextData> label = _task->GetScheduleLabel();
+    const std::string navigate = BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId());
+    _topTooltip->Initialize(gameData, {}, description);
+    _bottomTooltip->Initialize(gameData, {}, description);
+    for (TooltipWithRewardsUI* tooltip : {&*_topTooltipWithButton, &*_bottomTooltipWithButton}) {
+        tooltip->Initialize(description, std::nullopt, navigate, {this, [this] { OnTooltipButtonClicked(); }});
+        tooltip->InitializeRewards(gameData, {});
+    }
+    for (TooltipWithRewardsUI* tooltip : {&*_topTooltipWithLabel, &*_bottomTooltipWithLabel}) {
+        tooltip->Initialize(gameData, {}, label.value_or(UILocalizedTextData()), description);
+    }
+}
+
+bool BPTaskSlotView::IsInUpperHalf() const {
+    return ScreenPosition(GetNode()).y / Screen::Size().y > 0.5f;
+}
+
+void BPTaskSlotView::ShowTooltip() {
+    if (!_task) return;
+    _labelRefreshes.Renew();
+    _tooltip = nullptr;
+    const GameData& gameData = _gameSession->GameData;
+    const UILocalizedTextData description = _task->GetDescriptionText();
+    // It opens towards the middle of the screen, where the list has room for it.
+    const bool upper = IsInUpperHalf();
+    TooltipWithRewardsUI* tooltip = nullptr;
+    if (_task->CanShowHowToCompleteTask()) {
+        tooltip = upper ? &*_bottomTooltipWithButton : &*_topTooltipWithButton;
+        tooltip->Initialize(description, std::nullopt, BPTextId::GetTasksTooltipNavigateTextId(_model->OfferId()),
+                            {this, [this] { OnTooltipButtonClicked(); }});
+        tooltip->InitializeRewards(gameData, {});
+    } else if (const auto label = _task->GetScheduleLabel()) {
+        tooltip = upper ? &*_bottomTooltipWithLabel : &*_topTooltipWithLabel;
+        tooltip->Initialize(gameData, {}, *label, description);
+        _tooltip = tooltip;
+        // The label counts down while the bubble is up.
+        for (int second = 1; second <= 4; ++second) {
+            MonoGameHelper::ExecuteAfter(&_labelRefreshes, static_cast<float>(second),
+                                         [this] { UpdateTooltipTimerLabel(); });
+        }
+    } else {
+        tooltip = upper ? &*_bottomTooltip : &*_topTooltip;
+        tooltip->Initialize(gameData, {}, description);
+    }
+    // Shown in the next frame, so that the tap that opened it does not close it.
+    RunNextFrame(tooltip, [tooltip] { tooltip->ShowTooltip(); });
+}
+
+void BPTaskSlotView::UpdateTooltipTimerLabel() {
+    if (!_tooltip || !_task) return;
+    if (const auto label = _task->GetScheduleLabel()) _tooltip->SetTooltipText(*label);
 }
 
 void BPTaskSlotView::InitializeIcon() {
@@ -134,7 +215,12 @@ void BPTaskSlotView::AnimateProgress(Action callback) {
 }
 
 void BPTaskSlotView::AnimateCollected() {
-    if (_check) _check->SetActive(true);
+    SetTrigger(_animator.Get(), "collect");
+    SetTrigger(_coinAnimator.Get(), "collect");
+    if (_check) {
+        _check->SetActive(true);
+        SetTrigger(_checkAnimator.Get(), "Play");
+    }
     const int points = _task->Score;
     if (!_coin || !_coin->IsActiveInHierarchy() || !_coinTarget) {
         GlobalEventManager::Publish(BPScoreCollectedEvent{points});
@@ -150,11 +236,15 @@ void BPTaskSlotView::AnimateCollected() {
 }
 
 void BPTaskSlotView::ShowTimerTooltip() {
+    if (!_model) return;
     const BPStateData& state = *_model->TypedState();
     const std::int64_t unlock = state.Manifest.From() + (_unlockInWeek + state.Week) * WeekSeconds;
     const std::string left = TimeHelper::SecondsToDurationTimer72Hour(SecondsUntil(unlock), false).GetText();
-    _description->Initialize(UILocalizedTextData(LocalizedTextData(BPTextId::GetQuestLockedTextId(_model->OfferId())),
-                                                 {ReplaceTextDataConst("{time}", left)}));
+    TooltipUI& tooltip = IsInUpperHalf() ? *_bottomTimerTooltip : *_topTimerTooltip;
+    tooltip.GetNode().SetActive(true);
+    tooltip.Initialize(UILocalizedTextData(LocalizedTextData(BPTextId::GetQuestLockedTextId(_model->OfferId())),
+                                           {ReplaceTextDataConst("{time}", left)}));
+    RunNextFrame(&tooltip, [&tooltip] { tooltip.ShowTooltip(); });
 }
 
 void BPTaskSlotView::OnTooltipButtonClicked() {
@@ -175,6 +265,7 @@ void BPTasksPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel>
     _weeklyTitle->SetTextId(BPTextId::GetWeeklyTasksTextId(id));
     _noWeeklyTasks->SetTextId(BPTextId::GetWeeklyTasksCompletedTextId(id));
     _timerTitle->SetTextId(BPTextId::GetMainTimerWeeklyTextId(id));
+    UpdateTimerSize();
 
     _noDailyTasks->GetNode().SetActive(true);
     _noWeeklyTasks->GetNode().SetActive(true);
@@ -201,12 +292,16 @@ void BPTasksPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel>
     const int handedOut = static_cast<int>(_model->WeeklyTasks().size());
     const bool allSeen =
         std::ranges::all_of(_model->WeeklyTasks(), [&](const auto& task) { return state.IsTaskSeenCompleted(*task); });
-    if (!(handedOut == WeeklyPlaces && allSeen)) {
-        // The season always offers its 24 weekly places: 6 a week over its 4 weeks.
-        for (int i = 0; i < WeeklyPlaces - handedOut; ++i) {
-            AddSlot(*_weeklyTasks, *_weeklyTaskTemplate, nullptr, nullptr, i / WeeklyPerWeek + 1);
-            _noWeeklyTasks->GetNode().SetActive(false);
-        }
+    if (handedOut == WeeklyPlaces && allSeen) {
+        // Every weekly task of the season is done: the section keeps only its title and the closing words.
+        if (_weeklyRect) _weeklyRect->SetHeight(AllWeeklySeenHeight);
+        InitTimer();
+        return;
+    }
+    // The season always offers its 24 weekly places: 6 a week over its 4 weeks.
+    for (int i = 0; i < WeeklyPlaces - handedOut; ++i) {
+        AddSlot(*_weeklyTasks, *_weeklyTaskTemplate, nullptr, nullptr, i / WeeklyPerWeek + 1);
+        _noWeeklyTasks->GetNode().SetActive(false);
     }
     InitTimer();
 }
@@ -221,15 +316,31 @@ BPTaskSlotView& BPTasksPanel::AddSlot(Node& list, const Node& slotTemplate, std:
     return slot;
 }
 
+void BPTasksPanel::Subscribe() {
+    ISubscriber<BPTasksUpdatedEvent>::Subscribe();
+    ISubscriber<LocaleChangedEvent>::Subscribe();
+}
+
 void BPTasksPanel::OnEnable() {
     if (!_model) return;
     Subscribe();
     const BPStateData& state = *_model->TypedState();
     if (state.Day != _day || state.Week != _week) Initialize(*_gameSession, _model, _coinTarget.Get());
+    UpdateTimerSize();
 }
 
 void BPTasksPanel::OnEvent(const BPTasksUpdatedEvent&) {
     if (_model) Initialize(*_gameSession, _model, _coinTarget.Get());
+}
+
+void BPTasksPanel::OnEvent(const LocaleChangedEvent&) {
+    if (_model) UpdateTimerSize();
+}
+
+void BPTasksPanel::UpdateTimerSize() {
+    _timerTitle->SetTextId(BPTextId::GetMainTimerWeeklyTextId(_model->OfferId()));
+    if (auto* font = _timerTitle->GetNode().Get<BuiltinFont>()) font->Initialize();
+    if (_timerRect) _timerRect->SetWidth(_timerTitle->PreferredSize().x + TimerRectPadding);
 }
 
 void BPTasksPanel::ShowCompletedTasks() {
@@ -268,7 +379,9 @@ void BPTasksPanel::InitTimer() {
 void BPTasksPanel::UpdateTimer() {
     const BPStateData& state = *_model->TypedState();
     if (state.Week >= LastWeek) {
-        _timer->SetActive(false);
+        _timerTitle->GetNode().SetActive(false);
+        _timerText->GetNode().SetActive(false);
+        if (_timerRect) _timerRect->SetActive(false);
         return;
     }
     const std::int64_t next = state.Manifest.From() + (state.Week + 1) * WeekSeconds;

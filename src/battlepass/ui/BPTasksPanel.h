@@ -8,8 +8,10 @@
 
 #include "battlepass/BPModel.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/motion/Animator.h"
 #include "platform/motion/Tween.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
 
 namespace Kavro {
@@ -26,31 +28,49 @@ public:
     // A task that is completed and whose completion the player has not seen.
     bool IsWaitingForComplete() const;
     void AnimateProgress(Action callback);
+    // What a tap on a task shows: its description, and how to get it done or until when it runs where it can tell.
+    void ShowTooltip();
+    // What a tap on a place of the weeks to come shows: when it opens.
     void ShowTimerTooltip();
+    void UpdateTooltipTimerLabel();
     void OnTooltipButtonClicked();
 
     const std::shared_ptr<BPBaseTaskModel>& Task() const { return _task; }
     int UnlockInWeek() const { return _unlockInWeek; }
+    // The schedule tooltip shown last, whose label keeps counting down for a few seconds.
+    const TooltipUI* ShownLabelTooltip() const { return _tooltip.Get(); }
 
 protected:
     void OnEnable() override;
 
 private:
+    void InitializeTooltips();
     void InitializeProgress();
     void InitializeIcon();
     void ShowProgress(float progress);
     void AnimateCollected();
+    void SetLook(std::string_view flag, bool value);
+    void SetTrigger(Animator* animator, std::string_view trigger);
+    bool IsInUpperHalf() const;
 
-    Ref<LocalizedText> _description{this, "description"};
+    Ref<Animator> _animator{this, "", RefNeed::Optional};
+    Ref<UniversalButton> _button{this, "button"};
+    Ref<UniversalButton> _lockedButton{this, "lockedButton"};
+    Ref<Node> _taskIcon{this, "taskIcon"};
     Ref<ProgressBarFilled> _progressBar{this, "progress"};
     Ref<LocalizedText> _pointsText{this, "points"};
-    Ref<LocalizedText> _status{this, "status"};
-    Ref<UniversalButton> _button{this, "goButton"};
-    Ref<Node> _taskIcon{this, "taskIcon"};
-    Ref<Node> _check{this, "check", RefNeed::Optional};
-    Ref<Node> _lock{this, "lock", RefNeed::Optional};
-    Ref<Node> _pointsPill{this, "pointsPill", RefNeed::Optional};
     Ref<Node> _coin{this, "coin", RefNeed::Optional};
+    Ref<Animator> _coinAnimator{this, "coin", RefNeed::Optional};
+    Ref<Node> _check{this, "check", RefNeed::Optional};
+    Ref<Animator> _checkAnimator{this, "check", RefNeed::Optional};
+    Ref<TooltipWithRewardsUI> _topTooltip{this, "topTooltip"};
+    Ref<TooltipWithRewardsUI> _bottomTooltip{this, "bottomTooltip"};
+    Ref<TooltipWithRewardsUI> _topTooltipWithButton{this, "topTooltipWithButton"};
+    Ref<TooltipWithRewardsUI> _bottomTooltipWithButton{this, "bottomTooltipWithButton"};
+    Ref<TooltipWithRewardsUI> _topTooltipWithLabel{this, "topTooltipWithLabel"};
+    Ref<TooltipWithRewardsUI> _bottomTooltipWithLabel{this, "bottomTooltipWithLabel"};
+    Ref<TooltipUI> _topTimerTooltip{this, "topTimerTooltip"};
+    Ref<TooltipUI> _bottomTimerTooltip{this, "bottomTimerTooltip"};
 
     GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;
@@ -58,13 +78,15 @@ private:
     Handle<Node> _coinTarget;
     int _unlockInWeek = 0;
     float _progress = 0;
-    Owner _timerOwner;
+    Handle<TooltipUI> _tooltip;
+    Owner _labelRefreshes;
 };
 
-class BPTasksPanel : public Component, public ISubscriber<BPTasksUpdatedEvent> {
+class BPTasksPanel : public Component, public ISubscriber<BPTasksUpdatedEvent>, public ISubscriber<LocaleChangedEvent> {
 public:
     static constexpr int WeeklyPlaces = 24, WeeklyPerWeek = 6, LastWeek = 3;
     static constexpr float AnimationDelaySeconds = 1;
+    static constexpr float AllWeeklySeenHeight = 500, TimerRectPadding = 280;
 
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, Node* coinTarget);
     // Starts the animation of what the player has not seen, a second from now.
@@ -75,10 +97,14 @@ public:
     const std::vector<Handle<BPTaskSlotView>>& TaskViews() const { return _taskViews; }
 
     void OnEvent(const BPTasksUpdatedEvent&) override;
+    void OnEvent(const LocaleChangedEvent&) override;
 
 protected:
     void OnEnable() override;
-    void OnDisable() override { Unsubscribe(); }
+    void OnDisable() override {
+        ISubscriber<BPTasksUpdatedEvent>::Unsubscribe();
+        ISubscriber<LocaleChangedEvent>::Unsubscribe();
+    }
 
 private:
     BPTaskSlotView& AddSlot(Node& list, const Node& slotTemplate, std::shared_ptr<BPBaseTaskModel> task,
@@ -86,6 +112,9 @@ private:
     void AnimateProgress(std::size_t index);
     void InitTimer();
     void UpdateTimer();
+    // The weekly timer's background fits its caption in every language.
+    void UpdateTimerSize();
+    void Subscribe();
 
     Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
     Ref<LocalizedText> _noDailyTasks{this, "noDailyTasks"};
@@ -94,10 +123,12 @@ private:
     Ref<LocalizedText> _weeklyTitle{this, "weeklyTitle"};
     Ref<LocalizedText> _timerTitle{this, "timerTitle"};
     Ref<LocalizedText> _timerText{this, "timerText"};
+    Ref<Node> _timerRect{this, "timerRect", RefNeed::Optional};
     Ref<Node> _timer{this, "weeklyTimer"};
     Ref<LocalizedText> _noWeeklyTasks{this, "noWeeklyTasks"};
     Ref<Node> _weeklyTasks{this, "weeklyTasks"};
     Ref<Node> _weeklyTaskTemplate{this, "weeklyTaskTemplate"};
+    Ref<Node> _weeklyRect{this, "weeklyRect", RefNeed::Optional};
 
     GameSession* _gameSession = nullptr;
     std::shared_ptr<BPModel> _model;

@@ -4,7 +4,9 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
+#include "battlepass/ui/BPTasksPanel.h"
 #include "battlepass/ui/BPWindows.h"
+#include "platform/draw/Camera.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -113,6 +115,42 @@ void ShowWeeklyTasks(GameDriver& game) {
     game.Wait(1.5f);
     model->GetBPMainUI().ScrollToWeeklyTasks();
     game.Wait(1.5f);
+}
+
+// A tap on one of today's tasks: its bubble with the description, and the way to it where the task can lead there.
+void ShowTaskTooltip(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    game.Wait(1.5f);
+    game.Tap("dailyTasks/button");
+    game.Wait(0.5f);
+}
+
+// A tap on a place of the weeks to come: when it opens.
+void ShowLockedTooltip(GameDriver& game) {
+    const auto model = Season(game);
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+    // The first of those places, scrolled into view.
+    const auto firstPlace = [&]() -> Node* {
+        BPTasksPanel* panel = model->GetBPMainUI().ShownPanel().GetNode().GetInChildren<BPTasksPanel>();
+        if (!panel) return nullptr;
+        for (const auto& view : panel->TaskViews()) {
+            if (view && !view->Task()) return view->GetNode().FindById("lockedButton");
+        }
+        return nullptr;
+    };
+    for (Rounds rounds(8); rounds.Next();) {
+        const Node* place = firstPlace();
+        if (place && ScreenRect(*place).Center().y > Screen::Size().y * 0.3f) break;
+        model->GetBPMainUI().ScrollToWeeklyTasks();
+        game.Wait(1.2f);
+    }
+    const Node* place = firstPlace();
+    if (!place) throw std::runtime_error("The weekly list has no place of the weeks to come");
+    game.Tap(ScreenRect(*place).Center());
+    game.Wait(0.5f);
 }
 
 // The car on its way from the score last seen to the score now.
@@ -237,6 +275,8 @@ const GalleryEntry tasks("BPMainUI", ShowTasks);
 const GalleryEntry road("BPMainUI-map", ShowRoad);
 const GalleryEntry drive("BPMainUI-drive", ShowDrive);
 const GalleryEntry weekly("BPMainUI-weekly", ShowWeeklyTasks);
+const GalleryEntry taskTooltip("BPMainUI-taskTooltip", ShowTaskTooltip);
+const GalleryEntry lockedTooltip("BPMainUI-lockedTooltip", ShowLockedTooltip);
 const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);
