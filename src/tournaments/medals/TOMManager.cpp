@@ -234,7 +234,14 @@ void TOMModel::OpenBriefingPopup() {
     GlobalEventManager::Publish(OpenBriefingPopupEvent{.Immediate = true});
 }
 
+bool TOMModel::IsInItsManager() const {
+    const auto* manager = Session().Managers.TryGet<TOMManager>();
+    return manager && manager->GetModel(State->Id).get() == this;
+}
+
 void TOMModel::CreateTounamentInitialRewardUi() {
+    // A tap on an icon or a step that outlived the tournament opens no window that has no tournament to show.
+    if (!IsInItsManager()) return;
     const auto self = Self();
     GetTounamentRewardUi().InitializeAsInitialReward(
         State->Id, [self] { self->JoinTO(); }, [self] { self->OnOffersIconClicked(); });
@@ -316,7 +323,7 @@ void TOMModel::OnResultLeaderBoardAnimationComplete() {
 }
 
 void TOMModel::CreateTounamentResultRewardUi() {
-    if (TypedState().FinishRewardTaken) return;
+    if (TypedState().FinishRewardTaken || !IsInItsManager()) return;
     const int place = GetPlayerLeaderboardPlace();
     const auto self = Self();
     GetTounamentRewardUi().InitializeAsResultReward(

@@ -126,6 +126,9 @@ public:
 
 protected:
 private:
+    // Whether the manager still holds this model: a model that has left it keeps its windows shut.
+    bool IsInItsManager() const;
+
     std::shared_ptr<TOMModel> Self() { return std::static_pointer_cast<TOMModel>(shared_from_this()); }
 
     TournamentMedalTypes _currentTOMedalType = TournamentMedalTypes::None;

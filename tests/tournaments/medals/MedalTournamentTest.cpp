@@ -7,6 +7,8 @@
 #include "tournaments/TOEvents.h"
 #include "tournaments/medals/TOMCommands.h"
 #include "tournaments/medals/TOMManager.h"
+#include "tournaments/medals/TOMWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -162,6 +164,14 @@ TEST_F(MedalTournament, TheWelcomePlaysForTheFirstMedalTournamentOnly) {
     EXPECT_TRUE(_state->IsWelcomeScreenSeen);
     EXPECT_TRUE(Run(SpawnTOMCommand(Entry("tom_2", _now - Day, _now + 3 * Day), _config)));
     EXPECT_EQ(Refusal(TOMWelcomeSceneSeenCommand("tom_2")), RequirementCheckResult::WelcomeSceneIsAlreadySeen);
+}
+
+// A tap on a stale icon, or a step that outlived the tournament, opens no chest for a tournament the manager has let
+// go.
+TEST_F(MedalTournament, AModelThatLeftItsManagerOpensNoChest) {
+    _model->CreateTounamentInitialRewardUi();
+    _model->CreateTounamentResultRewardUi();
+    EXPECT_FALSE(UiManager::GetUI<TOMRewardUI>());
 }
 
 TEST_F(MedalTournament, AStartIsCountedOnlyForATournamentThatTheGameRuns) {
