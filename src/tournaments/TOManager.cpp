@@ -194,10 +194,7 @@ void TOModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
         GlobalEventManager::Publish(NoInternetEvent{});
         return;
     }
-    for (const auto& action : TownActionQueueManager::Instance().GetAllActions<TOLeaderboardPopupAction>())
-        action->Dispose();
-    TownActionQueueManager::Instance().RemoveAction<TOLeaderboardPopupAction>();
-    QueueInTown<TOLeaderboardPopupAction>(Session(), State->Id, std::move(data));
+    TOQueueSteps::QueueInPlaceOfWaiting<TOLeaderboardPopupAction>(Session(), State->Id, std::move(data));
 }
 
 void TOModel::OnClickResultsState() {

@@ -3,6 +3,7 @@
 
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Owner.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UiManager.h"
 
@@ -17,6 +18,18 @@ void CompleteWhenGone(BaseQueueAction& step, Owner& watch) {
         watch.Renew();
         step.Complete();
     });
+}
+
+// Queues a step of the class in place of those of it that wait in the town's queue. The one that runs now is not
+// waiting and is left to end as it will: a step that could no longer complete would hold the queue for good.
+template <class Step, class... Args>
+void QueueInPlaceOfWaiting(Args&&... args) {
+    TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    for (const auto& step : queue.GetAllActions<Step>()) {
+        if (step.get() != queue.CurrentAction()) step->Dispose();
+    }
+    queue.RemoveAction<Step>();
+    QueueInTown<Step>(std::forward<Args>(args)...);
 }
 
 }  // namespace Kavro::TOQueueSteps

@@ -61,5 +61,25 @@ TEST_F(TournamentLeaderboard, TheTownGoesOnWhenItsBoardIsGoneWithoutClosing) {
         "the town's queue past the board", 10);
 }
 
+// The board is asked for again while the queue's board step shows it: the step that runs is not a waiting one, so it
+// ends when its board closes, and the board asked for comes next.
+TEST_F(TournamentLeaderboard, ABoardAskedForWhileOneIsUpComesAfterIt) {
+    const auto model = JoinedTournament();
+    model->TypedState().IsProfileScreenSeen = true;
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitForWindow("TOLeaderboardPopup");
+    const auto& queue = TownActionQueueManager::Instance();
+    const BaseQueueAction* first = queue.CurrentAction();
+    ASSERT_NE(dynamic_cast<const TOLeaderboardPopupAction*>(first), nullptr);
+
+    model->ShowLeaderboard();
+    game.Wait(1);
+    UiManager::GetUI<TOLeaderboardPopup>()->CloseWithTween();
+    game.WaitUntil([&] { return queue.CurrentAction() != first; }, "the town's queue past the first board", 10);
+    game.WaitForWindow("TOLeaderboardPopup");
+    UiManager::GetUI<TOLeaderboardPopup>()->CloseWithTween();
+    game.WaitUntil([&] { return queue.IsIdle(); }, "the town's queue at rest", 10);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -284,10 +284,7 @@ void TOMModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
         GlobalEventManager::Publish(NoInternetEvent{});
         return;
     }
-    for (const auto& action : TownActionQueueManager::Instance().GetAllActions<TOMLeaderboardPopupAction>())
-        action->Dispose();
-    TownActionQueueManager::Instance().RemoveAction<TOMLeaderboardPopupAction>();
-    QueueInTown<TOMLeaderboardPopupAction>(Session(), State->Id, std::move(data));
+    TOQueueSteps::QueueInPlaceOfWaiting<TOMLeaderboardPopupAction>(Session(), State->Id, std::move(data));
 }
 
 void TOMModel::CloseLeaderboardUI() {
