@@ -344,6 +344,10 @@ std::vector<std::shared_ptr<BaseUIDecorator>> TOManager::MakeDecorators() const 
     return {std::make_shared<TOMatch3DefeatDecorator>()};
 }
 
+int PlayerProgress::*TOManager::PlayerLeague() const {
+    return &PlayerProgress::League;
+}
+
 void TOManager::UpdateOffers() {
     UpdateTournaments<SpawnTOCommand, FinishExpiredTOCommand, TOGenerateCollectionRewardsCommand>();
 }

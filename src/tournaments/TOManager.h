@@ -102,6 +102,7 @@ public:
 protected:
     /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void UpdateOffers() override;
 };
 

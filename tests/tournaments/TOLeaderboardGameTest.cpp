@@ -81,5 +81,28 @@ TEST_F(TournamentLeaderboard, ABoardAskedForWhileOneIsUpComesAfterIt) {
     game.WaitUntil([&] { return queue.IsIdle(); }, "the town's queue at rest", 10);
 }
 
+// A save of an earlier build holds leagues past the top: the game loads it without a fault, and the player's league of
+// each kind is the top one, as is the league of the tournament that starts.
+TEST_F(TournamentLeaderboard, ASavedLeaguePastTheTopLoadsAsTheTop) {
+    game.Boot({.Prepare = [](GameSession& session) {
+        BuildingState& building = session.PlayerProgress().Buildings.States.front();
+        building.State = BuildingsEnchantState::Disenchanted;
+        building.LevelNumber = 12;
+        session.PlayerProgress().League = 6;
+        session.PlayerProgress().LeagueMedals = 8;
+        session.PlayerProgress().LeagueAirships = 5;
+    }});
+    const auto& manager = game.Session().Managers.Get<TOManager>();
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
+    const auto model = manager.AllModels().front();
+    const int top = model->TypedConfig().GetTopLeagueIndex();
+    EXPECT_EQ(game.Session().PlayerProgress().League, top);
+    EXPECT_EQ(model->TypedState().LeagueStartedWith, top);
+    game.WaitClearing([&] { return game.Session().PlayerProgress().LeagueMedals == top; }, "the medal league mended",
+                      1900);
+    game.WaitClearing([&] { return game.Session().PlayerProgress().LeagueAirships == top; },
+                      "the airship league mended", 1900);
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -418,6 +418,10 @@ std::vector<std::shared_ptr<BaseUIDecorator>> TOMManager::MakeDecorators() const
     return {std::make_shared<TOMMatch3DefeatDecorator>(), std::make_shared<TOMBriefingDecorator>()};
 }
 
+int PlayerProgress::*TOMManager::PlayerLeague() const {
+    return &PlayerProgress::LeagueMedals;
+}
+
 void TOMManager::UpdateOffers() {
     UpdateTournaments<SpawnTOMCommand, FinishExpiredTOMCommand, TOMGenerateCollectionRewardsCommand>();
 }

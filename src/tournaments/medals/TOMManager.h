@@ -142,6 +142,7 @@ public:
 protected:
     /// The medal at stake on the windows of a lost level and on the level's briefing.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void UpdateOffers() override;
 };
 
