@@ -1,4 +1,5 @@
-// The tournament's leaderboard in the whole game: a tap on a row's reward shows what that place wins.
+// The tournament's leaderboard in the whole game: what a row's reward shows, how the town's queue goes on past the
+// board, and a save whose league lies past the top.
 #include "app/GameTest.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
