@@ -316,6 +316,36 @@ TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     for (const auto& task : {turns, prize, streak}) task->Dispose();
 }
 
+// The offers that an event task names are listed in its parameter, separated by commas and maybe spaces.
+TEST_F(BattlePass, AnEventTaskCountsTheSuccessOfTheOffersItNames) {
+    const auto model = Season();
+    Tick();
+    BPStateData& state = State();
+    BPTask task;
+    JsonHelper::Populate(R"({"Type": "event", "Count": 2, "Parameters": " se_a , se_b"})", task);
+    state.TasksState.push_back({.Index = 30, .Cohort = 0, .Weekly = true, .Week = 9});
+    const auto made =
+        std::dynamic_pointer_cast<BPEventTaskModel>(model->CreateTaskModel(task, state.TasksState.back().TaskId()));
+    ASSERT_TRUE(made);
+    made->Initialize();
+    EXPECT_EQ(made->Icon(), "se_a");
+
+    struct Offer : OfferStateBase {
+        explicit Offer(std::string id) { Id = std::move(id); }
+    };
+    const auto finish = [](std::string id, OfferFinishReason reason) {
+        Offer offer(std::move(id));
+        GlobalEventManager::Publish(OfferFinishedEvent{&offer, reason});
+    };
+    finish("se_b", OfferFinishReason::Success);
+    finish("se_c", OfferFinishReason::Success);
+    finish("se_a", OfferFinishReason::Expired);
+    EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 1);
+    finish("se_a", OfferFinishReason::Success);
+    EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 2);
+    made->Dispose();
+}
+
 TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
     const auto model = Season();
     const auto make = [&](BPTaskType type) {
