@@ -1,9 +1,8 @@
 // An event's own map in the running game, with the shipped calendar and bundles served in-process: its opening, the
 // looks of its levels before and after a win, and the briefing that its next level opens.
-#include "app/GameTest.h"
+#include "events/EventGameTest.h"
 #include "events/SECommands.h"
 #include "events/SELevel.h"
-#include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/map/LevelMap.h"
 #include "events/map/SECore.h"
@@ -18,25 +17,15 @@
 namespace Kavro {
 namespace {
 
-class EventMapGameTest : public GameTest {
+class EventMapGameTest : public EventGameTest {
 protected:
     // A player past the first levels, to whom the calendar brings the harvest fair.
     std::shared_ptr<SEModel> BootWithHarvestFair() {
-        BootOptions options;
-        options.Prepare = [](GameSession& session) {
-            BuildingState& first = session.PlayerProgress().Buildings.States.front();
-            first.State = BuildingsEnchantState::Disenchanted;
-            first.LevelNumber = 12;
-        };
-        game.Boot(options);
-        game.WaitForState("TownState");
+        BootPastTheFirstLevels();
         std::shared_ptr<SEModel> model;
         game.WaitUntil(
             [&] {
-                for (const auto& candidate : game.Session().Managers.Get<SEManager>().AllModels()) {
-                    auto staged = std::dynamic_pointer_cast<SEModel>(candidate);
-                    if (staged && staged->BundleId() == "se_harvest") model = staged;
-                }
+                model = FindEvent<SEModel>([](const SEModel& staged) { return staged.BundleId() == "se_harvest"; });
                 return model != nullptr;
             },
             "the harvest fair", 600);

@@ -1,12 +1,11 @@
 // A marathon in the running game, with the shipped calendar and bundles served in-process: its progress window
 // hands the rewards reached to their chests in the town's queue, its rules lead back to it, and a new stage is shown
 // before the progress.
-#include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
+#include "events/EventGameTest.h"
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
-#include "events/SEManager.h"
 #include "platform/network/Http.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
@@ -17,24 +16,14 @@
 namespace Kavro {
 namespace {
 
-class MarathonGameTest : public GameTest {
+class MarathonGameTest : public EventGameTest {
 protected:
     // A player past the first levels; the calendar brings a marathon within a few days.
     std::shared_ptr<SEMarathonModel> BootWithMarathon() {
-        BootOptions options;
-        options.Prepare = [](GameSession& session) {
-            BuildingState& first = session.PlayerProgress().Buildings.States.front();
-            first.State = BuildingsEnchantState::Disenchanted;
-            first.LevelNumber = 12;
-        };
-        game.Boot(options);
-        game.WaitForState("TownState");
-        const auto find = [&]() -> std::shared_ptr<SEMarathonModel> {
-            for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
-                auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
-                if (marathon && marathon->State->IsActive()) return marathon;
-            }
-            return nullptr;
+        BootPastTheFirstLevels();
+        const auto find = [&] {
+            return FindEvent<SEMarathonModel>(
+                [](const SEMarathonModel& marathon) { return marathon.State->IsActive(); });
         };
         for (int day = 0; day < 20; ++day) {
             // The day's manifest and bundles come in real time: a day is not skipped before they are in.
