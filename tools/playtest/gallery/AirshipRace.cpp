@@ -3,6 +3,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -33,9 +34,7 @@ std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = fal
     PlayerProgress& progress = game.Session().PlayerProgress();
     // A tutorial listens from the start of the game, or never.
     progress.TutorialsState.TOAMatch3TutorialCompleted = !withLevelTutorial;
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.LeagueAirships = 1;
     progress.OffersState.TOAWelcomeSceneSeen = true;
     progress.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_airship_crown"};

@@ -5,6 +5,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -35,9 +36,7 @@ std::shared_ptr<TOMModel> MedalMeet(GameDriver& game, bool withBoardTutorial = f
     PlayerProgress& progress = game.Session().PlayerProgress();
     // A tutorial listens from the start of the game, or never.
     progress.TutorialsState.TOMLeaderboardTutorialCompleted = !withBoardTutorial;
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.LeagueMedals = 2;
     progress.OffersState.TOMWelcomeSceneSeen = true;
     // The airship race of the moment asks at once for an airship, with no scene first.
