@@ -347,15 +347,15 @@ BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
 }
 
 Node* SEMarathonModel::GetPreDefeatCharacter() {
-    return BundleFigure("PREF_MarathonPreDefeatCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonPreDefeatCharacter");
 }
 
 Node* SEMarathonModel::GetDontGiveUpCharacter() {
-    return BundleFigure("PREF_MarathonDontGiveUpCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonDontGiveUpCharacter");
 }
 
 Node* SEMarathonModel::GetM3TaskCharacter() {
-    return BundleFigure("PREF_MarathonTaskCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonTaskCharacter");
 }
 
 }  // namespace Kavro

@@ -117,7 +117,7 @@ bool SEModel::CanGiveReward(std::string_view itemId, const GameData&, const Play
     return false;
 }
 
-Node* SEBaseModel::BundleFigure(std::string_view key) {
+Node* SEBaseModel::GetPrefabFromBundleSafe(std::string_view key) {
     const std::string name = ResourcesConfig.GetResourceName(std::string(key));
     if (!OfferResources::CheckPrefabExists(_gameSession, BundleId(), name)) return nullptr;
     return &OfferResources::GetPrefabInstance(_gameSession, BundleId(), name);
@@ -218,15 +218,15 @@ SEPreDefeatSlot& SEModel::GetSEPreDefeatSlot() {
 }
 
 Node* SEModel::GetPreDefeatCharacter() {
-    return BundleFigure("PREF_SEPreDefeatCharacter");
+    return GetPrefabFromBundleSafe("PREF_SEPreDefeatCharacter");
 }
 
 Node* SEModel::GetDontGiveUpCharacter() {
-    return BundleFigure("PREF_SEDontGiveUpCharacter");
+    return GetPrefabFromBundleSafe("PREF_SEDontGiveUpCharacter");
 }
 
 Node* SEModel::GetM3TaskCharacter() {
-    return BundleFigure("PREF_SETaskCharacter");
+    return GetPrefabFromBundleSafe("PREF_SETaskCharacter");
 }
 
 SEStageRewardUI& SEModel::GetStageRewardUI() {

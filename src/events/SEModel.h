@@ -103,7 +103,7 @@ public:
 
 protected:
     /// A new instance of the bundle's figure that the resources name for `key`; null when the bundle has none.
-    Node* BundleFigure(std::string_view key);
+    Node* GetPrefabFromBundleSafe(std::string_view key);
 
     std::shared_ptr<SERepository> _repository;
 };
