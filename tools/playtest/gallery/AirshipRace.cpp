@@ -15,20 +15,6 @@ namespace {
 
 using GalleryOffers::Relaunch;
 
-// The race's own first windows, and the offers that open by themselves meanwhile.
-void CloseOpenWindows(GameDriver& game) {
-    for (int second = 0; second < 8; ++second) {
-        GalleryOffers::ClearTheWay(game);
-        for (const char* window : {"TOAAirshipChoosePopup", "TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI",
-                                   "BPGoldPassUI", "BPMainUI"}) {
-            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
-                game.Tap(std::string(window) + "/closeButton");
-        }
-        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-        game.Wait(1);
-    }
-}
-
 // A player past the tournaments' first levels, who has seen the welcome, with the sky race spawned.
 std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = false) {
     PlayerProgress& progress = game.Session().PlayerProgress();
@@ -44,7 +30,7 @@ std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = fal
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a sky race", 1900);
     const auto model = manager.AllModels().front();
     model->TypedState().IsWelcomeScreenSeen = true;
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 
@@ -59,7 +45,7 @@ std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true
     state.Score = 70;
     model->UpdatePlacesLocally(false);
     model->BuildVisualLeaderboard();
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 

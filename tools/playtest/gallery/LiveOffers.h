@@ -30,6 +30,21 @@ inline void ClearTheWay(GameDriver& game, const std::string& keep = "") {
     for (int i = 0; i < 6 && game.ClearTheWay({keep}); ++i) game.Wait(0.5f);
 }
 
+// The tournaments' own first windows, of whichever kind, the pass's, and the offers that open by themselves meanwhile:
+// closed for some seconds, as they keep coming.
+inline void CloseCompetitionWindows(GameDriver& game) {
+    for (int second = 0; second < 8; ++second) {
+        ClearTheWay(game);
+        for (const char* window : {"TOInfoPopup", "TORewardUI", "TOMInfoPopup", "TOMRewardUI", "TOAAirshipChoosePopup",
+                                   "BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
+                game.Tap(std::string(window) + "/closeButton");
+        }
+        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+        game.Wait(1);
+    }
+}
+
 // A few seconds for the other offers to have their say.
 inline void LetOthersPass(GameDriver& game) {
     for (int second = 0; second < 4; ++second) {

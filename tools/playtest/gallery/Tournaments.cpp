@@ -31,15 +31,7 @@ std::shared_ptr<TOModel> Tournament(GameDriver& game) {
     const auto& manager = game.Session().Managers.Get<TOManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
     const auto model = manager.AllModels().front();
-    for (int second = 0; second < 8; ++second) {
-        GalleryOffers::ClearTheWay(game);
-        for (const char* window : {"TOInfoPopup", "TORewardUI", "TOMInfoPopup", "TOMRewardUI", "TOAAirshipChoosePopup",
-                                   "BPGoldPassUI", "BPMainUI"}) {
-            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
-                game.Tap(std::string(window) + "/closeButton");
-        }
-        game.Wait(1);
-    }
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 
