@@ -395,7 +395,12 @@ void TOAManager::OnModelAdded(const std::string& id) {
     if (commands.CheckFast(update)) commands.Execute(update);
 }
 
+int PlayerProgress::*TOAManager::PlayerLeague() const {
+    return &PlayerProgress::LeagueAirships;
+}
+
 void TOAManager::UpdateOffers() {
+    MendLeagues();
     CommandProcessor& commands = _gameSession.CommandProcessor();
     for (const auto& repository : std::vector(_repositories)) {
         if (!repository->HasConfig()) continue;

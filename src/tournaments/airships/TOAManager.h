@@ -120,6 +120,7 @@ public:
 protected:
     /// The propellers at stake on the windows of a lost level.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void OnModelAdded(const std::string& id) override;
     void UpdateOffers() override;
 };
