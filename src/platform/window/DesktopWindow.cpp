@@ -100,12 +100,12 @@ public:
         const auto now = SteadyClock::now();
         Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
         FollowTextReceiver();
-        Draw();
+        Draw(Stage::Root());
     }
 
     // A frame that shows nothing new is not drawn again: the loop, its timers and the fixed step go on all the same.
-    void Draw() {
-        if (_renderer.Draw(Stage::Root())) _backend->Present();
+    void Draw(const Node& branch) {
+        if (_renderer.Draw(branch)) _backend->Present();
     }
 
     void WaitForNextFrame() const {
@@ -212,7 +212,11 @@ void DesktopWindow::RunFrame() {
 }
 
 void DesktopWindow::Draw() {
-    _desktop->Draw();
+    _desktop->Draw(Stage::Root());
+}
+
+void DesktopWindow::Draw(const Node& branch) {
+    _desktop->Draw(branch);
 }
 
 void DesktopWindow::WaitForNextFrame() {
