@@ -10,6 +10,7 @@
 #include "platform/draw/Label.h"
 #include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
@@ -292,6 +293,33 @@ TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
     EXPECT_EQ(backend.sent.size(), 6u);
     const Bitmap frame = Screen::Capture();
     EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
+}
+
+TEST(Drawing, FlattenedPiecesLieInTheirOrderAtTheFinestDetail) {
+    // A half-clear blue square, and over its top right corner an opaque red one with four times the detail.
+    Resources::Mount(Resources::MemorySource(
+        {{"art/test/sprites.txt", "test/fine 2 2 0 0 0 0"}, {"art/test/fine.png", RedPng(255)}}));
+    Bitmap blue(2, 2), pattern(3, 1);
+    std::ranges::fill(blue.pixels, Bitmap::Pixel{0, 0, 128, 128});
+    pattern.pixels = {{10, 20, 30, 40}, {200, 100, 50, 255}, {0, 0, 0, 0}};
+    const std::array pieces{FlatPiece{Sprite::FromBitmap(blue), {{0, 0}, {2, 2}}},
+                            FlatPiece{Sprite::Load("test/fine"), {{1, 1}, {3, 3}}}};
+
+    const Bitmap flat = Flatten({4, 4}, pieces);
+    ASSERT_EQ(std::pair(flat.width, flat.height), std::pair(16, 16));
+    // Rows from the top.
+    EXPECT_EQ(flat.At(0, 15), (Bitmap::Pixel{0, 0, 128, 128}));
+    EXPECT_EQ(flat.At(6, 9), (Bitmap::Pixel{255, 0, 0, 255})) << "the later piece lies on top";
+    EXPECT_EQ(flat.At(10, 5), (Bitmap::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(flat.At(15, 0), Bitmap::Pixel{});
+    EXPECT_EQ(flat.At(0, 0), Bitmap::Pixel{});
+
+    // A piece that lies on the pixels comes out as it went in.
+    const Bitmap copied = Flatten({5, 2}, std::array{FlatPiece{Sprite::FromBitmap(pattern), {{1, 1}, {4, 2}}}});
+    ASSERT_EQ(std::pair(copied.width, copied.height), std::pair(5, 2));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(copied.At(x + 1, 0), pattern.At(x, 0)) << x;
+    EXPECT_EQ(copied.At(0, 0), Bitmap::Pixel{});
+    EXPECT_EQ(copied.At(2, 1), Bitmap::Pixel{});
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {
