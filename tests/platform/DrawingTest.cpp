@@ -12,6 +12,7 @@
 #include "platform/draw/SpriteData.h"
 #include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
@@ -293,6 +294,84 @@ TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
     EXPECT_EQ(backend.sent.size(), 6u);
     const Bitmap frame = Screen::Capture();
     EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
+}
+
+// Tells the layer's steps apart from the plain frame's: L begins the layer, S shows it and K starts from the kept one.
+class LayeringBackend : public SoftwareBackend {
+public:
+    void BeginFrame(int width, int height, Color background) override {
+        events += 'b';
+        SoftwareBackend::BeginFrame(width, height, background);
+    }
+    void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
+        events += 'd';
+        SoftwareBackend::DrawTriangles(texture, vertices);
+    }
+    bool BeginLayer(int width, int height, Color background) override {
+        events += 'L';
+        return SoftwareBackend::BeginLayer(width, height, background);
+    }
+    void ShowLayer() override {
+        events += 'S';
+        SoftwareBackend::ShowLayer();
+    }
+    void BeginFrameOnLayer() override {
+        events += 'K';
+        SoftwareBackend::BeginFrameOnLayer();
+    }
+
+    std::string events;
+};
+
+TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
+    // Pictures too large to share a texture, so that each is a batch of its own.
+    const auto picture = [](uint8_t red, uint8_t alpha) {
+        Bitmap bitmap(300, 300);
+        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {uint8_t(red * alpha / 255), 0, 0, alpha};
+        return Sprite::FromBitmap(bitmap);
+    };
+    Screen::Resize(200, 200);
+    Node& scene = Template::Parse(R"(
+        <Node>
+          <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
+          <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
+          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/></Canvas>
+        </Node>)")
+                      .Instantiate();
+    std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
+    ASSERT_EQ(ground.size(), 2u);
+    ground[0]->SetSprite(picture(200, 255));
+    ground[1]->SetSprite(picture(255, 128));
+
+    LayeringBackend backend;
+    Renderer renderer(backend);
+    const auto frame = [&] {
+        backend.events.clear();
+        renderer.Draw(scene);
+        // Drawn afresh, without a layer.
+        LayeringBackend plain;
+        Renderer(plain).Draw(scene);
+        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
+        return backend.events;
+    };
+    EXPECT_EQ(frame(), "bddd");
+    EXPECT_EQ(frame(), "LddSd") << "the ground is as it was";
+    EXPECT_EQ(frame(), "Kd");
+    EXPECT_EQ(frame(), "Kd");
+
+    scene.ById("camera").SetPosition({0.5f, 10});
+    EXPECT_EQ(frame(), "bddd") << "the camera moved";
+    EXPECT_EQ(frame(), "LddSd");
+    EXPECT_EQ(frame(), "Kd");
+
+    scene.ById("patch").SetActive(false);
+    EXPECT_EQ(frame(), "bdd") << "a single picture on the ground is drawn as it is";
+    EXPECT_EQ(frame(), "bdd");
+
+    scene.ById("patch").SetActive(true);
+    renderer.SendNextFrame();
+    EXPECT_EQ(frame(), "bddd") << "the driver lost the layer";
+    scene.Destroy();
 }
 
 TEST(Drawing, FlattenedPiecesLieInTheirOrderAtTheFinestDetail) {

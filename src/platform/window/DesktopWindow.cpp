@@ -136,6 +136,9 @@ private:
             case SDL_QUIT: return Stage::RequestQuit();
             case SDL_APP_LOWMEMORY: return Device::LowMemory()();
             case SDL_WINDOWEVENT: return HandleWindowChange(event.window.event);
+            // The driver has lost its textures, the renderer's layer among them.
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: return _renderer.SendNextFrame();
             case SDL_TEXTINPUT: return Input::Type(event.text.text);
             case SDL_TEXTEDITING: return Input::Compose(event.edit.text);
             case SDL_MOUSEBUTTONDOWN:
