@@ -23,29 +23,39 @@ protected:
     ~StrongboxCalendar() { ServicesHost::UseCalendarFile({}); }
 };
 
-class StrongboxGameTest : private StrongboxCalendar, public GameTest {};
+class StrongboxGameTest : private StrongboxCalendar, public GameTest {
+protected:
+    // Started, with that many rubies in the box.
+    std::shared_ptr<SBOModel> WaitForBox(int rubies, bool welcomeSeen) {
+        const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
+        CommandProcessor& commands = game.Session().CommandProcessor();
+        commands.TryExecute(StartOfferCommand(model->OfferId()));
+        if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
+        commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
+        model->TypedState()->CollectedCount = rubies;
+        model->TypedState()->MaxRubiesCollectedSeen = true;
+        GalleryOffers::LetOthersPass(game);
+        return model;
+    }
+
+    void Open(const std::shared_ptr<SBOModel>& model, const std::string& window) {
+        GalleryOffers::ClearTheWay(game);
+        model->StartOfferAndShowPopup();
+        GalleryOffers::WaitForWindowClearing(game, window);
+        game.Wait(1);
+    }
+};
 
 // While another purchase waits in the store, a click on the box's price never reaches the store: the window takes
 // input again, and may still be closed.
 TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
     game.Boot();
-    const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
-    CommandProcessor& commands = game.Session().CommandProcessor();
-    commands.TryExecute(StartOfferCommand(model->OfferId()));
-    commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
-    commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    model->TypedState()->CollectedCount = 400;
-    model->TypedState()->MaxRubiesCollectedSeen = true;
-    GalleryOffers::LetOthersPass(game);
-
+    const auto model = WaitForBox(400, true);
     game.Session().Managers.Get<InAppPurchaseGameManager>().Purchase("rubies_pouch");
     game.Tap("StoreSheet/pendingButton");
     ASSERT_TRUE(game.Session().Managers.Get<InAppPurchaseGameManager>().IsPurchaseInProgress());
 
-    GalleryOffers::ClearTheWay(game);
-    model->StartOfferAndShowPopup();
-    GalleryOffers::WaitForWindowClearing(game, "SBOMainUI");
-    game.Wait(1);
+    Open(model, "SBOMainUI");
     game.Tap("SBOMainUI/buyButton");
     game.Wait(0.5f);
     EXPECT_FALSE(game.FindControl("payButton"));
