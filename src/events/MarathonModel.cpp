@@ -338,16 +338,6 @@ Node& SEMarathonModel::GetLevelCompletedUIAnimation() {
                                              ResourcesConfig.GetResourceName("PREF_MarathonLevelCompletedItem"));
 }
 
-namespace {
-
-Node* BundleFigure(GameSession& session, const SEMarathonModel& model, const std::string& key) {
-    const std::string name = model.ResourcesConfig.GetResourceName(key);
-    if (!OfferResources::CheckPrefabExists(session, model.BundleId(), name)) return nullptr;
-    return &OfferResources::GetPrefabInstance(session, model.BundleId(), name);
-}
-
-}  // namespace
-
 BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
     Node& building =
         OfferResources::GetPrefabInstance(_gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_Building"));
@@ -357,15 +347,15 @@ BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
 }
 
 Node* SEMarathonModel::GetPreDefeatCharacter() {
-    return BundleFigure(_gameSession, *this, "PREF_MarathonPreDefeatCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonPreDefeatCharacter");
 }
 
 Node* SEMarathonModel::GetDontGiveUpCharacter() {
-    return BundleFigure(_gameSession, *this, "PREF_MarathonDontGiveUpCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonDontGiveUpCharacter");
 }
 
 Node* SEMarathonModel::GetM3TaskCharacter() {
-    return BundleFigure(_gameSession, *this, "PREF_MarathonTaskCharacter");
+    return GetPrefabFromBundleSafe("PREF_MarathonTaskCharacter");
 }
 
 }  // namespace Kavro

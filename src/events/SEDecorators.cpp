@@ -33,6 +33,14 @@ std::shared_ptr<SEModel> StagedModel(GameSession& session, const std::string& id
     return manager ? std::dynamic_pointer_cast<SEModel>(manager->GetModel(id)) : nullptr;
 }
 
+// The event whose level is being played; null outside an event's level.
+const std::string* PlayedEventId() {
+    if (!Match3::M3Core::IsMatch3()) return nullptr;
+    const auto& context = Match3::Core().Context;
+    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return nullptr;
+    return &context->LevelInfo.LevelGroup;
+}
+
 template <class Slot>
 void DestroySlot(Handle<Slot>& slot) {
     if (slot) slot->GetNode().Destroy();
@@ -65,10 +73,8 @@ SEPreDefeatUiDecorator::SEPreDefeatUiDecorator()
     : BaseUIDecorator({typeid(PreDefeatUI), typeid(DontGiveUpUI), typeid(Match3StartTask)}) {}
 
 void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
-    if (!Match3::M3Core::IsMatch3()) return;
-    const auto& context = Match3::Core().Context;
-    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return;
-    const auto model = StagedModel(gameSession, context->LevelInfo.LevelGroup);
+    const std::string* eventId = PlayedEventId();
+    const auto model = eventId ? StagedModel(gameSession, *eventId) : nullptr;
     if (!model) return;
     const bool rollBack = model->StagedConfig()->StagedSEType == StagedSEType::Rollback;
     const std::string prefix = "special.event." + model->BundleId() + ".";
@@ -106,11 +112,9 @@ MarathonPreDefeatUiDecorator::MarathonPreDefeatUiDecorator()
     : BaseUIDecorator({typeid(PreDefeatUI), typeid(DontGiveUpUI), typeid(Match3StartTask)}) {}
 
 void MarathonPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool) {
-    if (!Match3::M3Core::IsMatch3()) return;
-    const auto& context = Match3::Core().Context;
-    if (!context || context->GameReason() != Match3::Match3GameReason::SE) return;
+    const std::string* eventId = PlayedEventId();
     auto* manager = gameSession.Managers.TryGet<SEManager>();
-    const auto model = manager ? manager->GetMarathonModel(context->LevelInfo.LevelGroup) : nullptr;
+    const auto model = eventId && manager ? manager->GetMarathonModel(*eventId) : nullptr;
     if (!model) return;
     if (auto* preDefeat = dynamic_cast<PreDefeatUI*>(&ui)) {
         if (Node* character = model->GetPreDefeatCharacter()) preDefeat->Losses().SetCustomCharacter(character);

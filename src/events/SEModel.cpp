@@ -117,6 +117,12 @@ bool SEModel::CanGiveReward(std::string_view itemId, const GameData&, const Play
     return false;
 }
 
+Node* SEBaseModel::GetPrefabFromBundleSafe(std::string_view key) {
+    const std::string name = ResourcesConfig.GetResourceName(std::string(key));
+    if (!OfferResources::CheckPrefabExists(_gameSession, BundleId(), name)) return nullptr;
+    return &OfferResources::GetPrefabInstance(_gameSession, BundleId(), name);
+}
+
 Node& SEBaseModel::CreateLevelMapPrefab() {
     return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
                                              ResourcesConfig.GetResourceName("PREF_SELevelMap"));
@@ -211,26 +217,16 @@ SEPreDefeatSlot& SEModel::GetSEPreDefeatSlot() {
                                                         ResourcesConfig.GetResourceName("PREF_SEPreDefeatSlot"));
 }
 
-namespace {
-
-Node* GetPrefabFromBundleSafe(GameSession& session, const SEModel& model, std::string_view key) {
-    const std::string name = model.ResourcesConfig.GetResourceName(std::string(key));
-    if (!OfferResources::CheckPrefabExists(session, model.BundleId(), name)) return nullptr;
-    return &OfferResources::GetPrefabInstance(session, model.BundleId(), name);
-}
-
-}  // namespace
-
 Node* SEModel::GetPreDefeatCharacter() {
-    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEPreDefeatCharacter");
+    return GetPrefabFromBundleSafe("PREF_SEPreDefeatCharacter");
 }
 
 Node* SEModel::GetDontGiveUpCharacter() {
-    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SEDontGiveUpCharacter");
+    return GetPrefabFromBundleSafe("PREF_SEDontGiveUpCharacter");
 }
 
 Node* SEModel::GetM3TaskCharacter() {
-    return GetPrefabFromBundleSafe(_gameSession, *this, "PREF_SETaskCharacter");
+    return GetPrefabFromBundleSafe("PREF_SETaskCharacter");
 }
 
 SEStageRewardUI& SEModel::GetStageRewardUI() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "events/SEConfig.h"
@@ -101,6 +102,9 @@ public:
     int JustLostAtLevel = SENoLevel;
 
 protected:
+    /// A new instance of the bundle's figure that the resources name for `key`; null when the bundle has none.
+    Node* GetPrefabFromBundleSafe(std::string_view key);
+
     std::shared_ptr<SERepository> _repository;
 };
 

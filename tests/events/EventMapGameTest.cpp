@@ -1,57 +1,41 @@
 // An event's own map in the running game, with the shipped calendar and bundles served in-process: its opening, the
-// looks of its levels before and after a win, and the briefing that its next level opens.
-#include "app/GameTest.h"
+// looks of its levels before and after a win, the briefing that its next level opens, and the crossings that a lost
+// level of the ferry would send back.
+#include "events/EventGameTest.h"
 #include "events/SECommands.h"
+#include "events/SEDecorators.h"
 #include "events/SELevel.h"
-#include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "events/map/LevelMap.h"
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "match3/screens/briefing/BriefingUI.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
 
-class EventMapGameTest : public GameTest {
+class EventMapGameTest : public EventGameTest {
 protected:
     // A player past the first levels, to whom the calendar brings the harvest fair.
     std::shared_ptr<SEModel> BootWithHarvestFair() {
-        BootOptions options;
-        options.Prepare = [](GameSession& session) {
-            BuildingState& first = session.PlayerProgress().Buildings.States.front();
-            first.State = BuildingsEnchantState::Disenchanted;
-            first.LevelNumber = 12;
-        };
-        game.Boot(options);
-        game.WaitForState("TownState");
+        BootPastTheFirstLevels();
         std::shared_ptr<SEModel> model;
         game.WaitUntil(
             [&] {
-                for (const auto& candidate : game.Session().Managers.Get<SEManager>().AllModels()) {
-                    auto staged = std::dynamic_pointer_cast<SEModel>(candidate);
-                    if (staged && staged->BundleId() == "se_harvest") model = staged;
-                }
+                model = FindEvent<SEModel>([](const SEModel& staged) { return staged.BundleId() == "se_harvest"; });
                 return model != nullptr;
             },
             "the harvest fair", 600);
         return model;
-    }
-
-    // Onto the map, with its opening run and what opens by itself over it closed.
-    void Enter(const std::string& eventId, int justCompleted) {
-        game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), eventId, justCompleted, SENoLevel,
-                                                                      SECoreInitialAction::None));
-        game.WaitForState("SEGameState");
-        for (int tries = 0; tries < 200 && !TownActionQueueManager::Instance().IsIdle(); ++tries) {
-            if (UiManager::GetUI<SEBriefingUI>() || !AnswerWhatOpened(game)) game.Wait(0.25f);
-        }
-        game.Wait(1);
     }
 
     bool IsShown(const std::string& level, const char* look) {
@@ -87,6 +71,35 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would
+// send back to the start.
+TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMoreMoves) {
+    BootPastTheFirstLevels();
+    const auto ferry = AwaitEvent<SEModel>(
+        [](const SEModel& event) { return event.BundleId() == "se_ferry" && event.State->IsActive(); },
+        "the ferry crossing");
+    ASSERT_TRUE(ferry);
+    ASSERT_EQ(ferry->StagedConfig()->StagedSEType, StagedSEType::Rollback);
+    // Begun as its welcome begins it, and the first crossing made from the map.
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(ferry->OfferId())));
+    Enter(ferry->OfferId(), SENoLevel);
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(
+        FinishSEMatch3Command(LevelInfo(1, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry)));
+
+    // Back on the map the next level's briefing opens by itself.
+    Enter(ferry->OfferId(), 1);
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 2", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::RunOutOfMoves(game);
+
+    const auto* slot = UiManager::GetUI<PreDefeatUI>()->GetNode().GetInChildren<SEPreDefeatSlot>();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetNode().ById("completed").Require<Label>().Text(), "1");
+    EXPECT_EQ(slot->GetNode().ById("total").Require<Label>().Text(),
+              "/" + std::to_string(ferry->GetTotalLevelsCount()));
 }
 
 }  // namespace

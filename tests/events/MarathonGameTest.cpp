@@ -1,53 +1,33 @@
 // A marathon in the running game, with the shipped calendar and bundles served in-process: its progress window
-// hands the rewards reached to their chests in the town's queue, its rules lead back to it, and a new stage is shown
-// before the progress.
-#include "app/GameTest.h"
+// hands the rewards reached to their chests in the town's queue, its rules lead back to it, a new stage is shown
+// before the progress, and a lost level shows the marathon's figure.
 #include "core/time/TimeHelper.h"
+#include "events/EventGameTest.h"
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
 #include "events/SEManager.h"
+#include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/network/Http.h"
+#include "platform/scene/Node.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
 
-class MarathonGameTest : public GameTest {
+class MarathonGameTest : public EventGameTest {
 protected:
     // A player past the first levels; the calendar brings a marathon within a few days.
     std::shared_ptr<SEMarathonModel> BootWithMarathon() {
-        BootOptions options;
-        options.Prepare = [](GameSession& session) {
-            BuildingState& first = session.PlayerProgress().Buildings.States.front();
-            first.State = BuildingsEnchantState::Disenchanted;
-            first.LevelNumber = 12;
-        };
-        game.Boot(options);
-        game.WaitForState("TownState");
-        const auto find = [&]() -> std::shared_ptr<SEMarathonModel> {
-            for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels()) {
-                auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
-                if (marathon && marathon->State->IsActive()) return marathon;
-            }
-            return nullptr;
-        };
-        for (int day = 0; day < 20; ++day) {
-            // The day's manifest and bundles come in real time: a day is not skipped before they are in.
-            SettleInTown(game);
-            game.WaitUntil([] { return !Http::HasPendingRequests(); }, "the services' answers");
-            game.Wait(1);
-            if (find()) break;
-            game.Skip(std::chrono::hours(24));
-            game.Wait(2);
-        }
-        game.WaitClearing([&] { return find() != nullptr; }, "a marathon", 120);
-        SettleInTown(game);
-        return find();
+        BootPastTheFirstLevels();
+        return AwaitEvent<SEMarathonModel>([](const SEMarathonModel& marathon) { return marathon.State->IsActive(); },
+                                           "a marathon");
     }
 
     // Waits for the window, closing what the other features open meanwhile.
@@ -127,6 +107,54 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     session.FSM.SetState(std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::OpenMarathon, state.Id));
     game.WaitForState("TownState");
     WaitFor<MarathonProgressUI>("the marathon opened by the town");
+}
+
+// A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.
+TEST_F(MarathonGameTest, ALostLevelShowsTheMarathonsFigureOnTheOfferOfMoreMoves) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.WelcomeSceneSeen = true;
+    model->SetWelcomeCutsceneCompleted();
+
+    Enter(model->OfferId(), SENoLevel);
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::RunOutOfMoves(game);
+
+    // The host's figure is put aside for the one from the marathon's bundle.
+    const Node& character = UiManager::GetUI<PreDefeatUI>()->GetNode().ById("character");
+    const std::vector<Node*> figures = character.Children();
+    ASSERT_EQ(figures.size(), 2u);
+    EXPECT_FALSE(figures[0]->IsActiveSelf());
+    EXPECT_TRUE(figures[1]->IsActiveInHierarchy());
+}
+
+// A marathon whose time ran out unmet ends when its icon is tapped, before the icon's own second has come: the town
+// takes the icon away at once, and the tap leaves nothing on it.
+TEST_F(MarathonGameTest, AnIconWhoseTapEndsTheMarathonGoesWithIt) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.WelcomeSceneSeen = false;
+    game.Wait(1.5f);
+    Node* const button = game.FindControl("mrIcon/activeButton");
+    ASSERT_TRUE(button);
+    const Handle<Node> icon = *button->Parent();
+
+    std::int64_t length = 0;
+    for (const MarathonStage& stage : model->MarathonConfig()->MarathonStages) length += stage.DurationSec;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds() - length - 1;
+    button->Get<UniversalButton>()->HandleClick();
+
+    EXPECT_FALSE(state.IsActive());
+    EXPECT_FALSE(icon);
+    game.Wait(1);
+    EXPECT_EQ(game.FindControl("mrIcon/activeButton"), nullptr);
 }
 
 }  // namespace

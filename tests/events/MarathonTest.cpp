@@ -1,7 +1,5 @@
 // Marathons: stages that follow the clock, levels counted in the current stage only, the progress rewards and the
 // special reward, and the way to the end.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
@@ -12,6 +10,7 @@
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -22,15 +21,10 @@ using namespace testing;
 constexpr std::int64_t Hour = 3600;
 
 ManifestEntry Entry(const std::string& id, std::int64_t fromSeconds = 0) {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id +
-                            "\" type=\"special_event_marathon\" version=\"1\" url=\"http://x/mr\"><distribution "
-                            "type=\"float\" from=\"" +
-                            std::to_string(fromSeconds * 1000) + "\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"" + id +
+                             "\" type=\"special_event_marathon\" version=\"1\" url=\"http://x/mr\"><distribution "
+                             "type=\"float\" from=\"" +
+                             std::to_string(fromSeconds * 1000) + "\" till=\"4102444800000\"/></entry>");
 }
 
 std::shared_ptr<SEMarathonConfig> Config() {
@@ -71,6 +65,18 @@ protected:
         return Run(FinishMarathonMatch3Command(LevelInfo(level, "mr", 0), result, nullptr, model));
     }
 
+    // Opened and welcomed, the first stage's four levels won, and two of the second's once its hour is over: six
+    // levels, which reach both progress rewards.
+    void PlayPastBothRewards() {
+        model->OnUpdateOffers();
+        ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
+        for (int level = 1; level <= 4; ++level) ASSERT_TRUE(Finish(level));
+        Skip(Hour + 1);
+        model->OnUpdateOffers();
+        ASSERT_TRUE(Finish(1));
+        ASSERT_TRUE(Finish(2));
+    }
+
     Manager* manager;
     std::shared_ptr<SEStateMarathon> state;
     std::shared_ptr<SEMarathonModel> model;
@@ -108,13 +114,7 @@ TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
 }
 
 TEST_F(Marathons, TheEndWaitsForTheOutroAndEveryRewardReached) {
-    model->OnUpdateOffers();
-    ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
-    for (int level = 1; level <= 4; ++level) ASSERT_TRUE(Finish(level));
-    Skip(Hour + 1);
-    model->OnUpdateOffers();
-    ASSERT_TRUE(Finish(1));
-    ASSERT_TRUE(Finish(2));
+    ASSERT_NO_FATAL_FAILURE(PlayPastBothRewards());
     model->OnUpdateOffers();
     EXPECT_EQ(state->PreCompleteReason, MarathonPreCompleteReason::Success);
     EXPECT_FALSE(state->IsSpecialRewardAvailable);
@@ -162,13 +162,7 @@ TEST_F(Marathons, OneNeverOpenedEndsAsExpiredWithItsTime) {
 TEST_F(Marathons, RewardsReachedQueueByLevelThenTheView) {
     auto& queue = TownActionQueueManager::Instance();
     queue.ClearActions();
-    model->OnUpdateOffers();
-    ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
-    for (int level = 1; level <= 4; ++level) ASSERT_TRUE(Finish(level));
-    Skip(Hour + 1);
-    model->OnUpdateOffers();
-    ASSERT_TRUE(Finish(1));
-    ASSERT_TRUE(Finish(2));
+    ASSERT_NO_FATAL_FAILURE(PlayPastBothRewards());
     ASSERT_EQ(state->GetLevelsComplete(), 6);
 
     model->TryShowMarathonRewards();

@@ -4,35 +4,13 @@
 
 #include "events/map/SEDragZoomCamera.h"
 #include "platform/draw/Camera.h"
-#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "support/TwoFingers.h"
 
 namespace Kavro {
 namespace {
-
-Vec2 Middle() {
-    return Screen::Size() / 2.0f;
-}
-
-// Moves two fingers from `from` to `to` pixels either side of the screen's middle and keeps them down.
-void Pinch(float from, float to) {
-    constexpr int Steps = 20;
-    Input::Press(Middle() - Vec2(from, 0), 0);
-    Input::Press(Middle() + Vec2(from, 0), 1);
-    Stage::Step();
-    for (int step = 1; step <= Steps; ++step) {
-        const Vec2 reach(Lerp(from, to, static_cast<float>(step) / Steps), 0);
-        Input::Move(Middle() - reach, 0);
-        Input::Move(Middle() + reach, 1);
-        Stage::Step();
-    }
-}
-
-void LiftFingers() {
-    for (const Touch& touch : Input::Touches()) Input::Release(touch.position, touch.fingerId);
-}
 
 TEST(SEDragZoomCameraTest, StartsByItselfAndZoomsBetweenHalfAndATenthMoreOfItsDefault) {
     Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();

@@ -1,7 +1,5 @@
 // Staged events: how stages divide the chain, what a finished level does to the event, the roll-back and its
 // equivalence for a level that never finished, and the keys that open blockers.
-#include <pugixml.hpp>
-
 #include "core/json/JsonHelper.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
@@ -10,6 +8,7 @@
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ManifestEntries.h"
 #include "town/levels/LevelResultSteps.h"
 
 namespace Kavro {
@@ -18,15 +17,7 @@ namespace {
 using namespace testing;
 
 ManifestEntry Entry(const std::string& id, std::string_view distribution = "fixed") {
-    pugi::xml_document document;
-    const std::string xml = "<entry id=\"" + id + "\" bundleId=\"" + id +
-                            "\" type=\"special_event_staged_default\" version=\"1\" url=\"http://x/se\"><distribution "
-                            "type=\"" +
-                            std::string(distribution) + "\" from=\"0\" till=\"4102444800000\"/></entry>";
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
+    return OfferEntry(id, id, "special_event_staged_default", std::string(distribution));
 }
 
 std::shared_ptr<SEConfig> Config(StagedSEType kind, const std::string& stages) {

@@ -4,7 +4,9 @@
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
+#include "support/TwoFingers.h"
 #include "town/map/DragZoom2DCamera.h"
+#include "town/map/TownBuildingView.h"
 #include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
 #include "town/map/TownScenery.h"
@@ -13,28 +15,6 @@
 
 namespace Kavro {
 namespace {
-
-Vec2 Middle() {
-    return Screen::Size() / 2.0f;
-}
-
-// Spreads two fingers from the screen's middle and keeps them down.
-void Spread(float from, float to) {
-    constexpr int Steps = 20;
-    Input::Press(Middle() - Vec2(from, 0), 0);
-    Input::Press(Middle() + Vec2(from, 0), 1);
-    Stage::Step();
-    for (int step = 1; step <= Steps; ++step) {
-        const Vec2 reach(Lerp(from, to, static_cast<float>(step) / Steps), 0);
-        Input::Move(Middle() - reach, 0);
-        Input::Move(Middle() + reach, 1);
-        Stage::Step();
-    }
-}
-
-void LiftFingers() {
-    for (const Touch& touch : Input::Touches()) Input::Release(touch.position, touch.fingerId);
-}
 
 class TownMapTest : public GameTest {
 protected:
@@ -65,7 +45,7 @@ protected:
 
 TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
     const Vec2 start = OnScreen("15");
-    EXPECT_LT(glm::distance(start, Middle()), 10);
+    EXPECT_LT(glm::distance(start, ScreenMiddle()), 10);
 
     DragAndRest(start, start + Vec2(90, -140));
     EXPECT_LT(glm::distance(OnScreen("15"), start + Vec2(90, -140)), 4);
@@ -77,7 +57,7 @@ TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
 
 TEST_F(TownMapTest, OnlyAVerticalFlickGlides) {
     for (const Vec2 flick : {Vec2(0, -150), Vec2(-150, 0)}) {
-        game.Drag(Middle(), Middle() + flick, 0.15f);
+        game.Drag(ScreenMiddle(), ScreenMiddle() + flick, 0.15f);
         const Vec3 released = Rig().Position();
         game.Wait(3);
 
@@ -90,14 +70,14 @@ TEST_F(TownMapTest, OnlyAVerticalFlickGlides) {
 TEST_F(TownMapTest, TheEdgeOfTheGroundNeverShowsAtAnySizeOrZoom) {
     for (const Vec2 size : {Vec2(640, 960), Vec2(540, 1200), Vec2(1280, 720), Vec2(900, 900)}) {
         game.Resize(size.x, size.y);
-        Input::Scroll(Middle(), {0, -20});
+        Input::Scroll(ScreenMiddle(), {0, -20});
 
         for (const Vec2 corner : {Vec2(1, 1), Vec2(-1, -1)}) {
             Rig().SetPosition(Vec3(corner.x, 0, corner.y) * 1000.0f);
             game.Wait(0.1f);
-            Input::Press(Middle());
+            Input::Press(ScreenMiddle());
             game.Wait(0.1f);
-            Input::Move(Middle() - corner * 200.0f);
+            Input::Move(ScreenMiddle() - corner * 200.0f);
             game.Wait(0.2f);
             EXPECT_TRUE(SeesOnlyGround()) << size.x << "x" << size.y;
             EXPECT_TRUE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
@@ -111,7 +91,7 @@ TEST_F(TownMapTest, TheEdgeOfTheGroundNeverShowsAtAnySizeOrZoom) {
 
 TEST_F(TownMapTest, APinchZoomsWithinLimitsAndSpringsBackWithoutTappingAnything) {
     const TownCameraSettings& settings = Rig().Settings;
-    Spread(20, 300);
+    Pinch(20, 300);
     EXPECT_FLOAT_EQ(Rig().Distance(), settings.MinZoomDistance);
 
     LiftFingers();
@@ -119,7 +99,7 @@ TEST_F(TownMapTest, APinchZoomsWithinLimitsAndSpringsBackWithoutTappingAnything)
     EXPECT_FLOAT_EQ(Rig().Distance(), settings.DefaultZoomDistance);
     EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
 
-    Input::Scroll(Middle(), {0, -20});
+    Input::Scroll(ScreenMiddle(), {0, -20});
     game.Wait(2);
     EXPECT_FLOAT_EQ(Rig().Distance(), settings.MaxZoomDistance);
 }
@@ -140,11 +120,11 @@ TEST_F(TownMapTest, EveryPanCallsBackOnceEvenIfItIsOvertakenOrItsBuildingIsUnkno
 TEST_F(TownMapTest, ATurnedScreenReturnsToTheLastBuildingUntilThePlayerDrags) {
     Rig().SetPosition(Vec3(0, 0, -80));
     game.Resize(1280, 720);
-    EXPECT_LT(glm::distance(OnScreen("15"), Middle()), 10);
+    EXPECT_LT(glm::distance(OnScreen("15"), ScreenMiddle()), 10);
 
-    DragAndRest(Middle(), Middle() + Vec2(0, 250));
+    DragAndRest(ScreenMiddle(), ScreenMiddle() + Vec2(0, 250));
     game.Resize(640, 960);
-    EXPECT_GT(OnScreen("15").y, Middle().y + 100);
+    EXPECT_GT(OnScreen("15").y, ScreenMiddle().y + 100);
 }
 
 TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
@@ -163,6 +143,31 @@ TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
     }
 }
 
+TEST_F(TownMapTest, TheGloomOfABuildingLiesOnTheGroundUntilItIsRestored) {
+    auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById("15"));
+    ASSERT_NE(view, nullptr);
+    const Node& ground = *Stage::Find<TownScenery>()->GetNode().FindByPath("ground");
+    // The ground alone, at the middle of the gloom of the house and of its neighbour, which stays under the spell.
+    const auto colourAt = [&](Vec2 layoutPoint) {
+        const Vec2 pixel = Camera::Main()->WorldToScreen(TownScenery::ToWorld(layoutPoint));
+        EXPECT_TRUE(Rect(Vec2(0), Screen::Size()).Contains(pixel)) << "off the screen";
+        const Bitmap::Pixel p =
+            Screen::Capture(ground).At(static_cast<int>(pixel.x), Screen::Height() - 1 - static_cast<int>(pixel.y));
+        return std::array{p.r, p.g, p.b};
+    };
+    const Vec2 house(-90, 125), neighbour(515, 125);
+    const auto underSpell = colourAt(house), beside = colourAt(neighbour);
+
+    view->SetEnchantState(BuildingsEnchantState::Disenchanted);
+    const auto restored = colourAt(house);
+    EXPECT_GT(restored[0] + restored[1] + restored[2], underSpell[0] + underSpell[1] + underSpell[2] + 60)
+        << "the gloom lifts";
+    EXPECT_EQ(colourAt(neighbour), beside);
+
+    view->SetEnchantState(BuildingsEnchantState::Enchanted);
+    EXPECT_EQ(colourAt(house), underSpell);
+}
+
 TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {
     Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
     auto& map = Template::Parse(R"(<HitArea class="DragZoom2DCamera" size="40 12" startCameraMargin="0 0.25"/>)")
@@ -170,7 +175,7 @@ TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge)
     map.Initialize();
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 4.5f);
 
-    Spread(10, 300);
+    Pinch(10, 300);
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 1.5f);
     LiftFingers();
     Stage::Run(1);

@@ -51,6 +51,16 @@ BootOptions FirstTownDone() {
     return options;
 }
 
+void PassTheFirstLevels(PlayerProgress& progress) {
+    BuildingState& first = progress.Buildings.States.front();
+    first.State = BuildingsEnchantState::Disenchanted;
+    first.LevelNumber = 12;
+}
+
+BootOptions PastTheFirstLevels() {
+    return {.Prepare = [](GameSession& session) { PassTheFirstLevels(session.PlayerProgress()); }};
+}
+
 void GrantQuestMaterials(GameSession& session) {
     PlayerProgress& progress = session.PlayerProgress();
     const std::string quest = BuildingsHelper::GetCurrentQuestId(session.GameData, progress).value();

@@ -8,12 +8,18 @@
 
 namespace Kavro {
 
+class PlayerProgress;
 class TownCore;
 
 // Boots with every building before this one restored, and nothing paid for it. An empty id restores them all.
 BootOptions RestoredUpTo(std::string buildingId);
 // All of the first town restored, by a player who has won enough levels to be sent the next town's content.
 BootOptions FirstTownDone();
+// A player past the first levels, whom the calendar's live features take in: the first building under way, at its
+// twelfth level.
+void PassTheFirstLevels(PlayerProgress& progress);
+// Boots as that player.
+BootOptions PastTheFirstLevels();
 // Gives the player just what the current quest needs. Nobody hears of it, so no story scene plays.
 void GrantQuestMaterials(GameSession& session);
 

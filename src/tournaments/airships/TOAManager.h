@@ -76,6 +76,8 @@ public:
     void ShowInitialInfoPopup(std::function<void()> closeCallback);
     void ShowAirshipChoosePopup();
     bool IsAirshipChoosePopupOpened() const;
+    /// Whether the race is still the manager's: one that has ended and left it opens no window.
+    bool IsRunning() const;
     void JoinTO(int selectedAirship, const std::string& selectedAirshipNameKey, bool isPremiumAirship);
 
     std::vector<Reward> GetPersonalRewards(int index) const;

@@ -3,6 +3,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -14,28 +15,12 @@ namespace {
 
 using GalleryOffers::Relaunch;
 
-// The race's own first windows, and the offers that open by themselves meanwhile.
-void CloseOpenWindows(GameDriver& game) {
-    for (int second = 0; second < 8; ++second) {
-        GalleryOffers::ClearTheWay(game);
-        for (const char* window : {"TOAAirshipChoosePopup", "TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI",
-                                   "BPGoldPassUI", "BPMainUI"}) {
-            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
-                game.Tap(std::string(window) + "/closeButton");
-        }
-        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-        game.Wait(1);
-    }
-}
-
 // A player past the tournaments' first levels, who has seen the welcome, with the sky race spawned.
 std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = false) {
     PlayerProgress& progress = game.Session().PlayerProgress();
     // A tutorial listens from the start of the game, or never.
     progress.TutorialsState.TOAMatch3TutorialCompleted = !withLevelTutorial;
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.LeagueAirships = 1;
     progress.OffersState.TOAWelcomeSceneSeen = true;
     progress.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_airship_crown"};
@@ -45,7 +30,7 @@ std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = fal
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a sky race", 1900);
     const auto model = manager.AllModels().front();
     model->TypedState().IsWelcomeScreenSeen = true;
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 
@@ -60,7 +45,7 @@ std::shared_ptr<TOAModel> JoinedSkyRace(GameDriver& game, bool introduced = true
     state.Score = 70;
     model->UpdatePlacesLocally(false);
     model->BuildVisualLeaderboard();
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 

@@ -10,7 +10,9 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/TutorialDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
@@ -19,13 +21,7 @@
 namespace Kavro {
 namespace {
 
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
+using GalleryOffers::Relaunch;
 
 // The offers that open by themselves now and then are not what these pictures are of.
 void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
@@ -37,9 +33,7 @@ void CloseOthers(GameDriver& game, std::string_view kept = "BPMainUI") {
 // A player past the first levels, with the season running and its welcome seen.
 std::shared_ptr<BPModel> Season(GameDriver& game) {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.SavePlayerProgress();
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<BPManager>();
@@ -91,10 +85,16 @@ void OpenPass(GameDriver& game, const std::shared_ptr<BPModel>& model) {
     }
 }
 
-void ShowTasks(GameDriver& game) {
+// The season's pass, opened at its tasks.
+std::shared_ptr<BPModel> OpenTasks(GameDriver& game) {
     const auto model = Season(game);
     model->TypedState()->LastTab = 0;
     OpenPass(game, model);
+    return model;
+}
+
+void ShowTasks(GameDriver& game) {
+    OpenTasks(game);
 }
 
 void ShowRoad(GameDriver& game) {
@@ -108,9 +108,7 @@ void ShowRoad(GameDriver& game) {
 
 // The weekly tasks, and the places of the weeks to come.
 void ShowWeeklyTasks(GameDriver& game) {
-    const auto model = Season(game);
-    model->TypedState()->LastTab = 0;
-    OpenPass(game, model);
+    const auto model = OpenTasks(game);
     model->GetBPMainUI().ScrollToWeeklyTasks();
     game.Wait(1.5f);
     model->GetBPMainUI().ScrollToWeeklyTasks();
@@ -119,9 +117,7 @@ void ShowWeeklyTasks(GameDriver& game) {
 
 // A tap on one of today's tasks: its bubble with the description, and the way to it where the task can lead there.
 void ShowTaskTooltip(GameDriver& game) {
-    const auto model = Season(game);
-    model->TypedState()->LastTab = 0;
-    OpenPass(game, model);
+    OpenTasks(game);
     game.Wait(1.5f);
     game.Tap("dailyTasks/button");
     game.Wait(0.5f);
@@ -129,9 +125,7 @@ void ShowTaskTooltip(GameDriver& game) {
 
 // A tap on a place of the weeks to come: when it opens.
 void ShowLockedTooltip(GameDriver& game) {
-    const auto model = Season(game);
-    model->TypedState()->LastTab = 0;
-    OpenPass(game, model);
+    const auto model = OpenTasks(game);
     // The first of those places, scrolled into view.
     const auto firstPlace = [&]() -> Node* {
         BPTasksPanel* panel = model->GetBPMainUI().ShownPanel().GetNode().GetInChildren<BPTasksPanel>();

@@ -1,5 +1,5 @@
 // What the pictures of the offers that live in levels share: a player far enough on for the calendar to offer them,
-// and the wait for the bundle and the offer.
+// and the wait for the bundle and the offer. The other live features' pictures relaunch the game as these do.
 #pragma once
 
 #include <algorithm>
@@ -9,11 +9,13 @@
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
 namespace Kavro::GalleryOffers {
 
+// Quits and launches the game again at the screen's size, into the town: how a changed progress takes effect.
 inline void Relaunch(GameDriver& game) {
     const Vec2 size = Screen::Size();
     game.Quit();
@@ -26,6 +28,21 @@ inline void Relaunch(GameDriver& game) {
 // are skipped and closed.
 inline void ClearTheWay(GameDriver& game, const std::string& keep = "") {
     for (int i = 0; i < 6 && game.ClearTheWay({keep}); ++i) game.Wait(0.5f);
+}
+
+// The tournaments' own first windows, of whichever kind, the pass's, and the offers that open by themselves meanwhile:
+// closed for some seconds, as they keep coming.
+inline void CloseCompetitionWindows(GameDriver& game) {
+    for (int second = 0; second < 8; ++second) {
+        ClearTheWay(game);
+        for (const char* window : {"TOInfoPopup", "TORewardUI", "TOMInfoPopup", "TOMRewardUI", "TOAAirshipChoosePopup",
+                                   "BPGoldPassUI", "BPMainUI"}) {
+            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
+                game.Tap(std::string(window) + "/closeButton");
+        }
+        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
+        game.Wait(1);
+    }
 }
 
 // A few seconds for the other offers to have their say.
@@ -42,9 +59,7 @@ inline void LetOthersPass(GameDriver& game) {
 template <class Manager>
 auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.PuzzlesState.SetIsUnlocked(true);
     progress.SavePlayerProgress();
     Relaunch(game);

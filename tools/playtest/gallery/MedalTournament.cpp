@@ -5,6 +5,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -16,28 +17,12 @@ namespace {
 
 using GalleryOffers::Relaunch;
 
-// The medal meet's own first windows, and the offers that open by themselves meanwhile.
-void CloseOpenWindows(GameDriver& game) {
-    for (int second = 0; second < 8; ++second) {
-        GalleryOffers::ClearTheWay(game);
-        for (const char* window : {"TOMInfoPopup", "TOMRewardUI", "TOInfoPopup", "TORewardUI", "TOAAirshipChoosePopup",
-                                   "BPGoldPassUI", "BPMainUI"}) {
-            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
-                game.Tap(std::string(window) + "/closeButton");
-        }
-        if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-        game.Wait(1);
-    }
-}
-
 // A player past the tournaments' first levels, with the medal meet spawned and its windows closed.
 std::shared_ptr<TOMModel> MedalMeet(GameDriver& game, bool withBoardTutorial = false) {
     PlayerProgress& progress = game.Session().PlayerProgress();
     // A tutorial listens from the start of the game, or never.
     progress.TutorialsState.TOMLeaderboardTutorialCompleted = !withBoardTutorial;
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.LeagueMedals = 2;
     progress.OffersState.TOMWelcomeSceneSeen = true;
     // The airship race of the moment asks at once for an airship, with no scene first.
@@ -47,7 +32,7 @@ std::shared_ptr<TOMModel> MedalMeet(GameDriver& game, bool withBoardTutorial = f
     const auto& manager = game.Session().Managers.Get<TOMManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a medal meet", 1900);
     const auto model = manager.AllModels().front();
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 
@@ -63,7 +48,7 @@ std::shared_ptr<TOMModel> JoinedMedalMeet(GameDriver& game, bool withBoardTutori
     state.Score = 420;
     model->UpdatePlacesLocally(false);
     model->BuildVisualLeaderboard();
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 
@@ -147,7 +132,7 @@ void ShowEventBriefing(GameDriver& game) {
         return nullptr;
     };
     game.WaitClearing([&] { return event() != nullptr; }, "the harvest event beside the medal meet", 120);
-    CloseOpenWindows(game);
+    GalleryOffers::CloseCompetitionWindows(game);
     SELevelFlow::OpenBriefing(game.Session(), *event(), 1);
     game.WaitUntil([&] { return game.IsOpen("SEBriefingUI"); }, "the event level's briefing", 30);
 }

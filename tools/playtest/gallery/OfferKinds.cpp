@@ -9,6 +9,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -21,9 +22,7 @@ using GalleryOffers::Relaunch;
 // The calendar offers its packs and sales to a player past the first levels: a restored building counts its levels.
 void ComeBackWithLevels(GameDriver& game) {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.SavePlayerProgress();
     Relaunch(game);
 }

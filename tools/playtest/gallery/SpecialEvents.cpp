@@ -14,6 +14,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/TownDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "town/screen/TownScreenEvents.h"
@@ -23,22 +24,14 @@
 namespace Kavro {
 namespace {
 
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
+using GalleryOffers::Relaunch;
 
 // The calendar brings the events to a player past the first levels; the first event of the kind, once it runs.
 template <class Model = SEModel>
 std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a special event",
                                     std::string_view bundle = "se_harvest") {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.SavePlayerProgress();
     // The orchard's keys come from the second building's levels, so it comes only once that building is restored; the
     // start-up would take back a restoration that no quest made, so it is made after each launch.

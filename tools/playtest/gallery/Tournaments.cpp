@@ -5,6 +5,7 @@
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
+#include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -15,20 +16,12 @@
 namespace Kavro {
 namespace {
 
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
+using GalleryOffers::Relaunch;
 
 // A player past the tournaments' first levels, with the tournament of the moment spawned and its windows closed.
 std::shared_ptr<TOModel> Tournament(GameDriver& game) {
     PlayerProgress& progress = game.Session().PlayerProgress();
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.League = 2;
     // The medal tournament and the airship race of the moment open their own windows, with no scenes first.
     progress.OffersState.TOMWelcomeSceneSeen = true;
@@ -38,15 +31,7 @@ std::shared_ptr<TOModel> Tournament(GameDriver& game) {
     const auto& manager = game.Session().Managers.Get<TOManager>();
     game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
     const auto model = manager.AllModels().front();
-    for (int second = 0; second < 8; ++second) {
-        GalleryOffers::ClearTheWay(game);
-        for (const char* window : {"TOInfoPopup", "TORewardUI", "TOMInfoPopup", "TOMRewardUI", "TOAAirshipChoosePopup",
-                                   "BPGoldPassUI", "BPMainUI"}) {
-            if (game.IsOpen(window) && game.FindControl(std::string(window) + "/closeButton"))
-                game.Tap(std::string(window) + "/closeButton");
-        }
-        game.Wait(1);
-    }
+    GalleryOffers::CloseCompetitionWindows(game);
     return model;
 }
 

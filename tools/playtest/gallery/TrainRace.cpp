@@ -6,6 +6,8 @@
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/ServicesHost.h"
+#include "playtest/TownDriver.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/train/TROManager.h"
@@ -15,22 +17,14 @@
 namespace Kavro {
 namespace {
 
-void Relaunch(GameDriver& game) {
-    const Vec2 size = Screen::Size();
-    game.Quit();
-    game.Launch();
-    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
-    game.WaitForState("TownState");
-}
+using GalleryOffers::Relaunch;
 
 // A player past the first levels, for whom the calendar has a race running; its welcome has been seen. The game
 // starts again with the tutorials that `tutorials` leaves undone.
 std::shared_ptr<TROModel> WaitForRace(GameDriver& game, const std::function<void(TutorialsState&)>& tutorials = {}) {
     PlayerProgress& progress = game.Session().PlayerProgress();
     if (tutorials) tutorials(progress.TutorialsState);
-    BuildingState& building = progress.Buildings.States.front();
-    building.State = BuildingsEnchantState::Disenchanted;
-    building.LevelNumber = 12;
+    PassTheFirstLevels(progress);
     progress.OffersState.TROWelcomeSceneSeen = true;
     progress.SavePlayerProgress();
     // Only the race in the calendar from here on, so that no other offer opens over its windows.
