@@ -7,6 +7,7 @@
 
 #include "battlepass/tasks/BPTaskFactory.h"
 #include "core/json/JsonFields.h"
+#include "core/utils/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCells.h"
 
@@ -72,6 +73,13 @@ BPTaskGroup BPTask::GroupOf(BPTaskType type) {
 
 std::string BPTask::Uid() const {
     return fmt::format("{}_{}_{}_{}_{}", EnumName(Type), EnumName(Group()), Count, Score, Parameters.value_or(""));
+}
+
+std::vector<std::string> BPTask::ParameterList() const {
+    std::vector<std::string> names;
+    for (const std::string& name : Strings::Split(Parameters.value_or(""), ","))
+        names.emplace_back(Strings::Trim(name));
+    return names;
 }
 
 void BPWeeklyTask::Describe(JsonFields& fields) {

@@ -46,6 +46,9 @@ public:
     static BPTaskGroup GroupOf(BPTaskType type);
     /// The key of the task in the older saved layout: type, group, count, score and parameters.
     std::string Uid() const;
+    /// The parameter read as a list of names, such as the offers that the task counts in: split at commas, each
+    /// trimmed.
+    std::vector<std::string> ParameterList() const;
 
     BPTaskType Type = BPTaskType::color_red;
     int Count = 0;

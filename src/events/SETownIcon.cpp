@@ -55,7 +55,8 @@ void IconSlotMarathon::ButtonClick() {
     const auto model = _marathonModel.lock();
     if (!model) return;
     GlobalEventManager::Publish(ShowSEClickedEvent{model->State->Id, model->State->Manifest.Type()});
-    UpdateTimerMarathon();
+    // The click may have ended the marathon, and the town has then taken its icon away.
+    if (IsAlive()) UpdateTimerMarathon();
 }
 
 void IconSlotMarathon::UpdateTimerMarathon() {

@@ -9,15 +9,21 @@
 #include <memory>
 #include <string>
 
+#include "core/scheduling/MonoGameHelper.h"
 #include "offers/BaseOfferModel.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/queues/BaseQueueAction.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
+/// Whether a cutscene's window is open, such as an offer's welcome scene.
+bool IsCutsceneShown();
+
 /// Looks the offer's model up once, when it is made; the model may be missing. The step completes at once when there
-/// is no model or the model may not open its window now, and otherwise when a window of class Window closes.
+/// is no model or the model may not open its window now, and otherwise when a window of class Window closes, or when
+/// the offer has ended before its window came (during its welcome scene) and neither is open.
 template <class Manager, class Window, int Priority>
 class OfferAutoOpenPopupAction : public WindowQueueAction<Window> {
 public:
@@ -41,10 +47,16 @@ private:
     // An offer that ended while its step waited opens nothing: its window would find no active offer to show.
     void DoExecute() override {
         const std::shared_ptr<BaseOfferModel> model = _model;
-        if (!model || model->State->IsFinished() || !model->TryAutoOpenWindow()) this->Complete();
+        if (!model || model->State->IsFinished() || !model->TryAutoOpenWindow()) return this->Complete();
+        MonoGameHelper::AddTimer(&_watch, 0.5f, [this] {
+            if (!_model->State->IsFinished() || UiManager::GetUI<Window>() || IsCutsceneShown()) return;
+            _watch.Renew();
+            this->Complete();
+        });
     }
 
     std::shared_ptr<BaseOfferModel> _model;
+    Owner _watch;
 };
 
 }  // namespace Kavro

@@ -334,6 +334,24 @@ void ChangeTOLeagueStartedWithCommand::Execute(const CommandContext& context) co
     FindActiveTO(context.Progress, _toId)->LeagueStartedWith = _newLeague;
 }
 
+Preconditions MendTOLeaguesCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    const PlayerProgress& progress = context.Progress;
+    const bool outside = !_player.Holds(progress.*_league) || std::ranges::any_of(_tournaments, [&](const auto& entry) {
+        const TOStateDataBase* state = FindActiveTO(progress, entry.first);
+        return state && !entry.second.Holds(state->LeagueStartedWith);
+    });
+    return {Require([outside] { return OkIf(outside, RequirementCheckResult::IsAlreadyCompleted); })};
+}
+
+void MendTOLeaguesCommand::Execute(const CommandContext& context) const {
+    int& league = context.Progress.*_league;
+    league = std::clamp(league, _player.Lowest, _player.Top);
+    for (const auto& [id, bounds] : _tournaments) {
+        if (TOStateDataBase* state = FindActiveTO(context.Progress, id))
+            state->LeagueStartedWith = std::clamp(state->LeagueStartedWith, bounds.Lowest, bounds.Top);
+    }
+}
+
 Preconditions SetTOWelcomeScreenSeenCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::CheckOfferIsActive, context.Progress, _toOfferId)};
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analytics/AnalyticEventData.h"
@@ -241,6 +242,36 @@ public:
 
 private:
     int _newLeague;
+};
+
+/// The leagues that a config knows, from the lowest to the top.
+struct TOLeagueBounds {
+    int Lowest = 0;
+    int Top = 0;
+
+    bool Holds(int league) const { return Lowest <= league && league <= Top; }
+};
+
+/// Brings the player's league of one kind, and the league each of its running tournaments was started in, back
+/// within the leagues that their configs know: saves of earlier builds could hold a league past the top.
+class MendTOLeaguesCommand : public BaseCommand {
+public:
+    using Tournaments = std::vector<std::pair<std::string, TOLeagueBounds>>;
+
+    MendTOLeaguesCommand(int PlayerProgress::*league, TOLeagueBounds player, Tournaments tournaments)
+        : _league(league), _player(player), _tournaments(std::move(tournaments)) {}
+
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
+    void Execute(const CommandContext& context) const override;
+
+private:
+    CommandInfo Describe() const override {
+        return CommandInfo(" lowest: {}, top: {}").Logged(_player.Lowest).Logged(_player.Top);
+    }
+
+    int PlayerProgress::*_league;
+    TOLeagueBounds _player;
+    Tournaments _tournaments;
 };
 
 class SetTOWelcomeScreenSeenCommand : public BaseCommand {

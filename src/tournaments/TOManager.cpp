@@ -8,13 +8,11 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/events/CoreEvents.h"
 #include "core/files/ResourcesHelper.h"
-#include "core/network/NetUtils.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "offers/OfferConfigs.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
-#include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOCommands.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOLevelDecorations.h"
@@ -190,14 +188,7 @@ void TOModel::OpenLeaderboard(std::shared_ptr<LeaderBoardData> data) {
 }
 
 void TOModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
-    if (!data && !NetUtils::CheckInternetAvailableNow()) {
-        GlobalEventManager::Publish(NoInternetEvent{});
-        return;
-    }
-    for (const auto& action : TownActionQueueManager::Instance().GetAllActions<TOLeaderboardPopupAction>())
-        action->Dispose();
-    TownActionQueueManager::Instance().RemoveAction<TOLeaderboardPopupAction>();
-    QueueInTown<TOLeaderboardPopupAction>(Session(), State->Id, std::move(data));
+    TOQueueSteps::QueueBoard<TOLeaderboardPopupAction>(Session(), State->Id, std::move(data));
 }
 
 void TOModel::OnClickResultsState() {
@@ -347,6 +338,10 @@ std::vector<std::shared_ptr<BaseUIDecorator>> TOManager::MakeDecorators() const 
     return {std::make_shared<TOMatch3DefeatDecorator>()};
 }
 
+int PlayerProgress::*TOManager::PlayerLeague() const {
+    return &PlayerProgress::League;
+}
+
 void TOManager::UpdateOffers() {
     UpdateTournaments<SpawnTOCommand, FinishExpiredTOCommand, TOGenerateCollectionRewardsCommand>();
 }
@@ -380,41 +375,17 @@ void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& /*play
 
 }  // namespace TOHelper
 
-void TOQueueAction::OnEvent(const UIClosedEvent& e) {
-    if (IsMyWindow(e)) Complete();
-}
-
 std::shared_ptr<TOModel> TOQueueAction::Model() const {
     const auto* manager = _gameSession.Managers.TryGet<TOManager>();
     return manager ? manager->GetModel(_toId) : nullptr;
 }
 
-bool TOQueueAction::MainScreenInFront() const {
-    const UiBase* active = UiManager::ActiveUI();
-    return active && active->IsMainScreen();
-}
+TOSpawnedPopupAction::TOSpawnedPopupAction(GameSession& session, std::string toId)
+    : SpawnedStep(session, std::move(toId), 60) {}
 
-void TOSpawnedPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    model->OnClickInitialState();
-    if (!UiManager::GetUI<TORewardUI>() && !UiManager::GetUI<TOInfoPopup>()) Complete();
-}
-
-bool TOSpawnedPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TORewardUI>() || e.As<TOInfoPopup>();
-}
-
-void TOLeaderboardPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    model->GetLeaderboardPopup().Initialize(model, _data);
-    TOQueueSteps::CompleteWhenGone<TOLeaderboardPopup>(*this, _watch);
-}
-
-bool TOLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TOLeaderboardPopup>();
-}
+TOLeaderboardPopupAction::TOLeaderboardPopupAction(GameSession& session, std::string toId,
+                                                   std::shared_ptr<LeaderBoardData> data)
+    : BoardStep(session, std::move(toId), 20, std::move(data)) {}
 
 void TOResultRewardPopupAction::DoExecute() {
     const auto model = Model();
@@ -427,22 +398,9 @@ bool TOResultRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
     return e.As<TORewardUI>();
 }
 
-void TOLeagueResultPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    switch (_action) {
-        case TOResultLeagueAction::DEMOTE: return model->CreateDemoteUI(_oldLeague);
-        case TOResultLeagueAction::PROMOTE: return model->CreatePromoteUI(_oldLeague);
-        case TOResultLeagueAction::TOP3: return model->CreateLeagueChampionUI();
-        case TOResultLeagueAction::NONE: break;
-    }
-    throw std::logic_error(
-        fmt::format("Can't handle league result action: {} for offer id: {}", EnumName(_action), _toId));
-}
-
-bool TOLeagueResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TOLeagueChangePopup>() || e.As<TOLeagueChampionPopup>();
-}
+TOLeagueResultPopupAction::TOLeagueResultPopupAction(GameSession& session, std::string toId, int oldLeague,
+                                                     TOResultLeagueAction action)
+    : LeagueResultStep(session, std::move(toId), 23, oldLeague, action) {}
 
 void TOLeagueInfoPopupAction::DoExecute() {
     const auto model = Model();
@@ -454,19 +412,9 @@ bool TOLeagueInfoPopupAction::IsMyWindow(const UIClosedEvent& e) const {
     return e.As<TOInfoPopup>();
 }
 
-void TOPlayerProfileSettingsPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    _gameSession.CommandProcessor().Execute(TOSetProfileSeenCommand(_toId));
-    const auto data = _data;
-    UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false, {model->LifetimeOwner(), [model, data] {
-                                                                                     model->ShowLeaderboardUI(data);
-                                                                                 }});
-}
-
-bool TOPlayerProfileSettingsPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<ProfileSettingsUI>();
-}
+TOPlayerProfileSettingsPopupAction::TOPlayerProfileSettingsPopupAction(GameSession& session, std::string toId,
+                                                                       std::shared_ptr<LeaderBoardData> data)
+    : ProfileSettingsStep(session, std::move(toId), 28, std::move(data)) {}
 
 void Match3TOWinPopupAction::DoExecute() {
     const auto* manager = _gameSession.Managers.TryGet<TOManager>();

@@ -11,6 +11,7 @@
 #include "tournaments/TOConfig.h"
 #include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIDecorator.h"
@@ -102,6 +103,7 @@ public:
 protected:
     /// The points at stake on the windows of a lost level, while a tournament of the kind runs.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void UpdateOffers() override;
 };
 
@@ -118,51 +120,23 @@ void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& player
 }  // namespace TOHelper
 
 /// A town-queue step of one tournament; it runs only while a main screen is in front, and is skipped otherwise.
-class TOQueueAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+class TOQueueAction : public TOQueueSteps::TournamentStep {
 public:
     TOQueueAction(GameSession& session, std::string toId, int priority)
-        : BaseQueueAction(session), _toId(std::move(toId)), _priority(priority) {}
-
-    int GetPriority() const override { return _priority; }
-    std::string GetGroupId() const override { return _toId; }
-    const std::string& ToId() const { return _toId; }
-    void OnEvent(const UIClosedEvent& e) override;
+        : TournamentStep(session, std::move(toId), priority) {}
 
 protected:
     std::shared_ptr<TOModel> Model() const;
-    bool MainScreenInFront() const;
-    /// The class of the window whose closing completes the step.
-    virtual bool IsMyWindow(const UIClosedEvent& e) const = 0;
-
-    std::string _toId;
-    int _priority;
 };
 
-class TOSpawnedPopupAction : public TOQueueAction {
+class TOSpawnedPopupAction final : public TOQueueSteps::SpawnedStep<TOQueueAction, TORewardUI, TOInfoPopup> {
 public:
-    TOSpawnedPopupAction(GameSession& session, std::string toId) : TOQueueAction(session, std::move(toId), 60) {}
-
-    std::string GetGroupId() const override { return {}; }
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
+    TOSpawnedPopupAction(GameSession& session, std::string toId);
 };
 
-class TOLeaderboardPopupAction : public TOQueueAction {
+class TOLeaderboardPopupAction final : public TOQueueSteps::BoardStep<TOQueueAction, TOLeaderboardPopup> {
 public:
-    TOLeaderboardPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
-        : TOQueueAction(session, std::move(toId), 20), _data(std::move(data)) {}
-
-    bool CheckPrecondition() override { return Model() != nullptr; }
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    std::shared_ptr<LeaderBoardData> _data;
-    Owner _watch;
+    TOLeaderboardPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data);
 };
 
 class TOResultRewardPopupAction : public TOQueueAction {
@@ -174,18 +148,10 @@ protected:
     bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
-class TOLeagueResultPopupAction : public TOQueueAction {
+class TOLeagueResultPopupAction final
+    : public TOQueueSteps::LeagueResultStep<TOQueueAction, TOLeagueChangePopup, TOLeagueChampionPopup> {
 public:
-    TOLeagueResultPopupAction(GameSession& session, std::string toId, int oldLeague, TOResultLeagueAction action)
-        : TOQueueAction(session, std::move(toId), 23), _oldLeague(oldLeague), _action(action) {}
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    int _oldLeague;
-    TOResultLeagueAction _action;
+    TOLeagueResultPopupAction(GameSession& session, std::string toId, int oldLeague, TOResultLeagueAction action);
 };
 
 class TOLeagueInfoPopupAction : public TOQueueAction {
@@ -198,17 +164,9 @@ protected:
 };
 
 /// Asks for a name and a picture before the first leaderboard of a tournament.
-class TOPlayerProfileSettingsPopupAction : public TOQueueAction {
+class TOPlayerProfileSettingsPopupAction final : public TOQueueSteps::ProfileSettingsStep<TOQueueAction> {
 public:
-    TOPlayerProfileSettingsPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data)
-        : TOQueueAction(session, std::move(toId), 28), _data(std::move(data)) {}
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    std::shared_ptr<LeaderBoardData> _data;
+    TOPlayerProfileSettingsPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data);
 };
 
 /// The level's "+N" after a win.

@@ -3,11 +3,14 @@
 // and pays the collection rewards of each tournament.
 #pragma once
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "offers/BaseOfferManager.h"
+#include "tournaments/TOCommands.h"
 #include "ui/windows/UIDecorator.h"
 
 namespace Kavro {
@@ -28,6 +31,8 @@ public:
 protected:
     // The kind's decorators, made when a tournament of the kind is active.
     virtual std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const = 0;
+    // The player's league of the kind.
+    virtual int PlayerProgress::*PlayerLeague() const = 0;
 
     // Called at the end of a kind's constructor, and whenever a tournament starts.
     void InitDecorators() {
@@ -36,6 +41,7 @@ protected:
     }
 
     void OnTownEnter() override {
+        MendLeagues();
         for (const auto& model : std::vector(this->_models)) model->OnTownEnter();
     }
 
@@ -52,6 +58,7 @@ protected:
     // collection rewards; then every model has its turn.
     template <class SpawnCommand, class FinishExpiredCommand, class CollectionRewardsCommand>
     void UpdateTournaments() {
+        MendLeagues();
         for (const auto& repository : std::vector(this->_repositories)) {
             if (repository->HasConfig()) this->TryExecute(SpawnCommand(repository->Entry(), repository->Config()));
         }
@@ -64,6 +71,23 @@ protected:
             this->TryExecute(CollectionRewardsCommand(state->Id, model->TypedConfigPtr()));
         }
         for (const auto& model : std::vector(this->_models)) model->OnUpdateOffers();
+    }
+
+    // Keeps the player's league of the kind, and that of each running tournament, within the leagues of the
+    // configs: the player's within all of them, a tournament's within its own.
+    void MendLeagues() {
+        std::optional<TOLeagueBounds> player;
+        MendTOLeaguesCommand::Tournaments tournaments;
+        for (const auto& repository : std::vector(this->_repositories)) {
+            if (!repository->HasConfig()) continue;
+            const auto& config = *repository->Config();
+            if (!config.WithLeagues() || config.Leagues().empty()) continue;
+            const TOLeagueBounds bounds{config.GetLowerLeagueIndex(), config.GetTopLeagueIndex()};
+            tournaments.emplace_back(repository->Entry().Id(), bounds);
+            player = player ? TOLeagueBounds{std::min(player->Lowest, bounds.Lowest), std::max(player->Top, bounds.Top)}
+                            : bounds;
+        }
+        if (player) this->TryExecute(MendTOLeaguesCommand(PlayerLeague(), *player, std::move(tournaments)));
     }
 
 private:

@@ -1,22 +1,14 @@
 // The card of the season's collection: it tells that the collection belongs to the pass, counts down to the end of
 // the season's progress, and keeps its button to the pass whatever the player holds. And the icons of the tasks that
 // show what they name.
-#include <pugixml.hpp>
-
-#include "battlepass/BPCommands.h"
-#include "battlepass/BPManager.h"
+#include "battlepass/BPSeasonTest.h"
 #include "battlepass/tasks/LevelTasks.h"
 #include "battlepass/ui/BPCollectionSlot.h"
 #include "battlepass/ui/BPTaskViews.h"
 #include "core/json/JsonHelper.h"
 #include "gamedata/GameData.h"
-#include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
-#include "progress/SessionTest.h"
-#include "server/bundles/LoadableContentManager.h"
-#include "server/manifest/ManifestManager.h"
-#include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
 
@@ -24,20 +16,6 @@ namespace Kavro {
 namespace {
 
 using namespace testing;
-
-constexpr std::int64_t Day = 86400;
-
-ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
-    pugi::xml_document document;
-    const std::string xml =
-        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
-                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                    id, from * 1000, till * 1000);
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
-}
 
 constexpr const char* SeasonJson = R"({
   "_takeRewardSeconds": 86400,
@@ -65,33 +43,9 @@ constexpr const char* CardXml = R"(
   <Clip name="idle"/>
 </Card>)";
 
-class BPCollection : public SessionTest {
+class BPCollection : public BPWindowTest {
 protected:
-    struct ManagerForTest : BPManager {
-        using BPManager::BPManager;
-        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            // A bundle's layout of the current generation, which maps no names.
-            OfferResourcesConfig resources({OfferGenerationConfig()});
-            resources.Initialize(0);
-            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
-        }
-    };
-
-    BPCollection() {
-        session.Managers.Add(std::make_unique<ManifestManager>(session));
-        session.Managers.Add(std::make_unique<LoadableContentManager>());
-        auto& manager = session.Managers.Add(std::make_unique<ManagerForTest>(session));
-        auto config = std::make_shared<BPConfig>();
-        JsonHelper::Populate(SeasonJson, *config);
-        const std::int64_t now = TimeHelper::NowTotalSeconds();
-        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + 28 * Day), config)));
-        manager.Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
-        model = manager.GetModel("bp_1");
-        Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
-        BPActionQueueManager::Instance().OnBPStateExited();
-    }
-    ~BPCollection() override { model->Dispose(); }
+    BPCollection() : BPWindowTest(SeasonJson) {}
 
     BPCollectionSlot& Card() {
         auto& card = Template::Parse(CardXml).Instantiate<BPCollectionSlot>();
@@ -104,8 +58,6 @@ protected:
     static bool Shown(BPCollectionSlot& card, std::string_view id) {
         return card.GetNode().FindById(id)->IsActiveSelf();
     }
-
-    std::shared_ptr<BPModel> model;
 };
 
 TEST_F(BPCollection, TheDesignDataHoldsTheSeasonsCollectionOfElements) {

@@ -1,53 +1,21 @@
 // The pass window in its two layouts: both are filled and kept up together, the one of the orientation is shown and
 // holds the score bar, and the buttons stay held while a completed task's points fly.
-#include <pugixml.hpp>
-
 #include "battlepass/BPCommands.h"
-#include "battlepass/BPManager.h"
-#include "battlepass/BPTaskSlotXml.h"
+#include "battlepass/BPSeasonTest.h"
+#include "battlepass/BPTestXml.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
-#include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
-#include "progress/SessionTest.h"
-#include "server/bundles/LoadableContentManager.h"
-#include "server/manifest/ManifestManager.h"
 #include "shop/ShopEvents.h"
-#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
 
 using namespace testing;
-
-constexpr std::int64_t Day = 86400;
-
-ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
-    pugi::xml_document document;
-    const std::string xml =
-        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
-                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                    id, from * 1000, till * 1000);
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
-}
-
-constexpr const char* SeasonJson = R"({
-  "_takeRewardSeconds": 86400,
-  "_rewardsScore": [0, 100, 300],
-  "_rewards": [{"_id": "f0", "_rewards": ["Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=ruby=1"]},
-               {"_id": "f2", "_rewards": ["Item=ruby=20"]}],
-  "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
-                   {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
-  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
-                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
-})";
 
 std::string PanelXml(const std::string& id, const std::string& group) {
     const auto tab = [&](const std::string& name) {
@@ -64,61 +32,21 @@ std::string PanelXml(const std::string& id, const std::string& group) {
     <Node id="rewardsPage"/>
     <Node id="tasksPage">
       <Node id="progressBarRoot"/>
-      <Node id="tasksPanel" class="BPTasksPanel">
-        <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
-        <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
-        <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
-        <Node active="false">
-          {}{}
-        </Node>
-      </Node>
+      {}
     </Node>
   </Node>)",
-                       id, tab("tasks"), tab("rewards"), BPTaskSlotXml("dailyTaskTemplate"),
-                       BPTaskSlotXml("weeklyTaskTemplate"));
+                       id, tab("tasks"), tab("rewards"), BPTasksPanelXml("tasksPanel"));
 }
 
 std::string WindowXml() {
     return R"(<Node class="BPMainUI"><Node id="panel">)" + PanelXml("verticalPanel", "bpTestPortrait") +
-           PanelXml("horizontalPanel", "bpTestLandscape") + R"(</Node>
-  <Node active="false">
-    <Node id="progressBar" class="BPProgressBar">
-      <Node id="coin"/>
-      <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
-      <Text id="rewardScore"/>
-      <Node id="commonReward" class="BPRewardSlot"/>
-      <Node id="silverChest" class="BPRewardSlot"/>
-    </Node>
-  </Node>
-</Node>)";
+           PanelXml("horizontalPanel", "bpTestLandscape") + R"(</Node><Node active="false">)" +
+           BPProgressBarXml("progressBar") + "</Node></Node>";
 }
 
-class BPMainWindow : public SessionTest {
+class BPMainWindow : public BPWindowTest {
 protected:
-    struct ManagerForTest : BPManager {
-        using BPManager::BPManager;
-        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            OfferResourcesConfig resources({OfferGenerationConfig()});
-            resources.Initialize(0);
-            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
-        }
-    };
-
-    BPMainWindow() {
-        session.Managers.Add(std::make_unique<ManifestManager>(session));
-        session.Managers.Add(std::make_unique<LoadableContentManager>());
-        manager = &session.Managers.Add(std::make_unique<ManagerForTest>(session));
-        auto config = std::make_shared<BPConfig>();
-        JsonHelper::Populate(SeasonJson, *config);
-        const std::int64_t now = TimeHelper::NowTotalSeconds();
-        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + 28 * Day), config)));
-        manager->Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
-        model = manager->GetModel("bp_1");
-        Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
-        BPActionQueueManager::Instance().OnBPStateExited();
-        manager->UpdateOfferTasks();
-    }
+    BPMainWindow() { manager->UpdateOfferTasks(); }
 
     BPMainUI& Open() {
         auto& window = UiManager::CreateUi<BPMainUI>(&session, Template::Parse(WindowXml(), "pass"));
@@ -128,10 +56,6 @@ protected:
     static Node& Part(BPMainUI& window, std::string_view panel, std::string_view id) {
         return *window.GetNode().FindById(panel)->FindById(id);
     }
-    BPStateData& State() { return *model->TypedState(); }
-
-    ManagerForTest* manager;
-    std::shared_ptr<BPModel> model;
 };
 
 TEST_F(BPMainWindow, TheLayoutOfTheOrientationIsShownAndHoldsTheScoreBar) {

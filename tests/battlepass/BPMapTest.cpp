@@ -1,47 +1,27 @@
 // The pass's map: where a score lies on the road, the car's drive to the score with the seen score saved on the way,
 // the rewards beside the road, and the camera's fixed zoom.
-#include <pugixml.hpp>
-
 #include <fmt/format.h>
+
 #include "battlepass/BPCommands.h"
-#include "battlepass/BPManager.h"
 #include "battlepass/BPQueueSteps.h"
-#include "battlepass/BPTaskSlotXml.h"
+#include "battlepass/BPSeasonTest.h"
+#include "battlepass/BPTestXml.h"
 #include "battlepass/map/BPMapController.h"
 #include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPProgressBar.h"
 #include "battlepass/ui/BPTasksPanel.h"
-#include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
-#include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
-#include "progress/SessionTest.h"
-#include "server/bundles/LoadableContentManager.h"
-#include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/widgets/Tooltips.h"
 
 namespace Kavro {
 namespace {
-
-constexpr std::int64_t Day = 86400;
-
-// Levels at 0, 100 and 300.
-constexpr const char* SeasonJson = R"({
-  "_takeRewardSeconds": 86400,
-  "_rewardsScore": [0, 100, 300],
-  "_rewards": [{"_id": "f0", "_rewards": ["Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=ruby=1"]},
-               {"_id": "f2", "_rewards": ["Item=ruby=20", "Item=coin=20"]}],
-  "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=ruby=70"]},
-                   {"_id": "g2", "_rewards": ["Item=ruby=90"]}],
-  "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
-                "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]
-})";
 
 constexpr const char* MapXml = R"(
 <Node class="BPMapController" startProgress="0.1" endProgress="0.9">
@@ -71,26 +51,6 @@ constexpr const char* MapXml = R"(
   </Node>
 </Node>)";
 
-constexpr const char* BarXml = R"(
-<Node class="BPProgressBar">
-  <Node id="coin"/>
-  <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
-  <Text id="rewardScore"/>
-  <Node id="commonReward" class="BPRewardSlot"/>
-  <Node id="silverChest" class="BPRewardSlot"/>
-</Node>)";
-
-std::string TasksXml() {
-    return R"(
-<Node class="BPTasksPanel">
-  <Text id="dailyTitle"/><Text id="noDailyTasks"/><Node id="dailyTasks"/>
-  <Text id="weeklyTitle"/><Node id="weeklyTimer"><Text id="timerTitle"/><Text id="timerText"/></Node>
-  <Text id="noWeeklyTasks"/><Node id="weeklyTasks"/>
-  <Node active="false">)" +
-           BPTaskSlotXml("dailyTaskTemplate") + BPTaskSlotXml("weeklyTaskTemplate") + R"(</Node>
-</Node>)";
-}
-
 struct Collected : ISubscriber<BPScoreCollectedEvent> {
     Collected() { Subscribe(); }
     void OnEvent(const BPScoreCollectedEvent& e) override { points.push_back(e.Score); }
@@ -103,46 +63,8 @@ struct Completions : ISubscriber<BPProgressAnimationCompletedEvent> {
     int count = 0;
 };
 
-ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
-    pugi::xml_document document;
-    const std::string xml =
-        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
-                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                    id, from * 1000, till * 1000);
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
-}
-
-class BPMap : public SessionTest {
+class BPMap : public BPWindowTest {
 protected:
-    struct ManagerForTest : BPManager {
-        using BPManager::BPManager;
-        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            // A bundle's layout of the current generation, which maps no names.
-            OfferResourcesConfig resources({OfferGenerationConfig()});
-            resources.Initialize(0);
-            _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
-        }
-    };
-
-    BPMap() {
-        session.Managers.Add(std::make_unique<ManifestManager>(session));
-        session.Managers.Add(std::make_unique<LoadableContentManager>());
-        manager = &session.Managers.Add(std::make_unique<ManagerForTest>(session));
-        auto config = std::make_shared<BPConfig>();
-        JsonHelper::Populate(SeasonJson, *config);
-        const std::int64_t now = TimeHelper::NowTotalSeconds();
-        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + 28 * Day), config)));
-        manager->Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
-        model = manager->GetModel("bp_1");
-        Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
-        // The pass's queue waits for its screen, which these tests don't open.
-        BPActionQueueManager::Instance().OnBPStateExited();
-    }
-
     BPMapController& Open(int score, int seenScore) {
         State().Score = score;
         State().SeenScore = seenScore;
@@ -150,10 +72,6 @@ protected:
         map.Initialize(session, model, false);
         return map;
     }
-    BPStateData& State() { return *model->TypedState(); }
-
-    ManagerForTest* manager;
-    std::shared_ptr<BPModel> model;
 };
 
 TEST_F(BPMap, ScoresAndPlacesOnTheRoadMapToEachOther) {
@@ -269,7 +187,7 @@ TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollows
 TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
     State().Score = 40;
     Completions completions;
-    auto& bar = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    auto& bar = Template::Parse(BPProgressBarXml()).Instantiate<BPProgressBar>();
     bar.Initialize(session, model);
     EXPECT_EQ(completions.count, 1);
     EXPECT_EQ(bar.PrevRewardScore(), 0);
@@ -291,7 +209,7 @@ TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
 
     // The season complete: a full bar at once.
     State().Score = 300;
-    auto& full = Template::Parse(BarXml).Instantiate<BPProgressBar>();
+    auto& full = Template::Parse(BPProgressBarXml()).Instantiate<BPProgressBar>();
     full.Initialize(session, model);
     EXPECT_EQ(completions.count, 3);
     EXPECT_FLOAT_EQ(full.Fill(), 1);
@@ -304,7 +222,7 @@ TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
     Match3::Match3GameStatistics statistics;
     for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
 
-    auto& panel = Template::Parse(TasksXml()).Instantiate<BPTasksPanel>();
+    auto& panel = Template::Parse(BPTasksPanelXml()).Instantiate<BPTasksPanel>();
     panel.Initialize(session, model, nullptr);
     // The daily task, the weekly one, and the 23 places of the weekly tasks to come, six a week.
     const auto& views = panel.TaskViews();

@@ -1,9 +1,7 @@
 // A battle-pass season from its configuration to its end: levels and sales, the weekly and daily hand-outs, task
 // progress and its collection, taking levels once, and the results period and expiry.
-#include <pugixml.hpp>
-
-#include "battlepass/BPManager.h"
 #include "battlepass/BPQueueSteps.h"
+#include "battlepass/BPSeasonTest.h"
 #include "battlepass/BPTaskUpdates.h"
 #include "battlepass/tasks/BoardTasks.h"
 #include "battlepass/tasks/LevelTasks.h"
@@ -11,10 +9,7 @@
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
-#include "progress/SessionTest.h"
 #include "progress/collections/CollectionHelper.h"
-#include "server/bundles/LoadableContentManager.h"
-#include "server/manifest/ManifestManager.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -22,20 +17,6 @@ namespace {
 
 using namespace testing;
 using R = RequirementCheckResult;
-
-constexpr std::int64_t Day = 86400;
-
-ManifestEntry Entry(const std::string& id, std::int64_t from, std::int64_t till) {
-    pugi::xml_document document;
-    const std::string xml =
-        fmt::format(R"(<entry id="{}" bundleId="battle_pass" type="battle_pass" version="1" url="http://x/bp">)"
-                    R"(<distribution type="fixed" from="{}" till="{}"/></entry>)",
-                    id, from * 1000, till * 1000);
-    document.load_string(xml.c_str());
-    ManifestEntry entry;
-    entry.InitFromXml(document.first_child());
-    return entry;
-}
 
 // Three levels; two cohorts; weekly tasks in weeks 0 to 3.
 constexpr const char* SeasonJson = R"({
@@ -58,38 +39,14 @@ constexpr const char* SeasonJson = R"({
   "_discounts": [{"Since": 100, "Till": 200}]
 })";
 
-std::shared_ptr<BPConfig> Config(const std::string& json = SeasonJson) {
-    auto config = std::make_shared<BPConfig>();
-    JsonHelper::Populate(json, *config);
-    return config;
+std::shared_ptr<BPConfig> Config(std::string_view json = SeasonJson) {
+    return BPSeasonConfig(json);
 }
 
-class BattlePass : public SessionTest {
+class BattlePass : public BPSeasonTest {
 protected:
-    struct ManagerForTest : BPManager {
-        using BPManager::BPManager;
-        using BPManager::UpdateOffers;
-        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
-        }
-    };
+    BattlePass() : BPSeasonTest(SeasonJson) {}
 
-    BattlePass() {
-        session.Managers.Add(std::make_unique<ManifestManager>(session));
-        session.Managers.Add(std::make_unique<LoadableContentManager>());
-        manager = &session.Managers.Add(std::make_unique<ManagerForTest>(session));
-    }
-
-    std::shared_ptr<BPModel> Season(const std::shared_ptr<BPConfig>& config = Config(),
-                                    std::int64_t length = 28 * Day) {
-        const std::int64_t now = TimeHelper::NowTotalSeconds();
-        EXPECT_TRUE(Run(SpawnBPCommand(Entry("bp_1", now, now + length), config)));
-        manager->Add(Progress().OffersState.GetActiveOffer<BPStateData>("bp_1"), config);
-        return manager->GetModel("bp_1");
-    }
-    BPStateData& State() { return *Progress().OffersState.GetOffer<BPStateData>("bp_1"); }
     void Tick() { manager->UpdateOfferTasks(); }
     std::vector<std::string> TaskIds(const std::vector<std::shared_ptr<BPBaseTaskModel>>& tasks) {
         std::vector<std::string> ids;
@@ -102,8 +59,6 @@ protected:
         statistics.PrizePieceCollected = prizePiece;
         model.OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
     }
-
-    ManagerForTest* manager;
 };
 
 TEST_F(BattlePass, TheConfigurationFindsLevelsCohortsAndSales) {
@@ -139,7 +94,7 @@ TEST_F(BattlePass, ASeasonThatBreaksTheRulesNamesWhy) {
 }
 
 TEST_F(BattlePass, ThePhaseFollowsTheClock) {
-    const auto model = Season(Config(), 1'000'000);
+    const auto model = Season(1'000'000);
     EXPECT_EQ(model->GetBPFlowState(), BPProgressState::PROGRESS);
     Skip(913'600);
     EXPECT_EQ(model->GetBPFlowState(), BPProgressState::PROGRESS);
@@ -305,7 +260,7 @@ TEST_F(BattlePass, ALevelIsTakenOnceEvenWhenTheGameDiesBeforeTheSave) {
 }
 
 TEST_F(BattlePass, TheEndGivesWhatIsLeftOnceAndRestoresTheLives) {
-    const auto model = Season(Config(), 10 * Day);
+    const auto model = Season(10 * Day);
     State().Score = 30;
     ASSERT_TRUE(Run(BPTakeRewardCommand("bp_1", "f0", {}, false)));
     EXPECT_EQ(model->WaitingRewardsCount(true), 0);
@@ -359,6 +314,36 @@ TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     EXPECT_EQ(state.GetTaskScore(*turns), 1);
     EXPECT_EQ(state.GetTaskScore(*prize), 1);
     for (const auto& task : {turns, prize, streak}) task->Dispose();
+}
+
+// The offers that an event task names are listed in its parameter, separated by commas and maybe spaces.
+TEST_F(BattlePass, AnEventTaskCountsTheSuccessOfTheOffersItNames) {
+    const auto model = Season();
+    Tick();
+    BPStateData& state = State();
+    BPTask task;
+    JsonHelper::Populate(R"({"Type": "event", "Count": 2, "Parameters": " se_a , se_b"})", task);
+    state.TasksState.push_back({.Index = 30, .Cohort = 0, .Weekly = true, .Week = 9});
+    const auto made =
+        std::dynamic_pointer_cast<BPEventTaskModel>(model->CreateTaskModel(task, state.TasksState.back().TaskId()));
+    ASSERT_TRUE(made);
+    made->Initialize();
+    EXPECT_EQ(made->Icon(), "se_a");
+
+    struct Offer : OfferStateBase {
+        explicit Offer(std::string id) { Id = std::move(id); }
+    };
+    const auto finish = [](std::string id, OfferFinishReason reason) {
+        Offer offer(std::move(id));
+        GlobalEventManager::Publish(OfferFinishedEvent{&offer, reason});
+    };
+    finish("se_b", OfferFinishReason::Success);
+    finish("se_c", OfferFinishReason::Success);
+    finish("se_a", OfferFinishReason::Expired);
+    EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 1);
+    finish("se_a", OfferFinishReason::Success);
+    EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 2);
+    made->Dispose();
 }
 
 TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
@@ -447,7 +432,7 @@ TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
 
 TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) {
     auto& queue = TownActionQueueManager::Instance();
-    const auto model = Season(Config(), 3 * Day);
+    const auto model = Season(3 * Day);
     State().Score = 12;
     Skip(2 * Day + 1);
     ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
@@ -485,13 +470,14 @@ TEST_F(BattlePass, ASeasonSpawnsOnceWithinItsWindowAndForPlayersItAsksFor) {
     const std::int64_t now = TimeHelper::NowTotalSeconds();
     const auto picky =
         Config(R"({"_rewardsScore": [1, 2], "_requirements": ["CompletedLevelsCountRequirement:value=500"]})");
-    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), picky)), R::SagaLevelIsNotEnough);
-    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now + 10, now + Day), Config())), R::DistributionTimeNotSuitable);
-    ASSERT_TRUE(Run(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())));
+    EXPECT_EQ(Refusal(SpawnBPCommand(BPSeasonEntry("bp_2", now, now + Day), picky)), R::SagaLevelIsNotEnough);
+    EXPECT_EQ(Refusal(SpawnBPCommand(BPSeasonEntry("bp_2", now + 10, now + Day), Config())),
+              R::DistributionTimeNotSuitable);
+    ASSERT_TRUE(Run(SpawnBPCommand(BPSeasonEntry("bp_2", now, now + Day), Config())));
     const auto state = Progress().OffersState.GetActiveOffer<BPStateData>("bp_2");
     EXPECT_TRUE(state->IsStarted());
     EXPECT_TRUE(state->UseNewTasksState);
-    EXPECT_EQ(Refusal(SpawnBPCommand(Entry("bp_2", now, now + Day), Config())), R::OfferWasSpawnedBefore);
+    EXPECT_EQ(Refusal(SpawnBPCommand(BPSeasonEntry("bp_2", now, now + Day), Config())), R::OfferWasSpawnedBefore);
 }
 
 }  // namespace

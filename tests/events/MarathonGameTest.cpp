@@ -6,12 +6,16 @@
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
+#include "events/SEManager.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/network/Http.h"
+#include "platform/scene/Node.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -127,6 +131,30 @@ TEST_F(MarathonGameTest, ALostLevelShowsTheMarathonsFigureOnTheOfferOfMoreMoves)
     ASSERT_EQ(figures.size(), 2u);
     EXPECT_FALSE(figures[0]->IsActiveSelf());
     EXPECT_TRUE(figures[1]->IsActiveInHierarchy());
+}
+
+// A marathon whose time ran out unmet ends when its icon is tapped, before the icon's own second has come: the town
+// takes the icon away at once, and the tap leaves nothing on it.
+TEST_F(MarathonGameTest, AnIconWhoseTapEndsTheMarathonGoesWithIt) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.WelcomeSceneSeen = false;
+    game.Wait(1.5f);
+    Node* const button = game.FindControl("mrIcon/activeButton");
+    ASSERT_TRUE(button);
+    const Handle<Node> icon = *button->Parent();
+
+    std::int64_t length = 0;
+    for (const MarathonStage& stage : model->MarathonConfig()->MarathonStages) length += stage.DurationSec;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds() - length - 1;
+    button->Get<UniversalButton>()->HandleClick();
+
+    EXPECT_FALSE(state.IsActive());
+    EXPECT_FALSE(icon);
+    game.Wait(1);
+    EXPECT_EQ(game.FindControl("mrIcon/activeButton"), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <vorbis/vorbisfile.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -172,6 +173,67 @@ TEST(Audio, PausingAndGivingWayFadeRatherThanClick) {
     EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(0));
     CloseDiskDevice();
     EXPECT_LE(LargestStep(output, start), 4);
+}
+
+// Every frame of a stereo Ogg Vorbis file at the device's rate, decoded from the start to the end.
+std::vector<std::int16_t> DecodedWhole(const std::filesystem::path& file) {
+    OggVorbis_File decoder;
+    if (ov_fopen(file.c_str(), &decoder) != 0) return {};
+    std::vector<std::int16_t> values;
+    std::array<std::int16_t, 4096> block;
+    int section = 0;
+    for (long read;
+         (read = ov_read(&decoder, reinterpret_cast<char*>(block.data()), sizeof block, 0, 2, 1, &section)) != 0;) {
+        if (read > 0) values.insert(values.end(), block.begin(), block.begin() + read / 2);
+    }
+    ov_clear(&decoder);
+    return values;
+}
+
+TEST(Audio, MusicIsDecodedAsItPlaysAndSoundsAsTheWholeClipWouldAcrossItsLoop) {
+    const std::string path = "Sounds/town_theme.ogg";
+    const std::vector<std::int16_t> whole = DecodedWhole(Resources::ShippedFolder() / path);
+    ASSERT_GT(whole.size(), 44100u * 2);
+    const auto output = OpenDiskDevice();
+
+    // Only the file is kept.
+    const std::shared_ptr<Mixer::Samples> samples = Mixer::Decode(path, *Resources::Read(path));
+    ASSERT_TRUE(samples);
+    EXPECT_TRUE(samples->IsStreamed());
+    EXPECT_THAT(samples->values, IsEmpty());
+    EXPECT_EQ(samples->encodedFrames, whole.size() / 2);
+
+    // Started a little before its end, at half volume, which the limiter leaves alone: it comes round to its
+    // beginning without a seam.
+    const std::size_t frames = whole.size() / 2, startFrame = frames - 3000;
+    auto voice = std::make_shared<Mixer::Voice>();
+    voice->samples = samples;
+    voice->loop = true;
+    voice->gain = 0.5f;
+    voice->seconds = static_cast<double>(startFrame) / 44100;
+    Mixer::Start(voice);
+
+    std::vector<std::int16_t> expected;
+    for (std::size_t frame = startFrame; frame < startFrame + 9000; ++frame) {
+        for (int channel = 0; channel < 2; ++channel)
+            expected.push_back(static_cast<std::int16_t>(whole[frame % frames * 2 + channel] * 0.5f));
+    }
+    std::vector<std::int16_t> heard;
+    const auto firstSound = [](const std::vector<std::int16_t>& values) {
+        return std::ranges::find_if(values, [](std::int16_t value) { return value != 0; }) - values.begin();
+    };
+    for (int i = 0; i < 500; ++i) {
+        heard = DeviceOutput(output);
+        if (firstSound(heard) + std::ssize(expected) <= std::ssize(heard)) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    CloseDiskDevice();
+
+    const std::ptrdiff_t shift = firstSound(heard) - firstSound(expected);
+    ASSERT_GE(shift, 0);
+    ASSERT_GE(std::ssize(heard), shift + std::ssize(expected));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR(heard[shift + i], expected[i], 1) << "frame " << startFrame + i / 2;
 }
 
 TEST(Audio, TheMixIsTurnedDownRatherThanClippedAndComesBack) {

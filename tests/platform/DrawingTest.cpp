@@ -10,7 +10,9 @@
 #include "platform/draw/Label.h"
 #include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SoftwareBackend.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
@@ -292,6 +294,111 @@ TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
     EXPECT_EQ(backend.sent.size(), 6u);
     const Bitmap frame = Screen::Capture();
     EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
+}
+
+// Tells the layer's steps apart from the plain frame's: L begins the layer, S shows it and K starts from the kept one.
+class LayeringBackend : public SoftwareBackend {
+public:
+    void BeginFrame(int width, int height, Color background) override {
+        events += 'b';
+        SoftwareBackend::BeginFrame(width, height, background);
+    }
+    void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
+        events += 'd';
+        SoftwareBackend::DrawTriangles(texture, vertices);
+    }
+    bool BeginLayer(int width, int height, Color background) override {
+        events += 'L';
+        return SoftwareBackend::BeginLayer(width, height, background);
+    }
+    void ShowLayer() override {
+        events += 'S';
+        SoftwareBackend::ShowLayer();
+    }
+    void BeginFrameOnLayer() override {
+        events += 'K';
+        SoftwareBackend::BeginFrameOnLayer();
+    }
+
+    std::string events;
+};
+
+TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
+    // Pictures too large to share a texture, so that each is a batch of its own.
+    const auto picture = [](uint8_t red, uint8_t alpha) {
+        Bitmap bitmap(300, 300);
+        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {uint8_t(red * alpha / 255), 0, 0, alpha};
+        return Sprite::FromBitmap(bitmap);
+    };
+    Screen::Resize(200, 200);
+    Node& scene = Template::Parse(R"(
+        <Node>
+          <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
+          <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
+          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/></Canvas>
+        </Node>)")
+                      .Instantiate();
+    std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
+    ASSERT_EQ(ground.size(), 2u);
+    ground[0]->SetSprite(picture(200, 255));
+    ground[1]->SetSprite(picture(255, 128));
+
+    LayeringBackend backend;
+    Renderer renderer(backend);
+    const auto frame = [&] {
+        backend.events.clear();
+        renderer.Draw(scene);
+        // Drawn afresh, without a layer.
+        LayeringBackend plain;
+        Renderer(plain).Draw(scene);
+        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
+        return backend.events;
+    };
+    EXPECT_EQ(frame(), "bddd");
+    EXPECT_EQ(frame(), "LddSd") << "the ground is as it was";
+    EXPECT_EQ(frame(), "Kd");
+    EXPECT_EQ(frame(), "Kd");
+
+    scene.ById("camera").SetPosition({0.5f, 10});
+    EXPECT_EQ(frame(), "bddd") << "the camera moved";
+    EXPECT_EQ(frame(), "LddSd");
+    EXPECT_EQ(frame(), "Kd");
+
+    scene.ById("patch").SetActive(false);
+    EXPECT_EQ(frame(), "bdd") << "a single picture on the ground is drawn as it is";
+    EXPECT_EQ(frame(), "bdd");
+
+    scene.ById("patch").SetActive(true);
+    renderer.SendNextFrame();
+    EXPECT_EQ(frame(), "bddd") << "the driver lost the layer";
+    scene.Destroy();
+}
+
+TEST(Drawing, FlattenedPiecesLieInTheirOrderAtTheFinestDetail) {
+    // A half-clear blue square, and over its top right corner an opaque red one with four times the detail.
+    Resources::Mount(Resources::MemorySource(
+        {{"art/test/sprites.txt", "test/fine 2 2 0 0 0 0"}, {"art/test/fine.png", RedPng(255)}}));
+    Bitmap blue(2, 2), pattern(3, 1);
+    std::ranges::fill(blue.pixels, Bitmap::Pixel{0, 0, 128, 128});
+    pattern.pixels = {{10, 20, 30, 40}, {200, 100, 50, 255}, {0, 0, 0, 0}};
+    const std::array pieces{FlatPiece{Sprite::FromBitmap(blue), {{0, 0}, {2, 2}}},
+                            FlatPiece{Sprite::Load("test/fine"), {{1, 1}, {3, 3}}}};
+
+    const Bitmap flat = Flatten({4, 4}, pieces);
+    ASSERT_EQ(std::pair(flat.width, flat.height), std::pair(16, 16));
+    // Rows from the top.
+    EXPECT_EQ(flat.At(0, 15), (Bitmap::Pixel{0, 0, 128, 128}));
+    EXPECT_EQ(flat.At(6, 9), (Bitmap::Pixel{255, 0, 0, 255})) << "the later piece lies on top";
+    EXPECT_EQ(flat.At(10, 5), (Bitmap::Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(flat.At(15, 0), Bitmap::Pixel{});
+    EXPECT_EQ(flat.At(0, 0), Bitmap::Pixel{});
+
+    // A piece that lies on the pixels comes out as it went in.
+    const Bitmap copied = Flatten({5, 2}, std::array{FlatPiece{Sprite::FromBitmap(pattern), {{1, 1}, {4, 2}}}});
+    ASSERT_EQ(std::pair(copied.width, copied.height), std::pair(5, 2));
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(copied.At(x + 1, 0), pattern.At(x, 0)) << x;
+    EXPECT_EQ(copied.At(0, 0), Bitmap::Pixel{});
+    EXPECT_EQ(copied.At(2, 1), Bitmap::Pixel{});
 }
 
 TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {

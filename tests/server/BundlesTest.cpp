@@ -4,6 +4,9 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/events/GlobalEventManager.h"
@@ -16,6 +19,7 @@
 #include "server/bundles/BundleLoaders.h"
 #include "server/bundles/BundleSounds.h"
 #include "server/bundles/LoadableContentManager.h"
+#include "server/bundles/OlderBundles.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "support/Wav.h"
@@ -188,6 +192,53 @@ TEST_F(Bundles, ADamagedCachedCopyIsDroppedAndDownloadedAgain) {
     EXPECT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
     EXPECT_EQ(_server.Requests().size(), 1u);
     EXPECT_EQ(BundleCache::Read(entry.AssetBundleName(), entry.VersionHash()), fresh);
+}
+
+// A save of an earlier client keeps, until the next manifest, a bundle whose windows lack parts that the code now asks
+// for: that copy is never mounted, and the newer version is downloaded when the manifest names it.
+TEST_F(Bundles, ACopyOlderThanTheClientReadsIsNotUsedTillTheNewerOneComes) {
+    ASSERT_FALSE(OlderBundles::Rows().empty());
+    const std::string id(OlderBundles::Rows().front().BundleId);
+    const int least = OlderBundles::LeastVersion(id);
+    ASSERT_GT(least, 1);
+    const ManifestEntry old = Entry(id, "battle_pass", least - 1);
+    BundleCache::Store(old.AssetBundleName(), old.VersionHash(), Bundle("old"));
+    _server.SetReply({Bundle("new")});
+
+    EXPECT_EQ(Load(old, 3).LoadingState(), BundleLoaderState::LoadingFailed);
+    EXPECT_THAT(_ended, ElementsAre(id));
+    EXPECT_TRUE(_server.Requests().empty());
+    EXPECT_FALSE(Resources::Read("Cutscenes/news/hello"));
+
+    BaseBundleLoader& loader = Load(Entry(id, "battle_pass", least), 0);
+    ASSERT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
+    ASSERT_EQ(_server.Requests().size(), 1u);
+    EXPECT_THAT(_server.Requests()[0].target, EndsWith("?v=" + std::to_string(least)));
+    EXPECT_EQ(Resources::Read("Cutscenes/news/hello").value_or(""), "new");
+    EXPECT_THAT(BundleCache::GetCachedVersions(old.AssetBundleName()),
+                ElementsAre(Entry(id, "battle_pass", least).VersionHash()));
+    // A bundle that no row names is read at any version.
+    EXPECT_EQ(OlderBundles::LeastVersion("n1"), 1);
+}
+
+// A row above what the services publish would keep its feature waiting for a bundle that never comes.
+TEST(OlderBundlesTable, NoRowAsksForMoreThanTheCalendarPublishes) {
+    std::map<std::string, int, std::less<>> published;
+    for (const auto& file : fs::directory_iterator(Resources::ShippedFolder().parent_path() / "services/calendar")) {
+        std::ifstream in(file.path());
+        const nlohmann::json calendar = nlohmann::json::parse(in);
+        for (const auto& entry : calendar.at("entries")) {
+            const std::string bundle = entry.value("bundle", entry.at("id").get<std::string>());
+            int& version = published[bundle];
+            version = std::max(version, entry.value("version", 1));
+        }
+    }
+    ASSERT_FALSE(published.empty());
+    for (const OlderBundles::Row& row : OlderBundles::Rows()) {
+        const auto found = published.find(row.BundleId);
+        ASSERT_NE(found, published.end()) << row.BundleId;
+        EXPECT_LE(row.LeastVersion, found->second) << row.BundleId;
+    }
 }
 
 TEST_F(Bundles, MissingAndFailingDownloadsEndInTheirStatesAfterTheirRetries) {

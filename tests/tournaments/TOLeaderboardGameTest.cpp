@@ -61,5 +61,48 @@ TEST_F(TournamentLeaderboard, TheTownGoesOnWhenItsBoardIsGoneWithoutClosing) {
         "the town's queue past the board", 10);
 }
 
+// The board is asked for again while the queue's board step shows it: the step that runs is not a waiting one, so it
+// ends when its board closes, and the board asked for comes next.
+TEST_F(TournamentLeaderboard, ABoardAskedForWhileOneIsUpComesAfterIt) {
+    const auto model = JoinedTournament();
+    model->TypedState().IsProfileScreenSeen = true;
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitForWindow("TOLeaderboardPopup");
+    const auto& queue = TownActionQueueManager::Instance();
+    const BaseQueueAction* first = queue.CurrentAction();
+    ASSERT_NE(dynamic_cast<const TOLeaderboardPopupAction*>(first), nullptr);
+
+    model->ShowLeaderboard();
+    game.Wait(1);
+    UiManager::GetUI<TOLeaderboardPopup>()->CloseWithTween();
+    game.WaitUntil([&] { return queue.CurrentAction() != first; }, "the town's queue past the first board", 10);
+    game.WaitForWindow("TOLeaderboardPopup");
+    UiManager::GetUI<TOLeaderboardPopup>()->CloseWithTween();
+    game.WaitUntil([&] { return queue.IsIdle(); }, "the town's queue at rest", 10);
+}
+
+// A save of an earlier build holds leagues past the top: the game loads it without a fault, and the player's league of
+// each kind is the top one, as is the league of the tournament that starts.
+TEST_F(TournamentLeaderboard, ASavedLeaguePastTheTopLoadsAsTheTop) {
+    game.Boot({.Prepare = [](GameSession& session) {
+        BuildingState& building = session.PlayerProgress().Buildings.States.front();
+        building.State = BuildingsEnchantState::Disenchanted;
+        building.LevelNumber = 12;
+        session.PlayerProgress().League = 6;
+        session.PlayerProgress().LeagueMedals = 8;
+        session.PlayerProgress().LeagueAirships = 5;
+    }});
+    const auto& manager = game.Session().Managers.Get<TOManager>();
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
+    const auto model = manager.AllModels().front();
+    const int top = model->TypedConfig().GetTopLeagueIndex();
+    EXPECT_EQ(game.Session().PlayerProgress().League, top);
+    EXPECT_EQ(model->TypedState().LeagueStartedWith, top);
+    game.WaitClearing([&] { return game.Session().PlayerProgress().LeagueMedals == top; }, "the medal league mended",
+                      1900);
+    game.WaitClearing([&] { return game.Session().PlayerProgress().LeagueAirships == top; },
+                      "the airship league mended", 1900);
+}
+
 }  // namespace
 }  // namespace Kavro

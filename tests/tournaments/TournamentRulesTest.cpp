@@ -179,6 +179,28 @@ TEST_F(TournamentCommands, TwoTournamentsOfOneLeagueThatRunSideBySidePromoteOnce
     EXPECT_THAT(_analytics.Values("tournamentPromotion", "value"), ElementsAre("4", "4"));
 }
 
+// Saves of earlier builds could hold a league past the top: the mend brings the player's league of the kind and the
+// league of each running tournament within bounds, and touches nothing else.
+TEST_F(TournamentCommands, ALeaguePastTheTopIsMendedToTheTop) {
+    Progress().League = 7;
+    Progress().LeagueMedals = 9;
+    const auto past = Spawn("to_a");
+    const auto within = Spawn("to_b");
+    within->LeagueStartedWith = 2;
+    const TOLeagueBounds bounds{1, 3};
+    const MendTOLeaguesCommand mend(&PlayerProgress::League, bounds, {{"to_a", bounds}, {"to_b", bounds}});
+    EXPECT_TRUE(Run(mend));
+    EXPECT_EQ(Progress().League, 3);
+    EXPECT_EQ(past->LeagueStartedWith, 3);
+    EXPECT_EQ(within->LeagueStartedWith, 2);
+    EXPECT_EQ(Progress().LeagueMedals, 9);  // another kind's league
+    EXPECT_EQ(Refusal(mend), RequirementCheckResult::IsAlreadyCompleted);
+
+    Progress().League = 0;  // below the lowest
+    EXPECT_TRUE(Run(mend));
+    EXPECT_EQ(Progress().League, 1);
+}
+
 TEST_F(TournamentCommands, AnUnjoinedTournamentExpiresWithItsResultsPeriod) {
     const auto state = Spawn();
     const std::int64_t resultsFrom = _now + 5 * Day;

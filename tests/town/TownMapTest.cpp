@@ -6,6 +6,7 @@
 #include "playtest/TownDriver.h"
 #include "support/TwoFingers.h"
 #include "town/map/DragZoom2DCamera.h"
+#include "town/map/TownBuildingView.h"
 #include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
 #include "town/map/TownScenery.h"
@@ -140,6 +141,31 @@ TEST_F(TownMapTest, EveryBuildingOfTheDesignDataCanBeReachedAndKnowsItsLook) {
         TapBuilding(game, building.Id);
         EXPECT_EQ(tapped, building.Id);
     }
+}
+
+TEST_F(TownMapTest, TheGloomOfABuildingLiesOnTheGroundUntilItIsRestored) {
+    auto* view = dynamic_cast<TownBuildingView*>(TownOf(game).FindBuildingById("15"));
+    ASSERT_NE(view, nullptr);
+    const Node& ground = *Stage::Find<TownScenery>()->GetNode().FindByPath("ground");
+    // The ground alone, at the middle of the gloom of the house and of its neighbour, which stays under the spell.
+    const auto colourAt = [&](Vec2 layoutPoint) {
+        const Vec2 pixel = Camera::Main()->WorldToScreen(TownScenery::ToWorld(layoutPoint));
+        EXPECT_TRUE(Rect(Vec2(0), Screen::Size()).Contains(pixel)) << "off the screen";
+        const Bitmap::Pixel p =
+            Screen::Capture(ground).At(static_cast<int>(pixel.x), Screen::Height() - 1 - static_cast<int>(pixel.y));
+        return std::array{p.r, p.g, p.b};
+    };
+    const Vec2 house(-90, 125), neighbour(515, 125);
+    const auto underSpell = colourAt(house), beside = colourAt(neighbour);
+
+    view->SetEnchantState(BuildingsEnchantState::Disenchanted);
+    const auto restored = colourAt(house);
+    EXPECT_GT(restored[0] + restored[1] + restored[2], underSpell[0] + underSpell[1] + underSpell[2] + 60)
+        << "the gloom lifts";
+    EXPECT_EQ(colourAt(neighbour), beside);
+
+    view->SetEnchantState(BuildingsEnchantState::Enchanted);
+    EXPECT_EQ(colourAt(house), underSpell);
 }
 
 TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {

@@ -45,6 +45,9 @@ namespace {
 using Stopwatch = std::chrono::steady_clock;
 
 constexpr int FramesMeasured = 600;
+// How many frames of one kind are timed in a row before the other kind's turn: few enough that a change in the
+// machine's load falls on both alike.
+constexpr int BlockFrames = 20;
 constexpr int BusyLevel = 60;
 
 double MillisecondsSince(Stopwatch::time_point start) {
@@ -56,33 +59,66 @@ long long Nanoseconds(Stopwatch::time_point moment) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(moment.time_since_epoch()).count();
 }
 
-// Runs frames of the usual length until enough of those that `counts` have been timed, logic and drawing together.
-std::string Measure(DesktopWindow& window, const std::function<bool()>& counts) {
-    std::vector<double> times;
-    while (std::ssize(times) < FramesMeasured) {
-        const bool isCounted = counts();
-        const auto start = Stopwatch::now();
-        Stage::Step();
-        window.Draw();
-        if (isCounted) times.push_back(MillisecondsSince(start));
-    }
-    std::ranges::sort(times);
-    return fmt::format(R"({{"p50_ms": {:.2f}, "p99_ms": {:.2f}}})", times[times.size() / 2],
-                       times[times.size() * 99 / 100]);
+double Percentile(std::vector<double> values, int percent) {
+    std::ranges::sort(values);
+    return values[values.size() * percent / 100];
 }
 
-// As many sprites as a full board has with its cells and a layer on top, and nothing else.
-std::string MeasureBare(DesktopWindow& window) {
-    Node& canvas = Node::Create("bare");
-    canvas.Add<Canvas>();
-    for (int i = 0; i < 243; ++i) {
-        Node& node = Node::Create("sprite", &canvas);
-        node.Add<Image>().SetSprite("chips/chip_red");
-        node.SetPosition(Vec2(i % 9 - 4, i / 9 % 9 - 4) * 128.0f);
+// As many sprites as a full board has with its cells and a layer on top, and nothing else: the yardstick for every
+// screen's frames. It is drawn on its own, while the screen it is set against waits.
+class BareSprites {
+public:
+    BareSprites() : _canvas(Node::Create("bare")) {
+        _canvas.Add<Canvas>();
+        for (int i = 0; i < 243; ++i) {
+            Node& node = Node::Create("sprite", &_canvas);
+            node.Add<Image>().SetSprite("chips/chip_red");
+            node.SetPosition(Vec2(i % 9 - 4, i / 9 % 9 - 4) * 128.0f);
+        }
+        _canvas.SetActive(false);
     }
-    const std::string result = Measure(window, [] { return true; });
-    canvas.Destroy();
-    return result;
+    ~BareSprites() { _canvas.Destroy(); }
+
+    // A block of frames of the sprites alone, each timed.
+    void TimeBlock(DesktopWindow& window, std::vector<double>& times) {
+        _canvas.SetActive(true);
+        for (int i = 0; i < BlockFrames; ++i) {
+            const auto start = Stopwatch::now();
+            window.Draw(_canvas);
+            times.push_back(MillisecondsSince(start));
+        }
+        _canvas.SetActive(false);
+    }
+
+private:
+    Node& _canvas;
+};
+
+// Every frame of the bare sprites that was timed, across the screens.
+std::vector<double>& BareTimes() {
+    static std::vector<double> times;
+    return times;
+}
+
+// Runs frames of the usual length, logic and drawing together, until enough of those that `counts` have been timed.
+// Blocks of them take turns with blocks of the bare sprites, so that the two are timed under the same load.
+std::string Measure(DesktopWindow& window, const std::function<bool()>& counts) {
+    BareSprites bare;
+    std::vector<double> times, bareTimes;
+    while (std::ssize(times) < FramesMeasured) {
+        for (const auto blockEnd = times.size() + BlockFrames; times.size() < blockEnd;) {
+            const bool isCounted = counts();
+            const auto start = Stopwatch::now();
+            Stage::Step();
+            window.Draw();
+            if (isCounted) times.push_back(MillisecondsSince(start));
+        }
+        bare.TimeBlock(window, bareTimes);
+    }
+    BareTimes().insert(BareTimes().end(), bareTimes.begin(), bareTimes.end());
+    const double median = Percentile(times, 50), bareMedian = Percentile(bareTimes, 50);
+    return fmt::format(R"({{"p50_ms": {:.2f}, "p99_ms": {:.2f}, "bare_p50_ms": {:.2f}, "ratio": {:.2f}}})", median,
+                       Percentile(times, 99), bareMedian, median / bareMedian);
 }
 
 std::string MeasureCascades(DesktopWindow& window, GameDriver& game) {
@@ -182,11 +218,6 @@ std::string MeasureEventMap(DesktopWindow& window, GameDriver& game) {
     return result;
 }
 
-double Median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
 double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -276,10 +307,11 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     const std::string eventMap = hasLiveContent ? MeasureEventMap(window, game) : "null";
     const std::string level = MeasureCascades(window, game);
     game.Quit();
-    const std::string bare = MeasureBare(window);
-    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "pass_map": {}, "event_map": {}, "level": {}, "bare": {})"
+    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "pass_map": {}, "event_map": {}, "level": {}, )"
+               R"("bare": {{"p50_ms": {:.2f}, "p99_ms": {:.2f}}})"
                "\n",
-               PeakResidentMegabytes(), town, passMap, eventMap, level, bare);
+               PeakResidentMegabytes(), town, passMap, eventMap, level, Percentile(BareTimes(), 50),
+               Percentile(BareTimes(), 99));
     return 0;
 }
 
@@ -388,7 +420,8 @@ int RunFrames(int argc, char** argv) {
     for (size_t i = 0; i < launches.front().moments.size(); ++i) {
         std::vector<double> times;
         for (const Launch& each : launches) times.push_back(each.moments.at(i).second);
-        moments += fmt::format(R"({}"{}": {:.0f})", i ? ", " : "", launches.front().moments[i].first, Median(times));
+        moments +=
+            fmt::format(R"({}"{}": {:.0f})", i ? ", " : "", launches.front().moments[i].first, Percentile(times, 50));
     }
     for (const Launch& each : launches) {
         startTimes.push_back(each.moments.back().second);
@@ -397,7 +430,7 @@ int RunFrames(int argc, char** argv) {
 
     fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, {}}})"
                "\n",
-               Median(startTimes), starts, moments, launches.back().frames);
+               Percentile(startTimes, 50), starts, moments, launches.back().frames);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include "core/Constants.h"
 #include "core/utils/Parsing.h"
-#include "core/utils/Strings.h"
 #include "events/Marathon.h"
 #include "events/SEConfig.h"
 #include "events/SEManager.h"
@@ -20,12 +19,6 @@ KAVRO_COMPONENT(BPMarathonStagesTaskView);
 
 namespace {
 
-std::vector<std::string> SplitTrimmed(std::string_view text) {
-    std::vector<std::string> pieces;
-    for (const std::string& piece : Strings::Split(text, ",")) pieces.emplace_back(Strings::Trim(piece));
-    return pieces;
-}
-
 bool Contains(const std::vector<std::string>& list, std::string_view value) {
     return std::ranges::find(list, value) != list.end();
 }
@@ -36,8 +29,7 @@ constexpr int CompletedStageLevels = 10;
 
 BPMarathonStagesTaskModel::BPMarathonStagesTaskModel(GameSession& session, std::shared_ptr<BPStateData> state,
                                                      const BPTask& task, std::optional<std::string> id)
-    : BPBaseTaskModel(session, std::move(state), task, std::move(id)),
-      _targetEvents(SplitTrimmed(task.Parameters.value_or(""))) {}
+    : BPBaseTaskModel(session, std::move(state), task, std::move(id)), _targetEvents(task.ParameterList()) {}
 
 std::shared_ptr<SEStateMarathon> BPMarathonStagesTaskModel::TargetMarathon() const {
     for (const auto& marathon : _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>()) {

@@ -6,7 +6,6 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "core/Constants.h"
-#include "core/utils/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "gamedata/levels/LevelInfo.h"
@@ -30,12 +29,6 @@ bool IsHard(const GameData& data, const LevelInfo& level) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-std::vector<std::string> SplitTrimmed(std::string_view text) {
-    std::vector<std::string> pieces;
-    for (const std::string& piece : Strings::Split(text, ",")) pieces.emplace_back(Strings::Trim(piece));
-    return pieces;
 }
 
 bool Contains(const std::vector<std::string>& list, std::string_view value) {
@@ -218,8 +211,7 @@ void BPLevelHouseTaskModel::OnEvent(const BuildingLevelCompletedEvent& e) {
 
 BPEventTaskModel::BPEventTaskModel(GameSession& session, std::shared_ptr<BPStateData> state, const BPTask& task,
                                    std::optional<std::string> id)
-    : BPBaseTaskModel(session, std::move(state), task, std::move(id)),
-      _targetEvents(SplitTrimmed(task.Parameters.value_or(""))) {}
+    : BPBaseTaskModel(session, std::move(state), task, std::move(id)), _targetEvents(task.ParameterList()) {}
 
 bool BPEventTaskModel::CheckCondition(const BPStateData&) const {
     const auto& offers = _gameSession.PlayerProgress().OffersState;

@@ -285,7 +285,8 @@ void MCOModel::TryShowCutscene(const BaseCommand& seenCommand, const std::string
 }
 
 void MCOModel::ShowOfferWindow() {
-    if (!HasBundle()) return;
+    // The offer may have ended while its welcome played: its window would have nothing to show.
+    if (!HasBundle() || State->IsFinished()) return;
     GetMCOPopup().Initialize(OfferId());
 }
 

@@ -282,6 +282,7 @@ void SBOMainUI::SwitchPopupToLastChanceMode() {
 void SBOMainUI::OnBuyClicked() {
     SendOffersEvent("offersClickPurchase");
     SetInteractable(false);
+    _awaitsStore = true;
     GlobalEventManager::Publish(BuyInAppClickedEvent{
         .InappId = _cohort->ProductId(),
         .Referrer = _offerState->Id,
@@ -291,6 +292,7 @@ void SBOMainUI::OnBuyClicked() {
 
 void SBOMainUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
     if (!e.Result.Product || e.Result.Product->GetID() != _cohort->ProductId()) return;
+    _awaitsStore = false;
     if (e.Result.IsSuccess) {
         _bought = true;
         Popup().SetActive(false);
@@ -299,6 +301,12 @@ void SBOMainUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
     }
     SetInteractable(true);
     if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
+}
+
+void SBOMainUI::OnEvent(const InAppPurchaseRefusedEvent& e) {
+    if (!_awaitsStore || e.ProductId != _cohort->ProductId()) return;
+    _awaitsStore = false;
+    SetInteractable(true);
 }
 
 void SBOMainUI::OnEvent(const PurchaseCompletePopupClosedEvent& /*e*/) {

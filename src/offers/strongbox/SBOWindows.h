@@ -92,6 +92,7 @@ class SBOMainUI : public UIPopupBase,
                   public ISubscriber<InAppManagerInitializedEvent>,
                   public ISubscriber<PurchaseCompletePopupClosedEvent>,
                   public ISubscriber<InAppPurchaseFinishedEvent>,
+                  public ISubscriber<InAppPurchaseRefusedEvent>,
                   public ISubscriber<OfferFinishedEvent>,
                   public ISubscriber<UIClosedEvent> {
 public:
@@ -102,6 +103,8 @@ public:
     void OnEvent(const InAppManagerInitializedEvent& e) override;
     void OnEvent(const PurchaseCompletePopupClosedEvent& e) override;
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store, as while another purchase is pending, gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override;
     void OnEvent(const OfferFinishedEvent& e) override;
     void OnEvent(const UIClosedEvent& e) override;
 
@@ -159,6 +162,7 @@ private:
     TimerHandle _timer;
     bool _waitsForInfo = false;
     bool _bought = false;
+    bool _awaitsStore = false;
 };
 
 class SBOMatch3WinUI : public UIPopupBase {

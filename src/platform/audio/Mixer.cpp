@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fmt/format.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <span>
@@ -31,6 +34,8 @@ constexpr float LimiterAttack = 1.0f / (0.002f * SampleRate);
 constexpr float LimiterRelease = 1.0f / (0.25f * SampleRate);
 // Anything larger would hold up a frame.
 constexpr std::size_t LargestDecodedAtOnce = 64 << 10;
+// A clip decoded as it plays is decoded so many frames at a time, a little more than a device buffer.
+constexpr std::size_t StreamedFrames = 2048;
 
 bool isOpen = false;
 bool hasTriedToOpen = false;
@@ -50,6 +55,100 @@ const ResetRegistration reset(ResetPhase::Work, [] {
     globalVolume = 1;
 });
 
+}  // namespace
+
+// The decoder reads the file where it lies in memory. `window` holds the frames last decoded, from `first` on, and
+// `next` is the frame that the decoder would give next, so that playing on needs no seek.
+struct Mixer::Stream {
+    OggVorbis_File file{};
+    bool isOpen = false;
+    std::string_view bytes;
+    std::size_t at = 0;
+    std::vector<std::int16_t> window;
+    std::size_t first = 0, next = 0;
+
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() {
+        if (isOpen) ov_clear(&file);
+    }
+
+    // The frame's values, or null past the end or when the file is damaged there.
+    const std::int16_t* FrameAt(std::size_t frame);
+};
+
+namespace {
+
+std::size_t ReadStream(void* into, std::size_t size, std::size_t count, void* source) {
+    auto& stream = *static_cast<Mixer::Stream*>(source);
+    const std::size_t bytes = std::min(size * count, stream.bytes.size() - stream.at);
+    std::memcpy(into, stream.bytes.data() + stream.at, bytes);
+    stream.at += bytes;
+    return size == 0 ? 0 : bytes / size;
+}
+
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+    auto& stream = *static_cast<Mixer::Stream*>(source);
+    const ogg_int64_t origin = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? static_cast<ogg_int64_t>(stream.at)
+                                                    : static_cast<ogg_int64_t>(stream.bytes.size());
+    const ogg_int64_t target = origin + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(stream.bytes.size())) return -1;
+    stream.at = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long TellStream(void* source) {
+    return static_cast<long>(static_cast<Mixer::Stream*>(source)->at);
+}
+
+// Null unless the bytes are Ogg Vorbis in the device's own rate and channels, which can be played without converting.
+std::shared_ptr<Mixer::Stream> OpenStream(std::string_view bytes) {
+    if (!bytes.starts_with("OggS")) return nullptr;
+    auto stream = std::make_shared<Mixer::Stream>();
+    stream->bytes = bytes;
+    const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+    stream->isOpen = ov_open_callbacks(stream.get(), &stream->file, nullptr, 0, callbacks) == 0;
+    if (!stream->isOpen || !ov_seekable(&stream->file) || ov_streams(&stream->file) != 1) return nullptr;
+    const vorbis_info* info = ov_info(&stream->file, -1);
+    if (!info || info->channels != Channels || info->rate != SampleRate) return nullptr;
+    return stream;
+}
+
+}  // namespace
+
+const std::int16_t* Mixer::Stream::FrameAt(std::size_t frame) {
+    if (frame >= first && frame < first + window.size() / Channels) return &window[(frame - first) * Channels];
+    if (frame != next) {
+        if (ov_pcm_seek(&file, static_cast<ogg_int64_t>(frame)) != 0) return nullptr;
+        next = frame;
+    }
+
+    constexpr int FrameBytes = Channels * sizeof(std::int16_t);
+    constexpr int IsBigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN;
+    window.resize(StreamedFrames * Channels);
+    std::size_t got = 0;
+    for (int holes = 0; got < StreamedFrames && holes < 8;) {
+        int section = 0;
+        const long read = ov_read(&file, reinterpret_cast<char*>(&window[got * Channels]),
+                                  static_cast<int>((StreamedFrames - got) * FrameBytes), IsBigEndian, 2, 1, &section);
+        // A gap in the data, which the decoder steps over.
+        if (read == OV_HOLE) {
+            ++holes;
+            continue;
+        }
+        if (read <= 0) break;
+        got += static_cast<std::size_t>(read) / FrameBytes;
+    }
+    window.resize(got * Channels);
+    first = frame;
+    next = frame + got;
+    return got ? window.data() : nullptr;
+}
+
+namespace {
+
 void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     const std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(file, 1), Mix_FreeChunk);
@@ -68,10 +167,12 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     const bool isStopping = voice.isStopped;
     if (!voice.samples->isReady) return !isStopping;
 
-    const std::span<const std::int16_t> values = voice.samples->values;
-    const std::size_t clipFrames = values.size() / Channels;
+    const Samples& clip = *voice.samples;
+    const std::span<const std::int16_t> values = clip.values;
+    const std::size_t clipFrames = clip.IsStreamed() ? clip.encodedFrames : values.size() / Channels;
     const std::size_t frames = sum.size() / Channels;
     if (clipFrames == 0) return false;
+    if (clip.IsStreamed() && !voice.stream && !(voice.stream = OpenStream(clip.encoded))) return false;
 
     // The gain glides across the buffer, since a jump would click.
     const float target = isStopping || isPaused ? 0 : voice.gain * globalVolume;
@@ -82,10 +183,11 @@ bool MixVoice(Voice& voice, std::span<float> sum) {
     for (std::size_t frame = 0; frame < frames; ++frame, position += voice.pitch) {
         if (position >= clipFrames && !voice.loop) return false;
 
-        const std::size_t source = static_cast<std::size_t>(position) % clipFrames * Channels;
+        const std::size_t source = static_cast<std::size_t>(position) % clipFrames;
+        const std::int16_t* heard = voice.stream ? voice.stream->FrameAt(source) : &values[source * Channels];
+        if (!heard) return false;
         const float gain = voice.lastGain + glide * frame;
-        for (int channel = 0; channel < Channels; ++channel)
-            sum[frame * Channels + channel] += values[source + channel] * gain;
+        for (int channel = 0; channel < Channels; ++channel) sum[frame * Channels + channel] += heard[channel] * gain;
     }
 
     voice.seconds = position / SampleRate;
@@ -117,6 +219,18 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
     if (!isOpen) return nullptr;
 
     auto samples = std::make_shared<Samples>();
+    if (bytes.size() > LargestDecodedAtOnce) {
+        // Opening the file reads only its headers, and finding its length a few pages near its end.
+        if (const auto stream = OpenStream(bytes)) {
+            const ogg_int64_t frames = ov_pcm_total(&stream->file, -1);
+            if (frames > 0) {
+                samples->encodedFrames = static_cast<std::size_t>(frames);
+                samples->encoded = std::move(bytes);
+                samples->isReady = true;
+                return samples;
+            }
+        }
+    }
     if (bytes.size() <= LargestDecodedAtOnce) {
         DecodeInto(*samples, name, bytes);
         return samples;

@@ -13,11 +13,21 @@
 namespace Kavro::Mixer {
 
 // Interleaved stereo at the device's rate. Long clips are decoded in the background and wait until they are ready.
+// A long Ogg Vorbis clip that is already in the device's form, which is what music is, keeps only its file and is
+// decoded as it plays: whole, a minute of music would take ten megabytes.
 struct Samples {
     std::span<const std::int16_t> values;
     std::shared_ptr<void> storage;
     std::atomic<bool> isReady = false;
+
+    // Of a clip decoded as it plays; `values` stays empty.
+    std::string encoded;
+    std::size_t encodedFrames = 0;
+    bool IsStreamed() const { return !encoded.empty(); }
 };
+
+// One voice's place in a clip decoded as it plays.
+struct Stream;
 
 struct Voice {
     std::shared_ptr<const Samples> samples;
@@ -31,6 +41,7 @@ struct Voice {
     double seconds = 0;
     float lastGain = 0;
     bool hasSounded = false;
+    std::shared_ptr<Stream> stream;
 };
 
 // The most voices that sound at once; past it the least important fades out.

@@ -33,6 +33,14 @@ public:
     virtual std::unique_ptr<Texture> CreateTexture(int width, int height) = 0;
     virtual void BeginFrame(int width, int height, Color background) = 0;
     virtual void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) = 0;
+
+    // A layer is what the first triangles of a frame drew, kept so that later frames can start from it while those
+    // triangles stay as they were. BeginLayer() begins a frame as BeginFrame() does, but what is drawn goes into the
+    // layer until ShowLayer() puts the layer on the screen; false when the back end keeps none. BeginFrameOnLayer()
+    // begins a frame with the layer kept last.
+    virtual bool BeginLayer(int /*width*/, int /*height*/, Color /*background*/) { return false; }
+    virtual void ShowLayer() {}
+    virtual void BeginFrameOnLayer() {}
 };
 
 }  // namespace Kavro

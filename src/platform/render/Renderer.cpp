@@ -65,8 +65,15 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
 
 void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
     _waitsForSprites = waitsForSprites;
+    _isOnGround = true;
+    _groundBatches = 0;
     for (const DrawList::Item& item : list.Items()) {
         _item = &item;
+        if (_isOnGround && item.state.space != DrawState::Space::Ground) {
+            Flush();
+            _isOnGround = false;
+            _groundBatches = _batches.size();
+        }
         _tint = item.graphic->Tint();
         _tint.a *= item.state.alpha;
         _toScreen = item.state.ToScreen(_lens);
@@ -74,40 +81,82 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
     Flush();
+    if (_isOnGround) _groundBatches = _batches.size();
 
     // A pass that stopped at a new picture is thrown away.
     if ((waitsForSprites || !_metNewSprite) && !RepeatsLastFrame(background)) {
         _sent = true;
-        _backend.BeginFrame(Screen::Width(), Screen::Height(), background);
-        size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
-        for (size_t i = _firstSeen; i < _batches.size(); ++i) {
-            _backend.DrawTriangles(*_batches[i].texture, std::span(_vertices).subspan(begin, _batches[i].end - begin));
-            begin = _batches[i].end;
-        }
+        Send(background);
     }
     _vertices.clear();
     _batches.clear();
     _firstSeen = 0;
 }
 
+// Without a graphics card the ground costs a frame the screen's pixels once for each picture on it. While the camera
+// rests it is the same from frame to frame, and drawn once into the back end's layer it costs the screen once. The
+// layer is made when the ground is as it was in the last frame, so that a camera on the move costs nothing more.
+void Renderer::Send(Color background) {
+    const int width = Screen::Width(), height = Screen::Height();
+    size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
+    size_t first = _firstSeen;
+    // Left alone when what lies on the ground is hidden, or is a single picture that would cost as much again.
+    if (_firstSeen == 0 && _groundBatches >= 2) {
+        SentFrame ground = Sent(background, 0, _groundBatches);
+        const bool isKept = _layer && *_layer == ground;
+        if (isKept) {
+            _backend.BeginFrameOnLayer();
+            first = _groundBatches;
+        } else if (_ground && *_ground == ground && _backend.BeginLayer(width, height, background)) {
+            for (size_t i = 0; i < _groundBatches; ++i) {
+                _backend.DrawTriangles(*_batches[i].texture,
+                                       std::span(_vertices).subspan(begin, _batches[i].end - begin));
+                begin = _batches[i].end;
+            }
+            _backend.ShowLayer();
+            first = _groundBatches;
+            _layer = ground;
+        }
+        _ground = std::move(ground);
+        if (first != 0) begin = _batches[first - 1].end;
+    } else {
+        _ground.reset();
+    }
+    if (first == _firstSeen) _backend.BeginFrame(width, height, background);
+    for (size_t i = first; i < _batches.size(); ++i) {
+        _backend.DrawTriangles(*_batches[i].texture, std::span(_vertices).subspan(begin, _batches[i].end - begin));
+        begin = _batches[i].end;
+    }
+}
+
+Renderer::SentFrame Renderer::Sent(Color background, size_t firstBatch, size_t endBatch) const {
+    const size_t begin = firstBatch == 0 ? 0 : _batches[firstBatch - 1].end;
+    const size_t end = endBatch == 0 ? 0 : _batches[endBatch - 1].end;
+    SentFrame frame{
+        Screen::Size(),
+        Premultiply(background),
+        _textures.Writes(),
+        {_vertices.begin() + static_cast<ptrdiff_t>(begin), _vertices.begin() + static_cast<ptrdiff_t>(end)},
+        {_batches.begin() + static_cast<ptrdiff_t>(firstBatch), _batches.begin() + static_cast<ptrdiff_t>(endBatch)}};
+    for (Batch& batch : frame.batches) batch.end -= begin;
+    return frame;
+}
+
+bool Renderer::SentFrame::operator==(const SentFrame& other) const {
+    const auto sameBytes = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    };
+    return size == other.size && writes == other.writes &&
+           std::memcmp(&background, &other.background, sizeof(background)) == 0 &&
+           sameBytes(vertices, other.vertices) && sameBytes(batches, other.batches);
+}
+
 // Without a graphics card, filling the screen costs far more than making the triangles, and a town at rest shows the
 // same picture frame after frame.
 bool Renderer::RepeatsLastFrame(Color background) {
     if (_repeats == Repeats::Sent) return false;
-    const size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
-    SentFrame frame{Screen::Size(),
-                    Premultiply(background),
-                    _textures.Writes(),
-                    {_vertices.begin() + static_cast<ptrdiff_t>(begin), _vertices.end()},
-                    {_batches.begin() + static_cast<ptrdiff_t>(_firstSeen), _batches.end()}};
-    for (Batch& batch : frame.batches) batch.end -= begin;
-
-    const auto sameBytes = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-    };
-    const bool repeats = _last && _last->size == frame.size && _last->writes == frame.writes &&
-                         std::memcmp(&_last->background, &frame.background, sizeof(frame.background)) == 0 &&
-                         sameBytes(_last->vertices, frame.vertices) && sameBytes(_last->batches, frame.batches);
+    SentFrame frame = Sent(background, _firstSeen, _batches.size());
+    const bool repeats = _last && *_last == frame;
     if (!repeats) _last = std::move(frame);
     return repeats;
 }

@@ -16,8 +16,13 @@ public:
 
     // Whether the frame reached the back end.
     bool Draw(const Node& branch, bool withBackground = true);
-    // The next frame is sent, whatever it shows: for when the screen has lost what was on it.
-    void SendNextFrame() { _last.reset(); }
+    // The next frame is sent, whatever it shows, and made without the layer: for when the screen, or the graphics
+    // driver, has lost what was on it.
+    void SendNextFrame() {
+        _last.reset();
+        _ground.reset();
+        _layer.reset();
+    }
 
 private:
     void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) override;
@@ -26,6 +31,7 @@ private:
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
     bool RepeatsLastFrame(Color background);
+    void Send(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
@@ -65,15 +71,24 @@ private:
     std::optional<QuadShape> _quad;
     float _screenHeight = 0;
 
-    // What the last frame sent consisted of.
+    // The batches of the pictures that lie on the ground ahead of everything else.
+    size_t _groundBatches = 0;
+    bool _isOnGround = false;
+
+    // What a frame, or the start of one, consisted of.
     struct SentFrame {
         Vec2 size;
         Bitmap::Pixel background;
         int64_t writes;
         std::vector<ScreenVertex> vertices;
         std::vector<Batch> batches;
+
+        bool operator==(const SentFrame& other) const;
     };
+    SentFrame Sent(Color background, size_t firstBatch, size_t endBatch) const;
     std::optional<SentFrame> _last;
+    // The ground of the last frame, and the one that the back end keeps as its layer.
+    std::optional<SentFrame> _ground, _layer;
 };
 
 }  // namespace Kavro

@@ -99,6 +99,11 @@ void SoftwareBackend::BeginFrame(int width, int height, Color background) {
     std::ranges::fill(_frame.pixels, Premultiply(background));
 }
 
+bool SoftwareBackend::BeginLayer(int width, int height, Color background) {
+    SoftwareBackend::BeginFrame(width, height, background);
+    return true;
+}
+
 void SoftwareBackend::DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) {
     const Bitmap& bitmap = static_cast<BitmapTexture&>(texture).bitmap;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {

@@ -10,11 +10,14 @@ public:
     std::unique_ptr<Texture> CreateTexture(int width, int height) override;
     void BeginFrame(int width, int height, Color background) override;
     void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override;
+    bool BeginLayer(int width, int height, Color background) override;
+    void ShowLayer() override { _layer = _frame; }
+    void BeginFrameOnLayer() override { _frame = _layer; }
 
     const Bitmap& Frame() const { return _frame; }
 
 private:
-    Bitmap _frame;
+    Bitmap _frame, _layer;
 };
 
 }  // namespace Kavro

@@ -100,12 +100,12 @@ public:
         const auto now = SteadyClock::now();
         Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
         FollowTextReceiver();
-        Draw();
+        Draw(Stage::Root());
     }
 
     // A frame that shows nothing new is not drawn again: the loop, its timers and the fixed step go on all the same.
-    void Draw() {
-        if (_renderer.Draw(Stage::Root())) _backend->Present();
+    void Draw(const Node& branch) {
+        if (_renderer.Draw(branch)) _backend->Present();
     }
 
     void WaitForNextFrame() const {
@@ -136,6 +136,9 @@ private:
             case SDL_QUIT: return Stage::RequestQuit();
             case SDL_APP_LOWMEMORY: return Device::LowMemory()();
             case SDL_WINDOWEVENT: return HandleWindowChange(event.window.event);
+            // The driver has lost its textures, the renderer's layer among them.
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: return _renderer.SendNextFrame();
             case SDL_TEXTINPUT: return Input::Type(event.text.text);
             case SDL_TEXTEDITING: return Input::Compose(event.edit.text);
             case SDL_MOUSEBUTTONDOWN:
@@ -212,7 +215,11 @@ void DesktopWindow::RunFrame() {
 }
 
 void DesktopWindow::Draw() {
-    _desktop->Draw();
+    _desktop->Draw(Stage::Root());
+}
+
+void DesktopWindow::Draw(const Node& branch) {
+    _desktop->Draw(branch);
 }
 
 void DesktopWindow::WaitForNextFrame() {

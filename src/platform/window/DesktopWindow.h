@@ -6,6 +6,8 @@
 
 namespace Kavro {
 
+class Node;
+
 class DesktopWindow {
 public:
     struct Options {
@@ -31,6 +33,8 @@ public:
     void RunFrame();
     void Draw();
     void WaitForNextFrame();
+    // Only this branch of the scene, as though it were all there is.
+    void Draw(const Node& branch);
 
 private:
     class Desktop;

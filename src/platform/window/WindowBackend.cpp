@@ -34,7 +34,10 @@ public:
 class DriverBackend : public WindowBackend {
 public:
     explicit DriverBackend(SDL_Renderer* renderer) : _renderer(renderer) {}
-    ~DriverBackend() override { SDL_DestroyRenderer(_renderer); }
+    ~DriverBackend() override {
+        if (_layer) SDL_DestroyTexture(_layer);
+        SDL_DestroyRenderer(_renderer);
+    }
 
     std::unique_ptr<Texture> CreateTexture(int width, int height) override {
         return std::make_unique<DriverTexture>(_renderer, width, height);
@@ -59,6 +62,32 @@ public:
                               static_cast<int>(vertices.size()), nullptr, 0, 0);
     }
 
+    bool BeginLayer(int width, int height, Color background) override {
+        if (!SDL_RenderTargetSupported(_renderer)) return false;
+        if (_layer && (_layerSize.x != width || _layerSize.y != height)) {
+            SDL_DestroyTexture(_layer);
+            _layer = nullptr;
+        }
+        if (!_layer) {
+            _layer = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (!_layer) return false;
+            _layerSize = {width, height};
+            // Laid on the screen pixel for pixel, as it was drawn.
+            SDL_SetTextureScaleMode(_layer, SDL_ScaleModeNearest);
+            SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+        }
+        if (SDL_SetRenderTarget(_renderer, _layer) != 0) return false;
+        BeginFrame(width, height, background);
+        return true;
+    }
+
+    void ShowLayer() override {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        BeginFrameOnLayer();
+    }
+
+    void BeginFrameOnLayer() override { SDL_RenderCopy(_renderer, _layer, nullptr, nullptr); }
+
     Vec2 PixelSize() const override {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(_renderer, &width, &height);
@@ -69,6 +98,8 @@ public:
 
 private:
     SDL_Renderer* _renderer;
+    SDL_Texture* _layer = nullptr;
+    Vec2 _layerSize{0};
 };
 
 class SurfaceBackend : public WindowBackend {
@@ -84,6 +115,11 @@ public:
     void DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) override {
         _software.DrawTriangles(texture, vertices);
     }
+    bool BeginLayer(int width, int height, Color background) override {
+        return _software.BeginLayer(width, height, background);
+    }
+    void ShowLayer() override { _software.ShowLayer(); }
+    void BeginFrameOnLayer() override { _software.BeginFrameOnLayer(); }
 
     Vec2 PixelSize() const override {
         int width = 0, height = 0;

@@ -16,6 +16,7 @@
 #include "platform/storage/Zip.h"
 #include "server/bundles/BundleCache.h"
 #include "server/bundles/BundleCachesManager.h"
+#include "server/bundles/OlderBundles.h"
 
 namespace Kavro {
 namespace {
@@ -115,6 +116,15 @@ void BaseBundleLoader::LoadBundleAsync() {
     if (!_manifestEntry || !_manifestEntry->IsValid()) {
         GameLogger::LogError("BundleId not set! Set bundle id before start loading bundle!", Tag);
         if (auto onResult = _onResult) onResult(*this);
+        return;
+    }
+    if (const int least = OlderBundles::LeastVersion(_manifestEntry->BundleId()); _manifestEntry->Version() < least) {
+        GameLogger::LogWarning(fmt::format("Bundle {} of version {} is older than this client reads ({}): it waits for "
+                                           "a newer one",
+                                           Id(_manifestEntry), _manifestEntry->Version(), least),
+                               Tag);
+        _loadingState = BundleLoaderState::LoadingFailed;
+        EndOfLoad();
         return;
     }
     _loadingState = BundleLoaderState::Loading;

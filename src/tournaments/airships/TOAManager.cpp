@@ -144,6 +144,9 @@ void TOAModel::OnClickResultsState() {
 }
 
 void TOAModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
+    // The board may be asked for after the race has ended and left the manager (an airship chosen in its last moment,
+    // an answer of the server that came late): a race that has gone has no board to show.
+    if (!IsRunning()) return;
     if (!data) {
         // Alone on the board until the server has answered.
         data = std::make_shared<LeaderBoardData>();
@@ -167,10 +170,13 @@ void TOAModel::ShowInitialInfoPopup(std::function<void()> closeCallback) {
 void TOAModel::ShowAirshipChoosePopup() {
     // A welcome scene may end after the player has left the town; the choice waits for the next visit then. It may
     // also end after the race has ended and left the manager, and a race that has gone has no airship to choose.
-    if (UiManager::CurrentContext != UIContext::Town) return;
-    const auto* manager = Session().Managers.TryGet<TOAManager>();
-    if (!manager || manager->GetModel(State->Id).get() != this) return;
+    if (UiManager::CurrentContext != UIContext::Town || !IsRunning()) return;
     GetAirshipChoosePopup().Initialize(State->Id);
+}
+
+bool TOAModel::IsRunning() const {
+    const auto* manager = Session().Managers.TryGet<TOAManager>();
+    return manager && manager->GetModel(State->Id).get() == this;
 }
 
 bool TOAModel::IsAirshipChoosePopupOpened() const {
@@ -395,7 +401,12 @@ void TOAManager::OnModelAdded(const std::string& id) {
     if (commands.CheckFast(update)) commands.Execute(update);
 }
 
+int PlayerProgress::*TOAManager::PlayerLeague() const {
+    return &PlayerProgress::LeagueAirships;
+}
+
 void TOAManager::UpdateOffers() {
+    MendLeagues();
     CommandProcessor& commands = _gameSession.CommandProcessor();
     for (const auto& repository : std::vector(_repositories)) {
         if (!repository->HasConfig()) continue;

@@ -76,6 +76,8 @@ public:
     void ShowInitialInfoPopup(std::function<void()> closeCallback);
     void ShowAirshipChoosePopup();
     bool IsAirshipChoosePopupOpened() const;
+    /// Whether the race is still the manager's: one that has ended and left it opens no window.
+    bool IsRunning() const;
     void JoinTO(int selectedAirship, const std::string& selectedAirshipNameKey, bool isPremiumAirship);
 
     std::vector<Reward> GetPersonalRewards(int index) const;
@@ -120,6 +122,7 @@ public:
 protected:
     /// The propellers at stake on the windows of a lost level.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void OnModelAdded(const std::string& id) override;
     void UpdateOffers() override;
 };

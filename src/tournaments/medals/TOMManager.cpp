@@ -6,7 +6,6 @@
 
 #include "core/events/CoreEvents.h"
 #include "core/files/ResourcesHelper.h"
-#include "core/network/NetUtils.h"
 #include "core/states/FSM.h"
 #include "cutscenes/CutsceneHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
@@ -18,7 +17,6 @@
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
-#include "social/profile/ProfileSettingsUI.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOQueueSteps.h"
 #include "tournaments/medals/TOMCommands.h"
@@ -280,14 +278,7 @@ void TOMModel::OpenLeaderboard(std::shared_ptr<LeaderBoardData> data) {
 }
 
 void TOMModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {
-    if (!data && !NetUtils::CheckInternetAvailableNow()) {
-        GlobalEventManager::Publish(NoInternetEvent{});
-        return;
-    }
-    for (const auto& action : TownActionQueueManager::Instance().GetAllActions<TOMLeaderboardPopupAction>())
-        action->Dispose();
-    TownActionQueueManager::Instance().RemoveAction<TOMLeaderboardPopupAction>();
-    QueueInTown<TOMLeaderboardPopupAction>(Session(), State->Id, std::move(data));
+    TOQueueSteps::QueueBoard<TOMLeaderboardPopupAction>(Session(), State->Id, std::move(data));
 }
 
 void TOMModel::CloseLeaderboardUI() {
@@ -421,39 +412,23 @@ std::vector<std::shared_ptr<BaseUIDecorator>> TOMManager::MakeDecorators() const
     return {std::make_shared<TOMMatch3DefeatDecorator>(), std::make_shared<TOMBriefingDecorator>()};
 }
 
+int PlayerProgress::*TOMManager::PlayerLeague() const {
+    return &PlayerProgress::LeagueMedals;
+}
+
 void TOMManager::UpdateOffers() {
     UpdateTournaments<SpawnTOMCommand, FinishExpiredTOMCommand, TOMGenerateCollectionRewardsCommand>();
 }
 
 // --- Queue steps
 
-void TOMQueueAction::OnEvent(const UIClosedEvent& e) {
-    if (IsMyWindow(e)) Complete();
-}
-
 std::shared_ptr<TOMModel> TOMQueueAction::Model() const {
     const auto* manager = _gameSession.Managers.TryGet<TOMManager>();
     return manager ? manager->GetModel(_toId) : nullptr;
 }
 
-bool TOMQueueAction::MainScreenInFront() const {
-    const UiBase* active = UiManager::ActiveUI();
-    return active && active->IsMainScreen();
-}
-
 TOMSpawnedPopupAction::TOMSpawnedPopupAction(GameSession& session, std::string toId)
-    : TOMQueueAction(session, std::move(toId), QueueActionPriority::TOMSpawned) {}
-
-void TOMSpawnedPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    model->OnClickInitialState();
-    if (!UiManager::GetUI<TOMRewardUI>() && !UiManager::GetUI<TOMInfoPopup>()) Complete();
-}
-
-bool TOMSpawnedPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TOMRewardUI>() || e.As<TOMInfoPopup>();
-}
+    : SpawnedStep(session, std::move(toId), QueueActionPriority::TOMSpawned) {}
 
 TOMShowLastCollectedScoreAction::TOMShowLastCollectedScoreAction(GameSession& session, std::string toId, int score)
     : BaseQueueAction(session), _toId(std::move(toId)), _score(score) {}
@@ -471,18 +446,7 @@ void TOMShowLastCollectedScoreAction::DoExecute() {
 
 TOMLeaderboardPopupAction::TOMLeaderboardPopupAction(GameSession& session, std::string toId,
                                                      std::shared_ptr<LeaderBoardData> data)
-    : TOMQueueAction(session, std::move(toId), QueueActionPriority::TOMLeaderboard), _data(std::move(data)) {}
-
-void TOMLeaderboardPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    model->GetLeaderboardPopup().Initialize(model, _data);
-    TOQueueSteps::CompleteWhenGone<TOMLeaderboardPopup>(*this, _watch);
-}
-
-bool TOMLeaderboardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TOMLeaderboardPopup>();
-}
+    : BoardStep(session, std::move(toId), QueueActionPriority::TOMLeaderboard, std::move(data)) {}
 
 TOMPersonalScoreRewardPopupAction::TOMPersonalScoreRewardPopupAction(GameSession& session, std::string toId,
                                                                      int rewardId, std::function<void()> onDone,
@@ -521,26 +485,7 @@ bool TOMResultRewardPopupAction::IsMyWindow(const UIClosedEvent& e) const {
 
 TOMLeagueResultPopupAction::TOMLeagueResultPopupAction(GameSession& session, std::string toId, int oldLeague,
                                                        TOResultLeagueAction action)
-    : TOMQueueAction(session, std::move(toId), QueueActionPriority::TOMLeagueChange),
-      _oldLeague(oldLeague),
-      _action(action) {}
-
-void TOMLeagueResultPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    switch (_action) {
-        case TOResultLeagueAction::DEMOTE: return model->CreateDemoteUI(_oldLeague);
-        case TOResultLeagueAction::PROMOTE: return model->CreatePromoteUI(_oldLeague);
-        case TOResultLeagueAction::TOP3: return model->CreateLeagueChampionUI();
-        case TOResultLeagueAction::NONE: break;
-    }
-    throw std::logic_error(
-        fmt::format("Can't handle league result action: {} for offer id: {}", EnumName(_action), _toId));
-}
-
-bool TOMLeagueResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<TOMLeagueChangePopup>() || e.As<TOMLeagueChampionPopup>();
-}
+    : LeagueResultStep(session, std::move(toId), QueueActionPriority::TOMLeagueChange, oldLeague, action) {}
 
 TOMHelpPopupAction::TOMHelpPopupAction(GameSession& session, std::string toId)
     : TOMQueueAction(session, std::move(toId), QueueActionPriority::TOMHelp) {}
@@ -559,21 +504,7 @@ bool TOMHelpPopupAction::IsMyWindow(const UIClosedEvent& e) const {
 
 TOMPlayerProfileSettingsPopupAction::TOMPlayerProfileSettingsPopupAction(GameSession& session, std::string toId,
                                                                          std::shared_ptr<LeaderBoardData> data)
-    : TOMQueueAction(session, std::move(toId), QueueActionPriority::TOMPlayerProfileSettings), _data(std::move(data)) {}
-
-void TOMPlayerProfileSettingsPopupAction::DoExecute() {
-    const auto model = Model();
-    if (!model || !MainScreenInFront()) return Complete();
-    _gameSession.CommandProcessor().Execute(TOSetProfileSeenCommand(_toId));
-    const auto data = _data;
-    UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(false, {model->LifetimeOwner(), [model, data] {
-                                                                                     model->ShowLeaderboardUI(data);
-                                                                                 }});
-}
-
-bool TOMPlayerProfileSettingsPopupAction::IsMyWindow(const UIClosedEvent& e) const {
-    return e.As<ProfileSettingsUI>();
-}
+    : ProfileSettingsStep(session, std::move(toId), QueueActionPriority::TOMPlayerProfileSettings, std::move(data)) {}
 
 int TOMMatch3ShowInfoPopupAction::GetPriority() const {
     return QueueActionPriority::Match3TOMInfo;

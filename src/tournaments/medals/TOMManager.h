@@ -14,6 +14,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
+#include "tournaments/TOQueueSteps.h"
 #include "tournaments/medals/TOMStateData.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIDecorator.h"
@@ -142,6 +143,7 @@ public:
 protected:
     /// The medal at stake on the windows of a lost level and on the level's briefing.
     std::vector<std::shared_ptr<BaseUIDecorator>> MakeDecorators() const override;
+    int PlayerProgress::*PlayerLeague() const override;
     void UpdateOffers() override;
 };
 
@@ -153,35 +155,17 @@ const TournamentMedalRewards* GetLastGameTOMReward(const TOMModel& model);
 }  // namespace TOHelper
 
 /// A town-queue step of one medal tournament; it runs only while a main screen is in front.
-class TOMQueueAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+class TOMQueueAction : public TOQueueSteps::TournamentStep {
 public:
-    TOMQueueAction(GameSession& session, std::string toId, int priority, int internalPriority = 0)
-        : BaseQueueAction(session), _toId(std::move(toId)), _priority(priority), _internalPriority(internalPriority) {}
-
-    int GetPriority() const override { return _priority; }
-    int GetInternalPriority() const override { return _internalPriority; }
-    std::string GetGroupId() const override { return _toId; }
-    const std::string& ToId() const { return _toId; }
-    void OnEvent(const UIClosedEvent& e) override;
+    using TournamentStep::TournamentStep;
 
 protected:
     std::shared_ptr<TOMModel> Model() const;
-    bool MainScreenInFront() const;
-    virtual bool IsMyWindow(const UIClosedEvent& e) const = 0;
-
-    std::string _toId;
-    int _priority;
-    int _internalPriority;
 };
 
-class TOMSpawnedPopupAction : public TOMQueueAction {
+class TOMSpawnedPopupAction final : public TOQueueSteps::SpawnedStep<TOMQueueAction, TOMRewardUI, TOMInfoPopup> {
 public:
     TOMSpawnedPopupAction(GameSession& session, std::string toId);
-    std::string GetGroupId() const override { return {}; }
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
 /// Shows on the icon what the last levels brought.
@@ -199,18 +183,9 @@ private:
     int _score;
 };
 
-class TOMLeaderboardPopupAction : public TOMQueueAction {
+class TOMLeaderboardPopupAction final : public TOQueueSteps::BoardStep<TOMQueueAction, TOMLeaderboardPopup> {
 public:
     TOMLeaderboardPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data);
-    bool CheckPrecondition() override { return Model() != nullptr; }
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    std::shared_ptr<LeaderBoardData> _data;
-    Owner _watch;
 };
 
 class TOMPersonalScoreRewardPopupAction : public TOMQueueAction {
@@ -236,17 +211,10 @@ protected:
     bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
-class TOMLeagueResultPopupAction : public TOMQueueAction {
+class TOMLeagueResultPopupAction final
+    : public TOQueueSteps::LeagueResultStep<TOMQueueAction, TOMLeagueChangePopup, TOMLeagueChampionPopup> {
 public:
     TOMLeagueResultPopupAction(GameSession& session, std::string toId, int oldLeague, TOResultLeagueAction action);
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    int _oldLeague;
-    TOResultLeagueAction _action;
 };
 
 class TOMHelpPopupAction : public TOMQueueAction {
@@ -258,16 +226,9 @@ protected:
     bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
-class TOMPlayerProfileSettingsPopupAction : public TOMQueueAction {
+class TOMPlayerProfileSettingsPopupAction final : public TOQueueSteps::ProfileSettingsStep<TOMQueueAction> {
 public:
     TOMPlayerProfileSettingsPopupAction(GameSession& session, std::string toId, std::shared_ptr<LeaderBoardData> data);
-
-protected:
-    void DoExecute() override;
-    bool IsMyWindow(const UIClosedEvent& e) const override;
-
-private:
-    std::shared_ptr<LeaderBoardData> _data;
 };
 
 /// The medal a level plays for, as the level starts.

@@ -70,8 +70,12 @@ void TROModel::TryShowCutscene(const BaseCommand& seenCommand, std::function<voi
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(OfferId()));
     auto loader = std::make_shared<BundleCutscenesLoader>(
         Session(), BundleId(), std::make_shared<ResourcesCutscenesLoader>(CutsceneConst::DEFAULT_SCENE_PACK));
+    // The race may end while its story plays, and its model with it: what follows the story is then left undone.
+    const std::weak_ptr<BaseOfferModel> self = weak_from_this();
     CutsceneHelper::Enqueue(Session(), {Resource(cutscene), BundleId(), "", std::move(loader),
-                                        Callback<>(&Session(), [executeSeen, completed] {
+                                        Callback<>(&Session(), [self, executeSeen, completed] {
+                                            const std::shared_ptr<BaseOfferModel> alive = self.lock();
+                                            if (!alive) return;
                                             executeSeen();
                                             completed();
                                         })});

@@ -6,6 +6,7 @@
 #include "core/xml/Xml.h"
 #include "platform/base/Clock.h"
 #include "platform/draw/Prefetch.h"
+#include "platform/render/Flatten.h"
 #include "platform/storage/Resources.h"
 #include "town/map/TownBuildingView.h"
 #include "town/map/TownCameraController.h"
@@ -25,6 +26,18 @@ float Wave(float period, float phase) {
     return static_cast<float>(std::sin(AmbientTime() * 2 * Pi / period + phase));
 }
 
+// A picture that lies on the whole ground, centred on it. Small patches keep the roads straight under the perspective.
+void DrawOnGround(Painter& painter, const Sprite& sprite, Vec2 groundSize) {
+    const Vec2 patches(3, 5);
+    const Rect rect = Rect::FromCenter(Vec2(0), groundSize);
+    for (float y = 0; y < patches.y; ++y) {
+        for (float x = 0; x < patches.x; ++x) {
+            const Rect uv{Vec2(x, y) / patches, Vec2(x + 1, y + 1) / patches};
+            painter.Quad(sprite, {rect.At(uv.min), rect.At(uv.max)}, uv);
+        }
+    }
+}
+
 // The ground also takes every touch that nothing else does.
 class GroundPicture : public Graphic {
 public:
@@ -32,20 +45,52 @@ public:
 
     bool Contains(Vec2) const override { return true; }
 
-    void Draw(Painter& painter) override {
-        // Small patches keep the roads straight under the perspective.
-        const Vec2 patches(3, 5);
-        const Rect rect = Rect::FromCenter(Vec2(0), _sprite.Size());
-        for (float y = 0; y < patches.y; ++y) {
-            for (float x = 0; x < patches.x; ++x) {
-                const Rect uv{Vec2(x, y) / patches, Vec2(x + 1, y + 1) / patches};
-                painter.Quad(_sprite, {rect.At(uv.min), rect.At(uv.max)}, uv);
-            }
-        }
-    }
+    void Draw(Painter& painter) override { DrawOnGround(painter, _sprite, _sprite.Size()); }
 
 private:
     Sprite _sprite;
+};
+
+// The gloom of every building still under the spell, as one picture over the ground. The patches overlap over wide
+// bands, and drawn one by one they would cover the screen more than twice; laid together beforehand, once.
+class GloomPicture : public Graphic {
+public:
+    explicit GloomPicture(Vec2 groundSize) : _groundSize(groundSize) {}
+
+    // At its centre in the layout's pixels; shown until the building, if it names one, is restored.
+    void Add(Sprite sprite, Vec2 center, TownBuildingView* building) {
+        const size_t index = _patches.size();
+        const Rect rect = Rect::FromCenter(center + _groundSize / 2.0f, sprite.Size());
+        _patches.push_back({{std::move(sprite), rect}});
+        _isChanged = true;
+        if (!building) return;
+        building->LookChanged.Add(this, [this, index](bool restored) {
+            _isChanged = _isChanged || _patches[index].isShown == restored;
+            _patches[index].isShown = !restored;
+        });
+    }
+
+    void Draw(Painter& painter) override {
+        if (std::exchange(_isChanged, false)) {
+            std::vector<FlatPiece> shown;
+            for (const Patch& patch : _patches) {
+                if (patch.isShown) shown.push_back(patch.piece);
+            }
+            _picture = shown.empty() ? Sprite() : Sprite::FromBitmap(Flatten(_groundSize, shown));
+        }
+        if (_picture) DrawOnGround(painter, _picture, _groundSize);
+    }
+
+private:
+    struct Patch {
+        FlatPiece piece;
+        bool isShown = true;
+    };
+
+    Vec2 _groundSize;
+    std::vector<Patch> _patches;
+    bool _isChanged = false;
+    Sprite _picture;
 };
 
 // Leans in the wind, which crosses the town as a wave. Under the spell everything stands still.
@@ -150,6 +195,8 @@ void TownScenery::Awake() {
         ShowUntilRestored(fog, building);
     }
 
+    const Vec2 groundSize = Sprite::Load(Read(layout, "ground")).Size();
+    GloomPicture* gloom = nullptr;
     std::map<std::string, float> sways;
     for (const XmlElement& wind : layout.Children("Wind")) {
         for (const std::string& sprite : Read<std::vector<std::string>>(wind, "sprites"))
@@ -161,11 +208,12 @@ void TownScenery::Awake() {
         TownBuildingView* building = entry.Attribute("building") ? buildings.at(Read(entry, "building")) : nullptr;
 
         if (entry.Name() == "Gloom") {
-            Node& gloom = Node::Create("gloom", &ground);
-            gloom.Add<Image>().SetSprite(Read(entry, "sprite"));
-            gloom.SetPosition(CenterOf(entry));
-            gloom.SetBlocksInput(false);
-            if (building) ShowUntilRestored(gloom, *building);
+            if (!gloom) {
+                Node& node = Node::Create("gloom", &ground);
+                node.SetBlocksInput(false);
+                gloom = &node.Add<GloomPicture>(groundSize);
+            }
+            gloom->Add(Sprite::Load(Read(entry, "sprite")), CenterOf(entry), building);
         } else if (entry.Name() == "Prop") {
             const std::string sprite = Read(entry, "sprite");
             const Vec2 center = CenterOf(entry);

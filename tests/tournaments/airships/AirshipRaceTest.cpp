@@ -173,10 +173,13 @@ TEST_F(AirshipRace, TheLongWelcomeComesFirstAndTheShortOneOncePerRace) {
 }
 
 // The welcome's scene may end after the race has ended and left the manager: its choice of airship then opens nothing.
-TEST_F(AirshipRace, TheChoiceOfARaceThatHasGoneOpensNothing) {
+TEST_F(AirshipRace, TheChoiceAndTheBoardOfARaceThatHasGoneOpenNothing) {
     UiManager::CurrentContext = UIContext::Town;
     EXPECT_NO_THROW(_model->ShowAirshipChoosePopup());
     EXPECT_FALSE(UiManager::GetUI<TOAAirshipChoosePopup>());
+    // As after an airship chosen in the race's last moment.
+    EXPECT_NO_THROW(_model->OpenLeaderboard(nullptr));
+    EXPECT_FALSE(UiManager::GetUI<TOALeaderboardPopup>());
 }
 
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},

@@ -1,0 +1,30 @@
+#include "server/bundles/OlderBundles.h"
+
+#include <algorithm>
+
+namespace Kavro::OlderBundles {
+namespace {
+
+constexpr Row Table[] = {
+    // The pass's rewards road scrolls, and a task shows its bubble.
+    {"battle_pass", 4},
+    // The marathon's rules, change of stage and chests, and each stage's welcome story.
+    {"mr_lanterns", 3},
+    // The staged events' maps.
+    {"se_harvest", 2},
+    {"se_ferry", 2},
+    {"se_orchard", 2},
+};
+
+}  // namespace
+
+std::span<const Row> Rows() {
+    return Table;
+}
+
+int LeastVersion(std::string_view bundleId) {
+    const auto* row = std::ranges::find(Table, bundleId, &Row::BundleId);
+    return row == std::end(Table) ? 1 : row->LeastVersion;
+}
+
+}  // namespace Kavro::OlderBundles

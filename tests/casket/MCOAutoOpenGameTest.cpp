@@ -1,0 +1,39 @@
+// The town's step that opens a casket offer by itself, in the whole game.
+#include "app/GameTest.h"
+#include "core/time/TimeHelper.h"
+#include "cutscenes/window/CutsceneUI.h"
+#include "offers/casket/MCOManager.h"
+#include "offers/casket/MCOWindows.h"
+#include "playtest/gallery/LiveOffers.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+// The offer may run out while its welcome plays: its window, which would find no offer to show, never comes, and the
+// town's queue goes on once the scene has ended.
+TEST_F(GameTest, ACasketOfferThatEndsDuringItsWelcomeOpensNoWindowAndLeavesTheTownsQueueFree) {
+    game.Boot();
+    const auto model = GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer", true);
+    GalleryOffers::LetOthersPass(game);
+    Progress().OffersState.MCOTutorialSceneSeen = false;
+    model->TypedState()->WelcomeRepeatSceneSeen = false;
+
+    MCOAutoOpenPopupAction::Enqueue<MCOAutoOpenPopupAction>(game.Session(), model->OfferId());
+    game.WaitClearing([] { return UiManager::GetUI<CutsceneUI>() != nullptr; }, "the casket's welcome", 30,
+                      {"CutsceneUI"});
+    model->State->FinishedSec = TimeHelper::NowTotalSeconds();
+    game.WaitUntil(
+        [&] {
+            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+            const auto& queue = TownActionQueueManager::Instance();
+            return !UiManager::GetUI<CutsceneUI>() && !dynamic_cast<MCOAutoOpenPopupAction*>(queue.CurrentAction()) &&
+                   !queue.HasAction<MCOAutoOpenPopupAction>();
+        },
+        "the step to end", 30);
+    EXPECT_FALSE(game.IsOpen("MCOOfferUI"));
+}
+
+}  // namespace
+}  // namespace Kavro

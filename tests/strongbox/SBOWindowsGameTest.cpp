@@ -1,0 +1,70 @@
+// The strongbox's main window and the store, in the whole game.
+#include "app/GameTest.h"
+#include "offers/strongbox/SBOManager.h"
+#include "offers/strongbox/SBOWindows.h"
+#include "platform/storage/Resources.h"
+#include "playtest/ServicesHost.h"
+#include "playtest/gallery/LiveOffers.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "shop/purchases/InAppPurchaseGameManager.h"
+#include "ui/windows/UiManager.h"
+
+namespace Kavro {
+namespace {
+
+// Only the strongbox in the calendar, so that its bundle comes in soon and no other offer opens over its window.
+class StrongboxCalendar {
+protected:
+    StrongboxCalendar() {
+        ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() /
+                                      "services/calendar/strongbox_offer.json");
+    }
+    ~StrongboxCalendar() { ServicesHost::UseCalendarFile({}); }
+};
+
+class StrongboxGameTest : private StrongboxCalendar, public GameTest {
+protected:
+    // Started, with that many rubies in the box.
+    std::shared_ptr<SBOModel> WaitForBox(int rubies, bool welcomeSeen) {
+        const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
+        CommandProcessor& commands = game.Session().CommandProcessor();
+        commands.TryExecute(StartOfferCommand(model->OfferId()));
+        if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
+        commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
+        model->TypedState()->CollectedCount = rubies;
+        model->TypedState()->MaxRubiesCollectedSeen = true;
+        GalleryOffers::LetOthersPass(game);
+        return model;
+    }
+
+    void Open(const std::shared_ptr<SBOModel>& model, const std::string& window) {
+        GalleryOffers::ClearTheWay(game);
+        model->StartOfferAndShowPopup();
+        GalleryOffers::WaitForWindowClearing(game, window);
+        game.Wait(1);
+    }
+};
+
+// While another purchase waits in the store, a click on the box's price never reaches the store: the window takes
+// input again, and may still be closed.
+TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
+    game.Boot();
+    const auto model = WaitForBox(400, true);
+    game.Session().Managers.Get<InAppPurchaseGameManager>().Purchase("rubies_pouch");
+    game.Tap("StoreSheet/pendingButton");
+    ASSERT_TRUE(game.Session().Managers.Get<InAppPurchaseGameManager>().IsPurchaseInProgress());
+
+    Open(model, "SBOMainUI");
+    game.Tap("SBOMainUI/buyButton");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.FindControl("payButton"));
+    const SBOMainUI* window = UiManager::GetUI<SBOMainUI>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsInteractable());
+    game.Tap("SBOMainUI/closeButton");
+    game.WaitUntil([&] { return !game.IsOpen("SBOMainUI"); }, "the window's closing", 5);
+}
+
+}  // namespace
+}  // namespace Kavro
