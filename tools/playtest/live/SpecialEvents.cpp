@@ -1,10 +1,11 @@
-// The special events: the player opens a running event from its icon now and then, plays its levels on the event's
-// map, opens its gates there, and each event is counted by what it gave.
+// The special events: the player opens a running event from its icon now and then, or a marathon from its hall in
+// the town, plays its levels on the event's map, opens its gates there, and each event is counted by what it gave.
 #include <fmt/format.h>
 
 #include <map>
 #include <set>
 
+#include "core/events/GlobalEventManager.h"
 #include "events/Marathon.h"
 #include "events/MarathonUI.h"
 #include "events/SEManager.h"
@@ -15,7 +16,10 @@
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
 #include "town/screen/TownHelper.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -30,11 +34,17 @@ struct EventCounts {
     int RollBacks = 0;
     int Rewards = 0;
     int Completed = 0;
+    int BuildingTaps = 0;
 };
 
-class SpecialEventsPlay final : public LivePlay {
+class SpecialEventsPlay final : public LivePlay, public ISubscriber<FindBuildingOnMapEvent> {
 public:
+    SpecialEventsPlay() { Subscribe(); }
+
     std::string Name() const override { return "special_events"; }
+
+    // The town looks for a marathon's hall by the event's id once a tap on the hall has come through.
+    void OnEvent(const FindBuildingOnMapEvent& e) override { ++_searchesById[e.BuildingId]; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
         if (window == "SEWelcomePopup") return hands.TryTap("SEWelcomePopup/playButton");
@@ -73,6 +83,7 @@ public:
         for (const auto& model : manager->AllModels()) {
             if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
             waiting = true;
+            if (TapHall(hands, *model)) return true;
             const std::string icon = IconOf(model->BundleId());
             if (hands.TryTap(icon)) return true;
             // A marathon whose stage is done shows its plain button.
@@ -100,6 +111,14 @@ public:
             hands.TryTap(fmt::format("level{}", model->GetLevelsComplete() + 1)))
             return true;
         return hands.OneIn(3) && hands.TryTap("SEMainUI/homeButton");
+    }
+
+    // Half the time a marathon whose hall stands in the town is opened from the hall.
+    static bool TapHall(BotHands& hands, const SEBaseModel& model) {
+        const BaseTownBuildingView* hall = TownOf(hands.Game()).GetTownController().MarathonBuilding();
+        if (!hall || hall->Id() != model.OfferId() || !hands.OneIn(2)) return false;
+        TapMarathonBuilding(hands.Game());
+        return true;
     }
 
     static std::string IconOf(const std::string& bundle) {
@@ -190,14 +209,16 @@ public:
             counts.RollBacks += seen.RollBacks;
             counts.Completed += seen.Completed ? 1 : 0;
             counts.Rewards += seen.Rewards;
+            if (const auto taps = _searchesById.find(id); taps != _searchesById.end())
+                counts.BuildingTaps += taps->second;
         }
         std::string text;
         for (const auto& [bundle, c] : byBundle) {
             text += fmt::format(
                 "{}\"{}\":{{\"events\":{},\"levels_won\":{},\"stages_reached\":{},\"keys_spent\":{},\"roll_backs\":{},"
-                "\"rewards\":{},\"completed\":{}}}",
+                "\"rewards\":{},\"completed\":{},\"building_taps\":{}}}",
                 text.empty() ? "" : ",", bundle, c.Events, c.LevelsWon, c.StagesReached, c.KeysSpent, c.RollBacks,
-                c.Rewards, c.Completed);
+                c.Rewards, c.Completed, c.BuildingTaps);
         }
         return "{" + text + "}";
     }
@@ -216,6 +237,7 @@ private:
 
     std::map<std::string, Seen> _seen;
     std::set<std::string> _sawMarathonRules;
+    std::map<std::string, int> _searchesById;
 };
 
 }  // namespace
