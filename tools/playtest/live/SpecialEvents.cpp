@@ -2,8 +2,10 @@
 // the town, plays its levels on the event's map, opens its gates there, and each event is counted by what it gave.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "core/events/GlobalEventManager.h"
 #include "events/Marathon.h"
@@ -37,14 +39,17 @@ struct EventCounts {
     int BuildingTaps = 0;
 };
 
-class SpecialEventsPlay final : public LivePlay, public ISubscriber<FindBuildingOnMapEvent> {
+// Where the town is asked to look while it exists. A tap on a marathon's hall that came through asks for the event.
+class BuildingSearches : public ISubscriber<FindBuildingOnMapEvent> {
 public:
-    SpecialEventsPlay() { Subscribe(); }
+    BuildingSearches() { Subscribe(); }
+    void OnEvent(const FindBuildingOnMapEvent& e) override { Ids.push_back(e.BuildingId); }
+    std::vector<std::string> Ids;
+};
 
+class SpecialEventsPlay final : public LivePlay {
+public:
     std::string Name() const override { return "special_events"; }
-
-    // The town looks for a marathon's hall by the event's id once a tap on the hall has come through.
-    void OnEvent(const FindBuildingOnMapEvent& e) override { ++_searchesById[e.BuildingId]; }
 
     bool AnswerWindow(BotHands& hands, const std::string& window) override {
         if (window == "SEWelcomePopup") return hands.TryTap("SEWelcomePopup/playButton");
@@ -114,10 +119,12 @@ public:
     }
 
     // Half the time a marathon whose hall stands in the town is opened from the hall.
-    static bool TapHall(BotHands& hands, const SEBaseModel& model) {
+    bool TapHall(BotHands& hands, const SEBaseModel& model) {
         const BaseTownBuildingView* hall = TownOf(hands.Game()).GetTownController().MarathonBuilding();
         if (!hall || hall->Id() != model.OfferId() || !hands.OneIn(2)) return false;
+        const BuildingSearches searches;
         TapMarathonBuilding(hands.Game());
+        _hallTaps[model.OfferId()] += static_cast<int>(std::ranges::count(searches.Ids, model.OfferId()));
         return true;
     }
 
@@ -209,8 +216,7 @@ public:
             counts.RollBacks += seen.RollBacks;
             counts.Completed += seen.Completed ? 1 : 0;
             counts.Rewards += seen.Rewards;
-            if (const auto taps = _searchesById.find(id); taps != _searchesById.end())
-                counts.BuildingTaps += taps->second;
+            if (const auto taps = _hallTaps.find(id); taps != _hallTaps.end()) counts.BuildingTaps += taps->second;
         }
         std::string text;
         for (const auto& [bundle, c] : byBundle) {
@@ -237,7 +243,8 @@ private:
 
     std::map<std::string, Seen> _seen;
     std::set<std::string> _sawMarathonRules;
-    std::map<std::string, int> _searchesById;
+    // Taps on each marathon's hall that the town took.
+    std::map<std::string, int> _hallTaps;
 };
 
 }  // namespace
