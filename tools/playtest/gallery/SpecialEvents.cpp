@@ -215,9 +215,11 @@ const GalleryEntry keysOnBriefing("TutorialSEBlockersBriefingUI", [](GameDriver&
     Relaunch(game);
     WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-    // As the town opens a building's briefing when it is asked for one.
+    // As the town opens a building's briefing when it is asked for one. The briefing waits in the town's queue behind
+    // an offer's window that opened by itself meanwhile, which is closed.
     GlobalEventManager::Publish(OpenBriefingPopupEvent{true, "2"});
-    game.WaitUntil([] { return UiManager::GetUI<BriefingUI>() != nullptr; }, "the briefing of the orchard's building");
+    game.WaitClearing([] { return UiManager::GetUI<BriefingUI>() != nullptr; },
+                      "the briefing of the orchard's building", 30, {"BriefingUI"});
     game.Wait(1);
 });
 // A reward reached and not taken: the gift on the icon.
