@@ -90,6 +90,11 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const std::deque<ItemState> savedItems = ReadSavedItems();
     SyncedItems synced;
 
+    const auto tell = [&](std::string_view where) {
+        if (options.Tell) options.Tell(where);
+    };
+    tell("start");
+
     Ledger ledger;
     const auto watch = [&] {
         ledger.Check(game);
@@ -107,6 +112,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     for (const ItemState& item : savedItems) {
         if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
     }
+    tell("checked");
 
     std::optional<int> lastWin;
     if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
@@ -128,6 +134,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         bot.StopStartingLevels();
         return bot.IsTownAtRest();
     });
+    tell("leave");
     if (options.Leave) options.Leave(game);
 }
 

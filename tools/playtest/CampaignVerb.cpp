@@ -7,6 +7,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/Campaign.h"
 #include "playtest/CampaignDays.h"
+#include "playtest/Doings.h"
 #include "playtest/GameDriver.h"
 #include "playtest/PlatformOption.h"
 #include "playtest/Verbs.h"
@@ -51,6 +52,7 @@ int RunCampaign(int argc, char** argv) {
     bool isLandscape = false;
     std::string platform;
     int days = 0;
+    bool isSayingDoings = false;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -59,6 +61,9 @@ int RunCampaign(int argc, char** argv) {
     app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
     app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
     app.add_option("--days", days, "Come back every day for so many days, a few sittings a day");
+    app.add_flag(
+        "--say-doing", isSayingDoings,
+        "Print a line \"doing: ...\" whenever what the game is busy with changes, for a run that may be killed");
     AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
     Constants::SetCurrentPlatformType(platform);
@@ -68,7 +73,15 @@ int RunCampaign(int argc, char** argv) {
     CampaignTotals totals;
     Photographer photographer(shotsFolder);
     int buildingsTold = 0;
+    Doings doings;
+    std::string doing;
+    // Standard error is not buffered, so the last line before a kill is what the game was doing then.
+    const auto say = [&](std::string now) {
+        if (isSayingDoings && std::exchange(doing, now) != now) fmt::print(stderr, "doing: {}\n", now);
+    };
+    options.Tell = [&](std::string_view where) { say(std::string(where)); };
     options.Watch = [&](GameDriver& game) {
+        say(doings.Look(game));
         if (!shotsFolder.empty()) photographer.Look(game, totals);
         if (std::exchange(buildingsTold, totals.BuildingsRestored) == totals.BuildingsRestored) return;
 
