@@ -1,7 +1,10 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <ranges>
 #include <set>
+#include <sstream>
 
 #include "platform/base/Log.h"
 #include "platform/window/Screen.h"
@@ -53,6 +56,7 @@ int RunCampaign(int argc, char** argv) {
     std::string platform;
     int days = 0;
     bool isSayingDoings = false;
+    std::string deathAim;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -64,6 +68,8 @@ int RunCampaign(int argc, char** argv) {
     app.add_flag(
         "--say-doing", isSayingDoings,
         "Print a line \"doing: ...\" whenever what the game is busy with changes, for a run that may be killed");
+    app.add_option("--die-during", deathAim,
+                   "Kill the game the first time it is busy with this (a word of the doing lines), for a kill test");
     AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
     Constants::SetCurrentPlatformType(platform);
@@ -77,7 +83,11 @@ int RunCampaign(int argc, char** argv) {
     std::string doing;
     // Standard error is not buffered, so the last line before a kill is what the game was doing then.
     const auto say = [&](std::string now) {
-        if (isSayingDoings && std::exchange(doing, now) != now) fmt::print(stderr, "doing: {}\n", now);
+        if (isSayingDoings && doing != now) fmt::print(stderr, "doing: {}\n", now);
+        doing = now;
+        std::istringstream words(now);
+        if (!deathAim.empty() && std::ranges::count(std::views::istream<std::string>(words), deathAim) > 0)
+            std::raise(SIGKILL);
     };
     options.Tell = [&](std::string_view where) { say(std::string(where)); };
     options.Watch = [&](GameDriver& game) {

@@ -45,8 +45,10 @@ std::string Doings::Look(GameDriver& game) {
     if (session) {
         if (const auto* purchases = session->Managers.TryGet<InAppPurchaseGameManager>())
             isBuying = isBuying || purchases->IsPurchaseInProgress();
+        // A reply held for a later point of the game is not counted: it waits for whole minutes.
         if (const auto* sync = session->Managers.TryGet<LegacySyncManager>())
-            isSyncing = isSyncing || sync->State() != LegacySyncManager::LegacySyncState::WaitingForTrigger;
+            isSyncing = isSyncing || sync->State() == LegacySyncManager::LegacySyncState::SendingRequest ||
+                        sync->State() == LegacySyncManager::LegacySyncState::Applying;
     }
     const bool isDownloading = isAsking("/offers/") || isAsking("/content/") ||
                                std::ranges::any_of(BundleLoadersManager::Instance().Loaders(), [](const auto& loader) {
