@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -10,6 +11,7 @@
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
 #include "platform/storage/Files.h"
+#include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Ledger.h"
@@ -61,6 +63,32 @@ std::deque<ItemState> ReadSavedItems() {
     return saved ? saved->Items.States : std::deque<ItemState>();
 }
 
+// The store's transactions that it had charged and the game had not yet finished when the last sitting ended.
+std::vector<std::string> ReadUnfinishedTransactions() {
+    std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
+    std::vector<std::string> ids;
+    for (std::string line; std::getline(lines, line);) {
+        if (const size_t blank = line.find(' '); blank != line.npos) ids.push_back(line.substr(0, blank));
+    }
+    return ids;
+}
+
+// What the store charged is granted once: no transaction on two finished purchases, and by the end of the sitting
+// each one that the store held at its start among them.
+void CheckPurchases(const PlayerProgress& progress, const std::vector<std::string>& charged, bool isOver) {
+    std::map<std::string, int, std::less<>> granted;
+    for (const PayLog& log : progress.PaymentsState.PayLogs) {
+        if (log.IsCompleted() && log.TransactionId && !log.TransactionId->empty()) ++granted[*log.TransactionId];
+    }
+    for (const auto& [id, times] : granted) {
+        if (times > 1) GameLogger::LogError(fmt::format("The purchase {} was granted {} times", id, times));
+    }
+    if (!isOver) return;
+    for (const std::string& id : charged) {
+        if (!granted.contains(id)) GameLogger::LogError(fmt::format("The store charged {} and it was not granted", id));
+    }
+}
+
 void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
@@ -88,7 +116,13 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
+    const std::vector<std::string> charged = ReadUnfinishedTransactions();
     SyncedItems synced;
+
+    const auto tell = [&](std::string_view where) {
+        if (options.Tell) options.Tell(where);
+    };
+    tell("start");
 
     Ledger ledger;
     const auto watch = [&] {
@@ -107,6 +141,8 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     for (const ItemState& item : savedItems) {
         if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
     }
+    CheckPurchases(progress, charged, false);
+    tell("checked");
 
     std::optional<int> lastWin;
     if (options.Levels) lastWin = totals.LevelsWon + *options.Levels;
@@ -128,6 +164,8 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         bot.StopStartingLevels();
         return bot.IsTownAtRest();
     });
+    if (GameHolder::CurrentSession()) CheckPurchases(game.Session().PlayerProgress(), charged, true);
+    tell("leave");
     if (options.Leave) options.Leave(game);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace Kavro {
@@ -22,6 +23,8 @@ struct CampaignOptions {
     std::function<void(GameDriver&)> Watch = nullptr;
     // Called when the sitting is over, with the game still running.
     std::function<void(GameDriver&)> Leave = nullptr;
+    // Told where the sitting is: "start", "checked" once the start has found nothing of the last sitting lost, "leave".
+    std::function<void(std::string_view)> Tell = nullptr;
     // What the player does with the live features, and what it counts of them; a set of its own when empty.
     const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
 };

@@ -1,12 +1,16 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <csignal>
+#include <ranges>
 #include <set>
+#include <sstream>
 
 #include "platform/base/Log.h"
 #include "platform/window/Screen.h"
 #include "playtest/Campaign.h"
 #include "playtest/CampaignDays.h"
+#include "playtest/Doings.h"
 #include "playtest/GameDriver.h"
 #include "playtest/PlatformOption.h"
 #include "playtest/Verbs.h"
@@ -51,6 +55,8 @@ int RunCampaign(int argc, char** argv) {
     bool isLandscape = false;
     std::string platform;
     int days = 0;
+    bool isSayingDoings = false;
+    std::string deathAim;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -59,6 +65,11 @@ int RunCampaign(int argc, char** argv) {
     app.add_option("--shots", shotsFolder, "A folder for pictures of the way");
     app.add_flag("--landscape", isLandscape, "Turn the screen on its side");
     app.add_option("--days", days, "Come back every day for so many days, a few sittings a day");
+    app.add_flag(
+        "--say-doing", isSayingDoings,
+        "Print a line \"doing: ...\" whenever what the game is busy with changes, for a run that may be killed");
+    app.add_option("--die-during", deathAim,
+                   "Kill the game the first time it is busy with this (a word of the doing lines), for a kill test");
     AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
     Constants::SetCurrentPlatformType(platform);
@@ -68,7 +79,19 @@ int RunCampaign(int argc, char** argv) {
     CampaignTotals totals;
     Photographer photographer(shotsFolder);
     int buildingsTold = 0;
+    Doings doings;
+    std::string doing;
+    // Standard error is not buffered, so the last line before a kill is what the game was doing then.
+    const auto say = [&](std::string now) {
+        if (isSayingDoings && doing != now) fmt::print(stderr, "doing: {}\n", now);
+        doing = now;
+        std::istringstream words(now);
+        if (!deathAim.empty() && std::ranges::count(std::views::istream<std::string>(words), deathAim) > 0)
+            std::raise(SIGKILL);
+    };
+    options.Tell = [&](std::string_view where) { say(std::string(where)); };
     options.Watch = [&](GameDriver& game) {
+        say(doings.Look(game));
         if (!shotsFolder.empty()) photographer.Look(game, totals);
         if (std::exchange(buildingsTold, totals.BuildingsRestored) == totals.BuildingsRestored) return;
 

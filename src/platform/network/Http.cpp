@@ -44,6 +44,7 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     bool Uses(const CURL* easy) const { return easy == _easy; }
+    const std::string& Url() const { return _request.url; }
     bool IsOver() const { return _hasEnded || !_done; }
 
     void End(CURLcode result) {
@@ -168,6 +169,14 @@ void Poll() {
 
 bool HasPendingRequests() {
     return !transfers.empty();
+}
+
+std::vector<std::string> PendingUrls() {
+    std::vector<std::string> urls;
+    for (const auto& transfer : transfers) {
+        if (!transfer->IsOver()) urls.push_back(transfer->Url());
+    }
+    return urls;
 }
 
 bool IsNetworkReachable() {

@@ -46,6 +46,8 @@ void Send(const Owner* owner, HttpRequest request, std::function<void(const Http
 // Moves all requests on and calls back those that have ended. The frame loop does this once a frame.
 void Poll();
 bool HasPendingRequests();
+// The addresses of the requests still out, oldest first.
+std::vector<std::string> PendingUrls();
 
 // Whether the device has a network at all. A desktop cannot tell without trying, so this holds until it is switched
 // off.

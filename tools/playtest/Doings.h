@@ -1,0 +1,27 @@
+// What the game is busy with at a moment, in words that a run killed at random can count by: a purchase, a reward, a
+// download, a journey between towns, a clan request, the older client's sync, and where the player is.
+#pragma once
+
+#include <string>
+
+#include "core/events/GlobalEventManager.h"
+#include "progress/items/ItemEvents.h"
+
+namespace Kavro {
+
+class GameDriver;
+
+class Doings final : public ISubscriber<RewardsAppliedEvent> {
+public:
+    Doings() { Subscribe(); }
+
+    // The busy words, then the place, such as "purchase reward TownState"; a grant counts until the next look.
+    std::string Look(GameDriver& game);
+    void OnEvent(const RewardsAppliedEvent& e) override;
+
+private:
+    bool _wasPaid = false;
+    bool _wasRewarded = false;
+};
+
+}  // namespace Kavro
