@@ -32,7 +32,7 @@ void TOMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, b
     const auto* statistics = Match3::M3Core::Instance().GameStatistics;
     const auto* manager = gameSession.Managers.TryGet<TOManager>();
     if (!losses || !statistics || !manager) return;
-    for (const auto& state : gameSession.PlayerProgress().OffersState.GetActiveOffers<TOStateData>()) {
+    for (const auto& state : GetActiveTOs(gameSession.PlayerProgress().OffersState)) {
         const auto model = manager->GetModel(state->Id);
         if (!model) continue;
         const int amount = TOHelper::GetLastGameTOScore(*model, *statistics, false);

@@ -50,8 +50,8 @@ void TOM3Manager::Init() {
         _airshipTournaments.assign(airships->AllModels().begin(), airships->AllModels().end());
     _cellHitTournaments.assign(_colorTournaments.begin(), _colorTournaments.end());
     _cellHitTournaments.insert(_cellHitTournaments.end(), _airshipTournaments.begin(), _airshipTournaments.end());
-    for (const auto& model : _cellHitTournaments) _hitGroupsByModel[model.get()];
-    _propellers =
+    for (const auto& model : HandleCellHitTournaments()) _hitGroupsByModel[model.get()];
+    PropellersManager =
         std::make_unique<TOM3PropellersManager>(_airshipTournaments.empty() ? nullptr : _airshipTournaments.front());
 }
 
@@ -84,12 +84,12 @@ void TOM3Manager::OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& 
 
 void TOM3Manager::OnEvent(const Match3::Match3HitCellInitializedEvent& e) {
     if (!e.HitReason || !e.Cell) return;
-    for (const auto& model : _cellHitTournaments) HandleHitCellInitialized(model.get(), *e.HitReason, *e.Cell);
+    for (const auto& model : HandleCellHitTournaments()) HandleHitCellInitialized(model.get(), *e.HitReason, *e.Cell);
 }
 
 void TOM3Manager::OnEvent(const Match3::Match3HitCellDoneEvent& e) {
     if (!e.Cell) return;
-    for (const auto& model : _cellHitTournaments)
+    for (const auto& model : HandleCellHitTournaments())
         HandleHitCellDone(model.get(), e.HitReasonId, *e.Cell, e.IsChipDestroyed);
 }
 
@@ -122,20 +122,36 @@ void TOM3Manager::HandleHitCellDone(const TOModelBase* toModel, int hitReasonId,
 void TOM3Manager::TryShowEffectForHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroupInfo) {
     // A group still waiting for a cell shows nothing, now or later; the next settle clears it.
     if (hitGroupInfo->Count() > 0) return;
-    int amount = 0;
-    std::string fx;
-    if (dynamic_cast<const TOAModel*>(toModel)) {
-        amount = hitGroupInfo->GetDestroyedPropellersCount();
-        fx = "PREF_TO_PROPELLER";
-    } else if (const auto* colour = dynamic_cast<const TOModel*>(toModel);
-               colour && colour->TypedConfig().TournamentType() == TournamentType::Color) {
-        amount = hitGroupInfo->GetDestroyedColorChipsCount(colour->TypedConfig().Color());
-        fx = "PREF_TO_" + std::string(EnumName(colour->TypedConfig().Color()));
+    const int amount = GetTargetChipsCount(toModel, *hitGroupInfo);
+    if (amount > 0) {
+        if (const std::string fx = GetChipDestroyEffect(toModel); !fx.empty())
+            Match3::Core().ProcessManager->StartLogicProcess(
+                Match3::New<CollectTOItem_LogicProcess>(hitGroupInfo->Pos, fx, amount));
     }
-    if (amount > 0 && !fx.empty())
-        Match3::Core().ProcessManager->StartLogicProcess(
-            Match3::New<CollectTOItem_LogicProcess>(hitGroupInfo->Pos, fx, amount));
     DeleteHitGroup(toModel, hitGroupInfo);
+}
+
+namespace {
+
+const TOModel* AsColourTournament(const TOModelBase* toModel) {
+    const auto* model = dynamic_cast<const TOModel*>(toModel);
+    return model && model->TypedConfig().TournamentType() == TournamentType::Color ? model : nullptr;
+}
+
+}  // namespace
+
+int TOM3Manager::GetTargetChipsCount(const TOModelBase* toModel, const Match3::HitGroupInfo& hitGroupInfo) {
+    if (dynamic_cast<const TOAModel*>(toModel)) return hitGroupInfo.GetDestroyedPropellersCount();
+    if (const TOModel* colour = AsColourTournament(toModel))
+        return hitGroupInfo.GetDestroyedColorChipsCount(colour->TypedConfig().Color());
+    return 0;
+}
+
+std::string TOM3Manager::GetChipDestroyEffect(const TOModelBase* toModel) {
+    if (dynamic_cast<const TOAModel*>(toModel)) return "PREF_TO_PROPELLER";
+    if (const TOModel* colour = AsColourTournament(toModel))
+        return "PREF_TO_" + std::string(EnumName(colour->TypedConfig().Color()));
+    return {};
 }
 
 void TOM3Manager::DeleteHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroup) {
@@ -169,16 +185,19 @@ void TOM3Manager::OnEvent(const Match3WonEvent&) {
     EnqueueWinPopups();
 }
 
+std::vector<std::shared_ptr<TOModel>> TOM3Manager::AllRegularTournaments() const {
+    std::vector<std::shared_ptr<TOModel>> all = _bonusTournaments;
+    for (const auto& model : _colorTournaments) {
+        if (std::ranges::find(all, model) == all.end()) all.push_back(model);
+    }
+    return all;
+}
+
 void TOM3Manager::EnqueueWinPopups() {
-    const auto* manager = _gameSession.Managers.TryGet<TOManager>();
-    if (!manager || !_gameStatistics) return;
-    // The bonus tournaments first, then the colour tournaments.
-    for (const TournamentType type : {TournamentType::Bonuses, TournamentType::Color}) {
-        for (const auto& model : std::vector(manager->AllModels())) {
-            if (model->TypedConfig().TournamentType() != type) continue;
-            const int score = TOHelper::GetLastGameTOScore(*model, *_gameStatistics, false);
-            if (score >= 1) model->EnqueueM3WinPopups(score);
-        }
+    if (!_gameStatistics) return;
+    for (const auto& model : AllRegularTournaments()) {
+        const int score = TOHelper::GetLastGameTOScore(*model, *_gameStatistics, false);
+        if (score >= 1) model->EnqueueM3WinPopups(score);
     }
     for (const auto& model : std::vector(_airshipTournaments)) {
         const int score = TOHelper::GetLastGameTOAScore(*model, *_gameStatistics, false);
@@ -203,7 +222,7 @@ void TOM3Manager::Dispose() {
     _colorTournaments.clear();
     _airshipTournaments.clear();
     _cellHitTournaments.clear();
-    if (_propellers) _propellers->Dispose();
+    if (PropellersManager) PropellersManager->Dispose();
     _gameStatistics = nullptr;
     _owner.Renew();
 }

@@ -69,7 +69,15 @@ public:
     /// Whether a bonus of the board counts for a bonus tournament of that kind.
     static bool IsBonusType(TOBonusType kind, BonusType bonusType);
 
+    /// Spreads the airship race's propellers over the board; made at start-up.
+    std::unique_ptr<TOM3PropellersManager> PropellersManager;
+
 private:
+    // The bonus tournaments followed by the colour tournaments.
+    std::vector<std::shared_ptr<TOModel>> AllRegularTournaments() const;
+    // The colour tournaments followed by the airship races: the ones that count what each hit destroys.
+    const std::vector<std::shared_ptr<TOModelBase>>& HandleCellHitTournaments() const { return _cellHitTournaments; }
+
     void Init();
     void OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& chipModel);
     void HandleHitCellInitialized(const TOModelBase* toModel, const Match3::HitReasonBase& hitReason,
@@ -77,6 +85,8 @@ private:
     void HandleHitCellDone(const TOModelBase* toModel, int hitReasonId, const Match3::Cell& cell, bool isChipDestroyed);
     Match3::HitGroupInfo* GetHitGroup(const TOModelBase* toModel, int hitReasonId);
     void TryShowEffectForHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroupInfo);
+    static int GetTargetChipsCount(const TOModelBase* toModel, const Match3::HitGroupInfo& hitGroupInfo);
+    static std::string GetChipDestroyEffect(const TOModelBase* toModel);
     void DeleteHitGroup(const TOModelBase* toModel, Match3::HitGroupInfo* hitGroup);
     void ClearHitGroups();
 
@@ -85,10 +95,8 @@ private:
     std::vector<std::shared_ptr<TOModel>> _bonusTournaments;
     std::vector<std::shared_ptr<TOModel>> _colorTournaments;
     std::vector<std::shared_ptr<TOAModel>> _airshipTournaments;
-    // The colour tournaments and the airship races count what each hit destroys.
     std::vector<std::shared_ptr<TOModelBase>> _cellHitTournaments;
     std::map<const TOModelBase*, std::vector<std::unique_ptr<Match3::HitGroupInfo>>> _hitGroupsByModel;
-    std::unique_ptr<TOM3PropellersManager> _propellers;
     Owner _owner;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
+#include "progress/offers/OffersState.h"
 
 namespace Kavro {
 
@@ -31,6 +32,10 @@ void TOStateDataBase::Describe(JsonFields& fields) {
     fields.Add("SeenFriendsBoardPlace", SeenFriendsBoardPlace);
     fields.Add("CollectionRewards", CollectionRewards);
     fields.Add("CollectionPersonalRewards", CollectionPersonalRewards);
+}
+
+std::vector<std::shared_ptr<TOStateData>> GetActiveTOs(const OffersState& offers) {
+    return offers.GetActiveOffers<TOStateData>();
 }
 
 }  // namespace Kavro

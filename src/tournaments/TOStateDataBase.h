@@ -2,6 +2,7 @@
 // what the windows last showed, and the collection items drawn for its rewards.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,5 +54,9 @@ class TOStateData : public TOStateDataBase {
 public:
     using TOStateDataBase::TOStateDataBase;
 };
+
+class OffersState;
+/// The colour and bonus tournaments that run, in saved order.
+std::vector<std::shared_ptr<TOStateData>> GetActiveTOs(const OffersState& offers);
 
 }  // namespace Kavro

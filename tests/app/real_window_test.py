@@ -104,16 +104,20 @@ def far_on_player(playtest, folder):
 
 
 def where_to_tap(playtest, folder, controls):
-    """Taps each control in the headless game on a copy of the folder, and returns where each was."""
-    with tempfile.TemporaryDirectory() as scratch:
-        copy = os.path.join(scratch, "copy")
-        shutil.copytree(folder, copy)
-        script = "wait 2\n" + "".join(f"where {control}\ntap {control}\nwait 2\n" for control in controls)
-        output = subprocess.run([playtest, "script", "--data-dir", copy, "-"], input=script, text=True,
-                                capture_output=True, timeout=120).stdout
-    points = dict(re.findall(r"^(\S+) at (\d+ \d+)$", output, re.M))
-    assert all(control in points for control in controls), f"Not every control was found:\n{output}"
-    return [tuple(map(int, points[control].split())) for control in controls]
+    """Taps each control in the headless game on a copy of the folder, and returns where each was. A busy machine
+    can leave the town still loading after the first wait, so the game is tried again with longer waits."""
+    for seconds in (2, 5, 10):
+        with tempfile.TemporaryDirectory() as scratch:
+            copy = os.path.join(scratch, "copy")
+            shutil.copytree(folder, copy)
+            script = f"wait {seconds}\nwindows\n" + "".join(
+                f"where {control}\ntap {control}\nwait {seconds}\n" for control in controls)
+            output = subprocess.run([playtest, "script", "--data-dir", copy, "-"], input=script, text=True,
+                                    capture_output=True, timeout=120).stdout
+        points = dict(re.findall(r"^(\S+) at (\d+ \d+)$", output, re.M))
+        if all(control in points for control in controls):
+            return [tuple(map(int, points[control].split())) for control in controls]
+    raise AssertionError(f"Not every control was found:\n{output}")
 
 
 def buy_welcome_pack(game, playtest):

@@ -39,7 +39,7 @@ RequirementCheckResult TOAIsExpired(const PlayerProgress& progress, std::string_
 
 RequirementCheckResult TOAPersonalRewardIsNotTaken(const PlayerProgress& progress, std::string_view toId,
                                                    int rewardId) {
-    const auto* state = dynamic_cast<const TOAStateData*>(progress.OffersState.FindOffer(toId).get());
+    const auto state = FindTOAOffer(progress.OffersState, toId);
     if (!state) return RequirementCheckResult::OfferNotExists;
     return state->IsPersonalRewardTaken(rewardId) ? RequirementCheckResult::TOAPersonalRewardWasAlreadyTaken
                                                   : RequirementCheckResult::Ok;
@@ -134,7 +134,7 @@ Preconditions TOAApplyPersonalRewardCommand::GetPreconditionFuncs(const CommandC
 }
 
 void TOAApplyPersonalRewardCommand::Execute(const CommandContext& context) const {
-    auto& record = dynamic_cast<TOAStateData&>(*context.Progress.OffersState.FindOffer(_toId));
+    TOAStateData& record = *FindTOAOffer(context.Progress.OffersState, _toId);
     record.SetPersonalRewardTaken(_rewardId);
     const auto& steps = _config->ScoreRewards();
     const auto step = std::ranges::find(steps, _rewardId, &TournamentScoreReward::_id);

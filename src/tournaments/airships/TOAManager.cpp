@@ -416,7 +416,7 @@ void TOAManager::UpdateOffers() {
         const TOAUpdateEarlyCompletionExpireTimeCommand update(repository->Entry().Id());
         if (commands.CheckFast(update)) commands.Execute(update);
     }
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>()) {
+    for (const auto& state : GetActiveTOAs(_gameSession.PlayerProgress().OffersState)) {
         const auto model = GetModel(state->Id);
         if (!model) continue;
         const FinishExpiredTOACommand expire(state->Id, model->ResultStateStartTimestamp(),

@@ -4,6 +4,7 @@
 
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
+#include "progress/offers/OffersState.h"
 
 namespace Kavro {
 
@@ -74,6 +75,17 @@ void TOAStateData::UpdateEarlyCompletionExpireTime(const TOAConfig& config) {
     if (!IsStarted() || config.EarlyCompletionTimeout() < 1) return;
     EarlyCompletionExpireTime = Manifest.Till() - static_cast<std::int64_t>(config.TakeRewardSeconds()) -
                                 static_cast<std::int64_t>(config.EarlyCompletionTimeout());
+}
+
+std::vector<std::shared_ptr<TOAStateData>> GetActiveTOAs(const OffersState& offers) {
+    return offers.GetActiveOffers<TOAStateData>();
+}
+
+std::shared_ptr<TOAStateData> FindTOAOffer(const OffersState& offers, std::string_view id) {
+    for (const auto& race : offers.GetOffersByType<TOAStateData>()) {
+        if (race->Id == id) return race;
+    }
+    return nullptr;
 }
 
 }  // namespace Kavro

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tournaments/TOConfig.h"
@@ -61,5 +63,9 @@ public:
     std::optional<std::vector<int>> GainedPersonalRewards;
     std::optional<std::vector<OpponentInfo>> Opponents;
 };
+
+/// The airship races that run, in saved order; and the race of that id whatever its status, or null.
+std::vector<std::shared_ptr<TOAStateData>> GetActiveTOAs(const OffersState& offers);
+std::shared_ptr<TOAStateData> FindTOAOffer(const OffersState& offers, std::string_view id);
 
 }  // namespace Kavro

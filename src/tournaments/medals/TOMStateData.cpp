@@ -4,6 +4,7 @@
 
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
+#include "progress/offers/OffersState.h"
 
 namespace Kavro {
 
@@ -64,6 +65,10 @@ void TOMStateData::SetLastBriefSeenState(const LevelInfo& level, BriefRewardStat
 BriefRewardState TOMStateData::GetLastBriefSeenState(const LevelInfo& level) const {
     const LevelAttemptsInfo* info = GetLevelAttemptsInfo(level);
     return info ? info->LastSeenState : BriefRewardState::None;
+}
+
+std::vector<std::shared_ptr<TOMStateData>> GetActiveTOMs(const OffersState& offers) {
+    return offers.GetActiveOffers<TOMStateData>();
 }
 
 }  // namespace Kavro

@@ -2,6 +2,7 @@
 // last won, which decide the medal it plays for, the medal its briefing last showed, and the score steps taken.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,5 +33,8 @@ public:
     std::vector<LevelAttemptsInfo> LevelsAttempts;
     std::optional<std::vector<int>> ScoreRewardsTaken;
 };
+
+/// The medal tournaments that run, in saved order.
+std::vector<std::shared_ptr<TOMStateData>> GetActiveTOMs(const OffersState& offers);
 
 }  // namespace Kavro

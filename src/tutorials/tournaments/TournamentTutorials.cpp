@@ -113,7 +113,7 @@ TOAMatch3Tutorial::TOAMatch3Tutorial(GameSession& gameSession) : BaseTutorial(ga
 
 void TOAMatch3Tutorial::OnEvent(const OnGameStateEnterEvent& e) {
     if (!IsLevelState(e.GameState) || Flags().TOAMatch3TutorialCompleted) return;
-    const auto races = _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOAStateData>();
+    const auto races = GetActiveTOAs(_gameSession.PlayerProgress().OffersState);
     if (races.empty() || !races.front()->IsAirshipSelected()) return;
     const auto* manager = _gameSession.Managers.TryGet<TOAManager>();
     const auto model = manager ? manager->GetModel(races.front()->Id) : nullptr;
@@ -127,7 +127,7 @@ TOMLeaderboardTutorial::TOMLeaderboardTutorial(GameSession& gameSession) : BaseT
 
 void TOMLeaderboardTutorial::OnEvent(const UIShowEvent& e) {
     if (!e.As<TOMLeaderboardPopup>() || Flags().TOMLeaderboardTutorialCompleted) return;
-    const auto medals = _gameSession.PlayerProgress().OffersState.GetActiveOffers<TOMStateData>();
+    const auto medals = GetActiveTOMs(_gameSession.PlayerProgress().OffersState);
     const auto* manager = _gameSession.Managers.TryGet<TOMManager>();
     const auto model = manager && !medals.empty() ? manager->GetModel(medals.front()->Id) : nullptr;
     if (model) MoveTo<TOMLeaderboardTutorialState>(model);
