@@ -178,8 +178,9 @@ public:
     MarathonMainUI& GetMarathonMainUI();
     /// A new item that flies from a won level's button to the counter.
     Node& GetLevelCompletedUIAnimation();
-    /// The marathon's building for the town, from its bundle, named by the event's id.
-    BaseTownBuildingView& GetTownBuilding();
+    /// The marathon's building for the town, from its bundle, named by the event's id; null, with one log line, when
+    /// the bundle has no building template.
+    BaseTownBuildingView* GetTownBuilding();
     /// The marathon's figures for the defeat windows and the start banner; null when the bundle has none.
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();
@@ -189,6 +190,7 @@ private:
     /// What the outro story calls when it ends.
     Action _outroCutsceneOnComplete;
     Owner _cutscenes;
+    bool _townBuildingMissingLogged = false;
 };
 
 }  // namespace Kavro

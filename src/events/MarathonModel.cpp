@@ -1,6 +1,9 @@
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
 
@@ -338,11 +341,19 @@ Node& SEMarathonModel::GetLevelCompletedUIAnimation() {
                                              ResourcesConfig.GetResourceName("PREF_MarathonLevelCompletedItem"));
 }
 
-BaseTownBuildingView& SEMarathonModel::GetTownBuilding() {
-    Node& building =
-        OfferResources::GetPrefabInstance(_gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_Building"));
-    auto& view = building.Require<BaseTownBuildingView>();
-    view.SetId(OfferId());
+BaseTownBuildingView* SEMarathonModel::GetTownBuilding() {
+    // The town rebuilds the building whenever an offer changes: a bundle without one leaves the town without it, and
+    // says so once.
+    Node* building = GetPrefabFromBundleSafe("PREF_Building");
+    auto* view = building ? building->Get<BaseTownBuildingView>() : nullptr;
+    if (!view) {
+        if (building) building->Destroy();
+        if (!std::exchange(_townBuildingMissingLogged, true))
+            GameLogger::LogError(fmt::format(
+                "Marathon {} has a town building, but its bundle {} has no building template", OfferId(), BundleId()));
+        return nullptr;
+    }
+    view->SetId(OfferId());
     return view;
 }
 

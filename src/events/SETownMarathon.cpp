@@ -18,7 +18,7 @@ std::shared_ptr<SEMarathonModel> Marathon(GameSession& session, const std::strin
 BaseTownBuildingView* SETownMarathon::CreateTownBuilding() {
     auto* manager = _gameSession.Managers.TryGet<SEManager>();
     const auto model = manager ? manager->GetMarathonModelWithBuilding() : nullptr;
-    return model ? &model->GetTownBuilding() : nullptr;
+    return model ? model->GetTownBuilding() : nullptr;
 }
 
 void SETownMarathon::ShowCutsceneAndMarathonView(const std::string& eventId) {

@@ -1,12 +1,10 @@
 // The town's step that opens a casket offer by itself, in the whole game.
 #include "app/GameTest.h"
-#include "core/time/TimeHelper.h"
-#include "cutscenes/window/CutsceneUI.h"
+#include "offers/EndsDuringWelcome.h"
 #include "offers/casket/MCOManager.h"
 #include "offers/casket/MCOWindows.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "ui/queues/ActionQueueManagers.h"
-#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -21,17 +19,7 @@ TEST_F(GameTest, ACasketOfferThatEndsDuringItsWelcomeOpensNoWindowAndLeavesTheTo
     model->TypedState()->WelcomeRepeatSceneSeen = false;
 
     MCOAutoOpenPopupAction::Enqueue<MCOAutoOpenPopupAction>(game.Session(), model->OfferId());
-    game.WaitClearing([] { return UiManager::GetUI<CutsceneUI>() != nullptr; }, "the casket's welcome", 30,
-                      {"CutsceneUI"});
-    model->State->FinishedSec = TimeHelper::NowTotalSeconds();
-    game.WaitUntil(
-        [&] {
-            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-            const auto& queue = TownActionQueueManager::Instance();
-            return !UiManager::GetUI<CutsceneUI>() && !dynamic_cast<MCOAutoOpenPopupAction*>(queue.CurrentAction()) &&
-                   !queue.HasAction<MCOAutoOpenPopupAction>();
-        },
-        "the step to end", 30);
+    EndDuringWelcome<MCOAutoOpenPopupAction>(game, *model, "the casket's welcome");
     EXPECT_FALSE(game.IsOpen("MCOOfferUI"));
 }
 

@@ -1,11 +1,9 @@
 // The town's step that opens a cryptex offer as it spawns, in the whole game.
 #include "app/GameTest.h"
-#include "core/time/TimeHelper.h"
-#include "cutscenes/window/CutsceneUI.h"
+#include "offers/EndsDuringWelcome.h"
 #include "offers/cryptex/COManager.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "ui/queues/ActionQueueManagers.h"
-#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -20,17 +18,7 @@ TEST_F(GameTest, ACryptexThatEndsDuringItsWelcomeLeavesTheTownsQueueFree) {
     model->TypedState()->WelcomeRepeatSceneSeen = false;
 
     QueueInTown<COSpawnedPopupAction>(game.Session(), model->OfferId());
-    game.WaitClearing([] { return UiManager::GetUI<CutsceneUI>() != nullptr; }, "the cryptex's welcome", 30,
-                      {"CutsceneUI"});
-    model->State->FinishedSec = TimeHelper::NowTotalSeconds();
-    game.WaitUntil(
-        [&] {
-            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-            const auto& queue = TownActionQueueManager::Instance();
-            return !UiManager::GetUI<CutsceneUI>() && !dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()) &&
-                   !queue.HasAction<COSpawnedPopupAction>();
-        },
-        "the step to end", 30);
+    EndDuringWelcome<COSpawnedPopupAction>(game, *model, "the cryptex's welcome");
     EXPECT_FALSE(game.IsOpen("COInfoPopup"));
 }
 

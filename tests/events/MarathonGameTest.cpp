@@ -8,12 +8,16 @@
 #include "events/MarathonUI.h"
 #include "events/SEManager.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/draw/Image.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Node.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
 #include "town/screen/TownLoaderStates.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
@@ -155,6 +159,51 @@ TEST_F(MarathonGameTest, AnIconWhoseTapEndsTheMarathonGoesWithIt) {
     EXPECT_FALSE(icon);
     game.Wait(1);
     EXPECT_EQ(game.FindControl("mrIcon/activeButton"), nullptr);
+}
+
+// Where the town was asked to look, building by building.
+class BuildingSearches : public ISubscriber<FindBuildingOnMapEvent> {
+public:
+    BuildingSearches() { Subscribe(); }
+    void OnEvent(const FindBuildingOnMapEvent& e) override { Ids.push_back(e.BuildingId); }
+    std::vector<std::string> Ids;
+};
+
+// The lantern nights stand in the town as their hall while they run: a tap on it opens the marathon, and the hall
+// goes when the marathon ends.
+TEST_F(MarathonGameTest, TheMarathonsHallStandsInTheTownAndATapOpensIt) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->MarathonConfig()->MapEntranceEnabled);
+    SEStateMarathon& state = *model->MarathonState();
+    model->OnUpdateOffers();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
+    state.WelcomeSceneSeen = true;
+
+    const TownController& town = TownOf(game).GetTownController();
+    const BaseTownBuildingView* hall = town.MarathonBuilding();
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->Id(), model->OfferId());
+    EXPECT_EQ(hall->GetNode().Parent(), &town.GetNode().ById("marathonBuilding"));
+    EXPECT_EQ(hall->GetNode().ById("uncharmed").Get<Image>()->GetSprite().Name(), "buildings/lantern_hall");
+
+    BuildingSearches searches;
+    TapMarathonBuilding(game);
+    WaitFor<MarathonProgressUI>("the marathon opened from its hall");
+    EXPECT_EQ(UiManager::GetUI<MarathonProgressUI>()->SEId(), model->OfferId());
+    EXPECT_EQ(searches.Ids, std::vector<std::string>{model->OfferId()});
+    game.Tap("MarathonProgressUI/closeButton");
+    WaitUntilClosed("MarathonProgressUI");
+
+    // Its time over, a marathon never begun ends at the next tap on its hall, and the town takes the hall away.
+    state.WelcomeSceneSeen = false;
+    std::int64_t length = 0;
+    for (const MarathonStage& stage : model->MarathonConfig()->MarathonStages) length += stage.DurationSec;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds() - length - 1;
+    TapMarathonBuilding(game);
+    EXPECT_FALSE(state.IsActive());
+    game.WaitUntil([&] { return town.MarathonBuilding() == nullptr; }, "the hall to go", 10);
 }
 
 }  // namespace

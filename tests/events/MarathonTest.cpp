@@ -7,9 +7,11 @@
 #include "events/MarathonQueueActions.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
+#include "events/SETownMarathon.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -270,6 +272,25 @@ TEST_F(Marathons, TheDevelopersPanelCommandsSetAndResetAStage) {
     EXPECT_EQ(state->GetStageCompletedLevels(0), 0);
     EXPECT_EQ(state->LevelsComplete, 2);
     EXPECT_FALSE(model->IsLevelMapWelcomeCutsceneSeen());
+}
+
+// The town shows the building of the first marathon whose configuration has one; a bundle that lacks the building's
+// template leaves the town without it, with one log line however often the town asks.
+TEST_F(Marathons, ABuildingItsBundleLacksLeavesTheTownWithoutOne) {
+    auto config = Config();
+    config->MapEntranceEnabled = true;
+    auto repository = std::make_shared<SERepository>(Entry("mr"), config, OfferResourcesConfig());
+    OfferResourcesConfig resources(std::vector<OfferGenerationConfig>{OfferGenerationConfig()});
+    resources.Initialize(0);
+    const auto withBuilding = std::make_shared<SEMarathonModel>(session, repository, state, resources);
+    manager->Put(withBuilding);
+    EXPECT_EQ(manager->GetMarathonModelWithBuilding(), withBuilding);
+
+    const ExpectedErrors errors{"has no building template"};
+    SETownMarathon town(session);
+    EXPECT_EQ(town.CreateTownBuilding(), nullptr);
+    EXPECT_EQ(town.CreateTownBuilding(), nullptr);
+    EXPECT_THAT(errors.Lines(), SizeIs(1));
 }
 
 }  // namespace

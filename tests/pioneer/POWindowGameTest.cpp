@@ -2,6 +2,7 @@
 // keeps the window, and the next close (its own No) shuts it without asking again.
 #include "app/GameTest.h"
 #include "offers/pioneer/POManager.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
@@ -12,11 +13,7 @@ class PioneerOfferWindow : public GameTest {
 protected:
     // The calendar's long offers begin a day after the clock's start, for a player past the first levels.
     std::shared_ptr<POModel> WaitForOffer() {
-        game.Boot({.Prepare = [](GameSession& session) {
-            BuildingState& building = session.PlayerProgress().Buildings.States.front();
-            building.State = BuildingsEnchantState::Disenchanted;
-            building.LevelNumber = 12;
-        }});
+        game.Boot(PastTheFirstLevels());
         game.Skip(std::chrono::hours(36));
         game.Quit();
         game.Boot();

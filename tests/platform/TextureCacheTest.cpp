@@ -1,5 +1,6 @@
 #include "platform/render/TextureCache.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/base/Clock.h"
@@ -33,6 +34,34 @@ struct Pace {
     double secondsPerFrame;
     int framesUntilGone;
 };
+
+// A picture with one pixel that shows, on sizes that do and do not divide into the grid, narrower than it too: the
+// pixel is found where it lies, and nothing is found far from it.
+TEST(TextureCache, CoverageFindsAPixelInEveryCellOfTheGrid) {
+    struct Case {
+        int width, height, x, y;
+    };
+    const Case cases[] = {{64, 64, 0, 0},  {64, 64, 63, 63}, {37, 23, 18, 11},  {37, 23, 36, 0},
+                          {37, 23, 2, 22}, {5, 3, 4, 1},     {1000, 7, 937, 6}, {100, 100, 31, 50}};
+    for (const Case& each : cases) {
+        Bitmap bitmap(each.width, each.height);
+        bitmap.At(each.x, each.y).a = 1;
+        const Coverage coverage(bitmap);
+        const Vec2 size(each.width, each.height);
+        const auto pixel = [&](int x, int y) {
+            return Rect{Vec2(x, each.height - y - 1) / size, Vec2(x + 1, each.height - y) / size};
+        };
+        const std::string where = fmt::format("{}x{} at {},{}", each.width, each.height, each.x, each.y);
+        EXPECT_TRUE(coverage.Reaches(pixel(each.x, each.y))) << where;
+        // The far corner, when the picture is large enough to have one apart from the pixel's own cells.
+        const int farX = each.x < each.width / 2 ? each.width - 1 : 0,
+                  farY = each.y < each.height / 2 ? each.height - 1 : 0;
+        if (each.width >= 32 && each.height >= 32) {
+            EXPECT_FALSE(coverage.Reaches(pixel(farX, farY))) << where;
+        }
+    }
+    EXPECT_FALSE(Coverage(Bitmap(40, 40)).Reaches({Vec2(0), Vec2(1)}));
+}
 
 // A picture too large to share a page has a texture of its own, which goes some time after it was last drawn.
 TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {

@@ -2,6 +2,7 @@
 // closes with the offer, and asks for the last chance no more than once.
 #include "app/GameTest.h"
 #include "offers/regular/ROManager.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
@@ -13,12 +14,7 @@ protected:
     // The calendar offers its regular offers to a player past the first levels; one spawns as the town is entered,
     // so its bundle has to be in by then.
     std::shared_ptr<ROModel> WaitForOffer() {
-        const auto farOn = [](GameSession& session) {
-            BuildingState& building = session.PlayerProgress().Buildings.States.front();
-            building.State = BuildingsEnchantState::Disenchanted;
-            building.LevelNumber = 12;
-        };
-        game.Boot({.Prepare = farOn});
+        game.Boot(PastTheFirstLevels());
         const auto hasConfig = [&] {
             const auto& repositories = game.Session().Managers.Get<ROManager>().Repositories();
             return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });

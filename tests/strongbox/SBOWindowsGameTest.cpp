@@ -4,7 +4,7 @@
 #include "offers/strongbox/SBOWindows.h"
 #include "platform/storage/Resources.h"
 #include "playtest/ServicesHost.h"
-#include "playtest/gallery/LiveOffers.h"
+#include "playtest/gallery/Strongbox.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
@@ -25,23 +25,12 @@ protected:
 
 class StrongboxGameTest : private StrongboxCalendar, public GameTest {
 protected:
-    // Started, with that many rubies in the box.
     std::shared_ptr<SBOModel> WaitForBox(int rubies, bool welcomeSeen) {
-        const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
-        CommandProcessor& commands = game.Session().CommandProcessor();
-        commands.TryExecute(StartOfferCommand(model->OfferId()));
-        if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
-        commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-        model->TypedState()->CollectedCount = rubies;
-        model->TypedState()->MaxRubiesCollectedSeen = true;
-        GalleryOffers::LetOthersPass(game);
-        return model;
+        return GalleryStrongbox::WaitForBox(game, rubies, welcomeSeen);
     }
 
     void Open(const std::shared_ptr<SBOModel>& model, const std::string& window) {
-        GalleryOffers::ClearTheWay(game);
-        model->StartOfferAndShowPopup();
-        GalleryOffers::WaitForWindowClearing(game, window);
+        GalleryStrongbox::Open(game, model, window);
         game.Wait(1);
     }
 };

@@ -1,5 +1,7 @@
-// The tournament's leaderboard in the whole game: a tap on a row's reward shows what that place wins.
+// The tournament's leaderboard in the whole game: what a row's reward shows, how the town's queue goes on past the
+// board, and a save whose league lies past the top.
 #include "app/GameTest.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
@@ -16,9 +18,7 @@ protected:
     // A player past the tournaments' first levels, joined to the tournament of the moment, with its board in.
     std::shared_ptr<TOModel> JoinedTournament() {
         game.Boot({.Prepare = [](GameSession& session) {
-            BuildingState& building = session.PlayerProgress().Buildings.States.front();
-            building.State = BuildingsEnchantState::Disenchanted;
-            building.LevelNumber = 12;
+            PassTheFirstLevels(session.PlayerProgress());
             session.PlayerProgress().League = 2;
         }});
         const auto& manager = game.Session().Managers.Get<TOManager>();
@@ -85,9 +85,7 @@ TEST_F(TournamentLeaderboard, ABoardAskedForWhileOneIsUpComesAfterIt) {
 // each kind is the top one, as is the league of the tournament that starts.
 TEST_F(TournamentLeaderboard, ASavedLeaguePastTheTopLoadsAsTheTop) {
     game.Boot({.Prepare = [](GameSession& session) {
-        BuildingState& building = session.PlayerProgress().Buildings.States.front();
-        building.State = BuildingsEnchantState::Disenchanted;
-        building.LevelNumber = 12;
+        PassTheFirstLevels(session.PlayerProgress());
         session.PlayerProgress().League = 6;
         session.PlayerProgress().LeagueMedals = 8;
         session.PlayerProgress().LeagueAirships = 5;

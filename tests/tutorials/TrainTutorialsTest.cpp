@@ -4,6 +4,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "platform/storage/Resources.h"
 #include "playtest/ServicesHost.h"
+#include "playtest/TownDriver.h"
 #include "tournaments/train/TROManager.h"
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
@@ -31,9 +32,7 @@ protected:
     std::shared_ptr<TROModel> Race(bool mapTutorialDone, bool levelTutorialDone = true) {
         game.Boot();
         PlayerProgress& progress = Progress();
-        BuildingState& building = progress.Buildings.States.front();
-        building.State = BuildingsEnchantState::Disenchanted;
-        building.LevelNumber = 12;
+        PassTheFirstLevels(progress);
         progress.OffersState.TROWelcomeSceneSeen = true;
         progress.TutorialsState.TROMapTutorialCompleted = mapTutorialDone;
         progress.TutorialsState.TROMatch3TutorialCompleted = levelTutorialDone;

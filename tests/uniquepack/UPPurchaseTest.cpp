@@ -5,6 +5,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
+#include "playtest/TownDriver.h"
 #include "shop/ShopTest.h"
 #include "ui/windows/UiManager.h"
 
@@ -21,9 +22,7 @@ protected:
     // The calendar's pack of the day, once the game has spawned it. The calendar offers packs to a player who has
     // played some levels: a restored building counts its levels.
     std::string WaitForPack() {
-        BuildingState& building = Progress().Buildings.States.front();
-        building.State = BuildingsEnchantState::Disenchanted;
-        building.LevelNumber = 12;
+        PassTheFirstLevels(Progress());
         Progress().SavePlayerProgress();
         game.Quit();
         Start();

@@ -167,9 +167,12 @@ bool CampaignBot::AnswerSidePanel() {
     if (!_game.FindControl("SettingsUI/veil")) return false;
 
     if (TryTap("takeRewardButton") || TryTap("assembleButton")) return true;
-    // Friends' asks in the news list, and their lives while there is room for them.
+    // Friends' asks in the news list, and their lives and the clan's while there is room for them: the tab's lives
+    // badge counts the clan's too, and a player short of lives comes back to it until they are taken.
     if (TryTap("askedTemplate/button")) return true;
-    if (Progress().LivesState.GetCurrentLives() < Constants::MaxLives && TryTap("sentTemplate/button")) return true;
+    if (Progress().LivesState.GetCurrentLives() < Constants::MaxLives &&
+        (TryTap("sentTemplate/button") || TryTap("clanTemplate/button")))
+        return true;
     if (OneIn(TurnsOfPatience)) return TryTap("SettingsUI/veil");
     if (!CanAssembleCollection()) return false;
 

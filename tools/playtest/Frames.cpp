@@ -33,6 +33,8 @@
 #include "playtest/Verbs.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
+#include "server/bundles/BundleLoaders.h"
+#include "server/manifest/ManifestManager.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -257,6 +259,21 @@ int PlayFirstLaunch(const std::string& dataFolder) {
         }
     };
     game.Boot(options);
+    // A player's later start finds the live content in its cache: this one waits until every bundle that the manifest
+    // brought has come, or been refused.
+    if (ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"}) {
+        game.WaitUntil(
+            [&game] {
+                const auto* manifest = game.Session().Managers.TryGet<ManifestManager>();
+                const auto& loaders = BundleLoadersManager::Instance().Loaders();
+                return manifest && manifest->IsLoaded() && !loaders.empty() &&
+                       std::ranges::none_of(loaders, [](const auto& loader) {
+                           const BundleLoaderState state = loader->LoadingState();
+                           return state == BundleLoaderState::Waiting || state == BundleLoaderState::Loading;
+                       });
+            },
+            "the live content's bundles", 120);
+    }
     game.Quit();
     return 0;
 }

@@ -62,7 +62,12 @@ public:
     void WaitForState(std::string_view name);
     void WaitForWindow(std::string_view name);
     // Moves the wall clock without running frames.
-    void Skip(std::chrono::seconds span) { _clock->Skip(span); }
+    // Kept at once: the game may save under the new time before the next change is noted, and a game killed then
+    // would start again at an earlier time than its save.
+    void Skip(std::chrono::seconds span) {
+        _clock->Skip(span);
+        KeepClock();
+    }
 
     // Presses and releases a control once a finger can reach it. It is named by its id, or by that and some of its
     // ancestors: "okButton", "BankUI/closeButton". Of several, the last in the scene is taken.

@@ -84,15 +84,10 @@ bool IsAnythingInTheWay(const GameDriver& game, std::string_view awaited = {}) {
     });
 }
 
-}  // namespace
-
-void TapBuilding(GameDriver& game, const std::string& buildingId) {
+void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuildingView* view) {
     constexpr int MostDrags = 20;
     constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
 
-    const TownCore& town = TownOf(game);
-    const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
-    if (!view) throw std::runtime_error("No building " + buildingId);
     game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
     // What opened by itself before the errand began stands between the finger and the town: the player answers it.
     for (Rounds rounds(10); IsAnythingInTheWay(game) && rounds.Next();) {
@@ -125,7 +120,23 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
         Input::Release(to);
         game.Wait(DragSeconds);
     }
-    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", buildingId, game.DescribeScreen()));
+    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", view->Id(), game.DescribeScreen()));
+}
+
+}  // namespace
+
+void TapBuilding(GameDriver& game, const std::string& buildingId) {
+    const TownCore& town = TownOf(game);
+    const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
+    if (!view) throw std::runtime_error("No building " + buildingId);
+    TapBuildingView(game, town, view);
+}
+
+void TapMarathonBuilding(GameDriver& game) {
+    const TownCore& town = TownOf(game);
+    const BaseTownBuildingView* view = town.GetTownController().MarathonBuilding();
+    if (!view) throw std::runtime_error("No marathon building in the town\n" + game.DescribeScreen());
+    TapBuildingView(game, town, view);
 }
 
 void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window) {

@@ -27,6 +27,8 @@ void GrantQuestMaterials(GameSession& session);
 TownCore& TownOf(const GameDriver& game);
 // Drags the map until a finger can reach the building, and taps it.
 void TapBuilding(GameDriver& game, const std::string& buildingId);
+// The same for the building of the running marathon.
+void TapMarathonBuilding(GameDriver& game);
 // Taps the building until the window it leads to opens: a window that opens by itself on the way is answered first.
 void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window);
 // Taps a control of the town's screen once what the live features opened by themselves is out of its way.

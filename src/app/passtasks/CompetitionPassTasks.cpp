@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/passtasks/FirstActiveOffer.h"
 #include "core/Constants.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "progress/PlayerProgress.h"
@@ -18,12 +19,6 @@ namespace Kavro {
 
 namespace {
 
-template <class State>
-std::shared_ptr<State> First(const GameSession& session) {
-    const auto offers = session.PlayerProgress().OffersState.GetActiveOffers<State>();
-    return offers.empty() ? nullptr : offers.front();
-}
-
 // Whether one of the positions names a step that the configuration has and the player has not taken.
 template <class Taken>
 bool HasOpenStep(const std::vector<int>& positions, const TOConfigBase& config, Taken taken) {
@@ -38,22 +33,22 @@ bool HasOpenStep(const std::vector<int>& positions, const TOConfigBase& config, 
 }  // namespace
 
 bool BPPropellersTaskModel::CheckCondition(const BPStateData&) const {
-    const auto race = First<TOAStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TOAStateData>(_gameSession);
     return race && LastsToDayEnd(race->GetExpireTime());
 }
 
 bool BPPropellersTaskModel::CanShowHowToCompleteTask() const {
-    return First<TOAStateData>(_gameSession) != nullptr;
+    return FirstActiveOffer<TOAStateData>(_gameSession) != nullptr;
 }
 
 void BPPropellersTaskModel::ShowHowToCompleteTask() {
-    const auto race = First<TOAStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TOAStateData>(_gameSession);
     if (race && !race->IsAirshipSelected()) return GoToOfferIcon(race->Id);
     GoToQuestBuilding();
 }
 
 std::optional<UILocalizedTextData> BPPropellersTaskModel::GetScheduleLabel() const {
-    const auto race = First<TOAStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TOAStateData>(_gameSession);
     return ScheduleLabel(race && race->IsStarted());
 }
 
@@ -65,22 +60,22 @@ void BPPropellersTaskModel::OnLevelWin(const LevelInfo&, const Match3::Match3Gam
 }
 
 bool BPTicketsTaskModel::CheckCondition(const BPStateData&) const {
-    const auto race = First<TROStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TROStateData>(_gameSession);
     return race && LastsToDayEnd(race->GetExpireTime());
 }
 
 bool BPTicketsTaskModel::CanShowHowToCompleteTask() const {
-    return First<TROStateData>(_gameSession) != nullptr;
+    return FirstActiveOffer<TROStateData>(_gameSession) != nullptr;
 }
 
 void BPTicketsTaskModel::ShowHowToCompleteTask() {
-    const auto race = First<TROStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TROStateData>(_gameSession);
     if (race && !race->TrainSceneSeen) return GoToOfferIcon(race->Id);
     GoToQuestBuilding();
 }
 
 std::optional<UILocalizedTextData> BPTicketsTaskModel::GetScheduleLabel() const {
-    const auto race = First<TROStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TROStateData>(_gameSession);
     return ScheduleLabel(race && race->IsStarted());
 }
 
@@ -96,14 +91,14 @@ BPTournamentPersonalTaskModel::BPTournamentPersonalTaskModel(GameSession& sessio
 
 std::vector<std::string> BPTournamentPersonalTaskModel::GetTournamentWithPersonalReward() const {
     std::vector<std::string> ids;
-    if (const auto medals = First<TOMStateData>(_gameSession); medals && medals->IsStarted()) {
+    if (const auto medals = FirstActiveOffer<TOMStateData>(_gameSession); medals && medals->IsStarted()) {
         const auto* manager = _gameSession.Managers.TryGet<TOMManager>();
         const auto model = manager ? manager->GetModel(medals->Id) : nullptr;
         if (model &&
             HasOpenStep(_rewards, model->TypedConfig(), [&](int step) { return medals->IsScoreRewardTaken(step); }))
             ids.push_back(medals->Id);
     }
-    if (const auto race = First<TOAStateData>(_gameSession); race && race->IsStarted()) {
+    if (const auto race = FirstActiveOffer<TOAStateData>(_gameSession); race && race->IsStarted()) {
         const auto* manager = _gameSession.Managers.TryGet<TOAManager>();
         const auto model = manager ? manager->GetModel(race->Id) : nullptr;
         if (model &&
@@ -118,9 +113,9 @@ bool BPTournamentPersonalTaskModel::CheckCondition(const BPStateData&) const {
     if (IsWeekly) return true;
     // Unlike the other offer-bound tasks, a competition that ends exactly at the day's end is too short.
     const std::int64_t dayEnd = DayEnd();
-    const auto medals = First<TOMStateData>(_gameSession);
+    const auto medals = FirstActiveOffer<TOMStateData>(_gameSession);
     if (medals && medals->IsStarted() && medals->GetExpireTime() > dayEnd) return true;
-    const auto race = First<TOAStateData>(_gameSession);
+    const auto race = FirstActiveOffer<TOAStateData>(_gameSession);
     return race && race->IsStarted() && race->GetExpireTime() > dayEnd;
 }
 
@@ -136,7 +131,7 @@ void BPTournamentPersonalTaskModel::ShowHowToCompleteTask() {
 }
 
 std::optional<UILocalizedTextData> BPTournamentPersonalTaskModel::GetScheduleLabel() const {
-    const auto medals = First<TOMStateData>(_gameSession);
+    const auto medals = FirstActiveOffer<TOMStateData>(_gameSession);
     return ScheduleLabel(medals && medals->IsStarted());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Constants.h"
+#include "core/utils/CommonUtils.h"
 #include "core/utils/Parsing.h"
 #include "events/Marathon.h"
 #include "events/SEConfig.h"
@@ -19,10 +20,6 @@ KAVRO_COMPONENT(BPMarathonStagesTaskView);
 
 namespace {
 
-bool Contains(const std::vector<std::string>& list, std::string_view value) {
-    return std::ranges::find(list, value) != list.end();
-}
-
 constexpr int CompletedStageLevels = 10;
 
 }  // namespace
@@ -33,7 +30,7 @@ BPMarathonStagesTaskModel::BPMarathonStagesTaskModel(GameSession& session, std::
 
 std::shared_ptr<SEStateMarathon> BPMarathonStagesTaskModel::TargetMarathon() const {
     for (const auto& marathon : _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>()) {
-        if (Contains(_targetEvents, marathon->Id)) return marathon;
+        if (CommonUtils::Contains(_targetEvents, marathon->Id)) return marathon;
     }
     return nullptr;
 }

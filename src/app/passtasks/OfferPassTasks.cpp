@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/passtasks/FirstActiveOffer.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/LevelInfo.h"
 #include "match3/engine/level/BaseM3Context.h"
@@ -19,13 +20,6 @@ namespace Kavro {
 
 namespace {
 
-// The first running offer of a kind: the tasks always look at that one.
-template <class State>
-std::shared_ptr<State> First(const GameSession& session) {
-    const auto offers = session.PlayerProgress().OffersState.GetActiveOffers<State>();
-    return offers.empty() ? nullptr : offers.front();
-}
-
 bool LevelCountsOffer(OfferType offer) {
     return Match3::M3Core::IsMatch3() && Match3::Core().Context &&
            Match3::Core().Context->IsOfferActiveInMatch3Context(offer);
@@ -34,17 +28,17 @@ bool LevelCountsOffer(OfferType offer) {
 }  // namespace
 
 bool BPLevelLanternTaskModel::CheckCondition(const BPStateData&) const {
-    const auto lantern = First<LOStateData>(_gameSession);
+    const auto lantern = FirstActiveOffer<LOStateData>(_gameSession);
     return lantern && lantern->IsStarted() && LastsToDayEnd(lantern->GetExpireTime());
 }
 
 bool BPLevelLanternTaskModel::CanShowHowToCompleteTask() const {
-    const auto lantern = First<LOStateData>(_gameSession);
+    const auto lantern = FirstActiveOffer<LOStateData>(_gameSession);
     return lantern && lantern->IsStarted() && lantern->CurrentLOLevel != LOLevel::None;
 }
 
 std::optional<UILocalizedTextData> BPLevelLanternTaskModel::GetScheduleLabel() const {
-    const auto lantern = First<LOStateData>(_gameSession);
+    const auto lantern = FirstActiveOffer<LOStateData>(_gameSession);
     return ScheduleLabel(lantern && lantern->IsStarted());
 }
 
@@ -52,12 +46,12 @@ void BPLevelLanternTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Match
                                          const Match3::MateData*) {
     if (!Match3LevelsHelper::IsSagaGroup(levelInfo.LevelGroup)) return;
     // The lantern applies its own win after the pass: it still stands where the level's start step put it.
-    const auto lantern = First<LOStateData>(_gameSession);
+    const auto lantern = FirstActiveOffer<LOStateData>(_gameSession);
     if (lantern && static_cast<int>(lantern->CurrentLOLevel) + 1 > 1) AddTaskScore(1);
 }
 
 bool BPCasketsStageTaskModel::CheckCondition(const BPStateData&) const {
-    const auto caskets = First<MCOStateData>(_gameSession);
+    const auto caskets = FirstActiveOffer<MCOStateData>(_gameSession);
     return caskets && caskets->IsStarted() && LastsToDayEnd(caskets->GetExpireTime());
 }
 
@@ -68,19 +62,19 @@ UILocalizedTextData BPCasketsStageTaskModel::GetDescriptionText() const {
 }
 
 std::optional<UILocalizedTextData> BPCasketsStageTaskModel::GetScheduleLabel() const {
-    const auto caskets = First<MCOStateData>(_gameSession);
+    const auto caskets = FirstActiveOffer<MCOStateData>(_gameSession);
     return ScheduleLabel(caskets && caskets->IsStarted());
 }
 
 void BPCasketsStageTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Match3::Match3GameStatistics*,
                                          const Match3::MateData*) {
     if (!LevelCountsOffer(OfferType::MCO)) return;
-    const auto caskets = First<MCOStateData>(_gameSession);
+    const auto caskets = FirstActiveOffer<MCOStateData>(_gameSession);
     if (caskets && caskets->GetAttemptsByLevel(&levelInfo) <= static_cast<int>(_casketType)) AddTaskScore(1);
 }
 
 const BuildingState* BPCasketsStageTaskModel::BuildingToPlay() const {
-    const auto caskets = First<MCOStateData>(_gameSession);
+    const auto caskets = FirstActiveOffer<MCOStateData>(_gameSession);
     if (!caskets || !caskets->IsStarted()) return nullptr;
     const BuildingState* found = nullptr;
     for (const BuildingState* building : BuildingsHelper::GetBuildingsOfStateInActiveTown(
@@ -104,17 +98,17 @@ void BPCasketsStageTaskModel::ShowHowToCompleteTask() {
 }
 
 bool BPCryptexTaskModel::CheckCondition(const BPStateData&) const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     return cryptex && cryptex->IsActive() && LastsToDayEnd(cryptex->GetExpireTime());
 }
 
 bool BPCryptexTaskModel::CanShowHowToCompleteTask() const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     return cryptex && cryptex->IsStarted();
 }
 
 std::optional<UILocalizedTextData> BPCryptexTaskModel::GetScheduleLabel() const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     return ScheduleLabel(cryptex && cryptex->IsActive());
 }
 
@@ -122,31 +116,31 @@ void BPCryptexTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Match3::Ma
                                     const Match3::MateData*) {
     if (!Match3LevelsHelper::IsSagaGroup(levelInfo.LevelGroup)) return;
     // The cryptex counts this win after the pass: more than ten before it makes this the twelfth or later.
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     if (cryptex && cryptex->LevelProgress > 10) AddTaskScore(1);
 }
 
 bool BPCryptexStageTaskModel::CheckCondition(const BPStateData&) const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     if (!cryptex || !cryptex->IsActive()) return false;
     if (IsWeekly) return true;
     return cryptex->LevelProgress <= 12 - Count && LastsToDayEnd(cryptex->GetExpireTime());
 }
 
 bool BPCryptexStageTaskModel::CanShowHowToCompleteTask() const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     return cryptex && cryptex->IsStarted();
 }
 
 std::optional<UILocalizedTextData> BPCryptexStageTaskModel::GetScheduleLabel() const {
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     return ScheduleLabel(cryptex && cryptex->IsActive());
 }
 
 void BPCryptexStageTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Match3::Match3GameStatistics*,
                                          const Match3::MateData*) {
     if (!Match3LevelsHelper::IsSagaGroup(levelInfo.LevelGroup)) return;
-    const auto cryptex = First<COStateData>(_gameSession);
+    const auto cryptex = FirstActiveOffer<COStateData>(_gameSession);
     if (cryptex && cryptex->IsStarted()) AddTaskScore(1);
 }
 
@@ -159,7 +153,7 @@ std::optional<int> BPStrongboxTaskModel::Limit(const SBOStateData& box) const {
 }
 
 bool BPStrongboxTaskModel::CheckCondition(const BPStateData&) const {
-    const auto box = First<SBOStateData>(_gameSession);
+    const auto box = FirstActiveOffer<SBOStateData>(_gameSession);
     if (!box || !box->IsStarted()) return false;
     const auto limit = Limit(*box);
     if (!limit) return false;
@@ -168,22 +162,22 @@ bool BPStrongboxTaskModel::CheckCondition(const BPStateData&) const {
 }
 
 bool BPStrongboxTaskModel::CanShowHowToCompleteTask() const {
-    return First<SBOStateData>(_gameSession) != nullptr;
+    return FirstActiveOffer<SBOStateData>(_gameSession) != nullptr;
 }
 
 void BPStrongboxTaskModel::ShowHowToCompleteTask() {
-    if (const auto box = First<SBOStateData>(_gameSession)) return GoToOfferIcon(box->Id);
+    if (const auto box = FirstActiveOffer<SBOStateData>(_gameSession)) return GoToOfferIcon(box->Id);
     _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(_gameSession));
 }
 
 std::optional<UILocalizedTextData> BPStrongboxTaskModel::GetScheduleLabel() const {
-    return ScheduleLabel(First<SBOStateData>(_gameSession) != nullptr);
+    return ScheduleLabel(FirstActiveOffer<SBOStateData>(_gameSession) != nullptr);
 }
 
 void BPStrongboxTaskModel::OnCreated() {
     BPBaseTaskModel::OnCreated();
     // A box that is full already gives the task its first count at once, without a completion.
-    const auto box = First<SBOStateData>(_gameSession);
+    const auto box = FirstActiveOffer<SBOStateData>(_gameSession);
     if (!box || !box->IsStarted() || !_state->UseNewTasksState) return;
     const auto limit = Limit(*box);
     if (!limit || box->CollectedCount < *limit) return;

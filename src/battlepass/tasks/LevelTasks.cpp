@@ -6,6 +6,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "core/Constants.h"
+#include "core/utils/CommonUtils.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "gamedata/levels/LevelInfo.h"
@@ -29,10 +30,6 @@ bool IsHard(const GameData& data, const LevelInfo& level) {
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool Contains(const std::vector<std::string>& list, std::string_view value) {
-    return std::ranges::find(list, value) != list.end();
 }
 
 }  // namespace
@@ -251,7 +248,7 @@ std::optional<UILocalizedTextData> BPEventTaskModel::GetScheduleLabel() const {
     bool runs = false;
     for (const auto& offer : _gameSession.PlayerProgress().OffersState.FindOffers(
              [](const OfferStateBase& state) { return state.IsActive(); })) {
-        if (Contains(_targetEvents, offer->Id)) {
+        if (CommonUtils::Contains(_targetEvents, offer->Id)) {
             runs = offer->IsStarted();
             break;
         }
@@ -260,7 +257,7 @@ std::optional<UILocalizedTextData> BPEventTaskModel::GetScheduleLabel() const {
 }
 
 void BPEventTaskModel::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Reason == OfferFinishReason::Success && e.Offer && Contains(_targetEvents, e.Offer->Id))
+    if (e.Reason == OfferFinishReason::Success && e.Offer && CommonUtils::Contains(_targetEvents, e.Offer->Id))
         AddTaskScoreByCommand(1);
 }
 

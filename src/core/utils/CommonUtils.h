@@ -48,6 +48,11 @@ std::optional<T> NullIfDefault(T value, T defaultValue = T()) {
     return value == defaultValue ? std::nullopt : std::optional(value);
 }
 
+template <class Range, class T>
+bool Contains(const Range& range, const T& value) {
+    return std::ranges::find(range, value) != std::ranges::end(range);
+}
+
 template <class Map>
 typename Map::mapped_type GetValueSafe(const Map& dictionary, const typename Map::key_type& key) {
     const auto found = dictionary.find(key);

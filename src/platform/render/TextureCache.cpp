@@ -80,10 +80,18 @@ Rect ContentOf(const Bitmap& bitmap) {
 }  // namespace
 
 Coverage::Coverage(const Bitmap& bitmap) : _width(bitmap.width), _height(bitmap.height) {
+    // Column x lies in cell x * Side / width: cell c starts at the first x with x * Side >= c * width. A cell's scan
+    // ends at its first pixel that shows, and a cell already known is not scanned again, so that a picture that
+    // fills its cells costs a few pixels a row and not all of them.
+    std::array<int, Side + 1> firstColumn{};
+    for (int cell = 0; cell <= Side; ++cell) firstColumn[cell] = (cell * _width + Side - 1) / Side;
     for (int y = 0; y < _height; ++y) {
         const Bitmap::Pixel* row = &bitmap.At(0, y);
-        for (int x = 0; x < _width; ++x) {
-            if (row[x].a != 0) _cells.set(y * Side / _height * Side + x * Side / _width);
+        const int rowCells = y * Side / _height * Side;
+        for (int cell = 0; cell < Side; ++cell) {
+            if (_cells[rowCells + cell]) continue;
+            if (std::any_of(row + firstColumn[cell], row + firstColumn[cell + 1], [](Bitmap::Pixel p) { return p.a; }))
+                _cells.set(rowCells + cell);
         }
     }
 }

@@ -19,14 +19,11 @@ namespace Kavro {
 namespace BuildingsHelper {
 namespace {
 
+using CommonUtils::Contains;
 using Ids = std::vector<std::string>;
 
 /// The draws of a win when the current quest needs nothing from the building.
 constexpr std::size_t SpareDraws = 3;
-
-bool Contains(std::span<const std::string> ids, std::string_view id) {
-    return std::ranges::find(ids, id) != ids.end();
-}
 
 /// The distinct entries of `ids` that are in `others`, or that are not, in the order of `ids`.
 Ids Filter(std::span<const std::string> ids, std::span<const std::string> others, bool keepShared) {

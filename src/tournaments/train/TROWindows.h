@@ -152,6 +152,7 @@ public:
     void SetInfoAndLeaderboardInteractive(bool interactive);
     UniversalButton& LeaderboardButton() const { return *_leaderboardButton; }
     bool IsInteractive() const { return _isInteractive; }
+    const std::string& OfferId() const { return _offerId; }
     TROMainUIPanel& CurrentPanel() const { return *_curPanel; }
 
 protected:

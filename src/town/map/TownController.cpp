@@ -42,7 +42,9 @@ void TownController::AddMarathonBuilding(BaseTownBuildingView& view) {
 }
 
 void TownController::RemoveMarathonBuilding() {
-    if (_marathonBuildingView) _marathonBuildingView->GetNode().Destroy();
+    if (!_marathonBuildingView) return;
+    _marathonBuildingView->childListener = nullptr;
+    _marathonBuildingView->GetNode().Destroy();
 }
 
 void TownController::OnBuildingClickHandler(BaseTownBuildingView& view) {

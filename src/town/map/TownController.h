@@ -29,6 +29,8 @@ public:
 
     void AddMarathonBuilding(BaseTownBuildingView& view);
     void RemoveMarathonBuilding();
+    // The running marathon's building, while the town shows one.
+    BaseTownBuildingView* MarathonBuilding() const { return _marathonBuildingView.Get(); }
 
     void OnPointerClick(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;

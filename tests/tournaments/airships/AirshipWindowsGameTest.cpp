@@ -1,6 +1,7 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
+#include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/airships/TOAManager.h"
@@ -18,9 +19,7 @@ protected:
     std::shared_ptr<TOAModel> SkyRace() {
         game.Boot({.Prepare = [](GameSession& session) {
             PlayerProgress& progress = session.PlayerProgress();
-            BuildingState& building = progress.Buildings.States.front();
-            building.State = BuildingsEnchantState::Disenchanted;
-            building.LevelNumber = 12;
+            PassTheFirstLevels(progress);
             progress.LeagueAirships = 1;
             progress.OffersState.TOAWelcomeSceneSeen = true;
             progress.OffersState.TOAInitialInfoSeen = true;

@@ -1,5 +1,5 @@
 // The windows of the special events: the event's icon, its window, each event's map, the briefing of its next level,
-// the level's win window and a stage's chest.
+// the level's win window and a stage's chest; and the marathon's hall in the town.
 #include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
 #include "events/MarathonCheats.h"
@@ -17,6 +17,9 @@
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/map/TownCameraController.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -227,6 +230,15 @@ const GalleryEntry marathonProgress("MarathonProgressUI",
 // The stage's levels are all won and the next stage waits for its time.
 const GalleryEntry marathonWaiting("MarathonProgressUI_waiting",
                                    [](GameDriver& game) { Marathon(game, 5)->ShowMarathonProgressView(); });
+// The marathon's hall in the town, the camera over it.
+const GalleryEntry marathonHall("TownMarathonBuilding", [](GameDriver& game) {
+    Marathon(game, 2);
+    const TownController& town = TownOf(game).GetTownController();
+    const BaseTownBuildingView* hall = town.MarathonBuilding();
+    if (!hall) throw std::runtime_error("The town shows no marathon building");
+    town.CamController().SetPosition(hall->FocusPoint());
+    game.Wait(1);
+});
 const GalleryEntry marathonInfo("MarathonInfoUI", [](GameDriver& game) { Marathon(game, 2)->ShowMarathonInfoUi({}); });
 // The second stage has begun since the player last looked.
 const GalleryEntry marathonStageChange("MarathonStageChangeUI", [](GameDriver& game) {

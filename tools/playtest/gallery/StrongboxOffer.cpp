@@ -5,6 +5,7 @@
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveOffers.h"
+#include "playtest/gallery/Strongbox.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
@@ -15,32 +16,13 @@ namespace Kavro {
 namespace {
 
 using namespace LevelDriver;
+using namespace GalleryStrongbox;
 
 constexpr int EasyLevel = 15;
-
-// Started, its welcome seen, with that many rubies in the box.
-std::shared_ptr<SBOModel> WaitForBox(GameDriver& game, int rubies, bool welcomeSeen = true) {
-    const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
-    CommandProcessor& commands = game.Session().CommandProcessor();
-    commands.TryExecute(StartOfferCommand(model->OfferId()));
-    if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
-    commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    model->TypedState()->CollectedCount = rubies;
-    model->TypedState()->MaxRubiesCollectedSeen = true;
-    GalleryOffers::LetOthersPass(game);
-    return model;
-}
 
 void ShowIcon(GameDriver& game) {
     WaitForBox(game, 40);
     GalleryOffers::ScrollToIcons(game, "sboIcon/button");
-}
-
-// The window that a tap on the icon opens, opened as the icon's queue step does.
-void Open(GameDriver& game, const std::shared_ptr<SBOModel>& model, const std::string& window) {
-    GalleryOffers::ClearTheWay(game);
-    model->StartOfferAndShowPopup();
-    GalleryOffers::WaitForWindowClearing(game, window);
 }
 
 void ShowMain(GameDriver& game, int rubies) {

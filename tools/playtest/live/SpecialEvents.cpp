@@ -1,10 +1,13 @@
-// The special events: the player opens a running event from its icon now and then, plays its levels on the event's
-// map, opens its gates there, and each event is counted by what it gave.
+// The special events: the player opens a running event from its icon now and then, or a marathon from its hall in
+// the town, plays its levels on the event's map, opens its gates there, and each event is counted by what it gave.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
+#include "core/events/GlobalEventManager.h"
 #include "events/Marathon.h"
 #include "events/MarathonUI.h"
 #include "events/SEManager.h"
@@ -15,7 +18,10 @@
 #include "progress/PlayerProgress.h"
 #include "progress/town/BuildingsHelper.h"
 #include "session/GameSession.h"
+#include "town/map/TownController.h"
+#include "town/screen/TownCore.h"
 #include "town/screen/TownHelper.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -30,6 +36,15 @@ struct EventCounts {
     int RollBacks = 0;
     int Rewards = 0;
     int Completed = 0;
+    int BuildingTaps = 0;
+};
+
+// Where the town is asked to look while it exists. A tap on a marathon's hall that came through asks for the event.
+class BuildingSearches : public ISubscriber<FindBuildingOnMapEvent> {
+public:
+    BuildingSearches() { Subscribe(); }
+    void OnEvent(const FindBuildingOnMapEvent& e) override { Ids.push_back(e.BuildingId); }
+    std::vector<std::string> Ids;
 };
 
 class SpecialEventsPlay final : public LivePlay {
@@ -73,6 +88,7 @@ public:
         for (const auto& model : manager->AllModels()) {
             if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
             waiting = true;
+            if (TapHall(hands, *model)) return true;
             const std::string icon = IconOf(model->BundleId());
             if (hands.TryTap(icon)) return true;
             // A marathon whose stage is done shows its plain button.
@@ -100,6 +116,16 @@ public:
             hands.TryTap(fmt::format("level{}", model->GetLevelsComplete() + 1)))
             return true;
         return hands.OneIn(3) && hands.TryTap("SEMainUI/homeButton");
+    }
+
+    // Half the time a marathon whose hall stands in the town is opened from the hall.
+    bool TapHall(BotHands& hands, const SEBaseModel& model) {
+        const BaseTownBuildingView* hall = TownOf(hands.Game()).GetTownController().MarathonBuilding();
+        if (!hall || hall->Id() != model.OfferId() || !hands.OneIn(2)) return false;
+        const BuildingSearches searches;
+        TapMarathonBuilding(hands.Game());
+        _hallTaps[model.OfferId()] += static_cast<int>(std::ranges::count(searches.Ids, model.OfferId()));
+        return true;
     }
 
     static std::string IconOf(const std::string& bundle) {
@@ -190,14 +216,15 @@ public:
             counts.RollBacks += seen.RollBacks;
             counts.Completed += seen.Completed ? 1 : 0;
             counts.Rewards += seen.Rewards;
+            if (const auto taps = _hallTaps.find(id); taps != _hallTaps.end()) counts.BuildingTaps += taps->second;
         }
         std::string text;
         for (const auto& [bundle, c] : byBundle) {
             text += fmt::format(
                 "{}\"{}\":{{\"events\":{},\"levels_won\":{},\"stages_reached\":{},\"keys_spent\":{},\"roll_backs\":{},"
-                "\"rewards\":{},\"completed\":{}}}",
+                "\"rewards\":{},\"completed\":{},\"building_taps\":{}}}",
                 text.empty() ? "" : ",", bundle, c.Events, c.LevelsWon, c.StagesReached, c.KeysSpent, c.RollBacks,
-                c.Rewards, c.Completed);
+                c.Rewards, c.Completed, c.BuildingTaps);
         }
         return "{" + text + "}";
     }
@@ -216,6 +243,8 @@ private:
 
     std::map<std::string, Seen> _seen;
     std::set<std::string> _sawMarathonRules;
+    // Taps on each marathon's hall that the town took.
+    std::map<std::string, int> _hallTaps;
 };
 
 }  // namespace

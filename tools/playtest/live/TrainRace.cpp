@@ -102,7 +102,9 @@ private:
     bool AnswerMap(BotHands& hands) {
         const auto* main = UiManager::GetUI<TROMainUI>();
         if (!main || !main->IsInteractive()) return false;
-        const auto model = Race(hands.Game());
+        // The race on the map: after the clock went back, another one may run beside it.
+        const auto* manager = hands.Game().Session().Managers.TryGet<TROManager>();
+        const auto model = manager ? manager->GetModel(main->OfferId()) : nullptr;
         if (model && model->Race().Score != model->Race().LastScoreSeenOnMap) return false;
         if (hands.OneIn(8) && hands.TryTap("TROMainUI/leaderboardButton")) return true;
         if (hands.TryTap("panelVert/playButton") || hands.TryTap("panelHor/playButton")) return true;
