@@ -1,6 +1,7 @@
 #include "playtest/TownDriver.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -84,11 +85,24 @@ bool IsAnythingInTheWay(const GameDriver& game, std::string_view awaited = {}) {
     });
 }
 
-void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuildingView* view) {
+// The town on the screen now, or null.
+const TownCore* CurrentTown(const GameDriver& game) {
+    const auto* state = dynamic_cast<TownState*>(game.Session().FSM.CheatGetCurrentState());
+    return state ? &state->GetTownCore() : nullptr;
+}
+
+// `find` gives the building as it is now: the town may rebuild a view, or leave, while the finger drags the map; the
+// errand then ends and the caller sees what became of it.
+void TapBuildingView(GameDriver& game, const std::function<const BaseTownBuildingView*()>& find) {
     constexpr int MostDrags = 20;
     constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
 
-    game.WaitUntil([&] { return !town.GetTownController().CamController().IsPanning(); }, "the camera to arrive");
+    game.WaitUntil(
+        [&] {
+            const TownCore* town = CurrentTown(game);
+            return !town || !town->GetTownController().CamController().IsPanning();
+        },
+        "the camera to arrive");
     // What opened by itself before the errand began stands between the finger and the town: the player answers it.
     for (Rounds rounds(10); IsAnythingInTheWay(game) && rounds.Next();) {
         game.ClearTheWay();
@@ -97,9 +111,13 @@ void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuild
 
     const Vec2 middle = Screen::Size() / 2.0f;
     const std::size_t windows = game.Windows().size();
+    std::string id;
     for (int drag = 0; drag < MostDrags; ++drag) {
         // A window that opens by itself on the way, such as an offer's, ends the errand; the player answers it first.
         if (game.Windows().size() > windows) return;
+        const BaseTownBuildingView* view = find();
+        if (!view) return;
+        id = view->Id();
         // Its middle first; at the map's edge, where the camera stops, the middle may lie under the town's buttons
         // while another part of the house shows.
         const Rect house = ScreenRect(view->GetNode());
@@ -120,23 +138,26 @@ void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuild
         Input::Release(to);
         game.Wait(DragSeconds);
     }
-    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", view->Id(), game.DescribeScreen()));
+    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", id, game.DescribeScreen()));
 }
 
 }  // namespace
 
 void TapBuilding(GameDriver& game, const std::string& buildingId) {
-    const TownCore& town = TownOf(game);
-    const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
-    if (!view) throw std::runtime_error("No building " + buildingId);
-    TapBuildingView(game, town, view);
+    if (!TownOf(game).FindBuildingById(buildingId)) throw std::runtime_error("No building " + buildingId);
+    TapBuildingView(game, [&game, &buildingId]() -> const BaseTownBuildingView* {
+        const TownCore* town = CurrentTown(game);
+        return town ? town->FindBuildingById(buildingId) : nullptr;
+    });
 }
 
 void TapMarathonBuilding(GameDriver& game) {
-    const TownCore& town = TownOf(game);
-    const BaseTownBuildingView* view = town.GetTownController().MarathonBuilding();
-    if (!view) throw std::runtime_error("No marathon building in the town\n" + game.DescribeScreen());
-    TapBuildingView(game, town, view);
+    if (!TownOf(game).GetTownController().MarathonBuilding())
+        throw std::runtime_error("No marathon building in the town\n" + game.DescribeScreen());
+    TapBuildingView(game, [&game]() -> const BaseTownBuildingView* {
+        const TownCore* town = CurrentTown(game);
+        return town ? town->GetTownController().MarathonBuilding() : nullptr;
+    });
 }
 
 void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window) {

@@ -85,7 +85,8 @@ public:
         const auto* manager = hands.Game().Session().Managers.TryGet<SEManager>();
         if (!manager) return false;
         bool waiting = false;
-        for (const auto& model : manager->AllModels()) {
+        // A copy: a tap may end an event, which takes its model off the manager's list.
+        for (const auto& model : std::vector(manager->AllModels())) {
             if (!model->State->IsActive() || !HasSomethingToDo(*model)) continue;
             waiting = true;
             if (TapHall(hands, *model)) return true;
@@ -122,9 +123,11 @@ public:
     bool TapHall(BotHands& hands, const SEBaseModel& model) {
         const BaseTownBuildingView* hall = TownOf(hands.Game()).GetTownController().MarathonBuilding();
         if (!hall || hall->Id() != model.OfferId() || !hands.OneIn(2)) return false;
+        // The tap may end the marathon, and its model with it.
+        const std::string id = model.OfferId();
         const BuildingSearches searches;
         TapMarathonBuilding(hands.Game());
-        _hallTaps[model.OfferId()] += static_cast<int>(std::ranges::count(searches.Ids, model.OfferId()));
+        _hallTaps[id] += static_cast<int>(std::ranges::count(searches.Ids, id));
         return true;
     }
 
