@@ -7,6 +7,7 @@
 #include "core/Constants.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
+#include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
@@ -61,6 +62,23 @@ TEST(Campaign, NoticesASaveThatWentBack) {
     const ExpectedErrors losses{"The restart lost"};
     Play(0);
     EXPECT_THAT(losses.Lines(), testing::Contains(testing::HasSubstr("lost wins")));
+}
+
+// A purchase that the store charged and the game had not finished when it died is granted by the next sitting, once;
+// one that never arrives is reported.
+TEST(Campaign, NoticesAChargedPurchaseThatWasNotGranted) {
+    const auto ledger = Files::DataFolder() / "player" / LocalStore::LedgerFileName;
+    const int purchases = Play(1).Purchases;
+    Files::WriteAtomic(ledger, "local-00000000000000a1 rubies_pouch\n");
+    EXPECT_EQ(Play(0).Purchases, purchases + 1);
+    EXPECT_EQ(Files::Read(ledger).value_or(""), "");
+
+    Files::WriteAtomic(ledger, "local-00000000000000a2 no_such_product\n");
+    const ExpectedErrors errors{"unknown product", "The store charged"};
+    Play(0);
+    EXPECT_THAT(
+        errors.Lines(),
+        testing::Contains(testing::HasSubstr("The store charged local-00000000000000a2 and it was not granted")));
 }
 
 // Past the first town the ferry takes the player on, and the campaign ends once the second town is restored too.
