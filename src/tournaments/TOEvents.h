@@ -31,7 +31,7 @@ struct TOLeagueChangedEvent {
 };
 
 struct TOLeagueStartedWithChangedEvent {
-    std::string ToId;
+    std::string TOId;
     int NewLeague = 0;
 };
 

@@ -59,7 +59,7 @@ void IconSlotTO::SetCurrentLeagueIcon(int currentLeague) {
 }
 
 void IconSlotTO::OnEvent(const TOLeagueStartedWithChangedEvent& e) {
-    if (OfferState && e.ToId == OfferState->Id) SetCurrentLeagueIcon(e.NewLeague);
+    if (OfferState && e.TOId == OfferState->Id) SetCurrentLeagueIcon(e.NewLeague);
 }
 
 UILocalizedTextData IconSlotTO::TimeLeft() const {

@@ -89,11 +89,14 @@ void TOInfoPopup::InitializeAsLeagueInfo(std::shared_ptr<TOModel> toModel, GameS
     _openLeaderboardOnClose = !toModel->State->IsFinished();
     _notJoinedBack->SetActive(false);
     _joinedBack->SetActive(true);
-    for (int i = 0; i < _leaguesAnimators->ChildCount(); ++i) {
-        Node& league = _leaguesAnimators->Child(i);
-        if (auto* animator = league.Get<Animator>())
-            animator->Play(league.Id() + "Idle", static_cast<float>(GlobalRandom().NextRange(0, 1000)) / 1000.0f);
+    _leaguesAnimators.clear();
+    for (int i = 0; i < _leaguesRoot->ChildCount(); ++i) {
+        Node& league = _leaguesRoot->Child(i);
+        if (auto* animator = league.Get<Animator>()) _leaguesAnimators.push_back({league.Id(), animator});
     }
+    for (const LeagueAnimatorInfo& league : _leaguesAnimators)
+        league.LeagueAnimator->Play(league.LeagueName + "Idle",
+                                    static_cast<float>(GlobalRandom().NextRange(0, 1000)) / 1000.0f);
     _playButton->SetCallback(this, [this] { OnClose(); });
     Init(std::move(toModel));
     Describe("info.description2.progress", "info.description.leagues");
@@ -146,6 +149,7 @@ void TOCountLevelPopup::Initialize(int count) {
         _countAndGlowAnim->SetActive(true);
         if (_actor) _actor->Init(TOSpineActor::Place::Win);
         _closable = true;
+        OnCountShown();
     });
 }
 

@@ -34,7 +34,8 @@ namespace Kavro {
 KAVRO_COMPONENT(TOLeagueChangePopup);
 KAVRO_COMPONENT(TOLeagueChampionPopup);
 KAVRO_COMPONENT(TOLeaguePanelItem);
-KAVRO_COMPONENT(TOLeagueBasePanelUI);
+KAVRO_COMPONENT(TOLeagueHorizontalPanelUI);
+KAVRO_COMPONENT(TOLeagueVerticalPanelUI);
 KAVRO_COMPONENT(TOLeaguePanelUI);
 
 using namespace TOWindowParts;
@@ -45,28 +46,42 @@ const std::vector<TOLeagueChangePopup::LeagueItemParameters> TOLeagueChangePopup
     {{-700, -55}, 0},   {{-600, -50}, 0.3f}, {{-455, -40}, 0.5f}, {{-262, -20}, 0.7f}, {{0, 0}, 1},
     {{262, -20}, 0.7f}, {{455, -40}, 0.5f},  {{600, -50}, 0.3f},  {{700, -55}, 0}};
 
+namespace {
+
+constexpr TOLeagueChangePopup::LeagueStates LeagueLadderStates{"Idle",       "Passed",      "Locked",    "Promote_Old",
+                                                               "Demote_Old", "Promote_New", "Demote_New"};
+
+}  // namespace
+
 Node& TOLeagueChangePopup::Item(int league) const {
-    return *_items.at(static_cast<std::size_t>(league));
+    return _leagueItems.at(static_cast<std::size_t>(league)).Rect();
 }
 
 void TOLeagueChangePopup::PlayItem(int league, std::string_view state) const {
-    if (auto* animator = Item(league).Get<Animator>()) animator->Play(state);
+    _leagueItems.at(static_cast<std::size_t>(league)).Play(state);
 }
 
 int TOLeagueChangePopup::SlotOf(int item, int centre) const {
-    const int slot = item + static_cast<int>(_items.size()) - centre - 1;
+    const int slot = item + static_cast<int>(_leagueItems.size()) - centre - 1;
     return std::clamp(slot, 0, static_cast<int>(ItemsParameters.size()) - 1);
 }
 
 void TOLeagueChangePopup::Initialize(const std::string& toId, const std::string& bundleId, int fromLeague, int toLeague,
                                      bool promote) {
+    Open(toId, bundleId, LeagueName(toLeague), LeagueLadderStates, fromLeague, toLeague, promote);
+}
+
+void TOLeagueChangePopup::Open(const std::string& toId, const std::string& bundleId,
+                               std::vector<TextDataBase> leagueText, const LeagueStates& states, int fromLeague,
+                               int toLeague, bool promote) {
     _toId = toId;
     _bundleId = bundleId;
+    _states = &states;
     // The items in league order; drawing them in order moves them among their siblings.
-    _items.clear();
-    for (int i = 0; i < _leagueItems->ChildCount(); ++i) _items.push_back(&_leagueItems->Child(i));
+    _leagueItems.clear();
+    for (int i = 0; i < _leagueItemsRoot->ChildCount(); ++i) _leagueItems.emplace_back(_leagueItemsRoot->Child(i));
     if (_title) _title->SetTextId(OfferText(bundleId, promote ? "promotion.title" : "demotion.title"));
-    _leagueText->Initialize(LeagueName(toLeague));
+    _leagueText->Initialize(std::move(leagueText));
     _continueText->SetTextId("popup.puzzle.info.description");
     _closable = false;
     SetCloseAction([this] {
@@ -84,19 +99,19 @@ void TOLeagueChangePopup::HandleDeviceExitButton() {
 }
 
 void TOLeagueChangePopup::InitializeLeagues(int from) {
-    for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(_leagueItems.size()); ++i) {
         const LeagueItemParameters& slot = ItemsParameters[static_cast<std::size_t>(SlotOf(i, from))];
         Item(i).SetPosition(slot.Position);
         Item(i).SetScale(slot.Scale);
-        PlayItem(i, i == from ? "Idle" : i < from ? "Passed" : "Locked");
+        PlayItem(i, i == from ? _states->Idle : i < from ? _states->Passed : _states->Locked);
     }
     UpdateSortingOrders(from);
 }
 
 void TOLeagueChangePopup::ChangeLeague(int from, int to, bool promote) {
-    if (from < 0 || from >= static_cast<int>(_items.size())) return MoveLeagues(to, promote);
+    if (from < 0 || from >= static_cast<int>(_leagueItems.size())) return MoveLeagues(to, promote);
     const float scale = ItemsParameters[static_cast<std::size_t>(SlotOf(from, to))].Scale;
-    PlayItem(from, promote ? "Promote_Old" : "Demote_Old");
+    PlayItem(from, promote ? _states->PromoteOld : _states->DemoteOld);
     Tweens::Scale(this, Item(from), scale, 0.267f).SetEase(Ease::Linear).OnComplete([this, to, promote] {
         MoveLeagues(to, promote);
     });
@@ -104,7 +119,7 @@ void TOLeagueChangePopup::ChangeLeague(int from, int to, bool promote) {
 
 void TOLeagueChangePopup::MoveLeagues(int to, bool promote) {
     const float angle = promote ? 20.0f : -20.0f;
-    for (int i = 0; i < static_cast<int>(_items.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(_leagueItems.size()); ++i) {
         Node& item = Item(i);
         const LeagueItemParameters& slot = ItemsParameters[static_cast<std::size_t>(SlotOf(i, to))];
         Tweens::Move(this, item, slot.Position, 0.267f).SetEase(Ease::Linear).OnComplete([this] {
@@ -115,7 +130,8 @@ void TOLeagueChangePopup::MoveLeagues(int to, bool promote) {
             .Append(Tweens::Rotate(this, item, angle, 0.133f).SetEase(Ease::Linear))
             .Append(Tweens::Rotate(this, item, 0, 0.333f).SetEase(Ease::Linear));
     }
-    if (to >= 0 && to < static_cast<int>(_items.size())) PlayItem(to, promote ? "Promote_New" : "Demote_New");
+    if (to >= 0 && to < static_cast<int>(_leagueItems.size()))
+        PlayItem(to, promote ? _states->PromoteNew : _states->DemoteNew);
     UpdateSortingOrders(to);
 }
 
@@ -124,7 +140,7 @@ void TOLeagueChangePopup::OnChangeLeagueCompleted() {
 }
 
 void TOLeagueChangePopup::UpdateSortingOrders(int centre) {
-    const int n = static_cast<int>(_items.size());
+    const int n = static_cast<int>(_leagueItems.size());
     std::vector<Node*> nodes;
     for (int i = 0; i < n; ++i) nodes.push_back(&Item(i));
     for (int i = 0; i < n; ++i) {
@@ -169,8 +185,9 @@ void TOLeaguePanelItem::Initialize(int thisLeague, int currentLeague) {
     _grayscaleEffect->SetActive(thisLeague > currentLeague);
 }
 
-void TOLeagueBasePanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount, bool topFirst) {
+void TOLeagueBasePanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) {
     _toModel = std::move(toModel);
+    _viewportRect = &_scroller->GetNode();
     const int current = _toModel->TypedState().LeagueStartedWith;
     _titleText->SetTextId("competition.leagues.word");
     for (int league = 0; league <= leaguesCount; ++league) {
@@ -180,7 +197,6 @@ void TOLeagueBasePanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leagu
         auto& item = node.Require<TOLeaguePanelItem>();
         item.Initialize(league, current);
         _currentItems.emplace_back(item);
-        if (topFirst) node.SetAsFirstSibling();
     }
     _itemTemplate->Destroy();
 }
@@ -188,29 +204,62 @@ void TOLeagueBasePanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leagu
 void TOLeagueBasePanelUI::HandleOrientation() {
     const int current = _toModel ? _toModel->TypedState().LeagueStartedWith : 0;
     if (current < 0 || current >= static_cast<int>(_currentItems.size())) return;
-    const Node& item = _currentItems[static_cast<std::size_t>(current)]->GetNode();
+    Scroll(_currentItems[static_cast<std::size_t>(current)]->GetNode());
+}
+
+float TOLeagueBasePanelUI::GetPanelPosition(const Node& item, bool widths) const {
     const Node& content = item.Parent() ? *item.Parent() : item;
-    const bool horizontal = _scroller->IsHorizontal();
-    const float h = horizontal ? item.Size().x : item.Size().y;
+    const float h = widths ? item.Size().x : item.Size().y;
     const int n = content.ChildCount();
     const float total = h * static_cast<float>(n);
     const float top = n ? total * static_cast<float>(item.SiblingIndex()) / static_cast<float>(n) : 0;
-    const float viewport = horizontal ? _scroller->GetNode().Size().x : _scroller->GetNode().Size().y;
-    float offset = 0;
-    if (2 * h < top && top < total - 2 * h)
-        offset = top - 2 * h;
-    else if (top > 2 * h)
-        offset = total >= viewport ? total - viewport : 0;
-    _scroller->SetOffset(std::min(offset, _scroller->MaxOffset()));
+    const Node& viewport = _viewportRect ? *_viewportRect : _scroller->GetNode();
+    const float viewportSize = widths ? viewport.Size().x : viewport.Size().y;
+    if (2 * h < top && top < total - 2 * h) return top - 2 * h;
+    if (top <= 2 * h) return 0;
+    return total >= viewportSize ? total - viewportSize : 0;
 }
 
-void TOLeagueBasePanelUI::OnClose(Action completed) {
-    Tweens::Fade(this, GetNode(), 0, 0.15f).SetEase(Ease::Linear).OnComplete(std::move(completed));
+void TOLeagueHorizontalPanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) {
+    TOLeagueBasePanelUI::Initialize(std::move(toModel), leaguesCount);
+    // The top league first.
+    for (const auto& item : _currentItems) item->GetNode().SetAsFirstSibling();
+    _restPosition = GetNode().Position();
+    GetNode().SetPosition(_restPosition + Vec2(500, 0));
+    Tweens::Move(this, GetNode(), _restPosition, _tweenDuration).SetEase(Ease::Linear);
+}
+
+void TOLeagueHorizontalPanelUI::OnClose(Action completed) {
+    Tweens::Move(this, GetNode(), _restPosition + Vec2(500, 0), _tweenDuration)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(completed));
+}
+
+void TOLeagueHorizontalPanelUI::Scroll(const Node& item) {
+    _scroller->SetOffset(std::min(GetPanelPositionY(item), _scroller->MaxOffset()));
+}
+
+void TOLeagueVerticalPanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) {
+    TOLeagueBasePanelUI::Initialize(std::move(toModel), leaguesCount);
+    // Screen y grows downwards: below the rest place is further down.
+    _restPosition = GetNode().Position();
+    GetNode().SetPosition(_restPosition + Vec2(0, 500));
+    Tweens::Move(this, GetNode(), _restPosition, _tweenDuration).SetEase(Ease::Linear);
+}
+
+void TOLeagueVerticalPanelUI::OnClose(Action completed) {
+    Tweens::Move(this, GetNode(), _restPosition + Vec2(0, 500), _tweenDuration)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(completed));
+}
+
+void TOLeagueVerticalPanelUI::Scroll(const Node& item) {
+    _scroller->SetOffset(std::min(GetPanelPositionX(item), _scroller->MaxOffset()));
 }
 
 void TOLeaguePanelUI::Initialize(std::shared_ptr<TOModel> model, int leaguesCount) {
-    _verticalPanel->Initialize(model, leaguesCount, false);
-    _hozirontalPanel->Initialize(model, leaguesCount, true);
+    _verticalPanel->Initialize(model, leaguesCount);
+    _hozirontalPanel->Initialize(model, leaguesCount);
     HandleOrientation();
 }
 
@@ -229,7 +278,9 @@ void TOLeaguePanelUI::OnOrientationChange(MobileOrientation) {
 void TOLeaguePanelUI::OnClose() {
     if (_closing) return;
     _closing = true;
-    TOLeagueBasePanelUI& shown = _verticalPanel->GetNode().IsActiveSelf() ? *_verticalPanel : *_hozirontalPanel;
+    TOLeagueBasePanelUI& shown = _verticalPanel->GetNode().IsActiveSelf()
+                                     ? static_cast<TOLeagueBasePanelUI&>(*_verticalPanel)
+                                     : *_hozirontalPanel;
     shown.OnClose([this] { CloseUI(); });
 }
 

@@ -106,11 +106,13 @@ void TOModelBase::OnMatch3Win() {
 }
 
 void TOModelBase::OnEvent(const TOLeadeboardDownloaded& e) {
+    if (e.ToStateId == TOBaseState().Id) OnLeaderboardDownloaded(e.TournamentData);
+}
+
+void TOModelBase::OnLeaderboardDownloaded(const TournamentData& d) {
     const TOStateDataBase& state = TOBaseState();
-    if (e.ToStateId != state.Id) return;
     const bool isFirstFinal = GetTOFlowState() == TOProgressState::RESULTS && !IsFinalLeaderboardRecieved;
     if (isFirstFinal) IsFinalLeaderboardRecieved = true;
-    const TournamentData& d = e.TournamentData;
     if (!state.IsJoinedOnServer())
         _gameSession.CommandProcessor().TryExecute(
             SetToLeaderboardCommand(state.Id, d.InternalUserID(), d.LeaderboardID(), d.LevelWinType(), d.PayerType(),
@@ -119,7 +121,7 @@ void TOModelBase::OnEvent(const TOLeadeboardDownloaded& e) {
         _leaderboard = std::make_shared<LeaderBoardData>(ProcessDownloadedLeaderboard(d.GetData()));
     } catch (const std::exception& error) {
         GameLogger::LogWarning(
-            fmt::format("The board of {} is not read, the last one stays: {}", e.ToStateId, error.what()),
+            fmt::format("The board of {} is not read, the last one stays: {}", state.Id, error.what()),
             LogTag::GetLeaderboard);
         return;
     }

@@ -43,6 +43,8 @@ public:
     /// Stops the refresh and forgets the board.
     void Dispose() override;
     void OnEvent(const TOLeadeboardDownloaded& e) override;
+    /// A leaderboard reply of the server for this tournament.
+    void OnLeaderboardDownloaded(const TournamentData& data);
 
     TOProgressState GetTOFlowState() const;
     bool IsResultsPeriod() const;

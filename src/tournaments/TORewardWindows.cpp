@@ -39,32 +39,48 @@ using namespace TOWindowParts;
 // --- Rewards
 
 void TORewardChestPanel::Initialize(TournamentRewardTypes chestType) {
-    _currentChest = nullptr;
-    Node* wood = nullptr;
-    for (int i = 0; i < _chests->ChildCount(); ++i) {
-        Node& chest = _chests->Child(i);
+    _chests.clear();
+    for (int i = 0; i < _chestsRoot->ChildCount(); ++i) {
+        Node& chest = _chestsRoot->Child(i);
         chest.SetActive(false);
-        if (chest.Id() == std::string("chest_") + std::string(EnumName(chestType))) _currentChest = &chest;
-        if (chest.Id() == "chest_Wood") wood = &chest;
+        for (int type = 0; type <= static_cast<int>(TournamentRewardTypes::Initial); ++type) {
+            const auto rewardType = static_cast<TournamentRewardTypes>(type);
+            if (chest.Id() == std::string("chest_") + std::string(EnumName(rewardType)))
+                _chests.push_back({rewardType, &chest, chest.Get<Animator>()});
+        }
     }
-    if (!_currentChest) _currentChest = wood;
-    if (_currentChest) _currentChest->SetActive(true);
+    _currentChest = GetChest(chestType);
+    if (_currentChest) _currentChest->Chest->SetActive(true);
     _shine->SetActive(false);
 }
 
+const TORewardChestPanel::TORewardChestInstance* TORewardChestPanel::GetChest(TournamentRewardTypes type) const {
+    const auto of = [this](TournamentRewardTypes kind) -> const TORewardChestInstance* {
+        for (const TORewardChestInstance& chest : _chests)
+            if (chest.RewardType == kind) return &chest;
+        return nullptr;
+    };
+    const TORewardChestInstance* chest = of(type);
+    return chest ? chest : of(TournamentRewardTypes::Wood);
+}
+
 float TORewardChestPanel::GetCurrentAnimationDuration() const {
-    const Animator* animator = _currentChest ? _currentChest->Get<Animator>() : nullptr;
+    const Animator* animator = _currentChest ? _currentChest->Graphic : nullptr;
     return animator ? animator->ClipLength("open") : 0;
 }
 
 void TORewardChestPanel::AnimateOpen(Action onComplete) {
     _opening.Renew();
     const float duration = GetCurrentAnimationDuration();
-    if (Animator* animator = _currentChest ? _currentChest->Get<Animator>() : nullptr)
+    if (Animator* animator = _currentChest ? _currentChest->Graphic : nullptr)
         animator->Play("open", &_opening, std::move(onComplete));
     else
         RunNextFrame(&_opening, std::move(onComplete));
-    RunAfter(&_opening, 0.4f * duration, [this] { _shine->SetActive(true); });
+    RunAfter(&_opening, 0.4f * duration, [this] { ActivateShine(); });
+}
+
+void TORewardChestPanel::ActivateShine() {
+    _shine->SetActive(true);
 }
 
 void TORewardChestPanel::AnimateClose(float duration) {

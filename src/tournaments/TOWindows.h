@@ -108,10 +108,22 @@ public:
     void AnimateClose(float duration);
     float GetCurrentAnimationDuration() const;
 
+    /// One chest of the panel: the reward kind it stands for, its object and its opening animation.
+    struct TORewardChestInstance {
+        TournamentRewardTypes RewardType = TournamentRewardTypes::NONE;
+        Node* Chest = nullptr;
+        Animator* Graphic = nullptr;
+    };
+
 private:
-    Ref<Node> _chests{this, "chests"};
+    // The first chest of the kind, else the wooden one.
+    const TORewardChestInstance* GetChest(TournamentRewardTypes type) const;
+    void ActivateShine();
+
+    Ref<Node> _chestsRoot{this, "chests"};
     Ref<Node> _shine{this, "shine"};
-    Node* _currentChest = nullptr;
+    std::vector<TORewardChestInstance> _chests;
+    const TORewardChestInstance* _currentChest = nullptr;
     Owner _opening;
 };
 
@@ -166,9 +178,30 @@ public:
     };
     static const std::vector<LeagueItemParameters> ItemsParameters;
 
+    /// One league on the arc: its rectangle and the animator of its emblem.
+    class LeagueItem {
+    public:
+        explicit LeagueItem(Node& rect) : _rect(&rect), _animator(rect.Get<Animator>()) {}
+        Node& Rect() const { return *_rect; }
+        void Play(std::string_view stateName) const {
+            if (_animator) _animator->Play(stateName);
+        }
+
+    private:
+        Node* _rect;
+        Animator* _animator;
+    };
+
+    /// The emblem states of one kind of ladder.
+    struct LeagueStates {
+        std::string_view Idle, Passed, Locked, PromoteOld, DemoteOld, PromoteNew, DemoteNew;
+    };
+
     void Initialize(const std::string& toId, const std::string& bundleId, int fromLeague, int toLeague, bool promote);
 
 protected:
+    void Open(const std::string& toId, const std::string& bundleId, std::vector<TextDataBase> leagueText,
+              const LeagueStates& states, int fromLeague, int toLeague, bool promote);
     void HandleDeviceExitButton() override;
 
 private:
@@ -182,12 +215,13 @@ private:
     void PlayItem(int league, std::string_view state) const;
 
     Ref<LocalizedText> _leagueText{this, "leagueText"};
-    Ref<Node> _leagueItems{this, "leagueItems"};
+    Ref<Node> _leagueItemsRoot{this, "leagueItems"};
     Ref<LocalizedText> _continueText{this, "continue"};
     float _initialAnimationDelay = 0.6f;
     std::string _toId;
     std::string _bundleId;
-    std::vector<Node*> _items;
+    std::vector<LeagueItem> _leagueItems;
+    const LeagueStates* _states = nullptr;
     bool _closable = false;
 };
 
@@ -219,16 +253,53 @@ private:
 /// One strip of the league ladder; the window shows the column in portrait and the row in landscape.
 class TOLeagueBasePanelUI : public Component {
 public:
-    void Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount, bool topFirst);
+    virtual void Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount);
+    /// Scrolls to the player's league.
     void HandleOrientation();
-    void OnClose(Action completed);
+    /// Slides the strip out, then runs completed.
+    virtual void OnClose(Action completed) = 0;
 
-private:
+protected:
+    virtual void Scroll(const Node& item) = 0;
+    // Where the content stands to show the item, by the items' widths or heights.
+    float GetPanelPosition(const Node& item, bool widths) const;
+
     Ref<LocalizedText> _titleText{this, "title"};
     Ref<Node> _itemTemplate{this, "itemTemplate"};
     Ref<ScrollView> _scroller{this, "scroller"};
+    Node* _viewportRect = nullptr;
     std::shared_ptr<TOModel> _toModel;
     std::vector<Handle<TOLeaguePanelItem>> _currentItems;
+};
+
+/// The column beside the page in landscape: the top league first; it slides in from the side.
+class TOLeagueHorizontalPanelUI : public TOLeagueBasePanelUI {
+public:
+    void Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) override;
+    void OnClose(Action completed) override;
+
+protected:
+    void Scroll(const Node& item) override;
+    float GetPanelPositionY(const Node& item) const { return GetPanelPosition(item, false); }
+
+private:
+    float _tweenDuration = 0.15f;
+    Vec2 _restPosition;
+};
+
+/// The row under the page in portrait: the lowest league first; it slides up from below.
+class TOLeagueVerticalPanelUI : public TOLeagueBasePanelUI {
+public:
+    void Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) override;
+    void OnClose(Action completed) override;
+
+protected:
+    void Scroll(const Node& item) override;
+    float GetPanelPositionX(const Node& item) const { return GetPanelPosition(item, true); }
+
+private:
+    float _tweenDuration = 0.15f;
+    Vec2 _restPosition;
 };
 
 class TOLeaguePanelUI : public UiBase {
@@ -243,8 +314,8 @@ protected:
 private:
     void HandleOrientation();
 
-    Ref<TOLeagueBasePanelUI> _verticalPanel{this, "verticalPanel"};
-    Ref<TOLeagueBasePanelUI> _hozirontalPanel{this, "horizontalPanel"};
+    Ref<TOLeagueVerticalPanelUI> _verticalPanel{this, "verticalPanel"};
+    Ref<TOLeagueHorizontalPanelUI> _hozirontalPanel{this, "horizontalPanel"};
     bool _closing = false;
 };
 
@@ -273,8 +344,18 @@ private:
     Ref<UniversalButton> _playButton{this, "playButton"};
     Ref<Node> _notJoinedBack{this, "notJoinedBack"};
     Ref<Node> _joinedBack{this, "joinedBack"};
-    Ref<Node> _leaguesAnimators{this, "leagues"};
+    Ref<Node> _leaguesRoot{this, "leagues"};
     Ref<TOSpineActor> _actor{this, "actor"};
+
+public:
+    /// A league's emblem on the page, idling in that league's own state.
+    struct LeagueAnimatorInfo {
+        std::string LeagueName;
+        Animator* LeagueAnimator = nullptr;
+    };
+
+private:
+    std::vector<LeagueAnimatorInfo> _leaguesAnimators;
 
     std::optional<Vec2> _originalPopupSize;
     std::shared_ptr<TOModel> _toModel;
@@ -291,6 +372,8 @@ public:
 
 protected:
     void HandleDeviceExitButton() override;
+    // The count has come in and can be tapped away.
+    virtual void OnCountShown() {}
 
 private:
     void OnClose();

@@ -1,5 +1,5 @@
 // The tournament's leaderboard in the whole game: what a row's reward shows, how the town's queue goes on past the
-// board, and a save whose league lies past the top.
+// board, a save whose league lies past the top, and the league strips beside the information page.
 #include "app/GameTest.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -100,6 +100,30 @@ TEST_F(TournamentLeaderboard, ASavedLeaguePastTheTopLoadsAsTheTop) {
                       1900);
     game.WaitClearing([&] { return game.Session().PlayerProgress().LeagueAirships == top; },
                       "the airship league mended", 1900);
+}
+
+TEST_F(TournamentLeaderboard, TheLeagueStripsListEveryLeagueAndGoWithTheirPage) {
+    const auto model = JoinedTournament();
+    model->ShowInfoPopupLeagueInfo();
+    game.WaitForWindow("TOLeaguePanelUI");
+    const auto* strips = UiManager::GetUI<TOLeaguePanelUI>();
+    ASSERT_TRUE(strips);
+    const int leagues = model->TypedConfig().GetTopLeagueIndex() + 1;
+    const auto ids = [&](std::string_view strip) {
+        std::vector<std::string> order;
+        for (const auto* item : strips->GetNode().FindById(strip)->GetAllInChildren<TOLeaguePanelItem>())
+            order.push_back(item->GetNode().Id());
+        return order;
+    };
+    // The row lists the lowest league first, the column the top one.
+    const std::vector<std::string> row = ids("verticalPanel"), column = ids("horizontalPanel");
+    ASSERT_EQ(static_cast<int>(row.size()), leagues);
+    ASSERT_EQ(static_cast<int>(column.size()), leagues);
+    EXPECT_EQ(row.front(), "league_0");
+    EXPECT_EQ(column.front(), "league_" + std::to_string(leagues - 1));
+    // The strips slide out with their page.
+    game.Tap("TOInfoPopup/playButton");
+    game.WaitUntil([] { return !UiManager::GetUI<TOLeaguePanelUI>(); }, "the league strips leaving", 5);
 }
 
 }  // namespace

@@ -336,13 +336,11 @@ void TOMModel::OnResultRewardClosed(int place) {
 
 // The medal league popups read the medal tournament's own texts, whatever its bundle.
 void TOMModel::CreatePromoteUI(int oldLeague) {
-    GetTOLeagueChangePopup().Initialize(State->Id, "SB_TO_Medals", oldLeague, Session().PlayerProgress().LeagueMedals,
-                                        true);
+    GetTOLeagueChangePopup().Initialize(State->Id, oldLeague, Session().PlayerProgress().LeagueMedals, true);
 }
 
 void TOMModel::CreateDemoteUI(int oldLeague) {
-    GetTOLeagueChangePopup().Initialize(State->Id, "SB_TO_Medals", oldLeague, Session().PlayerProgress().LeagueMedals,
-                                        false);
+    GetTOLeagueChangePopup().Initialize(State->Id, oldLeague, Session().PlayerProgress().LeagueMedals, false);
 }
 
 void TOMModel::CreateLeagueChampionUI() {

@@ -220,14 +220,13 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
     if (_title) _title->SetTextId(MedalText("info.title"));
     _descriptionText->SetTextId(MedalText("info.description.init"));
     _hintText->SetTextId(MedalText("info.tip.init"));
+    _medalsTextData.clear();
     for (int i = 0; i < _medals->ChildCount(); ++i) {
-        Node& medal = _medals->Child(i);
-        const auto type = static_cast<TournamentMedalTypes>(i + 1);
-        const TournamentMedalRewards* reward = MedalReward(*_tomModel, type);
-        Node* label = medal.FindById("points");
+        Node* label = _medals->Child(i).FindById("points");
         if (auto* points = label ? label->Get<LocalizedText>() : nullptr)
-            points->InitializeConstant("+" + std::to_string(reward ? reward->Score() : 0));
+            _medalsTextData.push_back({static_cast<TournamentMedalTypes>(i + 1), points});
     }
+    FillMedalsScoreData(_tomModel->TypedConfig());
     _playButton->SetLocalizedText("popup.brief.button");
     _playButton->SetCallback(this, [this, onPlay = std::move(onPlay)] {
         TweenOutAndClose();
@@ -238,6 +237,14 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
     TweenIn();
+}
+
+void TOMInfoPopup::FillMedalsScoreData(const TOMConfig& config) {
+    for (const MedalTextData& entry : _medalsTextData) {
+        const auto& rewards = config.MedalWinRewards();
+        const auto reward = std::ranges::find(rewards, entry.MedalType, &TournamentMedalRewards::Id);
+        if (reward != rewards.end()) entry.Text->InitializeConstant("+" + std::to_string(reward->Score()));
+    }
 }
 
 void TOMInfoPopup::UpdateTimer() {
@@ -350,15 +357,33 @@ void TOMMatch3InfoPopup::Close() {
 
 // --- The points of a level
 
+namespace {
+
+constexpr TOLeagueChangePopup::LeagueStates MedalLadderStates{
+    "Medal_idle", "Medal_Lock", "Medal_Lock", "Medal_Previous", "Medal_Previous", "Medal_Open", "Medal_Open"};
+
+}  // namespace
+
+void TOMLeagueChangePopup::Initialize(const std::string& toId, int fromLeague, int toLeague, bool promote) {
+    Open(toId, "SB_TO_Medals",
+         {LocalizedTextData("competition.medals.league." + std::to_string(toLeague)), ConstTextData(" ")},
+         MedalLadderStates, fromLeague, toLeague, promote);
+}
+
 void TOMCountLevelPopup::Initialize(const TournamentMedalRewards& reward) {
-    TOCountLevelPopup::Initialize(reward.Score());
+    // The medal comes in once the count has: hidden until then, and never for a kind of medal that has none.
     const int medal = static_cast<int>(reward.Id());
-    if (medal < 1 || medal > 4) {
+    _medal = medal >= 1 && medal <= 4 ? medal : 0;
+    _medalsAnimator->SetActive(false);
+    if (_medal == 0)
         GameLogger::LogError(fmt::format("Unknown TO medals reward type: {}", EnumName(reward.Id())), LogTag::Trash);
-        _medalsAnimator->SetActive(false);
-        return;
-    }
-    for (int i = 0; i < _medalsAnimator->ChildCount(); ++i) _medalsAnimator->Child(i).SetActive(i == medal - 1);
+    TOCountLevelPopup::Initialize(reward.Score());
+}
+
+void TOMCountLevelPopup::OnCountShown() {
+    if (_medal == 0) return;
+    _medalsAnimator->SetActive(true);
+    if (auto* animator = _medalsAnimator->Get<Animator>()) animator->Play(fmt::format("medal_count_{}", _medal));
 }
 
 // --- Town icon

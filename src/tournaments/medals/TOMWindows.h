@@ -109,12 +109,20 @@ protected:
     void HandleDeviceExitButton() override { TweenOutAndClose(); }
 
 private:
+    /// The points label of one medal.
+    struct MedalTextData {
+        TournamentMedalTypes MedalType = TournamentMedalTypes::None;
+        LocalizedText* Text = nullptr;
+    };
+
+    void FillMedalsScoreData(const TOMConfig& config);
     void UpdateTimer();
 
     Ref<LocalizedText> _timerText{this, "timerText"};
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<LocalizedText> _hintText{this, "hint"};
     Ref<Node> _medals{this, "medals"};
+    std::vector<MedalTextData> _medalsTextData;
     Ref<UniversalButton> _playButton{this, "playButton"};
     std::shared_ptr<TOMModel> _tomModel;
     Owner _timer;
@@ -187,15 +195,23 @@ private:
     TournamentMedalTypes _medalType = TournamentMedalTypes::None;
 };
 
-class TOMLeagueChangePopup : public TOLeagueChangePopup {};
+/// The medal leagues' ladder: its own names and emblem states, the same arc.
+class TOMLeagueChangePopup : public TOLeagueChangePopup {
+public:
+    void Initialize(const std::string& toId, int fromLeague, int toLeague, bool promote);
+};
 class TOMLeagueChampionPopup : public TOLeagueChampionPopup {};
 /// The points of a won level, with the medal that brought them.
 class TOMCountLevelPopup : public TOCountLevelPopup {
 public:
     void Initialize(const TournamentMedalRewards& reward);
 
+protected:
+    void OnCountShown() override;
+
 private:
     Ref<Node> _medalsAnimator{this, "medals"};
+    int _medal = 0;
 };
 
 class IconSlotTOM : public IconSlotOfferBase, public ISubscriber<ShowTOMScoreCollectedEvent> {

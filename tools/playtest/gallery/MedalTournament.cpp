@@ -86,7 +86,7 @@ void ShowHelp(GameDriver& game) {
 
 void ShowPromotion(GameDriver& game) {
     const auto model = MedalMeet(game);
-    model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 1, 2, true);
+    model->GetTOLeagueChangePopup().Initialize(model->State->Id, 1, 2, true);
 }
 
 void ShowChampion(GameDriver& game) {
