@@ -1,6 +1,7 @@
 #include "playtest/TownDriver.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <fmt/format.h>
 
@@ -84,7 +85,9 @@ bool IsAnythingInTheWay(const GameDriver& game, std::string_view awaited = {}) {
     });
 }
 
-void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuildingView* view) {
+// The view is looked up again after every wait: the town may build a house's view anew meanwhile, as when a download
+// brings it.
+void TapBuildingView(GameDriver& game, const TownCore& town, const std::function<const BaseTownBuildingView*()>& find) {
     constexpr int MostDrags = 20;
     constexpr float DragSeconds = 0.2f, RestSeconds = 0.15f;
 
@@ -100,6 +103,8 @@ void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuild
     for (int drag = 0; drag < MostDrags; ++drag) {
         // A window that opens by itself on the way, such as an offer's, ends the errand; the player answers it first.
         if (game.Windows().size() > windows) return;
+        const BaseTownBuildingView* view = find();
+        if (!view) throw std::runtime_error("The building went from the town\n" + game.DescribeScreen());
         // Its middle first; at the map's edge, where the camera stops, the middle may lie under the town's buttons
         // while another part of the house shows.
         const Rect house = ScreenRect(view->GetNode());
@@ -120,7 +125,9 @@ void TapBuildingView(GameDriver& game, const TownCore& town, const BaseTownBuild
         Input::Release(to);
         game.Wait(DragSeconds);
     }
-    throw std::runtime_error(fmt::format("Cannot reach building {}\n{}", view->Id(), game.DescribeScreen()));
+    const BaseTownBuildingView* view = find();
+    throw std::runtime_error(
+        fmt::format("Cannot reach building {}\n{}", view ? view->Id() : "that went", game.DescribeScreen()));
 }
 
 }  // namespace
@@ -129,14 +136,14 @@ void TapBuilding(GameDriver& game, const std::string& buildingId) {
     const TownCore& town = TownOf(game);
     const BaseTownBuildingView* view = town.FindBuildingById(buildingId);
     if (!view) throw std::runtime_error("No building " + buildingId);
-    TapBuildingView(game, town, view);
+    TapBuildingView(game, town, [&] { return town.FindBuildingById(buildingId); });
 }
 
 void TapMarathonBuilding(GameDriver& game) {
     const TownCore& town = TownOf(game);
     const BaseTownBuildingView* view = town.GetTownController().MarathonBuilding();
     if (!view) throw std::runtime_error("No marathon building in the town\n" + game.DescribeScreen());
-    TapBuildingView(game, town, view);
+    TapBuildingView(game, town, [&] { return town.GetTownController().MarathonBuilding(); });
 }
 
 void OpenFromBuilding(GameDriver& game, const std::string& buildingId, std::string_view window) {
