@@ -5,6 +5,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/storage/Resources.h"
 
 namespace Kavro {
 namespace {
@@ -136,6 +137,35 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
     EXPECT_TRUE(texture.pixels.pixels == whole.pixels);
     EXPECT_TRUE(region.opaque);
     EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "once it has its texture again";
+}
+
+// A downloaded bundle's mount reads the sprite catalogue again: a picture that the bundle leaves alone is the same
+// picture before and after, drawn from one texture; one that the bundle brings a file of is a new one.
+TEST(TextureCache, APictureKeepsItsTextureAcrossAMountThatLeavesItsFile) {
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite before = Sprite::Load("town/ground");
+    ASSERT_TRUE(before);
+    cache.Find(before, 1, false);
+    ASSERT_EQ(backend.alive, 1);
+
+    const auto other = Resources::MemorySource({{"texts/elsewhere.txt", "x"}});
+    Resources::Mount(other);
+    const Sprite after = Sprite::Load("town/ground");
+    EXPECT_EQ(after.Data(), before.Data());
+    cache.Find(before, 1, false);
+    cache.Find(after, 1, false);
+    EXPECT_EQ(backend.alive, 1) << "drawn before and after the mount";
+
+    const auto replacing = Resources::MemorySource({{"art/town/ground.png", *Resources::Read("art/town/ground.png")}});
+    Resources::Mount(replacing);
+    const Sprite replaced = Sprite::Load("town/ground");
+    EXPECT_NE(replaced.Data(), before.Data()) << "its file comes from the bundle now";
+    EXPECT_EQ(Sprite::Load("town/ground").Data(), replaced.Data());
+
+    Resources::Unmount(replacing);
+    Resources::Unmount(other);
+    EXPECT_NE(Sprite::Load("town/ground").Data(), replaced.Data()) << "the bundle's file is gone";
 }
 
 }  // namespace

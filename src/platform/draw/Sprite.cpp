@@ -26,6 +26,8 @@ constexpr int CoarseSide = 128;
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 using Catalogue = std::unordered_map<std::string, std::shared_ptr<SpriteData>>;
+// Where a picture's file was found when the catalogue was read.
+using Origin = std::weak_ptr<ResourceSource>;
 
 // Each line of an index is "atlas/name width height left top right bottom".
 void ReadIndex(const std::string& file, Catalogue& into) {
@@ -46,14 +48,35 @@ void ReadIndex(const std::string& file, Catalogue& into) {
     }
 }
 
+// A picture keeps its data, and with it its textures, across a mount that leaves its index line and its file where
+// they were: screens built before the mount and after it then draw it from one texture, and it is decoded once.
+void KeepUnchanged(Catalogue& sprites, Catalogue& before, std::unordered_map<const SpriteData*, Origin>& origins) {
+    std::unordered_map<const SpriteData*, Origin> now;
+    for (auto& [key, sprite] : sprites) {
+        Origin origin = Resources::SourceOf("art/" + sprite->name + ".png");
+        if (const auto old = before.find(key); old != before.end()) {
+            const SpriteData& kept = *old->second;
+            const auto was = origins.find(&kept);
+            if (kept.name == sprite->name && kept.size == sprite->size && kept.borders == sprite->borders &&
+                was != origins.end() && !was->second.owner_before(origin) && !origin.owner_before(was->second) &&
+                !was->second.expired())
+                sprite = old->second;
+        }
+        now.emplace(sprite.get(), std::move(origin));
+    }
+    origins = std::move(now);
+}
+
 const Catalogue& Sprites() {
     static Catalogue sprites;
+    static std::unordered_map<const SpriteData*, Origin> origins;
     static int revision = -1;
     if (std::exchange(revision, Resources::Revision()) != Resources::Revision()) {
-        sprites.clear();
+        Catalogue before = std::exchange(sprites, {});
         for (const std::string& file : Resources::List("art")) {
             if (file.ends_with("sprites.txt")) ReadIndex(file, sprites);
         }
+        KeepUnchanged(sprites, before, origins);
     }
     return sprites;
 }

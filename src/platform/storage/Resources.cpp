@@ -131,6 +131,10 @@ bool Exists(std::string_view path) {
     return Locate(path).first != nullptr;
 }
 
+std::shared_ptr<ResourceSource> SourceOf(std::string_view path) {
+    return Locate(path).first;
+}
+
 std::optional<std::string> Read(std::string_view path) {
     const auto [source, spelling] = Locate(path);
     return source ? source->Read(spelling) : std::nullopt;

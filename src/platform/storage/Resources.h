@@ -37,6 +37,8 @@ void Unmount(const std::shared_ptr<ResourceSource>& source);
 int Revision();
 
 bool Exists(std::string_view path);
+// The source that Read() would take the file from; none when no source has it.
+std::shared_ptr<ResourceSource> SourceOf(std::string_view path);
 std::optional<std::string> Read(std::string_view path);
 // The files in a folder and below it, sorted; all of them for an empty name.
 std::vector<std::string> List(std::string_view folder);
