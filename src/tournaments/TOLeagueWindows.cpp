@@ -220,19 +220,32 @@ float TOLeagueBasePanelUI::GetPanelPosition(const Node& item, bool widths) const
     return total >= viewportSize ? total - viewportSize : 0;
 }
 
+void TOLeagueBasePanelUI::SlideIn(Vec2 away) {
+    _restPosition = GetNode().Position();
+    GetNode().SetPosition(_restPosition + away);
+    Tweens::Move(this, GetNode(), _restPosition, _tweenDuration).SetEase(Ease::Linear);
+}
+
+void TOLeagueBasePanelUI::SlideOut(Vec2 away, Action completed) {
+    Tweens::Move(this, GetNode(), _restPosition + away, _tweenDuration)
+        .SetEase(Ease::Linear)
+        .OnComplete(std::move(completed));
+}
+
+// From the side.
+constexpr Vec2 BesideThePage(500, 0);
+// Screen y grows downwards: below the rest place is further down.
+constexpr Vec2 BelowThePage(0, 500);
+
 void TOLeagueHorizontalPanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) {
     TOLeagueBasePanelUI::Initialize(std::move(toModel), leaguesCount);
     // The top league first.
     for (const auto& item : _currentItems) item->GetNode().SetAsFirstSibling();
-    _restPosition = GetNode().Position();
-    GetNode().SetPosition(_restPosition + Vec2(500, 0));
-    Tweens::Move(this, GetNode(), _restPosition, _tweenDuration).SetEase(Ease::Linear);
+    SlideIn(BesideThePage);
 }
 
 void TOLeagueHorizontalPanelUI::OnClose(Action completed) {
-    Tweens::Move(this, GetNode(), _restPosition + Vec2(500, 0), _tweenDuration)
-        .SetEase(Ease::Linear)
-        .OnComplete(std::move(completed));
+    SlideOut(BesideThePage, std::move(completed));
 }
 
 void TOLeagueHorizontalPanelUI::Scroll(const Node& item) {
@@ -241,16 +254,11 @@ void TOLeagueHorizontalPanelUI::Scroll(const Node& item) {
 
 void TOLeagueVerticalPanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leaguesCount) {
     TOLeagueBasePanelUI::Initialize(std::move(toModel), leaguesCount);
-    // Screen y grows downwards: below the rest place is further down.
-    _restPosition = GetNode().Position();
-    GetNode().SetPosition(_restPosition + Vec2(0, 500));
-    Tweens::Move(this, GetNode(), _restPosition, _tweenDuration).SetEase(Ease::Linear);
+    SlideIn(BelowThePage);
 }
 
 void TOLeagueVerticalPanelUI::OnClose(Action completed) {
-    Tweens::Move(this, GetNode(), _restPosition + Vec2(0, 500), _tweenDuration)
-        .SetEase(Ease::Linear)
-        .OnComplete(std::move(completed));
+    SlideOut(BelowThePage, std::move(completed));
 }
 
 void TOLeagueVerticalPanelUI::Scroll(const Node& item) {

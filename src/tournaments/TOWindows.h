@@ -263,6 +263,11 @@ protected:
     virtual void Scroll(const Node& item) = 0;
     // Where the content stands to show the item, by the items' widths or heights.
     float GetPanelPosition(const Node& item, bool widths) const;
+    // The strip comes in from `away` (an offset from where the layout places it), and goes back there.
+    void SlideIn(Vec2 away);
+    void SlideOut(Vec2 away, Action completed);
+
+    float _tweenDuration = 0.15f;
 
     Ref<LocalizedText> _titleText{this, "title"};
     Ref<Node> _itemTemplate{this, "itemTemplate"};
@@ -270,6 +275,9 @@ protected:
     Node* _viewportRect = nullptr;
     std::shared_ptr<TOModel> _toModel;
     std::vector<Handle<TOLeaguePanelItem>> _currentItems;
+
+private:
+    Vec2 _restPosition;
 };
 
 /// The column beside the page in landscape: the top league first; it slides in from the side.
@@ -281,10 +289,6 @@ public:
 protected:
     void Scroll(const Node& item) override;
     float GetPanelPositionY(const Node& item) const { return GetPanelPosition(item, false); }
-
-private:
-    float _tweenDuration = 0.15f;
-    Vec2 _restPosition;
 };
 
 /// The row under the page in portrait: the lowest league first; it slides up from below.
@@ -296,10 +300,6 @@ public:
 protected:
     void Scroll(const Node& item) override;
     float GetPanelPositionX(const Node& item) const { return GetPanelPosition(item, true); }
-
-private:
-    float _tweenDuration = 0.15f;
-    Vec2 _restPosition;
 };
 
 class TOLeaguePanelUI : public UiBase {
