@@ -8,12 +8,16 @@ namespace {
 constexpr Row Table[] = {
     // The pass's rewards road scrolls, and a task shows its bubble.
     {"battle_pass", 4},
+    // The market's packs turn sold by their own animation.
+    {"bf_midnight_market", 2},
     // The marathon's rules, change of stage and chests, and each stage's welcome story.
     {"mr_lanterns", 3},
     // The staged events' maps.
     {"se_harvest", 2},
     {"se_ferry", 2},
     {"se_orchard", 2},
+    // The train race's final station places its slots by groups of places.
+    {"train_offer", 2},
 };
 
 }  // namespace
