@@ -6,8 +6,8 @@ namespace Kavro::OlderBundles {
 namespace {
 
 constexpr Row Table[] = {
-    // The pass's rewards road scrolls, and a task shows its bubble.
-    {"battle_pass", 4},
+    // The pass's rewards road scrolls, a task shows its bubble, and the season's rewards fly in from their chest.
+    {"battle_pass", 5},
     // The market's packs turn sold by their own animation.
     {"bf_midnight_market", 2},
     // The marathon's rules, change of stage and chests, and each stage's welcome story.
