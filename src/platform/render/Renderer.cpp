@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
@@ -58,6 +59,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _metNewSprite = false;
     _sent = false;
     DrawPass(list, background, false);
+    // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later.
+    if (std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads()) _textures.LetGoOfUndrawn();
     if (_metNewSprite) DrawPass(list, background, true);
     _textures.EndFrame();
     return _sent;
@@ -241,7 +244,10 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
             sprite.Data()->BeginDecoding();
             _metNewSprite = true;
         }
-        if (_metNewSprite) return;
+        if (_metNewSprite) {
+            _textures.MarkDrawn(sprite);
+            return;
+        }
     }
 
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);

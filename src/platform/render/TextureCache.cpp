@@ -208,7 +208,7 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     if (_page.x + rimmed.width > PageSide) _page = {_page.texture, 0, _page.y + _page.shelfHeight, 0};
     if (!_page.texture || _page.y + rimmed.height > PageSide) {
         _page = {_backend.CreateTexture(PageSide, PageSide)};
-        ++_pageCount;
+        _pages.push_back(_page.texture);
     }
 
     Write(*_page.texture, _page.x, _page.y, rimmed);
@@ -228,6 +228,24 @@ void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
     ++_writes;
 }
 
+void TextureCache::MarkDrawn(const Sprite& sprite) {
+    const auto found = _entries.find(sprite.Data());
+    if (found == _entries.end()) return;
+    for (Placed& form : found->second.forms) {
+        if (form.texture) form.lastFrame = _frame;
+    }
+}
+
+void TextureCache::LetGoOfUndrawn() {
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.texture && form.lastFrame != _frame) form = {};
+        }
+    }
+    // The page being filled goes too when nothing on it is left.
+    if (_page.texture && _page.texture.use_count() == 1) _page = {};
+}
+
 void TextureCache::EndFrame() {
     _replaced.clear();
     ++_frame;
@@ -235,19 +253,21 @@ void TextureCache::EndFrame() {
         return;
     _lastSweep = {_frame, Time.unscaledTime};
 
-    // Pages are not tidied: when there are too many, all go, and what is still drawn comes back.
-    const bool dropPages = _pageCount > MaxPages;
+    // A picture not drawn for a while lets go of its place; a page goes with the last picture on it. The holes in a
+    // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
+    // back.
+    std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
+    const bool dropPages = _pages.size() > MaxPages;
     if (dropPages) {
         _page = {};
         _white = {};
-        _pageCount = 0;
     }
     std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     for (auto& [sprite, entry] : _entries) {
         for (Placed& form : entry.forms) {
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
-            if (form.shared ? dropPages : isUnused) form = {};
+            if (isUnused || (form.shared && dropPages)) form = {};
         }
     }
 }

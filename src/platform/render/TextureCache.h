@@ -52,6 +52,12 @@ public:
     // decoded beforehand.
     bool ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
 
+    // Counts the sprite's textures as drawn in this frame, without making one.
+    void MarkDrawn(const Sprite& sprite);
+    // Lets go at once of every texture not drawn in this frame so far: for when a new scene has taken the old one's
+    // place, so that its pictures need not come in on top of the old ones.
+    void LetGoOfUndrawn();
+
     // Regions stay valid until this is called.
     void EndFrame();
 
@@ -94,7 +100,7 @@ private:
     std::vector<std::shared_ptr<Texture>> _replaced;
     Page _page;
     Placed _white;
-    int _pageCount = 0;
+    std::vector<std::weak_ptr<Texture>> _pages;
     int64_t _frame = 0;
     int64_t _writes = 0;
     struct {
