@@ -58,9 +58,13 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     // the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
+    // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
+    // the small ones that are still drawn are packed afresh, since the old scene's leave their pages mostly empty, as
+    // windows that have closed do.
+    const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
+    if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
     DrawPass(list, background, false);
-    // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later.
-    if (std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads()) _textures.LetGoOfUndrawn();
+    if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) DrawPass(list, background, true);
     _textures.EndFrame();
     return _sent;

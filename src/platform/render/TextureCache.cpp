@@ -9,6 +9,9 @@ namespace {
 constexpr int PageSide = 1024;
 constexpr int MaxSharedSide = 256;
 constexpr int MaxPages = 8;
+// From this many pages on, a share of their area in use below this has them packed afresh.
+constexpr size_t SparsePages = 3;
+constexpr float SparseShare = 0.4f;
 // A picture of at least so many pixels that comes back at full detail is read into its texture a band at a time, so
 // that it is never held whole beside its texture. The first time, it is decoded whole, with the others, to learn its
 // size.
@@ -246,6 +249,17 @@ void TextureCache::LetGoOfUndrawn() {
     if (_page.texture && _page.texture.use_count() == 1) _page = {};
 }
 
+void TextureCache::StartNewPages() {
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.shared) form = {};
+        }
+    }
+    _page = {};
+    _white = {};
+    _arePagesSparse = false;
+}
+
 void TextureCache::EndFrame() {
     _replaced.clear();
     ++_frame;
@@ -263,13 +277,16 @@ void TextureCache::EndFrame() {
         _white = {};
     }
     std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+    float pagesInUse = 0;
     for (auto& [sprite, entry] : _entries) {
         for (Placed& form : entry.forms) {
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
             if (isUnused || (form.shared && dropPages)) form = {};
+            if (form.texture && form.shared) pagesInUse += form.region.size.x * form.region.size.y;
         }
     }
+    _arePagesSparse = _pages.size() >= SparsePages && pagesInUse < SparseShare * static_cast<float>(_pages.size());
 }
 
 }  // namespace Kavro

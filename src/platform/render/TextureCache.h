@@ -57,6 +57,11 @@ public:
     // Lets go at once of every texture not drawn in this frame so far: for when a new scene has taken the old one's
     // place, so that its pictures need not come in on top of the old ones.
     void LetGoOfUndrawn();
+    // Lets go of every page of small pictures, so that those still drawn are packed again without the holes that the
+    // others left.
+    void StartNewPages();
+    // Whether the pages have come to hold more holes than pictures.
+    bool ArePagesSparse() const { return _arePagesSparse; }
 
     // Regions stay valid until this is called.
     void EndFrame();
@@ -101,6 +106,7 @@ private:
     Page _page;
     Placed _white;
     std::vector<std::weak_ptr<Texture>> _pages;
+    bool _arePagesSparse = false;
     int64_t _frame = 0;
     int64_t _writes = 0;
     struct {
