@@ -185,7 +185,7 @@ TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
 }
 
 // The old scene's pictures go in the first frame of the new one, before its own pictures are made, while those of
-// what is kept across scenes stay.
+// what is kept across scenes stay, and so does a picture made ready ahead of its first draw.
 TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     class CountingBackend : public RecordingBackend {
     public:
@@ -213,7 +213,9 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
         return bytes;
     };
     Resources::Mount(Resources::MemorySource(
-        {{"art/test/sprites.txt", "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0"},
+        {{"art/test/sprites.txt",
+          "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0\ntest/soon 300 300 0 0 0 0"},
+         {"art/test/soon.png", picture(40)},
          {"art/test/kept.png", picture(10)},
          {"art/test/old.png", picture(20)},
          {"art/test/new.png", picture(30)},
@@ -228,14 +230,18 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     Renderer renderer(backend);
     Stage::LoadScene("old");
     Stage::Step();
+    Screen::SetHasDisplay(true);
+    Prefetch(Sprite::Find("test/soon"));
+    Sprite::Find("test/soon").Data()->decoding.wait();
     renderer.Draw(Stage::Root());
-    EXPECT_EQ(backend.alive, 2) << "the kept picture and the old scene's";
+    EXPECT_EQ(backend.alive, 3) << "the kept picture, the old scene's and the one made ready";
 
     Stage::LoadScene("new");
     Stage::Step();
     renderer.Draw(Stage::Root());
-    EXPECT_EQ(backend.alive, 2) << "the kept picture and the new scene's";
-    EXPECT_EQ(backend.most, 2) << "the old scene's picture was gone before the new one's was made";
+    EXPECT_EQ(backend.alive, 3) << "the kept picture, the one made ready and the new scene's";
+    EXPECT_EQ(backend.most, 3) << "the old scene's picture was gone before the new one's was made";
+    Screen::SetHasDisplay(false);
     kept.Destroy();
 }
 

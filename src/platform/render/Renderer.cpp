@@ -46,7 +46,7 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 
 bool Renderer::Draw(const Node& branch, bool withBackground) {
     // At the detail that the picture has; drawn smaller, it is made again.
-    for (const Sprite& sprite : TakePrefetched()) _textures.Find(sprite, std::numeric_limits<float>::max(), false);
+    for (const Sprite& sprite : TakePrefetched()) _textures.Prepare(sprite);
 
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
