@@ -134,6 +134,12 @@ public:
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;
     bool CanGiveAnyReward() const;
+    /// The sub-stages of the current stage still to come and their drawn rewards.
+    bool CanShowReward(std::string_view itemId) const override;
+    /// An arrow at the last level of the first such sub-stage that pays the item.
+    void ShowReward(std::string_view itemId) override;
+    /// Each stage has a map of its own.
+    std::string GetMapPrefabName() const override;
 
     void OnIconSlotClicked() override { ShowCutsceneAndMarathonView(); }
     void OnWinMatch3(const Match3::LevelResult& result) override;

@@ -224,6 +224,11 @@ WinUIBase& SEM3Context::GetWinUI(GameSession& session) const {
     return model->CreateWinUI(LevelInfo.LevelId);
 }
 
+Match3MainUI& SEM3Context::CreateMainUI(GameSession& session) const {
+    const auto model = FindModel(session, LevelInfo.LevelGroup);
+    return model ? model->GetMatch3MainUi() : WindowedM3Context::CreateMainUI(session);
+}
+
 void SEM3Context::OnLevelWon(GameSession& session, const LevelResult& result) {
     const auto model = FindModel(session, LevelInfo.LevelGroup);
     const std::vector<Reward> rewards =

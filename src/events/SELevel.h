@@ -108,6 +108,8 @@ public:
 
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
     WinUIBase& GetWinUI(GameSession& session) const override;
+    /// The event's own head-up display, where its bundle has one.
+    Match3MainUI& CreateMainUI(GameSession& session) const override;
 
     void OnLevelWon(GameSession& session, const LevelResult& result) override;
     void OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string> buildingId,

@@ -26,6 +26,7 @@ class SEWinRewardSlot;
 class SEPreDefeatSlot;
 class WinUIBase;
 class IBriefRewardItemSlot;
+class Match3MainUI;
 
 namespace Match3 {
 class BaseM3Context;
@@ -78,8 +79,17 @@ public:
     }
     /// The event's own slot on its level briefings; a new instance, or null.
     virtual IBriefRewardItemSlot* GetBriefReward() { return nullptr; }
+    /// The name of the event's map in its bundle.
+    virtual std::string GetMapPrefabName() const;
     /// A new instance of the event's map, from its bundle; throws when the bundle lacks it.
     Node& CreateLevelMapPrefab();
+    /// A new instance of the picture that the curtains show on the way onto the map; null when the bundle has none.
+    Node* GetLoadingImage();
+    /// The head-up display of the event's levels: the bundle's own, else the game's.
+    Match3MainUI& GetMatch3MainUi();
+    /// Whether the event can point the player at where on its open map an item is won, and doing so.
+    virtual bool CanShowReward(std::string_view /*itemId*/) const { return false; }
+    virtual void ShowReward(std::string_view /*itemId*/) {}
     /// The win window of the level: a stage's or a level's.
     virtual WinUIBase& CreateWinUI(int levelId);
     /// The level to play next: the levels complete plus 1, while any is left.
@@ -104,6 +114,8 @@ public:
 protected:
     /// A new instance of the bundle's figure that the resources name for `key`; null when the bundle has none.
     Node* GetPrefabFromBundleSafe(std::string_view key);
+    /// The map of this event while it is the open one; null elsewhere.
+    Node* OpenMap() const;
 
     std::shared_ptr<SERepository> _repository;
 };
@@ -146,6 +158,9 @@ public:
     std::vector<Reward> GetAllRewards() const;
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;
+    bool CanShowReward(std::string_view /*itemId*/) const override { return true; }
+    /// An arrow at the first closed gate on the way to the item, else at the chest of the next stage that pays it.
+    void ShowReward(std::string_view itemId) override;
 
     void OnIconSlotClicked() override;
     void OnWinMatch3(const Match3::LevelResult& result) override;
@@ -164,6 +179,12 @@ public:
     SEBriefingReward& GetSEBriefingRewardSlot();
     SEWinRewardSlot& GetSEWinRewardSlot();
     SEPreDefeatSlot& GetSEPreDefeatSlot();
+    /// The window of the keys' tutorial on the building's briefing, from the event's bundle.
+    template <class TWindow>
+    TWindow& GetBriefingTutorialUI() {
+        return OfferResources::GetOrCreateUi<TWindow>(
+            _gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_UI_TutorialSEBlockersBriefingUI"));
+    }
     /// The event's figures for the defeat windows and the start banner; null when the bundle has none.
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();

@@ -8,12 +8,12 @@ namespace {
 constexpr Row Table[] = {
     // The pass's rewards road scrolls, and a task shows its bubble.
     {"battle_pass", 4},
-    // The marathon's rules, change of stage and chests, and each stage's welcome story.
-    {"mr_lanterns", 3},
-    // The staged events' maps.
-    {"se_harvest", 2},
-    {"se_ferry", 2},
-    {"se_orchard", 2},
+    // The marathon's rules, change of stage and chests, each stage's welcome story, and each stage's own map.
+    {"mr_lanterns", 5},
+    // The staged events' maps, under the names the events read them by.
+    {"se_harvest", 3},
+    {"se_ferry", 3},
+    {"se_orchard", 3},
 };
 
 }  // namespace
