@@ -9,6 +9,7 @@
 #include "events/map/LevelMap.h"
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
+#include "events/map/SEMapEvents.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Label.h"
@@ -71,6 +72,38 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// The arrows that the map is asked to show, by the object they point at.
+class Arrows : public ISubscriber<SEMapShowArrowEvent> {
+public:
+    Arrows() { Subscribe(); }
+    void OnEvent(const SEMapShowArrowEvent& e) override { Targets.push_back(e.Target ? e.Target->Id() : ""); }
+    std::vector<std::string> Targets;
+};
+
+// Asked where its rubies are won, the open map points at the chest of the next stage that pays them, never at one
+// already paid; on another event's map it points at nothing.
+TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
+    const auto model = BootWithHarvestFair();
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(model->OfferId())));
+    for (int level = 1; level <= 3; ++level)
+        game.Session().CommandProcessor().Execute(
+            FinishSEMatch3Command(LevelInfo(level, model->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, model));
+    ASSERT_EQ(model->GetLevelsComplete(), 3);
+    Enter(model->OfferId(), SENoLevel);
+    ASSERT_TRUE(model->CanShowReward("ruby"));
+
+    Arrows arrows;
+    model->ShowReward("ruby");
+    EXPECT_EQ(arrows.Targets, std::vector<std::string>{"chest7"});
+    model->ShowReward("no_such_item");
+    EXPECT_EQ(arrows.Targets.size(), 1u);
+
+    game.Tap("SEMainUI/homeButton");
+    game.WaitForState("TownState");
+    model->ShowReward("ruby");
+    EXPECT_EQ(arrows.Targets.size(), 1u);
 }
 
 // A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would
