@@ -18,6 +18,8 @@
 #include "match3/screens/level/Match3State.h"
 #include "offers/OfferIcons.h"
 #include "offers/OfferResources.h"
+#include "platform/draw/Image.h"
+#include "platform/motion/Tween.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/items/BoosterHelper.h"
@@ -37,6 +39,10 @@ KAVRO_COMPONENT(IconSlotSE);
 KAVRO_COMPONENT(IconSlotSEBlockers);
 
 namespace {
+
+/// The bar of a win window waits a moment, then fills up to the level just won.
+constexpr float ProgressDelaySeconds = 0.8f;
+constexpr float ProgressFillSeconds = 0.5f;
 
 std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& eventId) {
     auto* manager = session.Managers.TryGet<SEManager>();
@@ -125,28 +131,58 @@ void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
     if (!model) return;
     _bundleId = model->BundleId();
     _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowRewardIcon();
     ShowProgress("level.win.text");
+}
+
+void SEWinLevelUI::ShowRewardIcon() {
+    static constexpr const char* Icons[] = {"RewardIcon0", "RewardIcon1", "RewardIcon2"};
+    if (!_progressRewardIcon) return;
+    const auto model = FindModel(Session(), _offerId);
+    // A stage past the icons shows the last one.
+    const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, 2));
+    if (model)
+        _progressRewardIcon->SetSprite(
+            OfferResources::GetIconSprite(Session(), _bundleId, model->ResourcesConfig.GetResourceName(Icons[stage])));
 }
 
 void SEWinLevelUI::ShowProgress(const char* subtitle) {
     SubtitleText().SetTextId(EventText(subtitle));
-    if (!_progressText) return;
     const auto show = [this](int level) {
+        if (!_progressText) return;
         _progressText->Initialize(
             UILocalizedTextData(LocalizedTextData(EventText("level.win.progress")),
                                 {ReplaceTextDataConst("{level}", std::to_string(level)),
                                  ReplaceTextDataConst("{total}", std::to_string(_progress.LevelsRequired))}));
     };
+    const float required = static_cast<float>(std::max(_progress.LevelsRequired, 1));
+    const float before = static_cast<float>(_progress.LevelsCompleted - 1) / required;
+    const float after = static_cast<float>(_progress.LevelsCompleted) / required;
+    if (!_progressBar) return show(_progress.LevelsCompleted);
+
     // The level just won is added a moment after the window opens.
     show(_progress.LevelsCompleted - 1);
-    MonoGameHelper::ExecuteAfter(&_progressStep, 0.8f + 0.5f, [show, this] { show(_progress.LevelsCompleted); });
+    _progressBar->SetFill(before);
+    Tweens::Value(this, before, after, ProgressFillSeconds, [this](float fill) { _progressBar->SetFill(fill); })
+        .SetDelay(ProgressDelaySeconds)
+        .OnComplete([show, this] { show(_progress.LevelsCompleted); });
 }
 
 void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     _rewards.assign(rewards.begin(), rewards.end());
-    SEWinLevelUI::Initialize(levelInfo, gameStatistics, building, rewards);
-    if (!_bundleId.empty()) ShowProgress("stage.passed");
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    _offerId = levelInfo.LevelGroup;
+    const auto model = FindModel(Session(), _offerId);
+    if (!model) return;
+    _bundleId = model->BundleId();
+    _progress = GetProgressStage(_offerId, levelInfo);
+    ShowProgress("stage.passed");
+}
+
+SeLevelsProgress SEWinStageUI::GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const {
+    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), offerId));
+    return model ? model->GetProgressForRewardByLevelIndex(levelInfo.LevelId) : SeLevelsProgress{};
 }
 
 void SEWinStageUI::TweenOutAndClose(bool playNext) {

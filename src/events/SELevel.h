@@ -62,12 +62,17 @@ public:
 protected:
     /// "special.event.<SEID>." followed by the rest.
     std::string EventText(std::string_view rest) const;
+    /// The subtitle, and the bar and its text filling up to the level just won a moment after the window opens.
     void ShowProgress(const char* subtitle);
+    /// The picture of the stage's prize: the bundle's icon for the stage, of "RewardIcon0" to "RewardIcon2".
+    void ShowRewardIcon();
 
     Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
+    Ref<Image> _progressRewardIcon{this, "progressRewardIcon", RefNeed::Optional};
+    /// The bar's fill, which shows the share of the stage's levels won.
+    Ref<Image> _progressBar{this, "progressBar", RefNeed::Optional};
     std::string _offerId, _bundleId;
     SeLevelsProgress _progress;
-    Owner _progressStep;
 };
 
 /// The win window of a stage's last level: its OK first opens the stage's chest, and the level flow goes on once the
@@ -78,6 +83,9 @@ public:
                     const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
     void TweenOutAndClose(bool playNext) override;
     void OnEvent(const UIClosedEvent& e) override;
+
+    /// The stage's progress with the level won; nothing without the event's staged model.
+    SeLevelsProgress GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const;
 
 private:
     std::vector<Reward> _rewards;

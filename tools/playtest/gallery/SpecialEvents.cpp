@@ -174,10 +174,9 @@ void ShowStageReward(GameDriver& game) {
                                          model->GetLevelRewards(last).value_or(std::vector<Reward>{}), 1);
 }
 
-void ShowWin(GameDriver& game, bool stage) {
+void ShowWin(GameDriver& game, int level) {
     const auto model = WaitForEvent(game);
     static const Match3::Match3GameStatistics statistics;
-    const int level = stage ? 3 : 1;
     model->CreateWinUI(level).Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
                                          model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
 }
@@ -263,8 +262,10 @@ const GalleryEntry marathonBriefing("SEBriefingUI_lanterns", [](GameDriver& game
 });
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
-const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
-const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, true); });
+const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, 1); });
+// A level of the last stage, on the way to its richest prize.
+const GalleryEntry lastStageWin("SEWinLevelUI_lastStage", [](GameDriver& game) { ShowWin(game, 9); });
+const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, 3); });
 const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
     const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
     static const Match3::Match3GameStatistics statistics;
