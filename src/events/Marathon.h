@@ -130,6 +130,8 @@ public:
     int LevelIdInSet(int levelIndex) const;
     std::optional<std::vector<Reward>> GetLevelRewards(int levelId) const override;
     int GetNearestRewardLevel() const override;
+    /// Among the sub-stages of the current stage.
+    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const override;
     std::optional<std::vector<Reward>> GetProgressRewardByLevel(int levelIndex) const;
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;

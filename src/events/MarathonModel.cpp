@@ -79,6 +79,14 @@ std::optional<std::vector<Reward>> SEMarathonModel::GetLevelRewards(int levelId)
     return rewards;
 }
 
+SeLevelsProgress SEMarathonModel::GetProgressForRewardByLevelIndex(int levelIndex) const {
+    const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
+    const auto range = stages ? RangeOf(*stages, levelIndex) : std::nullopt;
+    if (!range) return {};
+    return {levelIndex - range->StartLevelIndex + 1, range->LastLevelIndex - range->StartLevelIndex + 1,
+            range->StageIndex};
+}
+
 int SEMarathonModel::GetNearestRewardLevel() const {
     const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
     const auto range = stages ? RangeOf(*stages, GetLevelsComplete() + 1) : std::nullopt;

@@ -127,20 +127,20 @@ void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
     _offerId = levelInfo.LevelGroup;
-    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+    const auto model = FindModel(Session(), _offerId);
     if (!model) return;
     _bundleId = model->BundleId();
     _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
-    ShowRewardIcon();
+    ShowRewardIcon(3);
     ShowProgress("level.win.text");
 }
 
-void SEWinLevelUI::ShowRewardIcon() {
+void SEWinLevelUI::ShowRewardIcon(int icons) {
     static constexpr const char* Icons[] = {"RewardIcon0", "RewardIcon1", "RewardIcon2"};
     if (!_progressRewardIcon) return;
     const auto model = FindModel(Session(), _offerId);
     // A stage past the icons shows the last one.
-    const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, 2));
+    const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, icons - 1));
     if (model)
         _progressRewardIcon->SetSprite(
             OfferResources::GetIconSprite(Session(), _bundleId, model->ResourcesConfig.GetResourceName(Icons[stage])));
@@ -211,7 +211,10 @@ void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
     const auto model = FindModel(Session(), _offerId);
     if (!model) return;
     _bundleId = model->BundleId();
-    SubtitleText().SetTextId(EventText("level.win.text"));
+    _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowProgress("level.win.text");
+    // The marathon's window pictures the prizes of a stage's first two parts.
+    ShowRewardIcon(2);
 }
 
 void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {

@@ -64,8 +64,9 @@ protected:
     std::string EventText(std::string_view rest) const;
     /// The subtitle, and the bar and its text filling up to the level just won a moment after the window opens.
     void ShowProgress(const char* subtitle);
-    /// The picture of the stage's prize: the bundle's icon for the stage, of "RewardIcon0" to "RewardIcon2".
-    void ShowRewardIcon();
+    /// The picture of the stage's prize: the bundle's icon for the stage, of the first `icons` of "RewardIcon0" to
+    /// "RewardIcon2".
+    void ShowRewardIcon(int icons);
 
     Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
     Ref<Image> _progressRewardIcon{this, "progressRewardIcon", RefNeed::Optional};

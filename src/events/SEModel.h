@@ -98,6 +98,8 @@ public:
 
     /// The rewards that winning the level pays, or nothing.
     virtual std::optional<std::vector<Reward>> GetLevelRewards(int /*levelId*/) const { return std::nullopt; }
+    /// Where the level stands in its stage: its place, the stage's levels and the stage's index.
+    virtual SeLevelsProgress GetProgressForRewardByLevelIndex(int /*levelIndex*/) const { return {}; }
 
     virtual void OnIconSlotClicked() {}
     virtual void OnWinMatch3(const Match3::LevelResult& /*result*/) {}
@@ -150,7 +152,7 @@ public:
 
     int GetTotalLevelsCount() const override { return StagedConfig()->GetTotalLevelsCount(); }
     int GetNearestRewardLevel() const override;
-    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const;
+    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const override;
     bool SEHasLevelAvailableToPlay() const override;
     bool IsLastLevelInRollBackSE(int levelId) const;
 

@@ -10,8 +10,11 @@
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "events/map/SEMapEvents.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "match3/screens/win/WinUI.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
 #include "playtest/LevelDriver.h"
@@ -104,6 +107,29 @@ TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
     game.WaitForState("TownState");
     model->ShowReward("ruby");
     EXPECT_EQ(arrows.Targets.size(), 1u);
+}
+
+// A level's win shows the prize of its stage, the richer the later the stage, and its bar fills up to the level
+// just won a moment after the window opens.
+TEST_F(EventMapGameTest, ALevelsWinShowsItsStagesPrizeAndFillsItsBar) {
+    const auto model = BootWithHarvestFair();
+    static const Match3::Match3GameStatistics statistics;
+    // The harvest's stages end at levels 3, 7 and 10.
+    for (const auto& [level, prize, before, after] :
+         {std::tuple(1, "se_prize_1", 0.0f, 1 / 3.0f), std::tuple(5, "se_prize_2", 1 / 4.0f, 2 / 4.0f),
+          std::tuple(9, "se_prize_3", 1 / 3.0f, 2 / 3.0f)}) {
+        SCOPED_TRACE(level);
+        WinUIBase& window = model->CreateWinUI(level);
+        window.Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr, {});
+        const auto& icon = window.GetNode().FindById("progressRewardIcon")->Require<Image>();
+        const auto& bar = window.GetNode().FindById("progressBar")->Require<Image>();
+        EXPECT_EQ(icon.GetSprite().Name(), std::string("items/") + prize);
+        EXPECT_NEAR(bar.Fill(), before, 1e-4);
+        game.Wait(1.5);
+        EXPECT_NEAR(bar.Fill(), after, 1e-4);
+        window.CloseUI();
+        game.Wait(0.2);
+    }
 }
 
 // A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would
