@@ -4,6 +4,7 @@
 
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "events/Marathon.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
@@ -231,13 +232,28 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     _rewardPanel->Initialize(session, {});
     if (IBriefRewardItemSlot* slot = model.GetBriefReward()) _rewardPanel->AddCustomSlot(*slot);
     _boostersPanel->Initialize(session, _selectedBoosters);
-    _taskPanel->Initialize(*_levelStructure);
+    // A goal's picture is the event's own where its bundle names one.
+    _taskPanel->InitializeSE(
+        *_levelStructure, _eventId,
+        [&session, bundleId = model.BundleId(), resources = model.ResourcesConfig](const std::string& iconName) {
+            return OfferResources::GetIconSprite(session, bundleId, resources.GetResourceName(iconName));
+        });
     ShowLevelNumber(levelIndex);
+    InitializeForMarathon();
     InitializeBase();
+}
+
+void SEBriefingUI::InitializeForMarathon() {
+    auto* manager = Session().Managers.TryGet<SEManager>();
+    _marathonModel = manager ? manager->GetMarathonModel(_eventId) : nullptr;
+    if (_marathonModel) _currentMarathonStage = _marathonModel->MarathonState()->CurrentStage;
 }
 
 void SEBriefingUI::StartGame() {
     GameSession& session = Session();
+    // The marathon went on to its next stage while the briefing was open: this level is not the one to play now.
+    if (_marathonModel && _marathonModel->MarathonState()->CurrentStage != _currentMarathonStage)
+        return TweenOutAndClose();
     // The level's reports name the event as the level's group, and its roll-back loop where it has one.
     AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), -1, *_levelInfo, _selectedBoosters.Boosters(),
                                    std::nullopt);

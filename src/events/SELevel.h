@@ -15,6 +15,7 @@ namespace Kavro {
 
 class Match3LevelsData;
 class SEBaseModel;
+class SEMarathonModel;
 
 namespace TextId {
 // "se.<SEID>.title" and "se.<SEID>.description" of an event's bundle.
@@ -44,13 +45,18 @@ public:
     /// Throws for a level that the model cannot give; OpenBriefing asks first.
     void Initialize(SEBaseModel& model, int levelIndex);
     const std::string& SEId() const { return _eventId; }
+    /// Notes the marathon's stage as the briefing opens.
+    void InitializeForMarathon();
 
 protected:
+    /// Starts nothing once the marathon has gone on to another stage.
     void StartGame() override;
 
 private:
     std::string _eventId;
     std::shared_ptr<const Match3LevelsData> _levels;
+    std::shared_ptr<SEMarathonModel> _marathonModel;
+    int _currentMarathonStage = 0;
 };
 
 /// The win window of an event level, with the way to the stage's prize: the levels of the stage won so far.

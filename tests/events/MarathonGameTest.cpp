@@ -113,6 +113,37 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     WaitFor<MarathonProgressUI>("the marathon opened by the town");
 }
 
+// Each stage has its own map; a briefing opened in one stage plays nothing once the next stage has begun.
+TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.WelcomeSceneSeen = true;
+    model->SetWelcomeCutsceneCompleted();
+    const auto ground = [this] {
+        const auto* map = dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState());
+        const Node* root = map ? map->Core().LevelMapGo() : nullptr;
+        const Image* image = root ? root->GetInChildren<Image>() : nullptr;
+        return image ? image->GetSprite().Name() : std::string();
+    };
+
+    Enter(model->OfferId(), SENoLevel);
+    EXPECT_EQ(ground(), "events/ground_lanterns");
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    state.CurrentStage = 1;
+    game.Tap("SEBriefingUI/playButton");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() == nullptr; }, "the briefing to close", 10);
+    game.Wait(1);
+    EXPECT_EQ(game.Session().FSM.CheatGetCurrentState()->Name(), "SEGameState");
+
+    model->SetWelcomeCutsceneCompleted();
+    Enter(model->OfferId(), SENoLevel);
+    EXPECT_EQ(ground(), "events/ground_lanterns_late");
+}
+
 // A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.
 TEST_F(MarathonGameTest, ALostLevelShowsTheMarathonsFigureOnTheOfferOfMoreMoves) {
     const auto model = BootWithMarathon();

@@ -194,6 +194,13 @@ const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(gam
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
 const GalleryEntry lanternsMap("SEMainUI_lanterns",
                                [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
+// The marathon's second night has its own map.
+const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "mr_lanterns");
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = model->MarathonState()->LastSeenStage = 1;
+    ShowMap<SEMarathonModel>(game, "mr_lanterns");
+});
 const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     ShowMap(game, "se_harvest");
     game.Tap("chest3");
