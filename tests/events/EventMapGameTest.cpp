@@ -17,6 +17,7 @@
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
@@ -159,6 +160,21 @@ TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMo
     EXPECT_EQ(slot->GetNode().ById("completed").Require<Label>().Text(), "1");
     EXPECT_EQ(slot->GetNode().ById("total").Require<Label>().Text(),
               "/" + std::to_string(ferry->GetTotalLevelsCount()));
+
+    // The ferryman counts them too, beside him in portrait and elsewhere on a turned screen.
+    const auto* counter = UiManager::GetUI<PreDefeatUI>()->GetNode().GetInChildren<SEPreDefeatCounter>();
+    ASSERT_NE(counter, nullptr);
+    const Node& badge = *counter->GetNode().FindById("counter");
+    EXPECT_TRUE(badge.IsActiveInHierarchy());
+    EXPECT_EQ(badge.ById("counterText").Require<Label>().Text(), "1/" + std::to_string(ferry->GetTotalLevelsCount()));
+    EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
+    const Vec2 upright = Screen::Size();
+    game.Resize(static_cast<int>(upright.y), static_cast<int>(upright.x));
+    game.Wait(0.5f);
+    EXPECT_EQ(badge.Parent()->Id(), "horizontalContainer");
+    game.Resize(static_cast<int>(upright.x), static_cast<int>(upright.y));
+    game.Wait(0.5f);
+    EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
 }
 
 }  // namespace

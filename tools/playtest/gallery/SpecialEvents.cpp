@@ -4,6 +4,7 @@
 #include "events/Marathon.h"
 #include "events/MarathonCheats.h"
 #include "events/MarathonUI.h"
+#include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
@@ -13,9 +14,12 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
@@ -194,6 +198,26 @@ const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(gam
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
 const GalleryEntry lanternsMap("SEMainUI_lanterns",
                                [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
+// A level of the ferry lost after two crossings: the ferryman counts what the loss would send back.
+void LoseOnTheFerry(GameDriver& game) {
+    const auto ferry = ShowMap(game, "se_ferry");
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    commands.TryExecute(StartOfferCommand(ferry->OfferId()));
+    for (int level = 1; level <= 2; ++level)
+        commands.TryExecute(
+            FinishSEMatch3Command(LevelInfo(level, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry));
+    SELevelFlow::OpenBriefing(game.Session(), *ferry, 3);
+    game.WaitForWindow("SEBriefingUI");
+    game.Wait(1);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::RunOutOfMoves(game);
+    game.WaitForWindow("PreDefeatUI");
+    game.Wait(1);
+}
+
+const GalleryEntry ferryLoss("PreDefeatUI_ferry", LoseOnTheFerry);
+
 // The marathon's second night has its own map.
 const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDriver& game) {
     const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "mr_lanterns");
