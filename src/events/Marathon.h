@@ -181,6 +181,7 @@ public:
     void SetWelcomeCutsceneCompleted() override;
     /// The marathon's slot on its level briefings.
     IBriefRewardItemSlot* GetBriefReward() override;
+    /// The last level of a part of a stage gets the stage's win window, whose OK opens the part's chest.
     WinUIBase& CreateWinUI(int levelId) override;
     /// The counter window over the marathon's map, from its bundle.
     MarathonMainUI& GetMarathonMainUI();
@@ -193,6 +194,9 @@ public:
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();
     Node* GetM3TaskCharacter();
+
+protected:
+    std::string_view StageRewardUIKey() const override { return "PREF_UI_MarathonStageRewardUI"; }
 
 private:
     /// What the outro story calls when it ends.

@@ -362,6 +362,7 @@ WinUIBase& SEMarathonModel::CreateWinUI(int levelId) {
     const bool stage = GetLevelRewards(levelId).has_value();
     const std::string prefab =
         ResourcesConfig.GetResourceName(stage ? "PREF_UI_MarathonWinStageUI" : "PREF_UI_MarathonWinLevelUI");
+    if (stage) return OfferResources::GetOrCreateUi<SEWinStageUI>(_gameSession, BundleId(), prefab);
     return OfferResources::GetOrCreateUi<MarathonWinLevelUI>(_gameSession, BundleId(), prefab);
 }
 

@@ -182,7 +182,7 @@ void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
 }
 
 SeLevelsProgress SEWinStageUI::GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const {
-    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), offerId));
+    const auto model = FindModel(Session(), offerId);
     return model ? model->GetProgressForRewardByLevelIndex(levelInfo.LevelId) : SeLevelsProgress{};
 }
 
@@ -190,7 +190,7 @@ void SEWinStageUI::TweenOutAndClose(bool playNext) {
     GlobalEventManager::Publish(UIClosingEvent{{this}});
     _playNext = playNext;
     TweenOut([this] {
-        const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+        const auto model = FindModel(Session(), _offerId);
         SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
         // Without its chest the stage's prize, paid already, goes without a show.
         if (!chest) return Close(_playNext);

@@ -260,8 +260,8 @@ void SEModel::OnSeMapLevelClick(int levelIndex) {
         _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
 }
 
-SEStageRewardUI* SEModel::TryGetStageRewardUI() {
-    const std::string name = ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI");
+SEStageRewardUI* SEBaseModel::TryGetStageRewardUI() {
+    const std::string name = ResourcesConfig.GetResourceName(std::string(StageRewardUIKey()));
     if (UiManager::GetUI<SEStageRewardUI>() || OfferResources::GetAssetSafe(_gameSession, BundleId(), name))
         return &GetStageRewardUI();
     GameLogger::LogWarning("The event " + OfferId() + " has no stage reward window");
@@ -295,9 +295,9 @@ Node* SEModel::GetM3TaskCharacter() {
     return GetPrefabFromBundleSafe("PREF_SETaskCharacter");
 }
 
-SEStageRewardUI& SEModel::GetStageRewardUI() {
-    return OfferResources::GetOrCreateUi<SEStageRewardUI>(_gameSession, BundleId(),
-                                                          ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI"));
+SEStageRewardUI& SEBaseModel::GetStageRewardUI() {
+    return OfferResources::GetOrCreateUi<SEStageRewardUI>(
+        _gameSession, BundleId(), ResourcesConfig.GetResourceName(std::string(StageRewardUIKey())));
 }
 
 int SEModel::GetKeysRewardCountForSagaLevel(bool isHardLevel) const {

@@ -92,6 +92,10 @@ public:
     virtual void ShowReward(std::string_view /*itemId*/) {}
     /// The win window of the level: a stage's or a level's.
     virtual WinUIBase& CreateWinUI(int levelId);
+    /// The chest window of a finished stage, from the event's bundle.
+    virtual SEStageRewardUI& GetStageRewardUI();
+    /// The same, or null with a warning when the bundle has no such window.
+    SEStageRewardUI* TryGetStageRewardUI();
     /// The level to play next: the levels complete plus 1, while any is left.
     bool IsAllLevelsCompleted() const { return GetLevelsComplete() >= GetTotalLevelsCount(); }
     virtual bool SEHasLevelAvailableToPlay() const { return !IsAllLevelsCompleted(); }
@@ -118,6 +122,8 @@ protected:
     Node* GetPrefabFromBundleSafe(std::string_view key);
     /// The map of this event while it is the open one; null elsewhere.
     Node* OpenMap() const;
+    /// The key of the stage chest's window in the event's bundle.
+    virtual std::string_view StageRewardUIKey() const { return "PREF_UI_SEStageRewardUI"; }
 
     std::shared_ptr<SERepository> _repository;
 };
@@ -173,10 +179,6 @@ public:
     void OnEvent(const Match3WonEvent& e) override;
     /// Queues the briefing of the level, unless one is already queued.
     void OnSeMapLevelClick(int levelIndex) override;
-    /// The chest window of a finished stage, from the event's bundle.
-    SEStageRewardUI& GetStageRewardUI();
-    /// The same, or null with a warning when the bundle has no such window.
-    SEStageRewardUI* TryGetStageRewardUI();
     /// New instances of the keys slots of the building's briefing and win window.
     SEBriefingReward& GetSEBriefingRewardSlot();
     SEWinRewardSlot& GetSEWinRewardSlot();

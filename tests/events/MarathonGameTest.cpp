@@ -6,7 +6,10 @@
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
+#include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/map/SECore.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Image.h"
 #include "platform/network/Http.h"
@@ -142,6 +145,24 @@ TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing)
     model->SetWelcomeCutsceneCompleted();
     Enter(model->OfferId(), SENoLevel);
     EXPECT_EQ(ground(), "events/ground_lanterns_late");
+}
+
+// The last level of a part of a night has the stage's win window, whose OK opens the part's chest.
+TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = 0;
+    const int level = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    static const Match3::Match3GameStatistics statistics;
+    auto* win = dynamic_cast<SEWinStageUI*>(&model->CreateWinUI(level));
+    ASSERT_NE(win, nullptr);
+    win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
+                    model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+    game.Wait(2);
+    win->TweenOutAndClose(true);
+    game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the part's chest", 10);
+    EXPECT_NE(UiManager::GetUI<SEWinStageUI>(), nullptr);
 }
 
 // A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.

@@ -302,6 +302,25 @@ const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
     static const Match3::Match3GameStatistics statistics;
     model->CreateWinUI(1).Initialize(LevelInfo(1, model->OfferId(), 0), statistics, nullptr, {});
 });
+// The last level of the first part of a night, and the chest that its OK opens.
+void ShowMarathonStageWin(GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = 0;
+    static const Match3::Match3GameStatistics statistics;
+    const int level = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    model->CreateWinUI(level).Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
+                                         model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+}
+const GalleryEntry marathonStageWin("SEWinStageUI_lanterns", ShowMarathonStageWin);
+const GalleryEntry marathonStageChest("SEStageRewardUI_lanterns", [](GameDriver& game) {
+    ShowMarathonStageWin(game);
+    game.WaitForWindow("SEWinStageUI");
+    game.Wait(2);
+    game.Tap("SEWinStageUI/okButton");
+    game.WaitForWindow("SEStageRewardUI");
+    game.Wait(2);
+});
 
 }  // namespace
 }  // namespace Kavro
