@@ -22,6 +22,7 @@
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "ui/loading/CurtainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -76,6 +77,22 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// On the way onto the map the curtains show the event's own picture.
+TEST_F(EventMapGameTest, TheCurtainsShowTheEventsPicture) {
+    const auto model = BootWithHarvestFair();
+    game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), model->OfferId(), SENoLevel,
+                                                                  SENoLevel, SECoreInitialAction::None));
+    const auto shown = [] {
+        const auto* curtain = UiManager::GetUI<CurtainUI>();
+        if (!curtain) return false;
+        const auto images = curtain->GetNode().GetAllInChildren<Image>();
+        return std::ranges::any_of(
+            images, [](const Image* image) { return image->GetSprite().Name() == "events/ground_harvest"; });
+    };
+    game.WaitUntil(shown, "the harvest's picture on the curtains", 10);
+    game.WaitForState("SEGameState");
 }
 
 // The arrows that the map is asked to show, by the object they point at.
