@@ -141,11 +141,8 @@ void SEMarathonModel::ShowReward(std::string_view itemId) {
         const auto rewards = GetLevelRewards(stage.LastLevelIndex());
         if (!rewards || std::ranges::none_of(*rewards, [&](const Reward& reward) { return reward.Id == itemId; }))
             continue;
-        Node* map = OpenMap();
-        for (SEMapLevelView* view : map ? map->GetAllInChildren<SEMapLevelView>() : std::vector<SEMapLevelView*>{}) {
-            if (view->LevelIndex() == stage.LastLevelIndex())
-                return GlobalEventManager::Publish(SEMapShowArrowEvent{view->GetNode()});
-        }
+        if (Node* view = FindMapViewOfLevel<SEMapLevelView>(stage.LastLevelIndex()))
+            GlobalEventManager::Publish(SEMapShowArrowEvent{*view});
         return;
     }
 }

@@ -158,19 +158,6 @@ std::string SEBaseModel::GetMapPrefabName() const {
     return ResourcesConfig.GetResourceName("PREF_LevelMap");
 }
 
-namespace {
-
-template <class TView>
-Node* FindViewOfLevel(Node* map, int levelIndex) {
-    if (!map) return nullptr;
-    for (TView* view : map->GetAllInChildren<TView>()) {
-        if (view->LevelIndex() == levelIndex) return &view->GetNode();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 void SEModel::ShowReward(std::string_view itemId) {
     const auto& stages = StagedConfig()->Stages;
     const int complete = GetLevelsComplete();
@@ -181,13 +168,13 @@ void SEModel::ShowReward(std::string_view itemId) {
         if (last < complete) continue;
         if (blockers && blockers->LastUnlockedStageInd < static_cast<int>(i)) {
             const auto gate = static_cast<std::size_t>(blockers->LastUnlockedStageInd);
-            target = FindViewOfLevel<SEMapBlockerView>(OpenMap(), stages[gate].LastLevelIndex());
+            target = FindMapViewOfLevel<SEMapBlockerView>(stages[gate].LastLevelIndex());
             break;
         }
         if (last <= complete) continue;
         const auto rewards = GetLevelRewards(last);
         if (rewards && std::ranges::any_of(*rewards, [&](const Reward& reward) { return reward.Id == itemId; })) {
-            target = FindViewOfLevel<SEMapChestView>(OpenMap(), last);
+            target = FindMapViewOfLevel<SEMapChestView>(last);
             break;
         }
     }

@@ -122,6 +122,15 @@ protected:
     Node* GetPrefabFromBundleSafe(std::string_view key);
     /// The map of this event while it is the open one; null elsewhere.
     Node* OpenMap() const;
+    /// The open map's view of the kind that stands for the level; null without one.
+    template <class TView>
+    Node* FindMapViewOfLevel(int levelIndex) const {
+        Node* map = OpenMap();
+        for (TView* view : map ? map->GetAllInChildren<TView>() : std::vector<TView*>{}) {
+            if (view->LevelIndex() == levelIndex) return &view->GetNode();
+        }
+        return nullptr;
+    }
     /// The key of the stage chest's window in the event's bundle.
     virtual std::string_view StageRewardUIKey() const { return "PREF_UI_SEStageRewardUI"; }
 

@@ -9,6 +9,7 @@
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
+#include "events/map/SEMapEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Image.h"
@@ -116,7 +117,8 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     WaitFor<MarathonProgressUI>("the marathon opened by the town");
 }
 
-// Each stage has its own map; a briefing opened in one stage plays nothing once the next stage has begun.
+// Each stage has its own map, which points at where its prizes are won; a briefing opened in one stage plays
+// nothing once the next stage has begun.
 TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing) {
     const auto model = BootWithMarathon();
     ASSERT_TRUE(model);
@@ -134,6 +136,16 @@ TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing)
 
     Enter(model->OfferId(), SENoLevel);
     EXPECT_EQ(ground(), "events/ground_lanterns");
+    // Asked where its rubies are won, the map points at the last level of the night's first part.
+    struct Arrows : ISubscriber<SEMapShowArrowEvent> {
+        void OnEvent(const SEMapShowArrowEvent& e) override { Targets.push_back(e.Target ? e.Target->Id() : ""); }
+        std::vector<std::string> Targets;
+    } arrows;
+    arrows.Subscribe();
+    ASSERT_TRUE(model->CanShowReward("ruby"));
+    model->ShowReward("ruby");
+    const int firstPart = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    EXPECT_EQ(arrows.Targets, std::vector<std::string>{"level" + std::to_string(firstPart)});
     game.Tap("level1");
     game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
     state.CurrentStage = 1;
