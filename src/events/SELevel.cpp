@@ -67,15 +67,12 @@ void IconSlotSEBlockers::OnEvent(const ShowSEBlockerKeysCollectedEvent& e) {
     _blockerKeysAnimation->SetActive(true);
 }
 
-std::string TextId::GetSETitle(const std::string& bundleId) {
-    return "se." + bundleId + ".title";
-}
-
-std::string TextId::GetSEDescription(const std::string& bundleId) {
-    return "se." + bundleId + ".description";
-}
-
 namespace {
+
+/// "special.event.<SEID>." followed by the rest, for the event's bundle.
+std::string EventKey(const std::string& bundleId, std::string_view rest) {
+    return "special.event." + bundleId + "." + std::string(rest);
+}
 
 // The next level waits behind a closed blocker: every level before it is won.
 bool IsBlocked(const SEModel& model) {
@@ -91,8 +88,8 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (!model) return CloseUI();
 
     const std::string bundleId = model->BundleId();
-    if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
-    _description->SetTextId(TextId::GetSEDescription(bundleId));
+    if (_title) _title->SetTextId(EventKey(bundleId, "name"));
+    _description->SetTextId(EventKey(bundleId, "welcome.text"));
     _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
     const std::string button = "popup.brief.button";
     if (model->IsAllLevelsCompleted()) {
@@ -121,7 +118,7 @@ void SEWelcomePopup::OnPlayClicked() {
 }
 
 std::string SEWinLevelUI::EventText(std::string_view rest) const {
-    return "special.event." + _bundleId + "." + std::string(rest);
+    return EventKey(_bundleId, rest);
 }
 
 void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
@@ -227,7 +224,7 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     _levelStructure = model.GetLevelStructureByLevelIndex(levelIndex);
     if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
 
-    if (_title) _title->SetTextId(TextId::GetSETitle(model.BundleId()));
+    if (_title) _title->SetTextId(EventKey(model.BundleId(), "name"));
     // The event's own slot is the briefing's only reward: without one the panel stays hidden.
     _rewardPanel->Initialize(session, {});
     if (IBriefRewardItemSlot* slot = model.GetBriefReward()) _rewardPanel->AddCustomSlot(*slot);

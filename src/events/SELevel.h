@@ -17,12 +17,6 @@ class Match3LevelsData;
 class SEBaseModel;
 class SEMarathonModel;
 
-namespace TextId {
-// "se.<SEID>.title" and "se.<SEID>.description" of an event's bundle.
-std::string GetSETitle(const std::string& bundleId);
-std::string GetSEDescription(const std::string& bundleId);
-}  // namespace TextId
-
 /// The event's front window: its story, its progress and the way to its next level.
 class SEWelcomePopup : public UIPopupBase {
 public:
