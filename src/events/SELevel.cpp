@@ -23,7 +23,9 @@
 #include "platform/motion/Tween.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
+#include "progress/commands/CommandProcessor.h"
 #include "progress/items/BoosterHelper.h"
+#include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/texts/LocalizedText.h"
@@ -108,6 +110,7 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();
+    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(eventId));
 }
 
 void SEWelcomePopup::OnPlayClicked() {

@@ -79,6 +79,15 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.WaitForState("TownState");
 }
 
+// The event's icon opens its welcome, which the event's state remembers as seen.
+TEST_F(EventMapGameTest, TheWelcomeIsRememberedAsSeen) {
+    const auto model = BootWithHarvestFair();
+    ASSERT_FALSE(model->State->WindowWasOpened);
+    model->OnIconSlotClicked();
+    game.WaitUntil([] { return UiManager::GetUI<SEWelcomePopup>() != nullptr; }, "the harvest's welcome", 10);
+    EXPECT_TRUE(model->State->WindowWasOpened);
+}
+
 // On the way onto the map the curtains show the event's own picture.
 TEST_F(EventMapGameTest, TheCurtainsShowTheEventsPicture) {
     const auto model = BootWithHarvestFair();
