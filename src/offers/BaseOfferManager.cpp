@@ -130,19 +130,15 @@ std::shared_ptr<BaseOfferModel> OfferManagerBase::GetOfferModel(std::string_view
 }
 
 void OfferManagerBase::ThrowIfNotSetUp() const {
+    // Each with the manager's class in place of {}.
+    static constexpr char NoEntryTypes[] =
+        "{} has no supported manifest entry types! Please use AddSupportedManifestEntryType to add at least one type!";
+    static constexpr char NoGeneration[] =
+        "{} has not setted supported generation! Please use SetCurrentGeneration to set current supported generation!";
+
     const std::string name = TypeName(typeid(*this));
-    if (_supportedManifestEntries.empty()) {
-        throw std::logic_error(
-            fmt::format("{} has no supported manifest entry types! Please use "
-                        "AddSupportedManifestEntryType to add at least one type!",
-                        name));
-    }
-    if (_currentGeneration == UNSET_GENERATION) {
-        throw std::logic_error(
-            fmt::format("{} has not setted supported generation! Please use SetCurrentGeneration "
-                        "to set current supported generation!",
-                        name));
-    }
+    if (_supportedManifestEntries.empty()) throw std::logic_error(fmt::format(NoEntryTypes, name));
+    if (_currentGeneration == UNSET_GENERATION) throw std::logic_error(fmt::format(NoGeneration, name));
 }
 
 std::optional<OfferResourcesConfig> OfferManagerBase::GetOfferResourcesConfig(const std::string& bundleId) const {

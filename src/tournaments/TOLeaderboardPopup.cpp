@@ -54,7 +54,7 @@ void TOLeaderboardPopup::Initialize(std::shared_ptr<TOModel> toModel, std::share
 }
 
 std::string TOLeaderboardPopup::TitleKey() const {
-    return OfferText(_toModel->State->Manifest.BundleId(), "leaderboard.title");
+    return TextId::GetTOLeaderboardTitle(_toModel->State->Manifest.BundleId());
 }
 
 std::vector<TextDataBase> TOLeaderboardPopup::LeagueTitle(int league) const {

@@ -51,3 +51,11 @@ void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> cl
 }
 
 }  // namespace Kavro::TOWindowParts
+
+namespace Kavro {
+
+std::string TextId::GetTOLeaderboardTitle(const std::string& bundleId) {
+    return TOWindowParts::OfferText(bundleId, "leaderboard.title");
+}
+
+}  // namespace Kavro

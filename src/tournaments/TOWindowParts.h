@@ -34,4 +34,9 @@ void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, const std::fu
 void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> closed);
 
 }  // namespace TOWindowParts
+
+namespace TextId {
+// "offer.<BundleId>.leaderboard.title", the title of a tournament's or train race's board.
+std::string GetTOLeaderboardTitle(const std::string& bundleId);
+}  // namespace TextId
 }  // namespace Kavro

@@ -182,5 +182,47 @@ TEST(BPGoldPassScroll, AButtonMovesTheListBySixHundredOrToItsEnd) {
         EXPECT_FLOAT_EQ(BPGoldPassUI::ScrollTarget(c.Offset, c.Range, c.Right), c.Target) << c.Offset << " " << c.Right;
 }
 
+class BPSeasonRewardWindow : public BPWindowTest {
+protected:
+    BPSeasonRewardUI& Open() {
+        constexpr char Xml[] = R"(<Node class="BPSeasonRewardUI"><Node id="panel">
+  <Text id="description"/><Text id="note"/><Text id="continueText"/>
+  <Node id="woodChest"/><Node id="goldChest"/><Node id="origin" y="400"/>
+  <Node id="list"><Node id="rewardTemplate" class="RewardSlot"><Image id="icon"/><Text id="count"/></Node></Node>
+</Node></Node>)";
+        auto& window = UiManager::CreateUi<BPSeasonRewardUI>(&session, Template::Parse(Xml, "season reward"));
+        window.Initialize("bp_1", false, rewards, {});
+        return window;
+    }
+    static std::vector<Node*> Slots(BPSeasonRewardUI& window) {
+        std::vector<Node*> slots;
+        for (Node* slot : window.GetNode().FindById("list")->Children())
+            if (slot->IsActiveSelf()) slots.push_back(slot);
+        return slots;
+    }
+
+    const std::vector<Reward> rewards = {
+        {RewardType::Life, "0", 3}, {RewardType::Life, "0", 2}, {RewardType::InfiniteLives, "0", 3600}};
+};
+
+TEST_F(BPSeasonRewardWindow, EachRewardsIconFliesInFromTheChestAfterAMoment) {
+    BPSeasonRewardUI& window = Open();
+    const std::vector<Node*> slots = Slots(window);
+    ASSERT_EQ(slots.size(), 2u) << "the lives are one slot";
+    EXPECT_FALSE(window.GetNode().FindById("rewardTemplate")->IsActiveSelf());
+    const auto icons = [&](auto&& test) {
+        return std::ranges::all_of(slots, [&](Node* slot) { return test(slot->Child(0)); });
+    };
+
+    Stage::Run(1.1f);
+    EXPECT_TRUE(icons([](const Node& icon) { return !icon.IsActiveSelf(); })) << "not before 1.13 s";
+    Stage::Run(0.45f);
+    EXPECT_TRUE(icons([](const Node& icon) { return icon.IsActiveSelf() && icon.Position().y > 0; }))
+        << "by 1.5 s each is on its way up from the chest";
+    Stage::Run(0.6f);
+    EXPECT_TRUE(icons([](const Node& icon) { return icon.IsActiveSelf() && icon.Position() == Vec2(0); }))
+        << "each is home within 0.5 s";
+}
+
 }  // namespace
 }  // namespace Kavro

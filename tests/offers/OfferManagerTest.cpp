@@ -287,9 +287,18 @@ TEST_F(OfferManager, WithoutItsSetUpAManagerRefusesToReadTheManifest) {
     public:
         using BaseOfferManager::BaseOfferManager;
         void Load() { UpdateRepositories(); }
+        void AddType() { AddSupportedManifestEntryType("regular_offer"); }
     };
     Unset unset(_session);
-    EXPECT_THAT([&] { unset.Load(); }, ThrowsMessage<std::logic_error>(HasSubstr("has no supported manifest entry")));
+    EXPECT_THAT([&] { unset.Load(); },
+                ThrowsMessage<std::logic_error>(HasSubstr(
+                    "has no supported manifest entry types! Please use AddSupportedManifestEntryType to add at least "
+                    "one type!")));
+    unset.AddType();
+    EXPECT_THAT([&] { unset.Load(); },
+                ThrowsMessage<std::logic_error>(HasSubstr(
+                    "has not setted supported generation! Please use SetCurrentGeneration to set current supported "
+                    "generation!")));
     unset.Dispose();
 }
 

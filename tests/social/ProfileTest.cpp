@@ -76,6 +76,9 @@ TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
     game.PressKey(Key::Enter);
     EXPECT_THAT(Stage::Find<TextField>()->Text(), AllOf(StartsWith("Ann"), Not(HasSubstr("a.r"))));
     EXPECT_EQ(answers, 0);
+    // The cleaned name keeps the keyboard, and typing goes on after it.
+    game.Type("e");
+    EXPECT_THAT(Stage::Find<TextField>()->Text(), AllOf(StartsWith("Ann"), EndsWith("e")));
 
     game.Tap("ProfileSettingsUI/closeButton");
     EXPECT_EQ(answers, 1);

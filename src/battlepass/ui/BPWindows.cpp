@@ -12,7 +12,9 @@
 #include "core/time/TimeHelper.h"
 #include "platform/controls/ProgressBars.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/motion/Keyframes.h"
 #include "platform/motion/Tween.h"
+#include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
@@ -26,6 +28,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/CommonTextIds.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
 
@@ -529,7 +532,9 @@ void BPSeasonRewardUI::Initialize(const std::string& offerId, bool goldRewards, 
     if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
     _description->SetTextId(BPTextId::RewardFinalDescriptionTextId(offerId));
     _note->SetTextId(BPTextId::GetRewardFinalNoteTextId(offerId));
-    _rewards->Initialize(Session().GameData, GroupRewards(Session().PlayerProgress(), rewards));
+    _continueText->SetTextId(TextId::TapToGetReward);
+    for (const Reward& reward : GroupRewards(Session().PlayerProgress(), rewards)) CreateReward(reward);
+    _rewardTemplate->GetNode().SetActive(false);
     _woodChest->SetActive(!goldRewards);
     _goldChest->SetActive(goldRewards);
     _callback = std::move(closed);
@@ -540,6 +545,26 @@ void BPSeasonRewardUI::Initialize(const std::string& offerId, bool goldRewards, 
 void BPSeasonRewardUI::OnClose() {
     if (const Action callback = std::exchange(_callback, {})) callback();
     TweenOutAndClose();
+}
+
+void BPSeasonRewardUI::CreateReward(const Reward& reward) {
+    constexpr RandomRange FlightDelay{1.13f, 1.5f};
+    constexpr float FlightSeconds = 0.5f;
+
+    Node& copy = _rewardTemplate->GetNode().Clone(_rewardTemplate->GetNode().Parent());
+    copy.SetActive(true);
+    copy.Require<RewardSlot>().Initialize(Session().GameData, reward);
+    Handle<Node> flying = copy.Child(0);
+    flying->SetActive(false);
+    MonoGameHelper::ExecuteAfter(this, FlightDelay.Draw(), [this, slot = Handle<Node>(copy), flying] {
+        if (!slot || !flying) return;
+        // The slot's place is laid out by now: the icon starts that far from its own place and comes home.
+        const Vec2 home = flying->Position();
+        const Vec2 fromOrigin = Vec2(_origin->WorldPosition() - slot->WorldPosition()) / slot->WorldScale();
+        flying->SetPosition(home + fromOrigin);
+        flying->SetActive(true);
+        Tweens::Move(this, *flying, home, FlightSeconds).SetEase(Ease::OutQuad);
+    });
 }
 
 std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progress, const std::vector<Reward>& rewards) {

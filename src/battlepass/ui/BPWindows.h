@@ -250,12 +250,16 @@ public:
 
 private:
     void OnClose();
+    // A copy of the template for the reward, whose icon flies in from the chest a moment later.
+    void CreateReward(const Reward& reward);
 
-    Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
     Ref<LocalizedText> _description{this, "description"};
     Ref<LocalizedText> _note{this, "note"};
+    Ref<LocalizedText> _continueText{this, "continueText"};
+    Ref<Node> _origin{this, "origin"};
     Ref<Node> _woodChest{this, "woodChest"};
     Ref<Node> _goldChest{this, "goldChest"};
+    Ref<RewardSlot> _rewardTemplate{this, "rewardTemplate"};
     Action _callback;
 };
 

@@ -14,6 +14,7 @@
 #include "offers/OfferTextKeys.h"
 #include "offers/blackfriday/BFManager.h"
 #include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -37,8 +38,10 @@ namespace {
 
 using RewardHelper::RewardDescriptionType;
 
-// How long the sold look plays before the window takes input again.
-constexpr float SoldAnimationSeconds = 0.6f;
+// The slot's animation: a pack bought before the window opened is shown sold at once, one bought now turns sold.
+constexpr char SoldImmediateTrigger[] = "SoldImmediate";
+constexpr char NormalToSoldTrigger[] = "NormalToSold";
+constexpr char PurchaseAnimationCompleteEvent[] = "PurchaseAnimationComplete";
 constexpr float TooltipSeconds = 4;
 
 int RubiesOf(const InAppProductTemplate& product) {
@@ -91,12 +94,14 @@ void BFOfferRewardSlot::Initialize(const GameData& gameData, const InAppProductT
     _discountText->InitializeConstant(fmt::format("-{}%", discountPercent));
     _ribbon1Text->SetTextId(WithOfferId(TextId::BlackFridayRibbon2, offerId));
     _ribbon2Text->SetTextId(WithOfferId(TextId::BlackFridayRibbon2, offerId));
-    ShowSold(isSold);
+    _buyBtn->SetButtonEnabled(!isSold);
+    if (isSold) _animator->SetTrigger(SoldImmediateTrigger);
 }
 
-void BFOfferRewardSlot::ShowSold(bool sold) {
-    _soldMark->SetActive(sold);
-    _buyBtn->SetButtonEnabled(!sold);
+void BFOfferRewardSlot::Awake() {
+    _animator->EventFired.Add(this, [this](const std::string& event) {
+        if (event == PurchaseAnimationCompleteEvent) PurchaseAnimationCompleteHandler();
+    });
 }
 
 void BFOfferRewardSlot::InitializeBuyButton(
@@ -111,9 +116,8 @@ void BFOfferRewardSlot::InitializeBuyButton(
 }
 
 void BFOfferRewardSlot::AnimatePurchase() {
-    ShowSold(true);
-    _animation = Owner();
-    MonoGameHelper::ExecuteAfter(&_animation, SoldAnimationSeconds, [this] { PurchaseAnimationCompleteHandler(); });
+    _buyBtn->SetButtonEnabled(false);
+    _animator->SetTrigger(NormalToSoldTrigger);
 }
 
 void BFOfferRewardSlot::PurchaseAnimationCompleteHandler() {

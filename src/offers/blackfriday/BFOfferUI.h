@@ -15,6 +15,8 @@
 
 namespace Kavro {
 
+class Animator;
+
 class BFModel;
 class Image;
 class InAppPurchaseGameManager;
@@ -56,8 +58,11 @@ public:
     /// Called once the sold look has played; cleared after each call.
     std::vector<std::function<void()>> OnPurchaseAnimationComplete;
 
+protected:
+    void Awake() override;
+
 private:
-    void ShowSold(bool sold);
+    // Raised by the sold animation's last moment.
     void PurchaseAnimationCompleteHandler();
 
     Ref<LocalizedText> _priceText{this, "price"};
@@ -68,13 +73,12 @@ private:
     Ref<LocalizedText> _discountText{this, "discount"};
     Ref<LocalizedText> _ribbon1Text{this, "ribbon1"};
     Ref<LocalizedText> _ribbon2Text{this, "ribbon2"};
-    Ref<Node> _soldMark{this, "sold"};
+    Ref<Animator> _animator{this, "soldAnimator"};
 
     std::string _inAppProductId;
     std::string _offerId;
     std::optional<BFOfferReward> _offerReward;
     int _index = 0;
-    Owner _animation;
 };
 
 class BFOfferUI : public UIPopupBase,

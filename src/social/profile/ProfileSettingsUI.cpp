@@ -47,6 +47,7 @@ void ProfileSettingsUI::Initialize(bool inputInFocus, Callback<> callback) {
     if (_avatars.empty()) {
         _nicknameInput->Changed.Add(this, [this](const std::string&) { OnInputChanged(); });
         _nicknameInput->Submitted.Add(this, [this](const std::string&) { SaveAndClose(); });
+        _nicknameInput->SetFilter(OnValidateInput);
         PopulateAvatars();
     }
     UpdateFacebookState(false);
@@ -56,13 +57,23 @@ void ProfileSettingsUI::Initialize(bool inputInFocus, Callback<> callback) {
     if (_selectedAvatar) _autoScroll->Scroll(_selectedAvatar->GetNode(), 0);
 
     TweenIn([this, inputInFocus] {
-        if (inputInFocus) _nicknameInput->Focus();
+        if (inputInFocus) FocusInput();
     });
 }
 
 void ProfileSettingsUI::SetNickname(std::string_view nickname) {
     _nicknameInput->SetText(nickname);
     OnInputChanged();
+}
+
+void ProfileSettingsUI::FocusInput() {
+    // Setting the text again puts the caret after it and tells no listener.
+    _nicknameInput->SetText(_nicknameInput->Text());
+    _nicknameInput->Focus();
+}
+
+bool ProfileSettingsUI::OnValidateInput(std::u32string_view /*text*/, int /*index*/, char32_t addedChar) {
+    return TextInputHelper::AreValidChar(addedChar);
 }
 
 void ProfileSettingsUI::PopulateAvatars() {
@@ -143,7 +154,7 @@ void ProfileSettingsUI::SaveAndClose() {
                                                                       : TextInputHelper::RemoveInvalidChars(typed);
     if (typed.empty() || cleaned != typed) {
         SetNickname(cleaned);
-        return _nicknameInput->Focus();
+        return FocusInput();
     }
 
     CommandProcessor& commands = Session().CommandProcessor();

@@ -49,6 +49,10 @@ private:
     void UpdateFacebookState(bool forceSetFbAvatar);
 
     void SetNickname(std::string_view nickname);
+    // Gives the field the keyboard, with the caret at the end of its text.
+    void FocusInput();
+    // Whether a typed or pasted character may go into the nickname.
+    static bool OnValidateInput(std::u32string_view text, int index, char32_t addedChar);
     void OnInputChanged() { _okButton->SetButtonEnabled(!_nicknameInput->Text().empty()); }
 
     Ref<UniversalButton> _okButton{this, "okButton"};

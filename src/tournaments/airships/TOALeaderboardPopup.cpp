@@ -70,7 +70,7 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     _leagueTitle->Initialize(std::vector<TextDataBase>{LocalizedTextData(TextId::GetTOALeagueTitle(league)),
                                                        ConstTextData(" "),
                                                        LocalizedTextData(TextId::GetTOLeagueKey())});
-    if (_title) _title->SetTextId(OfferText(_toModel->BundleId(), "leaderboard.title"));
+    if (_title) _title->SetTextId(TextId::GetTOLeaderboardTitle(_toModel->BundleId()));
     _timer.Renew();
     UpdateDistributionTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateDistributionTimer(); });

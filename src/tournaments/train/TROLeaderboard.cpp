@@ -12,6 +12,7 @@
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/AvatarLoader.h"
+#include "tournaments/TOWindowParts.h"
 #include "tournaments/train/TROManager.h"
 #include "ui/texts/TextId.h"
 
@@ -273,7 +274,7 @@ void TROLeaderboardFriendsTab::HideConnectPanel() {
 void TROLeaderboardUI::Initialize(const std::string& offerId, std::shared_ptr<LeaderBoardData> data) {
     const auto* manager = Session().Managers.TryGet<TROManager>();
     _troModel = manager ? manager->GetModel(offerId) : nullptr;
-    if (_title && _troModel) _title->SetTextId("offer." + _troModel->BundleId() + ".leaderboard.title");
+    if (_title && _troModel) _title->SetTextId(TextId::GetTOLeaderboardTitle(_troModel->BundleId()));
     SetCloseAction([this] { TweenOutAndClose(); });
 
     const LeaderBoardRows none;

@@ -42,6 +42,7 @@ KAVRO_COMPONENT(TROInfoUI);
 KAVRO_COMPONENT(TROCountLevelUI);
 KAVRO_COMPONENT(TROStationRewardVariantItem);
 KAVRO_COMPONENT(TROStationRewardUI);
+KAVRO_COMPONENT(RewardLocatorsGroup);
 KAVRO_COMPONENT(TROFinalStationRewardUI);
 KAVRO_COMPONENT(TRONextIterationUI);
 KAVRO_COMPONENT(TROConsolationRewardUI);
@@ -527,6 +528,10 @@ void TROStationRewardUI::VariantButtonClickHandler(int variantId) {
     MonoGameHelper::ExecuteAfter(&_close, 0.8f, [this] { TweenOutAndClose(); });
 }
 
+void RewardLocatorsGroup::Awake() {
+    for (Node* locator : GetNode().Children()) Locators.emplace_back(*locator);
+}
+
 void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std::string& offerId, int stationNum) {
     _model = ModelOf(Session(), offerId);
     _rewardVariant = std::move(variant);
@@ -534,13 +539,14 @@ void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std
     if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_final_reward.title");
     const std::vector<Reward> rewards = _rewardVariant.GetRewards();
     const int slots = static_cast<int>(rewards.size()) + (_rewardVariant.TicketsReward() > 0 ? 1 : 0);
-    for (Node* group : _locatorGroups->Children()) {
-        group->SetActive(false);
-        if (!_locatorsGroup && group->ChildCount() == slots) _locatorsGroup = group;
+    _rewardLocatorGroups = GetNode().GetAllInChildren<RewardLocatorsGroup>();
+    for (RewardLocatorsGroup* group : _rewardLocatorGroups) {
+        group->GetNode().SetActive(false);
+        if (!_locatorsGroup && std::ssize(group->Locators) == slots) _locatorsGroup = group;
     }
     if (!_locatorsGroup)
         throw std::logic_error(fmt::format("The final reward window has no group of {} places", slots));
-    _locatorsGroup->SetActive(true);
+    _locatorsGroup->GetNode().SetActive(true);
     _rewardSlotTemplate->GetNode().SetActive(false);
     if (_collectionSlotTemplate) _collectionSlotTemplate->GetNode().SetActive(false);
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
@@ -548,7 +554,7 @@ void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std
         const bool collection =
             _collectionSlotTemplate && (reward.Id.starts_with("item_") || reward.Id.starts_with("element_"));
         Node& source = collection ? _collectionSlotTemplate->GetNode() : _rewardSlotTemplate->GetNode();
-        Node& slot = source.Clone(&_locatorsGroup->Child(i));
+        Node& slot = source.Clone(&*_locatorsGroup->Locators[static_cast<std::size_t>(i)]);
         slot.SetScale(1);
         slot.SetLocalPosition(Vec3(0));
         slot.SetActive(true);
@@ -559,7 +565,7 @@ void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std
         tickets.SetActive(false);
     } else {
         _ticketsRewardSlot->Initialize(Count(_rewardVariant.TicketsReward()));
-        tickets.SetParent(&_locatorsGroup->Child(_locatorsGroup->ChildCount() - 1));
+        tickets.SetParent(&*_locatorsGroup->Locators.back());
         tickets.SetScale(1);
         tickets.SetLocalPosition(Vec3(0));
         tickets.SetActive(true);

@@ -264,6 +264,15 @@ private:
     Owner _close;
 };
 
+/// The places of the slots for one number of rewards: each child of its node is one place, in the rewards' order.
+class RewardLocatorsGroup : public Component {
+public:
+    std::vector<Handle<Node>> Locators;
+
+protected:
+    void Awake() override;
+};
+
 class TROFinalStationRewardUI : public UIPopupBase {
 public:
     void Initialize(StationRewardVariant variant, const std::string& offerId, int stationNum);
@@ -271,14 +280,14 @@ public:
 private:
     void OnDismiss();
 
-    Ref<Node> _locatorGroups{this, "locatorGroups"};
+    std::vector<RewardLocatorsGroup*> _rewardLocatorGroups;
     Ref<TRORewardSlot> _rewardSlotTemplate{this, "rewardTemplate"};
     Ref<TRORewardSlot> _ticketsRewardSlot{this, "ticketsSlot"};
     Ref<TRORewardSlot> _collectionSlotTemplate{this, "collectionTemplate", RefNeed::Optional};
     Ref<Animator> _chestAnimator{this, "chestAnimator", RefNeed::Optional};
     StationRewardVariant _rewardVariant;
     std::shared_ptr<TROModel> _model;
-    Node* _locatorsGroup = nullptr;
+    RewardLocatorsGroup* _locatorsGroup = nullptr;
     int _stationNum = 0;
     bool _dismissed = false;
     Owner _close;

@@ -275,6 +275,8 @@ const GalleryEntry goldPass("BPGoldPassUI", ShowGoldPass);
 const GalleryEntry info("BPInfoPopupUI", ShowInfo);
 const GalleryEntry reward("BPRewardUI", ShowReward);
 const GalleryEntry seasonReward("BPSeasonRewardUI", ShowSeasonReward);
+// While the rewards fly in from the chest.
+const GalleryEntry seasonRewardFlight("BPSeasonRewardUI-flight", ShowSeasonReward, GalleryEntry::Start::InTown, 1.4f);
 const GalleryEntry win("BPWinUI", ShowWin);
 const GalleryEntry icon("IconSlotBP", ShowIcon);
 const GalleryEntry collectionCard("BPCollectionSlot", ShowCollectionCard);

@@ -1,11 +1,14 @@
 // The windows of the offer kinds and of the news messages.
 #include "offers/blackfriday/BFManager.h"
+#include "offers/blackfriday/BFOfferUI.h"
 #include "offers/following/FOManager.h"
 #include "offers/news/NMManager.h"
 #include "offers/pioneer/POManager.h"
 #include "offers/regular/ROManager.h"
 #include "offers/segmented/SOManager.h"
 #include "offers/uniquepack/UPManager.h"
+#include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -116,6 +119,28 @@ void ShowBlackFriday(GameDriver& game) {
     game.WaitClearing([&] { return game.IsOpen("BFOfferUI"); }, "the market's window", 30, {"BFOfferUI"});
 }
 
+// A pack bought in the window turns sold there, the window takes input again, and opened anew it shows the pack sold.
+void ShowBlackFridayPackSold(GameDriver& game) {
+    ShowBlackFriday(game);
+    game.Tap("BFOfferUI/buyButton");
+    game.Tap("payButton");
+    game.Tap("continueButton");
+    const auto turnedSold = [] {
+        const auto* window = Stage::Find<BFOfferUI>();
+        const auto animators = window ? window->GetNode().GetAllInChildren<Animator>() : std::vector<Animator*>{};
+        return std::ranges::any_of(animators, [](const Animator* animator) {
+            return animator->GetNode().Name() == "soldAnimator" && animator->CurrentClip() == "ToSold";
+        });
+    };
+    game.WaitUntil(turnedSold, "the bought pack to turn sold");
+    game.Wait(1);
+    game.Tap("BFOfferUI/closeButton");
+    game.WaitUntil([&] { return !game.IsOpen("BFOfferUI"); }, "the market's window to close");
+    GalleryOffers::TapIcon(game, "bfIcon/button");
+    game.WaitForWindow("BFOfferUI");
+    game.Wait(1);
+}
+
 // The craft fair's regular offer, whose packs give tools beside the rubies.
 void ShowConvertingOffer(GameDriver& game) {
     ComeBackWithLevels(game);
@@ -157,6 +182,7 @@ const GalleryEntry following("FOOfferUI", [](GameDriver& game) { ShowFollowingOf
 const GalleryEntry followingNoMate("FOOfferUI-nomate", [](GameDriver& game) { ShowFollowingOffer(game, false); });
 const GalleryEntry pioneer("POOfferUI", ShowPioneerOffer);
 const GalleryEntry blackFriday("BFOfferUI", ShowBlackFriday);
+const GalleryEntry blackFridaySold("BFOfferUI-sold", ShowBlackFridayPackSold);
 const GalleryEntry newsMessages("NewsMessagesUI-messages", ShowNewsMessages);
 const GalleryEntry converting("ROConvertingOfferUI", ShowConvertingOffer);
 const GalleryEntry pack("UPOfferUI", ShowPack);

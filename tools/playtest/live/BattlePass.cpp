@@ -77,7 +77,13 @@ public:
             if (!_boughtGoldPass && hands.OneIn(2) && hands.TryTap("BPGoldPassUI/buyButton")) return true;
             return hands.TryTap("BPGoldPassUI/closeButton");
         }
-        for (const char* own : {"BPRewardUI", "BPSeasonRewardUI", "BPWinUI", "BPInfoPopupUI"}) {
+        // The window of the season's last rewards, counted as it is closed.
+        if (window == "BPSeasonRewardUI") {
+            if (!hands.TryTap(window + "/closeButton")) return false;
+            ++_seasonRewardWindows;
+            return true;
+        }
+        for (const char* own : {"BPRewardUI", "BPWinUI", "BPInfoPopupUI"}) {
             if (window == own) return hands.TryTap(window + "/closeButton");
         }
         return false;
@@ -134,9 +140,9 @@ public:
         return fmt::format(
             R"({{"seasons":{},"daily_tasks_completed":{},"weekly_tasks_completed":{},"levels_reached":{},)"
             R"("free_rewards_taken":{},"gold_rewards_taken":{},"gold_pass_bought":{},"feature_tasks_completed":{{{}}},)"
-            R"("collection_unlocked":{},"collection_elements_held":{}}})",
+            R"("collection_unlocked":{},"collection_elements_held":{},"season_reward_windows":{}}})",
             _seasons.size(), _daily.size(), _weekly.size(), _levels.size(), _free.size(), _gold.size(),
-            _goldPasses.size(), FeatureTasks(), _collectionsUnlocked.size(), _collectionElements);
+            _goldPasses.size(), FeatureTasks(), _collectionsUnlocked.size(), _collectionElements, _seasonRewardWindows);
     }
 
 private:
@@ -177,6 +183,7 @@ private:
     std::set<std::string> _seasons, _daily, _weekly, _levels, _free, _gold, _goldPasses, _collectionsUnlocked;
     std::map<std::string, std::set<std::string>> _featureTasks;
     int _collectionElements = 0;
+    int _seasonRewardWindows = 0;
 };
 
 }  // namespace
