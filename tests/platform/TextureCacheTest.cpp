@@ -162,7 +162,7 @@ public:
 };
 
 // A large picture that comes back after its texture went is read into a new one a band at a time, with the same
-// pixels as when it was decoded whole; drawn smaller or grey, it is decoded whole.
+// pixels as when it was decoded whole, at full detail and smaller; grey, it is decoded whole.
 TEST(TextureCache, ReadsALargePictureBackInBands) {
     KeepingBackend backend;
     TextureCache cache(backend);
@@ -177,7 +177,18 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
     for (int frame = 0; frame < 400; ++frame) cache.EndFrame();
 
     EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, true)) << "grey";
-    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail / 4, false)) << "drawn smaller";
+    ASSERT_TRUE(cache.ReadsInBands(ground, fullDetail / 4, false)) << "drawn smaller";
+    KeepingBackend wholeBackend;
+    TextureCache decodingWhole(wholeBackend);
+    const auto pixelsOf = [](const TextureCache::Region& region) {
+        return static_cast<const KeepingBackend::KeptTexture&>(*region.texture).pixels;
+    };
+    const Bitmap smaller = pixelsOf(cache.Find(ground, fullDetail / 4, false));
+    const Bitmap smallerWhole = pixelsOf(decodingWhole.Find(ground, fullDetail / 4, false));
+    EXPECT_EQ(smaller.width, (whole.width + 3) / 4);
+    EXPECT_EQ(smaller.height, smallerWhole.height);
+    EXPECT_TRUE(smaller.pixels == smallerWhole.pixels) << "drawn smaller";
+
     ASSERT_TRUE(cache.ReadsInBands(ground, fullDetail, false));
     const TextureCache::Region region = cache.Find(ground, fullDetail, false);
     const auto& texture = static_cast<const KeepingBackend::KeptTexture&>(*region.texture);

@@ -130,7 +130,10 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         return _white.region;
     }
 
-    if (ReadsInBands(sprite, pixelsPerUnit, grey)) PlaceInBands(_entries[data]);
+    if (ReadsInBands(sprite, pixelsPerUnit, grey)) {
+        Entry& known = _entries[data];
+        PlaceInBands(known, LevelOf(known.density, pixelsPerUnit));
+    }
 
     Entry& entry = _entries[data];
     entry.isAwaited = false;
@@ -182,26 +185,42 @@ bool TextureCache::ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool 
     const auto found = _entries.find(data);
     if (found == _entries.end()) return false;
     const Entry& entry = found->second;
-    return !entry.sprite.expired() && entry.version == data->version && !entry.forms[0].texture &&
-           LevelOf(entry.density, pixelsPerUnit) == 0;
+    if (entry.sprite.expired() || entry.version != data->version) return false;
+    const int level = LevelOf(entry.density, pixelsPerUnit);
+    if (entry.forms[level * 2].texture) return false;
+    // Small enough at that detail to share a page, it is decoded whole.
+    int width = static_cast<int>(std::lround(data->size.x * entry.density));
+    int height = static_cast<int>(std::lround(data->size.y * entry.density));
+    for (int i = 0; i < level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
+    return width > MaxSharedSide || height > MaxSharedSide;
 }
 
-void TextureCache::PlaceInBands(Entry& entry) {
+void TextureCache::PlaceInBands(Entry& entry, int level) {
+    static_assert(BandRows % (1 << (Levels - 1)) == 0, "a band halves into whole rows at every level");
     SpriteData& data = *entry.sprite.lock();
     Placed placed;
     const bool isPlaced = data.ReadInBands(
         BandRows,
         [&](int width, int height) {
             if (width / data.size.x != entry.density) return false;
+            for (int i = 0; i < level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
             placed.texture = _backend.CreateTexture(width, height);
             placed.region = {placed.texture.get(), Vec2(0), Vec2(1), true};
             return true;
         },
+        // A band's rows are a whole number of the smaller picture's, each made of two of the band's.
         [&](int top, const Bitmap& band) {
-            Write(*placed.texture, 0, top, band);
-            placed.region.opaque = placed.region.opaque && IsOpaque(band);
+            if (level == 0) {
+                Write(*placed.texture, 0, top, band);
+                placed.region.opaque = placed.region.opaque && IsOpaque(band);
+                return;
+            }
+            Bitmap smaller = Halve(band);
+            for (int i = 1; i < level; ++i) smaller = Halve(smaller);
+            Write(*placed.texture, 0, top >> level, smaller);
+            placed.region.opaque = placed.region.opaque && IsOpaque(smaller);
         });
-    if (isPlaced) entry.forms[0] = placed;
+    if (isPlaced) entry.forms[level * 2] = placed;
 }
 
 TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {

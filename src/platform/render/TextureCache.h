@@ -100,8 +100,8 @@ private:
 
     Placed Place(const Bitmap& bitmap, bool mayShare);
     Placed PlaceOnPage(const Bitmap& bitmap);
-    // The full-detail form, unless the file cannot be read so.
-    void PlaceInBands(Entry& entry);
+    // The form of that level, unless the file cannot be read so.
+    void PlaceInBands(Entry& entry, int level);
     static int LevelOf(float density, float pixelsPerUnit);
     void Write(Texture& texture, int x, int y, const Bitmap& pixels);
 
