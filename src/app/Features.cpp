@@ -104,6 +104,8 @@ constexpr std::string_view ManagerOrder[] = {
     "POManager",
     "FOManager",
     "AllOffersManager",
+    // Ours: the running event that pays a mate, for the mate window.
+    "SEMateSource",
     "ChargeManager",
     // Not on the web build.
     "PlayerProgressSaviourManager",

@@ -149,6 +149,11 @@ Match3MainUI& SEBaseModel::GetMatch3MainUi() {
     return UiManager::GetOrCreateUi<Match3MainUI>(_gameSession);
 }
 
+IconSlotBase& SEBaseModel::GetSlotIcon() {
+    return OfferResources::GetSlotIcon<IconSlotBase>(_gameSession, BundleId(),
+                                                     ResourcesConfig.GetResourceName("PREF_IconSlot"));
+}
+
 Node* SEBaseModel::OpenMap() const {
     const auto* state = dynamic_cast<const SEGameState*>(_gameSession.FSM.CheatGetCurrentState());
     return state && state->Core().SEId() == OfferId() ? state->Core().LevelMapGo() : nullptr;

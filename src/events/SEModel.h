@@ -26,6 +26,7 @@ class SEWinRewardSlot;
 class SEPreDefeatSlot;
 class WinUIBase;
 class IBriefRewardItemSlot;
+class IconSlotBase;
 class Match3MainUI;
 
 namespace Match3 {
@@ -87,6 +88,9 @@ public:
     Node* GetLoadingImage();
     /// The head-up display of the event's levels: the bundle's own, else the game's.
     Match3MainUI& GetMatch3MainUi();
+    /// A new instance of the event's icon, from its bundle, not yet bound to the model; throws when the bundle lacks
+    /// it.
+    IconSlotBase& GetSlotIcon();
     /// Whether the event can point the player at where on its open map an item is won, and doing so.
     virtual bool CanShowReward(std::string_view /*itemId*/) const { return false; }
     virtual void ShowReward(std::string_view /*itemId*/) {}

@@ -23,19 +23,23 @@ void SETownIcons::Add(GameSession& session, TownOffersPanel& panel) {
     if (!manager) return;
     for (const auto& model : manager->GetAllModelsForState(OfferIcons::PanelStateOf(panel))) {
         if (panel.IsIconSlotExists(model->OfferId())) continue;
-        const std::string prefab = model->ResourcesConfig.GetResourceName("PREF_IconSlot");
-        auto& icon = OfferResources::GetSlotIcon<IconSlotBase>(session, model->BundleId(), prefab);
-        if (auto* marathon = dynamic_cast<IconSlotMarathon*>(&icon)) {
-            const auto marathonModel = std::dynamic_pointer_cast<SEMarathonModel>(model);
-            if (!marathonModel) throw std::logic_error("The icon of a marathon for " + model->OfferId());
-            marathon->Initialize(marathonModel, false);
-        } else if (auto* offerIcon = dynamic_cast<IconSlotOfferBase*>(&icon)) {
-            const auto staged = std::dynamic_pointer_cast<SEModel>(model);
-            if (auto* blockers = dynamic_cast<IconSlotSEBlockers*>(offerIcon); blockers && staged)
-                blockers->SetModel(staged);
-            offerIcon->Initialize(*model->State, model->Config->AutoOpenOnActive, false);
-        }
+        const auto event = std::static_pointer_cast<SEBaseModel>(model);
+        IconSlotBase& icon = event->GetSlotIcon();
+        InitializeIcon(event, icon, false);
         panel.AddIconSlot(model->OfferId(), icon);
+    }
+}
+
+void SETownIcons::InitializeIcon(const std::shared_ptr<SEBaseModel>& model, IconSlotBase& icon, bool isPreview) {
+    if (auto* marathon = dynamic_cast<IconSlotMarathon*>(&icon)) {
+        const auto marathonModel = std::dynamic_pointer_cast<SEMarathonModel>(model);
+        if (!marathonModel) throw std::logic_error("The icon of a marathon for " + model->OfferId());
+        marathon->Initialize(marathonModel, false);
+    } else if (auto* offerIcon = dynamic_cast<IconSlotOfferBase*>(&icon)) {
+        const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+        if (auto* blockers = dynamic_cast<IconSlotSEBlockers*>(offerIcon); blockers && staged)
+            blockers->SetModel(staged);
+        offerIcon->Initialize(*model->State, model->Config->AutoOpenOnActive, isPreview);
     }
 }
 

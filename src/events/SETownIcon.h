@@ -53,6 +53,10 @@ namespace SETownIcons {
 /// The icons of the running events in the side panel; a blockers event's icon gets its model.
 void Add(GameSession& session, TownOffersPanel& panel);
 
+/// Binds a new icon of the event to its model, as the side panel does. A staged event's preview shows no badge; a
+/// marathon's icon is bound alike everywhere.
+void InitializeIcon(const std::shared_ptr<SEBaseModel>& model, IconSlotBase& icon, bool isPreview);
+
 }  // namespace SETownIcons
 
 class SEMarathonModel;

@@ -2,6 +2,7 @@
 #include "app/passtasks/EventPassTasks.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
+#include "events/SEMateSource.h"
 #include "events/SETownIcon.h"
 #include "events/SETownMarathon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
@@ -30,7 +31,8 @@ FeatureRegistration RegisterSpecialEvents() {
 
     FeatureRegistration feature{.Name = "special events"};
     feature.Managers = {ManagerRow::Of<SEManager>("SEManager", {"ManifestManager", "LoadableContentManager"}),
-                        ManagerRow::Of<SETownMarathon, ITownMarathon>("ITownMarathon", {"SEManager"})};
+                        ManagerRow::Of<SETownMarathon, ITownMarathon>("ITownMarathon", {"SEManager"}),
+                        ManagerRow::Of<SEMateSource>("SEMateSource", {"SEManager", "AllOffersManager"})};
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
     feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
                             [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};

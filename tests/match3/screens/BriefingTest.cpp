@@ -25,21 +25,6 @@ MateId ShownMate() {
     return UiManager::GetUI<BriefingUI>()->MateLocator().Require<BriefingMatePanel>().SelectedMate()->Id;
 }
 
-class OneEventWithEveryMate : public IMateEventSource {
-    std::optional<std::string> FindEventWithMate(const std::string&, Node&) override { return "fair"; }
-    bool ShowRewardOnOpenMap(const std::string&, const std::string&) override { return false; }
-    void LeaveOpenMap() override {}
-};
-
-struct Itinerary : GlobalEventSubscriber, ISubscriber<OnGameStateEnterEvent>, ISubscriber<ShowOfferIconArrowEvent> {
-    Itinerary() { Subscribe(); }
-
-    void OnEvent(const OnGameStateEnterEvent& e) override { Stops.push_back(TypeName(typeid(*e.GameState))); }
-    void OnEvent(const ShowOfferIconArrowEvent& e) override { Stops.push_back(e.OfferId); }
-
-    std::vector<std::string> Stops;
-};
-
 TEST(Briefing, RepeatedLevelsHaveFewerMoves) {
     const std::pair<std::optional<int>, int> movesOf100[] = {
         {std::nullopt, 100}, {-3, 100}, {0, 90}, {1, 80}, {2, 72}, {7, 72}};
@@ -161,22 +146,6 @@ TEST_F(ScreensTest, ANewMateIsShownFirstAndThenTheLastChoice) {
     game.Tap("playButton");
     LevelDriver::WaitForBoard(game);
     EXPECT_EQ(Core().Context->Mate->Id, MateId::Dog);
-}
-
-TEST_F(ScreensTest, LookingForAMateFromALostLevelTravelsOnceAndPointsAtItsEvent) {
-    Boot();
-    game.Session().Managers.Add<IMateEventSource>(std::make_unique<OneEventWithEveryMate>());
-    Progress().Items.AddInfinite("dog", 3600);
-    Start(Endless);
-    LevelDriver::RunOutOfMoves(game);
-    game.Tap("PreDefeatUI/closeButton");
-    game.Tap("mateInfoButton");
-
-    Itinerary itinerary;
-    game.Tap("MateInfoUI/playItem");
-    game.WaitForState("TownState");
-    game.Wait(1);
-    EXPECT_EQ(itinerary.Stops, (std::vector<std::string>{"ToTownLoaderState", "TownState", "fair"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The windows of the special events: the event's icon, its window, each event's map, the briefing of its next level,
 // the level's win window and a stage's chest; and the marathon's hall in the town.
+#include "core/json/JsonHelper.h"
 #include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
 #include "events/MarathonCheats.h"
@@ -290,6 +291,26 @@ const GalleryEntry marathonBriefing("SEBriefingUI_lanterns", [](GameDriver& game
     ShowMap<SEMarathonModel>(game, "mr_lanterns");
     game.Tap("level1");
     game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the marathon's briefing");
+});
+// The mate window over a level briefing of the fair, whose second chest is made to pay the dog (no shipped event pays
+// a mate): its "play" button carries the fair's icon.
+const GalleryEntry mateFromEvent("MateInfoUI_event", [](GameDriver& game) {
+    const auto model = ShowMap(game, "se_harvest");
+    auto config = std::make_shared<SEConfig>();
+    JsonHelper::Populate(R"({"id":"se_harvest","eventType":0,"StagedSEType":0,"Stages":[
+                               {"_lastLevelIndex":3,"_rewards":["Item=ruby=15"]},
+                               {"_lastLevelIndex":7,"_rewards":["Item=ruby=25","InfiniteItem=dog=3600"]},
+                               {"_lastLevelIndex":10,"_rewards":["Item=ruby=60"]}]})",
+                         *config);
+    model->Config = config;
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.Items.AddInfinite("dog", 3600);
+    progress.MatesState.Seen = {MateId::Cat, MateId::Dog, MateId::Parrot};
+    progress.MatesState.SelectedMate = MateId::Dog;
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the fair's briefing");
+    game.Tap("mateInfoButton");
+    game.WaitForWindow("MateInfoUI");
 });
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);

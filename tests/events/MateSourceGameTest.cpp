@@ -1,0 +1,163 @@
+// The mate window's "play" button with an event that pays the mate: the event's icon on the button, and where the
+// button leads, from the town and from the event's own map.
+#include "core/json/JsonHelper.h"
+#include "events/EventGameTest.h"
+#include "events/SECommands.h"
+#include "events/SETownIcon.h"
+#include "events/map/SEMapEvents.h"
+#include "match3/screens/briefing/MateWindows.h"
+#include "platform/base/TypeName.h"
+#include "playtest/LevelDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
+#include "town/icons/IconSlots.h"
+#include "town/screen/TownMainUI.h"
+#include "town/screen/TownScreenEvents.h"
+#include "town/screen/TownState.h"
+
+namespace Kavro {
+namespace {
+
+// Where the game is asked to point: at an icon of the town, or at an object of an event's map.
+struct Pointers : GlobalEventSubscriber, ISubscriber<ShowOfferIconArrowEvent>, ISubscriber<SEMapShowArrowEvent> {
+    Pointers() { Subscribe(); }
+    void OnEvent(const ShowOfferIconArrowEvent& e) override { Icons.push_back(e.OfferId); }
+    void OnEvent(const SEMapShowArrowEvent& e) override { MapTargets.push_back(e.Target ? e.Target->Id() : ""); }
+
+    std::vector<std::string> Icons, MapTargets;
+};
+
+bool HasBadge(const IconSlotBase& icon) {
+    return std::ranges::any_of(icon.GetNode().Children(), [](const Node* child) {
+        return child->Name().find("OfferIconBadge") != std::string::npos;
+    });
+}
+
+class MateSourceGameTest : public EventGameTest {
+protected:
+    // The harvest fair, made to pay the dog with its second stage's chest (after level 7); the player has a dog for
+    // an hour and has seen every mate, so the briefing shows the dog.
+    std::shared_ptr<SEModel> BootWithFairThatPaysTheDog() {
+        BootPastTheFirstLevels();
+        std::shared_ptr<SEModel> fair;
+        game.WaitUntil(
+            [&] {
+                fair = FindEvent<SEModel>([](const SEModel& staged) { return staged.BundleId() == "se_harvest"; });
+                return fair != nullptr;
+            },
+            "the harvest fair", 600);
+        auto config = std::make_shared<SEConfig>();
+        JsonHelper::Populate(R"({"id":"se_harvest","eventType":0,"StagedSEType":0,"Stages":[
+                                   {"_lastLevelIndex":3,"_rewards":["Item=ruby=15"]},
+                                   {"_lastLevelIndex":7,"_rewards":["Item=ruby=25","InfiniteItem=dog=3600"]},
+                                   {"_lastLevelIndex":10,"_rewards":["Item=ruby=60"]}]})",
+                             *config);
+        fair->Config = config;
+
+        PlayerProgress& progress = game.Session().PlayerProgress();
+        progress.Items.AddInfinite("dog", 3600);
+        progress.MatesState.Seen = {MateId::Cat, MateId::Dog, MateId::Parrot};
+        progress.MatesState.SelectedMate = MateId::Dog;
+        return fair;
+    }
+
+    // From the open briefing to the mate window, and the event icon on its "play" button.
+    IconSlotBase* OpenMateWindow() {
+        game.Tap("mateInfoButton");
+        game.WaitForWindow("MateInfoUI");
+        return UiManager::GetUI<MateInfoUI>()->GetNode().ById("eventIcon").GetInChildren<IconSlotBase>();
+    }
+
+    static bool PlayShown() { return UiManager::GetUI<MateInfoUI>()->GetNode().ById("playItem").IsActiveInHierarchy(); }
+};
+
+TEST_F(MateSourceGameTest, InTheTownTheButtonShowsTheEventsIconAndPointsAtItsIconInThePanel) {
+    const auto fair = BootWithFairThatPaysTheDog();
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
+
+    const IconSlotBase* icon = OpenMateWindow();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NE(dynamic_cast<const IconSlotSE*>(icon), nullptr);
+    EXPECT_TRUE(PlayShown());
+    EXPECT_EQ(icon->GetNode().LocalPosition(), Vec3(0));
+    // A preview: no badge, though the event's window was never opened.
+    ASSERT_FALSE(fair->State->WindowWasOpened);
+    EXPECT_FALSE(HasBadge(*icon));
+    EXPECT_FALSE(UiManager::GetUI<MateInfoUI>()->GetNode().ById("description").IsActiveInHierarchy());
+
+    Pointers pointers;
+    game.Tap("MateInfoUI/playItem");
+    game.Wait(1);
+    EXPECT_EQ(pointers.Icons, std::vector<std::string>{fair->OfferId()});
+    EXPECT_TRUE(dynamic_cast<TownState*>(game.Session().FSM.CheatGetCurrentState()));
+    EXPECT_FALSE(UiManager::GetUI<BriefingUI>());
+    // The arrow stands at the fair's icon in the side panel.
+    const auto* town = UiManager::GetUI<TownMainUI>();
+    ASSERT_NE(town, nullptr);
+    const auto icons = town->GetNode().GetAllInChildren<IconSlotSE>();
+    const auto withArrow = std::ranges::find_if(
+        icons, [](const IconSlotSE* slot) { return slot->GetNode().GetInChildren<IconSlotArrow>() != nullptr; });
+    ASSERT_NE(withArrow, icons.end());
+    // The panel's own icon of the unopened fair has the badge that the preview lacks.
+    EXPECT_TRUE(HasBadge(**withArrow));
+}
+
+TEST_F(MateSourceGameTest, OnTheEventsMapTheButtonPointsAtTheChestThatPaysTheMate) {
+    const auto fair = BootWithFairThatPaysTheDog();
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(fair->OfferId())));
+    Enter(fair->OfferId(), SENoLevel);
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+
+    ASSERT_NE(OpenMateWindow(), nullptr);
+    Pointers pointers;
+    game.Tap("MateInfoUI/playItem");
+    game.Wait(1);
+    EXPECT_EQ(pointers.MapTargets, std::vector<std::string>{"chest7"});
+    EXPECT_TRUE(pointers.Icons.empty());
+    EXPECT_TRUE(dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState()));
+    EXPECT_FALSE(UiManager::GetUI<SEBriefingUI>());
+}
+
+// The states entered and the icons pointed at, in their order.
+struct Itinerary : GlobalEventSubscriber, ISubscriber<OnGameStateEnterEvent>, ISubscriber<ShowOfferIconArrowEvent> {
+    Itinerary() { Subscribe(); }
+
+    void OnEvent(const OnGameStateEnterEvent& e) override { Stops.push_back(TypeName(typeid(*e.GameState))); }
+    void OnEvent(const ShowOfferIconArrowEvent& e) override { Stops.push_back(e.OfferId); }
+
+    std::vector<std::string> Stops;
+};
+
+// From the briefing that a lost level offers, the button goes back to the town once and points at the fair's icon
+// there.
+TEST_F(MateSourceGameTest, FromALostLevelTheButtonTravelsOnceAndPointsAtTheEventsIcon) {
+    const auto fair = BootWithFairThatPaysTheDog();
+    LevelDriver::StartLevel(game, 15);
+    LevelDriver::RunOutOfMoves(game);
+    game.Tap("PreDefeatUI/closeButton");
+    ASSERT_NE(OpenMateWindow(), nullptr);
+
+    Itinerary itinerary;
+    game.Tap("MateInfoUI/playItem");
+    game.WaitForState("TownState");
+    // The arrow waits its turn in the town's queue behind what the town opens on the way in.
+    game.WaitClearing([&] { return itinerary.Stops.size() >= 3; }, "the arrow at the fair's icon", 60);
+    EXPECT_EQ(itinerary.Stops, (std::vector<std::string>{"ToTownLoaderState", "TownState", fair->OfferId()}));
+}
+
+// Once the chest is paid the fair no longer pays the dog, and the button is not offered.
+TEST_F(MateSourceGameTest, AnEventWhoseChestIsPaidIsNoSource) {
+    const auto fair = BootWithFairThatPaysTheDog();
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(fair->OfferId())));
+    for (int level = 1; level <= 7; ++level)
+        ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(
+            FinishSEMatch3Command(LevelInfo(level, fair->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, fair)));
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
+    EXPECT_EQ(OpenMateWindow(), nullptr);
+    EXPECT_FALSE(PlayShown());
+}
+
+}  // namespace
+}  // namespace Kavro
