@@ -7,6 +7,8 @@
 #include "events/map/SEMapEvents.h"
 #include "match3/screens/briefing/MateWindows.h"
 #include "platform/base/TypeName.h"
+#include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "playtest/LevelDriver.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
@@ -86,8 +88,14 @@ TEST_F(MateSourceGameTest, InTheTownTheButtonShowsTheEventsIconAndPointsAtItsIco
     EXPECT_FALSE(HasBadge(*icon));
     EXPECT_FALSE(UiManager::GetUI<MateInfoUI>()->GetNode().ById("description").IsActiveInHierarchy());
 
+    // A finger on the icon presses the button that carries it, once the window has come in.
+    game.WaitUntil([&] { return game.FindControl("MateInfoUI/playItem") != nullptr; }, "the play button", 10);
+    const Rect onIcon = ScreenRect(icon->GetNode());
+    const Vec2 middle = (onIcon.min + onIcon.max) / 2.0f;
+    EXPECT_EQ(Input::PressTargetAt(middle), &UiManager::GetUI<MateInfoUI>()->GetNode().ById("playItem"));
+
     Pointers pointers;
-    game.Tap("MateInfoUI/playItem");
+    game.Tap(middle);
     game.Wait(1);
     EXPECT_EQ(pointers.Icons, std::vector<std::string>{fair->OfferId()});
     EXPECT_TRUE(dynamic_cast<TownState*>(game.Session().FSM.CheatGetCurrentState()));
