@@ -2,9 +2,11 @@
 // button leads, from the town and from the event's own map.
 #include "core/json/JsonHelper.h"
 #include "events/EventGameTest.h"
+#include "events/Marathon.h"
 #include "events/SECommands.h"
 #include "events/SETownIcon.h"
 #include "events/map/SEMapEvents.h"
+#include "gamedata/TextCells.h"
 #include "match3/screens/briefing/MateWindows.h"
 #include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
@@ -56,12 +58,15 @@ protected:
                                    {"_lastLevelIndex":10,"_rewards":["Item=ruby=60"]}]})",
                              *config);
         fair->Config = config;
+        GiveTheDog();
+        return fair;
+    }
 
+    void GiveTheDog() {
         PlayerProgress& progress = game.Session().PlayerProgress();
         progress.Items.AddInfinite("dog", 3600);
         progress.MatesState.Seen = {MateId::Cat, MateId::Dog, MateId::Parrot};
         progress.MatesState.SelectedMate = MateId::Dog;
-        return fair;
     }
 
     // From the open briefing to the mate window, and the event icon on its "play" button.
@@ -153,6 +158,27 @@ TEST_F(MateSourceGameTest, FromALostLevelTheButtonTravelsOnceAndPointsAtTheEvent
     // The arrow waits its turn in the town's queue behind what the town opens on the way in.
     game.WaitClearing([&] { return itinerary.Stops.size() >= 3; }, "the arrow at the fair's icon", 60);
     EXPECT_EQ(itinerary.Stops, (std::vector<std::string>{"ToTownLoaderState", "TownState", fair->OfferId()}));
+}
+
+// A marathon whose first part pays the dog, drawn into its chest: the button carries the marathon's own icon, bound as
+// the side panel binds it, and points at the marathon's icon in the town.
+TEST_F(MateSourceGameTest, AMarathonThatPaysTheMateShowsItsOwnIconOnTheButton) {
+    BootPastTheFirstLevels();
+    const auto marathon =
+        AwaitEvent<SEMarathonModel>([](const SEMarathonModel& model) { return model.State->IsActive(); }, "a marathon");
+    ASSERT_TRUE(marathon);
+    marathon->MarathonState()->StageCollections = std::vector<SECollectionState>{
+        {.Rewards = GameDataDeserializeHelper::DeserializeToListReward("InfiniteItem=dog=3600")}};
+    ASSERT_TRUE(marathon->CanShowReward("dog"));
+    GiveTheDog();
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
+
+    const IconSlotBase* icon = OpenMateWindow();
+    ASSERT_NE(dynamic_cast<const IconSlotMarathon*>(icon), nullptr);
+    Pointers pointers;
+    game.Tap("MateInfoUI/playItem");
+    game.Wait(1);
+    EXPECT_EQ(pointers.Icons, std::vector<std::string>{marathon->OfferId()});
 }
 
 // Once the chest is paid the fair no longer pays the dog, and the button is not offered.
