@@ -62,6 +62,20 @@ protected:
         return fair;
     }
 
+    // A marathon whose first part pays the dog, drawn into its chest.
+    std::shared_ptr<SEMarathonModel> BootWithMarathonThatPaysTheDog() {
+        BootPastTheFirstLevels();
+        auto marathon = AwaitEvent<SEMarathonModel>(
+            [](const SEMarathonModel& model) { return model.State->IsActive(); }, "a marathon");
+        EXPECT_TRUE(marathon);
+        if (!marathon) return nullptr;
+        marathon->MarathonState()->StageCollections = std::vector<SECollectionState>{
+            {.Rewards = GameDataDeserializeHelper::DeserializeToListReward("InfiniteItem=dog=3600")}};
+        EXPECT_TRUE(marathon->CanShowReward("dog"));
+        GiveTheDog();
+        return marathon;
+    }
+
     void GiveTheDog() {
         PlayerProgress& progress = game.Session().PlayerProgress();
         progress.Items.AddInfinite("dog", 3600);
@@ -163,14 +177,7 @@ TEST_F(MateSourceGameTest, FromALostLevelTheButtonTravelsOnceAndPointsAtTheEvent
 // A marathon whose first part pays the dog, drawn into its chest: the button carries the marathon's own icon, bound as
 // the side panel binds it, and points at the marathon's icon in the town.
 TEST_F(MateSourceGameTest, AMarathonThatPaysTheMateShowsItsOwnIconOnTheButton) {
-    BootPastTheFirstLevels();
-    const auto marathon =
-        AwaitEvent<SEMarathonModel>([](const SEMarathonModel& model) { return model.State->IsActive(); }, "a marathon");
-    ASSERT_TRUE(marathon);
-    marathon->MarathonState()->StageCollections = std::vector<SECollectionState>{
-        {.Rewards = GameDataDeserializeHelper::DeserializeToListReward("InfiniteItem=dog=3600")}};
-    ASSERT_TRUE(marathon->CanShowReward("dog"));
-    GiveTheDog();
+    const auto marathon = BootWithMarathonThatPaysTheDog();
     LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
 
     const IconSlotBase* icon = OpenMateWindow();
@@ -179,6 +186,27 @@ TEST_F(MateSourceGameTest, AMarathonThatPaysTheMateShowsItsOwnIconOnTheButton) {
     game.Tap("MateInfoUI/playItem");
     game.Wait(1);
     EXPECT_EQ(pointers.Icons, std::vector<std::string>{marathon->OfferId()});
+}
+
+// On the map of an event that does not pay the mate, the button leaves for the town and points at the icon of the
+// one that does, once there.
+TEST_F(MateSourceGameTest, OnAnotherEventsMapTheButtonLeavesForTheTownAndPointsThere) {
+    const auto marathon = BootWithMarathonThatPaysTheDog();
+    ASSERT_TRUE(marathon);
+    const auto fair = FindEvent<SEModel>([](const SEModel& staged) { return staged.State->IsActive(); });
+    ASSERT_TRUE(fair);
+    ASSERT_FALSE(fair->CanGiveReward("dog", game.Session().GameData, game.Session().PlayerProgress()));
+    game.Session().CommandProcessor().TryExecute(StartOfferCommand(fair->OfferId()));
+    Enter(fair->OfferId(), SENoLevel);
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    ASSERT_NE(dynamic_cast<const IconSlotMarathon*>(OpenMateWindow()), nullptr);
+
+    Itinerary itinerary;
+    game.Tap("MateInfoUI/playItem");
+    game.WaitForState("TownState");
+    game.WaitClearing([&] { return itinerary.Stops.size() >= 3; }, "the arrow at the marathon's icon", 60);
+    EXPECT_EQ(itinerary.Stops, (std::vector<std::string>{"ToTownLoaderState", "TownState", marathon->OfferId()}));
 }
 
 // Once the chest is paid the fair no longer pays the dog, and the button is not offered.
