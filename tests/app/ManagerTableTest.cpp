@@ -93,9 +93,9 @@ TEST(ManagerTable, KeepsTheFixedOrder) {
                     "UPManager", "SOManager", "SEManager", "ITownMarathon", "TOManager", "TOMManager", "TOAManager",
                     "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager", "NMManager",
                     "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
-                    "AllOffersManager", "ChargeManager", "PlayerProgressSaviourManager", "NotificationsManager",
-                    "BugReporterManager", "M3WinsManager", "GameDataUpdateManager", "LevelsUpdateManager",
-                    "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+                    "AllOffersManager", "SEMateSource", "ChargeManager", "PlayerProgressSaviourManager",
+                    "NotificationsManager", "BugReporterManager", "M3WinsManager", "GameDataUpdateManager",
+                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

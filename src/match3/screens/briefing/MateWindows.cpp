@@ -73,8 +73,8 @@ void BriefingMatePanel::Initialize(GameSession& session, std::vector<std::shared
     InitializeMate();
 
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
-    _prevMate->SetCallback(this, [this] { Turn(_mates.size() - 1); });
-    _nextMate->SetCallback(this, [this] { Turn(1); });
+    _prevMate->SetCallback(this, [this] { OnPrevClicked(); });
+    _nextMate->SetCallback(this, [this] { OnNextClicked(); });
 }
 
 // A new mate comes first, then one that the level lends, then the player's last choice.

@@ -55,6 +55,9 @@ public:
 private:
     size_t SelectMate() const;
     void InitializeMate();
+    // The mate before the shown one, the last after the first; and the next one, the first after the last.
+    void OnPrevClicked() { Turn(_mates.size() - 1); }
+    void OnNextClicked() { Turn(1); }
     void Turn(size_t steps);
     void OnInfoClicked();
 
