@@ -106,6 +106,7 @@ void ClansManager::CreateClan(const std::shared_ptr<ClanModel>& localClanModel) 
 
 void ClansManager::DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel) {
     Execute(CreateClanCommand(localClanModel));
+    ++_ownClanChanges;
 
     ClanCreateRequest request;
     request.Name = localClanModel->Name;
@@ -116,11 +117,13 @@ void ClansManager::DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel
     _network->SendRequest<ClanDataResponse>(
         "community/create", request,
         [this](const ClanDataResponse& reply) {
+            ++_ownClanChanges;
             const auto created = Clans.Add(reply);
             Execute(CreateClanConfirmCommand(created));
             UpdateClanStateWithRemoteState(created);
         },
         [this](const ClanErrorResponse&) {
+            ++_ownClanChanges;
             Execute(CreateClanFailedCommand());
             UpdateClanStateWithRemoteState(nullptr);
         });
@@ -188,6 +191,7 @@ void ClansManager::LeaveClan() {
     if (disbands) LeftAndDisbandedClansCache.insert(clanId);
 
     Execute(LeaveClanCommand());
+    ++_ownClanChanges;
     StopConnectionObserver();
     RefreshClansList();
     ::Kavro::Analytics().SetVar(AnalyticsVar::ClanLeftReason, "leave");
@@ -195,12 +199,14 @@ void ClansManager::LeaveClan() {
     _network->SendEmptyRequest<ClanEmptyResponse>(
         "community/leave",
         [this, clanId, disbands](const ClanEmptyResponse&) {
+            ++_ownClanChanges;
             EmptyChatHistory();
             Execute(LeaveClanConfirmCommand());
             Analytics.TrackLeave(clanId);
             if (disbands) Analytics.TrackClose(clanId);
         },
         [this, clanId, left](const ClanErrorResponse&) {
+            ++_ownClanChanges;
             LeftAndDisbandedClansCache.erase(clanId);
             RefreshClanHistory();
             Execute(LeaveClanFailedCommand(left));
