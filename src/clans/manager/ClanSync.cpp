@@ -87,8 +87,9 @@ void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanMode
     if (local != remote) {
         // The server may have answered before it saw a leave or a creation the player made since: such a reply
         // shows the clan just left, or no clan beside the one just founded. The answer to the leave or the creation
-        // settles the save; the stale reply changes nothing.
-        if (askedAtOwnClanChange != _ownClanChanges) {
+        // settles the save; the stale reply changes nothing. So does a reply without a clan while the new clan is
+        // still on its way.
+        if (askedAtOwnClanChange != _ownClanChanges || (!remote && State().AwaitCreateClan)) {
             RefreshClansRatings();
             return;
         }

@@ -192,6 +192,32 @@ TEST_F(ClanRace, AnOwnClanAskedForBeforeALeaveAndAnsweredAfterItDoesNotPutThePla
     EXPECT_THAT(analytics.Values("clanJoin", "clan"), ElementsAre("c1")) << "the first join alone";
 }
 
+TEST_F(ClanRace, AnEmptyClanAnsweredWhileACreationWaitsKeepsTheNewClan) {
+    ReceiveProfile();
+    RunFrames(4);
+    server.ClearRequests();
+    Give("ruby", 150 - Count("ruby"));
+    Heard<ClanLeftEvent> left;
+    server.Reply("community/get", "{}");
+    HoldBack("community/create", ClanJson("c77", {"u7"}));
+
+    auto founded = std::make_shared<ClanModel>();
+    founded->Id = ClansManager::CreatedClanTempId;
+    founded->Name = "Fenwatch";
+    Manager().CreateClan(founded);
+    Manager().RefreshUserClan(false);
+    AwaitRatingsAsked();
+    EXPECT_EQ(State().ClanId, ClansManager::CreatedClanTempId);
+    EXPECT_TRUE(left.empty());
+
+    Open();
+    FinishRequests();
+    EXPECT_EQ(State().ClanId, "c77");
+    EXPECT_FALSE(State().AwaitCreateClan);
+    EXPECT_TRUE(left.empty());
+    EXPECT_THAT(analytics.Values("clanLeave", "clan"), IsEmpty());
+}
+
 TEST_F(ClanRace, AnEmptyClanAskedForBeforeACreationDoesNotTakeTheNewClanAway) {
     ReceiveProfile();
     RunFrames(4);
