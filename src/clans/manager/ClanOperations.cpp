@@ -223,12 +223,18 @@ void ClansManager::DeclineJoinRequest(const std::string& requestId) {
 
 void ClansManager::KickClanMember(const std::string& userId) {
     Execute(KickClanUserCommand(userId));
-    _network->SendRequest<ClanEmptyResponse>("community/kick", ClanKickMemberRequest(userId));
+    ++_ownClanChanges;
+    _network->SendRequest<ClanEmptyResponse>(
+        "community/kick", ClanKickMemberRequest(userId), [this](const ClanEmptyResponse&) { ++_ownClanChanges; },
+        [this](const ClanErrorResponse&) { ++_ownClanChanges; });
 }
 
 void ClansManager::PromoteClanMember(const std::string& userId) {
     Execute(PromoteClanUserCommand(userId));
-    _network->SendRequest<ClanEmptyResponse>("community/promote", ClanPromoteMemberRequest(userId));
+    ++_ownClanChanges;
+    _network->SendRequest<ClanEmptyResponse>(
+        "community/promote", ClanPromoteMemberRequest(userId), [this](const ClanEmptyResponse&) { ++_ownClanChanges; },
+        [this](const ClanErrorResponse&) { ++_ownClanChanges; });
 }
 
 void ClansManager::ShowLoadingLocker() {

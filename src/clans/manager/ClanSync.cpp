@@ -120,7 +120,9 @@ void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanMode
     } else {
         RefreshClansRatings();
     }
-    TryExecute(UpdateClanCommand(remoteClanModel));
+    // A clan asked for before the leader's kick or promotion was answered still shows the member or the owner as
+    // they were: the save keeps the leader's change till a newer reply.
+    if (askedAtOwnClanChange == _ownClanChanges) TryExecute(UpdateClanCommand(remoteClanModel));
     StartConnectionObserver();
     CurrentOutcomeJoinRequests.erase(remoteClanModel->Id);
 }

@@ -219,8 +219,8 @@ private:
     std::int64_t _clanRefreshOwnInfoTimestamp = 0;
     std::int64_t _clanOutcomeRequestsTimestamp = 0;
     std::int64_t _clanUpdatedTimestamp = 0;
-    // Counts the player's own leaves and creations of a clan, once when sent and once when answered. A reply of the
-    // server asked for under another count may not know of that change yet.
+    // Counts the player's own leaves and creations of a clan, and the leader's kicks and promotions, once when sent
+    // and once when answered. A reply of the server asked for under another count may not know of that change yet.
     std::uint64_t _ownClanChanges = 0;
     int _loadingLockerCounter = 0;
     std::int64_t _loadingLockerLastShowTimestamp = 0;

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
 #include "clans/ClanTestSupport.h"
+#include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro {
@@ -190,6 +192,34 @@ TEST_F(ClanRace, AnOwnClanAskedForBeforeALeaveAndAnsweredAfterItDoesNotPutThePla
     EXPECT_FALSE(State().IsInClan());
     EXPECT_TRUE(joined.empty());
     EXPECT_THAT(analytics.Values("clanJoin", "clan"), ElementsAre("c1")) << "the first join alone";
+}
+
+TEST_F(ClanRace, AnOwnClanAskedForBeforeAKickDoesNotBringTheMemberBack) {
+    JoinClan("c1", {"u7", "b1", "b2"});
+    RunFrames(4);
+    server.ClearRequests();
+    HoldBack("community/get", ClanJson("c1", {"u7", "b1", "b2"}));
+
+    Manager().RefreshUserClan(false);
+    ASSERT_TRUE(StepUntil([this] { return !server.Requests("community/get").empty(); }));
+    Manager().KickClanMember("b1");
+    ASSERT_TRUE(StepUntil([] {
+        const auto pending = Http::PendingUrls();
+        return std::ranges::none_of(pending,
+                                    [](const auto& url) { return url.find("community/kick") != std::string::npos; });
+    }));
+
+    Open();
+    AwaitRatingsAsked();
+    FinishRequests();
+    EXPECT_THAT(State().ClanModel()->Members, ElementsAre("u7", "b2"));
+
+    // A reply asked for after the kick is the server's word again.
+    server.Reply("community/get", ClanJson("c1", {"u7", "b1", "b2"}));
+    RunFrames(4);
+    Manager().RefreshUserClan(false);
+    FinishRequests();
+    EXPECT_THAT(State().ClanModel()->Members, ElementsAre("u7", "b1", "b2"));
 }
 
 TEST_F(ClanRace, AnEmptyClanAnsweredWhileACreationWaitsKeepsTheNewClan) {
