@@ -161,6 +161,9 @@ void ClansManager::JoinClan(const std::shared_ptr<ClanModel>& clanModel) {
         [this, clanId](const ClanJoinResponse& reply) {
             HideLoadingLocker();
             if (reply.Status == static_cast<int>(ClanRequestStatus::Accepted)) {
+                // The server has let the player in: the look at the own clan that shows it does not wait out the
+                // pause after an earlier look, which may have found no clan a moment ago.
+                _clanRefreshOwnInfoTimestamp = 0;
                 RefreshUserClan(true);
                 RefreshClansRatings();
                 return;
