@@ -130,10 +130,18 @@ public:
     int LevelIdInSet(int levelIndex) const;
     std::optional<std::vector<Reward>> GetLevelRewards(int levelId) const override;
     int GetNearestRewardLevel() const override;
+    /// Among the sub-stages of the current stage.
+    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const override;
     std::optional<std::vector<Reward>> GetProgressRewardByLevel(int levelIndex) const;
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;
     bool CanGiveAnyReward() const;
+    /// The sub-stages of the current stage still to come and their drawn rewards.
+    bool CanShowReward(std::string_view itemId) const override;
+    /// An arrow at the last level of the first such sub-stage that pays the item.
+    void ShowReward(std::string_view itemId) override;
+    /// Each stage has a map of its own.
+    std::string GetMapPrefabName() const override;
 
     void OnIconSlotClicked() override { ShowCutsceneAndMarathonView(); }
     void OnWinMatch3(const Match3::LevelResult& result) override;
@@ -173,6 +181,7 @@ public:
     void SetWelcomeCutsceneCompleted() override;
     /// The marathon's slot on its level briefings.
     IBriefRewardItemSlot* GetBriefReward() override;
+    /// The last level of a part of a stage gets the stage's win window, whose OK opens the part's chest.
     WinUIBase& CreateWinUI(int levelId) override;
     /// The counter window over the marathon's map, from its bundle.
     MarathonMainUI& GetMarathonMainUI();
@@ -185,6 +194,9 @@ public:
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();
     Node* GetM3TaskCharacter();
+
+protected:
+    std::string_view StageRewardUIKey() const override { return "PREF_UI_MarathonStageRewardUI"; }
 
 private:
     /// What the outro story calls when it ends.

@@ -14,6 +14,8 @@
 #include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "events/map/MarathonMainUI.h"
+#include "events/map/SEMapEvents.h"
+#include "events/map/SEMapObjects.h"
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/LevelResult.h"
 #include "offers/OfferResources.h"
@@ -72,14 +74,17 @@ std::optional<std::vector<Reward>> SEMarathonModel::GetLevelRewards(int levelId)
     const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
     const auto range = stages ? RangeOf(*stages, levelId) : std::nullopt;
     if (!range || range->LastLevelIndex != levelId) return std::nullopt;
-    std::vector<Reward> rewards;
-    for (const SEStage& stage : *stages) {
-        if (stage.LastLevelIndex() != levelId) continue;
-        rewards = GameDataDeserializeHelper::DeserializeToListReward(stage.Rewards());
-        break;
-    }
+    std::vector<Reward> rewards = GameDataDeserializeHelper::DeserializeToListReward(range->RewardsString);
     Append(rewards, MarathonState()->StageCollections, static_cast<std::size_t>(range->StageIndex));
     return rewards;
+}
+
+SeLevelsProgress SEMarathonModel::GetProgressForRewardByLevelIndex(int levelIndex) const {
+    const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
+    const auto range = stages ? RangeOf(*stages, levelIndex) : std::nullopt;
+    if (!range) return {};
+    return {levelIndex - range->StartLevelIndex + 1, range->LastLevelIndex - range->StartLevelIndex + 1,
+            range->StageIndex};
 }
 
 int SEMarathonModel::GetNearestRewardLevel() const {
@@ -108,6 +113,14 @@ bool SEMarathonModel::CanGiveReward(std::string_view itemId, const GameData&, co
         if (reward.LevelIndex() > state.GetLevelsComplete() && holds(*GetProgressRewardByLevel(reward.LevelIndex())))
             return true;
     }
+    return CanShowReward(itemId);
+}
+
+bool SEMarathonModel::CanShowReward(std::string_view itemId) const {
+    const auto holds = [&](const std::vector<Reward>& rewards) {
+        return std::ranges::any_of(rewards, [&](const Reward& reward) { return reward.Id == itemId; });
+    };
+    const SEStateMarathon& state = *MarathonState();
     const auto* stages = CurrentSubStages(*MarathonConfig(), state);
     if (!stages) return false;
     for (std::size_t i = 0; i < stages->size(); ++i) {
@@ -118,6 +131,24 @@ bool SEMarathonModel::CanGiveReward(std::string_view itemId, const GameData&, co
         if (holds(drawn)) return true;
     }
     return false;
+}
+
+void SEMarathonModel::ShowReward(std::string_view itemId) {
+    const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
+    if (!stages) return;
+    for (const SEStage& stage : *stages) {
+        if (stage.LastLevelIndex() <= GetLevelsComplete()) continue;
+        const auto rewards = GetLevelRewards(stage.LastLevelIndex());
+        if (!rewards || std::ranges::none_of(*rewards, [&](const Reward& reward) { return reward.Id == itemId; }))
+            continue;
+        if (Node* view = FindMapViewOfLevel<SEMapLevelView>(stage.LastLevelIndex()))
+            GlobalEventManager::Publish(SEMapShowArrowEvent{*view});
+        return;
+    }
+}
+
+std::string SEMarathonModel::GetMapPrefabName() const {
+    return fmt::format("{0}_{1}", ResourcesConfig.GetResourceName("PREF_LevelMap"), MarathonState()->CurrentStage);
 }
 
 bool SEMarathonModel::CanGiveAnyReward() const {
@@ -328,6 +359,7 @@ WinUIBase& SEMarathonModel::CreateWinUI(int levelId) {
     const bool stage = GetLevelRewards(levelId).has_value();
     const std::string prefab =
         ResourcesConfig.GetResourceName(stage ? "PREF_UI_MarathonWinStageUI" : "PREF_UI_MarathonWinLevelUI");
+    if (stage) return OfferResources::GetOrCreateUi<SEWinStageUI>(_gameSession, BundleId(), prefab);
     return OfferResources::GetOrCreateUi<MarathonWinLevelUI>(_gameSession, BundleId(), prefab);
 }
 
@@ -337,8 +369,7 @@ MarathonMainUI& SEMarathonModel::GetMarathonMainUI() {
 }
 
 Node& SEMarathonModel::GetLevelCompletedUIAnimation() {
-    return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
-                                             ResourcesConfig.GetResourceName("PREF_MarathonLevelCompletedItem"));
+    return OfferResources::GetPrefabInstance(_gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_Stars"));
 }
 
 BaseTownBuildingView* SEMarathonModel::GetTownBuilding() {

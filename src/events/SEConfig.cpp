@@ -39,15 +39,16 @@ int SEBaseConfig::GetTotalLevelsCount() const {
 }
 
 std::vector<SeStageLevelsRange> SEBaseConfig::GetStageRanges(const std::vector<SEStage>& stages) {
-    std::vector<int> lasts;
-    for (const SEStage& stage : stages) lasts.push_back(stage.LastLevelIndex());
-    std::ranges::stable_sort(lasts);
+    std::vector<const SEStage*> sorted;
+    for (const SEStage& stage : stages) sorted.push_back(&stage);
+    std::ranges::stable_sort(sorted, {}, &SEStage::LastLevelIndex);
 
     std::vector<SeStageLevelsRange> ranges;
     int start = 1;
-    for (const int last : lasts) {
-        ranges.push_back({start, last, static_cast<int>(ranges.size())});
-        start = last + 1;
+    for (const SEStage* stage : sorted) {
+        ranges.push_back({stage->Rewards(), start, stage->LastLevelIndex(), static_cast<int>(ranges.size()),
+                          stage->NextStageBlockerCost()});
+        start = stage->LastLevelIndex() + 1;
     }
     return ranges;
 }
@@ -91,11 +92,7 @@ int SEConfig::GetTotalLevelsCount() const {
 std::optional<std::vector<Reward>> SEConfig::GetRewardOfLevel(int levelIndex) const {
     const std::optional<SeStageLevelsRange> range = GetStageByLevelIndex(Stages, levelIndex);
     if (!range || !range->IsRewardedLevel(levelIndex)) return std::nullopt;
-    for (const SEStage& stage : Stages) {
-        if (stage.LastLevelIndex() == levelIndex)
-            return GameDataDeserializeHelper::DeserializeToListReward(stage.Rewards());
-    }
-    return std::nullopt;
+    return GameDataDeserializeHelper::DeserializeToListReward(range->RewardsString);
 }
 
 }  // namespace Kavro

@@ -25,9 +25,12 @@ struct SeStageLevelsRange {
     /// Logs an error for a level outside the range.
     bool IsRewardedLevel(int levelIndex) const;
 
+    /// The stage's reward texts.
+    std::vector<std::string> RewardsString;
     int StartLevelIndex = 1;
     int LastLevelIndex = 0;
     int StageIndex = 0;
+    int NextStageBlockerCost = 0;
 };
 
 class SEStage {
@@ -91,6 +94,13 @@ public:
     using BaseOfferRepository::BaseOfferRepository;
 
     bool HasConfig() const override { return BaseOfferRepository::HasConfig() && LevelsData; }
+
+    void SetMatch3LevelsData(std::shared_ptr<const Match3LevelsData> levelsData) { LevelsData = std::move(levelsData); }
+    /// The configuration as one kind's; null when it is of another.
+    template <class T>
+    std::shared_ptr<T> GetSEConfig() const {
+        return std::dynamic_pointer_cast<T>(Config());
+    }
 
     std::shared_ptr<const Match3LevelsData> LevelsData;
 };

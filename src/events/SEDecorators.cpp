@@ -21,6 +21,7 @@
 
 namespace Kavro {
 
+KAVRO_COMPONENT(SEPreDefeatCounter);
 KAVRO_COMPONENT(SEBriefingReward);
 KAVRO_COMPONENT(SEWinRewardSlot);
 KAVRO_COMPONENT(SEPreDefeatSlot);
@@ -96,7 +97,10 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
         if (Node* task = model->GetM3TaskCharacter()) start->SetCustomCharacter(task);
         return;
     }
-    if (!rollBack || !losses || model->StagedState()->LevelsComplete < 1) return;
+    if (!rollBack) return;
+    if (auto* counter = character ? character->GetInChildren<SEPreDefeatCounter>() : nullptr)
+        counter->Initialize(*model);
+    if (!losses || model->StagedState()->LevelsComplete < 1) return;
 
     DestroySlot(_slot);
     SEPreDefeatSlot& slot = model->GetSEPreDefeatSlot();
@@ -106,6 +110,30 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
     if (preDefeat)
         preDefeat->InitConfirmDefeatBubble(prefix + "popup.defeat.confirm.title",
                                            prefix + "popup.defeat.confirm.description", &slot);
+}
+
+void SEPreDefeatCounter::Initialize(SEModel& model) {
+    _model = std::static_pointer_cast<SEModel>(model.shared_from_this());
+    const int completed = model.StagedState()->LevelsComplete;
+    _counter->SetActive(completed != 0);
+    _counterText->SetText(fmt::format("{}/{}", completed, model.GetTotalLevelsCount()));
+    if (_counterAnimation) _counterAnimation->SetAnimation(fmt::format("counter_{}_idle", completed), true);
+    // Shown again, the window decorates the figure again: it hears the bus once.
+    Unsubscribe();
+    Subscribe();
+    PlaceCounter();
+}
+
+void SEPreDefeatCounter::OnEvent(const OrientationChangedEvent&) {
+    PlaceCounter();
+}
+
+void SEPreDefeatCounter::PlaceCounter() {
+    Node& parent =
+        DeviceHelper::Orientation() == MobileOrientation::Landscape ? *_horizontalContainer : *_verticalContainer;
+    _counter->SetParent(&parent);
+    _counter->SetPosition(Vec2(0));
+    _counter->SetScale(1);
 }
 
 MarathonPreDefeatUiDecorator::MarathonPreDefeatUiDecorator()

@@ -51,6 +51,28 @@ private:
     Ref<Label> _totalText{this, "total"};
 };
 
+class SEModel;
+
+/// On a roll-back event's figure of the defeat windows: the levels won so far, which a loss sends back. It stands in
+/// one place in portrait and in another in landscape.
+class SEPreDefeatCounter : public Component, public ISubscriber<OrientationChangedEvent> {
+public:
+    void Initialize(SEModel& model);
+    void OnEvent(const OrientationChangedEvent& e) override;
+
+private:
+    void PlaceCounter();
+    void OnDestroy() override { Unsubscribe(); }
+
+    Ref<Label> _counterText{this, "counterText"};
+    // Plays "counter_<levels won>_idle" where the figure has one.
+    Ref<Figure> _counterAnimation{this, "counterAnimation", RefNeed::Optional};
+    Ref<Node> _counter{this, "counter"};
+    Ref<Node> _verticalContainer{this, "verticalContainer"};
+    Ref<Node> _horizontalContainer{this, "horizontalContainer"};
+    std::weak_ptr<SEModel> _model;
+};
+
 /// On the defeat windows and the start banner of a staged event's level: the event's characters, and for a roll-back
 /// event what a loss sends back.
 class SEPreDefeatUiDecorator : public BaseUIDecorator, public ISubscriber<UIClosingEvent> {

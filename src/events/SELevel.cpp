@@ -4,6 +4,7 @@
 
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "events/Marathon.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SEModel.h"
@@ -18,9 +19,13 @@
 #include "match3/screens/level/Match3State.h"
 #include "offers/OfferIcons.h"
 #include "offers/OfferResources.h"
+#include "platform/draw/Image.h"
+#include "platform/motion/Tween.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
+#include "progress/commands/CommandProcessor.h"
 #include "progress/items/BoosterHelper.h"
+#include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/texts/LocalizedText.h"
@@ -37,6 +42,10 @@ KAVRO_COMPONENT(IconSlotSE);
 KAVRO_COMPONENT(IconSlotSEBlockers);
 
 namespace {
+
+/// The bar of a win window waits a moment, then fills up to the level just won.
+constexpr float ProgressDelaySeconds = 0.8f;
+constexpr float ProgressFillSeconds = 0.5f;
 
 std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& eventId) {
     auto* manager = session.Managers.TryGet<SEManager>();
@@ -60,15 +69,12 @@ void IconSlotSEBlockers::OnEvent(const ShowSEBlockerKeysCollectedEvent& e) {
     _blockerKeysAnimation->SetActive(true);
 }
 
-std::string TextId::GetSETitle(const std::string& bundleId) {
-    return "se." + bundleId + ".title";
-}
-
-std::string TextId::GetSEDescription(const std::string& bundleId) {
-    return "se." + bundleId + ".description";
-}
-
 namespace {
+
+/// "special.event.<SEID>." followed by the rest, for the event's bundle.
+std::string EventKey(const std::string& bundleId, std::string_view rest) {
+    return "special.event." + bundleId + "." + std::string(rest);
+}
 
 // The next level waits behind a closed blocker: every level before it is won.
 bool IsBlocked(const SEModel& model) {
@@ -84,8 +90,8 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     if (!model) return CloseUI();
 
     const std::string bundleId = model->BundleId();
-    if (_title) _title->SetTextId(TextId::GetSETitle(bundleId));
-    _description->SetTextId(TextId::GetSEDescription(bundleId));
+    if (_title) _title->SetTextId(EventKey(bundleId, "name"));
+    _description->SetTextId(EventKey(bundleId, "welcome.text"));
     _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
     const std::string button = "popup.brief.button";
     if (model->IsAllLevelsCompleted()) {
@@ -104,6 +110,7 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();
+    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(eventId));
 }
 
 void SEWelcomePopup::OnPlayClicked() {
@@ -114,46 +121,76 @@ void SEWelcomePopup::OnPlayClicked() {
 }
 
 std::string SEWinLevelUI::EventText(std::string_view rest) const {
-    return "special.event." + _bundleId + "." + std::string(rest);
+    return EventKey(_bundleId, rest);
 }
 
 void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
     _offerId = levelInfo.LevelGroup;
-    const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+    const auto model = FindModel(Session(), _offerId);
     if (!model) return;
     _bundleId = model->BundleId();
     _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowRewardIcon(3);
     ShowProgress("level.win.text");
+}
+
+void SEWinLevelUI::ShowRewardIcon(int icons) {
+    static constexpr const char* Icons[] = {"RewardIcon0", "RewardIcon1", "RewardIcon2"};
+    if (!_progressRewardIcon) return;
+    const auto model = FindModel(Session(), _offerId);
+    // A stage past the icons shows the last one.
+    const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, icons - 1));
+    if (model)
+        _progressRewardIcon->SetSprite(
+            OfferResources::GetIconSprite(Session(), _bundleId, model->ResourcesConfig.GetResourceName(Icons[stage])));
 }
 
 void SEWinLevelUI::ShowProgress(const char* subtitle) {
     SubtitleText().SetTextId(EventText(subtitle));
-    if (!_progressText) return;
     const auto show = [this](int level) {
+        if (!_progressText) return;
         _progressText->Initialize(
             UILocalizedTextData(LocalizedTextData(EventText("level.win.progress")),
                                 {ReplaceTextDataConst("{level}", std::to_string(level)),
                                  ReplaceTextDataConst("{total}", std::to_string(_progress.LevelsRequired))}));
     };
+    const float required = static_cast<float>(std::max(_progress.LevelsRequired, 1));
+    const float before = static_cast<float>(_progress.LevelsCompleted - 1) / required;
+    const float after = static_cast<float>(_progress.LevelsCompleted) / required;
+    if (!_progressBar) return show(_progress.LevelsCompleted);
+
     // The level just won is added a moment after the window opens.
     show(_progress.LevelsCompleted - 1);
-    MonoGameHelper::ExecuteAfter(&_progressStep, 0.8f + 0.5f, [show, this] { show(_progress.LevelsCompleted); });
+    _progressBar->SetFill(before);
+    Tweens::Value(this, before, after, ProgressFillSeconds, [this](float fill) { _progressBar->SetFill(fill); })
+        .SetDelay(ProgressDelaySeconds)
+        .OnComplete([show, this] { show(_progress.LevelsCompleted); });
 }
 
 void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     _rewards.assign(rewards.begin(), rewards.end());
-    SEWinLevelUI::Initialize(levelInfo, gameStatistics, building, rewards);
-    if (!_bundleId.empty()) ShowProgress("stage.passed");
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    _offerId = levelInfo.LevelGroup;
+    const auto model = FindModel(Session(), _offerId);
+    if (!model) return;
+    _bundleId = model->BundleId();
+    _progress = GetProgressStage(_offerId, levelInfo);
+    ShowProgress("stage.passed");
+}
+
+SeLevelsProgress SEWinStageUI::GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const {
+    const auto model = FindModel(Session(), offerId);
+    return model ? model->GetProgressForRewardByLevelIndex(levelInfo.LevelId) : SeLevelsProgress{};
 }
 
 void SEWinStageUI::TweenOutAndClose(bool playNext) {
     GlobalEventManager::Publish(UIClosingEvent{{this}});
     _playNext = playNext;
     TweenOut([this] {
-        const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), _offerId));
+        const auto model = FindModel(Session(), _offerId);
         SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
         // Without its chest the stage's prize, paid already, goes without a show.
         if (!chest) return Close(_playNext);
@@ -175,7 +212,10 @@ void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
     const auto model = FindModel(Session(), _offerId);
     if (!model) return;
     _bundleId = model->BundleId();
-    SubtitleText().SetTextId(EventText("level.win.text"));
+    _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
+    ShowProgress("level.win.text");
+    // The marathon's window pictures the prizes of a stage's first two parts.
+    ShowRewardIcon(2);
 }
 
 void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
@@ -187,18 +227,33 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     _levelStructure = model.GetLevelStructureByLevelIndex(levelIndex);
     if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
 
-    if (_title) _title->SetTextId(TextId::GetSETitle(model.BundleId()));
+    if (_title) _title->SetTextId(EventKey(model.BundleId(), "name"));
     // The event's own slot is the briefing's only reward: without one the panel stays hidden.
     _rewardPanel->Initialize(session, {});
     if (IBriefRewardItemSlot* slot = model.GetBriefReward()) _rewardPanel->AddCustomSlot(*slot);
     _boostersPanel->Initialize(session, _selectedBoosters);
-    _taskPanel->Initialize(*_levelStructure);
+    // A goal's picture is the event's own where its bundle names one.
+    _taskPanel->InitializeSE(
+        *_levelStructure, _eventId,
+        [&session, bundleId = model.BundleId(), resources = model.ResourcesConfig](const std::string& iconName) {
+            return OfferResources::GetIconSprite(session, bundleId, resources.GetResourceName(iconName));
+        });
     ShowLevelNumber(levelIndex);
+    InitializeForMarathon();
     InitializeBase();
+}
+
+void SEBriefingUI::InitializeForMarathon() {
+    auto* manager = Session().Managers.TryGet<SEManager>();
+    _marathonModel = manager ? manager->GetMarathonModel(_eventId) : nullptr;
+    if (_marathonModel) _currentMarathonStage = _marathonModel->MarathonState()->CurrentStage;
 }
 
 void SEBriefingUI::StartGame() {
     GameSession& session = Session();
+    // The marathon went on to its next stage while the briefing was open: this level is not the one to play now.
+    if (_marathonModel && _marathonModel->MarathonState()->CurrentStage != _currentMarathonStage)
+        return TweenOutAndClose();
     // The level's reports name the event as the level's group, and its roll-back loop where it has one.
     AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), -1, *_levelInfo, _selectedBoosters.Boosters(),
                                    std::nullopt);
@@ -222,6 +277,11 @@ WinUIBase& SEM3Context::GetWinUI(GameSession& session) const {
     const auto model = FindModel(session, LevelInfo.LevelGroup);
     if (!model) return UiManager::GetOrCreateUi<SagaWinUI>(session);
     return model->CreateWinUI(LevelInfo.LevelId);
+}
+
+Match3MainUI& SEM3Context::CreateMainUI(GameSession& session) const {
+    const auto model = FindModel(session, LevelInfo.LevelGroup);
+    return model ? model->GetMatch3MainUi() : WindowedM3Context::CreateMainUI(session);
 }
 
 void SEM3Context::OnLevelWon(GameSession& session, const LevelResult& result) {

@@ -15,12 +15,7 @@ namespace Kavro {
 
 class Match3LevelsData;
 class SEBaseModel;
-
-namespace TextId {
-// "se.<SEID>.title" and "se.<SEID>.description" of an event's bundle.
-std::string GetSETitle(const std::string& bundleId);
-std::string GetSEDescription(const std::string& bundleId);
-}  // namespace TextId
+class SEMarathonModel;
 
 /// The event's front window: its story, its progress and the way to its next level.
 class SEWelcomePopup : public UIPopupBase {
@@ -44,13 +39,18 @@ public:
     /// Throws for a level that the model cannot give; OpenBriefing asks first.
     void Initialize(SEBaseModel& model, int levelIndex);
     const std::string& SEId() const { return _eventId; }
+    /// Notes the marathon's stage as the briefing opens.
+    void InitializeForMarathon();
 
 protected:
+    /// Starts nothing once the marathon has gone on to another stage.
     void StartGame() override;
 
 private:
     std::string _eventId;
     std::shared_ptr<const Match3LevelsData> _levels;
+    std::shared_ptr<SEMarathonModel> _marathonModel;
+    int _currentMarathonStage = 0;
 };
 
 /// The win window of an event level, with the way to the stage's prize: the levels of the stage won so far.
@@ -62,12 +62,18 @@ public:
 protected:
     /// "special.event.<SEID>." followed by the rest.
     std::string EventText(std::string_view rest) const;
+    /// The subtitle, and the bar and its text filling up to the level just won a moment after the window opens.
     void ShowProgress(const char* subtitle);
+    /// The picture of the stage's prize: the bundle's icon for the stage, of the first `icons` of "RewardIcon0" to
+    /// "RewardIcon2".
+    void ShowRewardIcon(int icons);
 
     Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
+    Ref<Image> _progressRewardIcon{this, "progressRewardIcon", RefNeed::Optional};
+    /// The bar's fill, which shows the share of the stage's levels won.
+    Ref<Image> _progressBar{this, "progressBar", RefNeed::Optional};
     std::string _offerId, _bundleId;
     SeLevelsProgress _progress;
-    Owner _progressStep;
 };
 
 /// The win window of a stage's last level: its OK first opens the stage's chest, and the level flow goes on once the
@@ -78,6 +84,9 @@ public:
                     const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
     void TweenOutAndClose(bool playNext) override;
     void OnEvent(const UIClosedEvent& e) override;
+
+    /// The stage's progress with the level won; nothing without the event's staged model.
+    SeLevelsProgress GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const;
 
 private:
     std::vector<Reward> _rewards;
@@ -108,6 +117,8 @@ public:
 
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
     WinUIBase& GetWinUI(GameSession& session) const override;
+    /// The event's own head-up display, where its bundle has one.
+    Match3MainUI& CreateMainUI(GameSession& session) const override;
 
     void OnLevelWon(GameSession& session, const LevelResult& result) override;
     void OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string> buildingId,

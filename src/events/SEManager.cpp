@@ -67,15 +67,23 @@ void SEManager::UpdateConfigs() {
         if (!base || !levels) continue;
 
         repository->SetOfferResourcesConfig(std::move(resources));
-        repository->LevelsData = std::move(levels);
+        repository->SetMatch3LevelsData(std::move(levels));
         if (base->eventType == SEType::staged_default) {
-            auto staged = std::make_shared<SEConfig>();
-            if (ReadConfig(bundleId, configFile, *staged)) repository->SetConfig(std::move(staged));
-        } else {
-            auto marathon = std::make_shared<SEMarathonConfig>();
-            if (ReadConfig(bundleId, configFile, *marathon)) repository->SetConfig(std::move(marathon));
+            if (auto staged = GetSeConfig(bundleId, configFile)) repository->SetConfig(std::move(staged));
+        } else if (auto marathon = GetMarathonConfig(bundleId, configFile)) {
+            repository->SetConfig(std::move(marathon));
         }
     }
+}
+
+std::shared_ptr<SEConfig> SEManager::GetSeConfig(const std::string& bundleId, std::string_view fileName) {
+    auto config = std::make_shared<SEConfig>();
+    return ReadConfig(bundleId, fileName, *config) ? config : nullptr;
+}
+
+std::shared_ptr<SEMarathonConfig> SEManager::GetMarathonConfig(const std::string& bundleId, std::string_view fileName) {
+    auto config = std::make_shared<SEMarathonConfig>();
+    return ReadConfig(bundleId, fileName, *config) ? config : nullptr;
 }
 
 bool SEManager::HasPlayableChain(const SERepository& repository) {
@@ -108,12 +116,18 @@ void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
     _gameSession.CommandProcessor().TryExecute(ValidateMarathonCommand(state, repository->Config()));
     std::shared_ptr<SEBaseModel> model;
     if (repository->Config()->eventType == SEType::staged_default) {
-        if (const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state))
+        const auto staged = std::dynamic_pointer_cast<SEStateDefault>(state);
+        if (staged && repository->GetSEConfig<SEConfig>())
             model = std::make_shared<SEModel>(_gameSession, repository, staged, *repository->ResourcesConfig());
-    } else if (const auto marathon = std::dynamic_pointer_cast<SEStateMarathon>(state)) {
+    } else if (const auto marathon = std::dynamic_pointer_cast<SEStateMarathon>(state);
+               marathon && repository->GetSEConfig<SEMarathonConfig>()) {
         model = std::make_shared<SEMarathonModel>(_gameSession, repository, marathon, *repository->ResourcesConfig());
     }
-    if (!model) return;
+    if (!model) {
+        GameLogger::LogWarning("The event " + state->Id + " has a configuration of another kind than its saved state",
+                               LogTag::Trash);
+        return;
+    }
     _models.push_back(model);
     model->Initialize();
 }

@@ -13,6 +13,7 @@ namespace Kavro {
 
 class Match3LevelsData;
 class SEMarathonModel;
+class SEMarathonConfig;
 
 class SEManager : public BaseOfferManager<SERepository, SEBaseConfig, SEBaseModel, SEStateBase>,
                   public ISubscriber<ShowSEClickedEvent>,
@@ -28,6 +29,9 @@ public:
 
     /// The bundle's level set, or null (logged) when it is missing or cannot be read.
     std::shared_ptr<const Match3LevelsData> GetLevels(const std::string& bundleId, std::string_view fileName);
+    /// The bundle's configuration file read as one kind's; null when it is missing or cannot be read.
+    std::shared_ptr<SEConfig> GetSeConfig(const std::string& bundleId, std::string_view fileName);
+    std::shared_ptr<SEMarathonConfig> GetMarathonConfig(const std::string& bundleId, std::string_view fileName);
     void TrySpawnAnySe();
 
     // From the event level's context: the model of the level's group gets them; nothing without one.

@@ -3,6 +3,9 @@
 #include "events/SEDecorators.h"
 #include "events/SETownIcon.h"
 #include "events/map/SECore.h"
+#include "events/map/SELoader.h"
+#include "events/map/SEMapObjects.h"
+#include "match3/screens/hud/Match3MainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 #include <fmt/format.h>
@@ -21,6 +24,14 @@
 #include "session/GameSession.h"
 
 namespace Kavro {
+
+namespace {
+
+/// The scene that plays when a gate opens; the marker is the number, from 1, of the stage it opens.
+constexpr char SE_UNBLOCK_CUTSCENE_NAME[] = "unblock_stage_<STAGE>";
+constexpr char SE_STAGE_REPLACE[] = "<STAGE>";
+
+}  // namespace
 
 SEBaseModel::SEBaseModel(GameSession& gameSession, std::shared_ptr<SERepository> repository,
                          std::shared_ptr<SEStateBase> state, OfferResourcesConfig resourcesConfig)
@@ -124,8 +135,50 @@ Node* SEBaseModel::GetPrefabFromBundleSafe(std::string_view key) {
 }
 
 Node& SEBaseModel::CreateLevelMapPrefab() {
-    return OfferResources::GetPrefabInstance(_gameSession, BundleId(),
-                                             ResourcesConfig.GetResourceName("PREF_SELevelMap"));
+    return OfferResources::GetPrefabInstance(_gameSession, BundleId(), GetMapPrefabName());
+}
+
+Node* SEBaseModel::GetLoadingImage() {
+    return GetPrefabFromBundleSafe("PREF_UI_SELoader");
+}
+
+Match3MainUI& SEBaseModel::GetMatch3MainUi() {
+    const std::string name = ResourcesConfig.GetResourceName("PREF_UI_Match3MainUI");
+    if (OfferResources::CheckPrefabExists(_gameSession, BundleId(), name))
+        return OfferResources::GetOrCreateUi<Match3MainUI>(_gameSession, BundleId(), name);
+    return UiManager::GetOrCreateUi<Match3MainUI>(_gameSession);
+}
+
+Node* SEBaseModel::OpenMap() const {
+    const auto* state = dynamic_cast<const SEGameState*>(_gameSession.FSM.CheatGetCurrentState());
+    return state && state->Core().SEId() == OfferId() ? state->Core().LevelMapGo() : nullptr;
+}
+
+std::string SEBaseModel::GetMapPrefabName() const {
+    return ResourcesConfig.GetResourceName("PREF_LevelMap");
+}
+
+void SEModel::ShowReward(std::string_view itemId) {
+    const auto& stages = StagedConfig()->Stages;
+    const int complete = GetLevelsComplete();
+    const SEStateBlockers* blockers = BlockersState();
+    Node* target = nullptr;
+    for (std::size_t i = 0; i < stages.size() && !target; ++i) {
+        const int last = stages[i].LastLevelIndex();
+        if (last < complete) continue;
+        if (blockers && blockers->LastUnlockedStageInd < static_cast<int>(i)) {
+            const auto gate = static_cast<std::size_t>(blockers->LastUnlockedStageInd);
+            target = FindMapViewOfLevel<SEMapBlockerView>(stages[gate].LastLevelIndex());
+            break;
+        }
+        if (last <= complete) continue;
+        const auto rewards = GetLevelRewards(last);
+        if (rewards && std::ranges::any_of(*rewards, [&](const Reward& reward) { return reward.Id == itemId; })) {
+            target = FindMapViewOfLevel<SEMapChestView>(last);
+            break;
+        }
+    }
+    if (target) GlobalEventManager::Publish(SEMapShowArrowEvent{*target});
 }
 
 void SEModel::OnIconSlotClicked() {
@@ -194,8 +247,8 @@ void SEModel::OnSeMapLevelClick(int levelIndex) {
         _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
 }
 
-SEStageRewardUI* SEModel::TryGetStageRewardUI() {
-    const std::string name = ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI");
+SEStageRewardUI* SEBaseModel::TryGetStageRewardUI() {
+    const std::string name = ResourcesConfig.GetResourceName(std::string(StageRewardUIKey()));
     if (UiManager::GetUI<SEStageRewardUI>() || OfferResources::GetAssetSafe(_gameSession, BundleId(), name))
         return &GetStageRewardUI();
     GameLogger::LogWarning("The event " + OfferId() + " has no stage reward window");
@@ -229,9 +282,9 @@ Node* SEModel::GetM3TaskCharacter() {
     return GetPrefabFromBundleSafe("PREF_SETaskCharacter");
 }
 
-SEStageRewardUI& SEModel::GetStageRewardUI() {
-    return OfferResources::GetOrCreateUi<SEStageRewardUI>(_gameSession, BundleId(),
-                                                          ResourcesConfig.GetResourceName("PREF_UI_SEStageRewardUI"));
+SEStageRewardUI& SEBaseModel::GetStageRewardUI() {
+    return OfferResources::GetOrCreateUi<SEStageRewardUI>(
+        _gameSession, BundleId(), ResourcesConfig.GetResourceName(std::string(StageRewardUIKey())));
 }
 
 int SEModel::GetKeysRewardCountForSagaLevel(bool isHardLevel) const {
@@ -279,7 +332,10 @@ int SEModel::GetLastUnlockedBlockerLevelId() const {
 std::optional<std::string> SEModel::GetLastUnblockedCutsceneName() const {
     const SEStateBlockers* state = BlockersState();
     if (!state) return std::nullopt;
-    return ResourcesConfig.GetResourceName("unblock_stage_" + std::to_string(state->LastUnlockedStageInd + 1));
+    std::string name = SE_UNBLOCK_CUTSCENE_NAME;
+    name.replace(name.find(SE_STAGE_REPLACE), std::string_view(SE_STAGE_REPLACE).size(),
+                 std::to_string(state->LastUnlockedStageInd + 1));
+    return ResourcesConfig.GetResourceName(name);
 }
 
 bool SEModel::TryUnblock() {

@@ -26,6 +26,7 @@ class SEWinRewardSlot;
 class SEPreDefeatSlot;
 class WinUIBase;
 class IBriefRewardItemSlot;
+class Match3MainUI;
 
 namespace Match3 {
 class BaseM3Context;
@@ -78,16 +79,31 @@ public:
     }
     /// The event's own slot on its level briefings; a new instance, or null.
     virtual IBriefRewardItemSlot* GetBriefReward() { return nullptr; }
+    /// The name of the event's map in its bundle.
+    virtual std::string GetMapPrefabName() const;
     /// A new instance of the event's map, from its bundle; throws when the bundle lacks it.
     Node& CreateLevelMapPrefab();
+    /// A new instance of the picture that the curtains show on the way onto the map; null when the bundle has none.
+    Node* GetLoadingImage();
+    /// The head-up display of the event's levels: the bundle's own, else the game's.
+    Match3MainUI& GetMatch3MainUi();
+    /// Whether the event can point the player at where on its open map an item is won, and doing so.
+    virtual bool CanShowReward(std::string_view /*itemId*/) const { return false; }
+    virtual void ShowReward(std::string_view /*itemId*/) {}
     /// The win window of the level: a stage's or a level's.
     virtual WinUIBase& CreateWinUI(int levelId);
+    /// The chest window of a finished stage, from the event's bundle.
+    virtual SEStageRewardUI& GetStageRewardUI();
+    /// The same, or null with a warning when the bundle has no such window.
+    SEStageRewardUI* TryGetStageRewardUI();
     /// The level to play next: the levels complete plus 1, while any is left.
     bool IsAllLevelsCompleted() const { return GetLevelsComplete() >= GetTotalLevelsCount(); }
     virtual bool SEHasLevelAvailableToPlay() const { return !IsAllLevelsCompleted(); }
 
     /// The rewards that winning the level pays, or nothing.
     virtual std::optional<std::vector<Reward>> GetLevelRewards(int /*levelId*/) const { return std::nullopt; }
+    /// Where the level stands in its stage: its place, the stage's levels and the stage's index.
+    virtual SeLevelsProgress GetProgressForRewardByLevelIndex(int /*levelIndex*/) const { return {}; }
 
     virtual void OnIconSlotClicked() {}
     virtual void OnWinMatch3(const Match3::LevelResult& /*result*/) {}
@@ -104,6 +120,19 @@ public:
 protected:
     /// A new instance of the bundle's figure that the resources name for `key`; null when the bundle has none.
     Node* GetPrefabFromBundleSafe(std::string_view key);
+    /// The map of this event while it is the open one; null elsewhere.
+    Node* OpenMap() const;
+    /// The open map's view of the kind that stands for the level; null without one.
+    template <class TView>
+    Node* FindMapViewOfLevel(int levelIndex) const {
+        Node* map = OpenMap();
+        for (TView* view : map ? map->GetAllInChildren<TView>() : std::vector<TView*>{}) {
+            if (view->LevelIndex() == levelIndex) return &view->GetNode();
+        }
+        return nullptr;
+    }
+    /// The key of the stage chest's window in the event's bundle.
+    virtual std::string_view StageRewardUIKey() const { return "PREF_UI_SEStageRewardUI"; }
 
     std::shared_ptr<SERepository> _repository;
 };
@@ -138,7 +167,7 @@ public:
 
     int GetTotalLevelsCount() const override { return StagedConfig()->GetTotalLevelsCount(); }
     int GetNearestRewardLevel() const override;
-    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const;
+    SeLevelsProgress GetProgressForRewardByLevelIndex(int levelIndex) const override;
     bool SEHasLevelAvailableToPlay() const override;
     bool IsLastLevelInRollBackSE(int levelId) const;
 
@@ -146,6 +175,9 @@ public:
     std::vector<Reward> GetAllRewards() const;
     bool CanGiveReward(std::string_view itemId, const GameData& gameData,
                        const PlayerProgress& playerProgress) const override;
+    bool CanShowReward(std::string_view /*itemId*/) const override { return true; }
+    /// An arrow at the first closed gate on the way to the item, else at the chest of the next stage that pays it.
+    void ShowReward(std::string_view itemId) override;
 
     void OnIconSlotClicked() override;
     void OnWinMatch3(const Match3::LevelResult& result) override;
@@ -156,14 +188,16 @@ public:
     void OnEvent(const Match3WonEvent& e) override;
     /// Queues the briefing of the level, unless one is already queued.
     void OnSeMapLevelClick(int levelIndex) override;
-    /// The chest window of a finished stage, from the event's bundle.
-    SEStageRewardUI& GetStageRewardUI();
-    /// The same, or null with a warning when the bundle has no such window.
-    SEStageRewardUI* TryGetStageRewardUI();
     /// New instances of the keys slots of the building's briefing and win window.
     SEBriefingReward& GetSEBriefingRewardSlot();
     SEWinRewardSlot& GetSEWinRewardSlot();
     SEPreDefeatSlot& GetSEPreDefeatSlot();
+    /// The window of the keys' tutorial on the building's briefing, from the event's bundle.
+    template <class TWindow>
+    TWindow& GetBriefingTutorialUI() {
+        return OfferResources::GetOrCreateUi<TWindow>(
+            _gameSession, BundleId(), ResourcesConfig.GetResourceName("PREF_UI_TutorialSEBlockersBriefingUI"));
+    }
     /// The event's figures for the defeat windows and the start banner; null when the bundle has none.
     Node* GetPreDefeatCharacter();
     Node* GetDontGiveUpCharacter();

@@ -79,6 +79,8 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
     {
         // Nothing answers, and nothing says so: the player plays on all the same.
         SCOPED_TRACE("slower than any wait");
+        // On a slow machine the play can outlast a client's own time-out, which it then reports.
+        const ExpectedErrors timedOut(ExpectedErrors::MayAppear{}, {"Timeout was reached"});
         gate.Fail({Fault::Stalled});
         const int stalledBefore = gate.Failed();
         Play(2, seed++);

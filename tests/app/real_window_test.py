@@ -8,6 +8,7 @@ player far enough on for the welcome pack buys it in the bank.
 Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
 the pack's buttons are, the headless game on a copy of the same folder tells.
 """
+import datetime
 import itertools
 import json
 import re
@@ -100,6 +101,10 @@ def far_on_player(playtest, folder):
     save_file = pathlib.Path(folder, "PlayerProgress")
     save = json.loads(save_file.read_text("utf-8-sig"))
     save["Buildings"]["States"][0]["LevelNumber"] = 16
+    # The script's clock starts on a day long past; a player whose last visit was then is welcomed back with a
+    # window over the town. This one was here a moment ago.
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%m/%d/%Y %H:%M:%S")
+    save["SessionsState"]["_lastSessions"] = f"{now},"
     save_file.write_text(json.dumps(save, indent=2), "utf-8-sig")
 
 

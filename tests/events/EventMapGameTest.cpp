@@ -9,14 +9,20 @@
 #include "events/map/LevelMap.h"
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
+#include "events/map/SEMapEvents.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "match3/screens/win/WinUI.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "ui/loading/CurtainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -73,6 +79,86 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.WaitForState("TownState");
 }
 
+// The event's icon opens its welcome, which the event's state remembers as seen.
+TEST_F(EventMapGameTest, TheWelcomeIsRememberedAsSeen) {
+    const auto model = BootWithHarvestFair();
+    ASSERT_FALSE(model->State->WindowWasOpened);
+    model->OnIconSlotClicked();
+    game.WaitUntil([] { return UiManager::GetUI<SEWelcomePopup>() != nullptr; }, "the harvest's welcome", 10);
+    EXPECT_TRUE(model->State->WindowWasOpened);
+}
+
+// On the way onto the map the curtains show the event's own picture.
+TEST_F(EventMapGameTest, TheCurtainsShowTheEventsPicture) {
+    const auto model = BootWithHarvestFair();
+    game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), model->OfferId(), SENoLevel,
+                                                                  SENoLevel, SECoreInitialAction::None));
+    const auto shown = [] {
+        const auto* curtain = UiManager::GetUI<CurtainUI>();
+        if (!curtain) return false;
+        const auto images = curtain->GetNode().GetAllInChildren<Image>();
+        return std::ranges::any_of(
+            images, [](const Image* image) { return image->GetSprite().Name() == "events/ground_harvest"; });
+    };
+    game.WaitUntil(shown, "the harvest's picture on the curtains", 10);
+    game.WaitForState("SEGameState");
+}
+
+// The arrows that the map is asked to show, by the object they point at.
+class Arrows : public ISubscriber<SEMapShowArrowEvent> {
+public:
+    Arrows() { Subscribe(); }
+    void OnEvent(const SEMapShowArrowEvent& e) override { Targets.push_back(e.Target ? e.Target->Id() : ""); }
+    std::vector<std::string> Targets;
+};
+
+// Asked where its rubies are won, the open map points at the chest of the next stage that pays them, never at one
+// already paid; on another event's map it points at nothing.
+TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
+    const auto model = BootWithHarvestFair();
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(model->OfferId())));
+    for (int level = 1; level <= 3; ++level)
+        game.Session().CommandProcessor().Execute(
+            FinishSEMatch3Command(LevelInfo(level, model->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, model));
+    ASSERT_EQ(model->GetLevelsComplete(), 3);
+    Enter(model->OfferId(), SENoLevel);
+    ASSERT_TRUE(model->CanShowReward("ruby"));
+
+    Arrows arrows;
+    model->ShowReward("ruby");
+    EXPECT_EQ(arrows.Targets, std::vector<std::string>{"chest7"});
+    model->ShowReward("no_such_item");
+    EXPECT_EQ(arrows.Targets.size(), 1u);
+
+    game.Tap("SEMainUI/homeButton");
+    game.WaitForState("TownState");
+    model->ShowReward("ruby");
+    EXPECT_EQ(arrows.Targets.size(), 1u);
+}
+
+// A level's win shows the prize of its stage, the richer the later the stage, and its bar fills up to the level
+// just won a moment after the window opens.
+TEST_F(EventMapGameTest, ALevelsWinShowsItsStagesPrizeAndFillsItsBar) {
+    const auto model = BootWithHarvestFair();
+    static const Match3::Match3GameStatistics statistics;
+    // The harvest's stages end at levels 3, 7 and 10.
+    for (const auto& [level, prize, before, after] :
+         {std::tuple(1, "se_prize_1", 0.0f, 1 / 3.0f), std::tuple(5, "se_prize_2", 1 / 4.0f, 2 / 4.0f),
+          std::tuple(9, "se_prize_3", 1 / 3.0f, 2 / 3.0f)}) {
+        SCOPED_TRACE(level);
+        WinUIBase& window = model->CreateWinUI(level);
+        window.Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr, {});
+        const auto& icon = window.GetNode().FindById("progressRewardIcon")->Require<Image>();
+        const auto& bar = window.GetNode().FindById("progressBar")->Require<Image>();
+        EXPECT_EQ(icon.GetSprite().Name(), std::string("items/") + prize);
+        EXPECT_NEAR(bar.Fill(), before, 1e-4);
+        game.Wait(1.5);
+        EXPECT_NEAR(bar.Fill(), after, 1e-4);
+        window.CloseUI();
+        game.Wait(0.2);
+    }
+}
+
 // A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would
 // send back to the start.
 TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMoreMoves) {
@@ -100,6 +186,21 @@ TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMo
     EXPECT_EQ(slot->GetNode().ById("completed").Require<Label>().Text(), "1");
     EXPECT_EQ(slot->GetNode().ById("total").Require<Label>().Text(),
               "/" + std::to_string(ferry->GetTotalLevelsCount()));
+
+    // The ferryman counts them too, beside him in portrait and elsewhere on a turned screen.
+    const auto* counter = UiManager::GetUI<PreDefeatUI>()->GetNode().GetInChildren<SEPreDefeatCounter>();
+    ASSERT_NE(counter, nullptr);
+    const Node& badge = *counter->GetNode().FindById("counter");
+    EXPECT_TRUE(badge.IsActiveInHierarchy());
+    EXPECT_EQ(badge.ById("counterText").Require<Label>().Text(), "1/" + std::to_string(ferry->GetTotalLevelsCount()));
+    EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
+    const Vec2 upright = Screen::Size();
+    game.Resize(static_cast<int>(upright.y), static_cast<int>(upright.x));
+    game.Wait(0.5f);
+    EXPECT_EQ(badge.Parent()->Id(), "horizontalContainer");
+    game.Resize(static_cast<int>(upright.x), static_cast<int>(upright.y));
+    game.Wait(0.5f);
+    EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
 }
 
 }  // namespace

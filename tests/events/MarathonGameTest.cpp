@@ -6,7 +6,11 @@
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonUI.h"
+#include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/map/SECore.h"
+#include "events/map/SEMapEvents.h"
+#include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Image.h"
 #include "platform/network/Http.h"
@@ -111,6 +115,66 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     session.FSM.SetState(std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::OpenMarathon, state.Id));
     game.WaitForState("TownState");
     WaitFor<MarathonProgressUI>("the marathon opened by the town");
+}
+
+// Each stage has its own map, which points at where its prizes are won; a briefing opened in one stage plays
+// nothing once the next stage has begun.
+TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.WelcomeSceneSeen = true;
+    model->SetWelcomeCutsceneCompleted();
+    const auto ground = [this] {
+        const auto* map = dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState());
+        const Node* root = map ? map->Core().LevelMapGo() : nullptr;
+        const Image* image = root ? root->GetInChildren<Image>() : nullptr;
+        return image ? image->GetSprite().Name() : std::string();
+    };
+
+    Enter(model->OfferId(), SENoLevel);
+    EXPECT_EQ(ground(), "events/ground_lanterns");
+    // Asked where its rubies are won, the map points at the last level of the night's first part.
+    struct Arrows : ISubscriber<SEMapShowArrowEvent> {
+        void OnEvent(const SEMapShowArrowEvent& e) override { Targets.push_back(e.Target ? e.Target->Id() : ""); }
+        std::vector<std::string> Targets;
+    } arrows;
+    arrows.Subscribe();
+    ASSERT_TRUE(model->CanShowReward("ruby"));
+    model->ShowReward("ruby");
+    const int firstPart = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    EXPECT_EQ(arrows.Targets, std::vector<std::string>{"level" + std::to_string(firstPart)});
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    state.CurrentStage = 1;
+    game.Tap("SEBriefingUI/playButton");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() == nullptr; }, "the briefing to close", 10);
+    game.Wait(1);
+    EXPECT_EQ(game.Session().FSM.CheatGetCurrentState()->Name(), "SEGameState");
+
+    model->SetWelcomeCutsceneCompleted();
+    Enter(model->OfferId(), SENoLevel);
+    EXPECT_EQ(ground(), "events/ground_lanterns_late");
+}
+
+// The last level of a part of a night has the stage's win window, whose OK opens the part's chest.
+TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = 0;
+    const int level = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    static const Match3::Match3GameStatistics statistics;
+    auto* win = dynamic_cast<SEWinStageUI*>(&model->CreateWinUI(level));
+    ASSERT_NE(win, nullptr);
+    win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
+                    model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+    game.Wait(2);
+    win->TweenOutAndClose(true);
+    game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the part's chest", 10);
+    EXPECT_NE(UiManager::GetUI<SEWinStageUI>(), nullptr);
 }
 
 // A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.

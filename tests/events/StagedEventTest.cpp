@@ -78,14 +78,20 @@ protected:
 };
 
 TEST(StagedEventConfig, StagesAreLaidOutByTheirLastLevels) {
-    const auto config = Config(StagedSEType::Simple, R"([{"_lastLevelIndex":12},{"_lastLevelIndex":5},
-                                                         {"_lastLevelIndex":20,"_rewards":["Item=ruby=3"]}])");
+    const auto config = Config(StagedSEType::Simple,
+                               R"([{"_lastLevelIndex":12,"_rewards":["Item=ruby=7"],"_nextStageBlockerCost":4},
+                                   {"_lastLevelIndex":5},{"_lastLevelIndex":20,"_rewards":["Item=ruby=3"]}])");
     const auto ranges = SEBaseConfig::GetStageRanges(config->Stages);
     ASSERT_EQ(ranges.size(), 3u);
     EXPECT_EQ(ranges[0].StartLevelIndex, 1);
     EXPECT_EQ(ranges[0].LastLevelIndex, 5);
     EXPECT_EQ(ranges[1].StartLevelIndex, 6);
     EXPECT_EQ(ranges[1].LastLevelIndex, 12);
+    // A stage listed out of order keeps its own reward and cost in its place among the ranges.
+    EXPECT_EQ(ranges[1].RewardsString, std::vector<std::string>{"Item=ruby=7"});
+    EXPECT_EQ(ranges[1].NextStageBlockerCost, 4);
+    EXPECT_EQ(ranges[1].StageIndex, 1);
+    EXPECT_EQ(config->GetRewardOfLevel(12)->at(0).Count, 7);
     EXPECT_EQ(ranges[2].StartLevelIndex, 13);
     EXPECT_EQ(config->GetTotalLevelsCount(), 20);
     EXPECT_FALSE(config->GetRewardOfLevel(19));

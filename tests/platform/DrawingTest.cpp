@@ -13,6 +13,7 @@
 #include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SoftwareBackend.h"
+#include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
@@ -181,6 +182,67 @@ TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
     renderer.Draw(canvas);
     EXPECT_EQ(std::ranges::count(backend.events, 'w'), 0) << "made again";
     Screen::SetHasDisplay(false);
+}
+
+// The old scene's pictures go in the first frame of the new one, before its own pictures are made, while those of
+// what is kept across scenes stay, and so does a picture made ready ahead of its first draw.
+TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
+    class CountingBackend : public RecordingBackend {
+    public:
+        struct Counted : RecordingTexture {
+            Counted(std::vector<char>& events, int& alive, int& most) : RecordingTexture(events), alive(alive) {
+                most = std::max(most, ++alive);
+            }
+            ~Counted() override { --alive; }
+            int& alive;
+        };
+        std::unique_ptr<Texture> CreateTexture(int, int) override {
+            return std::make_unique<Counted>(events, alive, most);
+        }
+        int alive = 0, most = 0;
+    };
+    // Too large to share a page, and drawn at full detail: a texture each.
+    const auto picture = [](uint8_t red) {
+        Bitmap bitmap(300, 300);
+        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
+        const auto file = std::filesystem::temp_directory_path() / fmt::format("scene-test-{}-{}.png", getpid(), red);
+        EXPECT_TRUE(bitmap.SavePng(file.string()));
+        std::ifstream stream(file, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(stream), {}};
+        std::filesystem::remove(file);
+        return bytes;
+    };
+    Resources::Mount(Resources::MemorySource(
+        {{"art/test/sprites.txt",
+          "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0\ntest/soon 300 300 0 0 0 0"},
+         {"art/test/soon.png", picture(40)},
+         {"art/test/kept.png", picture(10)},
+         {"art/test/old.png", picture(20)},
+         {"art/test/new.png", picture(30)},
+         {"Scenes/Old.xml", R"(<Canvas scaleFactor="1"><Image sprite="test/old" size="300"/></Canvas>)"},
+         {"Scenes/New.xml", R"(<Canvas scaleFactor="1"><Image sprite="test/new" size="300"/></Canvas>)"}}));
+    Screen::Resize(400, 400);
+    Node& kept =
+        Template::Parse(R"(<Canvas scaleFactor="1"><Image sprite="test/kept" size="300"/></Canvas>)").Instantiate();
+    kept.KeepAcrossScenes();
+
+    CountingBackend backend;
+    Renderer renderer(backend);
+    Stage::LoadScene("old");
+    Stage::Step();
+    Screen::SetHasDisplay(true);
+    Prefetch(Sprite::Find("test/soon"));
+    Sprite::Find("test/soon").Data()->decoding.wait();
+    renderer.Draw(Stage::Root());
+    EXPECT_EQ(backend.alive, 3) << "the kept picture, the old scene's and the one made ready";
+
+    Stage::LoadScene("new");
+    Stage::Step();
+    renderer.Draw(Stage::Root());
+    EXPECT_EQ(backend.alive, 3) << "the kept picture, the one made ready and the new scene's";
+    EXPECT_EQ(backend.most, 3) << "the old scene's picture was gone before the new one's was made";
+    Screen::SetHasDisplay(false);
+    kept.Destroy();
 }
 
 TEST(Drawing, WhatAnOpaquePictureOverTheWholeScreenHidesIsNotSent) {

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <numeric>
+
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
@@ -92,6 +95,52 @@ TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
     }
 }
 
+// Small pictures share pages. A page goes once none of the pictures on it has been drawn for a while, while one that
+// still has a picture drawn stays; when that comes back, the others do too.
+TEST(TextureCache, APageGoesWithTheLastPictureDrawnOnIt) {
+    // Sixteen to a page, rims and all.
+    constexpr int Side = 250, Count = 20;
+    const std::string png = testing::TempDir() + "page-picture.png";
+    ASSERT_TRUE(Bitmap(Side, Side).SavePng(png));
+    std::ifstream file(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index;
+    for (int i = 0; i < Count; ++i) {
+        index += fmt::format("pages/p{} {} {} 0 0 0 0\n", i, Side, Side);
+        files.emplace_back(fmt::format("art/pages/p{}.png", i), bytes);
+    }
+    files.emplace_back("art/pages/sprites.txt", index);
+    const auto source = Resources::MemorySource(files);
+    Resources::Mount(source);
+
+    CountingBackend backend;
+    TextureCache cache(backend);
+    std::vector<Sprite> pictures;
+    for (int i = 0; i < Count; ++i) pictures.push_back(Sprite::Load(fmt::format("pages/p{}", i)));
+    const auto runFrames = [&](int frames, std::vector<int> drawn) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const int i : drawn) cache.Find(pictures[i], 1, false);
+            cache.EndFrame();
+            Time.unscaledTime += 1.0 / 60;
+        }
+    };
+
+    std::vector<int> all(Count);
+    std::iota(all.begin(), all.end(), 0);
+    runFrames(1, all);
+    EXPECT_EQ(backend.alive, 2) << "a full page and the one being filled";
+    runFrames(330, {0, 16, 17, 18, 19});
+    EXPECT_EQ(backend.alive, 2) << "a picture on the full page is still drawn";
+    runFrames(330, {16, 17, 18, 19});
+    EXPECT_EQ(backend.alive, 1) << "none on the full page is";
+    runFrames(1, all);
+    EXPECT_EQ(backend.alive, 2) << "they come back";
+    for (const int i : all) EXPECT_NE(cache.Find(pictures[i], 1, false).texture, nullptr);
+
+    Resources::Unmount(source);
+}
+
 // Keeps what is written to its textures.
 class KeepingBackend : public RenderBackend {
 public:
@@ -113,7 +162,7 @@ public:
 };
 
 // A large picture that comes back after its texture went is read into a new one a band at a time, with the same
-// pixels as when it was decoded whole; drawn smaller or grey, it is decoded whole.
+// pixels as when it was decoded whole, at full detail and smaller; grey, it is decoded whole.
 TEST(TextureCache, ReadsALargePictureBackInBands) {
     KeepingBackend backend;
     TextureCache cache(backend);
@@ -128,7 +177,18 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
     for (int frame = 0; frame < 400; ++frame) cache.EndFrame();
 
     EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, true)) << "grey";
-    EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail / 4, false)) << "drawn smaller";
+    ASSERT_TRUE(cache.ReadsInBands(ground, fullDetail / 4, false)) << "drawn smaller";
+    KeepingBackend wholeBackend;
+    TextureCache decodingWhole(wholeBackend);
+    const auto pixelsOf = [](const TextureCache::Region& region) {
+        return static_cast<const KeepingBackend::KeptTexture&>(*region.texture).pixels;
+    };
+    const Bitmap smaller = pixelsOf(cache.Find(ground, fullDetail / 4, false));
+    const Bitmap smallerWhole = pixelsOf(decodingWhole.Find(ground, fullDetail / 4, false));
+    EXPECT_EQ(smaller.width, (whole.width + 3) / 4);
+    EXPECT_EQ(smaller.height, smallerWhole.height);
+    EXPECT_TRUE(smaller.pixels == smallerWhole.pixels) << "drawn smaller";
+
     ASSERT_TRUE(cache.ReadsInBands(ground, fullDetail, false));
     const TextureCache::Region region = cache.Find(ground, fullDetail, false);
     const auto& texture = static_cast<const KeepingBackend::KeptTexture&>(*region.texture);

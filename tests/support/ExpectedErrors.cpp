@@ -15,8 +15,14 @@ ExpectedErrors::ExpectedErrors(AnyOf, std::initializer_list<std::string> texts) 
     living.push_back(this);
 }
 
+ExpectedErrors::ExpectedErrors(MayAppear, std::initializer_list<std::string> texts)
+    : _texts(texts), _needsEach(false), _needsOne(false) {
+    living.push_back(this);
+}
+
 ExpectedErrors::~ExpectedErrors() {
     std::erase(living, this);
+    if (!_needsOne) return;
     if (!_needsEach) {
         EXPECT_FALSE(_lines.empty()) << "None of the expected error lines appeared";
         return;

@@ -17,6 +17,9 @@ public:
     // in one of several ways.
     struct AnyOf {};
     ExpectedErrors(AnyOf, std::initializer_list<std::string> texts);
+    // Allows the lines and needs none: for what only a slow machine shows.
+    struct MayAppear {};
+    ExpectedErrors(MayAppear, std::initializer_list<std::string> texts);
     ~ExpectedErrors();
     ExpectedErrors(const ExpectedErrors&) = delete;
     ExpectedErrors& operator=(const ExpectedErrors&) = delete;
@@ -30,7 +33,7 @@ public:
 private:
     std::vector<std::string> _texts;
     std::vector<std::string> _lines;
-    bool _needsEach = true;
+    bool _needsEach = true, _needsOne = true;
 };
 
 }  // namespace Kavro

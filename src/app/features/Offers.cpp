@@ -1,4 +1,6 @@
 #include "app/features/LiveFeatures.h"
+#include "events/SEManager.h"
+#include "events/map/SELoader.h"
 #include "offers/AllOffersManager.h"
 #include "offers/OfferPacks.h"
 #include "town/collections/ItemSources.h"
@@ -19,6 +21,16 @@ ItemSource OffersWithReward() {
                 auto found = session.Managers.Get<AllOffersManager>().FindOfferWithReward(itemId);
                 if (found.empty()) return;
                 FoldSidePanel();
+                // On an event's map that event shows where on it the item is won; another offer is found in the town.
+                if (const auto* map = dynamic_cast<SEGameState*>(session.FSM.CheatGetCurrentState())) {
+                    const std::string eventId = map->Core().SEId();
+                    if (std::ranges::any_of(found, [&](const auto& model) { return model->OfferId() == eventId; })) {
+                        const auto event = session.Managers.Get<SEManager>().GetModel(eventId);
+                        if (event && event->CanShowReward(itemId)) event->ShowReward(itemId);
+                        return;
+                    }
+                    session.FSM.SetState(std::make_shared<ToTownLoaderState>(session));
+                }
                 // The pass if it is among them, else the offer whose window in the manifest ends first.
                 std::ranges::stable_sort(found, {}, [](const auto& model) {
                     return std::pair(model->State->Manifest.Type() != "battle_pass", model->State->Manifest.Till());

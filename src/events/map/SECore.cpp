@@ -325,9 +325,13 @@ void SECore::OnEvent(const SEBlockerMapClickedEvent&) {
             _gameSession, TownCoreInitialAction::HighlightBuilding, staged->StagedConfig()->AssociatedHouseId));
         return;
     }
-    if (!staged->TryUnblock()) return;
+    OnBlockerClicked(*staged);
+}
+
+void SECore::OnBlockerClicked(SEModel& staged) {
+    if (!staged.TryUnblock()) return;
     TownActionQueueManager::Instance().AddAction(std::make_shared<SEUnblockQueueAction>(_gameSession));
-    const std::optional<std::string> cutscene = staged->GetLastUnblockedCutsceneName();
+    const std::optional<std::string> cutscene = staged.GetLastUnblockedCutsceneName();
     if (!cutscene || !CutsceneHelper::IsCutsceneExists(_gameSession, *cutscene, BundleId())) {
         GlobalEventManager::Publish(SEMapQueueActionBlockEvent{SEMapQueueActionBlockEventType::CompletedSECutscene});
     } else {

@@ -72,6 +72,8 @@ private:
     std::string _seId, _bundleId;
 };
 
+class SEModel;
+
 class SECore : public ISubscriber<SELevelMapClickedEvent>,
                public ISubscriber<OpenBriefingPopupEvent>,
                public ISubscriber<SEChestMapClickedEvent>,
@@ -96,6 +98,8 @@ public:
     /// Null before Initialize and for a map without one.
     LevelMapController* LevelMap() const { return _levelMapController.Get(); }
     SEMapObjectsController* MapObjects() const { return _seMapObjectsController.get(); }
+    /// The event's map; null before Initialize.
+    Node* LevelMapGo() const { return _levelMapGo.Get(); }
 
     void OnEvent(const SELevelMapClickedEvent& e) override;
     void OnEvent(const OpenBriefingPopupEvent& e) override;
@@ -112,6 +116,8 @@ private:
     void SeCutsceneCompleted();
     void TryOpenBriefingPopup();
     void OnLevelClicked(int levelId);
+    /// Opens the next gate, with its scene and the map's changes, in the unblock step of the town queue.
+    void OnBlockerClicked(SEModel& staged);
     void OnMarathonTimer();
     bool IsCurrentMarathonStageExpired() const;
     void AddExitToTownAction();

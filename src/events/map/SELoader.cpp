@@ -7,7 +7,6 @@
 #include "match3/screens/hud/Match3MainUI.h"
 #include "match3/screens/win/WinUI.h"
 #include "offers/OfferResources.h"
-#include "platform/templates/Template.h"
 #include "session/GameSession.h"
 #include "ui/loading/CurtainUI.h"
 #include "ui/windows/UiManager.h"
@@ -28,12 +27,8 @@ private:
         CurtainUI& curtain = UiManager::GetOrCreateUi<CurtainUI>(_gameSession);
         auto* manager = _gameSession.Managers.TryGet<SEManager>();
         const auto model = manager ? manager->GetModel(_seId) : nullptr;
-        const std::optional<std::string> picture =
-            model ? OfferResources::GetAssetSafe(_gameSession, model->BundleId(),
-                                                 model->ResourcesConfig.GetResourceName("PREF_SELoadingPicture"))
-                  : std::nullopt;
-        if (picture) {
-            curtain.Initialize(Template::Parse(*picture, "PREF_SELoadingPicture").Instantiate());
+        if (Node* picture = model ? model->GetLoadingImage() : nullptr) {
+            curtain.Initialize(*picture);
         } else {
             curtain.Initialize(false, std::nullopt);
         }

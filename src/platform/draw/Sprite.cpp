@@ -3,8 +3,12 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <condition_variable>
 #include <csetjmp>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -235,8 +239,74 @@ bool SpriteData::ReadInBands(int bandRows, const BandStart& start, const BandTak
     return bytes && bytes->starts_with("\x89PNG") && DecodePngInBands(*bytes, bandRows, start, take);
 }
 
+namespace {
+
+// A new screen sets dozens of pictures decoding at once. A few threads take them in the order they were asked for,
+// which is the order the frame draws them in, so that each is made into a texture and let go soon after it is in:
+// a thread for each would have every one of them in memory at the same moment.
+class DecodeQueue {
+public:
+    ~DecodeQueue() {
+        {
+            const std::lock_guard lock(_mutex);
+            _isStopping = true;
+            _tasks.clear();
+        }
+        _wake.notify_all();
+        for (std::thread& worker : _workers) worker.join();
+    }
+
+    std::future<Bitmap> Add(std::string spriteName) {
+        std::packaged_task<Bitmap()> task([name = std::move(spriteName)] { return ReadPixels(name); });
+        std::future<Bitmap> result = task.get_future();
+        {
+            const std::lock_guard lock(_mutex);
+            _tasks.push_back(std::move(task));
+            if (_idle == 0 && _workers.size() < WorkerCount()) _workers.emplace_back([this] { Work(); });
+        }
+        _wake.notify_one();
+        return result;
+    }
+
+private:
+    static size_t WorkerCount() {
+        const unsigned cores = std::thread::hardware_concurrency();
+        return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 2, 6);
+    }
+
+    // The threads sleep while there is nothing to decode.
+    void Work() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            ++_idle;
+            _wake.wait(lock, [this] { return _isStopping || !_tasks.empty(); });
+            --_idle;
+            if (_isStopping) return;
+            std::packaged_task<Bitmap()> task = std::move(_tasks.front());
+            _tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<std::packaged_task<Bitmap()>> _tasks;
+    std::vector<std::thread> _workers;
+    size_t _idle = 0;
+    bool _isStopping = false;
+};
+
+DecodeQueue& Decoder() {
+    static DecodeQueue queue;
+    return queue;
+}
+
+}  // namespace
+
 void SpriteData::BeginDecoding() {
-    if (!bitmap && !decoding.valid()) decoding = std::async(std::launch::async, ReadPixels, name);
+    if (!bitmap && !decoding.valid()) decoding = Decoder().Add(name);
 }
 
 namespace {

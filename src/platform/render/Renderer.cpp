@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
@@ -45,7 +46,7 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 
 bool Renderer::Draw(const Node& branch, bool withBackground) {
     // At the detail that the picture has; drawn smaller, it is made again.
-    for (const Sprite& sprite : TakePrefetched()) _textures.Find(sprite, std::numeric_limits<float>::max(), false);
+    for (const Sprite& sprite : TakePrefetched()) _textures.Prepare(sprite);
 
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
@@ -57,7 +58,13 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     // the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
+    // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
+    // the small ones that are still drawn are packed afresh, since the old scene's leave their pages mostly empty, as
+    // windows that have closed do.
+    const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
+    if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
     DrawPass(list, background, false);
+    if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) DrawPass(list, background, true);
     _textures.EndFrame();
     return _sent;
@@ -241,7 +248,10 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
             sprite.Data()->BeginDecoding();
             _metNewSprite = true;
         }
-        if (_metNewSprite) return;
+        if (_metNewSprite) {
+            _textures.MarkDrawn(sprite);
+            return;
+        }
     }
 
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);

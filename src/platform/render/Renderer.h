@@ -44,6 +44,7 @@ private:
     bool _sent = false;
 
     bool _waitsForSprites = false, _metNewSprite = false;
+    int _sceneLoads = 0;
     Camera::Projection _lens;
     const DrawList::Item* _item = nullptr;
     Affine _toScreen;

@@ -1,5 +1,7 @@
 #include "platform/render/TextureCache.h"
 
+#include <limits>
+
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
 
@@ -9,6 +11,9 @@ namespace {
 constexpr int PageSide = 1024;
 constexpr int MaxSharedSide = 256;
 constexpr int MaxPages = 8;
+// From this many pages on, a share of their area in use below this has them packed afresh.
+constexpr size_t SparsePages = 3;
+constexpr float SparseShare = 0.4f;
 // A picture of at least so many pixels that comes back at full detail is read into its texture a band at a time, so
 // that it is never held whole beside its texture. The first time, it is decoded whole, with the others, to learn its
 // size.
@@ -125,9 +130,13 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         return _white.region;
     }
 
-    if (ReadsInBands(sprite, pixelsPerUnit, grey)) PlaceInBands(_entries[data]);
+    if (ReadsInBands(sprite, pixelsPerUnit, grey)) {
+        Entry& known = _entries[data];
+        PlaceInBands(known, LevelOf(known.density, pixelsPerUnit));
+    }
 
     Entry& entry = _entries[data];
+    entry.isAwaited = false;
     std::optional<Bitmap> pixels;
     if (entry.sprite.expired() || entry.version != data->version) {
         for (Placed& form : entry.forms) {
@@ -148,6 +157,11 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;
     return form.region;
+}
+
+void TextureCache::Prepare(const Sprite& sprite) {
+    Find(sprite, std::numeric_limits<float>::max(), false);
+    if (sprite) _entries[sprite.Data()].isAwaited = true;
 }
 
 bool TextureCache::IsNew(const Sprite& sprite) const {
@@ -171,26 +185,42 @@ bool TextureCache::ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool 
     const auto found = _entries.find(data);
     if (found == _entries.end()) return false;
     const Entry& entry = found->second;
-    return !entry.sprite.expired() && entry.version == data->version && !entry.forms[0].texture &&
-           LevelOf(entry.density, pixelsPerUnit) == 0;
+    if (entry.sprite.expired() || entry.version != data->version) return false;
+    const int level = LevelOf(entry.density, pixelsPerUnit);
+    if (entry.forms[level * 2].texture) return false;
+    // Small enough at that detail to share a page, it is decoded whole.
+    int width = static_cast<int>(std::lround(data->size.x * entry.density));
+    int height = static_cast<int>(std::lround(data->size.y * entry.density));
+    for (int i = 0; i < level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
+    return width > MaxSharedSide || height > MaxSharedSide;
 }
 
-void TextureCache::PlaceInBands(Entry& entry) {
+void TextureCache::PlaceInBands(Entry& entry, int level) {
+    static_assert(BandRows % (1 << (Levels - 1)) == 0, "a band halves into whole rows at every level");
     SpriteData& data = *entry.sprite.lock();
     Placed placed;
     const bool isPlaced = data.ReadInBands(
         BandRows,
         [&](int width, int height) {
             if (width / data.size.x != entry.density) return false;
+            for (int i = 0; i < level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
             placed.texture = _backend.CreateTexture(width, height);
             placed.region = {placed.texture.get(), Vec2(0), Vec2(1), true};
             return true;
         },
+        // A band's rows are a whole number of the smaller picture's, each made of two of the band's.
         [&](int top, const Bitmap& band) {
-            Write(*placed.texture, 0, top, band);
-            placed.region.opaque = placed.region.opaque && IsOpaque(band);
+            if (level == 0) {
+                Write(*placed.texture, 0, top, band);
+                placed.region.opaque = placed.region.opaque && IsOpaque(band);
+                return;
+            }
+            Bitmap smaller = Halve(band);
+            for (int i = 1; i < level; ++i) smaller = Halve(smaller);
+            Write(*placed.texture, 0, top >> level, smaller);
+            placed.region.opaque = placed.region.opaque && IsOpaque(smaller);
         });
-    if (isPlaced) entry.forms[0] = placed;
+    if (isPlaced) entry.forms[level * 2] = placed;
 }
 
 TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
@@ -208,7 +238,7 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     if (_page.x + rimmed.width > PageSide) _page = {_page.texture, 0, _page.y + _page.shelfHeight, 0};
     if (!_page.texture || _page.y + rimmed.height > PageSide) {
         _page = {_backend.CreateTexture(PageSide, PageSide)};
-        ++_pageCount;
+        _pages.push_back(_page.texture);
     }
 
     Write(*_page.texture, _page.x, _page.y, rimmed);
@@ -228,6 +258,35 @@ void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
     ++_writes;
 }
 
+void TextureCache::MarkDrawn(const Sprite& sprite) {
+    const auto found = _entries.find(sprite.Data());
+    if (found == _entries.end()) return;
+    for (Placed& form : found->second.forms) {
+        if (form.texture) form.lastFrame = _frame;
+    }
+}
+
+void TextureCache::LetGoOfUndrawn() {
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.texture && form.lastFrame != _frame && !entry.isAwaited) form = {};
+        }
+    }
+    // The page being filled goes too when nothing on it is left.
+    if (_page.texture && _page.texture.use_count() == 1) _page = {};
+}
+
+void TextureCache::StartNewPages() {
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.shared) form = {};
+        }
+    }
+    _page = {};
+    _white = {};
+    _arePagesSparse = false;
+}
+
 void TextureCache::EndFrame() {
     _replaced.clear();
     ++_frame;
@@ -235,21 +294,26 @@ void TextureCache::EndFrame() {
         return;
     _lastSweep = {_frame, Time.unscaledTime};
 
-    // Pages are not tidied: when there are too many, all go, and what is still drawn comes back.
-    const bool dropPages = _pageCount > MaxPages;
+    // A picture not drawn for a while lets go of its place; a page goes with the last picture on it. The holes in a
+    // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
+    // back.
+    std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
+    const bool dropPages = _pages.size() > MaxPages;
     if (dropPages) {
         _page = {};
         _white = {};
-        _pageCount = 0;
     }
     std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+    float pagesInUse = 0;
     for (auto& [sprite, entry] : _entries) {
         for (Placed& form : entry.forms) {
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
-            if (form.shared ? dropPages : isUnused) form = {};
+            if (isUnused || (form.shared && dropPages)) form = {};
+            if (form.texture && form.shared) pagesInUse += form.region.size.x * form.region.size.y;
         }
     }
+    _arePagesSparse = _pages.size() >= SparsePages && pagesInUse < SparseShare * static_cast<float>(_pages.size());
 }
 
 }  // namespace Kavro

@@ -45,12 +45,27 @@ public:
     // An empty sprite is plain white. `pixelsPerUnit` is how many screen pixels one reference pixel covers.
     Region Find(const Sprite& sprite, float pixelsPerUnit, bool grey);
 
+    // Makes the texture of a sprite that is to be drawn soon at the detail that its picture has. It stays through
+    // LetGoOfUndrawn() until it has been drawn.
+    void Prepare(const Sprite& sprite);
+
     // Whether Find() has no texture of the sprite yet, and would have to read its file.
     bool IsNew(const Sprite& sprite) const;
 
     // Whether Find() would read the sprite's file into its texture itself, a band at a time, with no need for it to be
     // decoded beforehand.
     bool ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
+
+    // Counts the sprite's textures as drawn in this frame, without making one.
+    void MarkDrawn(const Sprite& sprite);
+    // Lets go at once of every texture not drawn in this frame so far: for when a new scene has taken the old one's
+    // place, so that its pictures need not come in on top of the old ones.
+    void LetGoOfUndrawn();
+    // Lets go of every page of small pictures, so that those still drawn are packed again without the holes that the
+    // others left.
+    void StartNewPages();
+    // Whether the pages have come to hold more holes than pictures.
+    bool ArePagesSparse() const { return _arePagesSparse; }
 
     // Regions stay valid until this is called.
     void EndFrame();
@@ -79,13 +94,14 @@ private:
         std::weak_ptr<SpriteData> sprite;
         int version = 0;
         float density = 0;  // pixels of the full picture to a reference pixel
+        bool isAwaited = false;
         std::array<Placed, Levels * 2> forms;
     };
 
     Placed Place(const Bitmap& bitmap, bool mayShare);
     Placed PlaceOnPage(const Bitmap& bitmap);
-    // The full-detail form, unless the file cannot be read so.
-    void PlaceInBands(Entry& entry);
+    // The form of that level, unless the file cannot be read so.
+    void PlaceInBands(Entry& entry, int level);
     static int LevelOf(float density, float pixelsPerUnit);
     void Write(Texture& texture, int x, int y, const Bitmap& pixels);
 
@@ -94,7 +110,8 @@ private:
     std::vector<std::shared_ptr<Texture>> _replaced;
     Page _page;
     Placed _white;
-    int _pageCount = 0;
+    std::vector<std::weak_ptr<Texture>> _pages;
+    bool _arePagesSparse = false;
     int64_t _frame = 0;
     int64_t _writes = 0;
     struct {

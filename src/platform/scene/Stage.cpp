@@ -60,6 +60,7 @@ struct StageState {
     ComponentRunner components;
     std::vector<std::shared_ptr<void>> destroyed;
     std::string sceneName;
+    int sceneLoads = 0;
     double fixedTimeOwed = 0;
     bool paused = false, focused = true, quitRequested = false, sceneChanged = false;
     Signal<bool> pauseChanged, focusChanged;
@@ -165,6 +166,7 @@ Node& Stage::LoadScene(const std::string& name) {
         if (!node->IsKeptAcrossScenes()) node->Destroy();
     }
     State().sceneName = name;
+    ++State().sceneLoads;
     State().sceneChanged = true;
     return scene.Instantiate();
 }
@@ -179,6 +181,10 @@ void Stage::LoadSceneAsync(const std::string& name, const Owner* owner, Action d
 
 const std::string& Stage::SceneName() {
     return State().sceneName;
+}
+
+int Stage::SceneLoads() {
+    return State().sceneLoads;
 }
 
 void Stage::SetPaused(bool paused) {

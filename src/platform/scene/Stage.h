@@ -37,6 +37,8 @@ public:
     // failure, which is logged.
     static void LoadSceneAsync(const std::string& name, const Owner* owner, Action done);
     static const std::string& SceneName();
+    // How many scenes have been loaded: a change tells that what was drawn before has gone.
+    static int SceneLoads();
 
     // The window or a test reports these; listeners hear each change once.
     static void SetPaused(bool paused);

@@ -92,12 +92,17 @@ void DragZoom2DCamera::MoveCamera(Vec2 position, float blend) {
     _camera->GetNode().SetWorldPosition(Lerp(CameraPosition(), position, blend));
 }
 
+Rect DragZoom2DCamera::DefineBounds() const {
+    const Vec2 inset = CameraExtensions::OrthographicBounds(*_camera).Size() / 2.0f + BorderFitSize;
+    return Rect{_mapBounds.min + inset, _mapBounds.max - inset};
+}
+
 Vec2 DragZoom2DCamera::RestrictPosition(Vec2 position, float softThickness) const {
-    const Vec2 inset =
-        CameraExtensions::OrthographicBounds(*_camera).Size() / 2.0f + BorderFitSize - SoftSnapWidth * softThickness;
+    const Rect bounds = DefineBounds();
+    const Vec2 soft(SoftSnapWidth * softThickness);
 
     // The upper limit wins when the view is larger than the map.
-    return glm::min(glm::max(position, _mapBounds.min + inset), _mapBounds.max - inset);
+    return glm::min(glm::max(position, bounds.min - soft), bounds.max + soft);
 }
 
 void DragZoom2DCamera::FitToBounds(bool smooth) {

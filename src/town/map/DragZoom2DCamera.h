@@ -53,6 +53,9 @@ protected:
     void Drag(Vec2 delta, float softThickness);
     Vec2 CameraPosition() const;
     void MoveCamera(Vec2 position, float blend = 1);
+    // Where the camera's centre may stand with the view it has now: the map box less half the view and the border
+    // on each side. Read afresh at each use, so a zoom or a turned screen needs no call to keep it.
+    Rect DefineBounds() const;
     Vec2 RestrictPosition(Vec2 position, float softThickness) const;
     void FitToBounds(bool smooth);
 

@@ -6,7 +6,6 @@
 #include "events/SEManager.h"
 #include "events/SEModel.h"
 #include "match3/screens/briefing/BriefingUI.h"
-#include "offers/OfferResources.h"
 #include "platform/templates/Template.h"
 #include "tutorials/framework/TutorialCommands.h"
 
@@ -51,9 +50,7 @@ private:
             TryExecute(SetSEBlockersBriefingTutorialCompletedCommand());
             return Finish();
         }
-        auto& window = OfferResources::GetOrCreateUi<TutorialSEBlockersBriefingUI>(
-            _gameSession, _seModel->BundleId(),
-            _seModel->ResourcesConfig.GetResourceName("PREF_UI_TutorialSEBlockersBriefingUI"));
+        auto& window = _seModel->GetBriefingTutorialUI<TutorialSEBlockersBriefingUI>();
         _window = window;
         window.Initialize({.Text = TextId::GetSEBlockersBriefingTutorialText(_seModel->BundleId()),
                            .Target = &slot->GetNode(),

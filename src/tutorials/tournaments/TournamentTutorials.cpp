@@ -20,8 +20,20 @@ namespace Kavro {
 KAVRO_COMPONENT(TutorialTOAMatch3UI);
 KAVRO_COMPONENT(TutorialTOMLeaderboardUI);
 
+namespace TextId {
+
+std::string GetTOAM3Tutorial(const std::string& bundleId) {
+    return "offer." + bundleId + ".tutorial.step.match3.propeller";
+}
+
+std::string GetTOMTutorial() {
+    return "offer.SB_TO_Medals.tutor.bubble1";
+}
+
+}  // namespace TextId
+
 void TutorialTOMLeaderboardUI::Initialize(const std::string& /*tomId*/) {
-    BaseTutorialUI::Initialize({.Text = "offer.SB_TO_Medals.tutor.bubble1", .Bust = "seeker_bust"});
+    BaseTutorialUI::Initialize({.Text = TextId::GetTOMTutorial(), .Bust = "seeker_bust"});
 }
 
 namespace {
@@ -40,7 +52,7 @@ public:
 private:
     void DoExecute() override {
         UiManager::GetOrCreateUi<TutorialTOAMatch3UI>(_gameSession)
-            .Initialize({.Text = "offer." + _bundleId + ".tutorial.step.match3.propeller", .Bust = "airship_bust"});
+            .Initialize({.Text = TextId::GetTOAM3Tutorial(_bundleId), .Bust = "airship_bust"});
     }
 
     std::string _bundleId;

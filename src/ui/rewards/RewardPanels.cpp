@@ -13,14 +13,21 @@ KAVRO_COMPONENT(RewardLocators);
 KAVRO_COMPONENT(RewardsPanel);
 
 void SimpleRewardsPanel::Initialize(const GameData& gameData, std::span<const Reward> rewards) {
+    ResetSlotsInstances();
+    for (const Reward& reward : rewards) CreateReward(gameData, reward);
+}
+
+void SimpleRewardsPanel::ResetSlotsInstances() {
     for (const auto& slot : std::exchange(_rewardIcons, {})) {
         if (slot) slot->GetNode().Destroy();
     }
+}
 
+RewardSlot& SimpleRewardsPanel::CreateReward(const GameData& gameData, const Reward& reward) {
     Node& row = *_templates.Common().Parent();
-    for (const Reward& reward : rewards) {
-        _rewardIcons.emplace_back(RewardSlotTemplates::CreateSlot(gameData, reward, row, _templates.For(reward)));
-    }
+    RewardSlot& slot = RewardSlotTemplates::CreateSlot(gameData, reward, row, _templates.For(reward));
+    _rewardIcons.emplace_back(slot);
+    return slot;
 }
 
 void RewardLocators::Configure(const TemplateElement& element) {

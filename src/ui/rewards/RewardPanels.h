@@ -15,6 +15,10 @@ public:
     // Replaces the slots of an earlier call.
     void Initialize(const GameData& gameData, std::span<const Reward> rewards);
     const std::vector<Handle<RewardSlot>>& GetAllIcons() const { return _rewardIcons; }
+    /// Takes away the slots made so far.
+    void ResetSlotsInstances();
+    /// One more slot, after the others, from the template for the reward's kind.
+    RewardSlot& CreateReward(const GameData& gameData, const Reward& reward);
 
 private:
     RewardSlotTemplates _templates{this};

@@ -160,7 +160,8 @@ void TooltipWithRewardsUI::Initialize(const GameData& gameData, std::span<const 
 void TooltipWithRewardsUI::InitializeRewards(const GameData& gameData, std::span<const Reward> rewards) {
     _rewards = std::vector(rewards.begin(), rewards.end());
     GetNode().SetActive(true);
-    _row->Initialize(gameData, _rewards);
+    _row->ResetSlotsInstances();
+    for (const Reward& reward : _rewards) CreateReward(gameData, reward);
     Fit();
 }
 

@@ -100,6 +100,10 @@ public:
     void Initialize(const GameData& gameData, std::span<const Reward> rewards,
                     const std::optional<TooltipText>& text = {}, const std::optional<TooltipText>& title = {});
     void InitializeRewards(const GameData& gameData, std::span<const Reward> rewards);
+    /// One more slot in the row of rewards.
+    RewardSlot& CreateReward(const GameData& gameData, const Reward& reward) {
+        return _row->CreateReward(gameData, reward);
+    }
 
     const std::vector<Reward>& Rewards() const { return _rewards; }
 

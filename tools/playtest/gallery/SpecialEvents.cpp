@@ -4,6 +4,7 @@
 #include "events/Marathon.h"
 #include "events/MarathonCheats.h"
 #include "events/MarathonUI.h"
+#include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
@@ -13,9 +14,12 @@
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
+#include "progress/commands/CommandProcessor.h"
+#include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
@@ -174,10 +178,9 @@ void ShowStageReward(GameDriver& game) {
                                          model->GetLevelRewards(last).value_or(std::vector<Reward>{}), 1);
 }
 
-void ShowWin(GameDriver& game, bool stage) {
+void ShowWin(GameDriver& game, int level) {
     const auto model = WaitForEvent(game);
     static const Match3::Match3GameStatistics statistics;
-    const int level = stage ? 3 : 1;
     model->CreateWinUI(level).Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
                                          model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
 }
@@ -195,6 +198,33 @@ const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(gam
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
 const GalleryEntry lanternsMap("SEMainUI_lanterns",
                                [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
+// A level of the ferry lost after two crossings: the ferryman counts what the loss would send back.
+void LoseOnTheFerry(GameDriver& game) {
+    const auto ferry = ShowMap(game, "se_ferry");
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    commands.TryExecute(StartOfferCommand(ferry->OfferId()));
+    for (int level = 1; level <= 2; ++level)
+        commands.TryExecute(
+            FinishSEMatch3Command(LevelInfo(level, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry));
+    SELevelFlow::OpenBriefing(game.Session(), *ferry, 3);
+    game.WaitForWindow("SEBriefingUI");
+    game.Wait(1);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::RunOutOfMoves(game);
+    game.WaitForWindow("PreDefeatUI");
+    game.Wait(1);
+}
+
+const GalleryEntry ferryLoss("PreDefeatUI_ferry", LoseOnTheFerry);
+
+// The marathon's second night has its own map.
+const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "mr_lanterns");
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = model->MarathonState()->LastSeenStage = 1;
+    ShowMap<SEMarathonModel>(game, "mr_lanterns");
+});
 const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     ShowMap(game, "se_harvest");
     game.Tap("chest3");
@@ -263,12 +293,33 @@ const GalleryEntry marathonBriefing("SEBriefingUI_lanterns", [](GameDriver& game
 });
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
-const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, false); });
-const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, true); });
+const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, 1); });
+// A level of the last stage, on the way to its richest prize.
+const GalleryEntry lastStageWin("SEWinLevelUI_lastStage", [](GameDriver& game) { ShowWin(game, 9); });
+const GalleryEntry stageWin("SEWinStageUI", [](GameDriver& game) { ShowWin(game, 3); });
 const GalleryEntry marathonWin("MarathonWinLevelUI", [](GameDriver& game) {
     const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
     static const Match3::Match3GameStatistics statistics;
     model->CreateWinUI(1).Initialize(LevelInfo(1, model->OfferId(), 0), statistics, nullptr, {});
+});
+// The last level of the first part of a night, and the chest that its OK opens.
+void ShowMarathonStageWin(GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    model->OnUpdateOffers();
+    model->MarathonState()->CurrentStage = 0;
+    static const Match3::Match3GameStatistics statistics;
+    const int level = model->MarathonConfig()->MarathonStages[0].Stages[0].LastLevelIndex();
+    model->CreateWinUI(level).Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
+                                         model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+}
+const GalleryEntry marathonStageWin("SEWinStageUI_lanterns", ShowMarathonStageWin);
+const GalleryEntry marathonStageChest("SEStageRewardUI_lanterns", [](GameDriver& game) {
+    ShowMarathonStageWin(game);
+    game.WaitForWindow("SEWinStageUI");
+    game.Wait(2);
+    game.Tap("SEWinStageUI/okButton");
+    game.WaitForWindow("SEStageRewardUI");
+    game.Wait(2);
 });
 
 }  // namespace

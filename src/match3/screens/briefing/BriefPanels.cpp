@@ -19,13 +19,27 @@ void BriefTaskSlot::Initialize(const Match3::LevelTaskProgressBase& goal, Sprite
     _countText->GetNode().SetActive(HasGoalCount(goal));
 }
 
-void BriefTaskPanel::Initialize(const ILevelStructure& levelStructure, const IconOverride& iconOverride) {
+void BriefTaskPanel::Initialize(const ILevelStructure& levelStructure) {
+    _levelStructure = &levelStructure;
+    _seId.clear();
+    _eventIcons = {};
+    InitializeTaskData();
+}
+
+void BriefTaskPanel::InitializeSE(const ILevelStructure& levelStructure, std::string seId, IconOverride eventIcons) {
+    _levelStructure = &levelStructure;
+    _seId = std::move(seId);
+    _eventIcons = std::move(eventIcons);
+    InitializeTaskData();
+}
+
+void BriefTaskPanel::InitializeTaskData() {
     _tasksContainer->DestroyChildren();
 
-    for (const LevelTaskData& taskData : levelStructure.GetLevelTasksData()) {
-        const auto goal = Match3::LevelTaskProgressBase::CreateLevelTaskProgress(levelStructure, taskData);
+    for (const LevelTaskData& taskData : _levelStructure->GetLevelTasksData()) {
+        const auto goal = Match3::LevelTaskProgressBase::CreateLevelTaskProgress(*_levelStructure, taskData);
         const std::string iconName = goal->GetTaskIconName();
-        const Sprite ownIcon = iconOverride ? iconOverride(iconName) : Sprite();
+        const Sprite ownIcon = !_seId.empty() && _eventIcons ? _eventIcons(iconName) : Sprite();
         CopySlot<BriefTaskSlot>(*_taskSlot, *_tasksContainer).Initialize(*goal, ownIcon ? ownIcon : LoadIcon(iconName));
     }
 }

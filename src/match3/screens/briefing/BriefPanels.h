@@ -29,11 +29,19 @@ public:
     // A special event's own picture for a goal; empty where it has none.
     using IconOverride = std::function<Sprite(const std::string& iconName)>;
 
-    void Initialize(const ILevelStructure& levelStructure, const IconOverride& iconOverride = {});
+    void Initialize(const ILevelStructure& levelStructure);
+    /// The goals of a special event's level: each picture is the event's own where `eventIcons` gives one.
+    void InitializeSE(const ILevelStructure& levelStructure, std::string seId, IconOverride eventIcons);
 
 private:
+    /// A slot for each goal of the level, in the level's order.
+    void InitializeTaskData();
+
     Ref<Node> _tasksContainer{this, "slots"};
     Ref<Node> _taskSlot{this, "slotTemplate"};
+    const ILevelStructure* _levelStructure = nullptr;
+    std::string _seId;
+    IconOverride _eventIcons;
 };
 
 // A slot that a decorator brings to the reward panel.
