@@ -106,6 +106,7 @@ void ClansManager::CreateClan(const std::shared_ptr<ClanModel>& localClanModel) 
 
 void ClansManager::DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel) {
     Execute(CreateClanCommand(localClanModel));
+    ++_ownClanChanges;
 
     ClanCreateRequest request;
     request.Name = localClanModel->Name;
@@ -116,11 +117,13 @@ void ClansManager::DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel
     _network->SendRequest<ClanDataResponse>(
         "community/create", request,
         [this](const ClanDataResponse& reply) {
+            ++_ownClanChanges;
             const auto created = Clans.Add(reply);
             Execute(CreateClanConfirmCommand(created));
             UpdateClanStateWithRemoteState(created);
         },
         [this](const ClanErrorResponse&) {
+            ++_ownClanChanges;
             Execute(CreateClanFailedCommand());
             UpdateClanStateWithRemoteState(nullptr);
         });
@@ -158,6 +161,9 @@ void ClansManager::JoinClan(const std::shared_ptr<ClanModel>& clanModel) {
         [this, clanId](const ClanJoinResponse& reply) {
             HideLoadingLocker();
             if (reply.Status == static_cast<int>(ClanRequestStatus::Accepted)) {
+                // The server has let the player in: the look at the own clan that shows it does not wait out the
+                // pause after an earlier look, which may have found no clan a moment ago.
+                _clanRefreshOwnInfoTimestamp = 0;
                 RefreshUserClan(true);
                 RefreshClansRatings();
                 return;
@@ -188,6 +194,7 @@ void ClansManager::LeaveClan() {
     if (disbands) LeftAndDisbandedClansCache.insert(clanId);
 
     Execute(LeaveClanCommand());
+    ++_ownClanChanges;
     StopConnectionObserver();
     RefreshClansList();
     ::Kavro::Analytics().SetVar(AnalyticsVar::ClanLeftReason, "leave");
@@ -195,12 +202,14 @@ void ClansManager::LeaveClan() {
     _network->SendEmptyRequest<ClanEmptyResponse>(
         "community/leave",
         [this, clanId, disbands](const ClanEmptyResponse&) {
+            ++_ownClanChanges;
             EmptyChatHistory();
             Execute(LeaveClanConfirmCommand());
             Analytics.TrackLeave(clanId);
             if (disbands) Analytics.TrackClose(clanId);
         },
         [this, clanId, left](const ClanErrorResponse&) {
+            ++_ownClanChanges;
             LeftAndDisbandedClansCache.erase(clanId);
             RefreshClanHistory();
             Execute(LeaveClanFailedCommand(left));
@@ -217,12 +226,18 @@ void ClansManager::DeclineJoinRequest(const std::string& requestId) {
 
 void ClansManager::KickClanMember(const std::string& userId) {
     Execute(KickClanUserCommand(userId));
-    _network->SendRequest<ClanEmptyResponse>("community/kick", ClanKickMemberRequest(userId));
+    ++_ownClanChanges;
+    _network->SendRequest<ClanEmptyResponse>(
+        "community/kick", ClanKickMemberRequest(userId), [this](const ClanEmptyResponse&) { ++_ownClanChanges; },
+        [this](const ClanErrorResponse&) { ++_ownClanChanges; });
 }
 
 void ClansManager::PromoteClanMember(const std::string& userId) {
     Execute(PromoteClanUserCommand(userId));
-    _network->SendRequest<ClanEmptyResponse>("community/promote", ClanPromoteMemberRequest(userId));
+    ++_ownClanChanges;
+    _network->SendRequest<ClanEmptyResponse>(
+        "community/promote", ClanPromoteMemberRequest(userId), [this](const ClanEmptyResponse&) { ++_ownClanChanges; },
+        [this](const ClanErrorResponse&) { ++_ownClanChanges; });
 }
 
 void ClansManager::ShowLoadingLocker() {

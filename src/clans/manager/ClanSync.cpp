@@ -11,12 +11,13 @@ void ClansManager::RefreshUserClan(bool activateBlocker) {
     if (!PassThrottle(_clanRefreshOwnInfoTimestamp)) return;
     if (activateBlocker) ShowLoadingLocker();
 
+    const std::uint64_t askedAt = _ownClanChanges;
     _network->SendEmptyRequest<ClanDataResponse>(
         "community/get",
-        [this, activateBlocker](const ClanDataResponse& reply) {
+        [this, activateBlocker, askedAt](const ClanDataResponse& reply) {
             if (activateBlocker) HideLoadingLocker();
             _clanRefreshOwnInfoTimestamp = reply.ServerTimestamp;
-            UpdateClanStateWithRemoteState(Clans.Add(reply));
+            UpdateClanStateWithRemoteState(Clans.Add(reply), askedAt);
         },
         [this, activateBlocker, previous](const ClanErrorResponse&) {
             if (activateBlocker) HideLoadingLocker();
@@ -73,16 +74,31 @@ void ClansManager::RefreshOutcomeClanRequests() {
 }
 
 void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanModel>& remoteClanModel) {
+    UpdateClanStateWithRemoteState(remoteClanModel, _ownClanChanges);
+}
+
+void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanModel>& remoteClanModel,
+                                                  std::uint64_t askedAtOwnClanChange) {
     _clanUpdatedTimestamp = CurrentServerTimestamp();
     const std::string savedClanId = State().ClanId.value_or("");
     const bool local = IsInClan();
     const bool remote = remoteClanModel && !remoteClanModel->Id.empty();
 
     if (local != remote) {
+        // The server may have answered before it saw a leave or a creation the player made since: such a reply
+        // shows the clan just left, or no clan beside the one just founded. The answer to the leave or the creation
+        // settles the save; the stale reply changes nothing. So does a reply without a clan while the new clan is
+        // still on its way.
+        if (askedAtOwnClanChange != _ownClanChanges || (!remote && State().AwaitCreateClan)) {
+            RefreshClansRatings();
+            return;
+        }
         if (remote) {
-            Execute(JoinClanCommand(remoteClanModel));
-            _clanChatHistoryTimestamp = 0;
-            RestartConnectionObserver();
+            // While a leave waits for the server the join is refused, quietly: the player stays out of the clan.
+            if (TryExecute(JoinClanCommand(remoteClanModel))) {
+                _clanChatHistoryTimestamp = 0;
+                RestartConnectionObserver();
+            }
         } else {
             StopConnectionObserver();
             EmptyChatHistory();
@@ -104,7 +120,9 @@ void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanMode
     } else {
         RefreshClansRatings();
     }
-    TryExecute(UpdateClanCommand(remoteClanModel));
+    // A clan asked for before the leader's kick or promotion was answered still shows the member or the owner as
+    // they were: the save keeps the leader's change till a newer reply.
+    if (askedAtOwnClanChange == _ownClanChanges) TryExecute(UpdateClanCommand(remoteClanModel));
     StartConnectionObserver();
     CurrentOutcomeJoinRequests.erase(remoteClanModel->Id);
 }

@@ -270,15 +270,16 @@ void ClansManager::SaveUserProfileOnRemote() {
         return;
 
     _isWaitForProfile = true;
+    const std::uint64_t askedAt = _ownClanChanges;
     EditUserProfile(
         name, level, avatar, locale,
-        [this, name, level, avatar, locale](std::shared_ptr<ClanProfileModel> profile, std::shared_ptr<ClanModel> clan,
-                                            const ClanErrorResponse* error) {
+        [this, name, level, avatar, locale, askedAt](std::shared_ptr<ClanProfileModel> profile,
+                                                     std::shared_ptr<ClanModel> clan, const ClanErrorResponse* error) {
             _isWaitForProfile = false;
             if (profile && !error) {
                 TryExecute(SaveClanProfileCommand(_profileId, name, avatar.value_or(""), level, locale,
                                                   profile->Country, profile->MutedUntil, profile->LastClanActivity));
-                UpdateClanStateWithRemoteState(clan && !clan->Id.empty() ? clan : nullptr);
+                UpdateClanStateWithRemoteState(clan && !clan->Id.empty() ? clan : nullptr, askedAt);
                 if (_pendingProfileChanges) {
                     _pendingProfileChanges = false;
                     SaveUserProfileOnRemote();
@@ -304,11 +305,12 @@ void ClansManager::StopProfileTracking() {
 
 void ClansManager::RefreshUserProfile() {
     if (!_isProfileReceived || _isAppPaused || !IsInClan()) return;
-    GetUserProfile([this](std::shared_ptr<ClanProfileModel> profile, std::shared_ptr<ClanModel> clan,
-                          const ClanErrorResponse* error) {
+    const std::uint64_t askedAt = _ownClanChanges;
+    GetUserProfile([this, askedAt](std::shared_ptr<ClanProfileModel> profile, std::shared_ptr<ClanModel> clan,
+                                   const ClanErrorResponse* error) {
         if (!profile || error) return;
         TryExecute(UpdateClanActivityCommand(profile->LastClanActivity, profile->MutedUntil));
-        UpdateClanStateWithRemoteState(clan && !clan->Id.empty() ? clan : nullptr);
+        UpdateClanStateWithRemoteState(clan && !clan->Id.empty() ? clan : nullptr, askedAt);
     });
 }
 

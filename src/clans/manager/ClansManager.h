@@ -181,6 +181,9 @@ private:
     void OnProfileLoaded(const std::string& locale, const std::shared_ptr<ClanProfileModel>& profile,
                          const std::shared_ptr<ClanModel>& remoteClan);
     void DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel);
+    /// Applies a remote clan that was asked for when `_ownClanChanges` read `askedAtOwnClanChange`.
+    void UpdateClanStateWithRemoteState(const std::shared_ptr<ClanModel>& remoteClanModel,
+                                        std::uint64_t askedAtOwnClanChange);
     void CleanUpClanData();
     void EmptyChatHistory();
     void AddEntry(const std::shared_ptr<BaseHistoryEntryModel>& entryModel);
@@ -216,6 +219,9 @@ private:
     std::int64_t _clanRefreshOwnInfoTimestamp = 0;
     std::int64_t _clanOutcomeRequestsTimestamp = 0;
     std::int64_t _clanUpdatedTimestamp = 0;
+    // Counts the player's own leaves and creations of a clan, and the leader's kicks and promotions, once when sent
+    // and once when answered. A reply of the server asked for under another count may not know of that change yet.
+    std::uint64_t _ownClanChanges = 0;
     int _loadingLockerCounter = 0;
     std::int64_t _loadingLockerLastShowTimestamp = 0;
 

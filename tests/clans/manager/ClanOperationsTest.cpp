@@ -93,6 +93,22 @@ TEST_F(ClanOperations, AJoinThatWaitsForTheLeaderLeavesAProvisionalRequest) {
     EXPECT_FALSE(State().IsInClan()) << "the server lets the player in";
 }
 
+TEST_F(ClanOperations, AnAcceptedJoinShowsTheClanAlsoRightAfterALookThatFoundNone) {
+    ReceiveProfile();
+    RunFrames(4);
+    Manager().RefreshUserClan(false);
+    FinishRequests();
+    ASSERT_FALSE(State().IsInClan());
+
+    auto clan = Manager().Clans.Add(ClanDataResponse::Read(JsonValue::Parse(ClanJson("c3", {"b1"}))));
+    server.Reply("community/join", R"({"status":1})");
+    server.Reply("community/get", ClanJson("c3", {"b1", "u7"}));
+    Manager().JoinClan(clan);
+    FinishRequests();
+    EXPECT_EQ(State().ClanId, "c3");
+    EXPECT_FALSE(Manager().IsLoadingLocker());
+}
+
 TEST_F(ClanOperations, LeavingAsTheLastMemberDisbandsAndAFailedLeaveReturns) {
     JoinClan("c1", {"u7"});
     server.Status("community/leave", 500);
