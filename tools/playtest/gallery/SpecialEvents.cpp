@@ -9,6 +9,7 @@
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "events/map/SECore.h"
+#include "gamedata/TextCells.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
@@ -292,6 +293,13 @@ const GalleryEntry marathonBriefing("SEBriefingUI_lanterns", [](GameDriver& game
     game.Tap("level1");
     game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the marathon's briefing");
 });
+// A dog for an hour, the mate that the briefing shows.
+void GiveTheDog(GameDriver& game) {
+    PlayerProgress& progress = game.Session().PlayerProgress();
+    progress.Items.AddInfinite("dog", 3600);
+    progress.MatesState.Seen = {MateId::Cat, MateId::Dog, MateId::Parrot};
+    progress.MatesState.SelectedMate = MateId::Dog;
+}
 // The mate window over a level briefing of the fair, whose second chest is made to pay the dog (no shipped event pays
 // a mate): its "play" button carries the fair's icon.
 const GalleryEntry mateFromEvent("MateInfoUI_event", [](GameDriver& game) {
@@ -303,12 +311,20 @@ const GalleryEntry mateFromEvent("MateInfoUI_event", [](GameDriver& game) {
                                {"_lastLevelIndex":10,"_rewards":["Item=ruby=60"]}]})",
                          *config);
     model->Config = config;
-    PlayerProgress& progress = game.Session().PlayerProgress();
-    progress.Items.AddInfinite("dog", 3600);
-    progress.MatesState.Seen = {MateId::Cat, MateId::Dog, MateId::Parrot};
-    progress.MatesState.SelectedMate = MateId::Dog;
+    GiveTheDog(game);
     game.Tap("level1");
     game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the fair's briefing");
+    game.Tap("mateInfoButton");
+    game.WaitForWindow("MateInfoUI");
+});
+// The same over a building's briefing in the town, with the marathon's first part drawn to pay the dog: the button
+// carries the marathon's own icon.
+const GalleryEntry mateFromMarathon("MateInfoUI_marathon", [](GameDriver& game) {
+    const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    model->MarathonState()->StageCollections = std::vector<SECollectionState>{
+        {.Rewards = GameDataDeserializeHelper::DeserializeToListReward("InfiniteItem=dog=3600")}};
+    GiveTheDog(game);
+    LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
     game.Tap("mateInfoButton");
     game.WaitForWindow("MateInfoUI");
 });
