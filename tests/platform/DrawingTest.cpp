@@ -70,11 +70,12 @@ TEST(Drawing, ADamagedImageIsNamedAndDrawsNothing) {
     Screen::Capture();
 }
 
-// The bytes of a small red picture.
-std::string RedPng(uint8_t red) {
-    Bitmap bitmap(8, 8);
+// The bytes of a red picture, small unless asked.
+std::string RedPng(uint8_t red, int side = 8) {
+    Bitmap bitmap(side, side);
     for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
-    const auto file = std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}-{}.png", getpid(), red);
+    const auto file =
+        std::filesystem::temp_directory_path() / fmt::format("drawing-test-{}-{}-{}.png", getpid(), red, side);
     EXPECT_TRUE(bitmap.SavePng(file.string()));
     std::ifstream stream(file, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(stream), {}};
@@ -202,16 +203,7 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
         int alive = 0, most = 0;
     };
     // Too large to share a page, and drawn at full detail: a texture each.
-    const auto picture = [](uint8_t red) {
-        Bitmap bitmap(300, 300);
-        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {red, 0, 0, 255};
-        const auto file = std::filesystem::temp_directory_path() / fmt::format("scene-test-{}-{}.png", getpid(), red);
-        EXPECT_TRUE(bitmap.SavePng(file.string()));
-        std::ifstream stream(file, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(stream), {}};
-        std::filesystem::remove(file);
-        return bytes;
-    };
+    const auto picture = [](uint8_t red) { return RedPng(red, 300); };
     Resources::Mount(Resources::MemorySource(
         {{"art/test/sprites.txt",
           "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0\ntest/soon 300 300 0 0 0 0"},
