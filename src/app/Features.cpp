@@ -29,7 +29,6 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
 #include "town/collections/CollectionsManager.h"
-#include "town/map/TownScenery.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
@@ -184,7 +183,6 @@ std::vector<MomentStep> GameSteps() {
         {Moment::SessionCreated, "level screens", [](GameSession&) { PlugScreensIntoTown(); }},
         {Moment::SessionCreated, "level checks",
          [](GameSession&) { Match3LevelData::BoardCheck() = Match3::CheckLevelBuilds; }},
-        {Moment::SessionCreated, "ground", [](GameSession&) { TownScenery::PrefetchGround(); }},
         {Moment::SessionCreated, "analytics", [](GameSession&) { AnalyticsManager::Prepare(); }},
         {Moment::SessionCreated, "state handlers", ShareStateHandlers},
         {Moment::SessionCreated, "social network", CreateSocialNetwork},

@@ -161,12 +161,50 @@ public:
     void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
 };
 
+// Drawn smaller, a picture too large to share a page at full detail is put on a page when it has clear pixels, which
+// are blended anyway, and keeps a texture of its own when it is opaque, so that it is drawn without blending.
+TEST(TextureCache, AnOpaqueLargePictureKeepsItsOwnTextureAtEveryDetail) {
+    const auto png = [](uint8_t alpha) {
+        Bitmap bitmap(300, 300);
+        for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {alpha, alpha, alpha, alpha};
+        const std::string path = testing::TempDir() + fmt::format("large-{}.png", alpha);
+        EXPECT_TRUE(bitmap.SavePng(path));
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const auto source = Resources::MemorySource({{"art/large/sprites.txt",
+                                                  "large/opaque1 300 300 0 0 0 0\nlarge/opaque2 300 300 0 0 0 0\n"
+                                                  "large/clear1 300 300 0 0 0 0\nlarge/clear2 300 300 0 0 0 0\n"},
+                                                 {"art/large/opaque1.png", png(255)},
+                                                 {"art/large/opaque2.png", png(255)},
+                                                 {"art/large/clear1.png", png(100)},
+                                                 {"art/large/clear2.png", png(100)}});
+    Resources::Mount(source);
+
+    for (const float detail : {0.5f, 0.25f, 0.125f}) {
+        SCOPED_TRACE(detail);
+        CountingBackend backend;
+        TextureCache cache(backend);
+        for (const char* name : {"large/clear1", "large/clear2"}) {
+            EXPECT_FALSE(cache.Find(Sprite::Load(name), detail, false).opaque);
+        }
+        EXPECT_EQ(backend.alive, 1) << "one page";
+        for (const char* name : {"large/opaque1", "large/opaque2"}) {
+            const TextureCache::Region region = cache.Find(Sprite::Load(name), detail, false);
+            EXPECT_TRUE(region.opaque);
+            EXPECT_EQ(region.size, Vec2(1)) << "the whole of a texture";
+        }
+        EXPECT_EQ(backend.alive, 3) << "and a texture each";
+    }
+    Resources::Unmount(source);
+}
+
 // A large picture that comes back after its texture went is read into a new one a band at a time, with the same
 // pixels as when it was decoded whole, at full detail and smaller; grey, it is decoded whole.
 TEST(TextureCache, ReadsALargePictureBackInBands) {
     KeepingBackend backend;
     TextureCache cache(backend);
-    const Sprite ground = Sprite::Load("town/ground");
+    const Sprite ground = Sprite::Load("loading/valley");
     const Bitmap whole = ground.Data()->Pixels();
     ASSERT_GT(whole.width * whole.height, 1 << 20);
     const float fullDetail = static_cast<float>(whole.width) / ground.Size().x;
@@ -204,28 +242,29 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
 TEST(TextureCache, APictureKeepsItsTextureAcrossAMountThatLeavesItsFile) {
     CountingBackend backend;
     TextureCache cache(backend);
-    const Sprite before = Sprite::Load("town/ground");
+    const Sprite before = Sprite::Load("loading/valley");
     ASSERT_TRUE(before);
     cache.Find(before, 1, false);
     ASSERT_EQ(backend.alive, 1);
 
     const auto other = Resources::MemorySource({{"texts/elsewhere.txt", "x"}});
     Resources::Mount(other);
-    const Sprite after = Sprite::Load("town/ground");
+    const Sprite after = Sprite::Load("loading/valley");
     EXPECT_EQ(after.Data(), before.Data());
     cache.Find(before, 1, false);
     cache.Find(after, 1, false);
     EXPECT_EQ(backend.alive, 1) << "drawn before and after the mount";
 
-    const auto replacing = Resources::MemorySource({{"art/town/ground.png", *Resources::Read("art/town/ground.png")}});
+    const auto replacing =
+        Resources::MemorySource({{"art/loading/valley.png", *Resources::Read("art/loading/valley.png")}});
     Resources::Mount(replacing);
-    const Sprite replaced = Sprite::Load("town/ground");
+    const Sprite replaced = Sprite::Load("loading/valley");
     EXPECT_NE(replaced.Data(), before.Data()) << "its file comes from the bundle now";
-    EXPECT_EQ(Sprite::Load("town/ground").Data(), replaced.Data());
+    EXPECT_EQ(Sprite::Load("loading/valley").Data(), replaced.Data());
 
     Resources::Unmount(replacing);
     Resources::Unmount(other);
-    EXPECT_NE(Sprite::Load("town/ground").Data(), replaced.Data()) << "the bundle's file is gone";
+    EXPECT_NE(Sprite::Load("loading/valley").Data(), replaced.Data()) << "the bundle's file is gone";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The town's map under the player's fingers, and the camera of flat maps.
 #include "app/GameTest.h"
+#include "platform/draw/TiledPicture.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -35,7 +37,7 @@ protected:
     }
 
     static bool SeesOnlyGround() {
-        const Vec3 corner = TownScenery::ToWorld(Sprite::Load("town/ground").Size() / 2.0f);
+        const Vec3 corner = TownScenery::ToWorld(TiledPicture::Find("town/ground")->Size() / 2.0f);
         return std::ranges::all_of(std::array{Vec2(0, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)}, [&](Vec2 fraction) {
             const Vec3 seen = *Camera::Main()->ScreenToGround(fraction * Screen::Size());
             return std::abs(seen.x) <= corner.x && std::abs(seen.z) <= corner.z;
@@ -166,6 +168,75 @@ TEST_F(TownMapTest, TheGloomOfABuildingLiesOnTheGroundUntilItIsRestored) {
 
     view->SetEnchantState(BuildingsEnchantState::Enchanted);
     EXPECT_EQ(colourAt(house), underSpell);
+}
+
+// The ground is drawn in tiles, and only those on the screen have textures; those that the camera leaves go.
+TEST_F(TownMapTest, OnlyTheTilesOfTheGroundOnTheScreenHaveTextures) {
+    class Backend : public RenderBackend {
+        struct Nothing : Texture {
+            void Write(int, int, const Bitmap&) override {}
+        };
+        std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<Nothing>(); }
+        void BeginFrame(int, int, Color) override {}
+        void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
+    } backend;
+    Renderer renderer(backend);
+    const Node& ground = *Stage::Find<TownScenery>()->GetNode().FindByPath("ground");
+    const std::optional<TiledPicture> picture = TiledPicture::Find("town/ground");
+    ASSERT_TRUE(picture);
+
+    // How far the tile lies within the screen, in pixels, across and up; less than zero off it.
+    const auto depthOnScreen = [&](const TiledPicture::Tile& tile) {
+        Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
+        for (const Vec2 fraction : {Vec2(0, 0), Vec2(0, 1), Vec2(1, 0), Vec2(1, 1)}) {
+            const Vec2 corner = tile.rect.At(fraction) - picture->Size() / 2.0f;
+            bounds = bounds.Including(Camera::Main()->WorldToScreen(TownScenery::ToWorld(corner)));
+        }
+        const Vec2 overlap = bounds.Intersection({Vec2(0), Screen::Size()}).Size();
+        return std::min(overlap.x, overlap.y);
+    };
+    // Those clearly on the screen and those clearly off it; a tile at the edge may be either.
+    const auto check = [&](const char* where) {
+        SCOPED_TRACE(where);
+        int on = 0, off = 0;
+        for (const TiledPicture::Tile& tile : picture->Tiles()) {
+            const float depth = depthOnScreen(tile);
+            if (depth > 20) {
+                ++on;
+                EXPECT_TRUE(renderer.HasTexture(tile.sprite)) << tile.sprite.Name() << " is on the screen";
+            } else if (depth < -20) {
+                ++off;
+                EXPECT_FALSE(renderer.HasTexture(tile.sprite)) << tile.sprite.Name() << " is off it";
+            }
+        }
+        EXPECT_GE(on, 4);
+        EXPECT_GE(off, 30);
+    };
+
+    renderer.Draw(ground, false);
+    check("where the town opens");
+    const std::vector<const Sprite*> first = [&] {
+        std::vector<const Sprite*> held;
+        for (const TiledPicture::Tile& tile : picture->Tiles()) {
+            if (renderer.HasTexture(tile.sprite)) held.push_back(&tile.sprite);
+        }
+        return held;
+    }();
+
+    // To the far end of the town, and a while there.
+    const Vec3 from = Rig().Position();
+    Rig().SetPosition(from + Vec3(0, 0, from.z > 0 ? -200 : 200));
+    game.Wait(0.1f);
+    ASSERT_GT(std::abs(Rig().Position().z - from.z), 100);
+    for (int frame = 0; frame < 8; ++frame) {
+        renderer.Draw(ground, false);
+        game.Wait(1);
+    }
+    check("far from there");
+    const auto left = std::ranges::count_if(picture->Tiles(), [&](const TiledPicture::Tile& tile) {
+        return std::ranges::find(first, &tile.sprite) != first.end() && depthOnScreen(tile) < -20;
+    });
+    EXPECT_GE(left, 4) << "tiles seen first that the camera left, and whose textures went";
 }
 
 TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {

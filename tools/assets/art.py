@@ -5,6 +5,7 @@ its PNG in a cache, so editing one symbol of a sheet redraws only the sprites th
 """
 
 import ast
+import base64
 import colorsys
 import hashlib
 import json
@@ -24,6 +25,10 @@ CLAIMS = ["art"]
 
 CACHE = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "harrowmire" / "art"
 LARGEST_DOUBLED = 192
+# A tile holds this many pixels of each neighbour beyond its own part, and starts on a multiple of it: the game halves
+# a picture up to three times, and a tile so made halves into the same pixels as the whole, with a neighbour's pixel
+# for filtering at its edge at every detail.
+TILE_MARGIN = 8
 DEFAULT_OUTLINE = "4"
 COLOUR_ATTRIBUTES = ("fill", "stroke", "stop-color", "flood-color", "color", "paint")
 PLACEMENT_ATTRIBUTES = ("href", "x", "y", "width", "height", "with", "transform")
@@ -320,6 +325,8 @@ class Sprite:
     scale: float
     svg: str
     origin: str
+    # Columns and rows of the tiles that the picture is cut into, in place of one file; none for a plain sprite.
+    tiles: tuple = None
 
     @property
     def key(self):
@@ -328,6 +335,34 @@ class Sprite:
     @property
     def line(self):
         return f"{self.name} {self.width:g} {self.height:g} {self.borders}"
+
+    def tile_parts(self):
+        """Each tile's name, the pixels of the whole that its file holds, and its own part of them."""
+        width, height = round(self.width * self.scale), round(self.height * self.scale)
+
+        def edges(length, count):
+            inner = [round(i * length / count / TILE_MARGIN) * TILE_MARGIN for i in range(1, count)]
+            return [0, *inner, length]
+
+        columns, rows = edges(width, self.tiles[0]), edges(height, self.tiles[1])
+        parts = []
+        for row, (top, bottom) in enumerate(zip(rows, rows[1:])):
+            for column, (left, right) in enumerate(zip(columns, columns[1:])):
+                held = (max(left - TILE_MARGIN, 0), max(top - TILE_MARGIN, 0),
+                        min(right + TILE_MARGIN, width), min(bottom + TILE_MARGIN, height))
+                parts.append((f"{self.name}/{column}_{row}", held, (left, top, right, bottom)))
+        return parts
+
+    def tile_lines(self):
+        """The catalogue's lines for the tiles, and the tile index's: the picture, the tile, its own part and the part
+        that its file holds, in reference pixels from the top left of the whole."""
+        sprites, index = [], []
+        for name, held, own in self.tile_parts():
+            size = [(held[2] - held[0]) / self.scale, (held[3] - held[1]) / self.scale]
+            sprites.append((name, f"{name} {size[0]:g} {size[1]:g} 0 0 0 0"))
+            numbers = " ".join(f"{value / self.scale:g}" for value in (*own, *held))
+            index.append(f"{self.name} {name} {numbers}")
+        return sprites, index
 
 
 def expand_sheet(library, path):
@@ -343,12 +378,15 @@ def expand_sheet(library, path):
 
             width, height = float(box[2]), float(box[3])
             scale = float(symbol.get("data-scale", 2 if max(width, height) <= LARGEST_DOUBLED else 1))
+            tiles = tuple(int(count) for count in symbol.get("data-tiles", "").split()) or None
+            if tiles and (len(tiles) != 2 or min(tiles) < 1 or borders != ["0"] * 4):
+                raise ArtError("data-tiles needs two counts, columns and rows, and no data-slice")
             svg = Drawing(library, sources).document(symbol, Scope(sheet, values, variant))
         except RecursionError:
             raise ArtError(f"{origin}: uses itself") from None
         except (ArtError, ValueError, TypeError) as error:
             raise ArtError(f"{origin}: {error}") from None
-        sprites.append(Sprite(f"{sheet.atlas}/{name}", width, height, " ".join(borders), scale, svg, origin))
+        sprites.append(Sprite(f"{sheet.atlas}/{name}", width, height, " ".join(borders), scale, svg, origin, tiles))
     return sprites, sources
 
 
@@ -361,17 +399,48 @@ def bake(sprite):
         if result.returncode != 0:
             raise ArtError(f"{sprite.origin}: {result.stderr.decode().strip()}")
 
-        # Several builds may share the cache, so a file appears whole or not at all.
-        CACHE.mkdir(parents=True, exist_ok=True)
-        with tempfile.NamedTemporaryFile(dir=CACHE, delete=False) as file:
-            file.write(result.stdout)
-        os.replace(file.name, cached)
+        store(cached, result.stdout)
+    return cached
+
+
+def store(cached, data):
+    # Several builds may share the cache, so a file appears whole or not at all.
+    CACHE.mkdir(parents=True, exist_ok=True)
+    with tempfile.NamedTemporaryFile(dir=CACHE, delete=False) as file:
+        file.write(data)
+    os.replace(file.name, cached)
+
+
+def cut(sprite, whole, held):
+    """Returns the cached PNG of the pixels `held` (left, top, right, bottom) of a baked picture. The picture is laid
+    at whole pixels under the cut, so each is copied as it is."""
+    left, top, right, bottom = held
+    cached = CACHE / f"{sprite.key}-{left}-{top}-{right}-{bottom}.png"
+    if not cached.exists():
+        width, height = right - left, bottom - top
+        data = base64.b64encode(whole.read_bytes()).decode()
+        full = round(sprite.width * sprite.scale), round(sprite.height * sprite.scale)
+        svg = (
+            f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
+            f'viewBox="{left} {top} {width} {height}"><image width="{full[0]}" height="{full[1]}" '
+            f'preserveAspectRatio="none" image-rendering="optimizeSpeed" href="data:image/png;base64,{data}"/></svg>'
+        )
+        result = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height)], input=svg.encode(),
+                                capture_output=True)
+        if result.returncode != 0:
+            raise ArtError(f"{sprite.origin}: {result.stderr.decode().strip()}")
+        store(cached, result.stdout)
     return cached
 
 
 def bake_all(sprites):
+    """The files of each sprite: its name and the cached PNG."""
     with ThreadPoolExecutor(os.cpu_count()) as pool:
-        return list(pool.map(bake, sprites))
+        wholes = list(pool.map(bake, sprites))
+        cuts = [(name, sprite, whole, held) for sprite, whole in zip(sprites, wholes) if sprite.tiles
+                for name, held, _ in sprite.tile_parts()]
+        tiles = pool.map(lambda job: (job[0], cut(*job[1:])), cuts)
+        return [(sprite.name, whole) for sprite, whole in zip(sprites, wholes) if not sprite.tiles] + list(tiles)
 
 
 @lru_cache(maxsize=None)
@@ -391,10 +460,22 @@ def build(source: Path, output: Path):
         entry = record.get(str(path))
         if not entry or any(digest(name) != value for name, value in entry["sources"].items()):
             sprites, sources = expand_sheet(library, path)
-            changed += [sprite for sprite in sprites if old_keys.get(sprite.name) != sprite.key]
+            files, tiles = [], []
+            for sprite in sprites:
+                if sprite.tiles:
+                    lines, index = sprite.tile_lines()
+                    held = [f"{sprite.key}-{'-'.join(map(str, part[1]))}" for part in sprite.tile_parts()]
+                    made = [[name, key, line] for (name, line), key in zip(lines, held)]
+                    tiles += index
+                else:
+                    made = [[sprite.name, sprite.key, sprite.line]]
+                if any(old_keys.get(name) != key for name, key, _ in made):
+                    changed.append(sprite)
+                files += made
             entry = {
                 "sources": {str(name): digest(str(name)) for name in (*sources, folder / "palettes.json", __file__)},
-                "sprites": [[sprite.name, sprite.key, sprite.line] for sprite in sprites],
+                "sprites": files,
+                "tiles": tiles,
             }
         sheets[str(path)] = entry
     if sheets == record and record_path.exists():
@@ -406,9 +487,9 @@ def build(source: Path, output: Path):
             if homes.setdefault(name.lower(), path) != path:
                 raise ArtError(f"{path}: sprite '{name}' is also in {homes[name.lower()]}")
 
-    for sprite, cached in zip(changed, bake_all(changed)):
-        (target / sprite.name).parent.mkdir(parents=True, exist_ok=True)
-        shutil.copyfile(cached, target / f"{sprite.name}.png")
+    for name, cached in bake_all(changed):
+        (target / name).parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(cached, target / f"{name}.png")
 
     lines = {name: line for entry in sheets.values() for name, _, line in entry["sprites"]}
     for name in old_keys.keys() - lines.keys():
@@ -416,4 +497,6 @@ def build(source: Path, output: Path):
 
     target.mkdir(parents=True, exist_ok=True)
     (target / "sprites.txt").write_text("".join(f"{lines[name]}\n" for name in sorted(lines)))
+    tiles = sorted(line for entry in sheets.values() for line in entry.get("tiles", []))
+    (target / "tiles.txt").write_text("".join(f"{line}\n" for line in tiles))
     record_path.write_text(json.dumps(sheets))

@@ -70,6 +70,10 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     return _sent;
 }
 
+bool Renderer::HasTexture(const Sprite& sprite) const {
+    return sprite && sprite.Data()->isFile && !_textures.IsNew(sprite);
+}
+
 void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSprites) {
     _waitsForSprites = waitsForSprites;
     _isOnGround = true;

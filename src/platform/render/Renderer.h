@@ -16,6 +16,8 @@ public:
 
     // Whether the frame reached the back end.
     bool Draw(const Node& branch, bool withBackground = true);
+    // Whether a picture from a file has a texture now, at any detail: for those that come and go with what is seen.
+    bool HasTexture(const Sprite& sprite) const;
     // The next frame is sent, whatever it shows, and made without the layer: for when the screen, or the graphics
     // driver, has lost what was on it.
     void SendNextFrame() {

@@ -150,9 +150,13 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     Placed& form = entry.forms[level * 2 + grey];
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
+        // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the
+        // tiles of a larger picture do: on a page it would be blended with what lies under it.
+        const bool isLarge = pixels->width > MaxSharedSide || pixels->height > MaxSharedSide;
+        const bool mayShare = data->isFile && !(isLarge && IsOpaque(*pixels));
         for (int i = 0; i < level; ++i) pixels = Halve(*pixels);
         if (grey) TurnGrey(*pixels);
-        form = Place(*pixels, data->isFile);
+        form = Place(*pixels, mayShare);
     }
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;

@@ -5,7 +5,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/xml/Xml.h"
 #include "platform/base/Clock.h"
-#include "platform/draw/Prefetch.h"
+#include "platform/draw/TiledPicture.h"
 #include "platform/render/Flatten.h"
 #include "platform/storage/Resources.h"
 #include "town/map/TownBuildingView.h"
@@ -38,18 +38,45 @@ void DrawOnGround(Painter& painter, const Sprite& sprite, Vec2 groundSize) {
     }
 }
 
-// The ground also takes every touch that nothing else does.
+}  // namespace
+
+// The ground also takes every touch that nothing else does. A picture that the art build cut into tiles is drawn tile
+// by tile, so that only the tiles on the screen have textures; each is one of the patches that keep the roads straight.
 class GroundPicture : public Graphic {
 public:
-    explicit GroundPicture(Sprite sprite) : _sprite(std::move(sprite)) { SetHitTarget(true); }
+    explicit GroundPicture(const std::string& name) {
+        SetHitTarget(true);
+        if (const std::optional<TiledPicture> tiled = TiledPicture::Find(name)) {
+            _size = tiled->Size();
+            for (const TiledPicture::Tile& tile : tiled->Tiles())
+                _tiles.push_back({tile.sprite, {tile.rect.min - _size / 2.0f, tile.rect.max - _size / 2.0f}, tile.uv});
+        } else {
+            _whole = Sprite::Load(name);
+            _size = _whole.Size();
+        }
+    }
+
+    Vec2 Size() const { return _size; }
 
     bool Contains(Vec2) const override { return true; }
 
-    void Draw(Painter& painter) override { DrawOnGround(painter, _sprite, _sprite.Size()); }
+    void Draw(Painter& painter) override {
+        if (_tiles.empty()) return DrawOnGround(painter, _whole, _size);
+        for (const Tile& tile : _tiles) painter.Quad(tile.sprite, tile.rect, tile.uv);
+    }
 
 private:
-    Sprite _sprite;
+    struct Tile {
+        Sprite sprite;
+        Rect rect, uv;
+    };
+
+    Sprite _whole;
+    std::vector<Tile> _tiles;
+    Vec2 _size{0};
 };
+
+namespace {
 
 // The gloom of every building still under the spell, as one picture over the ground. The patches overlap over wide
 // bands, and drawn one by one they would cover the screen more than twice; laid together beforehand, once.
@@ -167,10 +194,6 @@ Vec3 TownScenery::ToWorld(Vec2 layoutPoint) {
     return Vec3(layoutPoint.x, 0, layoutPoint.y / std::sin(TownCameraController::XAngle * DegToRad)) / PixelsPerUnit;
 }
 
-void TownScenery::PrefetchGround() {
-    Prefetch(Sprite::Find("town/ground"));
-}
-
 void TownScenery::Configure(const TemplateElement& element) {
     element.Read("layout", _layout);
 }
@@ -178,7 +201,7 @@ void TownScenery::Configure(const TemplateElement& element) {
 void TownScenery::Awake() {
     const XmlElement layout = XmlElement::Parse(Resources::Read(_layout).value_or(""));
     const std::vector<XmlElement> entries = layout.Children();
-    Node& ground = AddGround(layout);
+    GroundPicture& ground = AddGround(layout);
     Node& props = Node::Create("props", &GetNode());
     props.SetBlocksInput(false);
 
@@ -195,7 +218,7 @@ void TownScenery::Awake() {
         ShowUntilRestored(fog, building);
     }
 
-    const Vec2 groundSize = Sprite::Load(Read(layout, "ground")).Size();
+    const Vec2 groundSize = ground.Size();
     GloomPicture* gloom = nullptr;
     std::map<std::string, float> sways;
     for (const XmlElement& wind : layout.Children("Wind")) {
@@ -209,7 +232,7 @@ void TownScenery::Awake() {
 
         if (entry.Name() == "Gloom") {
             if (!gloom) {
-                Node& node = Node::Create("gloom", &ground);
+                Node& node = Node::Create("gloom", &ground.GetNode());
                 node.SetBlocksInput(false);
                 gloom = &node.Add<GloomPicture>(groundSize);
             }
@@ -224,13 +247,12 @@ void TownScenery::Awake() {
     }
 }
 
-Node& TownScenery::AddGround(const XmlElement& layout) {
+GroundPicture& TownScenery::AddGround(const XmlElement& layout) {
     Node& ground = Node::Create("ground", &GetNode());
     const Vec3 scale = ToWorld(Vec2(1));
     ground.SetScale({scale.x, scale.z});
     ground.Add<Ground>();
-    ground.Add<GroundPicture>(Sprite::Load(Read(layout, "ground")));
-    return ground;
+    return ground.Add<GroundPicture>(Read(layout, "ground"));
 }
 
 TownBuildingView& TownScenery::AddBuilding(const XmlElement& entry, int order) {

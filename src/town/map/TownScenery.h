@@ -8,6 +8,7 @@
 
 namespace Kavro {
 
+class GroundPicture;
 class TownBuildingView;
 class XmlElement;
 
@@ -20,14 +21,11 @@ public:
     // The point of the ground that the camera shows where the layout has this one.
     static Vec3 ToWorld(Vec2 layoutPoint);
 
-    // The ground is by far the largest picture of the game; its decoding can go on during the whole start-up.
-    static void PrefetchGround();
-
 private:
     void Configure(const TemplateElement& element) override;
     void Awake() override;
 
-    Node& AddGround(const XmlElement& layout);
+    GroundPicture& AddGround(const XmlElement& layout);
     TownBuildingView& AddBuilding(const XmlElement& entry, int order);
 
     std::string _layout;
