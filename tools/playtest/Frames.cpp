@@ -119,8 +119,32 @@ std::string Measure(DesktopWindow& window, const std::function<bool()>& counts) 
     }
     BareTimes().insert(BareTimes().end(), bareTimes.begin(), bareTimes.end());
     const double median = Percentile(times, 50), bareMedian = Percentile(bareTimes, 50);
-    return fmt::format(R"({{"p50_ms": {:.2f}, "p99_ms": {:.2f}, "bare_p50_ms": {:.2f}, "ratio": {:.2f}}})", median,
-                       Percentile(times, 99), bareMedian, median / bareMedian);
+    return fmt::format(R"({{"p50_ms": {:.2f}, "p99_ms": {:.2f}, "max_ms": {:.2f}, "bare_p50_ms": {:.2f}, )"
+                       R"("ratio": {:.2f}}})",
+                       median, Percentile(times, 99), std::ranges::max(times), bareMedian, median / bareMedian);
+}
+
+// The town while a finger drags it along its length and back, so that what lies on the ground comes into view and
+// leaves it: strokes down the screen, then as many up it.
+std::string MeasureTownPan(DesktopWindow& window) {
+    constexpr int StrokeFrames = 30, Strokes = 4;
+    const Vec2 size = Screen::Size();
+    int frame = 0;
+    return Measure(window, [&] {
+        const int stroke = frame / StrokeFrames, step = frame % StrokeFrames;
+        ++frame;
+        const bool isDown = stroke / Strokes % 2 == 0;
+        const float share = static_cast<float>(step) / (StrokeFrames - 1);
+        const Vec2 at(size.x / 2, size.y * (isDown ? 0.25f + 0.5f * share : 0.75f - 0.5f * share));
+        if (step == 0) {
+            Input::Press(at);
+        } else if (step == StrokeFrames - 1) {
+            Input::Release(at);
+        } else {
+            Input::Move(at);
+        }
+        return true;
+    });
 }
 
 std::string MeasureCascades(DesktopWindow& window, GameDriver& game) {
@@ -318,16 +342,18 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     // The town with its live icons, once what the features open by themselves at a start is closed.
     WaitForTownAtRest(game);
     const std::string town = Measure(window, [] { return true; });
+    const std::string townPan = MeasureTownPan(window);
+    WaitForTownAtRest(game);
     // Without the services there is no live content, and so no pass or event to time.
     const bool hasLiveContent = ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"};
     const std::string passMap = hasLiveContent ? MeasurePassMap(window, game) : "null";
     const std::string eventMap = hasLiveContent ? MeasureEventMap(window, game) : "null";
     const std::string level = MeasureCascades(window, game);
     game.Quit();
-    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "pass_map": {}, "event_map": {}, "level": {}, )"
-               R"("bare": {{"p50_ms": {:.2f}, "p99_ms": {:.2f}}})"
+    fmt::print(R"(frames "rss_mb": {:.0f}, "town": {}, "town_pan": {}, "pass_map": {}, "event_map": {}, )"
+               R"("level": {}, "bare": {{"p50_ms": {:.2f}, "p99_ms": {:.2f}}})"
                "\n",
-               PeakResidentMegabytes(), town, passMap, eventMap, level, Percentile(BareTimes(), 50),
+               PeakResidentMegabytes(), town, townPan, passMap, eventMap, level, Percentile(BareTimes(), 50),
                Percentile(BareTimes(), 99));
     return 0;
 }
