@@ -37,8 +37,9 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
 }
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
-    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. The tiles
+    // of the towns' ground, a few hundred kilobytes each, come and go as the camera moves.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_ARENA_MAX, 2);
     // The click that brings the window forward should also press the button under it.
