@@ -124,29 +124,6 @@ std::string Measure(DesktopWindow& window, const std::function<bool()>& counts) 
                        median, Percentile(times, 99), std::ranges::max(times), bareMedian, median / bareMedian);
 }
 
-// The town while a finger drags it along its length and back, so that what lies on the ground comes into view and
-// leaves it: strokes down the screen, then as many up it.
-std::string MeasureTownPan(DesktopWindow& window) {
-    constexpr int StrokeFrames = 30, Strokes = 4;
-    const Vec2 size = Screen::Size();
-    int frame = 0;
-    return Measure(window, [&] {
-        const int stroke = frame / StrokeFrames, step = frame % StrokeFrames;
-        ++frame;
-        const bool isDown = stroke / Strokes % 2 == 0;
-        const float share = static_cast<float>(step) / (StrokeFrames - 1);
-        const Vec2 at(size.x / 2, size.y * (isDown ? 0.25f + 0.5f * share : 0.75f - 0.5f * share));
-        if (step == 0) {
-            Input::Press(at);
-        } else if (step == StrokeFrames - 1) {
-            Input::Release(at);
-        } else {
-            Input::Move(at);
-        }
-        return true;
-    });
-}
-
 std::string MeasureCascades(DesktopWindow& window, GameDriver& game) {
     LevelDriver::StartLevel(game, BusyLevel);
     window.Draw();
@@ -181,6 +158,31 @@ void WaitForTownAtRest(GameDriver& game) {
                    });
         },
         "the town at rest", 120);
+}
+
+// The town while a finger drags it along its length and back, so that what lies on the ground comes into view and
+// leaves it: strokes down the screen, then as many up it.
+std::string MeasureTownPan(DesktopWindow& window, GameDriver& game) {
+    constexpr int StrokeFrames = 30, Strokes = 4;
+    const Vec2 size = Screen::Size();
+    int frame = 0;
+    return Measure(window, [&] {
+        const int stroke = frame / StrokeFrames, step = frame % StrokeFrames;
+        ++frame;
+        const bool isDown = stroke / Strokes % 2 == 0;
+        const float share = static_cast<float>(step) / (StrokeFrames - 1);
+        const Vec2 at(size.x / 2, size.y * (isDown ? 0.25f + 0.5f * share : 0.75f - 0.5f * share));
+        if (step == 0) {
+            // What opens by itself meanwhile is answered first, as the player would.
+            WaitForTownAtRest(game);
+            Input::Press(at);
+        } else if (step == StrokeFrames - 1) {
+            Input::Release(at);
+        } else {
+            Input::Move(at);
+        }
+        return true;
+    });
 }
 
 // Back in the town at rest, from a screen of a live feature.
@@ -342,7 +344,7 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     // The town with its live icons, once what the features open by themselves at a start is closed.
     WaitForTownAtRest(game);
     const std::string town = Measure(window, [] { return true; });
-    const std::string townPan = MeasureTownPan(window);
+    const std::string townPan = MeasureTownPan(window, game);
     WaitForTownAtRest(game);
     // Without the services there is no live content, and so no pass or event to time.
     const bool hasLiveContent = ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"};
