@@ -237,6 +237,25 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
     EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "once it has its texture again";
 }
 
+// What counts is the pixels it has: a picture drawn large from few of them, as a tile of the town's ground is, comes
+// back decoded whole on the decode queue, where it takes a frame no time.
+TEST(TextureCache, APictureOfFewPixelsOverALargeSizeIsDecodedWhole) {
+    const std::string png = testing::TempDir() + "coarse.png";
+    ASSERT_TRUE(Bitmap(600, 600).SavePng(png));
+    std::ifstream file(png, std::ios::binary);
+    const auto source =
+        Resources::MemorySource({{"art/coarse/sprites.txt", "coarse/picture 1200 1200 0 0 0 0"},
+                                 {"art/coarse/picture.png", std::string(std::istreambuf_iterator<char>(file), {})}});
+    Resources::Mount(source);
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite picture = Sprite::Load("coarse/picture");
+    cache.Find(picture, 0.5f, false);
+    for (int frame = 0; frame < 400; ++frame) cache.EndFrame();
+    EXPECT_FALSE(cache.ReadsInBands(picture, 0.5f, false));
+    Resources::Unmount(source);
+}
+
 // A downloaded bundle's mount reads the sprite catalogue again: a picture that the bundle leaves alone is the same
 // picture before and after, drawn from one texture; one that the bundle brings a file of is a new one.
 TEST(TextureCache, APictureKeepsItsTextureAcrossAMountThatLeavesItsFile) {

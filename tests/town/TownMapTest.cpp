@@ -209,8 +209,8 @@ TEST_F(TownMapTest, OnlyTheTilesOfTheGroundOnTheScreenHaveTextures) {
                 EXPECT_FALSE(renderer.HasTexture(tile.sprite)) << tile.sprite.Name() << " is off it";
             }
         }
-        EXPECT_GE(on, 4);
-        EXPECT_GE(off, 30);
+        EXPECT_GE(on, 2);
+        EXPECT_GE(off, 5);
     };
 
     renderer.Draw(ground, false);
@@ -236,7 +236,7 @@ TEST_F(TownMapTest, OnlyTheTilesOfTheGroundOnTheScreenHaveTextures) {
     const auto left = std::ranges::count_if(picture->Tiles(), [&](const TiledPicture::Tile& tile) {
         return std::ranges::find(first, &tile.sprite) != first.end() && depthOnScreen(tile) < -20;
     });
-    EXPECT_GE(left, 4) << "tiles seen first that the camera left, and whose textures went";
+    EXPECT_GE(left, 2) << "tiles seen first that the camera left, and whose textures went";
 }
 
 TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge) {

@@ -25,10 +25,12 @@ CLAIMS = ["art"]
 
 CACHE = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "harrowmire" / "art"
 LARGEST_DOUBLED = 192
-# A tile holds this many pixels of each neighbour beyond its own part, and starts on a multiple of it: the game halves
-# a picture up to three times, and a tile so made halves into the same pixels as the whole, with a neighbour's pixel
-# for filtering at its edge at every detail.
+# A tile holds this many pixels of each neighbour beyond its own part, so that filtering at its edge reads what the
+# whole has there at every detail the game halves a picture to (three times). Its edges lie on multiples of
+# TILE_ALIGN, so that at the details the town is seen at (halved twice at most) it halves into the same pixels as the
+# whole does.
 TILE_MARGIN = 8
+TILE_ALIGN = 4
 DEFAULT_OUTLINE = "4"
 COLOUR_ATTRIBUTES = ("fill", "stroke", "stop-color", "flood-color", "color", "paint")
 PLACEMENT_ATTRIBUTES = ("href", "x", "y", "width", "height", "with", "transform")
@@ -341,7 +343,7 @@ class Sprite:
         width, height = round(self.width * self.scale), round(self.height * self.scale)
 
         def edges(length, count):
-            inner = [round(i * length / count / TILE_MARGIN) * TILE_MARGIN for i in range(1, count)]
+            inner = [round(i * length / count / TILE_ALIGN) * TILE_ALIGN for i in range(1, count)]
             return [0, *inner, length]
 
         columns, rows = edges(width, self.tiles[0]), edges(height, self.tiles[1])

@@ -184,12 +184,13 @@ int TextureCache::LevelOf(float density, float pixelsPerUnit) {
 
 bool TextureCache::ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const {
     const SpriteData* data = sprite.Data();
-    if (!data || !data->isFile || grey || data->size.x * data->size.y < BandedArea) return false;
+    if (!data || !data->isFile || grey) return false;
     // Its size is known from an earlier texture.
     const auto found = _entries.find(data);
     if (found == _entries.end()) return false;
     const Entry& entry = found->second;
     if (entry.sprite.expired() || entry.version != data->version) return false;
+    if (data->size.x * data->size.y * entry.density * entry.density < BandedArea) return false;
     const int level = LevelOf(entry.density, pixelsPerUnit);
     if (entry.forms[level * 2].texture) return false;
     // Small enough at that detail to share a page, it is decoded whole.

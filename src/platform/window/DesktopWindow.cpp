@@ -38,7 +38,7 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
     // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. The tiles
-    // of the towns' ground, a few hundred kilobytes each, come and go as the camera moves.
+    // of the towns' ground, and their halved forms of a few hundred kilobytes, come and go as the camera moves.
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_ARENA_MAX, 2);
