@@ -94,10 +94,10 @@ def play(game):
     assert game.has_won_first_level()
 
 
-def far_on_player(playtest, folder):
+def far_on_player(playtest, folder, calendar):
     """A player in the town past the tutorials, with the levels that the welcome pack asks for."""
-    subprocess.run([playtest, "script", "--town", "--data-dir", folder, "-"], input="wait 2\n", text=True,
-                   capture_output=True, timeout=120, check=True)
+    subprocess.run([playtest, "script", "--calendar", calendar, "--town", "--data-dir", folder, "-"],
+                   input="wait 2\n", text=True, capture_output=True, timeout=120, check=True)
     save_file = pathlib.Path(folder, "PlayerProgress")
     save = json.loads(save_file.read_text("utf-8-sig"))
     save["Buildings"]["States"][0]["LevelNumber"] = 16
@@ -108,7 +108,7 @@ def far_on_player(playtest, folder):
     save_file.write_text(json.dumps(save, indent=2), "utf-8-sig")
 
 
-def where_to_tap(playtest, folder, controls):
+def where_to_tap(playtest, folder, calendar, controls):
     """Taps each control in the headless game on a copy of the folder, and returns where each was. A busy machine
     can leave the town still loading after the first wait, so the game is tried again with longer waits."""
     for seconds in (2, 5, 10):
@@ -117,16 +117,17 @@ def where_to_tap(playtest, folder, controls):
             shutil.copytree(folder, copy)
             script = f"wait {seconds}\nwindows\n" + "".join(
                 f"where {control}\ntap {control}\nwait {seconds}\n" for control in controls)
-            output = subprocess.run([playtest, "script", "--data-dir", copy, "-"], input=script, text=True,
-                                    capture_output=True, timeout=120).stdout
+            output = subprocess.run([playtest, "script", "--calendar", calendar, "--data-dir", copy, "-"],
+                                    input=script, text=True, capture_output=True, timeout=120).stdout
         points = dict(re.findall(r"^(\S+) at (\d+ \d+)$", output, re.M))
         if all(control in points for control in controls):
             return [tuple(map(int, points[control].split())) for control in controls]
     raise AssertionError(f"Not every control was found:\n{output}")
 
 
-def buy_welcome_pack(game, playtest):
-    points = where_to_tap(playtest, game.folder, ["bankButton", "pack_welcome/buyButton", "StoreSheet/payButton"])
+def buy_welcome_pack(game, playtest, calendar):
+    points = where_to_tap(playtest, game.folder, calendar,
+                          ["bankButton", "pack_welcome/buyButton", "StoreSheet/payButton"])
     game.window = game.until("the window", lambda: xdotool("search", "--onlyvisible", "--name", "Harrowmire"))[0]
 
     def paid():
@@ -145,8 +146,12 @@ def buy_welcome_pack(game, playtest):
     assert game.process.wait(60) == 0, "The game did not quit in order"
 
 
-def start_services(program, folder):
-    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services")])
+def start_services(program, folder, leaving_out=()):
+    """The services with their own calendar, but for the files named."""
+    calendar = os.path.join(folder, "calendar")
+    shipped = pathlib.Path(program).parent.parent / "services" / "calendar"
+    shutil.copytree(shipped, calendar, ignore=lambda _, names: [name for name in names if name in leaving_out])
+    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar])
     deadline = time.monotonic() + 30
     while True:
         assert services.poll() is None, "The services ended at their start"
@@ -169,12 +174,16 @@ if __name__ == "__main__":
     errors = []
     for phase in ("new player", "welcome pack"):
         with tempfile.TemporaryDirectory() as folder:
-            services = start_services(services_program, folder)
+            # A season of the pass that starts while the pack is bought would welcome the player over the town at a
+            # moment that the headless run, which finds where to click, cannot foresee.
+            services = start_services(services_program, folder,
+                                      ["battle_pass.json"] if phase == "welcome pack" else [])
             if phase == "welcome pack":
-                far_on_player(playtest, os.path.join(folder, "player"))
+                far_on_player(playtest, os.path.join(folder, "player"), os.path.join(folder, "calendar"))
             game = Game(harrowmire, os.path.join(folder, "player") if phase == "welcome pack" else folder)
             try:
-                play(game) if phase == "new player" else buy_welcome_pack(game, playtest)
+                calendar = os.path.join(folder, "calendar")
+                play(game) if phase == "new player" else buy_welcome_pack(game, playtest, calendar)
             finally:
                 game.process.kill()
                 game.process.wait()

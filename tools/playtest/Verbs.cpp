@@ -37,7 +37,8 @@ int ErrorLineCount() {
 }
 
 int RunPlaytest(int argc, char** argv) {
-    // Every verb's game finds its services alike: hosted here, at --services URL, or none with --offline.
+    // Every verb's game finds its services alike: hosted here, at --services URL, or none with --offline. Hosted
+    // here, they offer what --calendar PATH holds, or else the shipped calendar.
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -45,6 +46,8 @@ int RunPlaytest(int argc, char** argv) {
             ServicesHost::UseNoServices();
         else if (argument == "--services" && i + 1 < argc)
             ServicesHost::UseRunningServices(argv[++i]);
+        else if (argument == "--calendar" && i + 1 < argc)
+            ServicesHost::UseCalendarFile(argv[++i]);
         else
             arguments.push_back(argv[i]);
     }
@@ -53,7 +56,7 @@ int RunPlaytest(int argc, char** argv) {
 
     const auto verb = Verbs().find(argc > 1 ? argv[1] : "");
     if (verb == Verbs().end()) {
-        fmt::print(stderr, "Usage: playtest VERB [--offline | --services URL] [--help]\n");
+        fmt::print(stderr, "Usage: playtest VERB [--offline | --services URL | --calendar PATH] [--help]\n");
         for (const auto& [name, entry] : Verbs()) fmt::print(stderr, "  {:<10}{}\n", name, entry.summary);
         return 2;
     }

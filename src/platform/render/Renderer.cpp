@@ -65,7 +65,11 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
-    if (_metNewSprite) DrawPass(list, background, true);
+    if (_metNewSprite) {
+        DrawPass(list, background, true);
+        // Their pixels have passed through buffers that are free again by now.
+        Stage::GiveBackFreedMemory();
+    }
     _textures.EndFrame();
     return _sent;
 }

@@ -62,7 +62,7 @@ struct StageState {
     std::string sceneName;
     int sceneLoads = 0;
     double fixedTimeOwed = 0;
-    bool paused = false, focused = true, quitRequested = false, sceneChanged = false;
+    bool paused = false, focused = true, quitRequested = false, sceneChanged = false, heapChurned = false;
     Signal<bool> pauseChanged, focusChanged;
     Signal<> quitting;
 };
@@ -110,8 +110,8 @@ void FreeDestroyed() {
 }
 
 // Pictures pass through buffers of some hundred kilobytes, which leave the allocator's pages full of holes; left alone,
-// those pages stay resident and the game seems to grow with every level. A new scene is when most of them have just
-// been freed.
+// those pages stay resident and the game seems to grow with every level. A new scene, or a frame that has made new
+// textures, is when most of them have just been freed.
 void GiveBackFreePages() {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -148,7 +148,8 @@ void Stage::Step(float seconds) {
     components.LateUpdate();
     RunSystems(FramePhase::End);
     FreeDestroyed();
-    if (std::exchange(State().sceneChanged, false)) GiveBackFreePages();
+    const bool sceneChanged = std::exchange(State().sceneChanged, false);
+    if (std::exchange(State().heapChurned, false) || sceneChanged) GiveBackFreePages();
 }
 
 void Stage::Run(float seconds) {
@@ -181,6 +182,10 @@ void Stage::LoadSceneAsync(const std::string& name, const Owner* owner, Action d
 
 const std::string& Stage::SceneName() {
     return State().sceneName;
+}
+
+void Stage::GiveBackFreedMemory() {
+    State().heapChurned = true;
 }
 
 int Stage::SceneLoads() {

@@ -39,6 +39,9 @@ public:
     static const std::string& SceneName();
     // How many scenes have been loaded: a change tells that what was drawn before has gone.
     static int SceneLoads();
+    // For a frame that has let go of many large buffers, as one that made pictures into textures does: at its end the
+    // allocator's free pages go back to the system, as they do after a new scene.
+    static void GiveBackFreedMemory();
 
     // The window or a test reports these; listeners hear each change once.
     static void SetPaused(bool paused);

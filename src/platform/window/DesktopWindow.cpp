@@ -37,9 +37,10 @@ std::optional<Key> KeyOf(const SDL_Keysym& key) {
 }
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
-    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. The tiles
-    // of the towns' ground, and their halved forms of a few hundred kilobytes, come and go as the camera moves.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. A picture
+    // of a page's size (256 pixels square) comes straight from the system and goes back to it when freed: among the
+    // small objects of the heap it would leave a hole that only some of them fill again.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
     mallopt(M_ARENA_MAX, 2);
     // The click that brings the window forward should also press the button under it.
