@@ -146,11 +146,13 @@ def buy_welcome_pack(game, playtest, calendar):
     assert game.process.wait(60) == 0, "The game did not quit in order"
 
 
-def start_services(program, folder, leaving_out=()):
-    """The services with their own calendar, but for the files named."""
-    calendar = os.path.join(folder, "calendar")
-    shipped = pathlib.Path(program).parent.parent / "services" / "calendar"
-    shutil.copytree(shipped, calendar, ignore=lambda _, names: [name for name in names if name in leaving_out])
+def start_services(program, folder, with_live_content):
+    """The services with the shipped calendar, or with an empty one."""
+    calendar = pathlib.Path(folder, "calendar")
+    if with_live_content:
+        shutil.copytree(pathlib.Path(program).parent.parent / "services" / "calendar", calendar)
+    else:
+        calendar.mkdir()
     services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar])
     deadline = time.monotonic() + 30
     while True:
@@ -174,10 +176,9 @@ if __name__ == "__main__":
     errors = []
     for phase in ("new player", "welcome pack"):
         with tempfile.TemporaryDirectory() as folder:
-            # A season of the pass that starts while the pack is bought would welcome the player over the town at a
-            # moment that the headless run, which finds where to click, cannot foresee.
-            services = start_services(services_program, folder,
-                                      ["battle_pass.json"] if phase == "welcome pack" else [])
+            # The pack is the bank's own. The live features would open their windows over the town (a season of the
+            # pass, an offer) at moments that the headless run, which finds where to click, cannot foresee.
+            services = start_services(services_program, folder, with_live_content=phase == "new player")
             if phase == "welcome pack":
                 far_on_player(playtest, os.path.join(folder, "player"), os.path.join(folder, "calendar"))
             game = Game(harrowmire, os.path.join(folder, "player") if phase == "welcome pack" else folder)

@@ -13,6 +13,8 @@ assets = pathlib.Path(sys.argv[1])
 english = json.loads((assets / "locales.json").read_text("utf-8-sig"))["en"]
 keys = {line.partition("=")[0].strip() for line in english.split("\r\n")}
 sprites = {line.split()[0].lower() for line in (assets / "art/sprites.txt").read_text().splitlines()}
+# A picture that the art build cut into tiles goes by the name of the whole.
+sprites |= {line.split()[0].lower() for line in (assets / "art/tiles.txt").read_text().splitlines() if line.strip()}
 atlases = {sprite.partition("/")[0] for sprite in sprites}
 templates = {file.relative_to(assets).with_suffix("").as_posix().lower(): file for file in assets.rglob("*.xml")}
 
