@@ -8,7 +8,6 @@
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
-#include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
@@ -164,29 +163,8 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     EXPECT_TRUE(everyFrame.Draw(canvas));
 }
 
-TEST(Drawing, APrefetchedPictureIsMadeATextureInTheNextFrame) {
-    Resources::Mount(
-        Resources::MemorySource({{"art/test/sprites.txt", "test/a 8 8 0 0 0 0"}, {"art/test/a.png", RedPng(100)}}));
-    Screen::Resize(100, 100);
-    Screen::SetHasDisplay(true);
-    Prefetch(Sprite::Find("test/a"));
-    Sprite::Find("test/a").Data()->decoding.wait();
-
-    RecordingBackend backend;
-    Renderer renderer(backend);
-    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"/>)").Instantiate();
-    renderer.Draw(canvas);
-    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 1);
-
-    backend.events.clear();
-    Template::Parse(R"(<Image sprite="test/a" size="8"/>)").Instantiate(&canvas);
-    renderer.Draw(canvas);
-    EXPECT_EQ(std::ranges::count(backend.events, 'w'), 0) << "made again";
-    Screen::SetHasDisplay(false);
-}
-
 // The old scene's pictures go in the first frame of the new one, before its own pictures are made, while those of
-// what is kept across scenes stay, and so does a picture made ready ahead of its first draw.
+// what is kept across scenes stay.
 TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     class CountingBackend : public RecordingBackend {
     public:
@@ -205,9 +183,7 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     // Too large to share a page, and drawn at full detail: a texture each.
     const auto picture = [](uint8_t red) { return RedPng(red, 300); };
     Resources::Mount(Resources::MemorySource(
-        {{"art/test/sprites.txt",
-          "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0\ntest/soon 300 300 0 0 0 0"},
-         {"art/test/soon.png", picture(40)},
+        {{"art/test/sprites.txt", "test/kept 300 300 0 0 0 0\ntest/old 300 300 0 0 0 0\ntest/new 300 300 0 0 0 0"},
          {"art/test/kept.png", picture(10)},
          {"art/test/old.png", picture(20)},
          {"art/test/new.png", picture(30)},
@@ -223,16 +199,14 @@ TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
     Stage::LoadScene("old");
     Stage::Step();
     Screen::SetHasDisplay(true);
-    Prefetch(Sprite::Find("test/soon"));
-    Sprite::Find("test/soon").Data()->decoding.wait();
     renderer.Draw(Stage::Root());
-    EXPECT_EQ(backend.alive, 3) << "the kept picture, the old scene's and the one made ready";
+    EXPECT_EQ(backend.alive, 2) << "the kept picture and the old scene's";
 
     Stage::LoadScene("new");
     Stage::Step();
     renderer.Draw(Stage::Root());
-    EXPECT_EQ(backend.alive, 3) << "the kept picture, the one made ready and the new scene's";
-    EXPECT_EQ(backend.most, 3) << "the old scene's picture was gone before the new one's was made";
+    EXPECT_EQ(backend.alive, 2) << "the kept picture and the new scene's";
+    EXPECT_EQ(backend.most, 2) << "the old scene's picture was gone before the new one's was made";
     Screen::SetHasDisplay(false);
     kept.Destroy();
 }

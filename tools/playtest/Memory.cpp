@@ -8,8 +8,10 @@
 #include <csignal>
 #include <fstream>
 
+#include "platform/audio/Mixer.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/DesktopWindow.h"
+#include "platform/window/WindowBackend.h"
 #include "playtest/Campaign.h"
 #include "playtest/Verbs.h"
 
@@ -54,9 +56,12 @@ std::string Sample(int level, double& highest) {
     const Resident resident = ResidentMegabytes();
     highest = std::max(highest, resident.all);
     return fmt::format(
-        R"({{"level": {}, "rss_mb": {:.1f}, "file_mb": {:.1f}, "heap_used_mb": {:.1f}, "heap_held_mb": {:.1f}}})",
+        R"({{"level": {}, "rss_mb": {:.1f}, "file_mb": {:.1f}, "heap_used_mb": {:.1f}, "heap_held_mb": {:.1f}, )"
+        R"("textures_mb": {:.1f}, "sounds_mb": {:.1f}}})",
         level, resident.all, resident.fileBacked, static_cast<double>(heap.uordblks + heap.hblkhd) / Megabyte,
-        static_cast<double>(heap.arena + heap.hblkhd) / Megabyte);
+        static_cast<double>(heap.arena + heap.hblkhd) / Megabyte,
+        static_cast<double>(WindowBackend::DriverTextureBytes()) / Megabyte,
+        static_cast<double>(Mixer::DecodedBytes()) / Megabyte);
 }
 
 int RunMemory(int argc, char** argv) {

@@ -149,10 +149,17 @@ const std::int16_t* Mixer::Stream::FrameAt(std::size_t frame) {
 
 namespace {
 
+std::atomic<std::size_t> decodedBytes = 0;
+
 void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(file, 1), Mix_FreeChunk);
+    const std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(file, 1), [](Mix_Chunk* chunk) {
+        if (!chunk) return;
+        decodedBytes -= chunk->alen;
+        Mix_FreeChunk(chunk);
+    });
     if (chunk) {
+        decodedBytes += chunk->alen;
         const auto* values = reinterpret_cast<const std::int16_t*>(chunk->abuf);
         samples.values = {values, chunk->alen / sizeof *values};
         samples.storage = chunk;
@@ -243,6 +250,10 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
         Guarded([&] { DecodeInto(*samples, name, bytes); });
     }));
     return samples;
+}
+
+std::size_t Mixer::DecodedBytes() {
+    return decodedBytes;
 }
 
 void Mixer::Limit(std::span<float> sum, float& gain) {

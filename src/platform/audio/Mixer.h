@@ -50,6 +50,8 @@ constexpr std::size_t MaxVoices = 32;
 // Null without a device.
 std::shared_ptr<Samples> Decode(std::string name, std::string bytes);
 void Start(std::shared_ptr<Voice> voice);
+// What the clips decoded whole hold, all together.
+std::size_t DecodedBytes();
 
 // Keeps interleaved stereo sums, in sample units, within what the device can take by turning them down smoothly
 // rather than cutting their tops off. `gain` carries from one buffer to the next, and starts at 1; sums that fit pass

@@ -14,12 +14,9 @@
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Log.h"
-#include "platform/base/Reset.h"
-#include "platform/draw/Prefetch.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/TemplateElement.h"
-#include "platform/window/Screen.h"
 
 namespace Kavro {
 namespace {
@@ -307,32 +304,6 @@ DecodeQueue& Decoder() {
 
 void SpriteData::BeginDecoding() {
     if (!bitmap && !decoding.valid()) decoding = Decoder().Add(name);
-}
-
-namespace {
-
-std::vector<std::weak_ptr<SpriteData>> prefetched;
-const ResetRegistration resetPrefetched(ResetPhase::Work, [] { prefetched.clear(); });
-
-}  // namespace
-
-void Prefetch(const Sprite& sprite) {
-    if (!sprite || !Screen::HasDisplay()) return;
-    sprite.Data()->BeginDecoding();
-    prefetched.push_back(sprite.Data()->weak_from_this());
-}
-
-std::vector<Sprite> TakePrefetched() {
-    std::vector<Sprite> ready;
-    std::erase_if(prefetched, [&ready](const std::weak_ptr<SpriteData>& entry) {
-        const std::shared_ptr<SpriteData> data = entry.lock();
-        // Gone, or drawn already.
-        if (!data || !data->decoding.valid()) return true;
-        if (data->decoding.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-        ready.push_back(Sprite::Find(data->name));
-        return true;
-    });
-    return ready;
 }
 
 const std::vector<Vec2>& SpriteData::Outline() {

@@ -34,7 +34,4 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     std::vector<uint8_t> coarseAlpha;  // the bottom row first
 };
 
-// The sprites given to Prefetch() whose pixels are in and not yet taken, each once.
-std::vector<Sprite> TakePrefetched();
-
 }  // namespace Kavro

@@ -45,9 +45,6 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
 }  // namespace
 
 bool Renderer::Draw(const Node& branch, bool withBackground) {
-    // At the detail that the picture has; drawn smaller, it is made again.
-    for (const Sprite& sprite : TakePrefetched()) _textures.Prepare(sprite);
-
     const Camera* camera = Camera::Main();
     const Color background = !withBackground ? Color::Clear() : camera ? camera->Background() : Camera().Background();
     _screenHeight = Screen::Size().y;

@@ -136,7 +136,6 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
 
     Entry& entry = _entries[data];
-    entry.isAwaited = false;
     std::optional<Bitmap> pixels;
     if (entry.sprite.expired() || entry.version != data->version) {
         for (Placed& form : entry.forms) {
@@ -161,11 +160,6 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;
     return form.region;
-}
-
-void TextureCache::Prepare(const Sprite& sprite) {
-    Find(sprite, std::numeric_limits<float>::max(), false);
-    if (sprite) _entries[sprite.Data()].isAwaited = true;
 }
 
 bool TextureCache::IsNew(const Sprite& sprite) const {
@@ -274,7 +268,7 @@ void TextureCache::MarkDrawn(const Sprite& sprite) {
 void TextureCache::LetGoOfUndrawn() {
     for (auto& [sprite, entry] : _entries) {
         for (Placed& form : entry.forms) {
-            if (form.texture && form.lastFrame != _frame && !entry.isAwaited) form = {};
+            if (form.texture && form.lastFrame != _frame) form = {};
         }
     }
     // The page being filled goes too when nothing on it is left.

@@ -45,10 +45,6 @@ public:
     // An empty sprite is plain white. `pixelsPerUnit` is how many screen pixels one reference pixel covers.
     Region Find(const Sprite& sprite, float pixelsPerUnit, bool grey);
 
-    // Makes the texture of a sprite that is to be drawn soon at the detail that its picture has. It stays through
-    // LetGoOfUndrawn() until it has been drawn.
-    void Prepare(const Sprite& sprite);
-
     // Whether Find() has no texture of the sprite yet, and would have to read its file.
     bool IsNew(const Sprite& sprite) const;
 
@@ -94,7 +90,6 @@ private:
         std::weak_ptr<SpriteData> sprite;
         int version = 0;
         float density = 0;  // pixels of the full picture to a reference pixel
-        bool isAwaited = false;
         std::array<Placed, Levels * 2> forms;
     };
 

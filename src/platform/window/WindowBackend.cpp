@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "platform/render/SoftwareBackend.h"
 
 namespace Kavro {
 namespace {
+
+std::atomic<std::int64_t> textureBytes = 0;
 
 SDL_BlendMode PremultipliedBlend() {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
@@ -15,11 +19,16 @@ SDL_BlendMode PremultipliedBlend() {
 class DriverTexture : public Texture {
 public:
     DriverTexture(SDL_Renderer* renderer, int width, int height)
-        : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)) {
+        : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)),
+          bytes(std::int64_t{width} * height * 4) {
         if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        textureBytes += bytes;
     }
-    ~DriverTexture() override { SDL_DestroyTexture(texture); }
+    ~DriverTexture() override {
+        SDL_DestroyTexture(texture);
+        textureBytes -= bytes;
+    }
 
     void Write(int x, int y, const Bitmap& pixels) override {
         const SDL_Rect area{x, y, pixels.width, pixels.height};
@@ -28,6 +37,7 @@ public:
     }
 
     SDL_Texture* const texture;
+    const std::int64_t bytes;
     bool isOpaque = true;
 };
 
@@ -143,6 +153,10 @@ private:
 };
 
 }  // namespace
+
+std::int64_t WindowBackend::DriverTextureBytes() {
+    return textureBytes;
+}
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window, bool waitsForDisplay) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (waitsForDisplay ? SDL_RENDERER_PRESENTVSYNC : 0);

@@ -1,6 +1,7 @@
 // Drawing into the desktop window.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/render/RenderBackend.h"
@@ -13,6 +14,8 @@ class WindowBackend : public RenderBackend {
 public:
     // With the graphics driver where it can blend as we need, else in software.
     static std::unique_ptr<WindowBackend> Create(SDL_Window* window, bool waitsForDisplay);
+    // The pixels of every texture handed to the graphics driver and not yet taken back.
+    static std::int64_t DriverTextureBytes();
 
     virtual Vec2 PixelSize() const = 0;
     virtual void Present() = 0;
