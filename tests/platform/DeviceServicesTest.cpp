@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <vorbis/vorbisfile.h>
 #include <algorithm>
@@ -142,6 +143,26 @@ TEST(Audio, PastTheMostVoicesTheOldestEffectGivesWayAndMusicPlaysOn) {
     EXPECT_TRUE(DeviceGets(output, full));
     // Those that had been heard before they gave way fade out over a buffer.
     EXPECT_LE(std::ranges::count_if(DeviceOutput(output), [&](std::int16_t value) { return value > full; }), 2 * 1024);
+}
+
+TEST(Audio, ShortClipsKeepTheirSamplesWithinABudgetAndPlayAgainOnceTheyHaveGivenThemBack) {
+    const auto output = OpenDiskDevice();
+    // A quarter of a second is 44 KB in the device's form.
+    const auto clipAt = [](int i) { return AudioClip(fmt::format("clip{}", i), SteadyWav(0.25f, 100 + i)); };
+    AudioSource held, again;
+    std::vector<AudioClip> clips;
+    clips.push_back(clipAt(0));
+    clips.push_back(clipAt(1));
+    held.Play(clips[1], true);
+    for (int i = 2; i < 130; ++i) clips.push_back(clipAt(i));
+    EXPECT_LE(Mixer::DecodedBytes(), Mixer::WholeClipBudget);
+    EXPECT_GT(Mixer::DecodedBytes(), Mixer::WholeClipBudget / 2);
+
+    // The first went long ago, while the one that plays has kept its samples; both sound.
+    again.Play(clips[0], true);
+    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(100 + 101));
+    EXPECT_LE(Mixer::DecodedBytes(), Mixer::WholeClipBudget);
+    CloseDiskDevice();
 }
 
 // The largest change from one frame to the next of the device's output, from the `skip`th sample on.

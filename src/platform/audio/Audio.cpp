@@ -97,6 +97,7 @@ void AudioSource::SetMuted(bool muted) {
 void AudioSource::Start(const AudioClip& clip, bool isOneShot, bool loop, float startSeconds, float scale) {
     std::erase_if(_sounds, [](const Sound& sound) { return sound.voice->isStopped || sound.HasEnded(); });
 
+    if (clip._samples) Mixer::Prepare(*clip._samples);
     const auto voice = std::make_shared<Mixer::Voice>();
     voice->samples = clip._samples;
     voice->loop = loop;

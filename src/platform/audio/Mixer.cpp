@@ -150,6 +150,9 @@ const std::int16_t* Mixer::Stream::FrameAt(std::size_t frame) {
 namespace {
 
 std::atomic<std::size_t> decodedBytes = 0;
+// The short clips decoded whole, which can give their samples back.
+std::vector<std::weak_ptr<Samples>> wholeClips;
+std::int64_t starts = 0;
 
 void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -167,6 +170,26 @@ void DecodeInto(Samples& samples, const std::string& name, const std::string& by
         Log::Error(fmt::format("Can't decode the sound {}: {}", name, Mix_GetError()));
     }
     samples.isReady = true;
+}
+
+// Lets the least recently started short clips that no voice holds, but for the one about to play, give back their
+// samples until all that are decoded whole fit the budget again.
+void KeepWithinBudget(const Samples& playing) {
+    const std::lock_guard lock(voicesLock);
+    std::erase_if(wholeClips, [](const auto& clip) { return clip.expired(); });
+    std::ranges::sort(wholeClips, {}, [](const auto& clip) {
+        const auto samples = clip.lock();
+        return samples ? samples->lastStart : 0;
+    });
+    for (const std::weak_ptr<Samples>& clip : wholeClips) {
+        if (decodedBytes <= Mixer::WholeClipBudget) break;
+        // Held by its clip alone: no voice plays it, and only this thread could start one.
+        if (clip.use_count() != 1) continue;
+        if (const auto samples = clip.lock(); samples && samples.get() != &playing) {
+            samples->values = {};
+            samples->storage.reset();
+        }
+    }
 }
 
 // Adds the voice's next stretch to the sum. Returns whether it has more.
@@ -240,6 +263,13 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
     }
     if (bytes.size() <= LargestDecodedAtOnce) {
         DecodeInto(*samples, name, bytes);
+        if (samples->storage) {
+            samples->name = std::move(name);
+            samples->file = std::move(bytes);
+            samples->lastStart = ++starts;
+            wholeClips.push_back(samples);
+            KeepWithinBudget(*samples);
+        }
         return samples;
     }
 
@@ -250,6 +280,14 @@ std::shared_ptr<Samples> Mixer::Decode(std::string name, std::string bytes) {
         Guarded([&] { DecodeInto(*samples, name, bytes); });
     }));
     return samples;
+}
+
+void Mixer::Prepare(Samples& samples) {
+    if (samples.file.empty()) return;
+    samples.lastStart = ++starts;
+    if (samples.storage) return;
+    DecodeInto(samples, samples.name, samples.file);
+    KeepWithinBudget(samples);
 }
 
 std::size_t Mixer::DecodedBytes() {

@@ -24,7 +24,16 @@ struct Samples {
     std::string encoded;
     std::size_t encodedFrames = 0;
     bool IsStreamed() const { return !encoded.empty(); }
+
+    // Of a short clip decoded whole: its file, to decode it again once it has given its samples back, and when it was
+    // last started.
+    std::string name, file;
+    std::int64_t lastStart = 0;
 };
+
+// Short clips decoded whole keep their samples up to this much in all; past it the least recently started of those
+// that no voice is playing give theirs back, and are decoded again when they next play, which takes 2 or 3 ms.
+constexpr std::size_t WholeClipBudget = 4 << 20;
 
 // One voice's place in a clip decoded as it plays.
 struct Stream;
@@ -49,6 +58,8 @@ constexpr std::size_t MaxVoices = 32;
 
 // Null without a device.
 std::shared_ptr<Samples> Decode(std::string name, std::string bytes);
+// Before a voice of the clip starts: decodes a short clip again if it gave its samples back.
+void Prepare(Samples& samples);
 void Start(std::shared_ptr<Voice> voice);
 // What the clips decoded whole hold, all together.
 std::size_t DecodedBytes();
