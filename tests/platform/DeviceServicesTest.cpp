@@ -149,19 +149,25 @@ TEST(Audio, ShortClipsKeepTheirSamplesWithinABudgetAndPlayAgainOnceTheyHaveGiven
     const auto output = OpenDiskDevice();
     // A quarter of a second is 44 KB in the device's form.
     const auto clipAt = [](int i) { return AudioClip(fmt::format("clip{}", i), SteadyWav(0.25f, 100 + i)); };
+    constexpr int Count = 130;
     AudioSource held, again;
+    std::array<AudioSource, Count> once;
     std::vector<AudioClip> clips;
     clips.push_back(clipAt(0));
     clips.push_back(clipAt(1));
     held.Play(clips[1], true);
-    for (int i = 2; i < 130; ++i) clips.push_back(clipAt(i));
-    EXPECT_LE(Mixer::DecodedBytes(), Mixer::WholeClipBudget);
-    EXPECT_GT(Mixer::DecodedBytes(), Mixer::WholeClipBudget / 2);
+    // Each is heard once, and its source keeps the sound after it has ended, as the game's sources do.
+    for (int i = 2; i < Count; ++i) {
+        clips.push_back(clipAt(i));
+        once[i].PlayOneShot(clips.back());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // The first went long ago, while the one that plays has kept its samples; both sound.
     again.Play(clips[0], true);
     EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(100 + 101));
     EXPECT_LE(Mixer::DecodedBytes(), Mixer::WholeClipBudget);
+    EXPECT_GT(Mixer::DecodedBytes(), Mixer::WholeClipBudget / 2);
     CloseDiskDevice();
 }
 

@@ -172,10 +172,13 @@ void DecodeInto(Samples& samples, const std::string& name, const std::string& by
     samples.isReady = true;
 }
 
-// Lets the least recently started short clips that no voice holds, but for the one about to play, give back their
-// samples until all that are decoded whole fit the budget again.
+// Lets the least recently started short clips that no voice is playing, but for the one about to play, give back their
+// samples until all that are decoded whole fit the budget again. A voice that has ended reads its clip no more, though
+// its source may hold it still.
 void KeepWithinBudget(const Samples& playing) {
     const std::lock_guard lock(voicesLock);
+    std::vector<const Samples*> heard{&playing};
+    for (const auto& voice : voices) heard.push_back(voice->samples.get());
     std::erase_if(wholeClips, [](const auto& clip) { return clip.expired(); });
     std::ranges::sort(wholeClips, {}, [](const auto& clip) {
         const auto samples = clip.lock();
@@ -183,12 +186,10 @@ void KeepWithinBudget(const Samples& playing) {
     });
     for (const std::weak_ptr<Samples>& clip : wholeClips) {
         if (decodedBytes <= Mixer::WholeClipBudget) break;
-        // Held by its clip alone: no voice plays it, and only this thread could start one.
-        if (clip.use_count() != 1) continue;
-        if (const auto samples = clip.lock(); samples && samples.get() != &playing) {
-            samples->values = {};
-            samples->storage.reset();
-        }
+        const auto samples = clip.lock();
+        if (!samples || std::ranges::find(heard, samples.get()) != heard.end()) continue;
+        samples->values = {};
+        samples->storage.reset();
     }
 }
 
