@@ -165,10 +165,9 @@ TEST(Audio, ShortClipsKeepTheirSamplesWithinABudgetAndPlayAgainOnceTheyHaveGiven
 
     // The first went long ago, while the one that plays has kept its samples; both sound.
     again.Play(clips[0], true);
-    EXPECT_THAT(LevelsHeardNext(output, 0.1f), ElementsAre(100 + 101));
     EXPECT_LE(Mixer::DecodedBytes(), Mixer::WholeClipBudget);
     EXPECT_GT(Mixer::DecodedBytes(), Mixer::WholeClipBudget / 2);
-    CloseDiskDevice();
+    EXPECT_TRUE(DeviceGets(output, 100 + 101));
 }
 
 // The largest change from one frame to the next of the device's output, from the `skip`th sample on.
