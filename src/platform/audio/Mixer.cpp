@@ -176,6 +176,8 @@ void DecodeInto(Samples& samples, const std::string& name, const std::string& by
 // samples until all that are decoded whole fit the budget again. A voice that has ended reads its clip no more, though
 // its source may hold it still.
 void KeepWithinBudget(const Samples& playing) {
+    // Freed after the lock: freeing takes the device's lock, which the mixing thread holds while it takes ours.
+    std::vector<std::shared_ptr<void>> released;
     const std::lock_guard lock(voicesLock);
     std::vector<const Samples*> heard{&playing};
     for (const auto& voice : voices) heard.push_back(voice->samples.get());
@@ -184,12 +186,14 @@ void KeepWithinBudget(const Samples& playing) {
         const auto samples = clip.lock();
         return samples ? samples->lastStart : 0;
     });
+    std::size_t kept = decodedBytes;
     for (const std::weak_ptr<Samples>& clip : wholeClips) {
-        if (decodedBytes <= Mixer::WholeClipBudget) break;
+        if (kept <= Mixer::WholeClipBudget) break;
         const auto samples = clip.lock();
-        if (!samples || std::ranges::find(heard, samples.get()) != heard.end()) continue;
+        if (!samples || !samples->storage || std::ranges::find(heard, samples.get()) != heard.end()) continue;
+        kept -= std::min(kept, samples->values.size_bytes());
         samples->values = {};
-        samples->storage.reset();
+        released.push_back(std::move(samples->storage));
     }
 }
 
