@@ -9,6 +9,7 @@
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
+#include "support/TestEnvironment.h"
 
 namespace Kavro {
 namespace {
@@ -100,7 +101,7 @@ TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
 TEST(TextureCache, APageGoesWithTheLastPictureDrawnOnIt) {
     // Sixteen to a page, rims and all.
     constexpr int Side = 250, Count = 20;
-    const std::string png = testing::TempDir() + "page-picture.png";
+    const std::string png = (TestFolder() / "page-picture.png").string();
     ASSERT_TRUE(Bitmap(Side, Side).SavePng(png));
     std::ifstream file(png, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -167,7 +168,7 @@ TEST(TextureCache, AnOpaqueLargePictureKeepsItsOwnTextureAtEveryDetail) {
     const auto png = [](uint8_t alpha) {
         Bitmap bitmap(300, 300);
         for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {alpha, alpha, alpha, alpha};
-        const std::string path = testing::TempDir() + fmt::format("large-{}.png", alpha);
+        const std::string path = (TestFolder() / fmt::format("large-{}.png", alpha)).string();
         EXPECT_TRUE(bitmap.SavePng(path));
         std::ifstream file(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -240,7 +241,7 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
 // What counts is the pixels it has: a picture drawn large from few of them, as a tile of the town's ground is, comes
 // back decoded whole on the decode queue, where it takes a frame no time.
 TEST(TextureCache, APictureOfFewPixelsOverALargeSizeIsDecodedWhole) {
-    const std::string png = testing::TempDir() + "coarse.png";
+    const std::string png = (TestFolder() / "coarse.png").string();
     ASSERT_TRUE(Bitmap(600, 600).SavePng(png));
     std::ifstream file(png, std::ios::binary);
     const auto source =

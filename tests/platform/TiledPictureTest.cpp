@@ -10,12 +10,13 @@
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "support/TestEnvironment.h"
 
 namespace Kavro {
 namespace {
 
 std::string PngOf(const Bitmap& bitmap, const std::string& name) {
-    const std::string path = testing::TempDir() + name + ".png";
+    const std::string path = (TestFolder() / (name + ".png")).string();
     EXPECT_TRUE(bitmap.SavePng(path));
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

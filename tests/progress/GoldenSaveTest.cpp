@@ -28,7 +28,7 @@ TEST(GoldenSaveTest, AMidGameSaveIsWrittenBackByteForByte) {
     const std::unique_ptr<PlayerProgress> progress = PlayerProgress::Deserialize(*text);
     ASSERT_TRUE(progress);
 
-    const fs::path written = fs::path(testing::TempDir()) / "GoldenSaveTest.PlayerProgress";
+    const fs::path written = TestFolder() / "GoldenSaveTest.PlayerProgress";
     ASSERT_TRUE(FileStorageUtils::SaveTextFile(written.string(), EncryptHelper::Encrypt(progress->Serialize())));
     EXPECT_EQ(Files::Read(written), original);
     fs::remove(written);
