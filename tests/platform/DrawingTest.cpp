@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <unistd.h>
 
@@ -80,6 +81,33 @@ std::string RedPng(uint8_t red, int side = 8) {
     std::string bytes{std::istreambuf_iterator<char>(stream), {}};
     std::filesystem::remove(file);
     return bytes;
+}
+
+// A new screen may ask for more pictures than should be in memory at once. The decoding threads run ahead of the frame
+// only so far, and every picture still comes, in whatever order the frame takes them.
+TEST(Drawing, PicturesDecodedAheadOfTheFrameWaitOnlySoManyAndAllCome) {
+    constexpr int Count = 24, Side = 1024;  // 4 MB each
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index;
+    for (int i = 0; i < Count; ++i) {
+        index += fmt::format("ahead/p{} {} {} 0 0 0 0\n", i, Side, Side);
+        files.emplace_back(fmt::format("art/ahead/p{}.png", i), RedPng(static_cast<uint8_t>(i * 10), Side));
+    }
+    files.emplace_back("art/ahead/sprites.txt", index);
+    Resources::Mount(Resources::MemorySource(files));
+    std::vector<Sprite> pictures;
+    for (int i = 0; i < Count; ++i) {
+        pictures.push_back(Sprite::Load(fmt::format("ahead/p{}", i)));
+        pictures.back().Data()->BeginDecoding();
+    }
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto isDecoded = [](const Sprite& picture) {
+        return picture.Data()->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+    EXPECT_LE(std::ranges::count_if(pictures, isDecoded), 10) << "16 MB waiting, and one on each of six threads";
+    // The last first: the frame waits for one that the threads have not reached while the others fill the budget.
+    for (int i = Count - 1; i >= 0; --i) EXPECT_EQ(pictures[i].Data()->Pixels().At(5, 5).r, i * 10) << i;
 }
 
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.

@@ -1,5 +1,6 @@
 #include "platform/templates/Template.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/draw/Camera.h"
@@ -42,6 +43,31 @@ TEST(Template, WorksInStylesFramesAndIncludes) {
 
     Node& clone = card.Clone(nullptr);
     EXPECT_TRUE(clone.Require<Caption>().label->GetNode().IsDescendantOf(clone));
+}
+
+// Over a long game a player opens hundreds of windows. One that nothing holds is kept parsed only within a budget, and
+// when it has been given back it is read again, whole, the next time it opens.
+TEST(Template, AWindowGivenBackIsReadAgainWholeAndAHeldOneIsNeverGivenBack) {
+    std::vector<std::pair<std::string, std::string>> files{{"Parts/Badge.xml", "<Node size='10'/>"}};
+    const std::string padding(16 << 10, ' ');
+    for (int i = 0; i < 40; ++i) {
+        files.emplace_back(
+            fmt::format("Windows/W{}.xml", i),
+            fmt::format("<Node width='{}'><Include id='badge' src='parts/badge'/>{}</Node>", i, padding));
+    }
+    Resources::Mount(Resources::MemorySource(files));
+    const Template held = Template::Load("windows/w0");
+    const TemplateElement* heldRoot = &held.Root();
+
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 1; i < 40; ++i) {
+            Node& window = Template::Load(fmt::format("windows/w{}", i)).Instantiate();
+            EXPECT_EQ(window.Size().x, i);
+            EXPECT_EQ(window.FindByPath("badge")->Size(), Vec2(10));
+            window.Destroy();
+        }
+    }
+    EXPECT_EQ(&Template::Load("windows/w0").Root(), heldRoot);
 }
 
 TEST(Template, AFaultNamesItsLineAndLeavesNothingBehind) {

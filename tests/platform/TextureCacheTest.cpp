@@ -96,6 +96,37 @@ TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
     }
 }
 
+// A player may open one window after another faster than their pictures age out. Beyond a budget, the textures that
+// the last frame did not draw go at once, the longest undrawn first; what a frame draws stays, however much it is.
+TEST(TextureCache, KeepsWhatAFrameDidNotDrawWithinABudget) {
+    constexpr int Count = 12;
+    constexpr int64_t Texture = 1024 * 1024 * 4;
+    CountingBackend backend;
+    TextureCache cache(backend);
+    std::vector<Sprite> pictures;
+    for (int i = 0; i < Count; ++i) pictures.push_back(Sprite::FromBitmap(Bitmap(1024, 1024)));
+    const auto frame = [&](std::initializer_list<int> drawn) {
+        for (const int i : drawn) cache.Find(pictures[i], 1, false);
+        cache.EndFrame();
+        Time.unscaledTime += 1.0 / 60;
+    };
+
+    for (int i = 0; i < Count; ++i) frame({i});
+    EXPECT_EQ(backend.alive, 8);
+    EXPECT_EQ(cache.Bytes(), 8 * Texture);
+    cache.Find(pictures[Count - 4], 1, false);
+    EXPECT_EQ(backend.alive, 8) << "one of the latest is kept";
+    cache.Find(pictures[Count - 9], 1, false);
+    EXPECT_EQ(backend.alive, 9) << "the longest undrawn went";
+    cache.EndFrame();
+    EXPECT_EQ(backend.alive, 8);
+
+    frame({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    EXPECT_EQ(backend.alive, Count) << "all drawn in one frame";
+    frame({11});
+    EXPECT_EQ(backend.alive, 8);
+}
+
 // Small pictures share pages. A page goes once none of the pictures on it has been drawn for a while, while one that
 // still has a picture drawn stays; when that comes back, the others do too.
 TEST(TextureCache, APageGoesWithTheLastPictureDrawnOnIt) {

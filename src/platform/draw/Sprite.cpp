@@ -225,11 +225,6 @@ static Bitmap ReadPixels(const std::string& spriteName) {
     return Bitmap(1, 1);
 }
 
-Bitmap SpriteData::Pixels() {
-    if (bitmap) return *bitmap;
-    return decoding.valid() ? decoding.get() : ReadPixels(name);
-}
-
 bool SpriteData::ReadInBands(int bandRows, const BandStart& start, const BandTake& take) {
     if (!isFile || bitmap || decoding.valid()) return false;
     const std::optional<std::string> bytes = Resources::Read("art/" + name + ".png");
@@ -240,46 +235,98 @@ namespace {
 
 // A new screen sets dozens of pictures decoding at once. A few threads take them in the order they were asked for,
 // which is the order the frame draws them in, so that each is made into a texture and let go soon after it is in:
-// a thread for each would have every one of them in memory at the same moment.
+// a thread for each would have every one of them in memory at the same moment. Nor do the threads run far ahead of
+// the frame: once the pictures waiting to be taken hold a budget's worth, they take another only when the frame waits
+// for one, or has taken enough of them.
 class DecodeQueue {
 public:
     ~DecodeQueue() {
         {
-            const std::lock_guard lock(_mutex);
-            _isStopping = true;
+            const std::lock_guard lock(_state->mutex);
+            _state->isStopping = true;
             _tasks.clear();
         }
-        _wake.notify_all();
+        _state->wake.notify_all();
         for (std::thread& worker : _workers) worker.join();
     }
 
-    std::future<Bitmap> Add(std::string spriteName) {
-        std::packaged_task<Bitmap()> task([name = std::move(spriteName)] { return ReadPixels(name); });
-        std::future<Bitmap> result = task.get_future();
+    std::future<DecodedPicture> Add(std::string spriteName) {
+        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state] {
+            DecodedPicture decoded{ReadPixels(name), nullptr};
+            decoded.claim = std::make_shared<Claim>(
+                state, static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
+            return decoded;
+        });
+        std::future<DecodedPicture> result = task.get_future();
         {
-            const std::lock_guard lock(_mutex);
+            const std::lock_guard lock(_state->mutex);
             _tasks.push_back(std::move(task));
             if (_idle == 0 && _workers.size() < WorkerCount()) _workers.emplace_back([this] { Work(); });
         }
-        _wake.notify_one();
+        _state->wake.notify_one();
         return result;
     }
 
+    // While the frame waits for a picture, the threads go on whatever they hold, so that the one it waits for comes.
+    DecodedPicture Await(std::future<DecodedPicture>& decoding) {
+        if (decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return decoding.get();
+        {
+            const std::lock_guard lock(_state->mutex);
+            ++_state->awaited;
+        }
+        _state->wake.notify_all();
+        decoding.wait();
+        {
+            const std::lock_guard lock(_state->mutex);
+            --_state->awaited;
+        }
+        return decoding.get();
+    }
+
 private:
+    static constexpr int64_t WaitingBudget = 16 << 20;
+
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        int64_t waiting = 0;  // bytes decoded and not yet taken
+        int awaited = 0;
+        bool isStopping = false;
+    };
+
+    struct Claim {
+        Claim(std::shared_ptr<State> state, int64_t bytes) : state(std::move(state)), bytes(bytes) {
+            const std::lock_guard lock(this->state->mutex);
+            this->state->waiting += bytes;
+        }
+        ~Claim() {
+            {
+                const std::lock_guard lock(state->mutex);
+                state->waiting -= bytes;
+            }
+            state->wake.notify_all();
+        }
+        const std::shared_ptr<State> state;
+        const int64_t bytes;
+    };
+
     static size_t WorkerCount() {
         const unsigned cores = std::thread::hardware_concurrency();
         return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 2, 6);
     }
 
-    // The threads sleep while there is nothing to decode.
+    // The threads sleep while there is nothing to decode, or no room for it.
     void Work() {
-        std::unique_lock lock(_mutex);
+        State& state = *_state;
+        std::unique_lock lock(state.mutex);
         for (;;) {
             ++_idle;
-            _wake.wait(lock, [this] { return _isStopping || !_tasks.empty(); });
+            state.wake.wait(lock, [&] {
+                return state.isStopping || (!_tasks.empty() && (state.waiting < WaitingBudget || state.awaited > 0));
+            });
             --_idle;
-            if (_isStopping) return;
-            std::packaged_task<Bitmap()> task = std::move(_tasks.front());
+            if (state.isStopping) return;
+            std::packaged_task<DecodedPicture()> task = std::move(_tasks.front());
             _tasks.pop_front();
             lock.unlock();
             task();
@@ -287,12 +334,10 @@ private:
         }
     }
 
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::packaged_task<Bitmap()>> _tasks;
+    const std::shared_ptr<State> _state = std::make_shared<State>();
+    std::deque<std::packaged_task<DecodedPicture()>> _tasks;
     std::vector<std::thread> _workers;
     size_t _idle = 0;
-    bool _isStopping = false;
 };
 
 DecodeQueue& Decoder() {
@@ -304,6 +349,13 @@ DecodeQueue& Decoder() {
 
 void SpriteData::BeginDecoding() {
     if (!bitmap && !decoding.valid()) decoding = Decoder().Add(name);
+}
+
+Bitmap SpriteData::Pixels() {
+    if (bitmap) return *bitmap;
+    if (!decoding.valid()) return ReadPixels(name);
+    // The claim goes with the rest of what was decoded, once its pixels are out.
+    return Decoder().Await(decoding).bitmap;
 }
 
 const std::vector<Vec2>& SpriteData::Outline() {

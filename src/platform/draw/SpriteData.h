@@ -8,6 +8,13 @@
 
 namespace Kavro {
 
+// A picture decoded ahead of the frame that draws it. Until it is taken, its pixels count against what the decoding
+// threads may have waiting, and the claim gives them back when it goes.
+struct DecodedPicture {
+    Bitmap bitmap;
+    std::shared_ptr<void> claim;
+};
+
 struct SpriteData : std::enable_shared_from_this<SpriteData> {
     // Decodes the file each time: textures, not bitmaps, are what is kept.
     Bitmap Pixels();
@@ -28,7 +35,7 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
 
     bool isFile = false;
     std::optional<Bitmap> bitmap;  // of a sprite made in memory
-    std::future<Bitmap> decoding;
+    std::future<DecodedPicture> decoding;
     int version = 0;
     std::vector<Vec2> outline;
     std::vector<uint8_t> coarseAlpha;  // the bottom row first

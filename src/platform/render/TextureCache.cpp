@@ -1,5 +1,6 @@
 #include "platform/render/TextureCache.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/base/Clock.h"
@@ -25,6 +26,10 @@ constexpr int FramesKept = 300;
 constexpr double SecondsKept = 5;
 constexpr int FramesBetweenSweeps = 30;
 constexpr double SecondsBetweenSweeps = 0.5;
+// Beyond so many bytes of textures, those that the last frame did not draw go at once, the longest undrawn first.
+// Without a graphics card every texture lies in the game's own memory, and a player who opens one window after
+// another would otherwise have all of them there for those seconds.
+constexpr int64_t TextureBudget = 32 << 20;
 
 Bitmap Halve(const Bitmap& source) {
     Bitmap half((source.width + 1) / 2, (source.height + 1) / 2);
@@ -203,7 +208,7 @@ void TextureCache::PlaceInBands(Entry& entry, int level) {
         [&](int width, int height) {
             if (width / data.size.x != entry.density) return false;
             for (int i = 0; i < level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
-            placed.texture = _backend.CreateTexture(width, height);
+            placed.texture = NewTexture(width, height);
             placed.region = {placed.texture.get(), Vec2(0), Vec2(1), true};
             return true;
         },
@@ -225,7 +230,7 @@ void TextureCache::PlaceInBands(Entry& entry, int level) {
 TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
     if (mayShare && bitmap.width <= MaxSharedSide && bitmap.height <= MaxSharedSide) return PlaceOnPage(bitmap);
 
-    const std::shared_ptr<Texture> texture = _backend.CreateTexture(bitmap.width, bitmap.height);
+    const std::shared_ptr<Texture> texture = NewTexture(bitmap.width, bitmap.height);
     Write(*texture, 0, 0, bitmap);
     return {texture,
             {texture.get(), Vec2(0), Vec2(1), IsOpaque(bitmap), ContentOf(bitmap),
@@ -236,7 +241,7 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     const Bitmap rimmed = WithRim(bitmap);
     if (_page.x + rimmed.width > PageSide) _page = {_page.texture, 0, _page.y + _page.shelfHeight, 0};
     if (!_page.texture || _page.y + rimmed.height > PageSide) {
-        _page = {_backend.CreateTexture(PageSide, PageSide)};
+        _page = {NewTexture(PageSide, PageSide)};
         _pages.push_back(_page.texture);
     }
 
@@ -250,6 +255,34 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
     _page.x += rimmed.width;
     _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
     return {_page.texture, region, _frame, Time.unscaledTime, true};
+}
+
+std::shared_ptr<Texture> TextureCache::NewTexture(int width, int height) {
+    const int64_t bytes = int64_t{width} * height * 4;
+    *_bytes += bytes;
+    return {_backend.CreateTexture(width, height).release(), [counter = _bytes, bytes](Texture* texture) {
+                *counter -= bytes;
+                delete texture;
+            }};
+}
+
+void TextureCache::KeepWithinBudget() {
+    if (*_bytes <= TextureBudget) return;
+    std::vector<Placed*> undrawn;
+    for (auto& [sprite, entry] : _entries) {
+        for (Placed& form : entry.forms) {
+            if (form.texture && form.lastFrame != _frame) undrawn.push_back(&form);
+        }
+    }
+    std::ranges::sort(undrawn, [](const Placed* a, const Placed* b) {
+        return std::pair(a->lastTime, a->lastFrame) < std::pair(b->lastTime, b->lastFrame);
+    });
+    for (Placed* form : undrawn) {
+        if (*_bytes <= TextureBudget) break;
+        *form = {};
+        // The page being filled goes too when nothing on it is left.
+        if (_page.texture && _page.texture.use_count() == 1) _page = {};
+    }
 }
 
 void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
@@ -288,6 +321,7 @@ void TextureCache::StartNewPages() {
 
 void TextureCache::EndFrame() {
     _replaced.clear();
+    KeepWithinBudget();
     ++_frame;
     if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)
         return;

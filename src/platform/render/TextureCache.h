@@ -68,6 +68,8 @@ public:
 
     // How many times a texture has been written: the same triangles over the same count show the same picture.
     int64_t Writes() const { return _writes; }
+    // The bytes of the textures that are alive, the ones still drawn with after the cache let go of them too.
+    int64_t Bytes() const { return *_bytes; }
 
 private:
     static constexpr int Levels = 4;
@@ -93,6 +95,8 @@ private:
         std::array<Placed, Levels * 2> forms;
     };
 
+    std::shared_ptr<Texture> NewTexture(int width, int height);
+    void KeepWithinBudget();
     Placed Place(const Bitmap& bitmap, bool mayShare);
     Placed PlaceOnPage(const Bitmap& bitmap);
     // The form of that level, unless the file cannot be read so.
@@ -109,6 +113,7 @@ private:
     bool _arePagesSparse = false;
     int64_t _frame = 0;
     int64_t _writes = 0;
+    std::shared_ptr<int64_t> _bytes = std::make_shared<int64_t>(0);
     struct {
         int64_t frame = 0;
         double time = 0;

@@ -1,4 +1,5 @@
 // Reads template XML and works its styles, frames and includes in.
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 #include <set>
@@ -24,10 +25,16 @@ public:
     // Null when there is no such file.
     Element Load(std::string_view path, int depth = 0) {
         const std::string key = Ascii::ToLower(path);
-        if (const auto known = _loaded.find(key); known != _loaded.end()) return known->second;
+        if (const auto known = _loaded.find(key); known != _loaded.end()) {
+            known->second.lastUse = ++_uses;
+            return known->second.element;
+        }
         const std::string file = std::string(path) + ".xml";
         const auto xml = Resources::Read(file);
-        return _loaded[key] = xml ? Parse(*xml, file, depth) : nullptr;
+        const Element element = xml ? Parse(*xml, file, depth) : nullptr;
+        _loaded[key] = {element, xml ? xml->size() : 0, ++_uses};
+        LetGoOfUnheld();
+        return element;
     }
 
     Element Parse(std::string_view xml, const std::string& file, int depth = 0) {
@@ -274,10 +281,39 @@ private:
         return body;
     }
 
+    // A template that nothing holds is kept parsed for the next window that opens it, within a budget counted in
+    // bytes of XML: a player meets hundreds of windows over a long game, and most of them once in a while. The ones
+    // met longest ago are read again when they are next opened.
+    void LetGoOfUnheld() {
+        std::vector<std::unordered_map<std::string, Loaded>::iterator> unheld;
+        size_t bytes = 0;
+        for (auto entry = _loaded.begin(); entry != _loaded.end(); ++entry) {
+            if (entry->second.element.use_count() != 1) continue;
+            unheld.push_back(entry);
+            bytes += entry->second.bytes;
+        }
+        if (bytes <= UnheldBudget) return;
+        std::ranges::sort(unheld, {}, [](const auto& entry) { return entry->second.lastUse; });
+        for (const auto& entry : unheld) {
+            if (bytes <= UnheldBudget) break;
+            bytes -= entry->second.bytes;
+            _loaded.erase(entry);
+        }
+    }
+
+    static constexpr size_t UnheldBudget = 256 << 10;
+
+    struct Loaded {
+        Element element;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+
     int _revision;
     int _elementCount = 0;
     Definitions _theme;
-    std::unordered_map<std::string, Element> _loaded;
+    std::unordered_map<std::string, Loaded> _loaded;
+    uint64_t _uses = 0;
 };
 
 Template Template::Find(std::string_view path) {
