@@ -6,6 +6,10 @@
 #include "platform/templates/Template.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
+#include "social/lives/LivesUI.h"
+#include "ui/messages/MessageWindows.h"
+#include "ui/texts/SocialTextIds.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -29,6 +33,24 @@ TEST_F(Rough, AMonkeyCannotBreakAGameHalfWayThrough) {
 TEST_F(Rough, TheMonkeyNoticesDeadInput) {
     Template::Parse("<Canvas order='1000000'><HitArea anchor='fill'/></Canvas>").Instantiate().KeepAcrossScenes();
     EXPECT_THROW(RunMonkey(game, 1, 5), std::runtime_error);
+}
+
+// A message that came while a window was being built is drawn over it, and so the bot answers it first.
+TEST_F(Rough, TheWindowsAreToldAsTheyLie) {
+    game.Boot();
+    UiManager::GetOrCreateUi<CommonMessageUI>(game.Session())
+        .Initialize(UILocalizedTextData(TextId::LivesViralFullLives));
+    UiManager::CreateUi<LivesUI>(game.Session()).Initialize();
+    game.Wait(1);
+
+    const std::vector<std::string> windows = game.Windows();
+    ASSERT_GE(windows.size(), 3u) << game.DescribeScreen();
+    EXPECT_EQ(windows.end()[-2], "LivesUI");
+    EXPECT_EQ(windows.back(), "CommonMessageUI");
+    EXPECT_FALSE(game.FindControl("LivesUI/closeButton"));
+    game.Tap("CommonMessageUI/mainButton");
+    game.Wait(1);
+    EXPECT_EQ(game.Windows().back(), "LivesUI");
 }
 
 TEST_F(Rough, AResetInTheMiddleOfACascadeLeavesAGameThatPlaysOn) {

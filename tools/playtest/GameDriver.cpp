@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <thread>
+#include <tuple>
+#include <unordered_map>
 
 #include "app/GameHolder.h"
 #include "app/startup/FirstStates.h"
@@ -18,6 +21,7 @@
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
 #include "platform/network/Http.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -282,8 +286,24 @@ void GameDriver::Resize(int width, int height) {
 }
 
 std::vector<std::string> GameDriver::Windows() const {
+    // As the frame stacks them: by the order of their layer, and within a layer in the order of the scene. A message
+    // over a screen may have opened before it.
+    std::unordered_map<const Node*, int> places;
+    const std::function<void(const Node&)> walk = [&](const Node& node) {
+        places.emplace(&node, static_cast<int>(places.size()));
+        for (const Node* child : node.Children()) walk(*child);
+    };
+    walk(Stage::Root());
+    std::vector<std::tuple<int, int, const UiBase*>> stacked;
+    for (const UiBase* window : UiManager::OpenedUIs()) {
+        const Node& node = window->GetNode();
+        stacked.emplace_back(DrawState::Of(node, {}).order, places.contains(&node) ? places.at(&node) : INT_MAX,
+                             window);
+    }
+    std::ranges::stable_sort(stacked, {},
+                             [](const auto& window) { return std::pair(std::get<0>(window), std::get<1>(window)); });
     std::vector<std::string> names;
-    for (const UiBase* window : UiManager::OpenedUIs()) names.push_back(TypeName(typeid(*window)));
+    for (const auto& [order, place, window] : stacked) names.push_back(TypeName(typeid(*window)));
     return names;
 }
 

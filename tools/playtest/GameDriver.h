@@ -79,7 +79,7 @@ public:
     void Type(std::string text);
     void Resize(int width, int height);
 
-    // The class names of the open windows, oldest first.
+    // The class names of the open windows as they lie, the one on top last.
     std::vector<std::string> Windows() const;
     bool IsOpen(std::string_view window) const;
     // The controls that a tap would reach and work now, in the order of the scene.
