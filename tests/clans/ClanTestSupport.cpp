@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <stdexcept>
+#include <thread>
 
 #include "clans/push/SocketConnection.h"
 #include "core/files/FileStorageUtils.h"
@@ -182,18 +185,25 @@ std::vector<std::uint8_t> PushServer::Received(int connection) const {
     return _state->received.at(connection);
 }
 
-void PushServer::Send(const std::vector<std::uint8_t>& bytes) {
-    int socket = -1;
-    {
-        const std::lock_guard guard(_state->lock);
-        socket = _state->sockets.back();
+// A client counts itself connected as soon as its connect returns, which may be before the accepting thread has taken
+// the connection.
+int PushServer::LatestSocket() const {
+    for (int waited = 0; waited < 5000; ++waited) {
+        {
+            const std::lock_guard guard(_state->lock);
+            if (!_state->sockets.empty()) return _state->sockets.back();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    throw std::runtime_error("Nothing connected to the push server");
+}
+
+void PushServer::Send(const std::vector<std::uint8_t>& bytes) {
+    ::send(LatestSocket(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
 }
 
 void PushServer::Cut() {
-    const std::lock_guard guard(_state->lock);
-    ::shutdown(_state->sockets.back(), SHUT_RDWR);
+    ::shutdown(LatestSocket(), SHUT_RDWR);
 }
 
 void PushServer::RefuseAll(bool refuse) {

@@ -68,6 +68,8 @@ public:
     void RefuseAll(bool refuse);
 
 private:
+    int LatestSocket() const;
+
     struct State;
     std::unique_ptr<State> _state;
 };
