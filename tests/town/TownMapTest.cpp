@@ -1,5 +1,6 @@
 // The town's map under the player's fingers, and the camera of flat maps.
 #include "app/GameTest.h"
+#include "core/Constants.h"
 #include "platform/draw/TiledPicture.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Stage.h"
@@ -260,6 +261,22 @@ TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge)
     Stage::Run(5);
     EXPECT_TRUE(arrived);
     EXPECT_NEAR(camera.GetNode().WorldPosition().x, 20 - 3, 0.01f);
+}
+
+// The web build's window shows 21.7 units up, or 29.4 across when it is wider than that, whatever the map.
+TEST(DragZoom2DCameraTest, TheWebBuildShowsAFixedPartOfTheMap) {
+    const std::string platform = Constants::GetCurrentPlatformType();
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+    auto& map = Template::Parse(R"(<HitArea class="DragZoom2DCamera" size="40 12" startCameraMargin="0 0.25"/>)")
+                    .Instantiate<DragZoom2DCamera>();
+    for (const auto& [size, orthographic] :
+         {std::pair{Vec2(640, 960), 10.85f}, {Vec2(1920, 1080), 14.7f / 1.7777778f}}) {
+        Screen::Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        map.Initialize();
+        EXPECT_NEAR(Camera::Main()->OrthographicSize(), orthographic, 0.001f) << size.x;
+    }
+    Constants::SetCurrentPlatformType(platform);
 }
 
 }  // namespace

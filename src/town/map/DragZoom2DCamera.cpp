@@ -1,5 +1,7 @@
 #include "town/map/DragZoom2DCamera.h"
 
+#include "core/Constants.h"
+
 #include "platform/base/Clock.h"
 #include "platform/draw/Camera.h"
 #include "platform/templates/Template.h"
@@ -13,6 +15,13 @@ constexpr float ZoomRestDistance = 0.001f;
 constexpr float FarthestZoomFactor = 1.125f, ClosestZoomDivisor = 3;
 constexpr float DragSoftThickness = 2.5f;
 constexpr float DefaultMapSize = 25;
+
+// The web build's window shows this much of the map, whatever its size.
+constexpr Vec2 WebView(29.4f, 21.7f);
+
+bool IsWebBuild() {
+    return Constants::CurrentPlatformIsFacebook();
+}
 
 bool IsWide() {
     return Screen::Height() < Screen::Width();
@@ -53,13 +62,19 @@ void DragZoom2DCamera::Initialize() {
 
 DragZoom2DCamera::ZoomRange DragZoom2DCamera::CalculateDefaultZoom() const {
     const Vec2 map = _mapBounds.Size(), screen = Screen::Size();
+    if (IsWebBuild()) {
+        const float aspect = screen.x / screen.y;
+        const float size = 0.5f * (aspect > WebView.x / WebView.y ? WebView.x / aspect : WebView.y);
+        return {size, FarthestZoomFactor * size};
+    }
     const int side = map.x / map.y > screen.x / screen.y ? 1 : 0;
     const float shown = map[side] * (1 - _startCameraMargin[side]);
     return {shown / 2, std::min(map[side], FarthestZoomFactor * shown) / 2};
 }
 
 void DragZoom2DCamera::UpdateCameraZoom() {
-    _camera->SetOrthographicSize(IsWide() ? CurrentZoom / Screen::Size().x * Screen::Size().y : CurrentZoom);
+    const bool corrected = IsWide() && !IsWebBuild();
+    _camera->SetOrthographicSize(corrected ? CurrentZoom / Screen::Size().x * Screen::Size().y : CurrentZoom);
 }
 
 void DragZoom2DCamera::SetZoom(float zoom) {
@@ -136,7 +151,7 @@ void DragZoom2DCamera::OnDrag(const PointerEvent& e) {
 
     if (const auto pinch = GetPinch(); pinch && std::abs(pinch->Closing) >= StartPinchZoomThreshould) {
         _isZooming = true;
-        SetZoom(std::clamp(CurrentZoom + pinch->Closing / NominalFrameRate * ZoomInSpeed, _minZoom, _maxZoom));
+        SetZoom(std::clamp(CurrentZoom + pinch->Closing * Time.deltaTime * ZoomInSpeed, _minZoom, _maxZoom));
     }
 }
 
