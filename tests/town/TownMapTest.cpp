@@ -263,6 +263,33 @@ TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge)
     EXPECT_NEAR(camera.GetNode().WorldPosition().x, 20 - 3, 0.01f);
 }
 
+// A finger that comes over an object of a refused touch layer lets the map go there, as if it had lifted.
+TEST(DragZoom2DCameraTest, ADragOverARefusedLayerEndsThere) {
+    for (const bool refused : {false, true}) {
+        Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+        auto& map = Template::Parse(fmt::format(R"(<HitArea class="DragZoom2DCamera" size="40 12" skipLayer="{}">
+                                                     <HitArea class="TouchLayer" layer="3" size="1 12" x="1"/>
+                                                   </HitArea>)",
+                                                refused ? 8 : 0))
+                        .Instantiate<DragZoom2DCamera>();
+        map.Initialize();
+        const float start = camera.GetNode().WorldPosition().x;
+        const auto pixel = [&](float x) { return camera.WorldToScreen(Vec3(x, 0, 0)); };
+
+        Input::Press(pixel(-2.5f));
+        Stage::Step();
+        for (const float x : {-1.5f, -0.5f, 1.0f, 2.5f}) {
+            Input::Move(pixel(x));
+            Stage::Step();
+        }
+        Input::Release(pixel(2.5f));
+        EXPECT_EQ(camera.GetNode().WorldPosition().x < start - 4.5f, !refused) << refused;
+        camera.GetNode().Destroy();
+        map.GetNode().Destroy();
+        Stage::Step();
+    }
+}
+
 // The web build's window shows 21.7 units up, or 29.4 across when it is wider than that, whatever the map.
 TEST(DragZoom2DCameraTest, TheWebBuildShowsAFixedPartOfTheMap) {
     const std::string platform = Constants::GetCurrentPlatformType();

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/templates/Template.h"
 
 namespace Kavro {
 namespace {
@@ -12,6 +13,18 @@ const Touch* GetTouch(int fingerId) {
 }
 
 }  // namespace
+
+KAVRO_COMPONENT(TouchLayer);
+
+void TouchLayer::Configure(const TemplateElement& element) {
+    element.Read("layer", _layer);
+    if (_layer < 0 || _layer > 31) throw std::invalid_argument("A touch layer is one of 0 to 31");
+}
+
+bool BaseCameraController::IsOverLayer(const PointerEvent& e, std::uint32_t layers) {
+    const TouchLayer* layer = e.hoveredNode ? e.hoveredNode->Get<TouchLayer>() : nullptr;
+    return (layers >> (layer ? layer->Value() : 0)) & 1u;
+}
 
 float BaseCameraController::NominalFrames() {
     return Time.deltaTime * NominalFrameRate;

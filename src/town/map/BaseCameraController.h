@@ -30,6 +30,18 @@ protected:
     ~ICameraController() = default;
 };
 
+// Puts a map object on a touch layer, 0 to 31, so that a camera can refuse drags over it. Attribute: layer. An object
+// without one is on layer 0.
+class TouchLayer : public Component {
+public:
+    int Value() const { return _layer; }
+
+private:
+    void Configure(const TemplateElement& element) override;
+
+    int _layer = 0;
+};
+
 class BaseCameraController : public EventSystemListener, public ICameraController {
 public:
     virtual void Initialize() {}
@@ -58,6 +70,8 @@ protected:
     static float PerFrame(float share);
 
     bool AcceptsInput() const { return _inputEnabled && !_startPanTo; }
+    // Whether the object under the pointer lies on one of the layers of the mask, one bit a layer.
+    static bool IsOverLayer(const PointerEvent& e, std::uint32_t layers);
     // False for a third finger, and while no input is taken.
     bool AddFinger(const PointerEvent& e);
     void RemoveFinger(const PointerEvent& e) { std::erase(_fingers, e.pointerId); }

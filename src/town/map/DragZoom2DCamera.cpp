@@ -33,6 +33,7 @@ KAVRO_COMPONENT(DragZoom2DCamera);
 
 void DragZoom2DCamera::Configure(const TemplateElement& element) {
     element.Read("startCameraMargin", _startCameraMargin);
+    element.Read("skipLayer", _skipLayer);
     element.Read("borderFitSize", BorderFitSize);
     element.Read("softSnapWidth", SoftSnapWidth);
     element.Read("panToSpeed", PanToSpeed);
@@ -141,8 +142,10 @@ void DragZoom2DCamera::OnPointerDown(const PointerEvent& e) {
 }
 
 void DragZoom2DCamera::OnDrag(const PointerEvent& e) {
-    if (!AcceptsInput() || !HasFinger(e)) return;
     _dragVelocity = Lerp(_dragVelocity, e.delta, 0.5f);
+    if (!AcceptsInput() || !HasFinger(e)) return;
+    if (IsOverLayer(e, static_cast<std::uint32_t>(_skipLayer))) return OnPointerUp(e);
+    _startPanToLockedTarget = false;
 
     const Vec2 delta = _prevPosition - Vec2(_camera->ScreenToWorld(GripPoint(e)));
     const Vec2 wanted = CameraPosition() + delta, allowed = RestrictPosition(wanted, DragSoftThickness);

@@ -8,7 +8,7 @@
 namespace Kavro {
 
 // Moves the main camera over its own node's rectangle. Attributes: startCameraMargin ("x y"), borderFitSize,
-// softSnapWidth, panToSpeed, panInertiaSpeed.
+// softSnapWidth, panToSpeed, panInertiaSpeed, skipLayer (a mask of touch layers).
 class DragZoom2DCamera : public BaseCameraController, public ISubscriber<OrientationChangedEvent> {
 public:
     void Initialize() override;
@@ -63,6 +63,8 @@ protected:
     Rect _mapBounds;
     float _minZoom = 0, _maxZoom = 0;
     Vec2 _startCameraMargin{0};
+    // The touch layers, one bit each, over which a drag ends as a release.
+    int _skipLayer = 0;
 
 private:
     void LateUpdate() override;

@@ -70,6 +70,7 @@ void TownCameraController::Configure(const TemplateElement& element) {
     element.Read("maxZoomDistance", Settings.MaxZoomDistance);
     element.Read("softSnapHSize", Settings.SoftSnapHSize);
     element.Read("softSnapVSize", Settings.SoftSnapVSize);
+    element.Read("skipTouchLayer", Settings.SkipTouchLayer);
 }
 
 void TownCameraController::Initialize() {
@@ -141,6 +142,7 @@ void TownCameraController::OnPointerDown(const PointerEvent& e) {
 
 void TownCameraController::OnDrag(const PointerEvent& e) {
     if (!AcceptsInput() || !HasFinger(e)) return;
+    if (IsOverLayer(e, static_cast<std::uint32_t>(Settings.SkipTouchLayer))) return Reset();
 
     if (const auto pinch = GetPinch()) {
         SetZoomState();

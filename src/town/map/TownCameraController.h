@@ -46,6 +46,8 @@ struct TownCameraSettings {
     float VelocityThreshould = 1;
     float DefaultZoomDistance = 1, MinZoomDistance = 0, MaxZoomDistance = 1;
     float SoftSnapHSize = 0, SoftSnapVSize = 0;
+    // The touch layers, one bit each, over which a drag is given up.
+    int SkipTouchLayer = 0;
 };
 
 // On the rig's node; needs the id "camera" below it. A pinch springs back when it is let go, the wheel's zoom stays.
