@@ -141,6 +141,23 @@ TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     EXPECT_EQ(Progress().Buildings.GetMatch3Level("1")->LevelGroup, "easy");
 }
 
+// The gift waits for the town: an event's map, which shares the town's queue, does not bring it.
+TEST_F(ComingBackTest, TheGiftOfAReturnComesInTheTownOnly) {
+    class EventMapState final : public GameStateBase, public ITownQueueState {
+        using GameStateBase::GameStateBase;
+    };
+    EventMapState map(game.Session());
+    const auto giftsWaiting = [] {
+        return TownActionQueueManager::Instance().GetAllActions<ReturnVisitRewardPopupQueueAction>().size();
+    };
+
+    Progress().ReturnVisitState.SetPendingReturnVisit("after_a_week");
+    GlobalEventManager::Publish(OnGameStateEnterEvent{&map});
+    EXPECT_EQ(giftsWaiting(), 0u);
+    GlobalEventManager::Publish(OnGameStateEnterEvent{game.Session().FSM.CheatGetCurrentState()});
+    EXPECT_EQ(giftsWaiting(), 1u);
+}
+
 TEST_F(ComingBackTest, AVisitThatHasLeftTheDesignDataIsDropped) {
     Progress().ReturnVisitState.SetPendingReturnVisit("withdrawn");
     ComeBackAfter(1h);

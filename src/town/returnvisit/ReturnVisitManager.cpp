@@ -4,6 +4,7 @@
 #include "session/GameSession.h"
 #include "town/returnvisit/ReturnVisitCommands.h"
 #include "town/returnvisit/ReturnVisitRewardUI.h"
+#include "town/screen/TownState.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -47,7 +48,8 @@ std::string ReturnVisitManager::GetReturnVisitType() const {
 }
 
 void ReturnVisitManager::OnEvent(const OnGameStateEnterEvent& e) {
-    if (dynamic_cast<ITownQueueState*>(e.GameState)) TryApplyPendingReturnVisitReward();
+    // The town itself, not the maps that share its queue.
+    if (dynamic_cast<TownState*>(e.GameState)) TryApplyPendingReturnVisitReward();
 }
 
 }  // namespace Kavro
