@@ -56,6 +56,21 @@ std::string WheelIconOf(const std::string& icon) {
     return isBooster ? icon + "_daily" : icon;
 }
 
+/// The rewards spring onto the wheel further past their size than the standard out-back ease takes them.
+const Curve& AppearEase() {
+    static const Curve curve = [] {
+        constexpr float Overshoot = 2.5f;
+        constexpr int Points = 32;
+        std::vector<Vec2> points;
+        for (int i = 0; i <= Points; ++i) {
+            const float t = static_cast<float>(i) / Points, u = t - 1;
+            points.emplace_back(t, 1 + (Overshoot + 1) * u * u * u + Overshoot * u * u);
+        }
+        return Curve::Smooth(points);
+    }();
+    return curve;
+}
+
 /// Rubies and lives leave towards their counters. A fraction of the screen's width.
 float FlyOutTarget(const Reward& reward) {
     if (reward.Type == RewardType::Item && reward.Id == Constants::RubyItemId) return 0;
@@ -76,7 +91,7 @@ void DailyBonusRewardItemUI::Initialize(const GameData& gameData, const Reward& 
 void DailyBonusRewardItemUI::Appear(float appearDelay, float appearDuration) {
     Tweens::Kill(&GetNode());
     GetNode().SetActive(true);
-    Tweens::Scale(this, GetNode(), 1, appearDuration).SetDelay(appearDelay).SetEase(Ease::OutBack);
+    Tweens::Scale(this, GetNode(), 1, appearDuration).SetDelay(appearDelay).SetEase(AppearEase());
 }
 
 void DailyBonusRewardItemUI::Highlight(float fadeDuration, float duration) {
