@@ -265,8 +265,10 @@ void BPModel::UpdateSale() {
     }
 }
 
+// Asked again as the offers are updated, so a season that waited for the pass to open welcomes the player once it has.
 void BPModel::AutoOpenWindowIfNeeded() {
-    if (TypedConfig()->AutoOpenOnActive && !State->WindowWasOpened) EnqueueAutoOpenAction();
+    const bool unlocked = TownMainUI::IsBattlePassUnlocked(_gameSession.GameData, _gameSession.PlayerProgress());
+    if (TypedConfig()->AutoOpenOnActive && !State->WindowWasOpened && unlocked) EnqueueAutoOpenAction();
 }
 
 void BPModel::EnqueueAutoOpenAction() {
