@@ -384,7 +384,8 @@ TEST_F(BattlePass, TheOlderClientsDataOnlyAddsToTheSeason) {
     EXPECT_EQ(model->FindNotTakenRewardsFromSync("g0, f0, A").size(), 2u);
 }
 
-TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
+// The levels the older client took are marked taken, never paid: their items came with the same reply's counts.
+TEST_F(BattlePass, TheOlderClientsSeasonIsFollowedAsTheSeasonStartsWithoutPayingItsLevelsAgain) {
     const auto model = Season();
     EXPECT_EQ(Refusal(BPInitSyncCommand("bp_1")), R::BPSyncDataNotExists);
     BPLegacySource::Instance().Find = [](const ManagersHub&, const std::string& id) -> std::optional<BPLegacyData> {
@@ -394,11 +395,12 @@ TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
     State().SetRewardTaken("f0");
     const int rubies = Count("ruby");
     ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
-    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(Count("ruby"), rubies);
     EXPECT_EQ(State().Score, 40);
     EXPECT_TRUE(State().GoldPassPurchased);
+    EXPECT_TRUE(State().IsRewardTaken("g0"));
     ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
-    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(Count("ruby"), rubies);
     BPLegacySource::Instance().Find = {};
 }
 
