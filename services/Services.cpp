@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "services/Clans.h"
@@ -96,9 +97,14 @@ void LocalServices::Start() {
         } catch (const BadRequest& bad) {
             AnswerJsonError(response, 400, bad.what());
         } catch (const std::exception& failure) {
-            AnswerJsonError(response, 500, failure.what());
+            // The services' own fault. Its message may name their folders or quote what came in, so it goes to
+            // whoever runs them, and the answer says no more than that.
+            std::fprintf(stderr, "harrowmire-services: %s\n", failure.what());
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
         } catch (...) {
-            AnswerJsonError(response, 500, "unknown error");
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
         }
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
