@@ -112,7 +112,8 @@ void LocalServices::Start() {
             AnswerJsonError(response, response.status,
                             response.status == 404 ? "not found" : "refused with " + std::to_string(response.status));
     });
-    server.set_payload_max_length(64 << 20);
+    // Twice the longest that any endpoint takes (a problem report, a JSON body); a longer one is refused unread.
+    server.set_payload_max_length(16 << 20);
     // A host may run many of these at once, for a game each. A stop waits for every open connection, so none is
     // kept open past its reply, nor long without one: on this machine a new connection costs next to nothing.
     server.new_task_queue = [] { return new httplib::ThreadPool(4); };
