@@ -111,6 +111,7 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {"", "line 1"},
         {"{} x", "line 1, column 4"},
         {std::string(1'000'000, '['), "column 129: nested too deeply"},
+        {"\"" + std::string(JsonValue::MaxBytes, ' ') + "\"", "more than the 33554432 that a reader takes"},
         {"null", "Token: Null"},
         {R"({"Count": 3000000000})", "Token: Integer, Value: 3000000000 (at Count)"},
         {R"({"Count": 1.5})", "(at Count)"},
@@ -123,6 +124,17 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {R"({"Shapes": [{"$type": "HashRandom"}]})", "Type 'HashRandom' is not a known kind of"},
     };
     for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
+}
+
+// For readers that hand a text to the JSON library themselves: brackets inside texts are no nesting.
+TEST(Json, BoundsAreCheckedBeforeTheLibraryParses) {
+    const std::string deepest = std::string(JsonValue::MaxDepth, '[') + std::string(JsonValue::MaxDepth, ']');
+    EXPECT_NO_THROW(JsonValue::CheckBounds(deepest));
+    EXPECT_NO_THROW(JsonValue::CheckBounds(R"(["\"[[[[", "{{{{"])"));
+    EXPECT_THAT([&] { JsonValue::CheckBounds("[" + deepest + "]"); },
+                ThrowsMessage<JsonException>(HasSubstr("offset 128: nested too deeply")));
+    EXPECT_THAT([&] { JsonValue::CheckBounds(std::string(JsonValue::MaxBytes + 1, ' ')); },
+                ThrowsMessage<JsonException>(HasSubstr("more than the 33554432")));
 }
 
 TEST(Json, WhateverIsWrittenReadsBack) {
