@@ -279,6 +279,19 @@ TEST_F(BattlePass, TheEndGivesWhatIsLeftOnceAndRestoresTheLives) {
     EXPECT_EQ(Constants::MaxLives, CommonUtils::GetInt(data.Templates().GetGameSetting(GameSettingId::MaxLivesCount)));
 }
 
+TEST_F(BattlePass, WithoutTheGoldPassTheEndPaysOnlyTheFreeLevelsReached) {
+    const auto model = Season(10 * Day);
+    // Levels 0 (free 5, gold 50) and 1 (no free row, gold 70) are reached; level 2 is not.
+    State().Score = 30;
+    EXPECT_EQ(model->WaitingRewards(), std::vector<Reward>{Reward(RewardType::Item, "ruby", 5)})
+        << "what the season's window shows and gives";
+
+    const int rubies = Count("ruby");
+    Skip(10 * Day);
+    ASSERT_TRUE(Run(FinishExpiredBPCommand(model)));
+    EXPECT_EQ(Count("ruby"), rubies + 5);
+}
+
 TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     const auto model = Season();
     Tick();
