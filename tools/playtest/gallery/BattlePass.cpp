@@ -235,7 +235,8 @@ void ShowInfo(GameDriver& game) {
 
 void ShowReward(GameDriver& game) {
     const auto model = Season(game);
-    model->GetBPRewardUI().Initialize(model->OfferId(), model->TypedConfig()->GetGoldRewards(0)->Rewards());
+    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(),
+                                      model->TypedConfig()->GetGoldRewards(0)->Rewards().front());
 }
 
 void ShowSeasonReward(GameDriver& game) {
