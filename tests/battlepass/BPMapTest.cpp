@@ -416,6 +416,7 @@ TEST_F(BPTaskSlots, TheLookFollowsTheTaskAndTheGoldPass) {
     unavailable->available = false;
     BPTaskSlotView& dim = Slot(unavailable, 0.5f);
     EXPECT_THAT(look(dim), testing::ElementsAre("not_available"));
+    EXPECT_EQ(dim.GetNode().ById("points").Require<Label>().Text(), "15") << "the task's points as they are";
 
     State().GoldPassPurchased = true;
     auto done = Task(5, 5, true);

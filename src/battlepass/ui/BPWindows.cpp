@@ -191,8 +191,13 @@ void BPMainPanel::InitTimer() {
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
 }
 
+// A countdown to the results while the season is in progress; the results text before and after.
 void BPMainPanel::UpdateTimer() {
-    if (_model) _timerText->Initialize(SeasonTimer(*_model));
+    if (!_model) return;
+    if (_model->GetBPFlowState() == BPProgressState::PROGRESS)
+        _timerText->Initialize(Duration(_model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds()));
+    else
+        _timerText->SetTextId(BPTextId::GetIconResultsTextId(_model->OfferId()));
 }
 
 void BPMainPanel::OnInfo() {
