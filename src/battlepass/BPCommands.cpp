@@ -311,6 +311,11 @@ std::string BPApplyTaskProgressCommand::QuestId(const CommandContext&, const BPS
     return "";
 }
 
+void BPUnlockGoldPassCollectionCommand::Execute(const CommandContext& context) const {
+    RewardHelper::ApplyReward(context.Progress, context.GameData, _collection,
+                              ItemChangeReason(ItemChangeReasonType::BP, _bpId));
+}
+
 void BPResetTaskProgressCommand::Execute(const CommandContext& context) const {
     BPStateData& pass = Pass(context);
     if (pass.UseNewTasksState) {

@@ -10,6 +10,8 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
 #include "progress/collections/CollectionHelper.h"
+#include "town/icons/IconSlots.h"
+#include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -356,7 +358,30 @@ TEST_F(BattlePass, AnEventTaskCountsTheSuccessOfTheOffersItNames) {
     EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 1);
     finish("se_a", OfferFinishReason::Success);
     EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 2);
+
+    // The way to it: the town once, with an arrow at the first of the events that runs.
+    auto running = std::make_shared<Offer>("se_b");
+    Progress().OffersState.AddOffer(running, true);
+    Heard<OnGameStateEnterEvent> entered;
+    made->ShowHowToCompleteTask();
+    EXPECT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<ToTownLoaderState*>(session.FSM.CheatGetCurrentState()));
+    EXPECT_EQ(TownActionQueueManager::Instance().GetAllActions<ShowOfferArrowQueueAction>().size(), 1u);
+    TownActionQueueManager::Instance().ClearActions();
+    session.FSM.Dispose();
     made->Dispose();
+}
+
+// A won level that reaches a task without its record counts nothing for it, and the level's win goes on.
+TEST_F(BattlePass, AWinForATaskWithoutItsRecordCountsNothing) {
+    const auto model = Season();
+    Tick();
+    BPTask task;
+    JsonHelper::Populate(R"({"Type": "level", "Count": 2, "Score": 5})", task);
+    const auto orphan = model->CreateTaskModel(task, "daily_40");
+    Match3::Match3GameStatistics statistics;
+    EXPECT_NO_THROW(orphan->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr));
+    EXPECT_EQ(State().FindTaskRecord("daily_40"), nullptr);
 }
 
 TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
