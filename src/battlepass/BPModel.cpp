@@ -281,8 +281,10 @@ bool BPModel::TryAutoOpenWindow() {
     return CanOpenWindow() && TryShowWelcomeCutsceneAndTutorial();
 }
 
+// The welcome leads to the pass's icon, which the town shows only once the pass has opened.
 bool BPModel::CanOpenWindow() const {
-    return dynamic_cast<const TownMainUI*>(UiManager::ActiveUI()) != nullptr;
+    return dynamic_cast<const TownMainUI*>(UiManager::ActiveUI()) != nullptr &&
+           TownMainUI::IsBattlePassUnlocked(_gameSession.GameData, _gameSession.PlayerProgress());
 }
 
 bool BPModel::TryShowWelcomeCutsceneAndTutorial(std::function<void()> nothingMore) {

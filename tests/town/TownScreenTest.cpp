@@ -1,5 +1,6 @@
 // The town's screen, played by pointer: quests, the side panel, the icons and the ways in and out.
 #include "app/GameTest.h"
+#include "battlepass/BPStateData.h"
 #include "core/Constants.h"
 #include "core/sound/SoundManager.h"
 #include "core/time/TimeHelper.h"
@@ -240,6 +241,51 @@ TEST_F(TownScreenTest, APanelStaysHiddenUntilTheLastOverlayCloses) {
         game.Wait(1);
         EXPECT_EQ(top.Alpha(), alpha);
     }
+}
+
+// The pass's spot stays locked until the building that the design data names is restored: a tap says so and shows that
+// building. Once it is restored the running season's icon takes the spot.
+TEST_F(TownScreenTest, ThePassOpensWithTheBuildingThatTheDesignDataNames) {
+    class MapLog : public ISubscriber<FindBuildingOnMapEvent>, public ISubscriber<ShowBuildingHighlightEvent> {
+    public:
+        MapLog() { Subscribe(); }
+        void OnEvent(const FindBuildingOnMapEvent& e) override { Seen.push_back("find " + e.BuildingId); }
+        void OnEvent(const ShowBuildingHighlightEvent& e) override { Seen.push_back("highlight " + e.BuildingId); }
+        Story Seen;
+    };
+    const auto tooltip = [] { return Hud().GetNode().ById("bpLocked").ById("tooltipText").Require<Label>().Text(); };
+
+    // A player to whom the calendar brings seasons, with every building before that one restored.
+    const auto SeasonsPlayer = [](const std::string& buildingId) {
+        BootOptions options = RestoredUpTo(buildingId);
+        options.Prepare = [restore = options.Prepare](GameSession& session) {
+            restore(session);
+            PassTheFirstLevels(session.PlayerProgress());
+        };
+        return options;
+    };
+
+    game.Boot(SeasonsPlayer("9"));
+    game.WaitClearing([&] { return !Progress().OffersState.GetActiveOffers<BPStateData>().empty(); }, "a season");
+    SettleInTown(game);
+    EXPECT_EQ(game.FindControl("bpIcon/button"), nullptr);
+    MapLog log;
+    TapInTown(game, "bpLocked/button");
+    game.Wait(0.5f);
+    EXPECT_EQ(log.Seen, (Story{"find 9", "highlight 9"}));
+    EXPECT_EQ(tooltip(), "The season road opens once The Soggy Boot is restored.");
+    EXPECT_FALSE(game.IsOpen("BPMainUI"));
+
+    game.Quit();
+    game.Boot(SeasonsPlayer("10"));
+    game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
+    EXPECT_FALSE(Hud().GetNode().ById("bpLocked").IsActiveSelf());
+
+    // A task that leads to the pass points at its icon.
+    const auto seasons = Progress().OffersState.GetActiveOffers<BPStateData>();
+    ASSERT_FALSE(seasons.empty());
+    GlobalEventManager::Publish(ShowOfferIconArrowEvent{seasons.front()->Id});
+    EXPECT_NE(Hud().BPLocator().GetInChildren<IconSlotArrow>(), nullptr);
 }
 
 // Whatever of the main screen lies under the open side panel or its tabs goes as a whole, in every shape of window

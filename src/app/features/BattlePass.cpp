@@ -31,8 +31,7 @@ std::unique_ptr<NewsLink> newsLink;
 const ResetRegistration reset(ResetPhase::Game, [] { newsLink.reset(); });
 
 // The season's icon stands on its own spot of the town's screen, the first running season's only.
-void RefreshPassSpot(GameSession& session, TownMainUI& town) {
-    Node& spot = town.BPLocator();
+TownMainUI::SeasonIcon SeasonIconInSpot(GameSession& session, Node& spot) {
     const auto* manager = session.Managers.TryGet<BPManager>();
     std::shared_ptr<BPModel> model;
     if (manager) {
@@ -43,14 +42,10 @@ void RefreshPassSpot(GameSession& session, TownMainUI& town) {
             }
         }
     }
+    if (!model) return {};
     IconSlotBP* shown = spot.GetInChildren<IconSlotBP>();
-    if (shown && (!model || shown->OfferId() != model->OfferId())) {
-        shown->GetNode().Destroy();
-        shown = nullptr;
-    }
-    if (!model || shown) return;
-    IconSlotBP& icon = model->GetOfferSlotIcon();
-    icon.GetNode().SetParent(&spot);
+    if (!shown || shown->OfferId() != model->OfferId()) shown = &model->GetOfferSlotIcon();
+    return {shown, model->OfferId()};
 }
 
 // The sale's icon in the side panel, while a season's sale runs and its offer has been seen.
@@ -104,9 +99,8 @@ FeatureRegistration RegisterBattlePass() {
                                      ApplyLevelWinToPasses(context, result.LevelInfo, result.Statistics,
                                                            result.Mate.get());
                                  }}};
-    feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession& session) {
-                                TownMainUI::RefreshingSpots().Add(
-                                    &session, [&session](TownMainUI& town) { RefreshPassSpot(session, town); });
+    feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession&) {
+                                TownMainUI::SeasonIcons() = SeasonIconInSpot;
                                 newsLink = std::make_unique<NewsLink>();
                                 BPLegacySource::Instance().Find = OlderClientData;
                                 BPTutorials::Register();

@@ -20,6 +20,7 @@ namespace Kavro {
 KAVRO_COMPONENT(IconSlotArrow);
 KAVRO_COMPONENT(IconSlotDailyBonus);
 KAVRO_COMPONENT(IconSlotFacebook);
+KAVRO_COMPONENT(IconSlotBPLocked);
 
 void IconSlotArrow::Awake() {
     Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
@@ -80,6 +81,20 @@ void IconSlotFacebook::Initialize(GameSession& gameSession) {
         if (!gameSession.Managers.Get<IFacebookManager>().NeedsInternet()) return login(true);
         NetUtils::CheckInternetAvailable(this, login, GameServer::Instance().Config().GetReachabilityProbeUri());
     });
+}
+
+void IconSlotBPLocked::Initialize(std::string unlockBuildingId, bool isUnlocked) {
+    _unlockBuildingId = std::move(unlockBuildingId);
+    _isUnlocked = isUnlocked;
+    Btn->SetCallback(this, [this] { OnClick(); });
+    _tooltip->Initialize(isUnlocked ? TextId::BattlePassTooltipInactive : TextId::BattlePassTooltipRequirement);
+}
+
+void IconSlotBPLocked::OnClick() {
+    _tooltip->ToggleTooltip();
+    if (_isUnlocked) return;
+    GlobalEventManager::Publish(FindBuildingOnMapEvent{_unlockBuildingId});
+    GlobalEventManager::Publish(ShowBuildingHighlightEvent{_unlockBuildingId});
 }
 
 void ShowOfferArrowQueueAction::DoExecute() {

@@ -4,6 +4,7 @@
 
 #include "progress/offers/OfferStateBase.h"
 #include "ui/queues/BaseQueueAction.h"
+#include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UIElement.h"
 
@@ -65,6 +66,21 @@ class IconSlotFacebook : public IconSlotBase {
 public:
     void Initialize(GameSession& gameSession);
     int Order() const override { return 5; }
+};
+
+// Stands in the battle pass's spot while no season can be shown there. Until the player has restored the building that
+// opens the pass, a tap also shows that building. Needs the id "tooltip" beside "button".
+class IconSlotBPLocked : public IconSlotBase {
+public:
+    void Initialize(std::string unlockBuildingId, bool isUnlocked);
+    int Order() const override { return 0; }
+
+private:
+    void OnClick();
+
+    Ref<TooltipUI> _tooltip{this, "tooltip"};
+    std::string _unlockBuildingId;
+    bool _isUnlocked = false;
 };
 
 // Points at an offer's icon in place of any building.

@@ -1,6 +1,9 @@
 #include "town/screen/TownMainUI.h"
 
+#include <limits>
+
 #include "core/Constants.h"
+#include "core/utils/CommonUtils.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -19,8 +22,15 @@ namespace Kavro {
 namespace {
 
 Signal<TownMainUI&> refreshingSpots;
+TownMainUI::SeasonIconSource seasonIcons;
 
-const ResetRegistration reset(ResetPhase::Game, [] { refreshingSpots.RemoveAllListeners(); });
+const ResetRegistration reset(ResetPhase::Game, [] {
+    refreshingSpots.RemoveAllListeners();
+    seasonIcons = {};
+});
+
+// Moves the pass's arrow from the icon's middle to where it points at the icon from above.
+const Vec2 PassArrowOffset(100, 300);
 
 }  // namespace
 
@@ -30,10 +40,57 @@ Signal<TownMainUI&>& TownMainUI::RefreshingSpots() {
     return refreshingSpots;
 }
 
+TownMainUI::SeasonIconSource& TownMainUI::SeasonIcons() {
+    return seasonIcons;
+}
+
+bool TownMainUI::IsBattlePassUnlocked(const GameData& gameData, const PlayerProgress& progress) {
+    const int unlockBuilding =
+        CommonUtils::GetInt(gameData.Templates().GetGameSetting(GameSettingId::BattlePassBuildingCondition));
+    const BuildingState* last = BuildingsHelper::GetLastPlayableBuildingInActiveTown(gameData, progress);
+    return last && CommonUtils::GetIntSafe(last->Id, std::numeric_limits<int>::min()) >= unlockBuilding;
+}
+
 void TownMainUI::Initialize() {
     InitializeInternal();
     InitializeQuestBtn();
+    InitializeBattlePass();
     refreshingSpots(*this);
+}
+
+void TownMainUI::InitializeBattlePass() {
+    const GameData& gameData = Session().GameData;
+    const bool unlocked = IsBattlePassUnlocked(gameData, Session().PlayerProgress());
+    const SeasonIcon season = unlocked && seasonIcons ? seasonIcons(Session(), *_bpLocator) : SeasonIcon{};
+
+    for (Node* child : _bpLocator->Children()) {
+        const bool kept = child == &_bpSlotLocked->GetNode() || (season.Icon && child == &season.Icon->GetNode());
+        if (!kept) child->Destroy();
+    }
+    _seasonIcon = season.Icon;
+    _seasonOfferId = season.Icon ? season.OfferId : std::string();
+
+    _bpSlotLocked->GetNode().SetActive(!season.Icon);
+    if (!season.Icon) {
+        return _bpSlotLocked->Initialize(
+            gameData.Templates().GetGameSetting(GameSettingId::BattlePassBuildingCondition), unlocked);
+    }
+    Node& icon = season.Icon->GetNode();
+    icon.SetParent(_bpLocator.Get());
+    icon.SetLocalPosition(Vec3(0));
+    icon.SetScale(1);
+}
+
+// The started offer may be a season; the pass's spot keeps the icon of one that it shows already.
+void TownMainUI::OnEvent(const OfferStartedEvent&) {
+    InitializeBattlePass();
+    refreshingSpots(*this);
+}
+
+void TownMainUI::OnEvent(const ShowOfferIconArrowEvent& e) {
+    if (!_seasonIcon || e.OfferId != _seasonOfferId) return;
+    Node& arrow = _seasonIcon->ShowArrow().GetNode();
+    arrow.SetPosition(arrow.Position() + PassArrowOffset);
 }
 
 void TownMainUI::OnShow() {
@@ -43,6 +100,7 @@ void TownMainUI::OnShow() {
 
 void TownMainUI::OnOffersChanged() {
     MainUIBase::OnOffersChanged();
+    InitializeBattlePass();
     refreshingSpots(*this);
 }
 

@@ -63,6 +63,7 @@ const GalleryEntry entries[] = {
     {"TownMainUI-Fireworks", ShowFireworks, NotLaunched, 1.55f},
     {"TownMainUI-Finished", ShowFinishedTown, NotLaunched, 0.5f},
     {"TownMainUI-TooFar", [](GameDriver& game) { TapBuilding(game, "6"); }},
+    {"TownMainUI-PassLocked", [](GameDriver& game) { game.Tap("bpLocked/button"); }, GalleryEntry::Start::InTown, 1},
     {"DisenchantUI", ShowQuest, NotLaunched},
     {"DisenchantUI-Payable", ShowPayableQuest},
     {"DisenchantRewardPopupUI", ShowChest, GalleryEntry::Start::InTown, 2.4f},
