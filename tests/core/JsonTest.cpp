@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/json/JsonDerivedClassConverter.h"
 #include "core/json/JsonHelper.h"
 #include "core/random/Random.h"
 #include "core/time/DateTime.h"
 #include "core/utils/OrderedMap.h"
 #include "core/utils/Version.h"
+#include "platform/base/Log.h"
 #include "support/TestEnvironment.h"
 
 namespace Kavro {
@@ -113,9 +116,10 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {std::string(1'000'000, '['), "column 129: nested too deeply"},
         {"\"" + std::string(JsonValue::MaxBytes, ' ') + "\"", "more than the 33554432 that a reader takes"},
         {"null", "Token: Null"},
-        {R"({"Count": 3000000000})", "Token: Integer, Value: 3000000000 (at Count)"},
         {R"({"Count": 1.5})", "(at Count)"},
         {R"({"Sky": "Hail"})", "(at Sky)"},
+        {R"({"Sky": 2})", "has no member 2 (at Sky)"},
+        {R"({"Sky": "2"})", "(at Sky)"},
         {R"({"Numbers": "1\n"})", "Can't parse:  to int!"},
         {R"({"Client": 5})", "Unexpected token or value when parsing. Token: Integer, Value: 5"},
         {R"({"Client": "5"})", "invalid version format: 5"},
@@ -137,6 +141,36 @@ TEST(Json, BoundsAreCheckedBeforeTheLibraryParses) {
                 ThrowsMessage<JsonException>(HasSubstr("more than the 33554432")));
 }
 
+// A number past its field's limits costs only that number, which is held at the nearer limit and logged.
+TEST(Json, ANumberBeyondItsFieldIsHeldAtItsLimit) {
+    struct Counts {
+        void Describe(JsonFields& fields) {
+            fields.Add("Small", Small);
+            fields.Add("Wide", Wide);
+            fields.Add("Unsigned", Unsigned);
+            fields.Add("After", After);
+        }
+        int Small = 0;
+        std::int64_t Wide = 0;
+        std::uint8_t Unsigned = 0;
+        int After = 0;
+    };
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const auto read =
+        Deserialize<Counts>(R"({"Small": 3000000000, "Wide": 18446744073709551615, "Unsigned": -1, "After": 4})");
+    EXPECT_EQ(read.Small, std::numeric_limits<int>::max());
+    EXPECT_EQ(read.Wide, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(read.Unsigned, 0);
+    EXPECT_EQ(read.After, 4);
+    EXPECT_EQ(Deserialize<Counts>(R"({"Small": -3000000000, "Wide": -1e30})").Small, std::numeric_limits<int>::min());
+    EXPECT_EQ(Deserialize<Counts>(R"({"Wide": -1e30})").Wide, std::numeric_limits<std::int64_t>::min());
+    EXPECT_THAT(warnings, Contains(HasSubstr("beyond its limits is held at 2147483647: 3000000000")));
+    EXPECT_EQ(warnings.size(), 6u);
+}
+
 TEST(Json, WhateverIsWrittenReadsBack) {
     const auto roundTrip = []<class T>(const T& value) { return Deserialize<T>(JsonHelper::SerializeToString(value)); };
 
@@ -147,7 +181,8 @@ TEST(Json, WhateverIsWrittenReadsBack) {
     EXPECT_EQ(roundTrip(0.1f), 0.1f);
     EXPECT_TRUE(std::isnan(roundTrip(NAN)));
     EXPECT_EQ(roundTrip(-INFINITY), -INFINITY);
-    EXPECT_EQ(roundTrip(static_cast<Weather>(9)), static_cast<Weather>(9));
+    // Except a number that names no member, which is written as it is, but refused when read.
+    EXPECT_THROW(roundTrip(static_cast<Weather>(9)), JsonException);
 
     const JsonValue free = JsonValue::Parse(R"({"b":[1,2.5,null,{}],"a":true})");
     EXPECT_EQ(roundTrip(free).ToJson(), R"({"b":[1,2.5,null,{}],"a":true})");
