@@ -118,8 +118,6 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {"null", "Token: Null"},
         {R"({"Count": 1.5})", "(at Count)"},
         {R"({"Sky": "Hail"})", "(at Sky)"},
-        {R"({"Sky": 2})", "has no member 2 (at Sky)"},
-        {R"({"Sky": "2"})", "(at Sky)"},
         {R"({"Numbers": "1\n"})", "Can't parse:  to int!"},
         {R"({"Client": 5})", "Unexpected token or value when parsing. Token: Integer, Value: 5"},
         {R"({"Client": "5"})", "invalid version format: 5"},
@@ -181,8 +179,7 @@ TEST(Json, WhateverIsWrittenReadsBack) {
     EXPECT_EQ(roundTrip(0.1f), 0.1f);
     EXPECT_TRUE(std::isnan(roundTrip(NAN)));
     EXPECT_EQ(roundTrip(-INFINITY), -INFINITY);
-    // Except a number that names no member, which is written as it is, but refused when read.
-    EXPECT_THROW(roundTrip(static_cast<Weather>(9)), JsonException);
+    EXPECT_EQ(roundTrip(static_cast<Weather>(9)), static_cast<Weather>(9));
 
     const JsonValue free = JsonValue::Parse(R"({"b":[1,2.5,null,{}],"a":true})");
     EXPECT_EQ(roundTrip(free).ToJson(), R"({"b":[1,2.5,null,{}],"a":true})");

@@ -19,7 +19,6 @@ void* CreateNamedType(const std::type_info& base, const JsonValue& object);
 // A whole number within [low, high]. One beyond them is held at the nearer bound, and the loss logged: a count past its
 // field's limit costs that count, not the document. Anything that is no whole number throws.
 std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_t high, const std::type_info& type);
-[[noreturn]] void ThrowUnknownMember(const std::type_info& type, const JsonValue& json);
 
 // Vectors and colours, which travel as objects of their components.
 template <class T>
@@ -244,11 +243,8 @@ void Read(const JsonValue& json, T& value) {
     } else if constexpr (std::same_as<T, std::string>) {
         value = json.AsString();
     } else if constexpr (std::is_enum_v<T>) {
-        // A number that names no member would reach code that knows only the members: it is as bad as an unknown name.
-        if (json.IsString()) return void(value = FromText<T>(json.AsString()));
-        const int number = json.AsInt();
-        if (EnumTableOf<T>().NameOf(number).empty()) ThrowUnknownMember(typeid(T), json);
-        value = static_cast<T>(number);
+        // A number is taken as it stands: saved states keep values beside the members, such as -1 for "none yet".
+        value = json.IsString() ? FromText<T>(json.AsString()) : static_cast<T>(json.AsInt());
     } else if constexpr (Optional<T>) {
         Read(json, value ? *value : value.emplace());
     } else if constexpr (Pointer<T>) {

@@ -99,10 +99,6 @@ std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_
     return bounded;
 }
 
-void ThrowUnknownMember(const std::type_info& type, const JsonValue& json) {
-    throw JsonException(fmt::format("{} has no member {}", FullTypeName(type), json.AsString()));
-}
-
 std::vector<std::string_view> SplitLines(std::string_view cell) {
     std::vector<std::string_view> lines;
     for (std::string_view line : Strings::SplitView(cell, "\n")) {
