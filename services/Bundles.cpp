@@ -24,7 +24,8 @@ std::optional<std::string> BundleOfName(const ServiceContext& context, std::stri
     name.erase(0, sizeof(PlatformPrefix) - 1);
     if (name.starts_with(DownscalePrefix)) name.erase(0, sizeof(DownscalePrefix) - 1);
     if (!IsPlainName(name)) return std::nullopt;
-    if (std::filesystem::is_regular_file(context.ContentDir / "bundles" / (name + ".zip"))) return name;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(context.ContentDir / "bundles" / (name + ".zip"), error)) return name;
 
     // The game folds the tournament types' names in the address, the bundle's name too when it holds one.
     const Calendar calendar = Calendar::Load(context.CalendarFile);

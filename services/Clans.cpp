@@ -168,6 +168,7 @@ std::string ProfileIdOf(const httplib::Request& request) {
 
 json Body(const httplib::Request& request) {
     if (request.body.empty()) return json::object();
+    CheckJsonBounds(request.body, "the body");
     json body = json::parse(request.body, nullptr, false);
     if (body.is_discarded() || !body.is_object()) throw BadRequest("the body is not a JSON object");
     return body;

@@ -70,6 +70,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
     });
 
     server.Post("/logs/collector", [&context](const httplib::Request& request, httplib::Response& response) {
+        CheckJsonBounds(request.body, "the body");
         const auto packs = nlohmann::ordered_json::parse(request.body, nullptr, false);
         if (packs.is_discarded() || !packs.is_array() || packs.empty())
             throw BadRequest("the body must be a JSON array of log packs");

@@ -50,7 +50,8 @@ void ServePublished(const ServiceContext& context, httplib::Response& response, 
 
     const bool isArchive = name.ends_with(".zip");
     const bool isDigest = name.ends_with("_hash") || name.ends_with("_hash.txt");
-    if (!isDigest || fs::exists(root / name))
+    std::error_code error;
+    if (!isDigest || fs::exists(root / name, error))
         return ServeFile(response, root, name, isArchive ? "application/zip" : "text/plain");
 
     std::optional<std::string> content;

@@ -95,6 +95,25 @@ std::vector<DbRow> Database::Query(std::string_view sql, std::initializer_list<D
     return rows;
 }
 
+void Database::WriteBlob(const char* table, const char* column, int64_t row,
+                         const std::function<std::size_t(char*, std::size_t)>& next) {
+    std::lock_guard lock(_mutex);
+    sqlite3_blob* raw = nullptr;
+    if (sqlite3_blob_open(_db, "main", table, column, row, 1, &raw) != SQLITE_OK) {
+        sqlite3_blob_close(raw);
+        Fail(_db, "Can't open a blob");
+    }
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob*)> blob(raw, sqlite3_blob_close);
+    const int size = sqlite3_blob_bytes(raw);
+    std::vector<char> chunk(64 << 10);
+    int offset = 0;
+    for (std::size_t got; (got = next(chunk.data(), chunk.size())) > 0; offset += static_cast<int>(got)) {
+        if (got > static_cast<std::size_t>(size - offset)) throw std::runtime_error("More bytes than the blob holds");
+        if (sqlite3_blob_write(raw, chunk.data(), static_cast<int>(got), offset) != SQLITE_OK)
+            Fail(_db, "Can't write a blob");
+    }
+}
+
 int64_t Database::Run(std::string_view sql, std::initializer_list<DbValue> values) {
     std::lock_guard lock(_mutex);
     Query(sql, values);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <mutex>
 #include <stdexcept>
@@ -37,6 +38,11 @@ public:
     std::vector<DbRow> Query(std::string_view sql, std::initializer_list<DbValue> values = {});
     // One statement; returns the rowid of the last row inserted.
     int64_t Run(std::string_view sql, std::initializer_list<DbValue> values = {});
+
+    // Fills the blob of `column` in row `row` of `table`, which holds zeroblob(n) already, from its start: `next` puts
+    // up to `room` bytes into `into` and gives how many, 0 at the end. Throws when more come than the blob holds.
+    void WriteBlob(const char* table, const char* column, int64_t row,
+                   const std::function<std::size_t(char* into, std::size_t room)>& next);
 
     // Runs `work` as one transaction, which a throw rolls back. Other threads wait meanwhile.
     template <typename Work>

@@ -81,8 +81,32 @@ std::string Md5Hex(std::string_view bytes) {
     return text;
 }
 
+void CheckJsonBounds(std::string_view text, std::string_view what) {
+    if (text.size() > MaxJsonBytes) throw BadRequest(std::string(what) + " is too long");
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+// The longest name that the file system takes.
+constexpr std::size_t MaxNameLength = 255;
+
 bool IsPlainName(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    if (name.empty() || name.size() > MaxNameLength || name.find("..") != std::string_view::npos) return false;
     for (const char c : name) {
         const bool isPlain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
                              c == '-' || c == '.';
@@ -98,7 +122,7 @@ void ServeFile(httplib::Response& response, const std::filesystem::path& root, c
     const fs::path base = fs::canonical(root, error);
     const fs::path file = error ? fs::path() : fs::canonical(root / relative, error);
     const auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    if (error || end != base.end() || !fs::is_regular_file(file)) {
+    if (error || end != base.end() || !fs::is_regular_file(file, error)) {
         AnswerJsonError(response, 404, "not found");
         return;
     }

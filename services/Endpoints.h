@@ -37,6 +37,14 @@ struct BadRequest : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// What the services read of a JSON text from outside: a deeper or longer one is refused before it is parsed, as
+// the parsed tree is copied, compared and written by recursion.
+constexpr std::size_t MaxJsonDepth = 64;
+constexpr std::size_t MaxJsonBytes = 8 << 20;
+// Throws BadRequest naming `what` when the text is longer than MaxJsonBytes or nests deeper than MaxJsonDepth
+// (brackets inside strings do not count). A text that passes may still not be JSON.
+void CheckJsonBounds(std::string_view text, std::string_view what);
+
 // Registers a POST whose form fields, however long the form, read as parameters like those of the query. (The
 // server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.)
 void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
@@ -63,7 +71,8 @@ std::string SaviourSign(char digit, std::string_view payload);
 std::optional<std::string> FromBase64(const std::string& text);
 std::string ToBase64(const std::string& bytes);
 
-// A file name as the services publish them: letters, digits, "_", "-" and ".", and never "..".
+// A file name as the services publish them: letters, digits, "_", "-" and ".", never "..", and no longer than a
+// file name may be.
 bool IsPlainName(std::string_view name);
 
 }  // namespace Kavro::Services

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/Endpoints.h"
@@ -66,9 +68,10 @@ constexpr const char* RecordKeys[] = {
     "collectionsTutorialPassed",
 };
 
-// The maps whose entries are whole numbers, and those whose entries are texts.
-constexpr const char* NumberMaps[] = {"houseStage", "houseLevel", "houseGame",   "materials",
-                                      "airships",   "avatars",    "collections", "infiniteItems"};
+// The maps whose entries are 32-bit whole numbers, and those whose entries are texts. "infiniteItems" holds times
+// in 64 bits.
+constexpr const char* NumberMaps[] = {"houseStage", "houseLevel", "houseGame",  "materials",
+                                      "airships",   "avatars",    "collections"};
 constexpr const char* TextMaps[] = {"houseGameFullID", "houseLoopedGame", "houseLoopedGameFullID"};
 // A building's assigned level travels with its house level.
 constexpr const char* AssignedLevelMaps[] = {"houseGame", "houseGameFullID", "houseLoopedGame",
@@ -78,24 +81,63 @@ void Require(bool condition, const std::string& what) {
     if (!condition) throw BadRequest("the field \"data\" " + what);
 }
 
-void CheckMap(const Json& data, const char* key, bool (Json::*isKind)() const noexcept, const char* kind) {
-    if (!data.contains(key) || data[key].is_null()) return;
-    Require(data[key].is_object(), std::string("has \"") + key + "\" that is not an object");
-    for (const auto& [id, value] : data[key].items())
-        Require((value.*isKind)() || value.is_null(), std::string("has \"") + key + "\" entries that are not " + kind);
+bool IsInt32(const Json& value) {
+    return value.is_number_integer() && std::in_range<int32_t>(value.get<int64_t>());
 }
 
-// The report as the client wrote it, checked for the types that the merge relies on.
+// A whole number past 64 bits is refused where it is read, so every integer of a report reads as an int64_t.
+bool IsInt64(const Json& value) {
+    return value.is_number_integer();
+}
+
+bool IsText(const Json& value) {
+    return value.is_string();
+}
+
+bool IsNumber(const Json& value) {
+    return value.is_number();
+}
+
+bool IsObject(const Json& value) {
+    return value.is_object();
+}
+
+// Entries of `key` must be of the kind; a text or an object may be null, as the client's records may leave one out,
+// but a count may not.
+void CheckMap(const Json& data, const char* key, bool (*isKind)(const Json&), const char* kind) {
+    if (!data.contains(key) || data[key].is_null()) return;
+    Require(data[key].is_object(), std::string("has \"") + key + "\" that is not an object");
+    const bool mayBeNull = isKind == IsText || isKind == IsObject;
+    for (const auto& [id, value] : data[key].items())
+        Require(isKind(value) || (mayBeNull && value.is_null()),
+                std::string("has \"") + key + "\" entries that are not " + kind);
+}
+
+// The report as the client wrote it, checked for the types and ranges that the merge relies on.
 Json ReadReport(const std::string& text) {
-    Json data = Json::parse(text, nullptr, false);
+    CheckJsonBounds(text, "the field \"data\"");
+    bool isPast64Bits = false;
+    Json data = Json::parse(
+        text,
+        [&isPast64Bits](int, Json::parse_event_t event, Json& value) {
+            if (event == Json::parse_event_t::value && value.is_number_unsigned() &&
+                !std::in_range<int64_t>(value.get<uint64_t>()))
+                isPast64Bits = true;
+            return true;
+        },
+        false);
     Require(!data.is_discarded() && data.is_object(), "is not a JSON object");
-    for (const char* key : NumberMaps) CheckMap(data, key, &Json::is_number_integer, "whole numbers");
-    for (const char* key : TextMaps) CheckMap(data, key, &Json::is_string, "texts");
-    CheckMap(data, "paylogs", &Json::is_number, "numbers");
-    CheckMap(data, "specialEvents", &Json::is_object, "objects");
-    CheckMap(data, "battlePasses", &Json::is_object, "objects");
-    for (const char* key : {"lastAssignedLevel", "lastVisitActionDate", "lastAssignedSagaLoopLevelID",
-                            "sagaLoopsFinished", "lastCommunityActivity"})
+    Require(!isPast64Bits, "has a whole number past 64 bits");
+    for (const char* key : NumberMaps) CheckMap(data, key, IsInt32, "32-bit whole numbers");
+    CheckMap(data, "infiniteItems", IsInt64, "whole numbers");
+    for (const char* key : TextMaps) CheckMap(data, key, IsText, "texts");
+    CheckMap(data, "paylogs", IsNumber, "numbers");
+    CheckMap(data, "specialEvents", IsObject, "objects");
+    CheckMap(data, "battlePasses", IsObject, "objects");
+    for (const char* key : {"lastAssignedLevel", "lastAssignedSagaLoopLevelID", "sagaLoopsFinished"})
+        Require(!data.contains(key) || data[key].is_null() || IsInt32(data[key]),
+                std::string("has \"") + key + "\" that is not a 32-bit whole number");
+    for (const char* key : {"lastVisitActionDate", "lastCommunityActivity"})
         Require(!data.contains(key) || data[key].is_null() || data[key].is_number_integer(),
                 std::string("has \"") + key + "\" that is not a whole number");
     if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
@@ -222,9 +264,11 @@ Json MergeReport(const Json& kept, const Json& reported) {
         }
     }
 
+    // Counts and changes are 32-bit on both clients, so their sum is taken in 64 bits and kept within 32.
     for (const auto& [id, change] : MapOf(reported, "materials").items()) {
         Json& counts = mapOf("materials");
-        counts[id] = std::max<int64_t>(0, IntOf(counts, id.c_str()) + change.get<int64_t>());
+        counts[id] = std::clamp<int64_t>(IntOf(counts, id.c_str()) + change.get<int64_t>(), 0,
+                                         std::numeric_limits<int32_t>::max());
     }
     for (const auto& [id, event] : MapOf(reported, "specialEvents").items()) {
         Json& events = mapOf("specialEvents");
@@ -238,7 +282,7 @@ Json MergeReport(const Json& kept, const Json& reported) {
         if (!reported.contains(key) || !reported[key].is_object()) continue;
         Json& entries = mapOf(key);
         for (const auto& [id, value] : reported[key].items())
-            entries[id] = std::max(IntOf(entries, id.c_str()), value.is_null() ? 0 : value.get<int64_t>());
+            entries[id] = std::max(IntOf(entries, id.c_str()), value.get<int64_t>());
     }
     for (const auto& [stamp, usd] : MapOf(reported, "paylogs").items()) {
         Json& logs = mapOf("paylogs");

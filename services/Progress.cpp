@@ -70,6 +70,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
 
     server.Get("/billing/leaveMessage", [&context](const httplib::Request& request, httplib::Response& response) {
         const auto record = FromBase64(RawQueryValue(request.target, "data"));
+        if (record) CheckJsonBounds(*record, "the data");
         const nlohmann::json payment = record ? nlohmann::json::parse(*record, nullptr, false) : nlohmann::json();
         if (!payment.is_object() || !payment.value("requestID", nlohmann::json()).is_string())
             throw BadRequest("the data must be a payment record in Base64");

@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "services/Clans.h"
@@ -96,9 +97,14 @@ void LocalServices::Start() {
         } catch (const BadRequest& bad) {
             AnswerJsonError(response, 400, bad.what());
         } catch (const std::exception& failure) {
-            AnswerJsonError(response, 500, failure.what());
+            // The services' own fault. Its message may name their folders or quote what came in, so it goes to
+            // whoever runs them, and the answer says no more than that.
+            std::fprintf(stderr, "harrowmire-services: %s\n", failure.what());
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
         } catch (...) {
-            AnswerJsonError(response, 500, "unknown error");
+            response.status = 500;
+            response.set_content("internal error", "text/plain");
         }
     });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
@@ -106,7 +112,8 @@ void LocalServices::Start() {
             AnswerJsonError(response, response.status,
                             response.status == 404 ? "not found" : "refused with " + std::to_string(response.status));
     });
-    server.set_payload_max_length(64 << 20);
+    // Twice the longest that any endpoint takes (a problem report, a JSON body); a longer one is refused unread.
+    server.set_payload_max_length(16 << 20);
     // A host may run many of these at once, for a game each. A stop waits for every open connection, so none is
     // kept open past its reply, nor long without one: on this machine a new connection costs next to nothing.
     server.new_task_queue = [] { return new httplib::ThreadPool(4); };

@@ -7,6 +7,7 @@
 #include "battlepass/BPManager.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/events/GlobalEventManager.h"
+#include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
@@ -310,6 +311,11 @@ std::string BPApplyTaskProgressCommand::QuestId(const CommandContext&, const BPS
     return "";
 }
 
+void BPUnlockGoldPassCollectionCommand::Execute(const CommandContext& context) const {
+    RewardHelper::ApplyReward(context.Progress, context.GameData, _collection,
+                              ItemChangeReason(ItemChangeReasonType::BP, _bpId));
+}
+
 void BPResetTaskProgressCommand::Execute(const CommandContext& context) const {
     BPStateData& pass = Pass(context);
     if (pass.UseNewTasksState) {
@@ -329,17 +335,11 @@ Preconditions BPInitSyncCommand::GetPreconditionFuncs(const CommandContext& cont
 }
 
 void BPInitSyncCommand::Execute(const CommandContext& context) const {
+    // Only the season's state follows the older client here: what it paid out reached this client with the items of
+    // the same reply, so granting its taken levels again would pay them twice.
+    GameLogger::Log("[BPInitSyncCommand]: Sync. Update on BP init");
     const BPLegacyData data = *BPLegacySource::Instance().Find(context.Managers, _bpId);
-    const auto pass = context.Progress.OffersState.GetOffer<BPStateData>(_bpId);
-    // The season's configuration, from its repository: the model may still be in the making.
-    const auto* manager = context.Managers.TryGet<BPManager>();
-    const auto repository = manager ? manager->GetRepository(_bpId, true) : nullptr;
-    if (repository && data.TakenRewards) {
-        RewardHelper::ApplyRewards(context.Progress, context.GameData,
-                                   BPNotTakenRewards(*repository->Config(), *pass, *data.TakenRewards),
-                                   ItemChangeReason(ItemChangeReasonType::StateSync, _bpId));
-    }
-    pass->Sync(data);
+    context.Progress.OffersState.GetOffer<BPStateData>(_bpId)->Sync(data);
 }
 
 void BPTakeRewardCommand::AddOwnChecks(const CommandContext& context, Preconditions& checks) const {

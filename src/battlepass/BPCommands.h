@@ -180,6 +180,17 @@ private:
     bool _weekly;
 };
 
+/// The collection of the gold row's first level, given as soon as the gold pass is bought.
+class BPUnlockGoldPassCollectionCommand : public BPCommandBase {
+public:
+    BPUnlockGoldPassCollectionCommand(std::string bpId, Reward collection)
+        : BPCommandBase(std::move(bpId)), _collection(std::move(collection)) {}
+    void Execute(const CommandContext& context) const override;
+
+private:
+    Reward _collection;
+};
+
 class BPResetTaskProgressCommand : public BPCommandBase {
 public:
     BPResetTaskProgressCommand(std::string bpId, std::string taskId)

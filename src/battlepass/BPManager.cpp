@@ -18,7 +18,9 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/RewardHelper.h"
 #include "server/texts/LocaleManager.h"
+#include "town/collections/CollectionsPanel.h"
 #include "town/screen/TownMainUI.h"
+#include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -108,6 +110,10 @@ void BPManager::OnOfferFinished(const std::string& id) {
     if (!model) return;
     model->Dispose();
     if (const auto& close = BPTutorialSteps::Instance().CloseIcon) close();
+    // The season's collection has left the collections list that the open settings panel shows.
+    if (const auto* settings = UiManager::GetUI<SettingsUI>(); settings && !settings->IsFolded()) {
+        if (auto* collections = settings->FindContent<CollectionsPanel>()) collections->UpdateList();
+    }
 }
 
 Preconditions SpawnBPCommand::GetPreconditionFuncs(const CommandContext& context) const {

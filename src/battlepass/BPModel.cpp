@@ -324,7 +324,6 @@ void BPModel::PlayCutscene(std::string_view key, Callback<> completed) {
 }
 
 void BPModel::OpenBP(bool continuePurchaseGoldPass) {
-    Analytics().SetVar("[an]bpsrc", continuePurchaseGoldPass ? "gold_pass" : "icon");
     TownActionQueueManager::Instance().ClearActions();
     _gameSession.FSM.SetState(std::make_shared<ToBPLoaderState>(
         _gameSession, std::static_pointer_cast<BPModel>(shared_from_this()), continuePurchaseGoldPass));

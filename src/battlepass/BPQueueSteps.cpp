@@ -6,11 +6,14 @@
 #include "battlepass/ui/BPWindows.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/scheduling/MonoGameHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
 #include "town/collections/CollectionUnlockUI.h"
+#include "town/quests/DisenchantRewardPopupUI.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/messages/BlockerUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -62,6 +65,10 @@ void BPCompletedPopupAction::OnEvent(const UIClosedEvent& e) {
     }
 }
 
+void BPCompletedPopupAction::OnEvent(const CollectionUnlockedEvent& e) {
+    QueueInTown<UnlockCollectionQueueAction>(_gameSession, e.CollectionId, QueueActionPriority::Immediate, 0);
+}
+
 void BPCompletedPopupAction::ShowRewards() {
     const std::vector<Reward> rewards = _model->WaitingRewards();
     _gameSession.CommandProcessor().TryExecute(CompleteBPCommand(_model, rewards));
@@ -76,11 +83,15 @@ void BPTakeRewardPopupAction::DoExecute() {
     for (const Reward& reward : _rewards) {
         if (reward.Type != RewardType::UnlockCollection) shown.push_back(reward);
     }
-    _model->GetBPRewardUI().Initialize(_model->OfferId(), shown);
+    // A level of nothing but collections opens the empty chest and goes straight on to their unlocks.
+    if (shown.size() == 1)
+        _model->GetBPRewardUI().Initialize(_gameSession.GameData, _model->OfferId(), shown.front());
+    else
+        UiManager::GetOrCreateUi<DisenchantRewardPopupUI>(_gameSession).Initialize(_gameSession.GameData, shown);
 }
 
 void BPTakeRewardPopupAction::OnEvent(const UIClosedEvent& e) {
-    if (!e.As<BPRewardUI>()) return;
+    if (!e.As<BPRewardUI>() && !e.As<DisenchantRewardPopupUI>()) return;
     // Each collection that the level gave is unlocked in a window of its own, in the level's order.
     for (const Reward& reward : _rewards) {
         if (Constants::IsCollection(reward.Id))
@@ -109,7 +120,14 @@ void BPGoldPassPopupAction::DoExecute() {
 
 void BPWinPopupAction::DoExecute() {
     const std::string key = _model->TypedState()->GoldPassPurchased ? "finish_on" : "finish_off";
-    _model->PlayCutscene(key, {this, [this] { _model->GetBPWinUI().Initialize(_model->TypedState()); }});
+    // While the car drives out to the end of the road, a second passes before the window comes.
+    _model->PlayCutscene(key, {this, [this] {
+                                   BlockerUIHelper::ShowInvisibleBlocker();
+                                   MonoGameHelper::ExecuteAfter(this, WindowDelaySeconds, [this] {
+                                       BlockerUIHelper::Hide(false);
+                                       _model->GetBPWinUI().Initialize(_model->TypedState());
+                                   });
+                               }});
 }
 
 }  // namespace Kavro

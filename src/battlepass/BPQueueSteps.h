@@ -9,6 +9,7 @@
 #include "battlepass/BPModel.h"
 #include "battlepass/ui/BPWindows.h"
 #include "gamedata/Reward.h"
+#include "progress/town/TownEvents.h"
 #include "ui/queues/BaseQueueAction.h"
 
 namespace Kavro {
@@ -43,13 +44,16 @@ private:
 };
 
 /// The end of a season with levels left to take: the gold pass once more for a player without it, then the season's
-/// rewards in a window.
-class BPCompletedPopupAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+/// rewards in a window. A collection that the season's rewards unlock is announced in the town after it.
+class BPCompletedPopupAction : public BaseQueueAction,
+                               public ISubscriber<UIClosedEvent>,
+                               public ISubscriber<CollectionUnlockedEvent> {
 public:
     BPCompletedPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
         : BaseQueueAction(session), _model(std::move(model)) {}
     int GetPriority() const override { return 20; }
     void OnEvent(const UIClosedEvent& e) override;
+    void OnEvent(const CollectionUnlockedEvent& e) override;
 
 private:
     void DoExecute() override;
@@ -59,7 +63,8 @@ private:
     bool _waitsForGoldPass = false;
 };
 
-/// A level taken on the pass: its reward window, then the unlock of each collection it gives.
+/// A level taken on the pass: its one reward in the pass's window, or several in the chest of rewards, then the unlock
+/// of each collection it gives.
 class BPTakeRewardPopupAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
 public:
     BPTakeRewardPopupAction(GameSession& session, std::shared_ptr<BPModel> model, std::vector<Reward> rewards)
@@ -111,9 +116,11 @@ private:
     std::shared_ptr<BPModel> _model;
 };
 
-/// The season complete: its closing cutscene, then the win window.
+/// The season complete: its closing cutscene, then, a second later, the win window.
 class BPWinPopupAction : public WindowQueueAction<BPWinUI> {
 public:
+    static constexpr float WindowDelaySeconds = 1;
+
     BPWinPopupAction(GameSession& session, std::shared_ptr<BPModel> model)
         : WindowQueueAction(session), _model(std::move(model)) {}
     int GetPriority() const override { return 20; }

@@ -55,6 +55,17 @@ std::shared_ptr<const Match3LevelsData> ParseLevels(std::string_view text) {
     }
 }
 
+std::string FindTownsShortfall(const Match3LevelsData& levels) {
+    // A new player's first building plays the first level, and the chain goes on from there in id order.
+    if (!levels.Levels.contains(0)) return "it has no level 0, where the chain starts";
+    // Past the chain's end the buildings get their levels from a loop of all but the first ones.
+    if (levels.Levels.size() <= Constants::SkipFirstLevelsFromLoop) {
+        return fmt::format("the loop after the chain leaves out the first {} levels, and it has no more ({})",
+                           Constants::SkipFirstLevelsFromLoop, levels.Levels.size());
+    }
+    return {};
+}
+
 std::shared_ptr<const TemplatesData> LoadTemplatesData(std::string_view shippedText) {
     const LoadableGameResource resource = Constants::GameDataResource();
 
@@ -75,7 +86,11 @@ std::shared_ptr<const Match3LevelsData> LoadMainLevels(std::string_view shippedT
 
     if (FileStorageUtils::FileExists(resource.LocalPath)) {
         GameLogger::Log("Parsing persistent file", LogTag::LoadLevels);
-        if (auto stored = ParseLevels(ReadStoredCopy(resource))) return stored;
+        if (auto stored = ParseLevels(ReadStoredCopy(resource))) {
+            const std::string shortfall = FindTownsShortfall(*stored);
+            if (shortfall.empty()) return stored;
+            GameLogger::LogWarning("The persistent levels can't serve the towns: " + shortfall, LogTag::LoadLevels);
+        }
 
         GameLogger::Log("Can't parse persistent file. Parsing resources file", LogTag::LoadLevels);
         DeleteStoredCopy(resource);

@@ -24,9 +24,11 @@ std::shared_ptr<const TemplatesData> ParseGameData(std::string_view text);
 bool GameDataIsValidForClient(const TemplatesData* templates);
 // Null for a document that cannot be read, or whose levels share an id.
 std::shared_ptr<const Match3LevelsData> ParseLevels(std::string_view text);
+// What a main level set lacks that the towns need to hand their buildings levels for good; empty when nothing.
+std::string FindTownsShortfall(const Match3LevelsData& levels);
 
-// Each deletes a stored copy that it cannot use, stores the shipped text when there was no copy, and gives null only
-// when the shipped text is unusable too.
+// Each deletes a stored copy that it cannot use (for the levels, also one that falls short of the towns), stores the
+// shipped text when there was no copy, and gives null only when the shipped text is unusable too.
 std::shared_ptr<const TemplatesData> LoadTemplatesData(std::string_view shippedText);
 std::shared_ptr<const Match3LevelsData> LoadMainLevels(std::string_view shippedText);
 

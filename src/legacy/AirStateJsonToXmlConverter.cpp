@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/json/JsonValue.h"
+
 namespace Kavro::AirStateJsonToXmlConverter {
 namespace {
 
@@ -248,6 +250,7 @@ std::string GetNewsDataXmlString(const Json& json) {
 std::string GetStateXML(std::string_view stateJson) {
     Json state;
     try {
+        JsonValue::CheckBounds(stateJson);
         state = Json::parse(stateJson);
         if (!state.is_object()) throw std::invalid_argument("The state is not a JSON object");
 
@@ -352,6 +355,8 @@ std::string GetStateXML(std::string_view stateJson) {
             "xmlns:news='kavro.qlv.core.model.news.*'>\n{}\n</State>",
             MxmlNamespace, Join(lines, "\n"));
     } catch (const nlohmann::json::exception& error) {
+        throw std::invalid_argument(error.what());
+    } catch (const JsonException& error) {
         throw std::invalid_argument(error.what());
     }
 }

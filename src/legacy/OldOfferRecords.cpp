@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/utils/CommonUtils.h"
 #include "core/xml/Xml.h"
@@ -32,6 +33,7 @@ void Read(const Json& json, const char* key, std::optional<T>& field) {
 }
 
 Json ParseObject(const std::string& text) {
+    JsonValue::CheckBounds(text);
     Json json = Json::parse(text);
     if (!json.is_object()) throw std::invalid_argument("not a JSON object");
     return json;

@@ -130,6 +130,11 @@ void JoinTOCommand::Execute(const CommandContext& context) const {
         {{"tournament", _toId}, {"league", state.LeagueStartedWith}, {"leaderboard", state.LeaderboardID}});
 }
 
+std::optional<TOLeagueBounds> LeagueLadder(const TOConfigBase& config) {
+    if (!config.WithLeagues() || config.Leagues().empty()) return std::nullopt;
+    return TOLeagueBounds{config.GetLowerLeagueIndex(), config.GetTopLeagueIndex()};
+}
+
 Preconditions CompleteTOCommand::GetPreconditionFuncs(const CommandContext& context) const {
     return {Require(RC::CheckOfferIsActive, context.Progress, _toId),
             Require(RC::CheckTOIsJoined, context.Progress, _toId),
@@ -148,14 +153,17 @@ void CompleteTOCommand::Execute(const CommandContext& context) const {
     state.FinishRewardTaken = true;
     state.Place = _place;
 
-    // The result moves the player from the league the tournament was played in: two tournaments of one league that
-    // run side by side promote once, never past the top league.
+    // One step up or down the ladder; two tournaments that promote side by side never carry the player past its top.
     int& league = League(context.Progress);
+    const auto step = [&](int by) {
+        league += by;
+        if (_ladder) league = std::clamp(league, _ladder->Lowest, _ladder->Top);
+    };
     if (_leagueAction == TOResultLeagueAction::PROMOTE) {
-        league = std::max(league, state.LeagueStartedWith + 1);
+        step(1);
         TOCommandsHelper::SendEvent("tournamentPromotion", {{"tournament", _toId}, {"value", league}});
     } else if (_leagueAction == TOResultLeagueAction::DEMOTE) {
-        league = std::min(league, state.LeagueStartedWith - 1);
+        step(-1);
         TOCommandsHelper::SendEvent("tournamentDemontion", {{"tournament", _toId}, {"value", league}});
     }
     GlobalEventManager::Publish(TOCompletedEvent{_toId, _place});

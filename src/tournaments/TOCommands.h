@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,10 +81,27 @@ private:
 };
 
 /// Pays the reward of the final place, finishes the tournament and moves the player's league of its kind.
+/// The leagues that a config knows, from the lowest to the top.
+struct TOLeagueBounds {
+    int Lowest = 0;
+    int Top = 0;
+
+    bool Holds(int league) const { return Lowest <= league && league <= Top; }
+};
+
+/// The config's leagues; none when its leagues are switched off or empty.
+std::optional<TOLeagueBounds> LeagueLadder(const TOConfigBase& config);
+
 class CompleteTOCommand : public BaseCommand {
 public:
-    CompleteTOCommand(std::string toId, std::vector<Reward> reward, TOResultLeagueAction leagueAction, int place)
-        : _toId(std::move(toId)), _leagueAction(leagueAction), _reward(std::move(reward)), _place(place) {}
+    /// `ladder`, the leagues of the tournament's config, keeps a promotion or demotion from leaving them.
+    CompleteTOCommand(std::string toId, std::vector<Reward> reward, TOResultLeagueAction leagueAction, int place,
+                      std::optional<TOLeagueBounds> ladder = std::nullopt)
+        : _toId(std::move(toId)),
+          _leagueAction(leagueAction),
+          _reward(std::move(reward)),
+          _place(place),
+          _ladder(ladder) {}
 
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
@@ -99,6 +117,7 @@ private:
     TOResultLeagueAction _leagueAction;
     std::vector<Reward> _reward;
     int _place;
+    std::optional<TOLeagueBounds> _ladder;
 };
 
 class FinishExpiredTOCommand : public OfferCommand {
@@ -242,14 +261,6 @@ public:
 
 private:
     int _newLeague;
-};
-
-/// The leagues that a config knows, from the lowest to the top.
-struct TOLeagueBounds {
-    int Lowest = 0;
-    int Top = 0;
-
-    bool Holds(int league) const { return Lowest <= league && league <= Top; }
 };
 
 /// Brings the player's league of one kind, and the league each of its running tournaments was started in, back

@@ -11,6 +11,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/ReusableObject.h"
+#include "match3/mechanics/marks/CollectedItems.h"
 #include "match3/screens/level/PlayerLevelServices.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Routine.h"
@@ -22,14 +23,6 @@
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
-
-Match3::VisualProcessBase* CollectTOItem_LogicProcess::GetVisualProcess() {
-    return Match3::Cue([position = _position, fx = _fx, amount = _amount] {
-        Match3::ReusableFxBase& effect = Match3::PlayFx("TO/" + fx, position);
-        effect.GetNode().SetScale(1);
-        if (auto* label = effect.GetNode().GetInChildren<Label>()) label->SetText(std::to_string(amount));
-    });
-}
 
 TOM3Manager::TOM3Manager(Match3::Match3GameStatistics* gameStatistics, GameSession& gameSession)
     : _gameStatistics(gameStatistics), _gameSession(gameSession) {
@@ -78,7 +71,7 @@ void TOM3Manager::OnBonusCreated(const TOModel& toModel, Match3::ChipModelBase& 
     if (config.TournamentType() != TournamentType::Bonuses ||
         !IsBonusType(config.Bonus(), chipModel.GetChipModelBonusType()) || !chipModel.RootChip)
         return;
-    Match3::Core().ProcessManager->StartLogicProcess(Match3::New<CollectTOItem_LogicProcess>(
+    Match3::Core().ProcessManager->StartLogicProcess(Match3::New<Match3::CollectTOItem_LogicProcess>(
         chipModel.RootChip->Pos, "PREF_TO_" + std::string(EnumName(config.Bonus())), 1));
 }
 
@@ -126,7 +119,7 @@ void TOM3Manager::TryShowEffectForHitGroup(const TOModelBase* toModel, Match3::H
     if (amount > 0) {
         if (const std::string fx = GetChipDestroyEffect(toModel); !fx.empty())
             Match3::Core().ProcessManager->StartLogicProcess(
-                Match3::New<CollectTOItem_LogicProcess>(hitGroupInfo->Pos, fx, amount));
+                Match3::New<Match3::CollectTOItem_LogicProcess>(hitGroupInfo->Pos, fx, amount));
     }
     DeleteHitGroup(toModel, hitGroupInfo);
 }

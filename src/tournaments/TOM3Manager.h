@@ -31,21 +31,6 @@ class Match3GameStatistics;
 class ChipModelBase;
 }  // namespace Match3
 
-/// Shows a tournament's points where they were earned: the effect of that name from the board's tournament effects,
-/// with the amount as its number.
-class CollectTOItem_LogicProcess final : public Match3::ImmediateProcessBase {
-public:
-    CollectTOItem_LogicProcess(Match3::IPoint position, std::string fx, int amount)
-        : _position(position), _fx(std::move(fx)), _amount(amount) {}
-
-    Match3::VisualProcessBase* GetVisualProcess() override;
-
-private:
-    Match3::IPoint _position;
-    std::string _fx;
-    int _amount;
-};
-
 class TOM3Manager : public Match3::LevelExtension,
                     public ISubscriber<Match3::Match3ChipBonusCreatedEvent>,
                     public ISubscriber<Match3::Match3HitCellInitializedEvent>,

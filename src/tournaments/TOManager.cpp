@@ -231,7 +231,8 @@ void TOModel::CompleteTO() {
     const std::vector<Reward> rewards = GetRewardByType(GetRewardType());
     const int place = GetPlayerLeaderboardPlace();
     const TOResultLeagueAction action = TypedConfig().GetLeagueResultAction(TypedState().LeagueStartedWith, place);
-    Session().CommandProcessor().TryExecute(CompleteTOCommand(State->Id, rewards, action, place));
+    Session().CommandProcessor().TryExecute(
+        CompleteTOCommand(State->Id, rewards, action, place, LeagueLadder(TypedConfig())));
     if (action == TOResultLeagueAction::PROMOTE || action == TOResultLeagueAction::DEMOTE)
         GlobalEventManager::Publish(TOLeagueChangedEvent{Session().PlayerProgress().League});
 }

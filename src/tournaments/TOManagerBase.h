@@ -80,9 +80,9 @@ protected:
         MendTOLeaguesCommand::Tournaments tournaments;
         for (const auto& repository : std::vector(this->_repositories)) {
             if (!repository->HasConfig()) continue;
-            const auto& config = *repository->Config();
-            if (!config.WithLeagues() || config.Leagues().empty()) continue;
-            const TOLeagueBounds bounds{config.GetLowerLeagueIndex(), config.GetTopLeagueIndex()};
+            const auto ladder = LeagueLadder(*repository->Config());
+            if (!ladder) continue;
+            const TOLeagueBounds bounds = *ladder;
             tournaments.emplace_back(repository->Entry().Id(), bounds);
             player = player ? TOLeagueBounds{std::min(player->Lowest, bounds.Lowest), std::max(player->Top, bounds.Top)}
                             : bounds;

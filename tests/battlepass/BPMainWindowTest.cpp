@@ -3,6 +3,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPSeasonTest.h"
 #include "battlepass/BPTestXml.h"
+#include "battlepass/map/BPScreen.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -10,6 +11,7 @@
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "shop/ShopEvents.h"
+#include "ui/messages/MessageWindows.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -180,6 +182,75 @@ TEST(BPGoldPassScroll, AButtonMovesTheListBySixHundredOrToItsEnd) {
                           {1500, 2000, false, 900}, {1000, 2000, false, 0},  {300, 500, true, 500}};
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(BPGoldPassUI::ScrollTarget(c.Offset, c.Range, c.Right), c.Target) << c.Offset << " " << c.Right;
+}
+
+// A season whose gold row opens with a collection, and a sale from its start.
+constexpr const char* GoldCollectionJson = R"({
+  "_takeRewardSeconds": 86400,
+  "_rewardsScore": [0, 100],
+  "_rewards": [{"_id": "f0", "_rewards": ["Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=ruby=1"]}],
+  "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50", "UnlockCollection=set_2=1"]},
+                   {"_id": "g1", "_rewards": ["Item=ruby=70"]}],
+  "_discounts": [{"Since": 0, "Till": 3600}]
+})";
+
+class BPGoldPassWindow : public BPWindowTest {
+protected:
+    BPGoldPassWindow() : BPWindowTest(GoldCollectionJson) {}
+    ~BPGoldPassWindow() override { session.FSM.Dispose(); }
+
+    BPGoldPassUI& Open(bool inTown) {
+        constexpr char Xml[] = R"(<Node class="BPGoldPassUI"><Node id="panel">
+  <Text id="description"/><Text id="timer"/><Button id="buyButton"/><Button id="infoButton"/>
+  <Button id="prevRewardsButton"/><Button id="nextRewardsButton"/>
+  <ScrollView id="rewardsScroll" horizontal="true" width="400" height="100"><Row id="content">
+    <Node id="commonRewardTemplate" class="BPRewardSlot"/><Node id="collectionTemplate" class="BPRewardSlot"/>
+    <Node id="goldChestTemplate" class="BPRewardSlot"/></Row></ScrollView>
+  <Row id="saleHeaderBlock"><Text id="saleHeader"/></Row>
+  <Node id="sale"><Text id="saleAmount"/><Text id="saleDescription"/><Text id="saleTimer"/></Node>
+  <Node id="lastChance"><Text id="lastChanceTitle"/><Text id="lastChanceTimer"/></Node>
+</Node></Node>)";
+        auto& window = UiManager::CreateUi<BPGoldPassUI>(&session, Template::Parse(Xml, "gold pass"));
+        window.Initialize(data, model, false, inTown);
+        return window;
+    }
+    static std::string Text(BPGoldPassUI& window, std::string_view id) {
+        return window.GetNode().FindById(id)->Require<Label>().Text();
+    }
+};
+
+TEST_F(BPGoldPassWindow, TheSaleShowsItsHeaderAndWordsAndTheTimerCountsToTheResults) {
+    BPGoldPassUI& window = Open(false);
+    EXPECT_TRUE(window.GetNode().FindById("saleHeaderBlock")->IsActiveSelf());
+    EXPECT_EQ(Text(window, "saleDescription"), "offer.bp_1.popup_buy.sale_text_off");
+    // A season of 28 days whose results take its last day.
+    EXPECT_EQ(Text(window, "timer"), TimeHelper::SecondsToDurationTimer72Hour(27 * Day, false).GetText());
+    Skip(27 * Day + 10);
+    Stage::Run(1.1f);
+    ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
+    EXPECT_EQ(Text(window, "timer"), TimeHelper::SecondsToDurationTimer72Hour(0, false).GetText())
+        << "zero in the results period, not the results text";
+}
+
+TEST_F(BPGoldPassWindow, AFailedPurchaseGivesTheWindowBackAndASuccessfulOneInTheTownGoesOnToTheMap) {
+    BPGoldPassUI& window = Open(true);
+    const PurchaseResult failed{.IsSuccess = false};
+    window.SetInteractable(false);
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{failed});
+    EXPECT_TRUE(window.IsInteractable());
+    EXPECT_TRUE(UiManager::GetUI<NoConnectionUI>()) << "a failure that the player did not choose is told";
+    UiManager::GetUI<NoConnectionUI>()->CloseUI();
+    window.SetInteractable(false);
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{{.IsSuccess = false, .IsUserCancelled = true}});
+    EXPECT_TRUE(window.IsInteractable());
+    EXPECT_FALSE(UiManager::GetUI<NoConnectionUI>());
+
+    ASSERT_FALSE(Progress().CollectionsState.GetCollectionState("set_2").Unlocked);
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{{.IsSuccess = true}});
+    EXPECT_TRUE(Progress().CollectionsState.GetCollectionState("set_2").Unlocked)
+        << "the gold row's first collection comes with the purchase";
+    EXPECT_TRUE(dynamic_cast<ToBPLoaderState*>(session.FSM.CheatGetCurrentState()))
+        << "bought in the town, the purchase is shown on the map";
 }
 
 class BPSeasonRewardWindow : public BPWindowTest {

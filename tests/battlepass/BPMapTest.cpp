@@ -146,6 +146,26 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     EXPECT_EQ(Count("ruby"), rubies + 1);
 }
 
+// A tap on a reward of the pass tells all that its level gives, under the pass's words for it.
+TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
+    auto& slot =
+        Template::Parse(R"(<Node class="BPRewardSlot" size="200"><RewardTooltip id="tooltip" trigger="true"/></Node>)")
+            .Instantiate<BPRewardSlot>();
+    const std::vector<Reward> rewards = {{RewardType::Item, "ruby", 20}, {RewardType::Item, "blast", 1}};
+    slot.Initialize(session.GameData, "bp_1", rewards, rewards.front(), false);
+    const auto& tooltip = slot.GetNode().ById("tooltip").Require<TooltipWithRewardsUI>();
+    EXPECT_EQ(tooltip.Rewards().size(), 2u);
+    EXPECT_EQ(tooltip.GetNode().ById("tooltipText").Require<Label>().Text(), "offer.bp_1.popup_main.progress.tooltip");
+    EXPECT_FALSE(tooltip.IsShown());
+    Stage::Step();
+    const Vec2 at = ScreenRect(slot.GetNode()).Center();
+    Input::Press(at);
+    Stage::Step();
+    Input::Release(at);
+    Stage::Run(0.1f);
+    EXPECT_TRUE(tooltip.IsShown());
+}
+
 // Each tap on a locked gold reward asks for the gold pass's sale; while one is on its way, more taps add none, so
 // that the sale shows, and is reported, once.
 TEST_F(BPMap, TapsOnLockedGoldRewardsBringOneSaleOfTheGoldPass) {
@@ -193,6 +213,8 @@ TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
     EXPECT_EQ(bar.PrevRewardScore(), 0);
     EXPECT_EQ(bar.NextRewardScore(), 100);
     EXPECT_FLOAT_EQ(bar.Fill(), 0.4f);
+    const Node& car = *bar.GetNode().FindById("carIcon");
+    EXPECT_FLOAT_EQ(car.Position().x, 400 - 150) << "the cart rides 150 behind the fill's end";
 
     // 40 to 100 in 2 x sqrt(0.6) s, then 100 to 160 in 2 x sqrt(0.3) s, then the bar has caught up.
     State().Score = 160;
@@ -207,12 +229,16 @@ TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
     EXPECT_EQ(completions.count, 2);
     EXPECT_FLOAT_EQ(bar.Fill(), 0.3f);
 
-    // The season complete: a full bar at once.
+    // The season complete: the completed look at once, the bar widened over the next reward's place.
     State().Score = 300;
     auto& full = Template::Parse(BPProgressBarXml()).Instantiate<BPProgressBar>();
     full.Initialize(session, model);
     EXPECT_EQ(completions.count, 3);
-    EXPECT_FLOAT_EQ(full.Fill(), 1);
+    Stage::Step();
+    EXPECT_FLOAT_EQ(full.GetNode().FindById("bar")->Size().x, 1050);
+    EXPECT_FLOAT_EQ(full.Fill() * full.GetNode().FindById("fill")->Size().x, 832);
+    EXPECT_FLOAT_EQ(full.GetNode().FindById("carIcon")->Position().x, 950);
+    EXPECT_FALSE(full.GetNode().FindById("progressText")->IsActiveSelf());
 }
 
 TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {
@@ -390,6 +416,7 @@ TEST_F(BPTaskSlots, TheLookFollowsTheTaskAndTheGoldPass) {
     unavailable->available = false;
     BPTaskSlotView& dim = Slot(unavailable, 0.5f);
     EXPECT_THAT(look(dim), testing::ElementsAre("not_available"));
+    EXPECT_EQ(dim.GetNode().ById("points").Require<Label>().Text(), "15") << "the task's points as they are";
 
     State().GoldPassPurchased = true;
     auto done = Task(5, 5, true);

@@ -34,11 +34,12 @@ inline std::string BPTasksPanelXml(const std::string& id = "") {
 </Node>)";
 }
 
-/// The coin, the bar with its fill and text, and the next level's score and reward.
+/// The coin, the bar with its fill, text and cart, and the next level's score and reward.
 inline std::string BPProgressBarXml(const std::string& id = "") {
     return "<Node" + BPIdAttribute(id) + R"( class="BPProgressBar">
   <Node id="coin"/>
-  <Node id="bar" size="100 10"><Image id="fill"/><Text id="progressText"/></Node>
+  <Node id="bar" size="1000 10"><Image id="fill" anchor="fill"/><Text id="progressText"/></Node>
+  <Node id="carIcon" size="80"/>
   <Text id="rewardScore"/>
   <Node id="commonReward" class="BPRewardSlot"/>
   <Node id="silverChest" class="BPRewardSlot"/>

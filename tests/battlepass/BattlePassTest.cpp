@@ -10,6 +10,8 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
 #include "progress/collections/CollectionHelper.h"
+#include "town/icons/IconSlots.h"
+#include "town/screen/TownLoaderStates.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -279,6 +281,19 @@ TEST_F(BattlePass, TheEndGivesWhatIsLeftOnceAndRestoresTheLives) {
     EXPECT_EQ(Constants::MaxLives, CommonUtils::GetInt(data.Templates().GetGameSetting(GameSettingId::MaxLivesCount)));
 }
 
+TEST_F(BattlePass, WithoutTheGoldPassTheEndPaysOnlyTheFreeLevelsReached) {
+    const auto model = Season(10 * Day);
+    // Levels 0 (free 5, gold 50) and 1 (no free row, gold 70) are reached; level 2 is not.
+    State().Score = 30;
+    EXPECT_EQ(model->WaitingRewards(), std::vector<Reward>{Reward(RewardType::Item, "ruby", 5)})
+        << "what the season's window shows and gives";
+
+    const int rubies = Count("ruby");
+    Skip(10 * Day);
+    ASSERT_TRUE(Run(FinishExpiredBPCommand(model)));
+    EXPECT_EQ(Count("ruby"), rubies + 5);
+}
+
 TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     const auto model = Season();
     Tick();
@@ -343,7 +358,30 @@ TEST_F(BattlePass, AnEventTaskCountsTheSuccessOfTheOffersItNames) {
     EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 1);
     finish("se_a", OfferFinishReason::Success);
     EXPECT_EQ(state.FindTaskRecord(made->Uid)->Score, 2);
+
+    // The way to it: the town once, with an arrow at the first of the events that runs.
+    auto running = std::make_shared<Offer>("se_b");
+    Progress().OffersState.AddOffer(running, true);
+    Heard<OnGameStateEnterEvent> entered;
+    made->ShowHowToCompleteTask();
+    EXPECT_EQ(entered.size(), 1u);
+    EXPECT_TRUE(dynamic_cast<ToTownLoaderState*>(session.FSM.CheatGetCurrentState()));
+    EXPECT_EQ(TownActionQueueManager::Instance().GetAllActions<ShowOfferArrowQueueAction>().size(), 1u);
+    TownActionQueueManager::Instance().ClearActions();
+    session.FSM.Dispose();
     made->Dispose();
+}
+
+// A won level that reaches a task without its record counts nothing for it, and the level's win goes on.
+TEST_F(BattlePass, AWinForATaskWithoutItsRecordCountsNothing) {
+    const auto model = Season();
+    Tick();
+    BPTask task;
+    JsonHelper::Populate(R"({"Type": "level", "Count": 2, "Score": 5})", task);
+    const auto orphan = model->CreateTaskModel(task, "daily_40");
+    Match3::Match3GameStatistics statistics;
+    EXPECT_NO_THROW(orphan->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr));
+    EXPECT_EQ(State().FindTaskRecord("daily_40"), nullptr);
 }
 
 TEST_F(BattlePass, TheFactoryMakesEachTypeWithItsArgumentAndTakesNewRows) {
@@ -384,7 +422,8 @@ TEST_F(BattlePass, TheOlderClientsDataOnlyAddsToTheSeason) {
     EXPECT_EQ(model->FindNotTakenRewardsFromSync("g0, f0, A").size(), 2u);
 }
 
-TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
+// The levels the older client took are marked taken, never paid: their items came with the same reply's counts.
+TEST_F(BattlePass, TheOlderClientsSeasonIsFollowedAsTheSeasonStartsWithoutPayingItsLevelsAgain) {
     const auto model = Season();
     EXPECT_EQ(Refusal(BPInitSyncCommand("bp_1")), R::BPSyncDataNotExists);
     BPLegacySource::Instance().Find = [](const ManagersHub&, const std::string& id) -> std::optional<BPLegacyData> {
@@ -394,11 +433,12 @@ TEST_F(BattlePass, TheOlderClientsTakenLevelsAreGivenOnceAsTheSeasonStarts) {
     State().SetRewardTaken("f0");
     const int rubies = Count("ruby");
     ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
-    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(Count("ruby"), rubies);
     EXPECT_EQ(State().Score, 40);
     EXPECT_TRUE(State().GoldPassPurchased);
+    EXPECT_TRUE(State().IsRewardTaken("g0"));
     ASSERT_TRUE(Run(BPInitSyncCommand("bp_1")));
-    EXPECT_EQ(Count("ruby"), rubies + 50);
+    EXPECT_EQ(Count("ruby"), rubies);
     BPLegacySource::Instance().Find = {};
 }
 

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "core/json/JsonDerivedClassConverter.h"
 #include "core/json/JsonHelper.h"
 #include "core/random/Random.h"
 #include "core/time/DateTime.h"
 #include "core/utils/OrderedMap.h"
 #include "core/utils/Version.h"
+#include "platform/base/Log.h"
 #include "support/TestEnvironment.h"
 
 namespace Kavro {
@@ -111,8 +114,8 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {"", "line 1"},
         {"{} x", "line 1, column 4"},
         {std::string(1'000'000, '['), "column 129: nested too deeply"},
+        {"\"" + std::string(JsonValue::MaxBytes, ' ') + "\"", "more than the 33554432 that a reader takes"},
         {"null", "Token: Null"},
-        {R"({"Count": 3000000000})", "Token: Integer, Value: 3000000000 (at Count)"},
         {R"({"Count": 1.5})", "(at Count)"},
         {R"({"Sky": "Hail"})", "(at Sky)"},
         {R"({"Numbers": "1\n"})", "Can't parse:  to int!"},
@@ -123,6 +126,47 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {R"({"Shapes": [{"$type": "HashRandom"}]})", "Type 'HashRandom' is not a known kind of"},
     };
     for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
+}
+
+// For readers that hand a text to the JSON library themselves: brackets inside texts are no nesting.
+TEST(Json, BoundsAreCheckedBeforeTheLibraryParses) {
+    const std::string deepest = std::string(JsonValue::MaxDepth, '[') + std::string(JsonValue::MaxDepth, ']');
+    EXPECT_NO_THROW(JsonValue::CheckBounds(deepest));
+    EXPECT_NO_THROW(JsonValue::CheckBounds(R"(["\"[[[[", "{{{{"])"));
+    EXPECT_THAT([&] { JsonValue::CheckBounds("[" + deepest + "]"); },
+                ThrowsMessage<JsonException>(HasSubstr("offset 128: nested too deeply")));
+    EXPECT_THAT([&] { JsonValue::CheckBounds(std::string(JsonValue::MaxBytes + 1, ' ')); },
+                ThrowsMessage<JsonException>(HasSubstr("more than the 33554432")));
+}
+
+// A number past its field's limits costs only that number, which is held at the nearer limit and logged.
+TEST(Json, ANumberBeyondItsFieldIsHeldAtItsLimit) {
+    struct Counts {
+        void Describe(JsonFields& fields) {
+            fields.Add("Small", Small);
+            fields.Add("Wide", Wide);
+            fields.Add("Unsigned", Unsigned);
+            fields.Add("After", After);
+        }
+        int Small = 0;
+        std::int64_t Wide = 0;
+        std::uint8_t Unsigned = 0;
+        int After = 0;
+    };
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const auto read =
+        Deserialize<Counts>(R"({"Small": 3000000000, "Wide": 18446744073709551615, "Unsigned": -1, "After": 4})");
+    EXPECT_EQ(read.Small, std::numeric_limits<int>::max());
+    EXPECT_EQ(read.Wide, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(read.Unsigned, 0);
+    EXPECT_EQ(read.After, 4);
+    EXPECT_EQ(Deserialize<Counts>(R"({"Small": -3000000000, "Wide": -1e30})").Small, std::numeric_limits<int>::min());
+    EXPECT_EQ(Deserialize<Counts>(R"({"Wide": -1e30})").Wide, std::numeric_limits<std::int64_t>::min());
+    EXPECT_THAT(warnings, Contains(HasSubstr("beyond its limits is held at 2147483647: 3000000000")));
+    EXPECT_EQ(warnings.size(), 6u);
 }
 
 TEST(Json, WhateverIsWrittenReadsBack) {

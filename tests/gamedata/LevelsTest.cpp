@@ -156,20 +156,38 @@ TEST(LevelSet, TheReaderKeepsAnIdUsedTwiceAndBuildingTheSetRefusesIt) {
     EXPECT_THAT([&] { Match3LevelsData set(*levels); }, ThrowsMessage<std::exception>("Two levels have the id 4"));
 }
 
+// Bare levels from `first` on, each of version 9.
+std::string SetOf(int first, int count) {
+    std::string levels = "<levels>";
+    for (int id = first; id < first + count; ++id) levels += fmt::format(R"(<task id="{}" version="9"/>)", id);
+    return levels + "</levels>";
+}
+
 TEST(LevelSet, AnUnusableStoredSetIsDeletedAndTheShippedOneLoads) {
     const std::string path = Constants::LocalMatch3LevelsPath();
     const std::string shipped = R"(<levels><task id="0"/></levels>)";
 
-    FileStorageUtils::SaveTextFile(path, R"(<levels><task id="5"/></levels>)");
-    EXPECT_TRUE(GameDataLoading::LoadMainLevels(shipped)->Levels.contains(5));
+    FileStorageUtils::SaveTextFile(path, SetOf(0, 21));
+    EXPECT_EQ(GameDataLoading::LoadMainLevels(shipped)->Levels.at(0).Version, 9);
 
     ExpectedErrors errors{"Invalid levels data: error", "Can't build the level set: Two levels have the id 5"};
-    for (const char* unusable :
-         {"", "<levels>", R"(<l><task id="5a"/></l>)", R"(<l><task id="5"/><task id="5"/></l>)"}) {
+    for (const std::string& unusable :
+         {std::string(), std::string("<levels>"), std::string(R"(<l><task id="5a"/></l>)"),
+          std::string(R"(<l><task id="5"/><task id="5"/></l>)"), SetOf(0, 1), SetOf(0, 20), SetOf(1, 40)}) {
         FileStorageUtils::SaveTextFile(path, unusable);
-        EXPECT_TRUE(GameDataLoading::LoadMainLevels(shipped)->Levels.contains(0)) << unusable;
+        EXPECT_EQ(GameDataLoading::LoadMainLevels(shipped)->Levels.at(0).Version, 0) << unusable;
         EXPECT_FALSE(FileStorageUtils::FileExists(path));
     }
+}
+
+TEST(LevelSet, AMainSetServesTheTownsWithTheFirstLevelAndALoopAfterTheChain) {
+    const auto shortfall = [](const std::string& text) {
+        return GameDataLoading::FindTownsShortfall(*GameDataLoading::ParseLevels(text));
+    };
+    EXPECT_EQ(shortfall(SetOf(0, 21)), "");
+    EXPECT_THAT(shortfall(SetOf(0, 1)), HasSubstr("leaves out the first 20 levels, and it has no more (1)"));
+    EXPECT_THAT(shortfall(SetOf(0, 20)), HasSubstr("(20)"));
+    EXPECT_THAT(shortfall(SetOf(1, 100)), HasSubstr("no level 0"));
 }
 
 TEST(LevelInfo, FullIdsReadBackExceptThoseTheOlderServerCannotName) {

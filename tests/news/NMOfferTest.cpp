@@ -2,6 +2,7 @@
 // bundle that names what the game lacks.
 #include "core/json/JsonHelper.h"
 #include "offers/news/NMManager.h"
+#include "offers/news/NewsMessageItem.h"
 #include "progress/SessionTest.h"
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
@@ -130,6 +131,28 @@ TEST_F(NewsMessages, ABundleThatLacksWhatItsKindNeedsMakesNoMessage) {
     for (const auto& [json, named] : cases) EXPECT_THAT(Config(json)->Problem(data), HasSubstr(named)) << json;
     EXPECT_EQ(Config(R"({"_type":"Simple"})")->Problem(data), "");
     EXPECT_EQ(Config(R"({"_type":"Direct","_linkURL":"https://x"})")->Problem(data), "");
+}
+
+// The first row that applies decides; an offer's message shows no button on an event's map.
+TEST(NewsButtons, TheFirstRowThatAppliesDecides) {
+    using enum NewsType;
+    struct Case {
+        NewsButtonFacts facts;
+        NewsButton button;
+    };
+    const Case cases[] = {
+        {{.HasRewardToCollect = true, .Type = Offer, .IsInSE = true}, NewsButton::Reward},
+        {{.Type = Direct, .IsInSE = true}, NewsButton::Link},
+        {{.Type = Offer, .IsInSE = true, .IsOfferActive = true}, NewsButton::None},
+        {{.Type = Offer, .IsOfferActive = true}, NewsButton::Offer},
+        {{.Type = Offer}, NewsButton::Link},
+        {{.Type = Update}, NewsButton::Update},
+        {{.Type = Update, .IsPostUpdate = true}, NewsButton::None},
+        {{.Type = HardUpdate}, NewsButton::None},
+        {{.Type = Simple}, NewsButton::None},
+    };
+    for (const auto& [facts, button] : cases)
+        EXPECT_EQ(ChooseNewsButton(facts), button) << EnumName(facts.Type) << " in event " << facts.IsInSE;
 }
 
 // The model's side: rewards once, the inbox's order and its alert marks.

@@ -82,6 +82,29 @@ TEST_F(OfferCommands, StartsOnceAndLogsTheCommandName) {
     EXPECT_EQ(offer->GetExpireTime(), started + 100);
 }
 
+TEST_F(OfferCommands, AFloatOffersEndCountsFromItsStartNotItsSpawn) {
+    const std::int64_t month = 30 * TimeHelper::DAY_IN_S;
+    const auto offer = Add("a", false, ManifestEntry("float", 0, Now() + 900, 100));
+    const std::int64_t spawned = Now();
+    EXPECT_EQ(offer->GetExpireTime(), OfferStateBase::NEVER) << "not while it waits to be started";
+
+    Skip(40);
+    ASSERT_TRUE(_processor.TryExecute(StartOfferCommand("a")));
+    const std::int64_t started = Now();
+    ASSERT_NE(offer->SpawnedSec, offer->StartedSec);
+    EXPECT_EQ(offer->GetExpireTime(), started + 100);
+
+    TestClock().Set(WallTime(std::chrono::seconds(spawned + 100)));
+    EXPECT_EQ(RC::OfferIsExpired(_progress, "a"), Result::OfferIsNotYetExpired);
+    TestClock().Set(WallTime(std::chrono::seconds(started + 100)));
+    EXPECT_EQ(RC::OfferIsExpired(_progress, "a"), Result::Ok);
+
+    TestClock().Set(WallTime(std::chrono::seconds(spawned + 100 + month)));
+    EXPECT_EQ(RC::OfferIsExpiredLongAgo(_progress, "a"), Result::OfferIsNotExpiredLongAgo);
+    TestClock().Set(WallTime(std::chrono::seconds(started + 100 + month)));
+    EXPECT_EQ(RC::OfferIsExpiredLongAgo(_progress, "a"), Result::Ok);
+}
+
 TEST_F(OfferCommands, AnExpiredOfferWithALastChanceWaitsForItUntilTheTimeoutHasPassed) {
     const auto offer = Running("a", 100);
     EXPECT_EQ(Why(FinishExpiredOfferCommand("a")), Result::OfferIsNotYetExpired);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "core/Constants.h"
@@ -266,6 +267,27 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
         EXPECT_TRUE(LocalSave::Write(Progress()));
     }
     EXPECT_FALSE(fs::exists(fmt::format("{}.refused-{}", path, saves.size() + 2)));
+}
+
+// A number past its field's limits costs that number alone, which is held at the limit: the rest of the save is played
+// on.
+TEST_F(SaveTest, ACountBeyondItsLimitCostsThatCountAndNotTheSave) {
+    const std::string good = Progress().Serialize();
+    std::string text = good;
+    const std::size_t at = text.find(R"("Count": 100)");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 12, R"("Count": 99999999999)");
+    Files::WriteAtomic(path, text);
+
+    const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->UserID, Progress().UserID);
+    EXPECT_EQ(loaded->Match3Levels.NextLevelId, Progress().Match3Levels.NextLevelId);
+    int bounded = 0;
+    for (const ItemState& item : loaded->Items.States) bounded += item.Count == std::numeric_limits<int>::max();
+    EXPECT_EQ(bounded, 1);
+    EXPECT_EQ(loaded->Items.States.size(), Progress().Items.States.size());
+    EXPECT_TRUE(LocalSave::Write(*loaded));
 }
 
 class MigrationTest : public SessionTest {

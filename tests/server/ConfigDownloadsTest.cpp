@@ -146,5 +146,25 @@ TEST_F(ConfigDownloads, WhatDoesNotArriveWholeOrDoesNotParseLeavesTheLocalCopy) 
     EXPECT_THAT(_analytics.Values("levelsUpdated", "hash"), IsEmpty());
 }
 
+// A set that reads well but would leave the towns without levels for their buildings is not kept for the next launch.
+TEST_F(ConfigDownloads, ASetThatCantServeTheTownsLeavesTheLocalCopy) {
+    const std::string shipped = LoadableResourceHelper::LoadResourceText(Constants::LevelsResource());
+    {
+        ExpectedErrors errors{"Downloaded levels can't serve the towns: the loop after the chain"};
+        Publish(R"(<levels><task id="0"/></levels>)");
+        LevelsUpdateManager manager(data);
+        Update(manager);
+        EXPECT_EQ(Local(), shipped);
+    }
+    {
+        ExpectedErrors errors{"Can't build the level set: Two levels have the id 0", "Downloaded levels is not valid"};
+        Publish(R"(<levels><task id="0"/><task id="0"/></levels>)");
+        LevelsUpdateManager manager(data);
+        Update(manager);
+        EXPECT_EQ(Local(), shipped);
+    }
+    EXPECT_THAT(_analytics.Values("levelsUpdated", "hash"), IsEmpty());
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -86,8 +86,9 @@ TEST_F(ManifestTest, RefusesARequestWithoutAPlayerAndABrokenCalendar) {
     WriteCalendar(
         R"({"entries": [{"type": "news_message", "id": "x", "schedule": {"first_start": 0, "duration": "2w"}}]})");
     reply = client.Post("/manifest?id=u1", "", "text/plain");
+    // The services' own fault: whoever runs them reads why on the standard error, and the answer says no more.
     EXPECT_EQ(reply->status, 500);
-    EXPECT_NE(reply->body.find("Calendar entry 1 (x)"), std::string::npos) << reply->body;
+    EXPECT_EQ(reply->body, "internal error");
 }
 
 TEST(CalendarTest, ReadsMomentsAndSpansAndNamesTheEntryItCannotRead) {

@@ -164,6 +164,18 @@ TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
     EXPECT_EQ(Json::parse(Post("{}", "device-c", "", "someone-else")->body).at("materials").at("ruby"), 1);
 }
 
+// Two reports of the largest count agree on it, however often they come, and never wrap round.
+TEST_F(OlderClientSyncTest, CountsAddUpWithoutOverflow) {
+    Sync(R"({"materials": {"ruby": 2147483647, "gem": -2147483648}})");
+    const Json record = Sync(R"({"materials": {"ruby": 2147483647, "gem": -2147483648}})", "device-b");
+    EXPECT_EQ(record.at("materials").at("ruby"), 2147483647);
+    EXPECT_EQ(record.at("materials").at("gem"), 0);
+    // The same number again, now counting less: only the difference counts, as a change of 32 bits past the range.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": -2147483648}})", "device-b", "2").at("materials").at("ruby"), 0);
+    EXPECT_EQ(Sync(R"({"infiniteItems": {"live": 9223372036854775807}})").at("infiniteItems").at("live"),
+              9223372036854775807);
+}
+
 TEST_F(OlderClientSyncTest, RefusesAReportItCannotRead) {
     Sync(R"({"materials": {"ruby": 10}})");
     for (const std::string data : {
@@ -176,10 +188,26 @@ TEST_F(OlderClientSyncTest, RefusesAReportItCannotRead) {
              R"({"specialEvents": {"e": 1}})",
              R"({"lastAssignedLevel": "high"})",
              R"({"puzzlesData": 3})",
+             // Not a number, or past the 32 bits of the clients' counts, or past 64 bits anywhere.
+             R"({"houseStage": {"2": null}})",
+             R"({"houseLevel": {"2": null}})",
+             R"({"materials": {"ruby": null}})",
+             R"({"airships": {"a": null}})",
+             R"({"materials": {"ruby": 9223372036854775807}})",
+             R"({"materials": {"ruby": 18446744073709551615}})",
+             R"({"materials": {"ruby": 2147483648}})",
+             R"({"houseLevel": {"2": -2147483649}})",
+             R"({"sagaLoopsFinished": 4294967296})",
+             R"({"infiniteItems": {"live": 18446744073709551615}})",
+             R"({"lastVisitActionDate": 18446744073709551615})",
+             R"({"specialEvents": {"e": {"level": 18446744073709551615}}})",
          }) {
         const auto reply = Post(data);
         EXPECT_EQ(reply->status, 400) << data;
-        EXPECT_FALSE(Json::parse(reply->body).at("_error").get<std::string>().empty()) << data;
+        const std::string error = Json::parse(reply->body).at("_error").get<std::string>();
+        EXPECT_FALSE(error.empty()) << data;
+        // The parser's own words are never the answer.
+        EXPECT_EQ(error.find("type_error"), std::string::npos) << error;
     }
     for (const char* missing : {"userId", "data", "from", "appName", "mobileClientVersion"}) {
         httplib::Params form{{"userId", "player"},

@@ -12,6 +12,8 @@
 #include "shop/bank/BankSlots.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "shop/rubies/BuyShopOfferCommand.h"
+#include "shop/store/InAppData.h"
+#include "support/ExpectedErrors.h"
 
 namespace Kavro {
 namespace {
@@ -74,6 +76,28 @@ TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
     OpenBank();
     EXPECT_THAT(ListedProducts(), ElementsAre("bundle_alchemist", "bundle_lamplighter", "rubies_cart", "rubies_chest",
                                               "rubies_sack", "rubies_jar", "rubies_pouch", "rubies_handful"));
+}
+
+// A store that reports one transaction twice pays it once, and still tells the windows and the referring offer.
+TEST_F(Purchases, ATransactionReportedAgainIsPaidOnceAndStillTold) {
+    Start();
+    const int rubies = Rubies();
+    ClickOffer(7);
+    game.Tap("StoreSheet/payButton");
+    game.Tap("PurchaseCompleteUI/continueButton");
+    ASSERT_EQ(Rubies(), rubies + 7);
+    const PayLog& paid = Progress().PaymentsState.PayLogs.back();
+    ASSERT_TRUE(paid.TransactionId);
+
+    StoreProduct product;
+    product.id = "rubies_pouch";
+    InAppData again(product);
+    again.LastTransaction.id = *paid.TransactionId;
+    Heard<InAppPurchaseCompletedEvent> told;
+    ExpectedErrors refused(ExpectedErrors::MayAppear{}, {"InAppPurchaseAlreadyExist"});
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{{.IsSuccess = true, .Product = &again}});
+    EXPECT_EQ(Rubies(), rubies + 7);
+    EXPECT_EQ(told.size(), 1u);
 }
 
 TEST_F(Purchases, ABundleCanBeBoughtWhileTheDeviceTurns) {

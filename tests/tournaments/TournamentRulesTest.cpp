@@ -170,13 +170,22 @@ TEST_F(TournamentCommands, ADemotionLowersTheLeagueAndTheTop3KeepsIt) {
     EXPECT_TRUE(_analytics.Values("tournamentPromotion", "value").empty());
 }
 
-TEST_F(TournamentCommands, TwoTournamentsOfOneLeagueThatRunSideBySidePromoteOnce) {
+// Each result moves the player's league one step; two tournaments that promote side by side stop at the ladder's top,
+// and two that demote at its foot.
+TEST_F(TournamentCommands, EachResultMovesTheLeagueOneStepWithinTheLadder) {
+    const TOLeagueBounds ladder{1, 4};
     Progress().League = 3;
-    for (const char* id : {"to_a", "to_b"}) Spawn(id)->InitRewardTaken = true;
-    for (const char* id : {"to_a", "to_b"})
-        EXPECT_TRUE(Run(CompleteTOCommand(id, {}, TOResultLeagueAction::PROMOTE, 1)));
+    for (const char* id : {"to_a", "to_b", "to_c", "to_d", "to_e"}) Spawn(id)->InitRewardTaken = true;
+    EXPECT_TRUE(Run(CompleteTOCommand("to_a", {}, TOResultLeagueAction::PROMOTE, 1, ladder)));
+    EXPECT_EQ(Progress().League, 4);
+    EXPECT_TRUE(Run(CompleteTOCommand("to_b", {}, TOResultLeagueAction::PROMOTE, 1, ladder)));
     EXPECT_EQ(Progress().League, 4);
     EXPECT_THAT(_analytics.Values("tournamentPromotion", "value"), ElementsAre("4", "4"));
+
+    for (const char* id : {"to_c", "to_d", "to_e"})
+        EXPECT_TRUE(Run(CompleteTOCommand(id, {}, TOResultLeagueAction::DEMOTE, 30, ladder)));
+    EXPECT_EQ(Progress().League, 1);
+    EXPECT_THAT(_analytics.Values("tournamentDemontion", "value"), ElementsAre("3", "2", "1"));
 }
 
 // Saves of earlier builds could hold a league past the top: the mend brings the player's league of the kind and the

@@ -43,9 +43,10 @@ bool HasId(std::span<const Reward> rewards, std::string_view id) {
 
 }  // namespace
 
-void BPRewardSlot::Initialize(const GameData& gameData, const std::string&, std::span<const Reward> rewards,
+void BPRewardSlot::Initialize(const GameData& gameData, const std::string& offerId, std::span<const Reward> rewards,
                               const Reward& mainReward, bool inactive) {
     if (_reward) _reward->Initialize(gameData, std::span<const Reward>(&mainReward, 1));
+    if (_tooltip) _tooltip->Initialize(gameData, rewards, TooltipText(BPTextId::GetProgressTooltipTextId(offerId)));
     // A chest stands for all the level's rewards.
     if (_count) {
         _count->GetNode().SetActive(rewards.size() > 1);

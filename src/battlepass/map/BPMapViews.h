@@ -15,13 +15,15 @@
 #include "shop/ShopEvents.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
 
 namespace Kavro {
 
 class GameData;
 
-/// A reward of the pass shown by its main reward; drawn faded while inactive.
+/// A reward of the pass shown by its main reward, whose tooltip lists all the rewards it stands for; drawn faded while
+/// inactive.
 class BPRewardSlot : public Component {
 public:
     void Initialize(const GameData& gameData, const std::string& offerId, std::span<const Reward> rewards,
@@ -30,6 +32,7 @@ public:
 private:
     Ref<SimpleRewardsPanel> _reward{this, "reward", RefNeed::Optional};
     Ref<LocalizedText> _count{this, "count", RefNeed::Optional};
+    Ref<TooltipWithRewardsUI> _tooltip{this, "tooltip", RefNeed::Optional};
 };
 
 /// One level of one row on the map.

@@ -7,6 +7,7 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPTextId.h"
 #include "core/Constants.h"
+#include "core/log/GameLogger.h"
 #include "core/random/Random.h"
 #include "core/time/DateTime.h"
 #include "core/time/TimeHelper.h"
@@ -61,7 +62,8 @@ void BPBaseTaskModel::AddTaskScore(int score) {
     int old = 0;
     if (_state->UseNewTasksState) {
         BPTaskStateData* record = _state->FindTaskRecord(Uid);
-        if (!record) throw std::logic_error("The battle pass has no task " + Uid);
+        // A won level that reaches a task without its record counts nothing for it, and the win goes on.
+        if (!record) return GameLogger::LogWarning("The battle pass has no task " + Uid, LogTag::BPStateData);
         old = record->Score;
         record->Score = old + score;
     } else if (BPTaskState* record = _state->FindOldTaskRecord(Uid)) {

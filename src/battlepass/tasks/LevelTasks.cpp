@@ -236,12 +236,13 @@ bool BPEventTaskModel::CanShowHowToCompleteTask() const {
     });
 }
 
+// To the town, with an arrow at the first of the events that runs.
 void BPEventTaskModel::ShowHowToCompleteTask() {
-    _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(_gameSession));
     for (const std::string& id : _targetEvents) {
         const auto offer = _gameSession.PlayerProgress().OffersState.FindOffer(id);
         if (offer && offer->IsActive()) return GoToOfferIcon(id);
     }
+    _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(_gameSession));
 }
 
 std::optional<UILocalizedTextData> BPEventTaskModel::GetScheduleLabel() const {

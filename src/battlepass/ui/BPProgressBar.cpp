@@ -97,8 +97,11 @@ void BPProgressBar::UpdateScore(int score) {
 
 void BPProgressBar::InitializeCompletedProgress() {
     _progressText->GetNode().SetActive(false);
-    _progressFill->SetFill(1);
-    if (_car) _car->SetPosition({_progressWidth->Size().x - 2 * CarOffset, _car->Position().y});
+    _progressWidth->SetWidth(CompletedBarWidth);
+    // The fill spans the widened bar but for its frame.
+    const float fillSpan = _progressFill->GetNode().Size().x;
+    _progressFill->SetFill(fillSpan > 0 ? std::min(CompletedFillWidth / fillSpan, 1.0f) : 1.0f);
+    if (_car) _car->SetPosition({CompletedCarX, _car->Position().y});
     if (_rewardAnimator) _rewardAnimator->GetNode().SetActive(false);
 }
 

@@ -23,8 +23,10 @@ public:
     static constexpr float TWEEN_DURATION = 2.0f;
     // The shortest step that reaches a level, so that its reward's animation can play out.
     static constexpr float LevelStepSeconds = 1.15f;
-    // The cart on the bar rides just behind the fill's end.
-    static constexpr float CarOffset = 40;
+    // The cart on the bar rides behind the fill's end.
+    static constexpr float CarOffset = 150;
+    // With the season complete the bar takes the place of the next reward: it widens, and the cart stands near its end.
+    static constexpr float CompletedBarWidth = 1050, CompletedFillWidth = 832, CompletedCarX = 950;
 
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model);
     Node& Coin() const { return *_coin; }

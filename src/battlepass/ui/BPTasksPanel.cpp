@@ -46,7 +46,7 @@ void BPTaskSlotView::Initialize(GameSession& gameSession, std::shared_ptr<BPMode
     if (!_task) return;
     InitializeIcon();
     InitializeProgress();
-    _pointsText->InitializeConstant(fmt::format("+{}", _task->Score));
+    _pointsText->InitializeConstant(fmt::format("{}", _task->Score));
 }
 
 void BPTaskSlotView::OnEnable() {

@@ -26,6 +26,7 @@
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownLoaderStates.h"
+#include "ui/messages/MessageWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/CommonTextIds.h"
@@ -190,8 +191,13 @@ void BPMainPanel::InitTimer() {
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimer(); });
 }
 
+// A countdown to the results while the season is in progress; the results text before and after.
 void BPMainPanel::UpdateTimer() {
-    if (_model) _timerText->Initialize(SeasonTimer(*_model));
+    if (!_model) return;
+    if (_model->GetBPFlowState() == BPProgressState::PROGRESS)
+        _timerText->Initialize(Duration(_model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds()));
+    else
+        _timerText->SetTextId(BPTextId::GetIconResultsTextId(_model->OfferId()));
 }
 
 void BPMainPanel::OnInfo() {
@@ -329,12 +335,15 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     }
 
     const bool sale = _model->TypedConfig()->IsDiscountActive(_model->TimeFromStart());
+    _saleHeader->SetActive(sale);
     _sale->SetActive(sale);
     if (sale) {
         _productId = BPConfig::GoldPassSaleProduct;
         _saleHeaderText->SetTextId(BPTextId::GetBuySaleTextId(id));
+        // The badge reads 40 whatever the two products cost.
         _saleAmountText->Initialize(UILocalizedTextData::CreateConstReplace1SimpleIdText(
             BPTextId::GetBuyDiscountTextId(id), "{discount}", "40"));
+        _saleDescriptionText->SetTextId(BPTextId::GetBuySaleOffTextId(id));
     }
     _lastChance->SetActive(isLastChance);
     if (isLastChance) {
@@ -359,7 +368,8 @@ std::string BPGoldPassUI::Cohort() const {
 }
 
 void BPGoldPassUI::UpdateTimers() {
-    _timerText->Initialize(SeasonTimer(*_model));
+    // Down to the results period, where it stays at zero.
+    _timerText->Initialize(Duration(_model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds()));
     if (_sale->IsActiveSelf()) {
         const std::int64_t left = _model->TypedConfig()->DiscountTimeLeft(_model->TimeFromStart());
         if (left > 0)
@@ -472,6 +482,7 @@ void BPGoldPassUI::InitBuyButton() {
     }
     _buyButton->SetLocalizedText(UILocalizedTextData::CreateSimpleConstText(product->GetPrice()));
     _buyButton->SetCallback(this, [this] {
+        SetInteractable(false);
         AnalyticsHelper::OnOfferBuy(_model->OfferId(), Cohort(), _model->GetBPFlowState() == BPProgressState::RESULTS);
         GlobalEventManager::Publish(
             BuyInAppClickedEvent{.InappId = _productId, .Referrer = _model->OfferId(), .ReferrerType = "bp"});
@@ -479,11 +490,23 @@ void BPGoldPassUI::InitBuyButton() {
 }
 
 void BPGoldPassUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
-    if (!e.Result.IsSuccess) return;
-    AnalyticsHelper::OnOfferPurchased(_model->OfferId(), Cohort(), _isLastChance);
-    // With the gold pass bought, the cutscene of the purchase is played before the window goes.
-    _model->PlayCutscene("on_buy", {});
+    if (!e.Result.IsSuccess) {
+        SetInteractable(true);
+        if (!e.Result.IsUserCancelled) UiManager::GetOrCreateUi<NoConnectionUI>(Session()).Initialize();
+        return;
+    }
+    // The gold row's first level may unlock a collection, which the pass's map announces after the purchase.
+    if (const BPRewards* first = _model->TypedConfig()->GetGoldRewards(0)) {
+        const std::vector<Reward> rewards = first->Rewards();
+        const auto collection = std::ranges::find(rewards, RewardType::UnlockCollection, &Reward::Type);
+        if (collection != rewards.end())
+            Session().CommandProcessor().TryExecute(BPUnlockGoldPassCollectionCommand(_model->OfferId(), *collection));
+    }
+    AnalyticsHelper::OnOfferPurchased(_model->OfferId(), Cohort(),
+                                      _model->GetBPFlowState() == BPProgressState::RESULTS);
     TweenOutAndClose();
+    // Bought in the town, the purchase is shown on the pass's map.
+    if (_inTown) _model->OpenBP(true);
 }
 
 void BPInfoPopupPanel::Initialize(const std::string& id) {
@@ -520,9 +543,10 @@ void BPGoldPassInfoUI::Initialize(const std::string& offerId) {
     TweenIn();
 }
 
-void BPRewardUI::Initialize(const std::string& offerId, const std::vector<Reward>& rewards) {
+void BPRewardUI::Initialize(const GameData& gameData, const std::string& offerId, const Reward& reward) {
     if (_title) _title->SetTextId(BPTextId::GetRewardFinalTitleTextId(offerId));
-    _rewards->Initialize(Session().GameData, rewards);
+    _continueText->SetTextId(TextId::TapToGetReward);
+    _rewardSlot->Initialize(gameData, reward);
     SetCloseAction([this] { TweenOutAndClose(); });
     TweenIn();
 }
@@ -631,7 +655,7 @@ void IconSlotBPSale::Initialize(GameSession& session, std::shared_ptr<BPModel> m
 
 void IconSlotBPSale::OnBtnClicked() {
     if (!_model || !_model->SaleIsActive()) return;
-    Analytics().SetVar("[an]bpsrc", "sale_icon");
+    Analytics().SetVar("[an]bpsrc", "button");
     _model->GetBPGoldPassUI().Initialize(_session->GameData, _model, false, true);
 }
 

@@ -134,6 +134,7 @@ private:
 /// Sells the gold pass, at its sale price while a sale window runs.
 class BPGoldPassUI : public UIPopupBase,
                      public ISubscriber<InAppPurchaseFinishedEvent>,
+                     public ISubscriber<InAppPurchaseRefusedEvent>,
                      public ISubscriber<InAppManagerInitializedEvent> {
 public:
     /// One entry of the list of gold rewards: a single reward, or a chest that stands for a whole level.
@@ -161,6 +162,10 @@ public:
     static float ScrollTarget(float offset, float range, bool right);
 
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
+    // A click that never reached the store gives the window back.
+    void OnEvent(const InAppPurchaseRefusedEvent& e) override {
+        if (e.ProductId == _productId) SetInteractable(true);
+    }
     void OnEvent(const InAppManagerInitializedEvent&) override { InitBuyButton(); }
 
 protected:
@@ -183,9 +188,11 @@ private:
     Ref<Node> _commonRewardTemplate{this, "commonRewardTemplate"};
     Ref<Node> _collectionTemplate{this, "collectionTemplate"};
     Ref<Node> _goldChestTemplate{this, "goldChestTemplate"};
+    Ref<Node> _saleHeader{this, "saleHeaderBlock"};
     Ref<Node> _sale{this, "sale"};
     Ref<LocalizedText> _saleHeaderText{this, "saleHeader"};
     Ref<LocalizedText> _saleAmountText{this, "saleAmount"};
+    Ref<LocalizedText> _saleDescriptionText{this, "saleDescription"};
     Ref<LocalizedText> _saleTimerText{this, "saleTimer"};
     Ref<Node> _lastChance{this, "lastChance"};
     Ref<LocalizedText> _lastChanceTitle{this, "lastChanceTitle"};
@@ -232,13 +239,14 @@ public:
     void Initialize(const std::string& offerId);
 };
 
-/// What one taken level gave.
+/// The one reward that a level taken on the map gave.
 class BPRewardUI : public UIPopupBase {
 public:
-    void Initialize(const std::string& offerId, const std::vector<Reward>& rewards);
+    void Initialize(const GameData& gameData, const std::string& offerId, const Reward& reward);
 
 private:
-    Ref<SimpleRewardsPanel> _rewards{this, "rewards"};
+    Ref<LocalizedText> _continueText{this, "continueText"};
+    Ref<RewardSlot> _rewardSlot{this, "rewardSlot"};
 };
 
 /// The levels left untaken at the season's end, given at once.

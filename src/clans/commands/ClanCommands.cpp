@@ -226,7 +226,8 @@ void SaveClanLifeRespondsCommand::Execute(const CommandContext& context) const {
             std::ranges::any_of(state.LifeResponders, [&](const auto& kept) { return kept.UserId == response.UserId; }))
             continue;
         const auto member = manager.Members.Get(response.UserId);
-        if (static_cast<int>(state.LifeResponders.size()) > limit) {
+        // A responder stands for a life to collect, so no more are kept than the lives cap.
+        if (static_cast<int>(state.LifeResponders.size()) >= limit) {
             GameLogger::LogError(fmt::format("Clan life responders count exceed {}", limit));
             break;
         }

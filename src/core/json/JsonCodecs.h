@@ -3,6 +3,8 @@
 
 #include "core/json/JsonFields.h"
 
+#include <limits>
+
 namespace Kavro::Json {
 
 // The lines of a list cell without their line ends. Blank lines are dropped.
@@ -14,6 +16,9 @@ const JsonValue::Array& ElementsOf(const JsonValue& json);
 // The registered subclass of `base` that the object's "$type" names; null when it has no "$type".
 void* CreateNamedType(const std::type_info& base, const JsonValue& object);
 [[noreturn]] void ThrowNoForm(const std::type_info& type, std::string_view form);
+// A whole number within [low, high]. One beyond them is held at the nearer bound, and the loss logged: a count past its
+// field's limit costs that count, not the document. Anything that is no whole number throws.
+std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_t high, const std::type_info& type);
 
 // Vectors and colours, which travel as objects of their components.
 template <class T>
@@ -228,14 +233,17 @@ void Read(const JsonValue& json, T& value) {
     } else if constexpr (std::same_as<T, bool>) {
         value = json.AsBool();
     } else if constexpr (std::is_integral_v<T>) {
-        const std::int64_t number = json.AsLong();
-        if (!std::in_range<T>(number)) json.ThrowUnexpected();
-        value = static_cast<T>(number);
+        constexpr std::int64_t low = std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0;
+        constexpr std::int64_t high = std::in_range<std::int64_t>(std::numeric_limits<T>::max())
+                                          ? static_cast<std::int64_t>(std::numeric_limits<T>::max())
+                                          : std::numeric_limits<std::int64_t>::max();
+        value = static_cast<T>(BoundedInteger(json, low, high, typeid(T)));
     } else if constexpr (std::is_floating_point_v<T>) {
         value = static_cast<T>(json.AsDouble());
     } else if constexpr (std::same_as<T, std::string>) {
         value = json.AsString();
     } else if constexpr (std::is_enum_v<T>) {
+        // A number is taken as it stands: saved states keep values beside the members, such as -1 for "none yet".
         value = json.IsString() ? FromText<T>(json.AsString()) : static_cast<T>(json.AsInt());
     } else if constexpr (Optional<T>) {
         Read(json, value ? *value : value.emplace());

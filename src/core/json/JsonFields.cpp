@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
+#include "platform/base/Log.h"
 #include "platform/base/TypeName.h"
 
 namespace Kavro {
@@ -70,6 +75,28 @@ void RethrowAsBadCell(const std::type_info& type, const JsonValue& json) {
 
 void ThrowNoForm(const std::type_info& type, std::string_view form) {
     throw JsonException(fmt::format("{} has no {} form", FullTypeName(type), form));
+}
+
+std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_t high, const std::type_info& type) {
+    std::int64_t number = 0;
+    bool beyond = false;
+    if (json.GetKind() == JsonValue::Kind::Float) {
+        // The parser keeps a whole number past 64 bits as a floating one.
+        const double value = json.AsDouble();
+        if (!std::isfinite(value) || value != std::trunc(value)) json.ThrowUnexpected();
+        beyond = std::abs(value) >= 0x1p63;
+        number = beyond
+                     ? (value < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max())
+                     : static_cast<std::int64_t>(value);
+    } else {
+        number = json.AsLong();
+    }
+    if (!beyond && number >= low && number <= high) return number;
+
+    const std::int64_t bounded = std::clamp(number, low, high);
+    Log::Warning(fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type), bounded,
+                             json.AsString().substr(0, 40)));
+    return bounded;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view cell) {

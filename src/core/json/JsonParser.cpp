@@ -10,9 +10,6 @@
 namespace Kavro {
 namespace {
 
-// Trees are copied, written and freed by recursion, so their depth is bounded where they come in.
-constexpr std::size_t MaxDepth = 128;
-
 // Walks the text through a cursor that the builder shares, because the library tells a position for its own errors
 // only.
 class SharedCursor {
@@ -92,7 +89,7 @@ private:
     }
 
     bool Open(JsonValue container) {
-        if (_open.size() == MaxDepth) Fail("nested too deeply");
+        if (_open.size() == JsonValue::MaxDepth) Fail("nested too deeply");
         _open.push_back(&(NextSlot() = std::move(container)));
         return true;
     }
@@ -115,8 +112,39 @@ private:
     std::vector<JsonValue*> _open;
 };
 
+namespace {
+
+[[noreturn]] void FailTooLong(std::size_t length) {
+    throw JsonException(
+        fmt::format("Invalid JSON: {} bytes, more than the {} that a reader takes", length, JsonValue::MaxBytes));
+}
+
+}  // namespace
+
 JsonValue JsonValue::Parse(std::string_view text) {
+    if (text.size() > MaxBytes) FailTooLong(text.size());
     return JsonTreeBuilder(text).Build();
+}
+
+void JsonValue::CheckBounds(std::string_view text) {
+    if (text.size() > MaxBytes) FailTooLong(text.size());
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxDepth) throw JsonException(fmt::format("Invalid JSON at offset {}: nested too deeply", i));
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
 }
 
 }  // namespace Kavro

@@ -44,8 +44,16 @@ public:
     JsonValue& operator=(JsonValue&&) noexcept;
     ~JsonValue();
 
+    // The most that the game reads of a JSON text: a tree is copied, written and freed by recursion, and a save, a
+    // reply or a download is far shorter.
+    static constexpr std::size_t MaxDepth = 128;
+    static constexpr std::size_t MaxBytes = 32 << 20;
+
     // Throws a JsonException that gives line and column.
     static JsonValue Parse(std::string_view text);
+    // Throws a JsonException when the text is longer than MaxBytes or nests deeper than MaxDepth, for the few readers
+    // that hand a text to the JSON library themselves. A text that passes may still not be JSON.
+    static void CheckBounds(std::string_view text);
 
     Kind GetKind() const { return static_cast<Kind>(_value.index()); }
     bool IsNull() const { return GetKind() == Kind::Null; }

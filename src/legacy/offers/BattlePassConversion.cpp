@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "battlepass/BPStateData.h"
+#include "core/json/JsonValue.h"
 #include "core/utils/Parsing.h"
 #include "core/xml/XmlUtils.h"
 #include "legacy/MigrationReading.h"
@@ -29,6 +30,7 @@ std::optional<std::string> Text(const nlohmann::json& json, const char* key) {
 void CreateTaskState(BPStateData& pass, std::string_view text, int index, std::optional<int> week) {
     if (text.empty()) return;
     // A text that is not an object fails the conversion, as the older client's own reader would.
+    JsonValue::CheckBounds(text);
     const nlohmann::json json = nlohmann::json::parse(text);
     if (!json.is_object()) throw std::runtime_error(fmt::format("The pass's task {} is not an object", index));
     BPTaskStateData task;

@@ -13,6 +13,7 @@
 #include "session/GameSession.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/TextId.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
@@ -85,25 +86,42 @@ void NewsMessageItem::InitButton() {
     };
 
     const NewsType type = _state->Type();
-    if (_model->HasRewardToCollect()) {
-        show(*_button, TextId::NM_BUTTON_REWARD, [this] { ClaimReward(); });
-        _buttonHighlight->SetActive(NMOfferHelper::IsNMUpdateType(*_state) && !NMOfferHelper::IsSeen(*_state));
-    } else if (type == NewsType::Direct) {
+    const bool isInSE = UiManager::CurrentContext == UIContext::SE;
+    const bool isOfferActive = type == NewsType::Offer && _model->IsOfferActive();
+    if (type == NewsType::Direct)
         GameLogger::Log(fmt::format("NewsMessageItem.InitDirectButton() News message type:{}", EnumName(type)));
-        linkButton();
-    } else if (type == NewsType::Offer) {
-        // No screen of a special event exists here, so an offer message is never shown over one.
-        const bool isInSE = false;
-        const bool isOfferActive = _model->IsOfferActive();
+    if (type == NewsType::Offer)
         GameLogger::Log(
             fmt::format("NewsMessageItem.InitOfferButton() isOfferActive:{}, isInSE:{}", isOfferActive, isInSE));
-        if (isOfferActive) {
-            show(*_button, TextId::NM_BUTTON_LINK, [this] { _model->OpenOfferOrLink(); });
-        } else {
-            linkButton();
-        }
-    } else if (type == NewsType::Update && !_isPostUpdate) {
-        show(*_button, TextId::NM_BUTTON_UPDATE, [this] { _model->OpenStore(); });
+
+    switch (ChooseNewsButton({.HasRewardToCollect = _model->HasRewardToCollect(),
+                              .Type = type,
+                              .IsInSE = isInSE,
+                              .IsOfferActive = isOfferActive,
+                              .IsPostUpdate = _isPostUpdate})) {
+        case NewsButton::Reward:
+            show(*_button, TextId::NM_BUTTON_REWARD, [this] { ClaimReward(); });
+            _buttonHighlight->SetActive(NMOfferHelper::IsNMUpdateType(*_state) && !NMOfferHelper::IsSeen(*_state));
+            break;
+        case NewsButton::Offer: show(*_button, TextId::NM_BUTTON_LINK, [this] { _model->OpenOfferOrLink(); }); break;
+        case NewsButton::Link: linkButton(); break;
+        case NewsButton::Update: show(*_button, TextId::NM_BUTTON_UPDATE, [this] { _model->OpenStore(); }); break;
+        case NewsButton::None:
+            // An offer's message on an event's map leads nowhere.
+            _button->SetCallback(this, {});
+            break;
+    }
+}
+
+NewsButton ChooseNewsButton(const NewsButtonFacts& facts) {
+    if (facts.HasRewardToCollect) return NewsButton::Reward;
+    switch (facts.Type) {
+        case NewsType::Direct: return NewsButton::Link;
+        case NewsType::Offer:
+            if (facts.IsInSE) return NewsButton::None;
+            return facts.IsOfferActive ? NewsButton::Offer : NewsButton::Link;
+        case NewsType::Update: return facts.IsPostUpdate ? NewsButton::None : NewsButton::Update;
+        default: return NewsButton::None;
     }
 }
 

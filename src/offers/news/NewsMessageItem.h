@@ -16,6 +16,20 @@ class GameSession;
 class NMModel;
 class NMStateData;
 
+enum class NewsType;
+
+/// The button a news message shows: the first row that applies of reward, direct link, an offer's (none on an event's
+/// map, the offer while it runs, else the link), and the update while it is not installed.
+enum class NewsButton { None, Reward, Offer, Link, Update };
+struct NewsButtonFacts {
+    bool HasRewardToCollect = false;
+    NewsType Type;
+    bool IsInSE = false;
+    bool IsOfferActive = false;
+    bool IsPostUpdate = false;
+};
+NewsButton ChooseNewsButton(const NewsButtonFacts& facts);
+
 class NewsMessageItem : public UIElement {
 public:
     void Initialize(GameSession& gameSession, Node& iconsAnimationContainer, const std::string& messageId);

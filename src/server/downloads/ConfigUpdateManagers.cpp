@@ -265,8 +265,14 @@ bool LevelsUpdateManager::FeatureIsAvailable() const {
 }
 
 std::optional<std::string> LevelsUpdateManager::TrySaveConfig(const Raw& raw) const {
-    if (!Match3LevelDataHelper::ParseLevelsXML(raw.RawDataString)) {
+    const auto levels = GameDataLoading::ParseLevels(raw.RawDataString);
+    if (!levels) {
         GameLogger::LogError("Downloaded levels is not valid: " + raw.RawDataString, LogTag::LevelsUpdateManager);
+        return std::nullopt;
+    }
+    // The set in use stays until a better one comes: a town without levels for its buildings can't be played on.
+    if (const std::string shortfall = GameDataLoading::FindTownsShortfall(*levels); !shortfall.empty()) {
+        GameLogger::LogError("Downloaded levels can't serve the towns: " + shortfall, LogTag::LevelsUpdateManager);
         return std::nullopt;
     }
     const std::string path = Constants::LevelsResource().LocalPath;

@@ -56,10 +56,10 @@ void PurchaseFlow::OnEvent(const InAppPurchaseFinishedEvent& e) {
         return;
     }
 
+    // The store has taken the money: whatever the commands answer (a transaction already granted is refused), the
+    // referring offer is settled and the windows that wait for the purchase are told.
     GameLogger::LogWarning("InappPurchaseFinishedEvent result sucess!");
-    if (!commands.Execute(CompleteInAppPurchaseCommand(productId, e.Result.Product->GetTransactionId())))
-        return GameLogger::LogError("A paid purchase was not completed: " + productId);
-
+    commands.TryExecute(CompleteInAppPurchaseCommand(productId, e.Result.Product->GetTransactionId()));
     commands.TryExecute(ProcessInAppReferrersCommand(productId));
     GlobalEventManager::Publish(InAppPurchaseCompletedEvent{e.Result});
 }

@@ -307,7 +307,8 @@ void TOAModel::ShowTounamentResultRewardUi() {
 
 void TOAModel::CompleteTO() {
     Session().CommandProcessor().TryExecute(CompleteTOACommand(State->Id, GetRewardByType(GetRewardType()),
-                                                               GetLeagueResultAction(), GetPlayerLeaderboardPlace()));
+                                                               GetLeagueResultAction(), GetPlayerLeaderboardPlace(),
+                                                               LeagueLadder(TypedConfig())));
 }
 
 void TOAModel::CreateDemoteUI(int oldLeague) {

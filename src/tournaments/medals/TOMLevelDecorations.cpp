@@ -12,6 +12,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
@@ -52,19 +53,41 @@ void TOMBriefReward::Initialize(float briefingUIOpenTweenDuration, const GameDat
                                 const TournamentMedalRewards& medalReward, BriefRewardState lastSeenState,
                                 BriefRewardState curState, const std::string& /*tomId*/) {
     _elementWidth = GetNode().Size().x;
-    _tooltip->Initialize(
-        TooltipText(UILocalizedTextData(LocalizedTextData(TextId::GetTOMMedalDescription(medalReward.Id())),
-                                        {ReplaceTextDataConst("{n}", std::to_string(medalReward.Score()))})),
-        TooltipText(TextId::GetTOMMedalTitle(medalReward.Id())));
-    _tooltipButton->SetCallback(this, [this] { _tooltip->ToggleTooltip(); });
+    const TooltipText description(
+        UILocalizedTextData(LocalizedTextData(TextId::GetTOMMedalDescription(medalReward.Id())),
+                            {ReplaceTextDataConst("{n}", std::to_string(medalReward.Score()))}));
+    const TooltipText title(TextId::GetTOMMedalTitle(medalReward.Id()));
+    _tooltip->Initialize(description, title);
+    _tooltipButton->SetCallback(this, [this, description, title] {
+        MoveTooltipToRoot();
+        _tooltip->Initialize(description, title);
+        _tooltip->ToggleTooltip();
+    });
+
     const int medal = static_cast<int>(curState);
     _medalAnimator->Play(fmt::format("idle_{}", medal));
     if (lastSeenState == curState) return;
-    // A new medal slides in once the briefing has opened, and arrives with a flourish.
-    _scaleRoot->SetScale(0);
-    GetNode().SetSize(Vec2(0, GetNode().Size().y));
-    AnimateSlide(0, _elementWidth, 0, 1, briefingUIOpenTweenDuration,
-                 [this, medal] { _medalAnimator->Play(fmt::format("start_{}", medal)); });
+
+    // A changed medal plays its arrival once the briefing has opened; a gold one also slides into the row.
+    const bool slideIn = curState == BriefRewardState::Gold;
+    if (slideIn) {
+        _scaleRoot->SetScale(0);
+        GetNode().SetSize(Vec2(0, GetNode().Size().y));
+    }
+    RunAfter(this, briefingUIOpenTweenDuration, [this, medal, slideIn] {
+        _medalAnimator->Play(fmt::format("start_{}", medal));
+        if (slideIn) AnimateSlideIn();
+    });
+}
+
+void TOMBriefReward::MoveTooltipToRoot() {
+    _tooltip->GetNode().SetWorldPosition(_tooltipRoot->WorldPosition());
+}
+
+void TOMBriefReward::OnDestroy() {
+    _slideSequence.Kill();
+    // The tooltip is lent to the briefing's popup, so that it draws above the panel.
+    if (_tooltip && _tooltip->GetNode().Parent() != &GetNode()) _tooltip->GetNode().Destroy();
 }
 
 void TOMBriefReward::AnimateSlideIn() {
@@ -153,12 +176,17 @@ void TOMBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool
         _slots.emplace_back(slot);
         briefing->RewardPanel().AddCustomSlot(slot);
         slot.Initialize(briefing->TweenDuration(), gameSession.GameData, *reward, lastSeen, current, model->State->Id);
+        Node& tooltip = slot.Tooltip().GetNode();
+        tooltip.SetParent(&briefing->Popup(), true);
+        tooltip.SetAsLastSibling();
         gameSession.CommandProcessor().TryExecute(TOMSetLastSeenStateCommand(model->State->Id, level, current));
     }
 }
 
 void TOMBriefingDecorator::OnEvent(const UIClosingEvent& e) {
-    if (IsTarget(Target, e.Ui)) _slots.clear();
+    if (!IsTarget(Target, e.Ui)) return;
+    for (const Handle<TOMBriefReward>& slot : std::exchange(_slots, {}))
+        if (slot) slot->GetNode().Destroy();
 }
 
 }  // namespace Kavro

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
 #include "match3/screens/briefing/BriefPanels.h"
 #include "match3/screens/defeat/LoosesPanel.h"
@@ -32,7 +33,7 @@ private:
     Ref<Node> _wooden{this, "wooden"};
 };
 
-class TOMBriefReward : public Component, public IBriefRewardItemSlot {
+class TOMBriefReward : public Component, public IBriefRewardItemSlot, public ISubscriber<OrientationChangedEvent> {
 public:
     void Initialize(float briefingUIOpenTweenDuration, const GameData& gameData,
                     const TournamentMedalRewards& medalReward, BriefRewardState lastSeenState,
@@ -44,10 +45,16 @@ public:
 
     float _slideDuration = 0.3f;
 
+    void OnEvent(const OrientationChangedEvent&) override { MoveTooltipToRoot(); }
+
 protected:
-    void OnDestroy() override { _slideSequence.Kill(); }
+    void OnEnable() override { Subscribe(); }
+    void OnDisable() override { Unsubscribe(); }
+    void OnDestroy() override;
 
 private:
+    void MoveTooltipToRoot();
+
     Ref<TooltipUI> _tooltip{this, "tooltip"};
     Ref<UniversalButton> _tooltipButton{this, "tooltipButton"};
     Ref<Node> _tooltipRoot{this, "tooltipRoot"};

@@ -324,7 +324,8 @@ void TOMModel::CreateTounamentResultRewardUi() {
 void TOMModel::CompleteTO(int place) {
     const std::vector<Reward> rewards = GetRewardByType(GetRewardType());
     const TOResultLeagueAction action = TypedConfig().GetLeagueResultAction(TypedState().LeagueStartedWith, place);
-    Session().CommandProcessor().TryExecute(CompleteTOMCommand(State->Id, rewards, action, place));
+    Session().CommandProcessor().TryExecute(
+        CompleteTOMCommand(State->Id, rewards, action, place, LeagueLadder(TypedConfig())));
 }
 
 void TOMModel::OnResultRewardClosed(int place) {

@@ -10,7 +10,7 @@
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/marks/ChipMarks.h"
-#include "match3/mechanics/marks/MarkViews.h"
+#include "match3/mechanics/marks/CollectedItems.h"
 #include "match3/screens/hud/Match3StartTask.h"
 #include "match3/screens/level/PlayerLevelServices.h"
 #include "session/GameSession.h"
@@ -24,25 +24,6 @@ namespace Kavro {
 using namespace Match3;
 
 namespace {
-
-// Shows the number of tickets that one hit took at its place; only the view does anything.
-class CollectTROItem_LogicProcess final : public ImmediateProcessBase {
-public:
-    CollectTROItem_LogicProcess(IPoint pos, std::string fx, int count) : _pos(pos), _fx(std::move(fx)), _count(count) {}
-
-private:
-    void DoOnEnter() override {}
-    VisualProcessBase* GetVisualProcess() override {
-        return Cue([pos = _pos, fx = _fx, count = _count] {
-            ReusableFxBase& effect = PlayFx("TRO/" + fx, pos);
-            if (auto* view = effect.GetNode().Get<TOM3PropellerController>()) view->InitializeOnCollect(count);
-        });
-    }
-
-    IPoint _pos;
-    std::string _fx;
-    int _count;
-};
 
 class Match3TROWinPopupAction final : public WindowQueueAction<TROCountLevelUI> {
 public:

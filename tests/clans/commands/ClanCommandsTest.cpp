@@ -129,24 +129,28 @@ TEST_F(ClanCommands, ReportedMessagesKeepAHundredAfterEachCleanUp) {
     EXPECT_TRUE(State().ReportedChatMessages.empty());
 }
 
-TEST_F(ClanCommands, LifeRespondersAreKeptOncePerMemberUpToOneOverTheCap) {
+TEST_F(ClanCommands, LifeRespondersAreKeptOncePerMemberUpToTheCap) {
     Enter("c1");
     Heard<ClanLivesUpdatedEvent> lives;
     ASSERT_TRUE(Run(SaveClanLifeRespondsCommand(LifeRequest("l1", {"a", "b", "a", ""}))));
     EXPECT_EQ(State().LifeRequestId, "l1");
     EXPECT_EQ(State().LifeResponders.size(), 2u);
 
-    // The cap is the lives limit, 5: six are kept, a seventh is refused with an error.
+    // The cap is the lives limit, 5: five are kept, a sixth is refused with an error, in one answer or in a later one.
     ExpectedErrors expected{"Clan life responders count exceed 5"};
     ASSERT_TRUE(Run(SaveClanLifeRespondsCommand(LifeRequest("l2", {"1", "2", "3", "4", "5", "6", "7"}))));
-    EXPECT_EQ(State().LifeResponders.size(), 6u);
+    EXPECT_EQ(State().LifeResponders.size(), 5u);
     EXPECT_EQ(State().LifeResponders[0].UserId, "1") << "a new request drops the old responders";
-    EXPECT_EQ(State().GetLifeRespondsCountToAccept(), 6);
+    EXPECT_EQ(State().LifeResponders[4].UserId, "5");
+    EXPECT_EQ(State().GetLifeRespondsCountToAccept(), 5);
+    ASSERT_TRUE(Run(SaveClanLifeRespondsCommand(LifeRequest("l2", {"1", "2", "3", "4", "5", "8"}))));
+    EXPECT_EQ(State().LifeResponders.size(), 5u);
+    EXPECT_EQ(expected.Lines().size(), 2u);
 
     ASSERT_TRUE(Run(SaveClanLifeRespondsCommand(nullptr)));
     EXPECT_EQ(State().LifeRequestId, std::nullopt);
     EXPECT_TRUE(State().LifeResponders.empty());
-    EXPECT_EQ(lives.size(), 3u);
+    EXPECT_EQ(lives.size(), 4u);
 }
 
 TEST_F(ClanCommands, AProfileIsSavedWhenItChanged) {

@@ -1,9 +1,12 @@
 #include "match3/mechanics/marks/ChipMarks.h"
+#include "match3/mechanics/marks/CollectedItems.h"
 
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/marks/MarkViews.h"
 #include "match3/support/ElementTest.h"
+#include "platform/draw/Label.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -45,6 +48,31 @@ TEST_F(ChipMarksTest, ACollectedPropellerIsGoneAfterItsFlight) {
     EXPECT_TRUE(propeller);
     Step(3);
     EXPECT_FALSE(propeller);
+}
+
+// A tournament's propeller flies off with its count and goes; a train race's ticket is shown, not played, and goes back
+// to its cache when its own flight ends. Both stand over the chips, at the depth of collected items.
+TEST_F(ChipMarksTest, CollectedItemsShowTheirCountOverTheBoardAndGo) {
+    withViews = true;
+    Play("board\nRRGR\n");
+    Node& board = Core().ResourceManager->BoardRoot();
+    Start<CollectTOItem_LogicProcess>(IPoint{1, 0}, "PREF_TO_PROPELLER", 3);
+    Start<CollectTROItem_LogicProcess>(IPoint{2, 0}, "PREF_TRO_TicketCollectFx", 2);
+    Step(1);
+
+    const Handle<Node> propeller = board.GetAllInChildren<TOM3PropellerController>().at(0)->GetNode();
+    EXPECT_FLOAT_EQ(propeller->WorldPosition().z, Match3Constants::TOCollectedZ);
+    EXPECT_EQ(propeller->GetInChildren<Label>()->Text(), "3");
+    Node* ticket = nullptr;
+    for (Label* label : board.GetAllInChildren<Label>())
+        if (label->Text() == "2") ticket = label->GetNode().Parent()->Parent();
+    ASSERT_NE(ticket, nullptr);
+    EXPECT_TRUE(ticket->IsActiveInHierarchy());
+    Screenshot("collected");
+
+    Step(60);
+    EXPECT_FALSE(propeller);
+    EXPECT_FALSE(ticket->IsActiveInHierarchy());
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The medal tournament's windows in the whole game: the ladder of medal leagues and the medal beside a won level's
 // points.
 #include "app/GameTest.h"
+#include "match3/screens/briefing/BriefingUI.h"
 #include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -72,6 +76,64 @@ TEST_F(MedalWindows, TheWonLevelsMedalComesInWithItsCount) {
     EXPECT_FALSE(medal.IsActiveSelf());
     game.WaitUntil([&] { return medal.IsActiveSelf(); }, "the medal coming in", 5);
     EXPECT_EQ(State(medal), "medal_count_3");
+}
+
+// A medal new to a level's briefing plays its arrival once the briefing has opened; only gold also slides into the row.
+// A medal seen before stands still, and the slot and its tooltip go with the briefing.
+TEST_F(MedalWindows, TheBriefingsMedalArrivesOnceAndOnlyGoldSlidesIn) {
+    const auto model = MedalMeet();
+    model->State->WindowWasOpened = true;
+    const std::string building = LevelDriver::AssignLevel(game, 30);
+    // As soon as the briefing has its slot, while it is still opening.
+    const auto slotOfBriefing = [&] {
+        LevelDriver::QueueBriefing(game, building);
+        Handle<TOMBriefReward> slot;
+        game.WaitUntil(
+            [&] {
+                const UiBase* briefing = UiManager::GetUI<BriefingUI>();
+                const auto slots =
+                    briefing ? briefing->GetNode().GetAllInChildren<TOMBriefReward>() : std::vector<TOMBriefReward*>();
+                if (!slots.empty()) slot = *slots.front();
+                return bool(slot);
+            },
+            "the briefing's medal", 30);
+        return slot;
+    };
+    const auto medalState = [](const TOMBriefReward& slot) { return State(*slot.GetNode().FindById("medal")); };
+    const auto closeBriefing = [&] {
+        game.PressKey(Key::Back);
+        game.WaitUntil([&] { return !game.IsOpen("BriefingUI"); }, "the briefing closing", 5);
+    };
+
+    Handle<TOMBriefReward> gold = slotOfBriefing();
+    ASSERT_TRUE(gold);
+    const Handle<Node> tooltip = gold->Tooltip().GetNode();
+    EXPECT_EQ(gold->GetNode().Size().x, 0);
+    game.WaitUntil([&] { return medalState(*gold) == "start_1"; }, "the gold medal's arrival", 3);
+    game.Wait(0.5f);
+    EXPECT_FLOAT_EQ(gold->GetNode().Size().x, 110);
+    closeBriefing();
+    EXPECT_FALSE(gold);
+    EXPECT_FALSE(tooltip);
+
+    gold = slotOfBriefing();
+    ASSERT_TRUE(gold);
+    EXPECT_FLOAT_EQ(gold->GetNode().Size().x, 110);
+    EXPECT_EQ(medalState(*gold), "idle_1");
+    game.Wait(1.5f);
+    EXPECT_EQ(medalState(*gold), "idle_1");
+    closeBriefing();
+
+    // The third start after silver was seen: bronze stands in the row at once and plays its arrival.
+    const LevelInfo& level = *game.Session().PlayerProgress().Buildings.FindBuildingState(building)->Match3LevelInfo();
+    LevelAttemptsInfo* attempts = model->TypedState().GetLevelAttemptsInfo(level);
+    (attempts ? *attempts : model->TypedState().InitLevelAttemptsInfo(level)).Attempts = 2;
+    model->TypedState().SetLastBriefSeenState(level, BriefRewardState::Silver);
+    const Handle<TOMBriefReward> bronze = slotOfBriefing();
+    ASSERT_TRUE(bronze);
+    EXPECT_FLOAT_EQ(bronze->GetNode().Size().x, 110);
+    EXPECT_EQ(medalState(*bronze), "idle_3");
+    game.WaitUntil([&] { return medalState(*bronze) == "start_3"; }, "the bronze medal's arrival", 3);
 }
 
 }  // namespace

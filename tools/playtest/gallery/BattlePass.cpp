@@ -3,10 +3,12 @@
 // its collection.
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "battlepass/map/BPMapViews.h"
 #include "battlepass/map/BPTutorialSteps.h"
 #include "battlepass/ui/BPTasksPanel.h"
 #include "battlepass/ui/BPWindows.h"
 #include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -97,6 +99,14 @@ void ShowTasks(GameDriver& game) {
     OpenTasks(game);
 }
 
+// The season complete: the score bar in its finished look.
+void ShowComplete(GameDriver& game) {
+    const auto model = Season(game);
+    WithScore(model, model->TypedConfig()->MaxScore());
+    model->TypedState()->LastTab = 0;
+    OpenPass(game, model);
+}
+
 void ShowRoad(GameDriver& game) {
     const auto model = Season(game);
     WithScore(model, 200);
@@ -104,6 +114,21 @@ void ShowRoad(GameDriver& game) {
     for (const char* id : {"silver_1", "silver_2"}) model->TypedState()->SetRewardTaken(id);
     model->TypedState()->LastTab = 1;
     OpenPass(game, model);
+}
+
+// A tap on a reward beside the road: what its level gives.
+void ShowRewardTooltip(GameDriver& game) {
+    ShowRoad(game);
+    // The first reward in view whose bubble tells it.
+    for (BPRewardSlot* slot : Stage::Root().GetAllInChildren<BPRewardSlot>()) {
+        if (!slot->GetNode().IsActiveInHierarchy() || !slot->GetNode().FindById("tooltip")) continue;
+        const Vec2 at = ScreenRect(slot->GetNode()).Center();
+        if (at.x < Screen::Size().x * 0.3f || at.y < Screen::Size().y * 0.3f || at.y > Screen::Size().y * 0.8f)
+            continue;
+        game.Tap(at);
+        return;
+    }
+    throw std::runtime_error("No reward of the road is in view");
 }
 
 // The weekly tasks, and the places of the weeks to come.
@@ -235,7 +260,8 @@ void ShowInfo(GameDriver& game) {
 
 void ShowReward(GameDriver& game) {
     const auto model = Season(game);
-    model->GetBPRewardUI().Initialize(model->OfferId(), model->TypedConfig()->GetGoldRewards(0)->Rewards());
+    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(),
+                                      model->TypedConfig()->GetGoldRewards(0)->Rewards().front());
 }
 
 void ShowSeasonReward(GameDriver& game) {
@@ -267,6 +293,9 @@ void ShowIcon(GameDriver& game) {
 
 const GalleryEntry tasks("BPMainUI", ShowTasks);
 const GalleryEntry road("BPMainUI-map", ShowRoad);
+const GalleryEntry complete("BPMainUI-complete", ShowComplete);
+// Shot while the bubble is up: it hides by itself after a while.
+const GalleryEntry rewardTooltip("BPMainUI-rewardTooltip", ShowRewardTooltip, GalleryEntry::Start::InTown, 0.6f);
 const GalleryEntry drive("BPMainUI-drive", ShowDrive);
 const GalleryEntry weekly("BPMainUI-weekly", ShowWeeklyTasks);
 const GalleryEntry taskTooltip("BPMainUI-taskTooltip", ShowTaskTooltip);

@@ -52,9 +52,19 @@ void ReusableFxBase::Imitate(const Node& view) {
 void ReusableFxTimed::Configure(const TemplateElement& element) {
     ReusableFxBase::Configure(element);
     element.Read("duration", _duration);
+    element.Read("whenTaken", _whenTaken);
+}
+
+void ReusableFxTimed::OnEnable() {
+    ReusableFxBase::OnEnable();
+    if (_whenTaken) ReturnLater();
 }
 
 void ReusableFxTimed::OnPlay() {
+    if (!_whenTaken) ReturnLater();
+}
+
+void ReusableFxTimed::ReturnLater() {
     RunAfter(this, _duration, [this] { ReturnToCache(); });
 }
 

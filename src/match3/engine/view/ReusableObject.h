@@ -44,14 +44,19 @@ private:
     std::vector<std::string> _tinted;
 };
 
-// An effect that returns by itself. Attribute: duration.
+// An effect that returns by itself. Attributes: duration; whenTaken, to count it from the moment it is taken from
+// its cache, for an effect that is shown without being played.
 class ReusableFxTimed : public ReusableFxBase {
 protected:
     void Configure(const TemplateElement& element) override;
+    void OnEnable() override;
     void OnPlay() override;
 
 private:
+    void ReturnLater();
+
     float _duration = 1;
+    bool _whenTaken = false;
 };
 
 // The idle instances of one template, first in, first out.
