@@ -245,10 +245,9 @@ void Read(const JsonValue& json, T& value) {
         value = json.AsString();
     } else if constexpr (std::is_enum_v<T>) {
         // A number that names no member would reach code that knows only the members: it is as bad as an unknown name.
-        if (json.IsString()) return void(value = FromText<T>(json.AsString()));
-        const int number = json.AsInt();
-        if (EnumTableOf<T>().NameOf(number).empty()) ThrowUnknownMember(typeid(T), json);
-        value = static_cast<T>(number);
+        const T read = json.IsString() ? FromText<T>(json.AsString()) : static_cast<T>(json.AsInt());
+        if (EnumTableOf<T>().NameOf(static_cast<int>(read)).empty()) ThrowUnknownMember(typeid(T), json);
+        value = read;
     } else if constexpr (Optional<T>) {
         Read(json, value ? *value : value.emplace());
     } else if constexpr (Pointer<T>) {
