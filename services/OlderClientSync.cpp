@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -320,7 +321,12 @@ Json MergeReport(const Json& kept, const Json& reported) {
     return ordered;
 }
 
-std::string Sync(const ServiceContext& context, const httplib::Request& request) {
+// What a report without a record to count from is answered, 404: the client reports its whole counts instead.
+constexpr char NoRecord[] = "no record of the player";
+
+// The merged record, or nothing when the report counts its items from a record that is not here (the services' data
+// was cleared or moved): adding its changes to nothing would take from the player what the lost record held.
+std::optional<std::string> Sync(const ServiceContext& context, const httplib::Request& request) {
     const std::string syncId = RequireParam(request, "userId");
     const std::string from = RequireParam(request, "from");
     const std::string appName = RequireParam(request, "appName");
@@ -329,16 +335,23 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
     const Json report = ReadReport(RequireParam(request, "data"));
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
+    // The sync id of the record whose counts the report's item changes follow; none when they are the whole counts.
+    const bool countsFromRecord = request.has_param("baseline") && !request.get_param_value("baseline").empty();
 
     const Json changes =
         report.contains("materials") && report["materials"].is_object() ? report["materials"] : Json::object();
-    return context.Db.Transaction([&] {
+    return context.Db.Transaction([&]() -> std::optional<std::string> {
+        const auto kept = context.Db.Query("SELECT record FROM older_client_records WHERE app_name = ? AND sync_id = ?",
+                                           {appName, syncId});
+        if (kept.empty() && countsFromRecord) return std::nullopt;
+
         // Under one request number a device reports the changes of items it has made since it was last answered:
         // the client's transport repeats a request whose reply it lost, and a game killed before it took a reply
         // sends its changes again, with those made since, under the same number. Only what a report adds to what
         // was counted under its number counts.
         Json merging = report;
-        if (requestId) {
+        // Reports counted into a record that is gone count for nothing.
+        if (requestId && !kept.empty()) {
             const auto earlier = context.Db.Query(
                 "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
                 "request_id = ? ORDER BY report_id DESC LIMIT 1",
@@ -355,8 +368,6 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
             }
         }
 
-        const auto kept = context.Db.Query("SELECT record FROM older_client_records WHERE app_name = ? AND sync_id = ?",
-                                           {appName, syncId});
         const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
         const std::string reply = record.dump();
         context.Db.Run(
@@ -374,7 +385,8 @@ std::string Sync(const ServiceContext& context, const httplib::Request& request)
 
 void Register(httplib::Server& server, ServiceContext& context) {
     PostForm(server, "/sync", [&context](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(Sync(context, request), "application/json");
+        const std::optional<std::string> reply = Sync(context, request);
+        reply ? response.set_content(*reply, "application/json") : AnswerJsonError(response, 404, NoRecord);
     });
     // The client's maintenance request: forget the player's record.
     server.Get("/sync", [&context](const httplib::Request& request, httplib::Response& response) {

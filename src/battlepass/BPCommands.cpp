@@ -9,6 +9,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/CommonUtils.h"
 #include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
@@ -290,7 +291,8 @@ std::string BPApplyTaskProgressCommand::QuestId(const CommandContext&, const BPS
         const BPTaskStateData* record = pass.FindTaskRecord(_taskId);
         if (_weekly) {
             const auto plan = config.GetWeeklyTasks(record->Cohort);
-            const int week = record->Index < static_cast<int>(plan.size()) ? plan[record->Index].Week : record->Week;
+            const auto* task = CommonUtils::ElementAt(plan, record->Index);
+            const int week = task ? task->Week : record->Week;
             return fmt::format("weekly_{}_{}", week, record->Index);
         }
         return fmt::format("daily_{}_{}_{}", pass.Week, pass.Day, record->Index);

@@ -13,6 +13,7 @@
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/CommonUtils.h"
 #include "core/utils/Strings.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "cutscenes/script/BundleCutscenesLoader.h"
@@ -70,23 +71,21 @@ void BPModel::InitializeTasks() {
         for (const BPTaskStateData& record : state.TasksState) {
             if (record.Weekly) {
                 const auto plan = config.GetWeeklyTasks(record.Cohort);
-                add(record.Index < static_cast<int>(plan.size()) ? &plan[record.Index] : nullptr, record.TaskId(),
-                    true);
+                add(CommonUtils::ElementAt(plan, record.Index), record.TaskId(), true);
             } else {
                 const auto pool = config.GetDailyTasks(record.Cohort);
-                add(record.Index < static_cast<int>(pool.size()) ? &pool[record.Index] : nullptr, record.TaskId(),
-                    false);
+                add(CommonUtils::ElementAt(pool, record.Index), record.TaskId(), false);
             }
         }
         return;
     }
     for (const BPTaskData& entry : state.DailyTasks) {
         const auto pool = config.GetDailyTasks(entry.Cohort);
-        add(entry.Index < static_cast<int>(pool.size()) ? &pool[entry.Index] : nullptr, std::nullopt, false);
+        add(CommonUtils::ElementAt(pool, entry.Index), std::nullopt, false);
     }
     for (const BPTaskData& entry : state.WeeklyTasks) {
         const auto plan = config.GetWeeklyTasks(entry.Cohort);
-        add(entry.Index < static_cast<int>(plan.size()) ? &plan[entry.Index] : nullptr, std::nullopt, true);
+        add(CommonUtils::ElementAt(plan, entry.Index), std::nullopt, true);
     }
 }
 

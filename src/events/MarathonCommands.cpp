@@ -4,6 +4,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/managers/ManagersHub.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/CommonUtils.h"
 #include "events/Marathon.h"
 #include "events/SEChecks.h"
 #include "events/SECommands.h"
@@ -269,8 +270,11 @@ void SEMarathonGenerateCollectionRewardsCommand::Execute(const CommandContext& c
     };
     state.StageCollections.emplace();
     state.LevelsCollections.emplace();
-    for (const SEStage& stage : config.MarathonStages[static_cast<std::size_t>(state.CurrentStage)].Stages)
-        state.StageCollections->push_back(draw(stage.CollectionRewards(), stage.SeasonalCollectionRewards()));
+    // A saved stage that the configuration lacks (a damaged save's) draws nothing for its parts.
+    if (const auto* current = CommonUtils::ElementAt(config.MarathonStages, state.CurrentStage)) {
+        for (const SEStage& stage : current->Stages)
+            state.StageCollections->push_back(draw(stage.CollectionRewards(), stage.SeasonalCollectionRewards()));
+    }
     for (const MarathonReward& reward : config.MarathonRewards)
         state.LevelsCollections->push_back(draw(reward.CollectionRewards(), reward.SeasonalCollectionRewards()));
 }

@@ -12,6 +12,7 @@
 
 #include "core/log/GameLogger.h"
 #include "core/random/Random.h"
+#include "core/utils/CommonUtils.h"
 #include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "gamedata/levels/ILevelStructure.h"
@@ -309,8 +310,8 @@ int SEModel::GetCurrentBlockerKeysCount() const {
 int SEModel::GetNextBlockerCost() const {
     const SEStateBlockers* state = BlockersState();
     const auto& stages = StagedConfig()->Stages;
-    if (!state || state->LastUnlockedStageInd >= static_cast<int>(stages.size())) return 0;
-    return stages[static_cast<std::size_t>(state->LastUnlockedStageInd)].NextStageBlockerCost();
+    const auto* stage = state ? CommonUtils::ElementAt(stages, state->LastUnlockedStageInd) : nullptr;
+    return stage ? stage->NextStageBlockerCost() : 0;
 }
 
 bool SEModel::IsEnoughKeysToUnblockNext() const {
@@ -323,7 +324,9 @@ int SEModel::GetLevelBeforeNextBlocker() const {
     if (!state) return 0;
     // Past the last stage every level is open.
     if (state->LastUnlockedStageInd >= static_cast<int>(stages.size())) return GetTotalLevelsCount() + 1;
-    return stages[static_cast<std::size_t>(state->LastUnlockedStageInd)].LastLevelIndex();
+    // A stage below the first (a damaged save's) opens nothing beyond the first stage.
+    const auto* stage = CommonUtils::ElementAt(stages, std::max(state->LastUnlockedStageInd, 0));
+    return stage ? stage->LastLevelIndex() : 0;
 }
 
 int SEModel::GetLastUnlockedBlockerLevelId() const {

@@ -16,7 +16,10 @@
 namespace Kavro {
 
 void MigrationReading::SkipRecord(std::string_view step, std::string_view record, std::string_view reason) {
-    GameLogger::LogWarning(fmt::format("[AirToVelqorMigrateHelper] {0}: skipped {1}: {2}", step, record, reason),
+    // What is skipped came from outside and may be of any length; the log keeps its start.
+    constexpr std::size_t shown = 200;
+    GameLogger::LogWarning(fmt::format("[AirToVelqorMigrateHelper] {0}: skipped {1}: {2}", step.substr(0, shown),
+                                       record.substr(0, shown), reason.substr(0, shown)),
                            LogTag::Migrate);
 }
 

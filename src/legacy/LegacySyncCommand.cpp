@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <limits>
 
 #include "battlepass/BPManager.h"
 #include "core/log/GameLogger.h"
@@ -112,7 +113,11 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
         // An unlimited item moves by the count it holds beneath its unlimited time, the count that was reported.
         const int current = progress.Items.GetFiniteItemCount(id);
         const int sent = progress.LegacySyncState.GetSentDeltaSincePrevSync(id, _syncFromNewSyncId);
-        const int change = std::min(current, reported - agreed);
+        // In wide numbers, and so that no count passes its limit, whatever the server agreed.
+        const std::int64_t wideChange =
+            std::max(std::min<std::int64_t>(current, std::int64_t{reported} - std::max(agreed, 0)),
+                     std::int64_t{current} - std::numeric_limits<int>::max());
+        const int change = static_cast<int>(wideChange);
         if (change != 0) {
             Note(fmt::format("Items update item={0} {1} -> {2}", id, current, current - change));
             if (progress.Items.IsInfinite(id)) {
@@ -121,8 +126,10 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
                 rewards.emplace_back(id == "puzzlePiece" ? RewardType::PuzzlePiece : RewardType::Item, id, -change);
             }
         }
+        const std::int64_t agreedBaseline =
+            std::max<std::int64_t>(0, std::int64_t{sent} + FindCount(_prevSyncConsumablesWhenLastSent, id)) - change;
         baseline.push_back(
-            {id, std::max(0, std::max(0, sent + FindCount(_prevSyncConsumablesWhenLastSent, id)) - change)});
+            {id, static_cast<int>(std::clamp<std::int64_t>(agreedBaseline, 0, std::numeric_limits<int>::max()))});
     }
     RewardHelper::ApplyRewards(progress, context.GameData, rewards, ItemChangeReason(ItemChangeReasonType::StateSync));
 

@@ -157,6 +157,9 @@ void LegacySyncManager::TrySync(bool forceSync) {
                                  {"from", progress.UserID},
                                  {"mobileClientVersion", progress.CurrentClientVersion.ToString()},
                                  {"appName", config.GetSyncAppName()}};
+    // A report of changes names the record that they follow, so that a server without it refuses them rather than
+    // count them from nothing; a report of the whole counts can begin a record.
+    if (!(_syncFromNewSyncId && _ignoreNewDelta)) GameServerUtils::AddParam(parameters, "baseline", _syncedGlobalId);
     const bool numbered = !_lastSentDeltas.empty() || saved.UnansweredRequestNumber;
     if (numbered) {
         GameServerUtils::AddParam(parameters, "r", RequestNumber());
@@ -168,7 +171,7 @@ void LegacySyncManager::TrySync(bool forceSync) {
         .SetUri(config.LegacyStateSyncUrl())
         .SetAttempts(3)
         .SetSuccessCallback(this, [this](const ServerResponce& reply) { OnReply(reply.ToString()); })
-        .SetErrorCallback(this, [this](const ServerErrorResponce&) { SetState(LegacySyncState::WaitingForTrigger); })
+        .SetErrorCallback(this, [this](const ServerErrorResponce& error) { OnFailure(error); })
         .SendPost("LegacySyncState");
 }
 
@@ -194,6 +197,19 @@ void LegacySyncManager::OnReply(const std::string& text) {
     _gameSession->CommandProcessor().TryExecute(
         LegacySyncRequestSuccessCommand(_syncedGlobalId, _syncFromNewSyncId, _lastSentDeltas, _ignoreNewDelta));
     SetState(LegacySyncState::WaitingForApply);
+}
+
+void LegacySyncManager::OnFailure(const ServerErrorResponce& error) {
+    // The server lost the record (its data was cleared, or the player came from another server's folder): the counts
+    // that this client agreed with it mean nothing now, and the next report, soon, carries the whole counts.
+    const auto reported = ServerErrorResponce::FromReply(error.Status);
+    if (_gameSession && reported && reported->Error == NoRecordError) {
+        GameLogger::LogWarning("The sync server holds no record of the player: the next report counts everything",
+                               LogTag::LegacySyncManager);
+        _gameSession->CommandProcessor().TryExecute(LegacySyncRecordLostCommand());
+        _syncRequestIsPending = true;
+    }
+    SetState(LegacySyncState::WaitingForTrigger);
 }
 
 void LegacySyncManager::ApplyPendingData() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
@@ -23,6 +24,7 @@ class GameSession;
 struct FBAuthCompleteEvent;
 struct PlayerProgressChangedEvent;
 struct RewardsAppliedEvent;
+struct ServerErrorResponce;
 
 class LegacySyncManager : public IPendingSyncData,
                           public ISubscriber<PlayerProgressChangedEvent>,
@@ -32,6 +34,8 @@ public:
     static constexpr int MinSyncDelaySeconds = 10;
     // This client's saga level ids are the older client's less this.
     static constexpr int FlashSagaInitIndex = 989;
+    // The server's answer to a report of changes when it holds no record that they could follow.
+    static constexpr std::string_view NoRecordError = "no record of the player";
 
     enum class LegacySyncState { WaitingForTrigger, SendingRequest, WaitingForApply, Applying };
 
@@ -65,6 +69,7 @@ private:
     void CheckPendingRequest();
     std::optional<std::string> GlobalSyncId() const;
     void OnReply(const std::string& text);
+    void OnFailure(const ServerErrorResponce& error);
     void FillConsumables(LegacySyncData& data);
     // What the running marathons have done, for the older client.
     void FillSpecialEventsData(LegacySyncData& data);

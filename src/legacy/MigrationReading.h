@@ -47,4 +47,17 @@ inline std::vector<XmlElement> Records(const XmlElement& root, std::string_view 
 // Logs that one record of a step was left out, and why.
 void SkipRecord(std::string_view step, std::string_view record, std::string_view reason);
 
+// The longest id of a service account, profile or clan that the old save may hold; they go into requests.
+constexpr std::size_t MaxIdLength = 128;
+
+// An id below the element, or nothing when the text is longer than any id: such a value costs only itself.
+inline std::optional<std::string> Id(const XmlElement& element, std::string_view name, std::string_view step) {
+    std::optional<std::string> id = Text(element, name);
+    if (id && id->size() > MaxIdLength) {
+        SkipRecord(step, name, "an id of " + std::to_string(id->size()) + " bytes");
+        id.reset();
+    }
+    return id;
+}
+
 }  // namespace Kavro::MigrationReading

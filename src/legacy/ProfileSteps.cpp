@@ -26,8 +26,8 @@ void ConvertCommonParams(const XmlElement& root, PlayerProgress& progress, const
     progress.League = Int(root, "league");
     progress.LeagueAirships = Int(root, "leagueAirships");
     progress.LeagueMedals = Int(root, "leagueMedals");
-    progress.FacebookID = Text(root, "facebookID");
-    progress.SocialID = Text(root, "appleGCID");
+    progress.FacebookID = Id(root, "facebookID", "ConvertCommonParams");
+    progress.SocialID = Id(root, "appleGCID", "ConvertCommonParams");
 }
 
 void ConvertSessionParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
@@ -42,8 +42,8 @@ void ConvertSessionParams(const XmlElement& root, PlayerProgress& progress, cons
 void ConvertClansParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
     ClansState& clans = progress.ClansState;
     const XmlElement block = Below(Below(root, "communityState"), "CommunityState");
-    clans.UserId = Text(block, "profileID");
-    clans.ClanId = Text(block, "communityID");
+    clans.UserId = Id(block, "profileID", "ConvertClansParams");
+    clans.ClanId = Id(block, "communityID", "ConvertClansParams");
     clans.LastClanActivity = Long(block, "lastCommunityActivity");
 
     for (const XmlElement& gift : Records(block, "acceptedGifts")) {
@@ -82,6 +82,7 @@ void ConvertRateUsParams(const XmlElement& root, PlayerProgress& progress, const
 }
 
 void ConvertProfileParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
+    // The name is cut to what the profile window takes.
     const std::string nickname = Text(root, "nickname").value_or("");
     const int avatarId = Int(root, "avatarID");
     progress.ProfileState.SetNickname(nickname);
@@ -99,7 +100,7 @@ void ConvertRateDataParams(const XmlElement& root, PlayerProgress& progress, con
 }
 
 void ConvertLegacySyncParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
-    progress.LegacySyncState.PrevSyncGlobalID = Text(root, "prevSyncGlobalID");
+    progress.LegacySyncState.PrevSyncGlobalID = Id(root, "prevSyncGlobalID", "ConvertLegacySyncParams");
     const XmlElement bag = Below(Below(root, "prevSyncMaterials"), "b:Uints");
     if (!bag) return;
     for (const auto& [name, value] : bag.Attributes()) {

@@ -4,6 +4,7 @@
 
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
+#include "core/text/TextInputHelper.h"
 
 namespace Kavro {
 namespace {
@@ -39,7 +40,7 @@ std::shared_ptr<LeaderBoardItemData> ReadRow(const JsonValue& row, bool isPlayer
     }
     auto item = std::make_shared<LeaderBoardItemData>();
     item->InternalId = TextOf(row, "internalId");
-    item->Name = TextOf(row, "name");
+    item->Name = TextInputHelper::BoundName(TextOf(row, "name"));
     item->PhotoURL = TextOf(row, "photoURL");
     item->Place = WholeOf(row, "place").value_or(0);
     item->RegularAvatarId = TextOf(row, "avatarID");

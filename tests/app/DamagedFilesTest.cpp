@@ -1,5 +1,6 @@
-// Whatever has happened to a file in the data folder, the player gets to the town and no save is written over unread.
-// HARROWMIRE_MUTATIONS=200 tries that many mutations of each file instead of a few.
+// Whatever has happened to a file in the data folder, the player gets to the town and no save is written over unread;
+// so it is with an old save that the older client left. HARROWMIRE_MUTATIONS=200 tries that many mutations of each
+// file, and of the old saves, instead of a few.
 #include <cstdlib>
 #include <map>
 
@@ -14,6 +15,7 @@
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "support/ExpectedErrors.h"
+#include "support/Recordings.h"
 
 namespace Kavro {
 namespace {
@@ -107,10 +109,18 @@ protected:
         ASSERT_TRUE(hasStarted) << testing::PrintToString(anyErrors.Lines());
 
         const bool isNewPlayer = Progress().League != MarkOfThePlayer && Progress().Buildings.States.size() <= 2;
+        // For a run of many: how many began anew.
+        RecordProperty("new_player", isNewPlayer);
         game.Quit();
         EXPECT_TRUE(damagedFile == SaveFile || !isNewPlayer) << damage;
-        EXPECT_EQ(Read(std::string(SaveFile) + ".refused-1"), isNewPlayer ? std::optional(save) : std::nullopt)
-            << damage;
+        // A save that reads but holds what the game never writes (an item listed twice) is copied aside and played
+        // on; one that is refused is moved aside. Either way the file aside is the save as it was.
+        const std::optional<std::string> aside = Read(std::string(SaveFile) + ".refused-1");
+        if (isNewPlayer) {
+            EXPECT_EQ(aside, save) << damage;
+        } else if (aside) {
+            EXPECT_EQ(*aside, save) << damage;
+        }
     }
 };
 
@@ -162,6 +172,47 @@ INSTANTIATE_TEST_SUITE_P(DataFolder, AnyDamage,
                                      : damage == Truncated ? "Truncated"
                                                            : std::to_string(damage));
                          });
+
+// An old save, damaged, converts to what it can or gives way to a new player; either way the game plays on and the old
+// file stays as it was. Even seeds take one of the older client's saves, odd ones the other.
+class DamagedOldSave : public GameTest, public testing::WithParamInterface<int> {
+protected:
+    static std::optional<std::string> Read(const std::string& name) { return Files::Read(Files::DataFolder() / name); }
+};
+
+TEST_P(DamagedOldSave, LeavesAGameThatReachesTheTownAndPlaysOn) {
+    const int damage = GetParam();
+    const char* fixture = damage % 2 ? "late-town.mxml" : "mid-town.mxml";
+    const std::string text = Files::Read(RecordingPath("..") / "fixtures" / "legacy" / fixture).value();
+    Mutator mutator(text, damage);
+    const std::string damaged = damage == Emptied     ? ""
+                                : damage == Truncated ? text.substr(0, text.size() / 2)
+                                                      : mutator.Mutate(damage);
+    Files::WriteAtomic(Files::DataFolder() / "state.mxml", damaged);
+
+    const ExpectedErrors anyErrors{""};
+    Log::Error(fmt::format("Damaged {}:\n{}", fixture, mutator.Changes));
+    // The second start reads the save that the first one wrote from what it converted.
+    for (int start = 0; start < 2; ++start) {
+        const bool hasStarted = Guarded([&] {
+            game.Boot({.SkipFirstRun = false});
+            game.WaitUntil([&] { return game.FindControl("bankButton") || game.Windows().size() > 2; }, "input", 10);
+            game.Wait(0.5f);
+        });
+        ASSERT_TRUE(hasStarted) << start << testing::PrintToString(anyErrors.Lines());
+        // For a run of many: how many kept the old town, and how many began anew.
+        if (start == 0) RecordProperty("converted", Progress().Buildings.States.size() > 2);
+        game.Quit();
+    }
+    EXPECT_EQ(Files::Read(Files::DataFolder() / "state.mxml"), damaged);
+    EXPECT_FALSE(Read(std::string(SaveFile) + ".refused-1")) << mutator.Changes;
+}
+
+INSTANTIATE_TEST_SUITE_P(OlderClient, DamagedOldSave, testing::Range(Emptied, MutationCount()), [](const auto& info) {
+    return info.param == Emptied     ? std::string("Emptied")
+           : info.param == Truncated ? std::string("Truncated")
+                                     : std::to_string(info.param);
+});
 
 }  // namespace
 }  // namespace Kavro

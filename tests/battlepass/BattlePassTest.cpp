@@ -144,6 +144,35 @@ TEST_F(BattlePass, WeeksAndDaysHandOutTheirTasksAndMissedWeeksComeAtOnce) {
     rebuilt->Dispose();
 }
 
+// A saved task record whose index or cohort the configuration has no task for (a damaged save) is left out; the others
+// are built as before.
+TEST_F(BattlePass, ATaskRecordThatPointsOutsideTheConfigurationIsLeftOut) {
+    const auto model = Season();
+    Tick();
+    const auto rebuild = [&] {
+        return std::make_shared<BPModel>(session, model->TypedConfig(), model->TypedState(), OfferResourcesConfig());
+    };
+    ASSERT_GE(State().TasksState.size(), 2u);
+    const std::size_t daily = model->DailyTasks().size(), weekly = model->WeeklyTasks().size();
+    State().TasksState.push_back({.Index = -1, .Cohort = 0, .Weekly = true});
+    State().TasksState.push_back({.Index = -1, .Cohort = 0});
+    State().TasksState.push_back({.Index = 1 << 30, .Cohort = 0});
+    State().TasksState.push_back({.Index = 0, .Cohort = -1});
+    auto rebuilt = rebuild();
+    EXPECT_EQ(rebuilt->DailyTasks().size(), daily);
+    EXPECT_EQ(rebuilt->WeeklyTasks().size(), weekly);
+    rebuilt->Dispose();
+
+    // So it is in the older form of the records.
+    State().UseNewTasksState = false;
+    State().DailyTasks = {{.Index = -1, .Cohort = 0}, {.Index = 1, .Cohort = 0}, {.Index = 0, .Cohort = 7}};
+    State().WeeklyTasks = {{.Index = -2, .Cohort = 0}};
+    rebuilt = rebuild();
+    EXPECT_EQ(rebuilt->DailyTasks().size(), 1u);
+    EXPECT_TRUE(rebuilt->WeeklyTasks().empty());
+    rebuilt->Dispose();
+}
+
 TEST_F(BattlePass, ADrawAvoidsYesterdaysTypesAndRunningWeeklyOnes) {
     const auto model = Season();
     Tick();

@@ -115,6 +115,19 @@ TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
     EXPECT_EQ(Refusal(UpdateMarathonStageCommand("mr")), RequirementCheckResult::MarathonIsAtLastStage);
 }
 
+// A saved stage that the configuration lacks (a damaged save's) draws no collection rewards for its parts; the
+// marathon waits at it, as its other commands refuse such a stage.
+TEST_F(Marathons, AStageThatTheConfigurationLacksDrawsNothing) {
+    model->OnUpdateOffers();
+    Progress().TutorialsState.CollectionsNewTutorialCompleted = true;
+    state->CurrentStage = 1 << 30;
+    state->StageCollections.reset();
+    state->LevelsCollections.reset();
+    ASSERT_TRUE(Run(SEMarathonGenerateCollectionRewardsCommand("mr")));
+    ASSERT_TRUE(state->StageCollections);
+    EXPECT_TRUE(state->StageCollections->empty());
+}
+
 TEST_F(Marathons, TheEndWaitsForTheOutroAndEveryRewardReached) {
     ASSERT_NO_FATAL_FAILURE(PlayPastBothRewards());
     model->OnUpdateOffers();

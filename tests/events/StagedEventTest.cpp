@@ -177,6 +177,16 @@ TEST_F(StagedEvent, BlockersOpenForKeysLeftAfterTheEarlierCosts) {
     EXPECT_EQ(state.BlockerKeysCollected, 13);
 }
 
+// A saved stage below the first (a damaged save's) opens no more than the first stage does.
+TEST_F(StagedEvent, ABlockerStageBelowTheFirstOpensWhatTheFirstDoes) {
+    const auto model =
+        Spawn("se_keys", Config(StagedSEType::Blockers, R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":5},
+                                                                        {"_lastLevelIndex":3}])"));
+    model->BlockersState()->LastUnlockedStageInd = -4;
+    EXPECT_EQ(model->GetNextBlockerCost(), 0);
+    EXPECT_EQ(model->GetLevelBeforeNextBlocker(), 1);
+}
+
 // A level set without a level of the chain would leave the player stuck before it.
 TEST_F(StagedEvent, AnEventWhoseLevelSetLacksALevelDoesNotStart) {
     const auto shipped = std::shared_ptr<const Match3LevelsData>(&data.Match3Levels(), [](auto*) {});

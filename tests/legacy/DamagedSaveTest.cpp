@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,6 +88,32 @@ TEST_F(DamagedSave, LosesOnlyItsBadRecords) {
     for (const Charge& charge : bad->ChargesState.Charges) charges.push_back(charge.Id);
     EXPECT_THAT(charges, ElementsAre("a", "b"));
     EXPECT_EQ(bad->Items.GetFiniteItemCount("ruby"), good->Items.GetFiniteItemCount("ruby"));
+}
+
+// Text from the old save goes into requests and windows: a name is cut to what the profile window takes, and an id
+// longer than any id costs only itself.
+TEST_F(DamagedSave, WithTextsBeyondTheGamesFormsKeepsWhatTheFormsAllow) {
+    std::string text = Read(Fixtures / "mid-town.mxml");
+    const auto put = [&](std::string_view empty, const std::string& value) {
+        const std::size_t at = text.find(empty);
+        ASSERT_NE(at, std::string::npos) << empty;
+        const std::string name(empty.substr(1, empty.size() - 3));
+        text.replace(at, empty.size(), "<" + name + ">" + value + "</" + name + ">");
+    };
+    // A control character is dropped, as the window would not take it.
+    put("<nickname/>", "\xc3\x89milie\x01 " + std::string(20 << 20, 'x'));
+    put("<facebookID/>", std::string(1 << 20, '7'));
+
+    const ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    const auto started = std::chrono::steady_clock::now();
+    const auto json = Migrate::ConvertStateAirToVelqor(text, data);
+    ASSERT_TRUE(json);
+    const auto progress = PlayerProgress::Deserialize(*json);
+    ASSERT_TRUE(progress);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(progress->ProfileState.GetNickname(), "\xc3\x89milie " + std::string(13, 'x'));
+    EXPECT_EQ(progress->FacebookID, std::nullopt);
+    EXPECT_EQ(progress->Items.GetFiniteItemCount("ruby"), Convert("mid-town.mxml")->Items.GetFiniteItemCount("ruby"));
 }
 
 TEST_F(DamagedSave, WithValuesOfTheWrongTypeReadsThemAsNothing) {

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "battlepass/BPStateData.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
@@ -114,6 +116,20 @@ TEST_F(LegacySync, AReplyWithoutItemsChangesNoCount) {
     EXPECT_EQ(Count("ruby"), before);
     EXPECT_TRUE(Progress().LegacySyncState.PrevSyncMaterials.empty());
     EXPECT_EQ(Progress().Match3Levels.NextLevelId, 12);
+}
+
+// An agreed count at the limit of its field, with rubies won while the reply was on its way, leaves the player at the
+// limit rather than past it.
+TEST_F(LegacySync, AnAgreedCountAtItsLimitKeepsTheCountWithinIt) {
+    Reply(R"({"materials": {"ruby": 99999999999}})");
+    Skip(LegacySyncManager::MinSyncDelaySeconds);
+    manager->TrySync(false);
+    FinishRequests();
+    Give("ruby", 5);
+    manager->ApplyPendingData();
+    EXPECT_EQ(Count("ruby"), std::numeric_limits<int>::max());
+    EXPECT_THAT(Progress().LegacySyncState.PrevSyncMaterials,
+                Contains(AllOf(Field(&ItemState::Id, "ruby"), Field(&ItemState::Count, Ge(0)))));
 }
 
 TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {

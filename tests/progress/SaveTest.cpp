@@ -290,6 +290,19 @@ TEST_F(SaveTest, ACountBeyondItsLimitCostsThatCountAndNotTheSave) {
     EXPECT_TRUE(LocalSave::Write(*loaded));
 }
 
+// A save may come from anywhere, and the name goes into requests and windows: it is cut to what the profile window
+// takes.
+TEST_F(SaveTest, ANameLongerThanTheProfileWindowTakesIsCut) {
+    Progress().ProfileState.SetNickname("Tom");
+    std::string text = Progress().Serialize();
+    const std::size_t at = text.find(R"("_nickname": "Tom")");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 18, R"("_nickname": "Tom\u0000\n)" + std::string(1 << 20, 'm') + "\"");
+    const auto loaded = PlayerProgress::Deserialize(text);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->ProfileState.GetNickname(), "Tom" + std::string(17, 'm'));
+}
+
 class MigrationTest : public SessionTest {
 protected:
     void Load(const std::string& text) {

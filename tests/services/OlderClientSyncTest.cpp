@@ -13,14 +13,16 @@ using Json = nlohmann::ordered_json;
 class OlderClientSyncTest : public ServicesTest {
 protected:
     // One report of a device; `r` is the client's request number, which its transport repeats with the request.
+    // `baseline` names the record whose counts the report's item changes follow; none for the whole counts.
     httplib::Result Post(const std::string& data, const std::string& from = "device-a", const std::string& r = "",
-                         const std::string& user = "player") {
+                         const std::string& user = "player", const std::string& baseline = "") {
         httplib::Params form{{"userId", user},
                              {"data", data},
                              {"from", from},
                              {"mobileClientVersion", "50.24.0"},
                              {"appName", "harrowmire"}};
         form.emplace("r", r.empty() ? std::to_string(++_requests) : r);
+        if (!baseline.empty()) form.emplace("baseline", baseline);
         return Client().Post("/sync", form);
     }
 
@@ -174,6 +176,31 @@ TEST_F(OlderClientSyncTest, CountsAddUpWithoutOverflow) {
     EXPECT_EQ(Sync(R"({"materials": {"ruby": -2147483648}})", "device-b", "2").at("materials").at("ruby"), 0);
     EXPECT_EQ(Sync(R"({"infiniteItems": {"live": 9223372036854775807}})").at("infiniteItems").at("live"),
               9223372036854775807);
+}
+
+// Changes counted from a record that the services lack (their data cleared or moved) would be counted from nothing:
+// such a report is refused, and untouched, until the client reports its whole counts.
+TEST_F(OlderClientSyncTest, ChangesFromARecordThatIsNotHereAreRefused) {
+    const auto changes = [&] { return Post(R"({"materials": {"ruby": 275}})", "device-a", "", "player", "player"); };
+    const auto refused = changes();
+    EXPECT_EQ(refused->status, 404);
+    EXPECT_EQ(Json::parse(refused->body).at("_error"), "no record of the player");
+    // Refused again when tried again, and nothing was kept.
+    EXPECT_EQ(changes()->status, 404);
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_records").empty());
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_reports").empty());
+
+    // The whole counts begin the record, which the next changes follow.
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 14068, "wood": 3}})").at("materials"),
+              Json::parse(R"({"ruby": 14068, "wood": 3})"));
+    EXPECT_EQ(Json::parse(changes()->body).at("materials").at("ruby"), 14343);
+
+    // A record forgotten on request is as good as gone, and so are the reports counted into it: the whole counts under
+    // an earlier report's number are counted whole.
+    Client().Get("/sync?userId=player&action=clearState&reqId=ignore");
+    EXPECT_EQ(changes()->status, 404);
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 14343, "wood": 3}})", "device-a", "3").at("materials"),
+              Json::parse(R"({"ruby": 14343, "wood": 3})"));
 }
 
 TEST_F(OlderClientSyncTest, RefusesAReportItCannotRead) {

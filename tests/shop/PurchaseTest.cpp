@@ -394,6 +394,37 @@ TEST_P(Kill, GrantsOnceIfTheStoreCharged) {
 INSTANTIATE_TEST_SUITE_P(, Kill, Values("Clicked", "Charged", "Rewarded", "Completed", "Saved", "Finished"),
                          [](const auto& info) { return info.param; });
 
+// A game stopped while a purchase waits for its approval, without the save that quitting writes, gets the purchase at
+// its next start once it is approved, and only once.
+TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
+    const std::filesystem::path savePath = Files::DataFolder() / "PlayerProgress";
+    for (const float closedFor : {10.0f, LocalStore::PendingSeconds + 5}) {
+        SCOPED_TRACE(closedFor);
+        Start();
+        const int rubies = Rubies(), spent = Progress().PaymentsState.RealSpentCount;
+        Stage::SetPaused(true);
+        ClickOffer(7);
+        game.Tap("pendingButton");
+        const std::string save = Files::Read(savePath).value();
+        const std::string ledger = Ledger();
+        EXPECT_THAT(ledger, StartsWith("pending local-"));
+
+        game.Quit();
+        Files::WriteAtomic(savePath, save);
+        Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, ledger);
+        game.Skip(std::chrono::seconds(static_cast<int>(closedFor)));
+        Start();
+        game.WaitForWindow("PurchaseCompleteUI");
+        EXPECT_EQ(Rubies(), rubies + 7);
+        EXPECT_EQ(Ledger(), "");
+        game.Quit();
+        Start();
+        EXPECT_EQ(Rubies(), rubies + 7);
+        EXPECT_EQ(Progress().PaymentsState.RealSpentCount, spent + 1);
+        game.Quit();
+    }
+}
+
 TEST_F(Purchases, ADiscountIsWhatThePlayerHasAndIsChargedAsSuch) {
     Start();
     Progress().Items.SetAmount("ruby", 7, {});

@@ -151,5 +151,12 @@ TEST(LeaderBoardItem, AvatarFallsBackToThePremiumOneAndThenTheDefault) {
                      ->IsPlayer);
 }
 
+// A name from the reply is cut to what the profile window takes, as the player's own is.
+TEST(LeaderBoardItem, ANameLongerThanAnyPlayersIsCut) {
+    const std::string reply =
+        R"({"leaderboard": [{"score": 1, "name": "Ann\u0007 )" + std::string(1 << 20, 'n') + R"("}], "index": 0})";
+    EXPECT_EQ(LeaderBoardData::Parse(reply).Leaderboard->at(0)->Name, "Ann " + std::string(16, 'n'));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "clans/ui/ClanEditForms.h"
+#include "core/text/TextInputHelper.h"
 #include "core/utils/Strings.h"
 
 namespace Kavro {
@@ -91,7 +93,7 @@ ClanMemberResponse ClanMemberResponse::Read(const JsonValue& json) {
     ClanMemberResponse record;
     record.ReadBase(json);
     record.Id = String(json, "id");
-    record.Name = String(json, "name");
+    record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
     record.Level = Int(json, "level");
     record.Lives = Int(json, "lives");
@@ -104,8 +106,9 @@ ClanDataResponse ClanDataResponse::Read(const JsonValue& json) {
     record.ReadBase(json);
     record.Id = String(json, "id");
     record.Owner = String(json, "owner");
-    record.Name = String(json, "name");
-    record.Description = String(json, "description");
+    record.Name = TextInputHelper::BoundName(String(json, "name"), BaseClanEditView::ClanNameMaxLength);
+    record.Description =
+        TextInputHelper::BoundName(String(json, "description"), BaseClanEditView::ClanDescriptionMaxLength);
     record.Logo = Int(json, "logo");
     record.MinLevel = Int(json, "min_level");
     record.IsPrivate = Bool(json, "is_private");
@@ -126,7 +129,7 @@ ClanProfileResponse ClanProfileResponse::Read(const JsonValue& json) {
     ClanProfileResponse record;
     record.ReadBase(json);
     record.Id = String(json, "id");
-    record.Name = String(json, "name");
+    record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
     record.Level = Int(json, "level");
     record.Lives = Int(json, "lives");

@@ -52,6 +52,17 @@ bool AreValidChar(char32_t c) {
     return TextLayout::HasGlyph(c);
 }
 
+std::string BoundName(std::string_view name, int maxLength) {
+    // A code point takes four bytes at most: what lies far beyond can't reach the name, however much of it is dropped.
+    const std::size_t length = static_cast<std::size_t>(std::max(maxLength, 0));
+    std::u32string kept;
+    for (const char32_t c : Unicode::Decode(name.substr(0, 16 * length))) {
+        if (kept.size() == length) break;
+        if (c >= 0x20 && c != 0x7f && !(c >= 0x80 && c < 0xa0) && c != 0xfffd) kept += c;
+    }
+    return Unicode::Encode(kept);
+}
+
 bool AreValidChars(std::string_view str) {
     return std::ranges::all_of(Unicode::Decode(str), AreValidChar);
 }

@@ -9,10 +9,16 @@ namespace Kavro {
 
 namespace TextInputHelper {
 
+// The longest name that the profile window takes, in code points.
+constexpr int MaxNameLength = 20;
+
 // A character is valid when the game's fonts can draw it.
 bool AreValidChar(char32_t c);
 bool AreValidChars(std::string_view str);
 std::string RemoveInvalidChars(std::string_view str, bool allowWhitespace = true);
+// A name from outside (a save, an old save, a reply, a social network) cut to what the game's own forms take: no
+// control characters, at most `maxLength` code points. Needs no fonts, so any thread may call it.
+std::string BoundName(std::string_view name, int maxLength = MaxNameLength);
 // Shortens each run of white space to its first character.
 std::string RemoveExtraWhitespace(std::string_view str);
 

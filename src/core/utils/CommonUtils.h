@@ -34,6 +34,13 @@ std::string FirstCharToUpper(std::string_view input);
 std::string ToReadableString(std::string_view text);
 std::string ReplaceZWSP(std::string_view text);
 
+// The element at an index that came from outside (a save, a download), or null where the list has none.
+template <class List>
+auto* ElementAt(List& list, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < list.size() ? &list[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
+}
+
 // Most significant first; none for 0 and below.
 std::vector<int> IntToSeperateDigits(int val);
 // Rounds up to a multiple of `f`, forgiving a remainder of 0.0001 or less.

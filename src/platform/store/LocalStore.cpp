@@ -1,9 +1,13 @@
 #include "platform/store/LocalStore.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 #include <random>
 #include <sstream>
 
+#include "platform/base/Clock.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Routine.h"
 #include "platform/storage/Files.h"
 
@@ -25,20 +29,46 @@ std::string NewTransactionId() {
     return fmt::format("local-{:016x}", high << 32 | device());
 }
 
-std::vector<StoreTransaction> ReadLedger() {
+// A line of the ledger: a charged transaction that the game has not finished, or a purchase waiting for its approval,
+// which is charged, under the same id, once the time that it names has come.
+struct LedgerLine {
+    StoreTransaction transaction;
+    std::optional<WallTime> approvedAt;
+};
+
+constexpr std::string_view PendingMark = "pending ";
+
+std::vector<LedgerLine> ReadLedger() {
     std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
 
-    std::vector<StoreTransaction> ledger;
+    std::vector<LedgerLine> ledger;
     for (std::string line; std::getline(lines, line);) {
+        std::optional<WallTime> approvedAt;
+        if (line.starts_with(PendingMark)) {
+            // "pending <id> <product> <milliseconds since the epoch>"
+            line.erase(0, PendingMark.size());
+            const size_t last = line.rfind(' ');
+            long long milliseconds = 0;
+            const char* end = line.data() + line.size();
+            if (last == line.npos || std::from_chars(line.data() + last + 1, end, milliseconds).ptr != end) continue;
+            approvedAt = WallTime(std::chrono::milliseconds(milliseconds));
+            line.resize(last);
+        }
         const size_t blank = line.find(' ');
-        if (blank != line.npos) ledger.push_back(MakeTransaction(line.substr(0, blank), line.substr(blank + 1)));
+        if (blank != line.npos)
+            ledger.push_back({MakeTransaction(line.substr(0, blank), line.substr(blank + 1)), approvedAt});
     }
     return ledger;
 }
 
-void WriteLedger(const std::vector<StoreTransaction>& ledger) {
+void WriteLedger(const std::vector<LedgerLine>& ledger) {
     std::string text;
-    for (const StoreTransaction& transaction : ledger) text += transaction.id + ' ' + transaction.productId + '\n';
+    for (const auto& [transaction, approvedAt] : ledger) {
+        if (approvedAt) text += PendingMark;
+        text += transaction.id + ' ' + transaction.productId;
+        if (approvedAt) text += ' ' + std::to_string(approvedAt->time_since_epoch().count());
+        text += '\n';
+    }
     Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, text);
 }
 
@@ -53,7 +83,7 @@ void LocalStore::Initialize(IStoreListener& listener, std::vector<StoreListing> 
 void LocalStore::Connect() {
     if (_listings.empty()) return _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
 
-    std::vector<StoreTransaction> unfinished;
+    std::vector<LedgerLine> unfinished;
     try {
         unfinished = ReadLedger();
     } catch (const std::exception&) {
@@ -65,7 +95,15 @@ void LocalStore::Connect() {
         products.push_back({listing.id, listing.storeId, PriceText(listing), listing.usdPrice, "USD", true});
     _listener->OnInitialized(products);
 
-    for (const StoreTransaction& transaction : unfinished) Guarded([&] { Deliver(transaction); });
+    // As a real store does, a purchase approved while the game was closed is delivered now, and one still waiting is
+    // delivered when it is approved.
+    for (const LedgerLine& line : unfinished) {
+        if (line.approvedAt) {
+            AwaitApproval(line.transaction.id, *line.approvedAt);
+        } else {
+            Guarded([&] { Deliver(line.transaction); });
+        }
+    }
 }
 
 void LocalStore::InitiatePurchase(const std::string& productId) {
@@ -81,8 +119,7 @@ void LocalStore::OnChoice(const std::string& productId, const std::string& choic
     if (choice == "payButton") {
         Charge(productId);
     } else if (choice == "pendingButton") {
-        _listener->OnPurchaseDeferred(productId);
-        RunAfter(this, PendingSeconds, [this, productId] { Charge(productId); });
+        Defer(productId);
     } else {
         Fail(productId, ParseEnum<PurchaseFailureReason>(choice).value_or(PurchaseFailureReason::UserCancelled));
     }
@@ -92,13 +129,60 @@ void LocalStore::OnChoice(const std::string& productId, const std::string& choic
 void LocalStore::Charge(const std::string& productId) {
     const StoreTransaction transaction = MakeTransaction(NewTransactionId(), productId);
     try {
-        std::vector<StoreTransaction> ledger = ReadLedger();
-        ledger.push_back(transaction);
+        std::vector<LedgerLine> ledger = ReadLedger();
+        ledger.push_back({transaction, std::nullopt});
         WriteLedger(ledger);
     } catch (const std::exception& failure) {
         return Fail(productId, PurchaseFailureReason::Unknown, failure.what());
     }
+    AnswerSoon(transaction);
+}
 
+// A pending purchase is on the disk before the game hears of it, so that a game closed before the approval gets it at
+// its next start.
+void LocalStore::Defer(const std::string& productId) {
+    const StoreTransaction transaction = MakeTransaction(NewTransactionId(), productId);
+    const WallTime approvedAt = std::chrono::time_point_cast<std::chrono::milliseconds>(
+        Clock::Current().Now() + std::chrono::milliseconds(static_cast<int>(PendingSeconds * 1000)));
+    try {
+        std::vector<LedgerLine> ledger = ReadLedger();
+        ledger.push_back({transaction, approvedAt});
+        WriteLedger(ledger);
+    } catch (const std::exception& failure) {
+        return Fail(productId, PurchaseFailureReason::Unknown, failure.what());
+    }
+    _listener->OnPurchaseDeferred(productId);
+    AwaitApproval(transaction.id, approvedAt);
+}
+
+void LocalStore::AwaitApproval(const std::string& transactionId, WallTime approvedAt) {
+    // A clock set back does not keep a purchase waiting longer than an approval takes.
+    const float seconds =
+        std::clamp(std::chrono::duration<float>(approvedAt - Clock::Current().Now()).count(), 0.0f, PendingSeconds);
+    RunAfter(this, seconds, [this, transactionId] { Approve(transactionId); });
+}
+
+// The pending line becomes the charged one in one write of the ledger: the purchase is charged once, whenever the game
+// is stopped.
+void LocalStore::Approve(const std::string& transactionId) {
+    std::optional<StoreTransaction> approved;
+    try {
+        std::vector<LedgerLine> ledger = ReadLedger();
+        for (LedgerLine& line : ledger) {
+            if (line.transaction.id != transactionId || !line.approvedAt) continue;
+            line.approvedAt.reset();
+            approved = line.transaction;
+        }
+        if (!approved) return;
+        WriteLedger(ledger);
+    } catch (const std::exception& failure) {
+        // The line stays pending and is tried again at the next start.
+        return Log::Warning(fmt::format("The store could not approve {}: {}", transactionId, failure.what()));
+    }
+    AnswerSoon(*approved);
+}
+
+void LocalStore::AnswerSoon(const StoreTransaction& transaction) {
     constexpr float AnswerSeconds = 0.3f;
     RunAfter(this, AnswerSeconds, [this, transaction] { Deliver(transaction); });
 }
@@ -106,8 +190,8 @@ void LocalStore::Charge(const std::string& productId) {
 void LocalStore::Deliver(const StoreTransaction& transaction) {
     if (_listener->ProcessPurchase(transaction) == PurchaseProcessingResult::Pending) return;
 
-    std::vector<StoreTransaction> ledger = ReadLedger();
-    std::erase_if(ledger, [&](const StoreTransaction& entry) { return entry.id == transaction.id; });
+    std::vector<LedgerLine> ledger = ReadLedger();
+    std::erase_if(ledger, [&](const LedgerLine& line) { return line.transaction.id == transaction.id; });
     WriteLedger(ledger);
 }
 

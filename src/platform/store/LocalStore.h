@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Clock.h"
 #include "platform/device/SystemSheet.h"
 #include "platform/store/Store.h"
 
@@ -12,7 +13,8 @@ namespace Kavro {
 // As a real store does, it keeps a charged transaction until the game has finished it, across restarts.
 class LocalStore final : public IStore, public Owner {
 public:
-    // In the data folder: a line "transaction product" for each unfinished transaction.
+    // In the data folder: a line "transaction product" for each unfinished transaction, and "pending transaction
+    // product time" for each purchase that waits for its approval until that time (milliseconds since the epoch).
     static constexpr char LedgerFileName[] = "store_transactions";
     // How long a purchase that is left pending waits for its approval.
     static constexpr float PendingSeconds = 45;
@@ -24,6 +26,10 @@ private:
     void Connect();
     void OnChoice(const std::string& productId, const std::string& choice);
     void Charge(const std::string& productId);
+    void Defer(const std::string& productId);
+    void AwaitApproval(const std::string& transactionId, WallTime approvedAt);
+    void Approve(const std::string& transactionId);
+    void AnswerSoon(const StoreTransaction& transaction);
     void Deliver(const StoreTransaction& transaction);
     void Fail(const std::string& productId, PurchaseFailureReason reason, std::string message = {});
 

@@ -75,6 +75,11 @@ void LegacySyncRequestSuccessCommand::Execute(const CommandContext& context) con
     sync.UnansweredRequestNumber.reset();
 }
 
+void LegacySyncRecordLostCommand::Execute(const CommandContext& context) const {
+    // Nothing sent or agreed counts any more, and no number of an unanswered report either.
+    context.Progress.LegacySyncState = LegacySyncState();
+}
+
 void FbAuthorizedCommand::Execute(const CommandContext& context) const {
     context.Progress.FacebookID = _facebookId;
 

@@ -78,6 +78,13 @@ private:
     bool _ignoreNewDelta;
 };
 
+/// The older client's server holds no record to count this client's item changes from: the sync starts again as under a
+/// new sync id, so that the next report brings the whole counts and the server's new record begins from them.
+class LegacySyncRecordLostCommand : public BaseCommand {
+public:
+    void Execute(const CommandContext& context) const override;
+};
+
 /// The social network's name and picture replace the profile at the first login only.
 class FbAuthorizedCommand : public BaseCommand {
 public:

@@ -4,6 +4,7 @@
 
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
+#include "core/text/TextInputHelper.h"
 #include "core/text/UILocalizedTextData.h"
 #include "core/utils/CommonUtils.h"
 #include "gamedata/GameData.h"
@@ -19,7 +20,7 @@ bool ProfileSettingsHelper::HasSavedAvatar(const ProfileState& state) {
 std::string ProfileSettingsHelper::GetSavedNicknameOrGenerated(const PlayerProgress& progress,
                                                                std::string_view socialFirstName) {
     if (std::string nickname = progress.ProfileState.GetNickname().value_or(""); !nickname.empty()) return nickname;
-    if (!socialFirstName.empty()) return std::string(socialFirstName);
+    if (!socialFirstName.empty()) return TextInputHelper::BoundName(socialFirstName);
 
     return fmt::format("{} (#{:.6})", Localization::GetText("common.player"),
                        CommonUtils::GetMD5OfString(progress.UserID));

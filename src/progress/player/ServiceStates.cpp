@@ -2,6 +2,7 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
+#include "core/text/TextInputHelper.h"
 #include "progress/FindById.h"
 
 namespace Kavro {
@@ -15,7 +16,7 @@ auto& SentDeltas(auto& state, bool newSyncIdDeltas) {
 }  // namespace
 
 void ProfileState::SetNickname(std::string value) {
-    _nickname = std::move(value);
+    _nickname = TextInputHelper::BoundName(value);
     GlobalEventManager::Publish(ProfileNicknameChangedEvent{*_nickname});
 }
 
@@ -27,6 +28,8 @@ void ProfileState::SetAvatar(bool useFBProfilePicture, std::optional<std::string
 
 void ProfileState::Describe(JsonFields& fields) {
     fields.Add("_nickname", _nickname);
+    // A save may come from outside, and a name goes into requests and windows.
+    if (fields.IsReading() && _nickname) _nickname = TextInputHelper::BoundName(*_nickname);
     fields.Add("_useFBProfilePicture", _useFBProfilePicture);
     fields.Add("_avatar", _avatar);
     fields.Add("_isProfileChangedOnceAfterFBLogin", IsProfileChangedOnceAfterFBLogin);
