@@ -4,6 +4,9 @@
 #include "platform/storage/Files.h"
 #include "services/Database.h"
 #include "services/Services.h"
+#include "town/charges/ChargeRewardPopupUI.h"
+#include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -98,6 +101,38 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
+}
+
+// A town entry before the popup has closed queues another for the same charge: each popup grants as it closes, by its
+// button or by the back key, and the charge is granted by the first only.
+TEST(Charges, AChargeIsGrantedOnceHoweverManyOfItsPopupsClose) {
+    const std::string user = FirstStart();
+    const std::string id = Services::AddCharge(Folder() / "services", user, "Item=ruby=20,Item=blast=1");
+
+    GameDriver game(Folder());
+    game.Boot();
+    game.WaitForWindow("ChargeRewardPopupUI");
+    const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
+    QueueInTown<ChargeRewardPopupQueueAction>(game.Session(), id);
+
+    struct Closing {
+        const char* how;
+        std::function<void()> close;
+    };
+    const Closing closings[] = {{"its button", [&] { game.Tap("continueButton"); }},
+                                {"the back key", [&] { game.PressKey(Key::Back); }}};
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.how);
+        game.WaitClearing([&] { return game.IsOpen("ChargeRewardPopupUI"); }, "the popup", 30, {"ChargeRewardPopupUI"});
+        game.Wait(1);
+        const Handle<ChargeRewardPopupUI> popup = UiManager::GetUI<ChargeRewardPopupUI>();
+        closing.close();
+        game.WaitUntil([&] { return !popup || popup->IsClosed(); }, "the popup to close");
+        EXPECT_EQ(Stored(game, id).Status, ChargeStatus::DischargedLocally);
+        EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
+    }
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
 }
 
 }  // namespace

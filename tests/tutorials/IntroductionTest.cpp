@@ -5,9 +5,12 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
 #include "match3/screens/level/LevelFlowEvents.h"
+#include "offers/cryptex/COManager.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
 #include "platform/window/Screen.h"
+#include "playtest/gallery/LiveOffers.h"
 #include "town/quests/DisenchantUI.h"
 #include "town/screen/TownMainUI.h"
 #include "tutorials/TutorialManager.h"
@@ -270,6 +273,32 @@ TEST_F(IntroductionTest, TheBackKeyAndResizingDisturbNoStep) {
         ASSERT_TRUE(game.IsOpen(window)) << game.DescribeScreen();
     }
     ExpectToFinishWithFullLives();
+}
+
+// A new game in a folder that a former one left its downloaded bundles in: the live content's windows are ready at
+// once, and wait as they do in an empty folder, where the bundles come only later.
+TEST_F(IntroductionTest, LiveWindowsWaitForTheIntroductionThoughTheirBundlesAreCached) {
+    game.Boot();
+    GalleryOffers::WaitForOffer<COManager>(game, "the cryptex", false);
+    const auto hasConfig = [&] {
+        const auto& repositories = game.Session().Managers.Get<COManager>().Repositories();
+        return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
+    };
+    game.Quit();
+    ASSERT_TRUE(std::filesystem::remove(Constants::GetPlayerProgressPath()));
+
+    Start();
+    ASSERT_FALSE(Flags().IntroTutorialCompleted);
+    ASSERT_TRUE(hasConfig()) << "the bundle is read from the cache at the start";
+    bool hasCome = false;
+    TutorialDriver::PlayUntil(
+        game,
+        [&] {
+            hasCome |= game.IsOpen("COInfoPopup");
+            return game.IsOpen("TutorialBriefingIntroUI");
+        },
+        "the second level's briefing");
+    EXPECT_FALSE(hasCome) << "the cryptex's window came over the introduction";
 }
 
 }  // namespace

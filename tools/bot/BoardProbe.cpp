@@ -146,8 +146,8 @@ bool IsAtRest() {
 }
 
 bool Settle() {
-    for (int frame = 0; frame < MaxSettleFrames && !IsAtRest(); ++frame) Step();
-    return IsAtRest();
+    for (int frame = 0; frame < MaxSettleFrames && !IsAtRest() && !Core().Refusal; ++frame) Step();
+    return IsAtRest() || Core().Refusal;
 }
 
 Match3GameResult Result() {

@@ -14,7 +14,8 @@ void Step();
 // Nothing moves, and nothing will until the player acts.
 bool IsAtRest();
 
-// Steps until the board is at rest. False if five minutes of play are not enough.
+// Steps until the board is at rest, or the level has been refused for never coming to rest. False if five minutes
+// of play are not enough.
 bool Settle();
 
 // For a player who never buys more moves: a level that offers them counts as lost.

@@ -60,6 +60,7 @@ private:
 
     static void Settle() {
         if (!BoardProbe::Settle()) throw Stuck("The board does not come to rest");
+        if (Core().Refusal) throw LevelRefused(*Core().Refusal);
         if (const std::string fault = BoardProbe::FindLeftovers(); !fault.empty()) throw std::logic_error(fault);
         if (const std::string fault = BoardProbe::FindContradictions(); !fault.empty())
             throw std::logic_error(fault + "\n" + BoardProbe::Picture());
@@ -128,6 +129,8 @@ void PlayRunningLevel(const RunOptions& options, RunReport& report) {
         outcome.Result = player.Play();
     } catch (const Stuck& stuck) {
         outcome = {.Result = RunResult::stuck, .Fault = stuck.what()};
+    } catch (const LevelRefused& refusal) {
+        outcome = {.Result = RunResult::refused, .Fault = refusal.what()};
     } catch (...) {
         outcome = {.Result = RunResult::error, .Fault = DescribeCurrentException()};
     }

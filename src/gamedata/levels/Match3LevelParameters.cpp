@@ -15,6 +15,8 @@ using namespace CommonUtils;
 
 constexpr std::size_t CellCount = LevelSide * LevelSide;
 constexpr std::size_t MagicBallChanceCount = 11;
+// The colours of chips, and the most moves that a level's counter shows.
+constexpr int ColorCount = 7, MostMoves = 999;
 
 // The texts of a level's parameters. Of two with one name the first counts.
 class ParameterTexts {
@@ -156,6 +158,24 @@ Match3LevelParameters::Match3LevelParameters(const XmlElement& root) {
     toadPattern = grid("toadSpawnerPattern");
     chestPattern = grid("chestPattern");
     coverPattern = grid("coverPattern");
+    RefuseWhatNoBoardCanHold();
+}
+
+// The board takes counts and colours from here as they stand: one out of range would have it look past its tables, or
+// loop for as long as the number says.
+void Match3LevelParameters::RefuseWhatNoBoardCanHold() const {
+    if (colors < 1 || colors > ColorCount)
+        throw XmlException(fmt::format("A level has from 1 to {} colours, not {}", ColorCount, colors));
+    if (!colorWeights.empty() && std::ssize(colorWeights) < colors)
+        throw XmlException(fmt::format("{} colours have only {} weights", colors, colorWeights.size()));
+    if (turns < 1 || turns > MostMoves)
+        throw XmlException(fmt::format("A level has from 1 to {} moves, not {}", MostMoves, turns));
+
+    // A cover of no colour at all is the board's to refuse, by its cell.
+    for (const int color : coverPattern.Cells) {
+        if (color >= 0 && color < ColorCount && !coverCounters.empty() && color >= std::ssize(coverCounters))
+            throw XmlException(fmt::format("The covers of colour {} have no counter", color));
+    }
 }
 
 }  // namespace Kavro

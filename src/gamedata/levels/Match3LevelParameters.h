@@ -80,6 +80,9 @@ struct Match3LevelParameters {
     LevelGrid<int> tilesPattern, jamPattern, gumPattern, specialsPattern, roadPattern, toadPattern, chestPattern,
         coverPattern;
     LevelGrid<std::string> undertilePattern;
+
+private:
+    void RefuseWhatNoBoardCanHold() const;
 };
 
 }  // namespace Kavro

@@ -73,6 +73,15 @@ const ILevelStructure* Match3LevelsData::GetLevelStructure(int id, bool safe) co
     throw std::out_of_range(fmt::format("There Is no level structure with id: {}", id));
 }
 
+bool Match3LevelsData::Refuse(const ILevelStructure& level, const std::string& reason) const {
+    for (const auto& [id, record] : Levels) {
+        if (!record.IsBuiltAs(level)) continue;
+        if (!record.IsRefused()) record.Refuse(reason);
+        return true;
+    }
+    return false;
+}
+
 std::optional<std::vector<Match3LevelData>> Match3LevelDataHelper::ParseLevelsXML(std::string_view text) {
     if (text.empty()) return std::nullopt;
 

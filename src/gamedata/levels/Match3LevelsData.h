@@ -25,6 +25,8 @@ public:
     // refuses, is refused for good: it throws LevelRefused every time.
     const ILevelStructure& GetLevelStructure() const;
     bool IsRefused() const { return _refusal.has_value(); }
+    // Whether the level has been built, as this structure.
+    bool IsBuiltAs(const ILevelStructure& level) const { return _data.get() == &level; }
 
     // What the board makes of a level before it is first played: it throws LevelRefused for one that can't be built,
     // and answers false when it can't tell yet (the level is then checked at the next request). Nothing is checked
@@ -34,6 +36,7 @@ public:
 
 private:
     void Refuse(const std::string& reason) const;
+    friend class Match3LevelsData;
 
     mutable std::shared_ptr<const ILevelStructure> _data;
     mutable std::string _rawData;
@@ -51,6 +54,10 @@ public:
 
     // An unknown or refused id gives null when `safe`, and throws otherwise.
     const ILevelStructure* GetLevelStructure(int id, bool safe = false) const;
+
+    // Refuses for good the level of the set that was built as `level`, which the board found it can't play; the
+    // structure itself stays for whoever still holds it. False when the set holds no such level.
+    bool Refuse(const ILevelStructure& level, const std::string& reason) const;
 };
 
 namespace Match3LevelDataHelper {

@@ -178,7 +178,8 @@ std::shared_ptr<COModel> COManager::FirstModel() const {
 void COManager::CheckTownVisible() {
     if (!dynamic_cast<TownMainUI*>(UiManager::ActiveUI())) return;
     _isTownVisible = true;
-    UpdateOffers();
+    // The town shows between the first tutorials' windows too, and they keep every offer back until they are done.
+    if (CanUpdateOffers()) UpdateOffers();
 }
 
 void COManager::OnEvent(const UIClosedEvent& /*e*/) {

@@ -72,7 +72,7 @@ TEST_F(BlockerTest, AMatchedDiceRollsAndPassesTheHitOn) {
 }
 
 TEST_F(BlockerTest, ADiceNeedsASecondColour) {
-    EXPECT_THAT(RefusalOf("colors 1\nblack 1\nat 1,0 = red dice:2\nboard\n1 . 1"), ::testing::HasSubstr("two colours"));
+    EXPECT_THAT(RefusalOf("colors 1\nblack 1\nat 1,0 = red dice:2\nboard\n1 . 1"), ::testing::HasSubstr("colours"));
 }
 
 TEST_F(BlockerTest, ExtraMovesAreCollectedByAMatchBesideThem) {

@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include "gamedata/GameData.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/ScreensTest.h"
@@ -49,6 +51,19 @@ TEST_F(ScreensTest, ALevelThatHasLeftTheSetIsReplacedAndKeepsNobodyOutOfTheTown)
     game.Tap("playButton");
     LevelDriver::WaitForBoard(game);
     EXPECT_NE(Core().Context->LevelInfo.LevelId, Gone);
+}
+
+TEST_F(ScreensTest, ABoardThatNeverComesToRestIsLeftAndItsBuildingGetsAnotherLevel) {
+    Boot();
+    Start(Restless);
+    LevelDriver::MakeMove(game);
+    game.WaitUntil([&] { return game.StateName() == "TownState"; }, "the way back to the town", 120);
+    EXPECT_TRUE(game.Session().GameData.Match3Levels().Levels.at(Restless).IsRefused());
+
+    LevelDriver::OpenBriefing(game, building);
+    game.Tap("playButton");
+    LevelDriver::WaitForBoard(game);
+    EXPECT_NE(Core().Context->LevelInfo.LevelId, Restless);
 }
 
 TEST_F(ScreensTest, OnlyBoostersThatLookChosenGoIntoTheLevel) {

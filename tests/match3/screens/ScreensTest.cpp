@@ -35,6 +35,12 @@ seed 3
 goal red 900
 ticks 1
 at 0,8 = bomb glass:5
+
+level 44
+moves 30
+weights 1 1 0.0001
+seed 3
+goal red 900
 )";
 
 // The shipped set, with the levels above in place of those of the same ids.

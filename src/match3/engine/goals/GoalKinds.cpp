@@ -46,6 +46,17 @@ const std::string& Parameter(const LevelTaskData& data, const std::string& name)
     return found->second;
 }
 
+// A number that the file gets wrong is the level's fault, like any other that its goals state.
+int NumberParameter(const LevelTaskData& data, const std::string& name) {
+    const std::string& text = Parameter(data, name);
+    try {
+        return CommonUtils::GetInt(text);
+    } catch (const std::invalid_argument&) {
+        throw LevelRefused(
+            fmt::format("the goal {} has \"{}\" for its \"{}\", which is no whole number", data.RawType, text, name));
+    }
+}
+
 template <class Model>
 bool Is(const ChipModelBase& model) {
     return dynamic_cast<const Model*>(&model) != nullptr;
@@ -128,7 +139,7 @@ struct LevelTaskProgress_RemovePiece final : Goal {
 
 struct LevelTaskProgress_RemoveColorPiece final : Goal {
     explicit LevelTaskProgress_RemoveColorPiece(const LevelTaskData& data)
-        : Goal(data), Color(static_cast<ChipColor>(CommonUtils::GetInt(Parameter(data, "color")))) {
+        : Goal(data), Color(static_cast<ChipColor>(NumberParameter(data, "color"))) {
         if (!Common::IsColorChipType(static_cast<int>(Color))) throw LevelRefused("the colour goal has no such colour");
     }
 
@@ -165,7 +176,7 @@ struct LevelTaskProgress_RemoveBonus final : Goal {
 
 struct LevelTaskProgress_RemoveLine final : Goal {
     explicit LevelTaskProgress_RemoveLine(const LevelTaskData& data)
-        : Goal(data), Length(CommonUtils::GetInt(Parameter(data, "length"))) {}
+        : Goal(data), Length(NumberParameter(data, "length")) {}
 
     bool CountsMatch(MatchType type) const override {
         if (type == MatchType::Match3) return Length == 3;
@@ -297,7 +308,7 @@ struct LevelTaskProgress_RemoveFish final : Goal {
 using Level = ILevelStructure;
 
 int Given(const Level&, const LevelTaskData& data) {
-    return CommonUtils::GetInt(Parameter(data, "amount"));
+    return NumberParameter(data, "amount");
 }
 
 int One(const Level&, const LevelTaskData&) {

@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "core/log/GameLogger.h"
+#include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Cell.h"
 #include "match3/engine/hints/HintManager.h"
@@ -18,6 +19,7 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/level/WinProcess.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/processes/Match3ProcessManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/lizard/RoadManager.h"
@@ -29,7 +31,15 @@
 
 namespace Kavro::Match3 {
 
+namespace {
+
+// A minute of play: the longest chain of a shipped level settles in a small part of it.
+constexpr int MostRestlessFrames = 2000;
+
+}  // namespace
+
 void M3Core::FixedUpdate() {
+    if (Refusal) return;
     FrameManager->FixedUpdate();
     ProcessManager->UpdateLogic();
 
@@ -45,6 +55,19 @@ void M3Core::FixedUpdate() {
     PetardManager->FixedUpdate();
 
     OnGridStableManagers->Update();
+    WatchForRest();
+}
+
+void M3Core::WatchForRest() {
+    if (ProcessManager->FieldIsStable()) {
+        _restlessFrames = 0;
+        return;
+    }
+    if (++_restlessFrames <= MostRestlessFrames) return;
+
+    Refusal = fmt::format("its board has not come to rest in {} frames", MostRestlessFrames);
+    GameLogger::LogWarning(fmt::format("Level {} is left: {}", LevelStructure.LevelId(), *Refusal));
+    if (Screen) Screen->EnableInput(false);
 }
 
 void M3Core::Update() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ public:
 
     const std::vector<LevelExtension*>& Extensions() const { return _extensions; }
 
+    // Set once the board has gone on moving by itself for longer than any playable level takes to settle a move, as
+    // one with too few colours to rest would: such a level can't be played, and is left as one refused at its start
+    // is. Nothing on the board moves from then on.
+    std::optional<std::string> Refusal;
+
     LevelServices& Services;
     const ILevelStructure& LevelStructure;
     const std::shared_ptr<BaseM3Context> Context;
@@ -143,8 +149,10 @@ private:
     void NotifyLevelLoaded();
     void CreateExtensions(LevelExtensionStage stage);
     void DisposeManagers();
+    void WatchForRest();
 
     static inline M3Core* _instance = nullptr;
+    int _restlessFrames = 0;
 
     std::shared_ptr<LevelServices> _services;
     std::vector<LevelExtension*> _extensions;

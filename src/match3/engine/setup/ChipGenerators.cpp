@@ -71,6 +71,12 @@ std::string ChipGenerateData::ToString() const {
     return text;
 }
 
+namespace {
+
+constexpr int MinColors = 3;
+
+}  // namespace
+
 GeneratorByWeights::GeneratorByWeights(const ILevelStructure& level) {
     for (const auto& [color, weight] : level.GetAvailableColorsByWeights()) {
         _typesByWeights.emplace_back(static_cast<int>(color), weight);
@@ -81,14 +87,17 @@ GeneratorByWeights::GeneratorByWeights(const ILevelStructure& level) {
 
     _typesByWeights.emplace_back(Common::UNBREAKABLE_TYPE, level.GetUnbreakableWeight());
     _typesByWeights.emplace_back(Common::VIOLET_GEM, level.GetVioletGenWeight());
-    int kindCount = 0;
+    int kindCount = 0, colorCount = 0;
     for (const auto& [type, weight] : _typesByWeights) {
         if (!std::isfinite(weight) || weight < 0) throw LevelRefused("its weights must be 0 or more");
 
         _sumWeights += weight;
         if (weight > 0) ++kindCount;
+        if (weight > 0 && Common::IsColorChipType(type)) ++colorCount;
     }
     if (kindCount < 2) throw LevelRefused("with one kind of chip its cascades would never end");
+    // Two colours stand three in a line somewhere after nearly every refill, so the board would hardly ever rest.
+    if (colorCount < MinColors) throw LevelRefused(fmt::format("it must have {} colours or more", MinColors));
 }
 
 int GeneratorByWeights::GetRandomTypeByWeights(std::span<const int> excludedTypes) const {

@@ -3,6 +3,8 @@
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/sound/Themes.h"
+#include "gamedata/GameData.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/LevelActions.h"
@@ -75,6 +77,18 @@ void Match3State::OnEnter() {
 
 void Match3State::OnUpdate() {
     Core().Update();
+    if (Core().Refusal && !_isRefused) LeaveRefusedLevel();
+}
+
+// The board never came to rest: the level is refused from now on, so that its building gets another, and the player
+// goes back to the building as from a level refused at its start.
+void Match3State::LeaveRefusedLevel() {
+    _isRefused = true;
+    const std::string& reason = *Core().Refusal;
+    const GameData& data = _gameSession.GameData;
+    if (!data.Match3Levels().Refuse(Core().LevelStructure, reason))
+        data.Match3EasyLevels().Refuse(Core().LevelStructure, reason);
+    ReturnToBuilding(_gameSession, _buildingId.value_or(""));
 }
 
 void Match3State::OnFixedUpdate() {

@@ -52,10 +52,12 @@ private:
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void OnExit() override;
+    void LeaveRefusedLevel();
 
     std::shared_ptr<Match3::WindowedM3Context> _context;
     std::optional<std::string> _buildingId;
     bool _playNextLevelAfterExit = true;
+    bool _isRefused = false;
 };
 
 // Leaves the level for the town, looking at the building.
