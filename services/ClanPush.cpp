@@ -63,7 +63,8 @@ void ClanPushServer::Start(const std::string& host, int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(_listener, 16) != 0) {
+    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(_listener, SOMAXCONN) != 0) {
         close(_listener);
         _listener = -1;
         throw std::runtime_error("Can't listen for the push channel on " + host + ":" + std::to_string(port));

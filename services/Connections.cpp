@@ -26,6 +26,11 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::size_t GateBytes = 64 << 10;
 // A worker waits this long for a peer to take a part of the answer.
 constexpr int WriteTimeoutMs = 5000;
+constexpr std::size_t ReadChunk = 16 << 10;
+// The answer to a head that does not end within what the gate takes: the server would read on without a bound.
+constexpr char HeadTooLong[] =
+    "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
+    "Connection: close\r\n\r\nhead is too long";
 
 std::string AddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -50,6 +55,23 @@ std::string PeerOf(int socket, int& port) {
 
 void Close(int socket) {
     shutdown(socket, SHUT_RDWR);
+    close(socket);
+}
+
+// Closes after an answer. A socket closed with bytes of the request unread (a body that a refusal left) is reset, and
+// the reset may reach the peer before it has read the answer; so the answer's end is sent first, and what the peer
+// still sends is read for a short while.
+void CloseAnswered(int socket) {
+    shutdown(socket, SHUT_WR);
+    const auto until = SteadyClock::now() + std::chrono::milliseconds(200);
+    char sink[16 << 10];
+    for (std::size_t drained = 0; drained < (1 << 20) && SteadyClock::now() < until;) {
+        pollfd wait{socket, POLLIN, 0};
+        if (poll(&wait, 1, 50) <= 0) continue;
+        const ssize_t got = recv(socket, sink, sizeof sink, 0);
+        if (got <= 0) break;
+        drained += static_cast<std::size_t>(got);
+    }
     close(socket);
 }
 
@@ -84,15 +106,20 @@ public:
     bool is_readable() const override { return _at < _taken.size() || Wait(POLLIN, _readTimeoutMs); }
     bool is_writable() const override { return Wait(POLLOUT, WriteTimeoutMs, false); }
 
+    // The server reads a head a byte at a time, so the socket is read in chunks.
     ssize_t read(char* into, size_t size) override {
-        if (_at < _taken.size()) {
-            const std::size_t count = std::min(size, _taken.size() - _at);
-            std::memcpy(into, _taken.data() + _at, count);
-            _at += count;
-            return static_cast<ssize_t>(count);
+        if (_at == _taken.size()) {
+            if (!Wait(POLLIN, _readTimeoutMs)) return -1;
+            _taken.resize(ReadChunk);
+            _at = 0;
+            const ssize_t got = recv(_socket, _taken.data(), _taken.size(), 0);
+            _taken.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+            if (got <= 0) return got;
         }
-        if (!Wait(POLLIN, _readTimeoutMs)) return -1;
-        return recv(_socket, into, size, 0);
+        const std::size_t count = std::min(size, _taken.size() - _at);
+        std::memcpy(into, _taken.data() + _at, count);
+        _at += count;
+        return static_cast<ssize_t>(count);
     }
 
     ssize_t write(const char* from, size_t size) override {
@@ -142,6 +169,9 @@ struct GuardedServer::Gate {
         std::string Peer;
         SteadyClock::time_point Since;
         std::string Bytes;
+        // When its last bytes came: of the connections to close, the one longest quiet goes first, so that one
+        // sending its body is kept.
+        SteadyClock::time_point Heard;
     };
 
     Gate(GuardedServer& server, ConnectionLimits limits) : Server(server), Limits(limits), Wake(eventfd(0, 0)) {
@@ -156,7 +186,7 @@ struct GuardedServer::Gate {
         {
             std::lock_guard lock(Mutex);
             if (Stopping) return Close(socket);
-            Incoming.push_back({socket, std::move(peer), SteadyClock::now(), {}});
+            Incoming.push_back({socket, std::move(peer), SteadyClock::now(), {}, SteadyClock::now()});
         }
         const uint64_t one = 1;
         (void)!::write(Wake, &one, sizeof one);
@@ -176,11 +206,24 @@ struct GuardedServer::Gate {
         close(Wake);
     }
 
-    // Closes a connection that the gate holds, and counts it no more for its peer.
-    void Drop(const Connection& connection) {
-        Close(connection.Socket);
+    // Closes a connection that the gate or a worker holds, and counts it no more for its peer.
+    void Drop(const Connection& connection, bool isAnswered = false) {
+        if (isAnswered)
+            CloseAnswered(connection.Socket);
+        else
+            Close(connection.Socket);
         std::lock_guard lock(Mutex);
         if (--Open[connection.Peer] == 0) Open.erase(connection.Peer);
+    }
+
+    // Of the waiting connections that `isOne`, the one whose bytes came longest ago; the first of equals.
+    template <class Is>
+    std::deque<Connection>::iterator Quietest(Is isOne) {
+        auto quietest = Waiting.end();
+        for (auto at = Waiting.begin(); at != Waiting.end(); ++at) {
+            if (isOne(*at) && (quietest == Waiting.end() || at->Heard < quietest->Heard)) quietest = at;
+        }
+        return quietest;
     }
 
     void Admit(Connection connection) {
@@ -191,17 +234,18 @@ struct GuardedServer::Gate {
             if (!isFull) ++Open[connection.Peer];
         }
         if (isFull) {
-            // The peer's longest waiting connection makes room; one that holds only connections in hand is refused.
-            const auto oldest = std::ranges::find(Waiting, connection.Peer, &Connection::Peer);
-            if (oldest == Waiting.end()) return Close(connection.Socket);
-            Drop(*oldest);
-            Waiting.erase(oldest);
+            // The peer's quietest waiting connection makes room; one that holds only connections in hand is refused.
+            const auto quietest = Quietest([&](const Connection& other) { return other.Peer == connection.Peer; });
+            if (quietest == Waiting.end()) return Close(connection.Socket);
+            Drop(*quietest);
+            Waiting.erase(quietest);
             std::lock_guard lock(Mutex);
             ++Open[connection.Peer];
         }
         if (static_cast<int>(Waiting.size()) >= Limits.Waiting) {
-            Drop(Waiting.front());
-            Waiting.pop_front();
+            const auto quietest = Quietest([](const Connection&) { return true; });
+            Drop(*quietest);
+            Waiting.erase(quietest);
         }
         Waiting.push_back(std::move(connection));
     }
@@ -238,6 +282,13 @@ struct GuardedServer::Gate {
                         continue;
                     }
                     connection.Bytes.append(chunk, static_cast<std::size_t>(got));
+                    connection.Heard = SteadyClock::now();
+                    if (connection.Bytes.size() >= GateBytes &&
+                        connection.Bytes.find("\r\n\r\n") == std::string::npos) {
+                        send(connection.Socket, HeadTooLong, sizeof HeadTooLong - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                        Drop(connection);
+                        continue;
+                    }
                     if (IsReady(connection.Bytes)) {
                         {
                             std::lock_guard lock(Mutex);
@@ -275,7 +326,7 @@ struct GuardedServer::Gate {
             }
             Server.Answer(connection.Socket, std::move(connection.Bytes),
                           SteadyClock::now() + std::chrono::seconds(Limits.BodySeconds));
-            Drop(connection);
+            Drop(connection, true);
         }
     }
 
@@ -303,6 +354,10 @@ GuardedServer::GuardedServer(ConnectionLimits limits) : _gate(std::make_unique<G
 
 GuardedServer::~GuardedServer() {
     StopGate();
+}
+
+void GuardedServer::WidenBacklog() {
+    ::listen(svr_sock_, SOMAXCONN);
 }
 
 void GuardedServer::StopGate() {

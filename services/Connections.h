@@ -15,10 +15,10 @@ namespace Kavro::Services {
 struct ConnectionLimits {
     // Threads that answer requests whose bytes have come.
     int Workers = 8;
-    // Connections that one address may hold open at once; past it the one of that address that has waited longest
-    // without a whole request is closed.
+    // Connections that one address may hold open at once; past it the waiting one of that address whose bytes came
+    // longest ago is closed.
     int PerPeer = 64;
-    // Connections of all peers waiting for their request; past it the one that has waited longest is closed.
+    // Connections of all peers waiting for their request; past it the one whose bytes came longest ago is closed.
     int Waiting = 512;
     // How long a connection may take to send its request (or its first 64 KB), and then the rest of its body.
     int RequestSeconds = 10;
@@ -30,6 +30,10 @@ public:
     explicit GuardedServer(ConnectionLimits limits = {});
     ~GuardedServer() override;
 
+    // After a bind: lets the kernel hold as many connections as it may until they are accepted. The server's own
+    // queue of 5 drops a connection that comes in a burst (as a game's do), which its peer then sends again a second
+    // later.
+    void WidenBacklog();
     // Closes what waits and joins the gate and the workers, after the server's own stop.
     void StopGate();
 

@@ -135,6 +135,7 @@ void LocalServices::Start() {
     }
     if (running->Port <= 0)
         throw std::runtime_error("Can't listen on " + _options.Host + ":" + std::to_string(_options.Port));
+    server.WidenBacklog();
     running->Context.Origin = "http://" + _options.Host + ":" + std::to_string(running->Port);
 
     for (const EndpointFamily* family : Families) family->Register(server, running->Context);

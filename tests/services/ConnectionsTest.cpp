@@ -133,6 +133,14 @@ TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {
     EXPECT_TRUE(laterBody.IsClosed(100));
 }
 
+// The server would read a head without end; the gate takes 64 KB of it.
+TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
+    RawConnection longHead(_port);
+    longHead.Send("GET /?a=" + std::string(70'000, 'a'));
+    EXPECT_TRUE(longHead.Read(1000).starts_with("HTTP/1.1 431 "));
+    EXPECT_TRUE(longHead.IsClosed(500));
+}
+
 TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {
     auto others = Connect(_port, 3, "127.0.0.3");
     auto mine = Connect(_port, 6, "127.0.0.2");
@@ -166,6 +174,15 @@ TEST_F(ServiceConnectionsTest, HundredsOfIdleConnectionsKeepNoRequestWaiting) {
     for (const RawConnection& connection : idle) open += connection.IsClosed() ? 0 : 1;
     EXPECT_LE(open, ConnectionLimits().PerPeer);
     EXPECT_LE(ThreadsOfThisProcess(), threads + 2);
+}
+
+// The server's own queue of 5 connections not yet taken dropped the sixth of a burst, which came again a second later.
+TEST_F(ServiceConnectionsTest, ABurstOfConnectionsIsTakenAtOnce) {
+    for (const int port : {_services->Port(), _services->PushPort()}) {
+        const auto start = SteadyClock::now();
+        const auto burst = Connect(port, 40);
+        EXPECT_LT(SteadyClock::now() - start, 500ms) << port;
+    }
 }
 
 // Where the push channel made a thread for every connection, 400 of them 407 threads.
