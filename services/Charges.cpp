@@ -102,7 +102,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                                    {"charged", Iso(Integer(row[2]))},
                                    {"discharged", isDischarged ? Iso(Integer(row[3])) : ""}});
             }
-            return response.set_content(charges.dump(), "application/json");
+            return response.set_content(JsonText(charges), "application/json");
         }
         if (method == "discharge") {
             std::vector<std::string> ids;
@@ -136,7 +136,7 @@ extern const EndpointFamily ChargeEndpoints{"charges", Schema, Register};
 std::string AddCharge(const std::filesystem::path& dataDir, const std::string& userId, const std::string& rewards,
                       WallClock now) {
     if (userId.empty()) throw std::invalid_argument("A charge needs a user");
-    const std::string consumables = ReadConsumables(rewards).dump();
+    const std::string consumables = JsonText(ReadConsumables(rewards));
 
     Database db(dataDir / LocalServices::DatabaseFileName);
     db.Execute(Schema);

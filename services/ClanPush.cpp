@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "services/Clans.h"
@@ -62,7 +63,8 @@ void ClanPushServer::Start(const std::string& host, int port) {
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, host.c_str(), &address.sin_addr);
-    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(_listener, 16) != 0) {
+    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(_listener, SOMAXCONN) != 0) {
         close(_listener);
         _listener = -1;
         throw std::runtime_error("Can't listen for the push channel on " + host + ":" + std::to_string(port));
@@ -80,8 +82,12 @@ void ClanPushServer::Stop() {
     close(_listener);
     _listener = -1;
     std::lock_guard lock(_mutex);
-    for (Connection& connection : _connections)
+    // A connection still opening would wait for its bytes.
+    for (Connection& connection : _connections) shutdown(connection.Socket, SHUT_RDWR);
+    for (Connection& connection : _connections) {
         if (connection.Thread.joinable()) connection.Thread.join();
+        close(connection.Socket);
+    }
     _connections.clear();
 }
 
@@ -89,25 +95,44 @@ void ClanPushServer::Accept() {
     while (!_stopping) {
         pollfd wait{_listener, POLLIN, 0};
         if (poll(&wait, 1, 100) <= 0) continue;
-        const int client = accept(_listener, nullptr, nullptr);
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        const int client = accept(_listener, reinterpret_cast<sockaddr*>(&address), &length);
         if (client < 0) continue;
+        char peer[INET_ADDRSTRLEN] = "";
+        inet_ntop(AF_INET, &address.sin_addr, peer, sizeof peer);
+
         std::lock_guard lock(_mutex);
         // The threads of connections that have ended are joined, so that a long run of reconnections holds none.
+        // A socket is closed only here, once its thread is done, so that the number is never another's when the
+        // acceptor shuts it.
         std::erase_if(_connections, [](Connection& connection) {
             if (!*connection.Ended) return false;
             connection.Thread.join();
+            close(connection.Socket);
             return true;
         });
+        // A game reconnects when its channel goes quiet, and the peer of a connection it gave up may never close it:
+        // the newest connections of an address are the ones kept. Its thread sees the shut socket and ends.
+        const auto isOfPeer = [&peer](const Connection& connection) {
+            return connection.Peer == peer && !connection.IsShut && !*connection.Ended;
+        };
+        if (std::ranges::count_if(_connections, isOfPeer) >= MaxConnectionsPerPeer) {
+            Connection& oldest = *std::ranges::find_if(_connections, isOfPeer);
+            shutdown(oldest.Socket, SHUT_RDWR);
+            oldest.IsShut = true;
+        }
         auto ended = std::make_shared<std::atomic<bool>>(false);
         _connections.push_back({std::thread([this, client, ended] {
                                     try {
                                         Serve(client);
                                     } catch (const std::exception&) {
                                     }
-                                    close(client);
+                                    // The peer sees the end now; the number is given back when the thread is joined.
+                                    shutdown(client, SHUT_RDWR);
                                     *ended = true;
                                 }),
-                                ended});
+                                ended, client, peer, false});
     }
 }
 

@@ -319,7 +319,7 @@ public:
         entry["type"] = type;
         entry["created_at"] = _now;
         entry["updated_at"] = _now;
-        _db.Run("UPDATE clan_history SET entry = ? WHERE entry_id = ?", {entry.dump(), id});
+        _db.Run("UPDATE clan_history SET entry = ? WHERE entry_id = ?", {JsonText(entry), id});
         return id;
     }
 
@@ -507,7 +507,7 @@ public:
         json entry = json::parse(Text(rows[0][0]));
         entry["status"] = status;
         entry["updated_at"] = _now;
-        _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?", {entry.dump(), _now, id});
+        _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?", {JsonText(entry), _now, id});
     }
 
     void AskLives(const std::string& profile, const std::string& community) {
@@ -537,7 +537,7 @@ public:
         responses.push_back({{"user", profile}, {"created_at", _now}});
         entry["updated_at"] = _now;
         _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?",
-                {entry.dump(), _now, Number(requestId)});
+                {JsonText(entry), _now, Number(requestId)});
     }
 
     // Leader's rights: only the clan's owner accepts, declines, kicks, promotes and edits.
@@ -766,7 +766,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                     } catch (const Refused& refused) {
                         reply["response"] = {{"error", {{"category", "server"}, {"message", refused.what()}}}};
                     }
-                    response.set_content(reply.dump(), "application/json");
+                    response.set_content(JsonText(reply), "application/json");
                 });
 }
 

@@ -34,6 +34,9 @@ public:
     void Stop();
     int Port() const { return _port; }
 
+    // Connections that one address may hold, each a thread; a new one past it closes the oldest of that address.
+    static constexpr int MaxConnectionsPerPeer = 8;
+
 private:
     void Accept();
     void Serve(int socket);
@@ -45,10 +48,13 @@ private:
     std::atomic<bool> _stopping{false};
     std::thread _acceptor;
     std::mutex _mutex;
-    // A connection's thread, and whether it has ended and may be joined.
+    // A connection's thread, its socket and peer address, and whether it has ended and may be joined.
     struct Connection {
         std::thread Thread;
         std::shared_ptr<std::atomic<bool>> Ended;
+        int Socket = -1;
+        std::string Peer;
+        bool IsShut = false;
     };
     std::vector<Connection> _connections;
 };

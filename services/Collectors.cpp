@@ -49,7 +49,7 @@ void KeepAnalytics(ServiceContext& context, const std::string& batch) {
         }
         if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
         const bool isStamped = params.contains("kvt_a_id");
-        rows.emplace_back(std::move(event), params.dump(), isStamped);
+        rows.emplace_back(std::move(event), JsonText(params), isStamped);
     }
 
     context.Db.Transaction([&] {
@@ -79,7 +79,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
         }
         context.Db.Transaction([&] {
             for (const auto& pack : packs) {
-                context.Db.Run("INSERT INTO logs (received_at, pack) VALUES (?, ?)", {context.Now(), pack.dump()});
+                context.Db.Run("INSERT INTO logs (received_at, pack) VALUES (?, ?)", {context.Now(), JsonText(pack)});
             }
         });
         response.set_content("done", "text/plain");

@@ -45,6 +45,13 @@ constexpr std::size_t MaxJsonBytes = 8 << 20;
 // (brackets inside strings do not count). A text that passes may still not be JSON.
 void CheckJsonBounds(std::string_view text, std::string_view what);
 
+// A JSON value's compact text. A byte of a text that is not UTF-8 (from a query or a form) is written as U+FFFD,
+// where the library would throw.
+template <class Json>
+std::string JsonText(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 // Registers a POST whose form fields, however long the form, read as parameters like those of the query. (The
 // server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.)
 void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);

@@ -233,16 +233,16 @@ void Register(httplib::Server& server, ServiceContext& context) {
                                               {"payerType", "all"},
                                               {"userLevelWinType", "regular"},
                                               {"userPayerType", "all"},
-                                              {"data", Board(context, board, id).dump()}};
+                                              {"data", JsonText(Board(context, board, id))}};
             });
-            return response.set_content(reply.dump(), "application/json");
+            return response.set_content(JsonText(reply), "application/json");
         }
         if (method == "getLeaderboard") {
             const auto board = context.Db.Transaction([&] {
                 const int64_t player = MemberBoard(context, request);
                 return Board(context, WholeNumber(request, "leaderboardID"), player);
             });
-            return response.set_content(board.dump(), "application/json");
+            return response.set_content(JsonText(board), "application/json");
         }
         if (method == "updateScore") {
             const int64_t score = Score(request);

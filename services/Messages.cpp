@@ -128,7 +128,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                     LetBotsAct(context, user);
                     return State(context, user);
                 });
-                return response.set_content(state.dump(), "application/json");
+                return response.set_content(JsonText(state), "application/json");
             }
             if (method == "sendMessage") {
                 const std::string target = RequireParam(request, "targetUserId");

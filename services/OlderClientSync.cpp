@@ -369,7 +369,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         }
 
         const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
-        const std::string reply = record.dump();
+        const std::string reply = JsonText(record);
         context.Db.Run(
             "INSERT INTO older_client_records (app_name, sync_id, record, updated_at) VALUES (?, ?, ?, ?) "
             "ON CONFLICT (app_name, sync_id) DO UPDATE SET record = excluded.record, updated_at = excluded.updated_at",
@@ -377,8 +377,8 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         context.Db.Run(
             "INSERT INTO older_client_reports (app_name, sync_id, from_user, client_version, request_id, materials, "
             "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), changes.dump(),
-             merging.value("materials", Json::object()).dump(), report.dump(), reply, context.Now()});
+            {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), JsonText(changes),
+             JsonText(merging.value("materials", Json::object())), JsonText(report), reply, context.Now()});
         return reply;
     });
 }

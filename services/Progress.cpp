@@ -27,7 +27,8 @@ CREATE TABLE IF NOT EXISTS web_payments (
 enum class ProgressResponseCode { Ok = 0, NotFound = 1, Error = 2 };
 
 std::string ProgressReply(ProgressResponseCode code, const std::string& data = "") {
-    return nlohmann::ordered_json{{"error", ""}, {"sign", ""}, {"data", data}, {"code", static_cast<int>(code)}}.dump();
+    return JsonText(
+        nlohmann::ordered_json{{"error", ""}, {"sign", ""}, {"data", data}, {"code", static_cast<int>(code)}});
 }
 
 // The value of a parameter in the raw query, as it was sent: the billing address carries Base64 with its "+", which

@@ -40,7 +40,7 @@ std::string Reply(SaviourCode code, int64_t saveId, const std::string& data = ""
                                     {"sign", SaviourSign(digit, payload)},
                                     {"data", data},
                                     {"code", static_cast<int>(code)}};
-    return reply.dump();
+    return JsonText(reply);
 }
 
 // The player's slot now holds `progress`; returns the slot's id.

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "services/Clans.h"
+#include "services/Connections.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -57,7 +58,7 @@ struct LocalServices::Running {
 
     Database Db;
     ServiceContext Context;
-    httplib::Server Server;
+    GuardedServer Server;
     std::thread Thread;
     int Port = 0;
     ClanPushServer Push;
@@ -81,7 +82,7 @@ void LocalServices::Start() {
         }
     }
 
-    httplib::Server& server = running->Server;
+    GuardedServer& server = running->Server;
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // Nothing is served from above the services' folders, however the way up is spelt.
         if (PercentDecoded(request.target).find("..") != std::string::npos ||
@@ -114,9 +115,9 @@ void LocalServices::Start() {
     });
     // Twice the longest that any endpoint takes (a problem report, a JSON body); a longer one is refused unread.
     server.set_payload_max_length(16 << 20);
-    // A host may run many of these at once, for a game each. A stop waits for every open connection, so none is
-    // kept open past its reply, nor long without one: on this machine a new connection costs next to nothing.
-    server.new_task_queue = [] { return new httplib::ThreadPool(4); };
+    // A host may run many of these at once, for a game each. A stop waits for the requests in hand, so none is kept
+    // open past its reply: on this machine a new connection costs next to nothing. The server's gate holds a
+    // connection until its request has come, so that an idle or slow one keeps no worker.
     server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(1);
     server.set_read_timeout(2);
@@ -134,6 +135,7 @@ void LocalServices::Start() {
     }
     if (running->Port <= 0)
         throw std::runtime_error("Can't listen on " + _options.Host + ":" + std::to_string(_options.Port));
+    server.WidenBacklog();
     running->Context.Origin = "http://" + _options.Host + ":" + std::to_string(running->Port);
 
     for (const EndpointFamily* family : Families) family->Register(server, running->Context);
@@ -149,6 +151,7 @@ void LocalServices::Stop() {
     _running->Push.Stop();
     _running->Server.stop();
     if (_running->Thread.joinable()) _running->Thread.join();
+    _running->Server.StopGate();
     _running.reset();
 }
 

@@ -38,7 +38,7 @@ TEST_F(HostileInputTest, JsonNestedTooDeeplyOrTooLongIsRefusedEverywhere) {
         for (const auto& [endpoint, reply] : PostEverywhere(Client(), json)) {
             ASSERT_TRUE(reply) << endpoint;
             // A query as long as the deepest text is refused before it is read.
-            if (endpoint == "billing" && reply->status == 414) continue;
+            if (endpoint == "billing" && reply->status == 431) continue;
             EXPECT_EQ(reply->status, 400) << endpoint << " at depth " << json.size() / 2;
             EXPECT_NE(reply->body.find("nested too deeply"), std::string::npos) << endpoint << ": " << reply->body;
         }
@@ -56,6 +56,29 @@ TEST_F(HostileInputTest, JsonNestedTooDeeplyOrTooLongIsRefusedEverywhere) {
     EXPECT_EQ(reply->status, 400);
     EXPECT_NE(reply->body.find("too long"), std::string::npos) << reply->body;
     EXPECT_EQ(Client().Get("/")->body, "done");
+}
+
+// A query or a form may hold any bytes; what is kept or answered as JSON has U+FFFD for those that are not UTF-8.
+TEST_F(HostileInputTest, BytesThatAreNotUtf8CostNoAnswer) {
+    const std::string form = "application/x-www-form-urlencoded";
+    for (const auto& [path, body] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"/analytics/qlvu/user", "batchParams=table%3De%23is%23name%3D%FF%FE"},
+             {"/messages/adapters/messaging",
+              "method=sendMessage&id=%FFana&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request"},
+         }) {
+        const auto reply = Client().Post(path, body, form);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 200) << path << ": " << reply->body;
+    }
+    const auto inbox = Client().Post("/messages/adapters/messaging", "method=getState&id=bo", form);
+    EXPECT_EQ(inbox->status, 200) << inbox->body;
+    EXPECT_NE(inbox->body.find("\"from\":\"\xEF\xBF\xBD"
+                               "ana\""),
+              std::string::npos)
+        << inbox->body;
+    EXPECT_EQ(Client().Post("/clans/profile/get?user=%FF", "{}", "application/json")->status, 200);
+    EXPECT_EQ(Text(Rows("SELECT params FROM analytics")[0][0]),
+              "{\"table\":\"e\",\"name\":\"\xEF\xBF\xBD\xEF\xBF\xBD\"}");
 }
 
 // A name that no file may have is not there; the file system's complaint about it, which names the services'

@@ -1,0 +1,209 @@
+// Idle and slow connections, on loopback: they hold no worker, a peer's connections are capped, and a request of
+// another is answered at once; the push channel holds no more than its cap of threads for one address.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "ServicesFixture.h"
+#include "services/Clans.h"
+#include "services/Connections.h"
+
+namespace Kavro::Services {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+// A TCP connection from a loopback address of its own choosing.
+class RawConnection {
+public:
+    RawConnection(int port, const char* from = "127.0.0.1") : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, from, &address.sin_addr);
+        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    RawConnection(RawConnection&& other) noexcept : _socket(std::exchange(other._socket, -1)) {}
+    ~RawConnection() {
+        if (_socket >= 0) close(_socket);
+    }
+
+    void Send(const std::string& bytes) const { send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    // The first bytes that come within the time.
+    std::string Read(int timeoutMs) const {
+        pollfd wait{_socket, POLLIN, 0};
+        char buffer[4096];
+        if (poll(&wait, 1, timeoutMs) <= 0) return "";
+        const ssize_t got = recv(_socket, buffer, sizeof buffer, 0);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+    }
+    // Whether the other end closed within the time; what it sent before is read and dropped.
+    bool IsClosed(int timeoutMs = 0) const {
+        const auto end = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            pollfd wait{_socket, POLLIN, 0};
+            if (poll(&wait, 1, 10) > 0) {
+                char buffer[4096];
+                if (recv(_socket, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return true;
+            }
+        } while (SteadyClock::now() < end);
+        return false;
+    }
+
+private:
+    int _socket;
+};
+
+std::vector<RawConnection> Connect(int port, int count, const char* from = "127.0.0.1") {
+    std::vector<RawConnection> connections;
+    for (int i = 0; i < count; ++i) connections.emplace_back(port, from);
+    return connections;
+}
+
+int ThreadsOfThisProcess() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// How long a plain request takes to be answered, and that it is.
+std::chrono::milliseconds TimeARequest(int port) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(30);
+    const auto start = SteadyClock::now();
+    const auto reply = client.Get("/");
+    EXPECT_TRUE(reply && reply->status == 200 && reply->body == "done");
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
+}
+
+// A server of one worker, whose bounds are small enough to be met within a test.
+class GateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("done", "text/plain");
+        });
+        _server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(request.body, "text/plain");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) std::this_thread::yield();
+    }
+    void TearDown() override {
+        _server.stop();
+        _thread.join();
+        _server.StopGate();
+    }
+
+    GuardedServer _server{{.Workers = 1, .PerPeer = 6, .Waiting = 10, .RequestSeconds = 1, .BodySeconds = 2}};
+    std::thread _thread;
+    int _port = 0;
+};
+
+TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {
+    auto idle = Connect(_port, 2);
+    RawConnection slowHead(_port);
+    slowHead.Send("GET / HTTP/1.1\r\nHo");
+    RawConnection slowBody(_port);
+    slowBody.Send("POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 10\r\n\r\nab");
+    std::this_thread::sleep_for(50ms);
+    EXPECT_LT(TimeARequest(_port), 500ms);
+
+    // A body that comes whole in the end is answered; what stays short past its time is closed.
+    RawConnection laterBody(_port);
+    laterBody.Send("POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\n\r\nab");
+    std::this_thread::sleep_for(100ms);
+    laterBody.Send("cd");
+    EXPECT_FALSE(slowHead.IsClosed(500));
+    EXPECT_TRUE(slowHead.IsClosed(1500));
+    EXPECT_TRUE(slowBody.IsClosed(100));
+    EXPECT_TRUE(idle[0].IsClosed(100));
+    EXPECT_TRUE(laterBody.IsClosed(100));
+}
+
+// The server would read a head without end; the gate takes 64 KB of it.
+TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
+    RawConnection longHead(_port);
+    longHead.Send("GET /?a=" + std::string(70'000, 'a'));
+    EXPECT_TRUE(longHead.Read(1000).starts_with("HTTP/1.1 431 "));
+    EXPECT_TRUE(longHead.IsClosed(500));
+}
+
+TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {
+    auto others = Connect(_port, 3, "127.0.0.3");
+    auto mine = Connect(_port, 6, "127.0.0.2");
+    for (const RawConnection& connection : mine) EXPECT_FALSE(connection.IsClosed());
+    mine.emplace_back(_port, "127.0.0.2");
+    mine.emplace_back(_port, "127.0.0.2");
+    EXPECT_TRUE(mine[0].IsClosed(200));
+    EXPECT_TRUE(mine[1].IsClosed(200));
+    for (std::size_t i = 2; i < mine.size(); ++i) EXPECT_FALSE(mine[i].IsClosed()) << i;
+    for (const RawConnection& connection : others) EXPECT_FALSE(connection.IsClosed());
+
+    // Past the bound of all waiting connections, the longest waiting goes, whoever's it is.
+    const auto more = Connect(_port, 3, "127.0.0.4");
+    EXPECT_TRUE(others[0].IsClosed(200));
+    EXPECT_TRUE(others[1].IsClosed(200));
+    EXPECT_FALSE(others[2].IsClosed());
+    EXPECT_LT(TimeARequest(_port), 500ms);
+}
+
+using ServiceConnectionsTest = ServicesTest;
+
+// Where four workers and a read timeout of 2 s let 60 idle connections hold a request for 12.8 s, and 500 stop all.
+TEST_F(ServiceConnectionsTest, HundredsOfIdleConnectionsKeepNoRequestWaiting) {
+    const int threads = ThreadsOfThisProcess();
+    auto idle = Connect(_services->Port(), 60);
+    EXPECT_LT(TimeARequest(_services->Port()), 1000ms);
+    for (auto& connection : Connect(_services->Port(), 440)) idle.push_back(std::move(connection));
+    EXPECT_LT(TimeARequest(_services->Port()), 1000ms);
+
+    int open = 0;
+    for (const RawConnection& connection : idle) open += connection.IsClosed() ? 0 : 1;
+    EXPECT_LE(open, ConnectionLimits().PerPeer);
+    EXPECT_LE(ThreadsOfThisProcess(), threads + 2);
+}
+
+// The server's own queue of 5 connections not yet taken dropped the sixth of a burst, which came again a second later.
+TEST_F(ServiceConnectionsTest, ABurstOfConnectionsIsTakenAtOnce) {
+    for (const int port : {_services->Port(), _services->PushPort()}) {
+        const auto start = SteadyClock::now();
+        const auto burst = Connect(port, 40);
+        EXPECT_LT(SteadyClock::now() - start, 500ms) << port;
+    }
+}
+
+// Where the push channel made a thread for every connection, 400 of them 407 threads.
+TEST_F(ServiceConnectionsTest, ThePushChannelKeepsTheNewestConnectionsOfAPeer) {
+    const int threads = ThreadsOfThisProcess();
+    auto connections = Connect(_services->PushPort(), 100);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(ThreadsOfThisProcess(), threads + ClanPushServer::MaxConnectionsPerPeer + 1);
+
+    int open = 0;
+    for (const RawConnection& connection : connections) open += connection.IsClosed(10) ? 0 : 1;
+    EXPECT_EQ(open, ClanPushServer::MaxConnectionsPerPeer);
+    EXPECT_FALSE(connections.back().IsClosed());
+
+    // The newest is a client like any other: it opens and has its ping answered.
+    connections.back().Send(
+        std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                    "ana\x81",
+                    14));
+    EXPECT_EQ(connections.back().Read(1000), "\x82");
+}
+
+}  // namespace
+}  // namespace Kavro::Services
