@@ -11,10 +11,6 @@
 namespace Kavro {
 namespace {
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
-
 // On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
 // button rather than over it.
 TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
@@ -39,7 +35,7 @@ TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
     const auto* panel = window->GetNode().GetInChildren<COPanelUI>();
     ASSERT_NE(button, nullptr);
     ASSERT_NE(panel, nullptr);
-    EXPECT_FALSE(Overlap(ScreenRect(*button), ScreenRect(panel->GetNode().ById("body"))));
+    EXPECT_FALSE(ScreenRect(*button).Overlaps(ScreenRect(panel->GetNode().ById("body"))));
 }
 
 }  // namespace
