@@ -12,6 +12,7 @@
 #include "events/map/SEMapEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Node.h"
@@ -86,8 +87,17 @@ TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageC
     WaitUntilClosed("MarathonRewardUI");
     EXPECT_TRUE(state.IsProgressRewardTaken(0));
 
-    // The view step opens the progress again; its rules lead back to it.
-    WaitFor<MarathonProgressUI>("the progress after the chest");
+    // The view step opens the progress again; its rules lead back to it. Each reward's box stands apart from the
+    // others along the bar.
+    const auto& progress = WaitFor<MarathonProgressUI>("the progress after the chest");
+    std::vector<Rect> boxes;
+    for (const auto* box : progress.GetNode().GetAllInChildren<MarathonProgressRewardItemUI>()) {
+        if (!box->GetNode().IsActiveInHierarchy()) continue;
+        const Rect rect = ScreenRect(box->GetNode());
+        for (const Rect& other : boxes) EXPECT_FALSE(rect.Overlaps(other));
+        boxes.push_back(rect);
+    }
+    EXPECT_EQ(boxes.size(), model->MarathonConfig()->SortedRewards().size());
     game.Tap("MarathonProgressUI/infoButton");
     WaitFor<MarathonInfoUI>("the rules");
     game.Tap("MarathonInfoUI/veil");

@@ -7,10 +7,12 @@
 #include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "offers/newtown/NTManager.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Zip.h"
+#include "platform/window/Screen.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
@@ -19,6 +21,7 @@
 #include "town/map/TownBuildingView.h"
 #include "town/map/TownController.h"
 #include "town/screen/TownCore.h"
+#include "town/screen/TownMainUI.h"
 #include "town/travel/TravelWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/TextId.h"
@@ -105,6 +108,23 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(intros.Count, 1);
+}
+
+// The ferry that brought the player stands in view on the landing, clear of the quest button: the way back is seen
+// without a search, on a wide screen too, which shows the least of the shore.
+TEST_F(NewTownGameTest, TheFerryIsInViewOnTheLanding) {
+    game.Resize(1280, 720);
+    game.Boot(FirstTownDone());
+    AwaitTheSecondTown();
+    TakeTheFerry();
+
+    const auto* ferry = TownOf(game).GetTownController().FindBuilding("town_gate_in");
+    ASSERT_NE(ferry, nullptr);
+    const Rect rect = ScreenRect(ferry->GetNode());
+    const Vec2 centre = (rect.min + rect.max) / 2.0f;
+    EXPECT_TRUE((Rect{Vec2(0), Screen::Size()}).Contains(centre));
+    EXPECT_GT(std::min(centre.y, Screen::Size().y - centre.y), Screen::Size().y * 0.05f);
+    EXPECT_FALSE(ScreenRect(UiManager::GetUI<TownMainUI>()->GetNode().ById("questButton")).Contains(centre));
 }
 
 // A game that was left, or killed, over there starts there once the town's content has come, or else in the first

@@ -4,12 +4,18 @@
 #include "core/Constants.h"
 #include "core/sound/SoundManager.h"
 #include "core/time/TimeHelper.h"
+#include "match3/screens/help/MechanicTutorialUI.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
 #include "support/ExpectedErrors.h"
+#include "town/dailybonus/DailyBonusUI.h"
 #include "town/map/TownController.h"
 #include "town/map/TownEffects.h"
 #include "town/quests/BuildingSteps.h"
@@ -222,11 +228,24 @@ TEST_F(TownScreenTest, ATabPressedWhileThePanelSlidesOutBringsItBack) {
     game.WaitUntil(IsQueueIdle, "the side panel's step to end");
 }
 
+// Its list stays where it is when a mechanic that shows whole is tapped, so that the next stays under the finger.
 TEST_F(TownScreenTest, TheSidePanelsHelpButtonOpensTheMechanicsHelp) {
+    game.Resize(640, 960);
     game.Boot();
     game.Tap("settingsTab/foldedState");
     game.Tap("helpButton");
     game.WaitUntil([&] { return game.IsOpen("MechanicTutorialUI"); }, "the help on the mechanics");
+    game.Wait(1);
+
+    const Node& book = UiManager::GetUI<MechanicTutorialUI>()->GetNode();
+    const auto& list = book.ById("list").Require<ScrollView>();
+    const auto slots = book.GetAllInChildren<MechanicTutorialSlot>();
+    ASSERT_GT(slots.size(), 5u);
+    const float offset = list.Offset();
+    game.Tap(ScreenRect(slots[5]->GetNode()).Center());
+    game.Wait(1);
+    EXPECT_TRUE(slots[5]->GetNode().FindById("selected")->IsActiveSelf());
+    EXPECT_EQ(list.Offset(), offset);
 }
 
 TEST_F(TownScreenTest, APanelStaysHiddenUntilTheLastOverlayCloses) {
@@ -416,6 +435,100 @@ TEST_F(TownScreenTest, ASaveInATownThatCannotBeLoadedStartsInTheMainTown) {
         {.Prepare = [](GameSession& session) { session.PlayerProgress().TownsState.ActiveTown = "NTVoredezedav"; }});
     EXPECT_FALSE(Progress().TownsState.ActiveTown);
     OpenQuest();
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// A column of many icons opens at its top, moves on its arrows, a drag and the wheel, and its arrows cover none of
+// the icons that show.
+TEST_F(TownScreenTest, TheSidePanelOpensAtItsTopScrollsEveryWayAndItsArrowsCoverNoIcon) {
+    game.Resize(640, 960);
+    game.Boot(RestoredUpTo("10"));
+    std::vector<std::unique_ptr<TestOffer>> offers;
+    std::vector<Handle<TestOfferIcon>> icons;
+    Owner feature;
+    TownOffersPanel::AddSource(
+        OfferType::SBO, {&feature, [&](TownOffersPanel& panel) {
+                             for (std::size_t i = icons.size(); i < offers.size(); ++i) {
+                                 auto& icon = Template::Parse(R"(<IconSlot class="TestOfferIcon" icon="ui/gift"/>)")
+                                                  .Instantiate<TestOfferIcon>();
+                                 icon.Initialize(*offers[i], false, false);
+                                 panel.AddIconSlot(offers[i]->Id, icon);
+                                 icons.emplace_back(icon);
+                             }
+                         }});
+    for (int i = 0; i < 15; ++i) {
+        offers.push_back(std::make_unique<TestOffer>());
+        offers.back()->Id = "sale" + std::to_string(i);
+        offers.back()->Start();
+    }
+    GlobalEventManager::Publish(OfferModelCreatedEvent{"sale0"});
+    game.Wait(1.5f);
+
+    auto& view = Hud().GetNode().ById("offersPanel").ById("scroll").Require<ScrollView>();
+    ASSERT_GT(view.MaxOffset(), 0);
+    EXPECT_EQ(view.Offset(), 0);
+    const auto arrowsCoverNoIcon = [&] {
+        const Rect up = ScreenRect(Hud().GetNode().ById("scrollUp")),
+                   down = ScreenRect(Hud().GetNode().ById("scrollDown"));
+        const Rect shown = ScreenRect(view.GetNode());
+        for (const auto& icon : icons) {
+            // What shows of the icon: the column hides the rest.
+            Rect rect = ScreenRect(icon->GetNode());
+            rect.min = glm::max(rect.min, shown.min);
+            rect.max = glm::min(rect.max, shown.max);
+            if (rect.min.x >= rect.max.x || rect.min.y >= rect.max.y) continue;
+            EXPECT_FALSE(rect.Overlaps(up)) << "under the up arrow at " << view.Offset();
+            EXPECT_FALSE(rect.Overlaps(down)) << "under the down arrow at " << view.Offset();
+        }
+    };
+    arrowsCoverNoIcon();
+
+    game.Tap("TownMainUI/scrollDown");
+    game.Wait(0.5f);
+    const float stepped = view.Offset();
+    EXPECT_GT(stepped, 0);
+    arrowsCoverNoIcon();
+
+    // A finger that pulls the column up goes further down it.
+    const Vec2 from(ScreenRect(view.GetNode()).Center().x, Screen::Size().y / 2);
+    game.Drag(from, from + Vec2(0, 300), 0.3f);
+    game.Wait(1);
+    const float dragged = view.Offset();
+    EXPECT_GT(dragged, stepped);
+
+    Input::Scroll(from, Vec2(0, 1));
+    game.Wait(0.5f);
+    EXPECT_LT(view.Offset(), dragged);
+}
+
+}  // namespace
+}  // namespace Kavro
+
+namespace Kavro {
+namespace {
+
+// Once the day's gift is taken and the window says to come back tomorrow, its close button is back and closes it, as
+// a tap on the message does.
+TEST_F(TownScreenTest, TheDailyGiftsLastWordHasACloseButton) {
+    for (const char* control : {"DailyBonusUI/closeButton", "DailyBonusUI/popupButton"}) {
+        game.Boot(RestoredUpTo("10"));
+        Progress().DailyBonusState = {3, 0, DailyBonusState::Today(), true};
+        UiManager::CreateUi<DailyBonusUI>(game.Session()).Initialize();
+        game.WaitUntil([&] { return game.FindControl("DailyBonusUI/spinButton") != nullptr; }, "the spin", 10);
+        game.Tap("DailyBonusUI/spinButton");
+        EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
+        game.Wait(5);
+        game.Tap("DailyBonusUI/veil");
+        game.WaitUntil([&] { return game.FindControl(control) != nullptr; }, control, 10);
+        game.Tap(control);
+        game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
+        game.Quit();
+    }
 }
 
 }  // namespace

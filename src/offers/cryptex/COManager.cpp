@@ -8,6 +8,7 @@
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/win/WinUI.h"
+#include "platform/controls/Layout.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
@@ -290,6 +291,8 @@ void COPopupDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool fir
     if (!model || !popup || model->State->IsFinished()) return;
     _targetUI = *popup;
     _uiSize = popup->Popup().Size();
+    const auto* layout = popup->Popup().Get<Layout>();
+    _uiPadding = layout ? std::optional(layout->Padding()) : std::nullopt;
     COPanelUI& panel = model->GetCoPanelUi(_isForWinUI);
     panel.GetNode().SetParent(&popup->Popup(), false);
     panel.Hide();
@@ -303,6 +306,17 @@ void COPopupDecorator::UpdateTargetUISize() {
     if (!_targetUI) return;
     const Vec2 extra = IsLandscape() ? _extraSizeHorizontal : _extraSizeVertical;
     Node& body = _targetUI->Popup();
+    // A body that lays its parts out would share the room among them and leave the panel over the lowest: it keeps the
+    // room below them, in its padding.
+    if (auto* layout = body.Get<Layout>(); layout && _uiPadding) {
+        Insets padding = *_uiPadding;
+        padding.left += extra.x / 2;
+        padding.right += extra.x / 2;
+        padding.bottom += extra.y;
+        layout->SetPadding(padding);
+        _targetUI->UpdateScale();
+        return;
+    }
     body.SetSize(_uiSize + extra);
     // The body's own frame keeps to the top, and the panel takes the room that was added below it.
     const std::vector<Node*> parts = body.Children();

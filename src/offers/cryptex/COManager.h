@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ private:
 
     std::string _id;
     Vec2 _uiSize{};
+    // The padding of a body that lays its parts out, as it was before the panel came.
+    std::optional<Insets> _uiPadding;
     Vec2 _extraSizeVertical, _extraSizeHorizontal;
     Handle<COPanelUI> _coUI;
     Handle<UIPopupBase> _targetUI;

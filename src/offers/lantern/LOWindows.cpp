@@ -161,8 +161,9 @@ void LOInfoUI::Initialize(const std::string& id) {
     _step2Text->SetTextId("offer.SB_LO.info.step2");
     _step3Text->SetTextId("offer.SB_LO.info.step3");
     _continueText->SetTextId("offer.SB_LO.info.description");
-    SetCloseAction([this] { TweenOutAndClose(); });
     CloseOnDismiss();
+    _okButton->SetCallback(this, [this] { TweenOutAndClose(); });
+    _tapArea->SetCallback(this, [this] { TweenOutAndClose(); });
 }
 
 void LOTooltip::Initialize(const std::shared_ptr<LOModel>& model, GameSession& session, LOLevel level,

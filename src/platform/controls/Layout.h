@@ -18,6 +18,7 @@ class Layout : public Component {
 public:
     void SetGap(float gap);
     void SetPadding(const Insets& padding);
+    const Insets& Padding() const { return _padding; }
 
     // Places the children in the node's rectangle.
     virtual void Arrange(const Rect& rect) = 0;

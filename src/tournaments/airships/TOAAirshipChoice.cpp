@@ -82,6 +82,8 @@ void TOAAirshipChoosePopup::Initialize(const std::string& tournamentId) {
     _instructionText->SetTextId(TextId::GetTOASelectAirshipInstruction(bundleId));
     _descriptionText->SetTextId(TextId::GetTOASelectAirshipDescription(bundleId));
     _button->SetLocalizedText(TextId::GetTOASelectAirshipButton(bundleId));
+    // Until an airship is chosen the button shows greyed, with the same word.
+    _grayButton->SetLocalizedText(TextId::GetTOASelectAirshipButton(bundleId));
     _timer.Renew();
     UpdateTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
@@ -93,7 +95,7 @@ void TOAAirshipChoosePopup::Initialize(const std::string& tournamentId) {
     _buttonArrowLeft->SetCallback(this, [this] { ScrollPage(-1); });
     _button->SetCallback(this, [this] { OnChooseButtonClicked(); });
     _button->GetNode().SetActive(false);
-    _grayButton->SetActive(true);
+    _grayButton->GetNode().SetActive(true);
     _scroller->SetNormalizedPosition(0);
     OnScrollValueChanged();
     TweenIn();
@@ -191,7 +193,7 @@ void TOAAirshipChoosePopup::OnAirshipClicked(TOAAirshipChoose_Airship& airship) 
     if (_selectedAirship && &*_selectedAirship != &airship) _selectedAirship->Deselect();
     _selectedAirship = airship;
     airship.Select();
-    _grayButton->SetActive(false);
+    _grayButton->GetNode().SetActive(false);
     _button->GetNode().SetActive(true);
     HideArrow();
 }

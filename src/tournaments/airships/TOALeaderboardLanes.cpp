@@ -22,6 +22,7 @@
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "social/profile/AvatarLoader.h"
 #include "social/profile/AvatarsManager.h"
@@ -146,7 +147,10 @@ void TOALeaderBoardRenderer::Initialize(GameSession& gameSession, std::shared_pt
     _pixelsPerScore = pixelsPerScore;
     _minScore = minScore;
     InitAvatar(*_data);
-    _username->InitializeConstant(_data->Name);
+    // The board that stands in until the server has answered knows no name: the player's own is the one sent.
+    _username->InitializeConstant(_data->IsPlayer && _data->Name.empty()
+                                      ? ProfileSettingsHelper::GetSavedNicknameOrGenerated(gameSession.PlayerProgress())
+                                      : _data->Name);
     InitAirshipVisual();
     GetNode().SetWidth(width);
     SetPlace(_data->Place);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
@@ -87,7 +88,29 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
         view->Scrolled.Add(this, [this] { OnScrollValueChanged(); });
     }
     TweenIn();
+    _chainStarted = false;
+    _showsStandIn = data && data != _toModel->LeaderBoard();
     if (data) BuildLeaderboard(*data, state.Score);
+}
+
+void TOALeaderboardPopup::OnEvent(const TOLeaderboardChangedEvent& e) {
+    if (!_showsStandIn || !_toModel || !e.Data || e.Data != _toModel->LeaderBoard()) return;
+    _showsStandIn = false;
+    ClearLanes();
+    BuildLeaderboard(*e.Data, _toModel->TypedState().Score);
+}
+
+void TOALeaderboardPopup::ClearLanes() {
+    for (const Tween& tween : _tweens) tween.Kill();
+    _tweens.clear();
+    for (const auto& lane : _renderers) {
+        if (!lane || &*lane == &*_ownRenderer) continue;
+        // The user part of a lane lives in the users' column, apart from its lane.
+        lane->UserWrapper().Destroy();
+        lane->GetNode().Destroy();
+    }
+    _renderers.clear();
+    EnableScroll(true);
 }
 
 void TOALeaderboardPopup::UpdateDistributionTimer() {
@@ -279,6 +302,7 @@ void TOALeaderboardPopup::ShowBalloonTooltip(TOALeaderboardPresentBalloon& ballo
 }
 
 void TOALeaderboardPopup::TryShowInitialInfo() {
+    if (std::exchange(_chainStarted, true)) return;
     const TOAInitialInfoSeenCommand seen(_toModel->State->Id);
     if (!Session().CommandProcessor().CheckFast(seen)) return TryShowReward();
     GameSession& session = Session();

@@ -278,7 +278,7 @@ private:
     bool _propellerAnimPlayed = false;
 };
 
-class TOALeaderboardPopup : public UIPopupBase {
+class TOALeaderboardPopup : public UIPopupBase, public ISubscriber<TOLeaderboardChangedEvent> {
 public:
     static constexpr float FLY_MIN_DURATION = 2.0f;
     static constexpr float FLY_MAX_DURATION = 5.0f;
@@ -286,6 +286,8 @@ public:
 
     void Initialize(const std::string& toId, std::shared_ptr<LeaderBoardData> data);
     void CloseWithTween() { TweenOutAndClose(); }
+    // The race's board came while the window stood in for it with the player alone: the rivals take their lanes.
+    void OnEvent(const TOLeaderboardChangedEvent& e) override;
     void ShowRewardTooltip(TOALeaderBoardRenderer& targetItem);
     void ScrollToPlayer();
     TOALeaderboardProgressBar& ProgressBar() const { return *_progressBar; }
@@ -300,6 +302,7 @@ protected:
 private:
     void LateUpdate() override;
     void BuildLeaderboard(const LeaderBoardData& data, int score);
+    void ClearLanes();
     void AnimateScore(TOALeaderBoardRenderer& renderer, int score, float duration, bool own);
     void ShowBalloonTooltip(TOALeaderboardPresentBalloon& balloon);
     void ShowTooltipAt(Node& tooltipFrame, Node& target);
@@ -337,6 +340,10 @@ private:
     Handle<Node> _tooltipFrame, _tooltipTarget;
     float _leaderboardWidth = 0;
     Owner _timer;
+    // Shown before the race's board was downloaded, with the player alone on it.
+    bool _showsStandIn = false;
+    // The introduction and the presents follow the player's lane once for each opening, however often it is built.
+    bool _chainStarted = false;
 };
 
 /// One present that pays one personal reward; at the end of a race also the consolation.
@@ -476,7 +483,7 @@ private:
     Ref<LocalizedText> _instructionText{this, "instruction"};
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<UniversalButton> _button{this, "chooseButton"};
-    Ref<Node> _grayButton{this, "grayButton"};
+    Ref<UniversalButton> _grayButton{this, "grayButton"};
     Ref<UniversalButton> _buttonArrowLeft{this, "arrowLeft"};
     Ref<UniversalButton> _buttonArrowRight{this, "arrowRight"};
     Ref<ScrollView> _scroller{this, "scroller"};

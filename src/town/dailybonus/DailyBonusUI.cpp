@@ -286,11 +286,21 @@ void DailyBonusUI::Step8ComeTomorrow() {
     _comeTomorrow->SetActive(true);
     Tweens::Fade(&_steps, *_comeTomorrow, 1, FadeDuration);
     Tweens::Scale(&_steps, *_comeTomorrowText, 1, FadeDuration).SetEase(Ease::OutBack);
-    _blackVeil->SetCallback(this, [this] { OnCloseWindow(); });
+    // The spin hid the close button; with the day's gift taken it comes back, and a tap on the message closes the
+    // window as one on the veil does.
+    _panelRoot->SetBlocksInput(true);
+    if (_closeBtn) {
+        _closeBtn->Show();
+        _closeBtn->GetNode().SetInteractable(true);
+    }
+    SetCloseAction([this] { OnCloseWindow(); });
+    _popupButton->GetNode().SetInteractable(true);
+    _popupButton->SetCallback(this, [this] { OnCloseWindow(); });
 }
 
 void DailyBonusUI::OnCloseWindow() {
     SetCloseAction({});
+    _popupButton->SetCallback(this, {});
     _opening.Renew();
     _steps.Renew();
     TweenOutAndClose();

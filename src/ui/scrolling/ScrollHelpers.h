@@ -14,7 +14,8 @@ class ScrollPanel : public UIElement {
 public:
     void Initialize() { UpdateScroller(); }
     void HandleOrientation() { UpdateScroller(); }
-    // Goes to position 0, and shows the arrows if there is anything to scroll. Runs by itself when a size changes.
+    // Goes to the start of the list, and shows the arrows if there is anything to scroll. Runs by itself when a size
+    // changes.
     void UpdateScroller();
 
     // Brings a child of the content into view.

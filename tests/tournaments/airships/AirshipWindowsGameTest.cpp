@@ -1,6 +1,7 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
+#include "platform/draw/Label.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -150,6 +151,10 @@ TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
     EXPECT_EQ(popup.GetNode().FindById("arrowLeft")->Alpha(), 0.0f);
 
     EXPECT_FALSE(popup.GetNode().FindById("chooseButton")->IsActiveSelf());
+    // Until then the button shows greyed, with its word.
+    const Node* grey = popup.GetNode().FindById("grayButton");
+    EXPECT_TRUE(grey->IsActiveSelf());
+    EXPECT_EQ(grey->GetInChildren<Label>()->Text(), "Fly!");
     game.Tap("TOAAirshipChoosePopup/airship_2/button");
     game.Tap("TOAAirshipChoosePopup/airship_2/button");
     EXPECT_TRUE(popup.GetNode().FindById("chooseButton")->IsActiveSelf());
@@ -158,6 +163,16 @@ TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
     game.Tap("TOAAirshipChoosePopup/chooseButton");
     game.WaitForWindow("TOALeaderboardPopup");
     EXPECT_EQ(model->TypedState().SelectedAirshipNameKey, "Sprout");
+
+    // The board opens before the server has answered, and takes the rivals in as the answer comes: each once, the
+    // player's own lane under a name.
+    const TOALeaderboardPopup& board = model->GetLeaderboardPopup();
+    game.WaitUntil([&] { return board.Renderers().size() > 1; }, "the rivals on the board", 30);
+    game.Wait(1);
+    EXPECT_EQ(board.Renderers().size(), model->LeaderBoard()->Leaderboard->size());
+    EXPECT_EQ(board.GetNode().FindById("usersRoot")->ChildCount(), static_cast<int>(board.Renderers().size()));
+    for (const auto& lane : board.Renderers())
+        EXPECT_NE(lane->UserWrapper().FindById("username")->Get<Label>()->Text(), "") << lane->Data()->InternalId;
 }
 
 TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {

@@ -61,6 +61,13 @@ void ShowCurtains(GameDriver& game) {
 
 const GalleryEntry entries[] = {
     {"SecondTown", ShowArrival, NotLaunched, 3},
+    // Where the camera stands on arrival, by the first house and the ferry that brought the player.
+    {"SecondTown-Landing",
+     [](GameDriver& game) {
+         game.Boot(FirstTownDone());
+         SailTo(game, Town);
+     },
+     NotLaunched, 3},
     {"SecondTown-Restored", ShowRestored, NotLaunched, 3},
     {"SecondTown-Intro", ShowIntro, NotLaunched, 1},
     {"SecondTown-Curtains", ShowCurtains, NotLaunched, 0.9f},
