@@ -3,12 +3,15 @@
 #include "app/GameTest.h"
 #include "clans/manager/ClansManager.h"
 #include "clans/ui/ClanChatRows.h"
+#include "clans/ui/ClanDetails.h"
 #include "clans/ui/ClanEditForms.h"
 #include "clans/ui/ClanMainWindows.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
 #include "platform/text/RichText.h"
 #include "playtest/Gallery.h"
+#include "social/account/IFacebookManager.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -152,6 +155,53 @@ TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
     const Node* row = FindRow("incomingMessage");
     ASSERT_NE(row, nullptr);
     EXPECT_GT(row->Size().y, ClanChatMessageView::MinHeight) << "a long message takes more lines";
+}
+
+// The name and level that the clan's windows give the player, whoever tells them: the own card, the own row of the
+// members, and the row that the clan server keeps.
+TEST_F(ClanWindowsGameTest, ThePlayerGoesByOneNameAndOneLevelInEveryClanWindow) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    bool loggedIn = false;
+    game.Session().Managers.Get<IFacebookManager>().LoginAndLoadUserData(
+        false, {Owner::Process(), [&](bool) { loggedIn = true; }});
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return loggedIn; }, "the social profile");
+    Progress().OffersState.SEsProgressData[0].Progress = 75;
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{});
+
+    const std::string own = Progress().ClansState.UserId.value_or("");
+    const auto ownRow = [&] { return Clans().Members.Get(own); };
+    game.WaitUntil([&] { return ownRow() && ownRow()->Level == 75 && ownRow()->Name == "Robin"; },
+                   "the clan server's row of the player", 30);
+    EXPECT_EQ(Clans().PlayerName(), "Robin");
+
+    game.Tap("tab1");
+    game.Wait(1);
+    const auto texts = [](const Node& row) {
+        std::vector<std::string> shown;
+        for (const Label* label : row.GetAllInChildren<Label>()) shown.push_back(RichText::Parse(label->Text()).plain);
+        return shown;
+    };
+    int ownRows = 0;
+    for (const auto* row : Stage::Root().GetAllInChildren<ClanMyClanUserView>()) {
+        if (!row->GetNode().IsActiveInHierarchy()) continue;
+        const auto shown = texts(row->GetNode());
+        EXPECT_THAT(shown, testing::Not(testing::Contains(testing::HasSubstr("Player (#"))));
+        if (std::ranges::none_of(shown,
+                                 [](const std::string& text) { return text.find("Robin") != std::string::npos; }))
+            continue;
+        ++ownRows;
+        EXPECT_THAT(shown, testing::Contains("75"));
+    }
+    EXPECT_EQ(ownRows, 1) << "the player's own row among the members";
+
+    game.Tap("tab2");
+    game.Wait(1);
+    const Node* card = FindRow("userCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_THAT(texts(*card),
+                testing::AllOf(testing::Contains(testing::HasSubstr("Robin")), testing::Contains("Level: 75")));
 }
 
 }  // namespace

@@ -16,11 +16,12 @@ void CreateAchievementsManager(GameSession& session) {
     session.Managers.Add<IGameServices>(PlatformSpecificFactoryHelper::CreateAchievementsManager(session));
 }
 
-// The desktop's stand-in of the store's page, over the game as a phone's store would be.
+// The desktop's stand-in of the store's page, over the game as a phone's store would be. The page is the game's own,
+// whichever link asked for it, and the player sees the page rather than its address.
 void ShowStorePage(GameSession&) {
-    Device::SetStorePage([](const std::string& link) {
+    Device::SetStorePage([](const std::string&) {
         static SystemSheet* const sheet = new SystemSheet;
-        sheet->Open("Platform/StorePageSheet", {{"link", link}}, [](const std::string&) {});
+        sheet->Open("Platform/StorePageSheet", {}, [](const std::string&) {});
     });
 }
 

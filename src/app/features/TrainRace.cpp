@@ -17,7 +17,15 @@ FeatureRegistration RegisterTrainRace() {
     feature.MomentSteps = {
         {Moment::SessionCreated, "train race in levels", [](GameSession&) { TROM3Manager::PlugIn(); }}};
     feature.TownIcons = {{OfferType::TRO, [](GameSession& session, TownOffersPanel& panel) {
-                              OfferIcons::Add<TROManager, IconSlotTRO>(session, panel, "PREF_IconSlot");
+                              const auto* manager = session.Managers.TryGet<TROManager>();
+                              if (!manager) return;
+                              for (const auto& model : manager->GetAllModelsForState(OfferIcons::PanelStateOf(panel))) {
+                                  if (panel.IsIconSlotExists(model->OfferId())) continue;
+                                  const auto race = manager->GetModel(model->OfferId());
+                                  IconSlotTRO& icon = race->GetTROSlotIcon();
+                                  icon.Initialize(race);
+                                  panel.AddIconSlot(model->OfferId(), icon);
+                              }
                           }}};
     feature.QueueStates = {{&typeid(TownActionQueueManager), &typeid(TROGameState)}};
     feature.MigrationSteps = {{Version(50, 23, 0), 3, "troState.TakeRewardSeconds", [](const CommandContext& context) {

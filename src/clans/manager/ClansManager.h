@@ -74,6 +74,8 @@ public:
     int ClansUnlockLevelRequirement() const { return _clansUnlockLevelRequirement; }
     std::int64_t CurrentServerTimestamp() const { return _network->CurrentServerTimestamp(); }
     std::optional<std::string> ProfileAvatar() const;
+    // The name that the player goes by: the nickname, else the social network's first name, else the made-up one.
+    std::string PlayerName() const;
 
     void LoadUserProfileFromRemote();
     void SaveUserProfileOnRemote();
@@ -173,7 +175,6 @@ private:
     bool Execute(const BaseCommand& command) const;
     bool TryExecute(const BaseCommand& command) const;
     bool CheckFast(const BaseCommand& command) const;
-    std::string PlayerName() const;
     std::string Locale() const;
     /// Whether a refresh stamped `timestamp` may go now; if so, stamps it with the server clock.
     bool PassThrottle(std::int64_t& timestamp) const;

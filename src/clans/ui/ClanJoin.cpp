@@ -11,7 +11,6 @@
 #include "platform/draw/Image.h"
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
-#include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "social/profile/AvatarLoader.h"
 #include "social/profile/AvatarsManager.h"
@@ -44,7 +43,7 @@ void ClanUserCard::InitializeUser(GameSession& gameSession) {
         const auto clan = state.ClanModel();
         _leaderIcon->SetActive(clan && state.UserId && clan->Owner == *state.UserId);
     }
-    _userText->SetText(ClanUiText::ShownName(ProfileSettingsHelper::GetSavedNicknameOrGenerated(progress)));
+    _userText->SetText(ClanUiText::ShownName(manager.PlayerName()));
     _userLevel->SetText(
         Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())), "{txt}",
                          Localization::GetText(TextId::ClanMemberLevel)));

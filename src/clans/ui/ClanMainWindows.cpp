@@ -16,7 +16,6 @@
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
-#include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "ui/texts/LocalizedText.h"
 #include "ui/widgets/UniversalButton.h"
@@ -309,8 +308,7 @@ void ClanInfoUI::Initialize() {
     const auto& manager = Session().Managers.Get<ClansManager>();
     const bool unlocked = manager.IsClansUnlocked();
     if (unlocked) {
-        const std::string name =
-            ClanUiText::Shown(ProfileSettingsHelper::GetSavedNicknameOrGenerated(Session().PlayerProgress()));
+        const std::string name = ClanUiText::Shown(manager.PlayerName());
         _description->Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClanTutorialIcon),
                                                      {ReplaceTextDataConst("/player_name", name)}));
     } else {

@@ -33,7 +33,8 @@ int FirstCount(const std::vector<Reward>& rewards) {
 }  // namespace
 
 void SOOfferRewardSlot::Initialize(int oldReward, int newReward) {
-    _oldCountText->InitializeConstant(std::to_string(oldReward));
+    // What the pack gives without the offer is struck through, as a sale strikes its old price.
+    _oldCountText->InitializeConstant("<s>" + std::to_string(oldReward) + "</s>");
     _newCountText->InitializeConstant(std::to_string(newReward));
 }
 

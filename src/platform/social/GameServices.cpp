@@ -37,7 +37,7 @@ std::vector<AchievementDescription> Catalogue() {
     if (!text) return all;
     const ordered_json catalogue = ordered_json::parse(*text);
     for (const auto& row : catalogue.at("achievements")) {
-        all.push_back({row.at("id").get<std::string>(), row.value("title", "")});
+        all.push_back({row.at("id").get<std::string>(), row.value("title", ""), row.value("description", "")});
     }
     return all;
 }
@@ -96,7 +96,9 @@ void LocalGameServices::ShowAchievementsUI() {
     for (const AchievementDescription& row : Catalogue()) {
         const auto found = std::ranges::find(kept, row.id, &AchievementProgress::id);
         const bool done = found != kept.end() && found->completed;
-        list += (list.empty() ? "" : "\n") + std::string(done ? "\u2714 " : "\u2022 ") + row.title;
+        // Each one as a phone's list shows it: the title, and below it what earns it.
+        list += (list.empty() ? "" : "\n\n") + std::string(done ? "\u2714 " : "\u2022 ") + row.title;
+        if (!row.description.empty()) list += "\n" + row.description;
     }
     _sheet.Open("Platform/AchievementsSheet", {{"list", list}}, [](const std::string&) {});
 }

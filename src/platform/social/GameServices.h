@@ -14,6 +14,8 @@ namespace Kavro {
 struct AchievementDescription {
     std::string id;
     std::string title;
+    // What earns it.
+    std::string description;
 };
 
 struct AchievementProgress {

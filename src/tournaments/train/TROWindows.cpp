@@ -22,6 +22,8 @@
 #include "platform/window/Screen.h"
 #include "progress/items/RewardHelper.h"
 #include "session/GameSession.h"
+#include "tournaments/TOWindowParts.h"
+#include "tournaments/TOWindows.h"
 #include "tournaments/train/TROManager.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/windows/UIUtils.h"
@@ -69,6 +71,23 @@ UILocalizedTextData TextId::GetTROConsolationRewardTickets(int score) {
     text.AddReplaceData(
         ReplaceTextDataLocalized("{items}", CasesUtil::getFormKey(score, "offer.SB_TRO_Trains.tickets.form")));
     return text;
+}
+
+void IconSlotTRO::Initialize(std::shared_ptr<TROModel> model) {
+    _toModel = std::move(model);
+    IconSlotOfferBase::Initialize(*_toModel->State, _toModel->Config->AutoOpenOnActive, false);
+}
+
+void IconSlotTRO::OnUpdate() {
+    if (!_toModel) return IconSlotOfferWithTimerBase::OnUpdate();
+    const TOProgressState flow = _toModel->FlowState();
+    if (flow == TOProgressState::RESULTS) {
+        Btn->SetLocalizedText(TextId::GetTOResultLabel(_toModel->State->Manifest.BundleId()));
+    } else {
+        Btn->SetLocalizedText(TOWindowParts::TimeUntil(_toModel->ResultStateStartTimestamp()));
+    }
+    if (_chestIcon)
+        _chestIcon->SetActive(flow != TOProgressState::INIT && _toModel->Race().RewardPendingForStation != -1);
 }
 
 void IconSlotTRO::OnBtnClicked() {

@@ -33,16 +33,21 @@ UILocalizedTextData GetTROConsolationRewardTickets(int score);
 
 class IconSlotTRO : public IconSlotOfferWithTimerBase, public ISubscriber<ShowTROTicketsCollectedEvent> {
 public:
+    void Initialize(std::shared_ptr<TROModel> model);
     int Order() const override { return 40; }
     void OnEvent(const ShowTROTicketsCollectedEvent& e) override;
 
 protected:
+    // The time left until the results, as the race's own window counts it, and the chest of a station reward.
+    void OnUpdate() override;
     void OnBtnClicked() override;
     void OnInitialized() override { Subscribe(); }
     void OnDestroy() override { Unsubscribe(); }
 
 private:
     Ref<LocalizedText> _ticketsText{this, "ticketsCollected", RefNeed::Optional};
+    Ref<Node> _chestIcon{this, "chestIcon", RefNeed::Optional};
+    std::shared_ptr<TROModel> _toModel;
 };
 
 // A reward with its count, or a constant text; the count is left out for one of a thing.

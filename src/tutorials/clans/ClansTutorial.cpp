@@ -5,7 +5,6 @@
 #include "clans/ui/ClanUiText.h"
 #include "clans/ui/IconSlotClan.h"
 #include "platform/templates/Template.h"
-#include "progress/player/ProfileSettingsHelper.h"
 #include "social/profile/ProfileSettingsUI.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownState.h"
@@ -20,8 +19,7 @@ KAVRO_COMPONENT(TutorialClansIconUI);
 
 void TutorialClansIconUI::Initialize(Node& icon) {
     BaseTutorialUI::Initialize({.Target = &icon, .PointerTarget = &icon});
-    const std::string name =
-        ClanUiText::Shown(ProfileSettingsHelper::GetSavedNicknameOrGenerated(Session().PlayerProgress()));
+    const std::string name = ClanUiText::Shown(Session().Managers.Get<ClansManager>().PlayerName());
     InitializeMessage(TextId::ClanTutorialIcon, false)
         .Text()
         .Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClanTutorialIcon),

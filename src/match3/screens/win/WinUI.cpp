@@ -24,6 +24,8 @@ void WinItemSlot::AnimateAppear(float delay) {
 void WinItemPanel::Initialize(const GameData& gameData, std::span<const Reward> rewards, float firstRewardDelay,
                               float otherRewardDelay) {
     _container->DestroyChildren();
+    // An empty panel would stand as a bare strip; it comes back with the first slot that a decorator adds.
+    GetNode().SetActive(!rewards.empty());
 
     float delay = firstRewardDelay;
     for (const Reward& reward : rewards) {
@@ -41,6 +43,7 @@ const Node& WinItemPanel::GetSlot(const Reward& reward) const {
 
 void WinItemPanel::AddCustomTaskSlot(IWinItemSlot& slot) {
     const int slotsBefore = _container->ChildCount();
+    GetNode().SetActive(true);
     AdoptSlot(slot.GetSceneObject(), *_container);
     slot.AnimateAppear(static_cast<float>(slotsBefore));
 }
