@@ -572,40 +572,45 @@ public:
         throw BadRequest("not an id: " + id);
     }
 
+    // What a method is given: the asking player, the clan it is in (empty when none) and the request's body.
+    struct Call {
+        std::string me;
+        std::string community;
+        const json& body;
+    };
+
     json Dispatch(const std::string& method, const std::string& asked, const json& body);
 
 private:
-    Database& _db;
-    int64_t _now;
-};
-
-json ClanServer::Dispatch(const std::string& method, const std::string& asked, const json& body) {
-    const std::string me = Profile(asked);
-    std::string community = CommunityOf(me);
-    if (!community.empty()) RunBots(community);
-    const auto list = [this](const std::vector<DbRow>& rows) {
+    json ClanList(const std::vector<DbRow>& rows) {
         json communities = json::array();
         for (const DbRow& row : rows) communities.push_back(ClanJson(Text(row[0]), false));
         return json{{"communities", std::move(communities)}, {"updated_at", _now}};
-    };
+    }
 
-    if (method == "profile/get") return ProfileJson(me);
-    if (method == "profile/edit") {
+    json GetProfile(Call& call) { return ProfileJson(call.me); }
+
+    json EditProfile(Call& call) {
+        const json& body = call.body;
         _db.Run(
             "UPDATE clan_profiles SET name = COALESCE(?, name), avatar = COALESCE(?, avatar), locale = "
             "COALESCE(?, locale), level = ?, updated_at = ? WHERE profile_id = ?",
             {body.contains("name") ? DbValue(StringField(body, "name")) : DbValue(),
              body.contains("avatar") ? DbValue(StringField(body, "avatar")) : DbValue(),
              body.contains("locale") ? DbValue(StringField(body, "locale")) : DbValue(), IntField(body, "level"), _now,
-             me});
-        return ProfileJson(me);
+             call.me});
+        return ProfileJson(call.me);
     }
-    if (method == "community/get") return community.empty() ? json{{"updated_at", _now}} : ClanJson(community, true);
-    if (method == "community/status") {
+
+    json GetClan(Call& call) {
+        return call.community.empty() ? json{{"updated_at", _now}} : ClanJson(call.community, true);
+    }
+
+    json OwnJoinRequests(Call& call) {
         json requests = json::array();
         for (const DbRow& row : _db.Query("SELECT request_id, community, created_at, expire_after FROM "
                                           "clan_join_requests WHERE profile_id = ? AND status = 0 AND expire_after > ?",
-                                          {me, _now}))
+                                          {call.me, _now}))
             requests.push_back({{"id", std::to_string(Integer(row[0]))},
                                 {"community", Text(row[1])},
                                 {"created_at", Integer(row[2])},
@@ -614,18 +619,23 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
                                 {"updated_at", Integer(row[2])}});
         return {{"requests", std::move(requests)}, {"updated_at", _now}};
     }
-    if (method == "community/list")
-        return list(_db.Query(
-            "SELECT community_id FROM clans WHERE community_id != ? ORDER BY min_level, name LIMIT 50", {community}));
-    if (method == "community/search") {
-        const std::string query = StringField(body, "query");
-        return list(
+
+    json ListClans(Call& call) {
+        return ClanList(
+            _db.Query("SELECT community_id FROM clans WHERE community_id != ? ORDER BY min_level, name LIMIT 50",
+                      {call.community}));
+    }
+
+    json SearchClans(Call& call) {
+        const std::string query = StringField(call.body, "query");
+        return ClanList(
             _db.Query("SELECT community_id FROM clans WHERE instr(lower(name), lower(?)) > 0 OR community_id = "
                       "? ORDER BY name LIMIT 50",
                       {query, query}));
     }
-    if (method == "community/rating") {
-        BoolField(body, "local");
+
+    json RateClans(Call& call) {
+        BoolField(call.body, "local");
         std::vector<std::pair<int64_t, std::string>> ranked;
         for (const DbRow& row : _db.Query("SELECT community_id FROM clans"))
             ranked.emplace_back(ClanJson(Text(row[0]), false)["level"].get<int64_t>(), Text(row[0]));
@@ -634,9 +644,10 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
         for (const auto& [level, id] : ranked) communities.push_back(ClanJson(id, false));
         return {{"communities", std::move(communities)}, {"updated_at", _now}};
     }
-    if (method == "community/members") {
-        const auto ids = body.find("communities");
-        if (ids == body.end() || !ids->is_array()) throw BadRequest("\"communities\" is not a list");
+
+    json ListMembers(Call& call) {
+        const auto ids = call.body.find("communities");
+        if (ids == call.body.end() || !ids->is_array()) throw BadRequest("\"communities\" is not a list");
         json communities = json::array();
         for (const json& id : *ids) {
             if (!id.is_string()) throw BadRequest("a community id is not a text");
@@ -644,23 +655,27 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
         }
         return {{"communities", std::move(communities)}, {"updated_at", _now}};
     }
-    if (method == "community/create") {
-        if (!community.empty()) throw Refused("the player is in a clan already");
+
+    json CreateClan(Call& call) {
+        const json& body = call.body;
+        if (!call.community.empty()) throw Refused("the player is in a clan already");
         const std::string name = StringField(body, "name");
         if (name.empty() || name.size() > 64) throw Refused("a clan's name is 1 to 64 bytes");
         if (!_db.Query("SELECT 1 FROM clans WHERE lower(name) = lower(?)", {name}).empty())
             throw Refused("that name is taken");
-        community = "clan-" + std::to_string(_now) + "-" + me;
+        const std::string community = "clan-" + std::to_string(_now) + "-" + call.me;
         _db.Run(
             "INSERT INTO clans (community_id, owner, name, description, logo, min_level, is_private, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-            {community, me, name, StringField(body, "description", false), IntField(body, "logo"),
+            {community, call.me, name, StringField(body, "description", false), IntField(body, "logo"),
              IntField(body, "min_level"), int64_t{BoolField(body, "is_private")}, _now});
-        Join(me, community);
+        Join(call.me, community);
         return ClanJson(community, true);
     }
-    if (method == "community/edit") {
-        community = LedClan(me);
+
+    json EditClan(Call& call) {
+        const json& body = call.body;
+        const std::string community = LedClan(call.me);
         const std::string name = body.contains("name") ? StringField(body, "name") : "";
         if (body.contains("name") && (name.empty() || name.size() > 64))
             throw Refused("a clan's name is 1 to 64 bytes");
@@ -673,31 +688,35 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
              community});
         return ClanJson(community, true);
     }
-    if (method == "community/join") {
-        const std::string wanted = StringField(body, "community");
-        if (!community.empty()) throw Refused("the player is in a clan already");
+
+    json JoinClan(Call& call) {
+        const std::string wanted = StringField(call.body, "community");
+        if (!call.community.empty()) throw Refused("the player is in a clan already");
         const auto rows = _db.Query("SELECT is_private, min_level FROM clans WHERE community_id = ?", {wanted});
         if (rows.empty()) throw Refused("no such clan");
-        const auto level = _db.Query("SELECT level FROM clan_profiles WHERE profile_id = ?", {me});
+        const auto level = _db.Query("SELECT level FROM clan_profiles WHERE profile_id = ?", {call.me});
         if (Integer(level[0][0]) < Integer(rows[0][1])) throw Refused("the player's level is below the clan's least");
         if (Integer(rows[0][0]) == 0) {
-            Join(me, wanted);
+            Join(call.me, wanted);
             return {{"status", Accepted}, {"updated_at", _now}};
         }
-        return {{"request", std::to_string(AskToJoin(me, wanted))}, {"status", Pending}, {"updated_at", _now}};
+        return {{"request", std::to_string(AskToJoin(call.me, wanted))}, {"status", Pending}, {"updated_at", _now}};
     }
-    if (method == "community/leave") {
-        if (community.empty()) throw Refused("the player is in no clan");
-        Leave(me, community, Left);
+
+    json LeaveClan(Call& call) {
+        if (call.community.empty()) throw Refused("the player is in no clan");
+        Leave(call.me, call.community, Left);
         return {{"updated_at", _now}};
     }
-    if (method == "community/accept") {
-        Accept(me, std::to_string(Number(StringField(body, "request"))));
+
+    json AcceptJoinRequest(Call& call) {
+        Accept(call.me, std::to_string(Number(StringField(call.body, "request"))));
         return {{"updated_at", _now}};
     }
-    if (method == "community/decline") {
-        community = LedClan(me);
-        const int64_t request = Number(StringField(body, "request"));
+
+    json DeclineJoinRequest(Call& call) {
+        const std::string community = LedClan(call.me);
+        const int64_t request = Number(StringField(call.body, "request"));
         if (_db.Query("SELECT 1 FROM clan_join_requests WHERE request_id = ? AND community = ? AND status = 0",
                       {request, community})
                 .empty())
@@ -705,50 +724,109 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
         SettleJoinRequest(request, Declined);
         return {{"updated_at", _now}};
     }
-    if (method == "community/kick" || method == "community/promote") {
-        community = LedClan(me);
-        const std::string user = StringField(body, "user");
-        if (user == me || CommunityOf(user) != community) throw Refused("not another member of the clan");
-        if (method == "community/kick") {
-            Leave(user, community, Kicked);
-        } else {
-            _db.Run("UPDATE clans SET owner = ?, updated_at = ? WHERE community_id = ?", {user, _now, community});
-            AddMemberStatus(community, user, Promoted);
-        }
+
+    // The leader's own clan, and another member of it whom the request names.
+    std::pair<std::string, std::string> LedMember(Call& call) {
+        std::string community = LedClan(call.me);
+        std::string user = StringField(call.body, "user");
+        if (user == call.me || CommunityOf(user) != community) throw Refused("not another member of the clan");
+        return {std::move(community), std::move(user)};
+    }
+
+    json KickMember(Call& call) {
+        const auto [community, user] = LedMember(call);
+        Leave(user, community, Kicked);
         return {{"updated_at", _now}};
     }
+
+    json PromoteMember(Call& call) {
+        const auto [community, user] = LedMember(call);
+        _db.Run("UPDATE clans SET owner = ?, updated_at = ? WHERE community_id = ?", {user, _now, community});
+        AddMemberStatus(community, user, Promoted);
+        return {{"updated_at", _now}};
+    }
+
     // A history asked for while the player is in no clan (say, while its new clan is still on its way here) is
-    // empty, as "community/get" is; what would change a clan's history is refused.
-    if (method == "chat/history" && community.empty()) return {{"history", json::array()}, {"updated_at", _now}};
-    if (method.starts_with("chat/") && community.empty()) throw Refused("the player is in no clan");
-    if (method == "chat/history") {
+    // empty, as "community/get" is.
+    json ChatHistory(Call& call) {
         json history = json::array();
+        if (call.community.empty()) return {{"history", std::move(history)}, {"updated_at", _now}};
         for (const DbRow& row : _db.Query("SELECT entry FROM clan_history WHERE community = ? AND updated_at > ? "
                                           "ORDER BY entry_id",
-                                          {community, IntField(body, "since")}))
+                                          {call.community, IntField(call.body, "since")}))
             history.push_back(json::parse(Text(row[0])));
         return {{"history", std::move(history)}, {"updated_at", _now}};
     }
-    if (method == "chat/post") {
-        const std::string text = StringField(body, "text");
+
+    json PostChat(Call& call) {
+        const std::string text = StringField(call.body, "text");
         if (text.empty() || text.size() > 1024) throw Refused("a chat line is 1 to 1024 bytes");
-        AddEntry(community, Chat, me, {{"user", me}, {"text", text}, {"expire_after", _now + ChatLife}});
+        AddEntry(call.community, Chat, call.me, {{"user", call.me}, {"text", text}, {"expire_after", _now + ChatLife}});
         return {{"updated_at", _now}};
     }
-    if (method == "chat/report") {
+
+    json ReportChat(Call& call) {
         _db.Run("INSERT INTO clan_reports (reported_at, profile_id, message) VALUES (?, ?, ?)",
-                {_now, me, StringField(body, "message")});
+                {_now, call.me, StringField(call.body, "message")});
         return {{"updated_at", _now}};
     }
-    if (method == "chat/request") {
-        AskLives(me, community);
+
+    json AskForLives(Call& call) {
+        AskLives(call.me, call.community);
         return {{"updated_at", _now}};
     }
-    if (method == "chat/respond") {
-        Respond(me, StringField(body, "request"));
+
+    json RespondToAsk(Call& call) {
+        Respond(call.me, StringField(call.body, "request"));
         return {{"updated_at", _now}};
     }
-    throw BadRequest("no such method: " + method);
+
+    // Who may call a method: anyone, or only a member of a clan (what would change a clan's history).
+    enum class Caller { Anyone, Member };
+    struct Route {
+        std::string_view method;
+        json (ClanServer::*handle)(Call&);
+        Caller caller = Caller::Anyone;
+    };
+    static const Route Routes[];
+
+    Database& _db;
+    int64_t _now;
+};
+
+const ClanServer::Route ClanServer::Routes[] = {
+    {"profile/get", &ClanServer::GetProfile},
+    {"profile/edit", &ClanServer::EditProfile},
+    {"community/get", &ClanServer::GetClan},
+    {"community/status", &ClanServer::OwnJoinRequests},
+    {"community/list", &ClanServer::ListClans},
+    {"community/search", &ClanServer::SearchClans},
+    {"community/rating", &ClanServer::RateClans},
+    {"community/members", &ClanServer::ListMembers},
+    {"community/create", &ClanServer::CreateClan},
+    {"community/edit", &ClanServer::EditClan},
+    {"community/join", &ClanServer::JoinClan},
+    {"community/leave", &ClanServer::LeaveClan},
+    {"community/accept", &ClanServer::AcceptJoinRequest},
+    {"community/decline", &ClanServer::DeclineJoinRequest},
+    {"community/kick", &ClanServer::KickMember},
+    {"community/promote", &ClanServer::PromoteMember},
+    {"chat/history", &ClanServer::ChatHistory},
+    {"chat/post", &ClanServer::PostChat, Caller::Member},
+    {"chat/report", &ClanServer::ReportChat, Caller::Member},
+    {"chat/request", &ClanServer::AskForLives, Caller::Member},
+    {"chat/respond", &ClanServer::RespondToAsk, Caller::Member},
+};
+
+json ClanServer::Dispatch(const std::string& method, const std::string& asked, const json& body) {
+    const auto route = std::ranges::find(Routes, method, &Route::method);
+    if (route == std::end(Routes)) throw BadRequest("no such method: " + method);
+
+    Call call{.me = Profile(asked), .community = {}, .body = body};
+    call.community = CommunityOf(call.me);
+    if (!call.community.empty()) RunBots(call.community);
+    if (route->caller == Caller::Member && call.community.empty()) throw Refused("the player is in no clan");
+    return (this->*route->handle)(call);
 }
 
 void Register(httplib::Server& server, ServiceContext& context) {

@@ -1,5 +1,7 @@
-// The whole contract between a live feature and the game. A feature fills one FeatureRegistration in a file of its own
-// under app/features/, and names that file's function in the list in Features.cpp; nothing else in the game names it.
+// The whole contract between a live feature and what the game does with it. A feature fills one FeatureRegistration
+// in a file of its own under app/features/, and names that file's function in the list in Features.cpp. What the
+// save, the manifest and the fixed orders hold of a feature is named in shared places below; docs/architecture.md
+// lists them.
 //
 //     FeatureRegistration RegisterLanternOffer() {
 //         FeatureRegistration feature{"lantern offer"};

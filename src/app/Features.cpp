@@ -4,7 +4,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <stdexcept>
 
 #include "analytics/AnalyticsManager.h"
@@ -42,7 +41,7 @@ namespace Kavro::Features {
 namespace {
 
 // The live features, each by the function of its file under app/features/. A feature adds one line here.
-constexpr std::array<FeatureRegistration (*)(), 22> LiveFeatures = {
+constexpr FeatureRegistration (*LiveFeatures[])() = {
     RegisterContentDelivery, RegisterLegacySync,     RegisterClans,       RegisterGifts,
     RegisterPlayerServices,  RegisterOffers,         RegisterUniquePack,  RegisterNewsMessages,
     RegisterRegularOffer,    RegisterSegmentedOffer, RegisterCasketOffer, RegisterLanternOffer,
@@ -56,10 +55,7 @@ std::vector<FeatureRegistration> Registrations() {
     return all;
 }
 
-// The order in which the managers are made and disposed, by the key they are registered under. A manager may look up
-// those of earlier rows while it is made (the decorator providers need the UIDecorator), so the order is binding. A
-// name that no row fills belongs to a live feature that is not built.
-constexpr std::string_view ManagerOrder[] = {
+constexpr std::string_view Order[] = {
     "IPlayerProgressSaveManager",
     "LegacySyncManager",
     "InAppPurchaseGameManager",
@@ -144,9 +140,10 @@ std::vector<ManagerRow> GameManagers() {
 }
 
 std::size_t PlaceOf(std::string_view name) {
-    const auto found = std::ranges::find(ManagerOrder, name);
-    if (found == std::end(ManagerOrder)) throw std::invalid_argument(fmt::format("No manager row is called {}", name));
-    return static_cast<std::size_t>(found - std::begin(ManagerOrder));
+    const auto found = std::ranges::find(Order, name);
+    if (found == std::end(Order))
+        throw std::invalid_argument(fmt::format("{} has no place in the manager order (Features.cpp)", name));
+    return static_cast<std::size_t>(found - std::begin(Order));
 }
 
 template <class Handlers>
@@ -225,6 +222,10 @@ void Run(Moment moment, GameSession& session) {
     for (const MomentStep& step : MomentSteps()) {
         if (step.When == moment) Guarded([&] { step.Run(session); });
     }
+}
+
+std::span<const std::string_view> ManagerOrder() {
+    return Order;
 }
 
 std::vector<ManagerRow> ManagerTable() {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/FeatureRegistration.h"
@@ -21,6 +23,11 @@ void Run(Moment moment, GameSession& session);
 
 // Makes the managers that the session lacks, in their fixed order.
 void CreateManagers(GameSession& session);
+
+// The order in which the managers are made and disposed, by the name of their rows. A manager may look up those of
+// earlier rows while it is made (the decorator providers need the UIDecorator), so the order is binding. Every row
+// has its place here; a name that no row fills belongs to a live feature that is not built.
+std::span<const std::string_view> ManagerOrder();
 
 // The rows of the manager table in the order they are made: the game's own and the live features'.
 std::vector<ManagerRow> ManagerTable();

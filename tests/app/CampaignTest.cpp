@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <optional>
 
 #include "core/Constants.h"
 #include "platform/scene/Stage.h"
@@ -10,9 +11,14 @@
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/TownDriver.h"
+#include "progress/PlayerProgress.h"
+#include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
+#include "progress/town/QuestsHelper.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
+#include "town/screen/TownHelper.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -81,20 +87,106 @@ TEST(Campaign, NoticesAChargedPurchaseThatWasNotGranted) {
         testing::Contains(testing::HasSubstr("The store charged local-00000000000000a2 and it was not granted")));
 }
 
-// Past the first town the ferry takes the player on, and the campaign ends once the second town is restored too.
-TEST(Campaign, TheRestoredTownStaysPlayable) {
+constexpr char SecondTown[] = "NTVoredezedav";
+
+// A player who has restored the first town whole and the second one up to its quest `questId`, which is open, and
+// stands in the second.
+BootOptions InTheSecondTownUpTo(std::string questId) {
+    return {.Prepare = [first = FirstTownDone().Prepare, questId = std::move(questId)](GameSession& session) {
+        first(session);
+        const GameData& data = session.GameData;
+        PlayerProgress& progress = session.PlayerProgress();
+        progress.TownsState.ActiveTown = SecondTown;
+        progress.TownsState.Seen = {SecondTown};
+        while (const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(data, progress)) {
+            const std::string quest = BuildingsHelper::GetCurrentQuestId(data, progress).value();
+            if (quest == questId) break;
+            QuestsHelper::UpdateProgressOnQuestComplete(data, progress,
+                                                        *data.Templates().GetBuildingTemplate(building->Id), quest,
+                                                        QuestStateChangeReason::GameLoading);
+        }
+        // The quests have queued their story scenes.
+        TownActionQueueManager::Instance().ClearActions();
+    }};
+}
+
+// Waits at home until the second town's content has come.
+void AwaitTheSecondTown(GameDriver& game) {
+    game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), SecondTown); }, "the second town's content",
+                   60);
+}
+
+// A game that starts over there while the second town's content is still on its way starts at home: it sails.
+void BeInTheSecondTown(GameDriver& game) {
+    if (BuildingsHelper::GetActiveTown(game.Session().PlayerProgress()) != SecondTown) SailTo(game, SecondTown);
+}
+
+// The restored town stays playable; past it the ferry takes the player on once the second town has come, and the
+// campaign ends once the second town is restored too. The way is played in stretches, each from a save restored up to
+// where it starts, so that they run side by side.
+struct Stretch {
+    const char* name;
+    BootOptions (*start)();
+    // What the player does before the stretch, in the game that prepared its save.
+    void (*arrive)(GameDriver&);
+    // Wins to play; none to play on until the campaign ends.
+    std::optional<int> levels;
+    // Whether the stretch is played in the second town.
+    bool overThere = true;
+};
+
+void PrintTo(const Stretch& stretch, std::ostream* out) {
+    *out << stretch.name;
+}
+
+class RestoredTown : public testing::TestWithParam<Stretch> {};
+
+TEST_P(RestoredTown, StaysPlayable) {
+    const Stretch& stretch = GetParam();
     const auto folder = Files::DataFolder() / "player";
-    GameDriver(folder).Boot(RestoredUpTo(""));
+    CampaignTotals before;
+    {
+        GameDriver prepared(folder);
+        prepared.Boot(stretch.start());
+        if (stretch.arrive) stretch.arrive(prepared);
+        const PlayerProgress& progress = prepared.Session().PlayerProgress();
+        before = {.LevelsWon = Match3LevelsHelper::GetCompletedSagaLevelCount(progress),
+                  .BuildingsRestored = BuildingsHelper::GetDisenchantedBuildingsCount(progress),
+                  .QuestsDone = progress.Quests.GetCompletedQuestsCount()};
+    }
 
     CampaignTotals totals;
-    PlayCampaign(folder, {}, totals);
+    PlayCampaign(folder, {.Levels = stretch.levels}, totals);
 
-    EXPECT_GE(totals.LevelsWon, 20);
     GameDriver game(folder);
     game.Boot();
-    EXPECT_THAT(BuildingsHelper::GetBuildingsOfState(game.Session().PlayerProgress(), BuildingsEnchantState::Enchanted),
-                testing::IsEmpty());
+    const PlayerProgress& progress = game.Session().PlayerProgress();
+    if (stretch.levels) {
+        EXPECT_EQ(totals.LevelsWon, before.LevelsWon + *stretch.levels);
+    }
+    if (!stretch.overThere) {
+        EXPECT_EQ(BuildingsHelper::GetActiveTown(progress), "");
+        return;
+    }
+    // Now and then the player sails home for a visit; it has been over there.
+    EXPECT_THAT(progress.TownsState.Seen, testing::Contains(SecondTown));
+    if (!stretch.levels) {
+        EXPECT_GT(totals.QuestsDone, before.QuestsDone);
+        EXPECT_GT(totals.BuildingsRestored, before.BuildingsRestored);
+        EXPECT_THAT(BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted),
+                    testing::IsEmpty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Campaign, RestoredTown,
+    testing::Values(Stretch{"AtHome", [] { return RestoredUpTo(""); }, nullptr, 5, false},
+                    Stretch{"OnToTheFerry", FirstTownDone, AwaitTheSecondTown, 4},
+                    Stretch{"FromHouse30", [] { return InTheSecondTownUpTo("quest30_1"); }, BeInTheSecondTown, 5},
+                    Stretch{"FromHouse35", [] { return InTheSecondTownUpTo("quest35_1"); }, BeInTheSecondTown, 5},
+                    Stretch{"FromHouse40", [] { return InTheSecondTownUpTo("quest40_1"); }, BeInTheSecondTown, 5},
+                    Stretch{"ToTheEnd", [] { return InTheSecondTownUpTo("quest46_4"); }, BeInTheSecondTown}),
+    [](const testing::TestParamInfo<Stretch>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Kavro

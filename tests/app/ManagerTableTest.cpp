@@ -18,6 +18,7 @@ namespace Kavro {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 
 // A session with design data and a new player, as the start-up has it when the managers are made: only the social
@@ -80,22 +81,13 @@ TEST(ManagerTable, EachRowLooksUpOnlyTheEarlierRowsThatItNeeds) {
     EXPECT_TRUE(bare.session.Managers.Has<LevelsManager>());
 }
 
+// Each row has its place in the fixed order and keeps it, and, since every feature is built here, each place has its
+// row: a feature whose registration is left out of the list leaves its place empty.
 TEST(ManagerTable, KeepsTheFixedOrder) {
     std::vector<std::string_view> names;
     for (const ManagerRow& row : Features::ManagerTable()) names.push_back(row.Name);
 
-    EXPECT_THAT(
-        names,
-        ElementsAre("IPlayerProgressSaveManager", "LegacySyncManager", "InAppPurchaseGameManager", "ReturnVisitManager",
-                    "SessionsManager", "RateUsManager", "IAchievementsManager", "UIDecorator", "CollectionsManager",
-                    "ClansManager", "GiftsManager", "QuestManager", "CutsceneManager", "IPlayerNamePrompt",
-                    "LevelsManager", "AvatarsManager", "ManifestManager", "LoadableContentManager", "OfferPackManager",
-                    "UPManager", "SOManager", "SEManager", "ITownMarathon", "TOManager", "TOMManager", "TOAManager",
-                    "COManager", "IBuildingTapInterceptor", "ROManager", "SBOManager", "BFManager", "NMManager",
-                    "MCOManager", "LOManager", "BPManager", "NTManager", "TROManager", "POManager", "FOManager",
-                    "AllOffersManager", "SEMateSource", "ChargeManager", "PlayerProgressSaviourManager",
-                    "NotificationsManager", "BugReporterManager", "M3WinsManager", "GameDataUpdateManager",
-                    "LevelsUpdateManager", "LocalesUpdateManager", "DeviceButtonsManager", "TownCacheManager"));
+    EXPECT_THAT(names, ElementsAreArray(Features::ManagerOrder()));
 }
 
 // The check itself: a row that uses a later one, or one it does not name, is caught.

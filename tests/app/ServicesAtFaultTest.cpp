@@ -2,6 +2,8 @@
 // catches up with them.
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "platform/storage/Files.h"
 #include "playtest/Campaign.h"
 #include "playtest/GameDriver.h"
@@ -46,60 +48,65 @@ protected:
     CampaignTotals totals;
 };
 
-TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenTheServicesReturn) {
+// One way of failing; each is played in a test of its own, so that they run side by side.
+struct Failing {
+    const char* name;
+    std::vector<Fault> faults;
+    enum class Errors { Reported, MaybeTimedOut, Down } errors = Errors::Reported;
+};
+
+void PrintTo(const Failing& failing, std::ostream* out) {
+    *out << failing.name;
+}
+
+class EachFault : public ServicesAtFault, public testing::WithParamInterface<Failing> {};
+
+TEST_P(EachFault, ThePlayerPlaysOnThroughItAndTheGameCatchesUpWhenTheServicesReturn) {
+    const Failing& failing = GetParam();
     Play(2, 1);
 
-    const struct {
-        const char* name;
-        std::vector<Fault> faults;
-    } cases[] = {
-        {"500 everywhere", {Fault::ServerError}},
-        {"garbage everywhere", {Fault::Garbage}},
-        {"truncated everywhere", {Fault::Truncated}},
-        {"cut mid-answer", {Fault::Cut}},
-        {"now and then", {Fault::None, Fault::ServerError, Fault::Garbage, Fault::None, Fault::Truncated, Fault::Cut}},
-    };
-    std::uint32_t seed = 2;
-    for (const auto& [name, faults] : cases) {
-        SCOPED_TRACE(name);
-        // Each client logs what went wrong with its request, in its own words.
-        const ExpectedErrors reported(
-            ExpectedErrors::AnyOf{},
-            {"server error", "server load error", "not JSON", "not XML", "server exception", "deserialize exception",
-             "validation failed", "not valid for client", "Error GetLeaderboard", "is not a tournament",
-             "Couldn't connect",
-             // The tournaments log the transport's own words for a cut or short answer.
-             "Transferred a partial file", "Server returned nothing", "Failure when receiving data"});
-        gate.Fail(faults);
+    {
+        std::optional<ExpectedErrors> expected;
+        switch (failing.errors) {
+            // Each client logs what went wrong with its request, in its own words.
+            case Failing::Errors::Reported:
+                expected.emplace(
+                    ExpectedErrors::AnyOf{},
+                    std::initializer_list<std::string>{
+                        "server error", "server load error", "not JSON", "not XML", "server exception",
+                        "deserialize exception", "validation failed", "not valid for client", "Error GetLeaderboard",
+                        "is not a tournament", "Couldn't connect",
+                        // The tournaments log the transport's own words for a cut or short answer.
+                        "Transferred a partial file", "Server returned nothing", "Failure when receiving data"});
+                break;
+            // Nothing answers, and nothing says so: the player plays on all the same. On a slow machine the play can
+            // outlast a client's own time-out, which it then reports.
+            case Failing::Errors::MaybeTimedOut:
+                expected.emplace(ExpectedErrors::MayAppear{},
+                                 std::initializer_list<std::string>{"Timeout was reached"});
+                break;
+            case Failing::Errors::Down:
+                expected.emplace(ExpectedErrors::AnyOf{}, std::initializer_list<std::string>{
+                                                              "server error", "server load error", "server exception",
+                                                              "Couldn't connect", "Error GetLeaderboard"});
+                break;
+        }
         const int failedBefore = gate.Failed();
-        Play(2, seed++);
-        EXPECT_GT(gate.Failed(), failedBefore);
-    }
-
-    {
-        // Nothing answers, and nothing says so: the player plays on all the same.
-        SCOPED_TRACE("slower than any wait");
-        // On a slow machine the play can outlast a client's own time-out, which it then reports.
-        const ExpectedErrors timedOut(ExpectedErrors::MayAppear{}, {"Timeout was reached"});
-        gate.Fail({Fault::Stalled});
-        const int stalledBefore = gate.Failed();
-        Play(2, seed++);
-        EXPECT_GT(gate.Failed(), stalledBefore);
-    }
-
-    gate.Fail({});
-    {
-        SCOPED_TRACE("services down");
-        const ExpectedErrors reported(ExpectedErrors::AnyOf{}, {"server error", "server load error", "server exception",
-                                                                "Couldn't connect", "Error GetLeaderboard"});
-        gate.GoDown();
-        Play(2, seed++);
-        gate.ComeBack();
+        if (failing.errors == Failing::Errors::Down)
+            gate.GoDown();
+        else
+            gate.Fail(failing.faults);
+        Play(2, 2);
+        if (failing.errors == Failing::Errors::Down)
+            gate.ComeBack();
+        else
+            EXPECT_GT(gate.Failed(), failedBefore);
+        gate.Fail({});
     }
 
     const std::int64_t rowsBefore = AnalyticsRows(), savedBefore = LastSaved();
     std::size_t manifestEntries = 0;
-    Play(2, seed, [&](GameDriver& game) {
+    Play(2, 3, [&](GameDriver& game) {
         if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>())
             manifestEntries = std::max(manifestEntries, manifest->Entries().size());
     });
@@ -107,6 +114,18 @@ TEST_F(ServicesAtFault, ThePlayerPlaysOnThroughEachFaultAndTheGameCatchesUpWhenT
     EXPECT_GT(LastSaved(), savedBefore);
     EXPECT_GT(manifestEntries, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ServicesAtFault, EachFault,
+                         testing::Values(Failing{"ServerErrorEverywhere", {Fault::ServerError}},
+                                         Failing{"GarbageEverywhere", {Fault::Garbage}},
+                                         Failing{"TruncatedEverywhere", {Fault::Truncated}},
+                                         Failing{"CutMidAnswer", {Fault::Cut}},
+                                         Failing{"NowAndThen",
+                                                 {Fault::None, Fault::ServerError, Fault::Garbage, Fault::None,
+                                                  Fault::Truncated, Fault::Cut}},
+                                         Failing{"SlowerThanAnyWait", {Fault::Stalled}, Failing::Errors::MaybeTimedOut},
+                                         Failing{"Down", {}, Failing::Errors::Down}),
+                         [](const testing::TestParamInfo<Failing>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace Kavro

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "platform/controls/Button.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/TextField.h"
@@ -9,6 +11,7 @@
 #include "platform/draw/Mask.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Keys.h"
 
 namespace Kavro {
 namespace {
@@ -103,11 +106,30 @@ TEST(TextField, EditsByCodePointsWithinItsLimitAndFilter) {
     Input::Type("Ж\t 李abc");
     Input::PressKey(Key::Home);
     Input::PressKey(Key::Delete);
+    // A letter's text comes typed; its key is the field's too.
+    Input::PressKey(Key::F);
     Input::PressKey(Key::Back);
     Stage::Step();
     EXPECT_EQ(field.Text(), "李ab");
     EXPECT_FALSE(field.IsFocused());
     EXPECT_FALSE(Input::WasPressed(Key::Back)) << "the field took the key";
+    EXPECT_FALSE(Input::WasPressed(Key::F));
+
+    Input::PressKey(Key::F);
+    Stage::Step();
+    EXPECT_TRUE(Input::WasPressed(Key::F)) << "with no field to take it";
+}
+
+TEST(Keys, ALetterIsItsKeyWithShiftOrAloneAndAShortcutOtherwise) {
+    // The window system's numbers: a letter's key is its lower-case letter.
+    constexpr int32_t Escape = 27, F1 = 58 | (1 << 30);
+    constexpr uint16_t None = 0, LeftShift = 0x1, LeftCtrl = 0x40, RightAlt = 0x200, LeftSystem = 0x400, Caps = 0x2000;
+    const std::tuple<int32_t, uint16_t, std::optional<Key>> cases[] = {
+        {'f', None, Key::F},           {'a', LeftShift, Key::A},      {'z', Caps, Key::Z},
+        {'f', LeftCtrl, std::nullopt}, {'f', RightAlt, std::nullopt}, {'q', LeftSystem, std::nullopt},
+        {'v', LeftCtrl, Key::Paste},   {Escape, None, Key::Back},     {F1, None, std::nullopt},
+    };
+    for (const auto& [keycode, modifiers, key] : cases) EXPECT_EQ(KeyOfSdl(keycode, modifiers), key) << keycode;
 }
 
 }  // namespace

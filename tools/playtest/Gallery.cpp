@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <map>
+#include <optional>
 
 #include "GameDriver.h"
 #include "Verbs.h"
@@ -68,27 +70,73 @@ void Photograph(const std::string& name, const Exhibit& exhibit, const Orientati
     for (const std::string& fault : FindLayoutFaults()) Log::Error(fault);
 }
 
+struct Page {
+    const std::string* name;
+    const Exhibit* exhibit;
+    const Orientation* orientation;
+
+    std::string Name() const { return fmt::format("{}-{}", *name, orientation->name); }
+};
+
+// The pages, an orientation at a time, so that shards dealt from the list in turn each get some of every size.
+std::vector<Page> Pages(const std::string& match, const std::string& screen) {
+    std::vector<Page> pages;
+    for (const Orientation& orientation : Orientations) {
+        if (!screen.empty() && screen != orientation.name) continue;
+        for (const auto& [name, exhibit] : Exhibits()) {
+            if (Strings::Contains(name, match)) pages.push_back({&name, &exhibit, &orientation});
+        }
+    }
+    return pages;
+}
+
+struct Shard {
+    int index = 1, count = 1;
+};
+
+std::optional<Shard> ParseShard(std::string_view text) {
+    Shard shard;
+    const char* end = text.data() + text.size();
+    const auto [slash, indexError] = std::from_chars(text.data(), end, shard.index);
+    if (indexError != std::errc() || slash == end || *slash != '/') return std::nullopt;
+    const auto [last, countError] = std::from_chars(slash + 1, end, shard.count);
+    if (countError != std::errc() || last != end || shard.index < 1 || shard.index > shard.count) return std::nullopt;
+    return shard;
+}
+
 int RunGallery(int argc, char** argv) {
-    std::string folder, match, screen;
+    std::string folder, match, screen, shardText;
+    bool listOnly = false;
 
     CLI::App app("Takes a picture of every window and checks its layout.");
-    app.add_option("--out", folder, "The folder for the pictures")->required();
+    app.add_option("--out", folder, "The folder for the pictures");
     app.add_option("--match", match, "Only the windows whose name contains this");
     app.add_option("--screen", screen, "Only this one")->check(CLI::IsMember({"portrait", "landscape", "wide"}));
+    app.add_option("--shard", shardText, "K/N: only the K-th of N shares of the pages, which together hold each once");
+    app.add_flag("--list", listOnly, "Print the names of the pages instead of taking them");
     CLI11_PARSE(app, argc, argv);
 
-    for (const auto& entry : Exhibits()) {
-        if (!Strings::Contains(entry.first, match)) continue;
+    const std::optional<Shard> shard = shardText.empty() ? Shard{} : ParseShard(shardText);
+    if (!shard) {
+        fmt::print(stderr, "--shard wants K/N, with K from 1 to N\n");
+        return 2;
+    }
+    if (folder.empty() && !listOnly) {
+        fmt::print(stderr, "--out is required\n");
+        return 2;
+    }
 
-        for (const Orientation& orientation : Orientations) {
-            if (!screen.empty() && screen != orientation.name) continue;
-
-            const int errorsBefore = ErrorLineCount();
-            Guarded([&] { Photograph(entry.first, entry.second, orientation, folder); });
-            fmt::print("{} {}-{}\n", ErrorLineCount() == errorsBefore ? "ok    " : "FAILED", entry.first,
-                       orientation.name);
-            std::fflush(stdout);
+    const std::vector<Page> pages = Pages(match, screen);
+    for (size_t i = shard->index - 1; i < pages.size(); i += shard->count) {
+        const Page& page = pages[i];
+        if (listOnly) {
+            fmt::print("{}\n", page.Name());
+            continue;
         }
+        const int errorsBefore = ErrorLineCount();
+        Guarded([&] { Photograph(*page.name, *page.exhibit, *page.orientation, folder); });
+        fmt::print("{} {}\n", ErrorLineCount() == errorsBefore ? "ok    " : "FAILED", page.Name());
+        std::fflush(stdout);
     }
     return 0;
 }

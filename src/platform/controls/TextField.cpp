@@ -111,8 +111,8 @@ void TextField::OnKey(Key key) {
         case Key::Right: _caret = std::min(_caret + 1, length); break;
         case Key::Home: _caret = 0; break;
         case Key::End: _caret = length; break;
-        // A blank arrives as typed text.
-        case Key::Space: return;
+        // A blank and the letters arrive as typed text.
+        default: return;
     }
     Refresh();
 }

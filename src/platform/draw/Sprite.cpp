@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -176,6 +177,24 @@ bool DecodePngInBands(std::string_view bytes, int bandRows, const SpriteData::Ba
     return isRead;
 }
 
+// libpng leaves by a long jump on an error, which this frame catches.
+bool WritePng(png_structp png, png_infop info, std::FILE* file, const std::vector<Bitmap::Pixel>& pixels, int width,
+              int height) {
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    // What is saved here is looked at and thrown away: screenshots and the pictures that tests make. The quickest
+    // compression writes a screen in a quarter of the time, into a file a quarter larger.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int row = 0; row < height; ++row)
+        png_write_row(png, reinterpret_cast<png_const_bytep>(pixels.data() + static_cast<size_t>(row) * width));
+    png_write_end(png, nullptr);
+    return true;
+}
+
 }  // namespace
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
@@ -212,10 +231,14 @@ bool Bitmap::SavePng(const std::string& path) const {
         if (p.a == 0 || p.a == 255) continue;
         for (uint8_t* channel : {&p.r, &p.g, &p.b}) *channel = std::min(*channel * 255 / p.a, 255);
     }
-    const Surface surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(straight.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
-    return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool isWritten = info && WritePng(png, info, file, straight, width, height);
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && isWritten;
 }
 
 static Bitmap ReadPixels(const std::string& spriteName) {

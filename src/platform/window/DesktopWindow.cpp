@@ -1,10 +1,10 @@
 #include "platform/window/DesktopWindow.h"
+#include "platform/window/Keys.h"
 
 #include <SDL.h>
 #include <malloc.h>
 
 #include <chrono>
-#include <map>
 #include <thread>
 
 #include "platform/base/Clock.h"
@@ -23,18 +23,6 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int SmallestSide = 240;
-
-std::optional<Key> KeyOf(const SDL_Keysym& key) {
-    static const std::map<SDL_Keycode, Key> keys{
-        {SDLK_ESCAPE, Key::Back},    {SDLK_AC_BACK, Key::Back},        {SDLK_RETURN, Key::Enter},
-        {SDLK_KP_ENTER, Key::Enter}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_DELETE, Key::Delete},
-        {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
-        {SDLK_END, Key::End},        {SDLK_SPACE, Key::Space},
-    };
-    if (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) return Key::Paste;
-    const auto found = keys.find(key.sym);
-    return found == keys.end() ? std::nullopt : std::optional(found->second);
-}
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
     // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. A picture
@@ -155,7 +143,8 @@ private:
                 return;
             case SDL_MOUSEWHEEL: return Input::Scroll(_mouse, {event.wheel.preciseX, event.wheel.preciseY});
             case SDL_KEYDOWN:
-                if (const auto key = KeyOf(event.key.keysym); key && !(event.key.repeat && key == Key::Back)) {
+                if (const auto key = KeyOfSdl(event.key.keysym.sym, event.key.keysym.mod);
+                    key && !(event.key.repeat && key == Key::Back)) {
                     Input::PressKey(*key);
                 }
                 return;

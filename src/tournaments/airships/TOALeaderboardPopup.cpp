@@ -14,6 +14,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/input/Input.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
@@ -260,6 +261,7 @@ void TOALeaderboardPopup::ShowTooltipAt(Node& tooltipFrame, Node& target) {
 }
 
 void TOALeaderboardPopup::LateUpdate() {
+    if (Input::WasPressed(Key::F)) ScrollToPlayer();
     // A tooltip keeps to the lane or present that it tells about while the board scrolls.
     if (_tooltipFrame && _tooltipTarget) _tooltipFrame->SetWorldPosition(_tooltipTarget->WorldPosition());
 }

@@ -1,7 +1,9 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/draw/Label.h"
+#include "platform/input/Input.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -109,6 +111,28 @@ TEST_F(AirshipWindows, TheBoardFliesFromTheSeenScoresRemembersThemAndStandsStill
         EXPECT_EQ(state.GetAirshipInd(lane->Data()->InternalId), looks[lane->Data()->InternalId]);
     }
     EXPECT_TRUE(again.GetNode().IsInteractable());
+}
+
+// The board, scrolled away by hand, comes back to the player's lane and airship at the key F, and at no other letter.
+TEST_F(AirshipWindows, TheKeyFScrollsTheBoardBackToThePlayer) {
+    const auto model = JoinedSkyRace(10, 10);
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(1.5f);
+    const std::vector<ScrollView*> views = popup.GetNode().GetAllInChildren<ScrollView>();
+    const auto offsets = [&] {
+        std::vector<float> all;
+        for (const ScrollView* view : views) all.push_back(view->Offset());
+        return all;
+    };
+    const std::vector<float> atPlayer = offsets();
+
+    for (ScrollView* view : views) view->SetOffset(view->Offset() > 0 ? 0 : view->MaxOffset());
+    const std::vector<float> away = offsets();
+    ASSERT_NE(away, atPlayer) << "the board has room to scroll away from the player";
+    game.PressKey(Key::G);
+    EXPECT_EQ(offsets(), away);
+    game.PressKey(Key::F);
+    EXPECT_EQ(offsets(), atPlayer);
 }
 
 TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTaken) {
