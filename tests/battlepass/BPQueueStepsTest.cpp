@@ -2,10 +2,12 @@
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPSeasonTest.h"
+#include "battlepass/map/BPScreen.h"
 #include "battlepass/ui/BPWindows.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "shop/store/InAppData.h"
 #include "town/collections/CollectionUnlockUI.h"
 #include "town/quests/DisenchantRewardPopupUI.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -113,6 +115,23 @@ TEST_F(BPQueueSteps, TheSeasonCompleteWindowComesASecondAfterTheClosingCutscene)
     EXPECT_TRUE(gold.IsActiveSelf()) << "not filled yet";
     Stage::Run(0.2f);
     EXPECT_FALSE(gold.IsActiveSelf()) << "filled for a season without the gold pass";
+}
+
+// A gold pass bought on the map, or in the town and shown there: three seconds later its cutscene from the season's
+// bundle, which is not named by the season's id.
+TEST_F(BPQueueSteps, TheGoldPassBoughtPlaysItsCutsceneFromTheSeasonsBundle) {
+    BPCore core(session, model, false);
+    Heard<StartCutsceneEvent> cutscenes;
+    const InAppData pass(StoreProduct{.id = BPConfig::GoldPassProduct});
+    core.OnEvent(InAppPurchaseCompletedEvent{{.IsSuccess = true, .Product = &pass}});
+    Stage::Run(2.9f);
+    EXPECT_THAT(cutscenes, IsEmpty());
+    Stage::Run(0.2f);
+    ASSERT_EQ(cutscenes.size(), 1u);
+    EXPECT_EQ(cutscenes[0].CutsceneName, "on_buy");
+    EXPECT_EQ(cutscenes[0].CutsceneGroupId, "battle_pass");
+    cutscenes[0].Completed();
+    Stage::Step();
 }
 
 }  // namespace

@@ -152,8 +152,9 @@ void BPCore::OnBuyGoldPass() {
     MonoGameHelper::ExecuteAfter(this, ShowPurchaseDelaySeconds, [this] {
         if (BPMainUI* window = UiManager::GetUI<BPMainUI>()) window->TweenOut();
         BlockerUIHelper::Hide(false);
+        // The cutscene lies in the season's bundle, which the pass's id does not name.
         CutsceneHelper::ShowOfferCutsceneImmediately(
-            _gameSession, _model->ResourcesConfig.GetResourceName("on_buy"), _model->OfferId(),
+            _gameSession, _model->ResourcesConfig.GetResourceName("on_buy"), _model->BundleId(),
             {this, [this] {
                  const BPRewards* first = _model->TypedConfig()->GetGoldRewards(0);
                  if (first) {
