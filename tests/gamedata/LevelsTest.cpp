@@ -28,8 +28,9 @@ std::string GridParam(std::string_view name, std::string cells, std::string_view
 }
 
 // `first` goes in front of the required parameters, and so overrides them.
-std::string Level(std::string first = "", std::string_view goal = R"(<completeEvent type="pieceRemoved"/>)",
-                  int id = 1) {
+std::string Level(std::string first = "", std::string_view goal = R"(<completeEvent type="pieceRemoved"/>)", int id = 1,
+                  bool magicBall = true) {
+    if (magicBall) first += Param("magicBallChances", "0.1,0.2");
     for (const char* name :
          {"colors", "turns", "unbreakable", "arrowMin", "arrowMax", "iceMin", "iceMax", "cogwheelMin", "cogwheelMax"}) {
         first += Param(name, "3");
@@ -48,8 +49,12 @@ TEST(LevelStructure, ABareLevelIsAFullPlainField) {
     EXPECT_EQ(level.GetCoverColor(0, 0), ChipColor::NONE);
     EXPECT_FALSE(level.IsSetInConfig(0, 0));
     EXPECT_EQ(level.GetCannonPropability(), 0.5f);
+    EXPECT_EQ(level.GetMagicBallChances().at(MagicBallGenerateType::Stone1), 0.2f);
     EXPECT_EQ(level.GetMagicBallChances().at(MagicBallGenerateType::Petard), 0);
     EXPECT_FALSE(level.GetChargingCatData());
+    // What a magic ball leaves is drawn from its chances: a level that gives none can't be played.
+    EXPECT_THAT([] { Match3LevelStructureXML(Level("", R"(<completeEvent type="pieceRemoved"/>)", 1, false)); },
+                ThrowsMessage<LevelRefused>(HasSubstr("magicBallChances")));
 }
 
 TEST(LevelStructure, ReadsListsAndGrids) {

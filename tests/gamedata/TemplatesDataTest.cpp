@@ -17,10 +17,10 @@ using testing::ThrowsMessage;
 
 // The smallest document that loads, with further tables in front.
 std::string DocumentWith(const std::string& tables) {
-    std::string text = "{" + tables + R"(,"DailyBonusTemplates":[])";
-    for (const std::string name :
-         {"DailyBonusSlotRewardsTemplates", "PayerTypeTemplates", "PrizePieceRandomRewardTemplates",
-          "ReturnVisitTemplates", "CustomLoadingScreenTemplates", "SEMigrationTemplates"}) {
+    std::string text = "{" + tables;
+    for (const std::string name : {"DailyBonusTemplates", "DailyBonusSlotRewardsTemplates", "PayerTypeTemplates",
+                                   "PrizePieceRandomRewardTemplates", "ReturnVisitTemplates",
+                                   "CustomLoadingScreenTemplates", "SEMigrationTemplates"}) {
         if (tables.find(name) == std::string::npos) text += ",\"" + name + "\":[]";
     }
     return text + "}";
@@ -58,14 +58,20 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
          "GameData invalid: type: Kavro.Game.GD.ItemTemplate Id: ruby Error: String is Null Or Empty: "},
         {R"("TrickTemplates":[{"Id":"trickBomb"}])", "TrickTemplate Id:  Error: String is Null Or Empty: "},
         {R"("ShopOfferTemplates":[{"Id":"o"}])", "Id: o Null object"},
-        {ruby + R"("ShopOfferTemplates":[{"Id":"o","Price":"ruby=0"}])", "Id: o invalid price count: 0"},
+        {R"("ShopOfferTemplates":[{"Id":"o","Rewards":""}])", "Id: o Null object"},
+        {ruby + R"("ShopOfferTemplates":[{"Id":"o","Rewards":"","Price":"ruby=0"}])", "Id: o invalid price count: 0"},
         {R"("PuzzleTemplates":[{"Id":"p","Rewards":"Life=0=5\nInfiniteItem=cat=60"}])",
          "Id: p  Reward invalid: invalid reference to item: cat"},
         {R"("BuildingTemplates":[{"Id":"1","Name":"n","Description":"d","NextBuildingId":""}])",
          "invalid reference to building: "},
         {R"("BoostersTemplates":[{"Id":"b"}])", "Error: INT value is not in range! value: 0 min: 1max: 2147483647"},
-        {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","DurationSec":2147483648}])",
+        {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","DurationSec":5}])", "Id: p Null object"},
+        {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","Requirements":"","DurationSec":2147483648}])",
          "uint value is not in range!"},
+        {R"("DailyBonusTemplates":[{"Id":"d"}])", "DailyBonusTemplate Id: d Null object"},
+        {R"("MateTemplates":[{"Id":"Cat","ItemId":"cat","ChargeValue":3}])", "MateTemplate Id:  Null object"},
+        {R"("Match3MechanicPreviewTemplates":[{"Id":"m","Name":"n","Icon":"i","PreviewPrefabName":"p"}])",
+         "Match3MechanicPreviewTemplate Id: m Null object"},
         {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":"Life=0=1"}])", "value: 1 required: 9"},
         {R"("PayerTypeTemplates":[{"Id":"p","Name":"n","BankOrderDescendingThreshold":-0.5}])",
          "number is not positive: -0.5"},
@@ -76,6 +82,8 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
         EXPECT_THAT([&] { BuildTemplates(DocumentWith(bad.first)); },
                     ThrowsMessage<std::exception>(HasSubstr(bad.second)));
     }
+    // Given but empty is not missing.
+    EXPECT_NO_THROW(BuildTemplates(DocumentWith(R"("DailyBonusTemplates":[{"Id":"d","RewardsByDay":[]}])")));
 }
 
 TEST(TemplatesData, DuplicateKeysAndMissingListsFailTheLoad) {

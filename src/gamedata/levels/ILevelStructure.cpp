@@ -30,7 +30,9 @@ std::string ReadDescription(const XmlElement& root) {
     return text.starts_with(prefix) ? text.substr(prefix.size()) : text;
 }
 
-OrderedMap<MagicBallGenerateType, float> InitMagicBallChances(const std::vector<float>& chances) {
+OrderedMap<MagicBallGenerateType, float> InitMagicBallChances(const std::optional<std::vector<float>>& given) {
+    if (!given) throw LevelRefused("the level gives no magicBallChances");
+    const std::vector<float>& chances = *given;
     OrderedMap<MagicBallGenerateType, float> byType;
     for (int type = 0; type <= static_cast<int>(MagicBallGenerateType::Wax); ++type) {
         byType[static_cast<MagicBallGenerateType>(type)] = chances[type];

@@ -30,6 +30,7 @@ public:
     }
 
     std::string_view Optional(std::string_view name) const { return GetValueSafe(_texts, name); }
+    bool Has(std::string_view name) const { return _texts.contains(name); }
 
     std::string_view Required(std::string_view name) const {
         if (!_texts.contains(name))
@@ -139,8 +140,11 @@ Match3LevelParameters::Match3LevelParameters(const XmlElement& root) {
     toadMax = number("toadMax");
     disabledHintOnIdle = flag("disabledHintOnIdle");
 
-    magicBallChances = ListByString<float>(texts.Optional("magicBallChances"), GetFloatSafe, 0);
-    magicBallChances.resize(std::max(magicBallChances.size(), MagicBallChanceCount));
+    if (texts.Has("magicBallChances")) {
+        auto& chances =
+            magicBallChances.emplace(ListByString<float>(texts.Optional("magicBallChances"), GetFloatSafe, 0));
+        chances.resize(std::max(chances.size(), MagicBallChanceCount));
+    }
     colorWeights = ListByString<float>(texts.Optional("colorWeights"), GetFloatSafe, 1);
     coverCounters = ListByString<int>(texts.Optional("coverCounters"), GetIntSafe, 0);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -72,7 +73,8 @@ struct Match3LevelParameters {
     int pandaColor = 0;
 
     // Always at least eleven entries.
-    std::vector<float> magicBallChances;
+    // Absent when the level gives none: such a level cannot be built.
+    std::optional<std::vector<float>> magicBallChances;
     std::vector<float> colorWeights;
     std::vector<int> coverCounters;
 

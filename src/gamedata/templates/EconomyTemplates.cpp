@@ -59,10 +59,12 @@ void ShopOfferTemplate::Describe(JsonFields& fields) {
     fields.Add("Type", Type);
     fields.Add("Rewards", Rewards);
     fields.Add("Price", Price);
+    if (fields.IsReading()) _given = {IsGiven(fields, "Rewards"), IsGiven(fields, "Price")};
 }
 
 void ShopOfferTemplate::ValidateSelf() const {
-    ValidateNotNull(!Price.ItemId.empty());
+    ValidateNotNull(_given.first);
+    ValidateNotNull(_given.second);
 }
 
 void ShopOfferTemplate::ValidateReferences(const TemplatesData& templates) const {
@@ -99,11 +101,13 @@ void OfferPackTemplate::Describe(JsonFields& fields) {
     fields.Add("InAppProductId", InAppProductId);
     fields.Add("DurationSec", DurationSec);
     fields.Add("Requirements", Requirements);
+    if (fields.IsReading()) _requirementsGiven = IsGiven(fields, "Requirements");
 }
 
 void OfferPackTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(Name);
     ValidateStringNotEmpty(Icon);
+    ValidateNotNull(_requirementsGiven);
     ValidateLongInRange(DurationSec, 1, MaxInt);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gamedata/GameEnums.h"
@@ -66,6 +67,10 @@ struct ShopOfferTemplate : GameDataTemplateBase {
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
+
+private:
+    // Rewards, then price.
+    std::pair<bool, bool> _given{true, true};
 };
 
 // Something bought with money.
@@ -106,6 +111,9 @@ struct OfferPackTemplate : GameDataTemplateBase {
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
+
+private:
+    bool _requirementsGiven = true;
 };
 
 // A permanent slot of the bank.

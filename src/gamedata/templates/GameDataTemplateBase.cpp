@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "core/json/JsonFields.h"
+#include "core/json/JsonValue.h"
 #include "core/time/DateTime.h"
 #include "core/utils/CommonUtils.h"
 #include "gamedata/TemplatesData.h"
@@ -33,6 +35,12 @@ void GameDataTemplateBase::ValidateStringNotEmpty(std::string_view value) const 
 
 void GameDataTemplateBase::ValidateNotNull(bool isPresent) const {
     if (!isPresent) Fail(Message(BadField, "Null object"));
+}
+
+bool GameDataTemplateBase::IsGiven(JsonFields& fields, std::string_view name) {
+    if (!fields.IsReading()) return true;
+    const JsonValue* member = fields.Find(name);
+    return member && !member->IsNull();
 }
 
 void GameDataTemplateBase::ValidateIntInRange(int value, int min, int max) const {

@@ -61,6 +61,9 @@ struct Match3MechanicPreviewTemplate : GameDataTemplateBase {
 
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
+
+private:
+    bool _descriptionGiven = true;
 };
 
 // A loading-screen background for a period, from local midnight to local midnight.

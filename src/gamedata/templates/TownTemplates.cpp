@@ -113,10 +113,11 @@ void DailyBonusSlotRewardsTemplate::ValidateReferences(const TemplatesData& temp
 void DailyBonusTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
     fields.Add("RewardsByDay", RewardsByDay);
+    if (fields.IsReading()) _rewardsByDayGiven = IsGiven(fields, "RewardsByDay");
 }
 
 void DailyBonusTemplate::ValidateSelf() const {
-    ValidateNotNull(!RewardsByDay.empty());
+    ValidateNotNull(_rewardsByDayGiven);
     for (const int slot : RewardsByDay) ValidateIntInRange(slot, 0, DailyBonusSlotRewardsTemplate::SlotCount - 1);
 }
 
@@ -141,11 +142,13 @@ void MateTemplate::Describe(JsonFields& fields) {
     fields.Add("ChargeValue", ChargeValue);
     fields.Add("Color", Color);
     fields.AddCell("Boosters", Boosters, GameDataDeserializeHelper::DeserializeToListBonus);
+    if (fields.IsReading()) _boostersGiven = IsGiven(fields, "Boosters");
 }
 
 void MateTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(ItemId);
     ValidateIntInRange(ChargeValue, 1, MaxInt);
+    ValidateNotNull(_boostersGiven);
 }
 
 void MateTemplate::ValidateReferences(const TemplatesData& templates) const {

@@ -102,6 +102,9 @@ struct DailyBonusTemplate : GameDataTemplateBase {
 
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
+
+private:
+    bool _rewardsByDayGiven = true;
 };
 
 // The welcome for a player who comes back after a long time.
@@ -133,6 +136,9 @@ struct MateTemplate : GameDataTemplateBase {
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
+
+private:
+    bool _boostersGiven = true;
 };
 
 }  // namespace Kavro
