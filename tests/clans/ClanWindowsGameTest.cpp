@@ -83,6 +83,20 @@ TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
     EXPECT_THAT(shown, testing::HasSubstr("  hello <b>clan</b>  ")) << "as typed, tags and spaces included";
 }
 
+TEST_F(ClanWindowsGameTest, TheMyClanTabSaysWhatItsAboutButtonOpens) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    game.Tap("tab1");
+    const Node* info = FindRow("info");
+    ASSERT_NE(info, nullptr);
+    const Label* label = info->GetInChildren<Label>();
+    ASSERT_NE(label, nullptr) << "a button with words, not a bare sign";
+    EXPECT_EQ(RichText::Parse(label->Text()).plain, "About the clan");
+
+    game.Tap("ClanJoinedMainUI/info");
+    game.WaitForWindow("ClanJoinedDetailsUI");
+}
+
 TEST_F(ClanWindowsGameTest, AClanNameWithAForbiddenWordIsCleanedAndNeedsASecondPress) {
     ClanCreateView& form = Form();
     form.OnNameValueChanged("bitch Hollow");

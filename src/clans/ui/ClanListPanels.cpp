@@ -31,6 +31,7 @@ void ClanMyClanPanel::Initialize(GameSession& gameSession) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _clanModel = gameSession.PlayerProgress().ClansState.ClanModel();
     _usersScroll->Initialize();
+    _infoButton->SetLocalizedText(TextId::ClanAboutTitle);
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
     if (IsActiveAndEnabled()) PopulateList();
 }
@@ -119,6 +120,7 @@ void ClanRatingsPanel::Initialize(GameSession& gameSession) {
     _userClanModel = gameSession.PlayerProgress().ClansState.ClanModel();
     _clans->Initialize();
     _infoButton->SetShown(false);
+    _infoButton->SetLocalizedText(TextId::ClanAboutTitle);
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
     _searchButton->SetShown(true);
     _searchButton->SetLocalizedText(TextId::ClanSearchButton);
