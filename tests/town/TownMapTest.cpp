@@ -85,20 +85,17 @@ TEST_F(TownMapTest, TheEdgeOfTheGroundNeverShowsAtAnySizeOrZoom) {
             EXPECT_TRUE(SeesOnlyGround()) << size.x << "x" << size.y;
             EXPECT_TRUE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
 
-            // The pull back only approaches the limit.
             LiftFingers();
             game.Wait(2.5f);
-            EXPECT_LT(glm::distance(Rig().Bounds().FitToBounds(Rig().Position()), Rig().Position()), 0.01f);
+            EXPECT_FALSE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
         }
     }
 }
 
 TEST_F(TownMapTest, APinchZoomsWithinLimitsAndSpringsBackWithoutTappingAnything) {
     const TownCameraSettings& settings = Rig().Settings;
-    // A step that would go beyond the closest distance is not made.
     Pinch(20, 300);
-    EXPECT_GT(Rig().Distance(), settings.MinZoomDistance);
-    EXPECT_LT(Rig().Distance(), settings.MinZoomDistance + 10);
+    EXPECT_FLOAT_EQ(Rig().Distance(), settings.MinZoomDistance);
 
     LiftFingers();
     game.Wait(2);

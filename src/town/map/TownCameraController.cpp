@@ -13,8 +13,8 @@ namespace {
 
 // A finger that has rested this long before it lifts leaves no glide.
 constexpr float FlickSeconds = 0.1f;
-// The zoom back ends this close to the default distance.
-constexpr float ZoomRestDistance = 0.00001f;
+// Motions that only approach their goal end within this distance of it.
+constexpr float RestDistance = 0.002f;
 
 Vec2 OnGround(Vec3 point) {
     return {point.x, point.z};
@@ -98,8 +98,6 @@ void TownCameraController::FitToScreen() {
     if (std::exchange(_fittedScreen, Screen::Size()) == Screen::Size()) return;
     CameraExtensions::CalcFOV(*_camera, _defaultFov, Settings.TargetAspectRatio);
     SetDistance(_distance);
-    // The limits follow what the camera sees.
-    _fitToBounds = true;
 }
 
 void TownCameraController::SetDistance(float distance) {
@@ -117,26 +115,24 @@ Vec3 TownCameraController::GetWorldPos(Vec2 screenPoint) const {
     return _camera->ScreenToGround(screenPoint).value_or(Position());
 }
 
-void TownCameraController::MoveRig(Vec3 position, float blend, bool clamped) {
-    const Vec3 target(position.x, Position().y, position.z);
-    if (blend == 1) return GetNode().SetWorldPosition(target);
-    const float t = clamped ? Clamp01(blend) : blend;
-    GetNode().SetWorldPosition(Position() + (target - Position()) * t);
+void TownCameraController::MoveRig(Vec3 position, float blend) {
+    GetNode().SetWorldPosition(Lerp(Position(), Vec3(position.x, Position().y, position.z), blend));
 }
 
 void TownCameraController::PanTo(Vec3 position, Callback<> callback) {
     StartPan(std::move(callback));
-    _panToPos = _mapBounds->RestrictPosition(position, 0, 0);
+    _panToPos = position;
 }
 
 void TownCameraController::SetPosition(Vec3 position) {
     FitToScreen();
+    _velocity = 0;
     MoveRig(_mapBounds->RestrictPosition(position, Settings.SoftSnapHSize, Settings.SoftSnapVSize));
 }
 
 void TownCameraController::OnPointerDown(const PointerEvent& e) {
     if (!AddFinger(e)) return;
-    _moveByVelocity = false;
+    _velocity = 0;
     _prevPosition = GetWorldPos(GripPoint(e));
 }
 
@@ -145,52 +141,34 @@ void TownCameraController::OnDrag(const PointerEvent& e) {
     if (IsOverLayer(e, static_cast<std::uint32_t>(Settings.SkipTouchLayer))) return Reset();
 
     if (const auto pinch = GetPinch()) {
-        SetZoomState();
-        Drag(_prevPosition - GetWorldPos(pinch->Midpoint), Settings.PinchDragSpeed, e);
-        if (std::abs(pinch->Closing) >= Settings.StartPinchZoomThreshould)
-            Zoom(pinch->Closing * Time.deltaTime * Settings.ZoomSpeed, false);
-        return;
+        _isPinching = true;
+        if (std::abs(pinch->Closing) >= Settings.StartPinchZoomThreshould) {
+            Zoom(pinch->Closing / NominalFrameRate * Settings.ZoomSpeed);
+        }
+        return Drag(_prevPosition - GetWorldPos(pinch->Midpoint), Settings.PinchDragSpeed);
     }
-    Drag(_prevPosition - GetWorldPos(e.position), 1, e);
-}
 
-void TownCameraController::SetZoomState() {
-    if (_distance > Settings.DefaultZoomDistance) {
-        _zoomState = CameraZoomState::ZoomOut;
-    } else if (_distance < Settings.DefaultZoomDistance) {
-        _zoomState = CameraZoomState::ZoomIn;
-    }
-}
-
-// Up and down the map only: a finger's vertical movement on the screen, in pixels, scaled to the ground.
-float TownCameraController::GetPointerVSpeed(const PointerEvent& e) {
-    return e.delta.y * -TouchDeltaPositionFactor;
-}
-
-void TownCameraController::Drag(Vec3 delta, float speed, const PointerEvent& e) {
-    Vec3 next = Position() + delta;
-    _isDragging = glm::distance(Position(), next) > TownCameraSettings::DragThreshould;
-    _velocity = GetPointerVSpeed(e);
-    _moveByVelocity = _velocity * _velocity > Settings.VelocityThreshould;
+    // The glide takes up the finger's speed over the ground, which is the same on every size of screen.
+    const float speed =
+        (GetWorldPos(e.position - e.delta).z - GetWorldPos(e.position).z) / std::max(NominalFrames(), 1e-3f);
+    _velocity = speed * speed > Settings.VelocityThreshould ? speed : 0;
     _lastDragTime = Time.unscaledTime;
+    Drag(_prevPosition - GetWorldPos(e.position), 1);
+}
 
-    const Vec3 allowed = _mapBounds->RestrictPosition(next, Settings.SoftSnapHSize, Settings.SoftSnapVSize);
-    if (allowed != next) _prevPosition -= delta * TouchFactor;
+void TownCameraController::Drag(Vec3 delta, float speed) {
+    _isDragging = glm::length(delta) > TownCameraSettings::DragThreshould;
+
+    const Vec3 wanted = Position() + delta;
+    const Vec3 allowed = _mapBounds->RestrictPosition(wanted, Settings.SoftSnapHSize, Settings.SoftSnapVSize);
+    _prevPosition -= (wanted - allowed) * TouchFactor;
     MoveRig(allowed, speed);
 }
 
-// A pinch never takes the camera nearer than the closest distance or beyond the farthest: a step that would is not
-// made. The wheel goes up to either.
-void TownCameraController::Zoom(float delta, bool upToLimits) {
-    _moveByVelocity = false;
-    const float distance = _distance + delta * Settings.ZoomStep;
-    _isMaxZoomed = distance >= Settings.MaxZoomDistance;
-    _isMinZoomed = distance <= Settings.MinZoomDistance;
-    if (upToLimits) {
-        SetDistance(std::clamp(distance, Settings.MinZoomDistance, Settings.MaxZoomDistance));
-    } else if (distance > Settings.MinZoomDistance && distance <= Settings.MaxZoomDistance) {
-        SetDistance(distance);
-    }
+void TownCameraController::Zoom(float delta) {
+    _velocity = 0;
+    _zoomOutTime.reset();
+    SetDistance(std::clamp(_distance + delta * Settings.ZoomStep, Settings.MinZoomDistance, Settings.MaxZoomDistance));
     OnZoomAction();
 }
 
@@ -198,8 +176,7 @@ void TownCameraController::OnScroll(const PointerEvent& e) {
     if (!AcceptsInput() || IsPointerDown()) return;
 
     const Vec3 pointedAt = GetWorldPos(e.position);
-    _zoomOutTime.reset();
-    Zoom(-e.scrollDelta.y * Settings.WheelZoom, true);
+    Zoom(-e.scrollDelta.y * Settings.WheelZoom);
     MoveRig(_mapBounds->FitToBounds(Position() + pointedAt - GetWorldPos(e.position)));
 }
 
@@ -209,33 +186,25 @@ void TownCameraController::OnPointerUp(const PointerEvent& e) {
         _prevPosition = GetWorldPos(GripPoint(e));
         return;
     }
-    // A finger that rested before it lifted leaves no glide, though its last movement was fast.
-    if (Time.unscaledTime - _lastDragTime > FlickSeconds) _moveByVelocity = false;
+    if (Time.unscaledTime - _lastDragTime > FlickSeconds) _velocity = 0;
     Reset();
 }
 
 void TownCameraController::Reset() {
     _fingers.clear();
-    _isDragging = _isMaxZoomed = _isMinZoomed = false;
-    _fitToBounds = true;
-    if (IsZooming()) {
-        _zoomState = CameraZoomState::None;
-        _zoomOutTime = 0;
-    }
+    _isDragging = false;
+    if (std::exchange(_isPinching, false)) _zoomOutTime = 0;
 }
 
-// The glide, tuned per frame of a sixtieth of a second.
 void TownCameraController::Update() {
-    if (IsPanning() || _isDragging || IsZooming()) return;
-    if (!_moveByVelocity) {
-        _velocity = 0;
-        return;
-    }
+    if (_velocity == 0 || IsPanning() || IsPointerDown()) return;
 
     if (_mapBounds->IsVPullsEdge(Position().z, 0)) _velocity = 0;
-    MoveRig(Position() + Vec3(0, 0, _velocity * NominalFrames()));
+    const Vec3 next = Position() + Vec3(0, 0, _velocity * NominalFrames());
+    MoveRig(_mapBounds->RestrictPosition(next, Settings.SoftSnapHSize, Settings.SoftSnapVSize));
+
     _velocity = Lerp(_velocity, 0.0f, Settings.VelocitySlowDownSpeed * Time.deltaTime);
-    if (_velocity == 0) _moveByVelocity = false;
+    if (std::abs(_velocity) < RestDistance) _velocity = 0;
 }
 
 void TownCameraController::LateUpdate() {
@@ -243,34 +212,29 @@ void TownCameraController::LateUpdate() {
     FitToScreen();
 
     if (IsPanning()) {
-        _moveByVelocity = false;
-        MoveRig(_panToPos, Settings.PanToSpeed * Time.deltaTime, false);
-        if (glm::distance(OnGround(Position()), OnGround(_panToPos)) <= TownCameraSettings::PanToThreshould)
-            FinishPan();
+        // Limited anew in every frame, since the screen may change on the way.
+        const Vec3 goal = _mapBounds->FitToBounds(_panToPos);
+        _velocity = 0;
+        MoveRig(goal, Settings.PanToSpeed * Time.deltaTime);
+        if (glm::distance(OnGround(Position()), OnGround(goal)) <= TownCameraSettings::PanToThreshould) FinishPan();
     } else if (!IsPointerDown()) {
-        if (_fitToBounds) FitToBounds();
-        if (_zoomOutTime) {
-            ZoomOutToDefault();
-            _fitToBounds = true;
-        }
+        FitToBounds();
+        if (_zoomOutTime) ZoomOutToDefault();
     }
 }
 
 void TownCameraController::FitToBounds() {
     const Vec3 inside = _mapBounds->FitToBounds(Position());
-    if (OnGround(inside) != OnGround(Position())) {
-        MoveRig(inside, Settings.FitToBoundsSpeed * Time.deltaTime);
-    } else {
-        _fitToBounds = false;
-    }
+    const float excess = glm::distance(inside, Position());
+    if (excess > 0) MoveRig(inside, excess < RestDistance ? 1 : Settings.FitToBoundsSpeed * Time.deltaTime);
 }
 
 void TownCameraController::ZoomOutToDefault() {
     *_zoomOutTime += Time.deltaTime;
-    const float progress = Evaluate(Settings.ZoomOutCurveSpeed, Clamp01(*_zoomOutTime / Settings.ZoomOutDuration));
-    const float distance = Lerp(_distance, Settings.DefaultZoomDistance, progress);
+    const float share = Evaluate(Settings.ZoomOutCurveSpeed, Clamp01(*_zoomOutTime / Settings.ZoomOutDuration));
+    const float distance = Lerp(_distance, Settings.DefaultZoomDistance, PerFrame(share));
 
-    const bool arrived = std::abs(distance - Settings.DefaultZoomDistance) < ZoomRestDistance;
+    const bool arrived = std::abs(distance - Settings.DefaultZoomDistance) < RestDistance;
     SetDistance(arrived ? Settings.DefaultZoomDistance : distance);
     if (arrived) _zoomOutTime.reset();
 }

@@ -55,10 +55,6 @@ class TownCameraController : public BaseCameraController {
 public:
     // The camera's downward tilt, in degrees.
     static constexpr float XAngle = 33.6f;
-    // From a finger's vertical movement in pixels to the glide's speed.
-    static constexpr float TouchDeltaPositionFactor = 0.01f;
-
-    KAVRO_NESTED_ENUM(CameraZoomState, None = 0, ZoomIn = 1, ZoomOut = 2)
 
     // Throws when the scene has no MapBounds.
     void Initialize() override;
@@ -66,7 +62,7 @@ public:
     void PanTo(float x, float y, Callback<> callback) override { PanTo({x, 0, y}, std::move(callback)); }
     void PanTo(Vec3 position, Callback<> callback) override;
     void SetPosition(Vec3 position) override;
-    bool IsZooming() const override { return _zoomState != CameraZoomState::None; }
+    bool IsZooming() const override { return _isPinching; }
     bool IsDragging() const override { return _isDragging; }
 
     Vec3 Position() const { return GetNode().WorldPosition(); }
@@ -89,11 +85,9 @@ private:
     void LateUpdate() override;
 
     Vec3 GetWorldPos(Vec2 screenPoint) const;
-    void MoveRig(Vec3 position, float blend = 1, bool clamped = true);
-    void Drag(Vec3 delta, float speed, const PointerEvent& e);
-    static float GetPointerVSpeed(const PointerEvent& e);
-    void SetZoomState();
-    void Zoom(float delta, bool upToLimits);
+    void MoveRig(Vec3 position, float blend = 1);
+    void Drag(Vec3 delta, float speed);
+    void Zoom(float delta);
     void SetDistance(float distance);
     void FitToScreen();
     void FitToBounds();
@@ -110,12 +104,10 @@ private:
     Vec3 _panToPos{0};
     // Of the glide along z, in units a nominal frame.
     float _velocity = 0;
-    bool _moveByVelocity = false;
     double _lastDragTime = 0;
     // The time spent in the running zoom back.
     std::optional<float> _zoomOutTime;
-    CameraZoomState _zoomState = CameraZoomState::None;
-    bool _isDragging = false, _isMaxZoomed = false, _isMinZoomed = false, _fitToBounds = true;
+    bool _isDragging = false, _isPinching = false;
 };
 
 // Places a foreground layer for the screen's aspect. Elements: <Plan aspect pos scale/>; the first is the default.
