@@ -75,10 +75,8 @@ void TownMainUI::InitializeBattlePass() {
         return _bpSlotLocked->Initialize(
             gameData.Templates().GetGameSetting(GameSettingId::BattlePassBuildingCondition), unlocked);
     }
-    Node& icon = season.Icon->GetNode();
-    icon.SetParent(_bpLocator.Get());
-    icon.SetLocalPosition(Vec3(0));
-    icon.SetScale(1);
+    // The icon lays itself out in the spot.
+    season.Icon->GetNode().SetParent(_bpLocator.Get());
 }
 
 // The started offer may be a season; the pass's spot keeps the icon of one that it shows already.

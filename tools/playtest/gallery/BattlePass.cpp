@@ -204,6 +204,9 @@ void ShowIntro(GameDriver& game, std::string_view window) {
 // A first season's welcome points at the pass's icon.
 void ShowIconPointer(GameDriver& game) {
     Season(game);
+    // The pass's spot opens with the building that the design data names, before which the welcome waits.
+    RestoredUpTo("10").Prepare(game.Session());
+    game.Session().PlayerProgress().SavePlayerProgress();
     // The pointer follows the welcome only if the town is what the welcome ends on; another feature's window that
     // opened meanwhile takes that chance, and the welcome comes again in the next session.
     for (int attempt = 0; attempt < 3 && !game.IsOpen("TutorialShowBPIconUI"); ++attempt) {
