@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Routine.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 #include "platform/storage/Resources.h"
 
 namespace Kavro {
@@ -20,7 +21,10 @@ std::filesystem::path KeptPath() {
 
 ordered_json ReadKept() {
     try {
-        if (const auto text = Files::Read(KeptPath())) return ordered_json::parse(*text);
+        if (const auto text = Files::Read(KeptPath())) {
+            if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
+            return ordered_json::parse(*text);
+        }
     } catch (const std::exception& e) {
         Log::Warning(std::string("The game services' file is unreadable and starts anew: ") + e.what());
     }
