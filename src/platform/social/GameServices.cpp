@@ -37,8 +37,9 @@ void WriteKept(const ordered_json& kept) {
 
 std::vector<AchievementDescription> Catalogue() {
     std::vector<AchievementDescription> all;
+    // A bundle may bring its own, by the same key.
     const auto text = Resources::Read("Platform/GameServicesCatalog.json");
-    if (!text) return all;
+    if (!text || !JsonNestsWithin(*text)) return all;
     const ordered_json catalogue = ordered_json::parse(*text);
     for (const auto& row : catalogue.at("achievements")) {
         all.push_back({row.at("id").get<std::string>(), row.value("title", "")});
