@@ -151,6 +151,13 @@ int64_t IntOf(const Json& object, const char* key) {
     return object[key].get<int64_t>();
 }
 
+// A count as kept, within the 32 bits of the clients' counts whatever a file of an earlier build holds, so that no
+// sum of counts and changes overflows.
+int64_t CountOf(const Json& object, const char* key) {
+    return std::clamp<int64_t>(IntOf(object, key), std::numeric_limits<int32_t>::min(),
+                               std::numeric_limits<int32_t>::max());
+}
+
 bool BoolOf(const Json& object, const char* key) {
     return object.is_object() && object.contains(key) && object[key].is_boolean() && object[key].get<bool>();
 }
@@ -268,7 +275,7 @@ Json MergeReport(const Json& kept, const Json& reported) {
     // Counts and changes are 32-bit on both clients, so their sum is taken in 64 bits and kept within 32.
     for (const auto& [id, change] : MapOf(reported, "materials").items()) {
         Json& counts = mapOf("materials");
-        counts[id] = std::clamp<int64_t>(IntOf(counts, id.c_str()) + change.get<int64_t>(), 0,
+        counts[id] = std::clamp<int64_t>(CountOf(counts, id.c_str()) + change.get<int64_t>(), 0,
                                          std::numeric_limits<int32_t>::max());
     }
     for (const auto& [id, event] : MapOf(reported, "specialEvents").items()) {
@@ -360,9 +367,9 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
                 const Json counted = Json::parse(Text(earlier[0][0]));
                 Json added = Json::object();
                 for (const auto& [id, change] : changes.items())
-                    added[id] = change.get<int64_t>() - IntOf(counted, id.c_str());
+                    added[id] = change.get<int64_t>() - CountOf(counted, id.c_str());
                 for (const auto& [id, change] : counted.items()) {
-                    if (!changes.contains(id)) added[id] = -change.get<int64_t>();
+                    if (!changes.contains(id)) added[id] = -CountOf(counted, id.c_str());
                 }
                 merging["materials"] = added;
             }

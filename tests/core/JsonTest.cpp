@@ -134,7 +134,7 @@ TEST(Json, BoundsAreCheckedBeforeTheLibraryParses) {
     EXPECT_NO_THROW(JsonValue::CheckBounds(deepest));
     EXPECT_NO_THROW(JsonValue::CheckBounds(R"(["\"[[[[", "{{{{"])"));
     EXPECT_THAT([&] { JsonValue::CheckBounds("[" + deepest + "]"); },
-                ThrowsMessage<JsonException>(HasSubstr("offset 128: nested too deeply")));
+                ThrowsMessage<JsonException>(HasSubstr("nested too deeply")));
     EXPECT_THAT([&] { JsonValue::CheckBounds(std::string(JsonValue::MaxBytes + 1, ' ')); },
                 ThrowsMessage<JsonException>(HasSubstr("more than the 33554432")));
 }

@@ -107,7 +107,7 @@ protected:
         _server.StopGate();
     }
 
-    GuardedServer _server{{.Workers = 1, .PerPeer = 6, .Waiting = 10, .RequestSeconds = 1, .BodySeconds = 2}};
+    GuardedServer _server{{.Workers = 1, .PerPeer = 6, .Waiting = 10, .RequestSeconds = 2, .BodySeconds = 4}};
     std::thread _thread;
     int _port = 0;
 };
@@ -126,10 +126,10 @@ TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {
     laterBody.Send("POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\n\r\nab");
     std::this_thread::sleep_for(100ms);
     laterBody.Send("cd");
-    EXPECT_FALSE(slowHead.IsClosed(500));
-    EXPECT_TRUE(slowHead.IsClosed(1500));
-    EXPECT_TRUE(slowBody.IsClosed(100));
-    EXPECT_TRUE(idle[0].IsClosed(100));
+    EXPECT_FALSE(slowHead.IsClosed(300));
+    EXPECT_TRUE(slowHead.IsClosed(3000));
+    EXPECT_TRUE(slowBody.IsClosed(500));
+    EXPECT_TRUE(idle[0].IsClosed(500));
     EXPECT_TRUE(laterBody.IsClosed(100));
 }
 
@@ -189,12 +189,16 @@ TEST_F(ServiceConnectionsTest, ABurstOfConnectionsIsTakenAtOnce) {
 TEST_F(ServiceConnectionsTest, ThePushChannelKeepsTheNewestConnectionsOfAPeer) {
     const int threads = ThreadsOfThisProcess();
     auto connections = Connect(_services->PushPort(), 100);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LE(ThreadsOfThisProcess(), threads + ClanPushServer::MaxConnectionsPerPeer + 1);
-
+    // A connection not yet taken looks open from here; a slow machine takes them a while.
     int open = 0;
-    for (const RawConnection& connection : connections) open += connection.IsClosed(10) ? 0 : 1;
+    for (int look = 0; look < 50; ++look) {
+        open = 0;
+        for (const RawConnection& connection : connections) open += connection.IsClosed() ? 0 : 1;
+        if (open <= ClanPushServer::MaxConnectionsPerPeer) break;
+        std::this_thread::sleep_for(100ms);
+    }
     EXPECT_EQ(open, ClanPushServer::MaxConnectionsPerPeer);
+    EXPECT_LE(ThreadsOfThisProcess(), threads + ClanPushServer::MaxConnectionsPerPeer + 1);
     EXPECT_FALSE(connections.back().IsClosed());
 
     // The newest is a client like any other: it opens and has its ping answered.

@@ -176,6 +176,17 @@ TEST_F(OlderClientSyncTest, CountsAddUpWithoutOverflow) {
     EXPECT_EQ(Sync(R"({"materials": {"ruby": -2147483648}})", "device-b", "2").at("materials").at("ruby"), 0);
     EXPECT_EQ(Sync(R"({"infiniteItems": {"live": 9223372036854775807}})").at("infiniteItems").at("live"),
               9223372036854775807);
+
+    // A record and a report that an earlier build kept past 32 bits count as the largest count.
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        db.Run("UPDATE older_client_records SET record = ?",
+               {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}})")});
+        db.Run("UPDATE older_client_reports SET materials = ? WHERE request_id = '2'",
+               {std::string(R"({"ruby": -9223372036854775808})")});
+    }
+    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})").at("materials").at("ruby"), 2147483647);
+    EXPECT_EQ(Sync(R"({"materials": {"gem": 1}})", "device-b", "2").at("materials").at("ruby"), 2147483647);
 }
 
 // Changes counted from a record that the services lack (their data cleared or moved) would be counted from nothing:

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/json/JsonValue.h"
+#include "platform/storage/JsonDepth.h"
 
 namespace Kavro {
 namespace {
@@ -126,25 +127,11 @@ JsonValue JsonValue::Parse(std::string_view text) {
     return JsonTreeBuilder(text).Build();
 }
 
+static_assert(JsonValue::MaxDepth == MaxJsonDepth, "the game reads as deep as the platform");
+
 void JsonValue::CheckBounds(std::string_view text) {
     if (text.size() > MaxBytes) FailTooLong(text.size());
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxDepth) throw JsonException(fmt::format("Invalid JSON at offset {}: nested too deeply", i));
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
+    if (!JsonNestsWithin(text, MaxDepth)) throw JsonException("Invalid JSON: nested too deeply");
 }
 
 }  // namespace Kavro

@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 
 namespace Kavro::LocalNotifications {
 namespace {
@@ -147,6 +148,7 @@ Plan& Loaded() {
     loaded.emplace();
     try {
         if (const auto text = Files::Read(PlanPath())) {
+            if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
             const ordered_json j = ordered_json::parse(*text);
             loaded->lastId = j.value("last_id", 0);
             for (const auto& note : j.at("notes")) loaded->notes.push_back(FromJson(note));

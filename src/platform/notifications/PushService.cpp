@@ -4,6 +4,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 
 namespace Kavro::PushService {
 namespace {
@@ -40,6 +41,7 @@ std::vector<std::pair<std::string, std::string>> KeptTags() {
     std::vector<std::pair<std::string, std::string>> tags;
     try {
         if (const auto text = Files::Read(TagsPath())) {
+            if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
             const nlohmann::ordered_json kept = nlohmann::ordered_json::parse(*text);
             for (const auto& [key, value] : kept.items()) {
                 tags.emplace_back(key, value.get<std::string>());

@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/scene/Routine.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 #include "platform/storage/Resources.h"
 
 namespace Kavro {
@@ -20,7 +21,10 @@ std::filesystem::path KeptPath() {
 
 ordered_json ReadKept() {
     try {
-        if (const auto text = Files::Read(KeptPath())) return ordered_json::parse(*text);
+        if (const auto text = Files::Read(KeptPath())) {
+            if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
+            return ordered_json::parse(*text);
+        }
     } catch (const std::exception& e) {
         Log::Warning(std::string("The game services' file is unreadable and starts anew: ") + e.what());
     }
@@ -33,8 +37,9 @@ void WriteKept(const ordered_json& kept) {
 
 std::vector<AchievementDescription> Catalogue() {
     std::vector<AchievementDescription> all;
+    // A bundle may bring its own, by the same key.
     const auto text = Resources::Read("Platform/GameServicesCatalog.json");
-    if (!text) return all;
+    if (!text || !JsonNestsWithin(*text)) return all;
     const ordered_json catalogue = ordered_json::parse(*text);
     for (const auto& row : catalogue.at("achievements")) {
         all.push_back({row.at("id").get<std::string>(), row.value("title", ""), row.value("description", "")});

@@ -9,6 +9,7 @@
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/JsonDepth.h"
 
 namespace Kavro::PlayerPrefs {
 namespace {
@@ -37,6 +38,7 @@ void Load(Store& store) {
         const auto text = Files::Read(store.Path);
         if (!text) return;
 
+        if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
         Json document = Json::parse(*text);
         for (auto& [key, value] : document.get_ref<Json::object_t&>()) {
             if (value.is_primitive()) store.Values[key] = std::move(value);

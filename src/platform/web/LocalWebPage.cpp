@@ -10,6 +10,7 @@
 #include "platform/device/Device.h"
 #include "platform/scene/Routine.h"
 #include "platform/storage/Digest.h"
+#include "platform/storage/JsonDepth.h"
 #include "platform/templates/Template.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -63,7 +64,7 @@ Json ReadProduct(const std::string& productUrl) {
     if (og == std::string::npos) return Json::object();
     const std::optional<std::string> json =
         Digest::FromBase64(UnescapeUri(std::string_view(productUrl).substr(og + 3)));
-    Json product = json ? Json::parse(*json, nullptr, false) : Json();
+    Json product = json && JsonNestsWithin(*json) ? Json::parse(*json, nullptr, false) : Json();
     return product.is_object() ? product : Json::object();
 }
 
@@ -99,7 +100,7 @@ std::string LocalWebPage::FBInteropGetServerContent() {
 }
 
 void LocalWebPage::FBInteropPay(const std::string& requestJson) {
-    const Json request = Json::parse(requestJson, nullptr, false);
+    const Json request = JsonNestsWithin(requestJson) ? Json::parse(requestJson, nullptr, false) : Json();
     const std::string requestId = request.is_object() ? request.value("request_id", "") : "";
     const Json product = ReadProduct(request.is_object() ? request.value("product", "") : "");
     const double usd = product.value("priceAmount", 0.0);
