@@ -7,6 +7,7 @@
 #include "platform/storage/Resources.h"
 #include "playtest/ServicesHost.h"
 #include "services/Services.h"
+#include "support/ExpectedErrors.h"
 
 namespace Kavro {
 namespace {
@@ -76,6 +77,23 @@ TEST_F(ContentUpdate, APublishedLevelSetIsPlayedFromTheNextLaunchAndItsUnbuildab
     EXPECT_FALSE(set.GetLevelStructure(1, true));
     EXPECT_TRUE(set.Levels.at(1).IsRefused());
     EXPECT_TRUE(set.GetLevelStructure(3, true));
+}
+
+TEST_F(ContentUpdate, APublishedSetTooSmallForTheTownsIsNeverPlayed) {
+    PublishLevels(R"(<levels><task id="0" version="5"/></levels>)");
+
+    GameDriver game(Files::DataFolder() / "player");
+    const ExpectedErrors errors{"Downloaded levels can't serve the towns"};
+    game.Boot();
+    game.WaitUntil([&] { return !errors.Lines().empty(); }, "the published levels");
+    game.Quit();
+
+    EXPECT_EQ(Files::Read(Constants::LevelsResource().LocalPath).value_or("").find(R"(version="5")"), std::string::npos)
+        << "kept for the next launch";
+    game.Boot();
+    const Match3LevelsData& set = game.Session().GameData.Match3Levels();
+    EXPECT_GT(set.Levels.size(), 20u);
+    EXPECT_NE(set.Levels.at(0).Version, 5);
 }
 
 }  // namespace

@@ -44,16 +44,16 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-Match3LevelsData LoadLevels(const Request& request) {
-    if (request.Mixed > 0) return CompileLevels(MixedLevelsSource(request.Mixed));
-    if (request.File.ends_with(".levels")) return CompileLevels(ReadFile(request.File));
+// Null for a document that the game's reader refuses as a whole.
+std::shared_ptr<const Match3LevelsData> LoadLevels(const Request& request) {
+    if (request.Mixed > 0) return std::make_shared<Match3LevelsData>(CompileLevels(MixedLevelsSource(request.Mixed)));
+    if (request.File.ends_with(".levels"))
+        return std::make_shared<Match3LevelsData>(CompileLevels(ReadFile(request.File)));
 
     const std::string text = request.File.empty()
                                  ? Resources::Read(request.IsEasy ? "levels_easy.xml" : "levels.xml").value_or("")
                                  : ReadFile(request.File);
-    auto levels = Match3LevelDataHelper::ParseLevelsXML(text);
-    if (!levels) throw std::runtime_error("Can't read the levels");
-    return Match3LevelsData(std::move(*levels));
+    return GameDataLoading::ParseLevels(text);
 }
 
 // The design data refuses to be built on the main thread.
@@ -131,7 +131,17 @@ bool PlayShare(const Request& request, const Match3LevelsData& levels, const Tem
 
 // A process has one board, so each further job is a process of its own.
 bool PlayAll(const Request& request) {
-    const Match3LevelsData levels = LoadLevels(request);
+    const std::shared_ptr<const Match3LevelsData> set = LoadLevels(request);
+    if (!set) {
+        // As the game takes such a file: none of its levels is played.
+        JsonValue line;
+        line.Set("file", request.File);
+        line.Set("result", EnumName(RunResult::refused));
+        line.Set("fault", "the set can't be read");
+        PrintLine(line);
+        return false;
+    }
+    const Match3LevelsData& levels = *set;
     const std::shared_ptr<const TemplatesData> templates = LoadTemplates();
 
     for (int job = 1; job < request.Jobs; ++job) {
