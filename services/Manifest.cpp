@@ -33,6 +33,17 @@ bool MeetsRequirements(const httplib::Request& request, const CalendarEntry& ent
     return true;
 }
 
+// Entries for payers go to a player who has paid, those for non-payers to one who has not, and the others to all: a
+// player never holds one offer for both at once.
+bool IsInAudience(const httplib::Request& request, const CalendarEntry& entry) {
+    const std::string text = ParamOr(request, "payment_cnt");
+    int payments = 0;
+    std::from_chars(text.data(), text.data() + text.size(), payments);
+    if (entry.Audience == "payer") return payments >= 1;
+    if (entry.Audience == "non_payer") return payments < 1;
+    return true;
+}
+
 void AddEntry(pugi::xml_node manifest, const LiveEntry& live, const std::string& offersHome) {
     const CalendarEntry& entry = *live.Entry;
     pugi::xml_node node = manifest.append_child("entry");
@@ -62,7 +73,8 @@ void Register(httplib::Server& server, ServiceContext& context) {
         pugi::xml_document document;
         pugi::xml_node manifest = document.append_child("manifest");
         for (const LiveEntry& live : calendar.LiveAt(context.Now())) {
-            if (!completed.contains(live.Id) && MeetsRequirements(request, *live.Entry))
+            if (!completed.contains(live.Id) && MeetsRequirements(request, *live.Entry) &&
+                IsInAudience(request, *live.Entry))
                 AddEntry(manifest, live, context.Origin + "/offers/");
         }
 

@@ -77,6 +77,24 @@ TEST_F(ManifestTest, LeavesOutTheOffersThatThePlayerFinished) {
     EXPECT_TRUE(entries.contains("season_1"));
 }
 
+TEST_F(ManifestTest, GivesAnOfferForPayersOrForNonPayersAsThePlayerHasPaidOrNot) {
+    WriteCalendar(R"({"entries": [
+      {"type": "regular_offer", "id": "fair_free", "audience": "non_payer",
+       "schedule": {"first_start": "2026-01-01T00:00:00Z", "duration": "30d"}},
+      {"type": "regular_offer", "id": "fair_paid", "audience": "payer",
+       "schedule": {"first_start": "2026-01-01T00:00:00Z", "duration": "30d"}},
+      {"type": "regular_offer", "id": "fair_all", "audience": "all",
+       "schedule": {"first_start": "2026-01-01T00:00:00Z", "duration": "30d"}}
+    ]})");
+    for (const auto& [query, shown] : {std::pair{"id=u1", "fair_free"}, std::pair{"id=u1&payment_cnt=0", "fair_free"},
+                                       std::pair{"id=u1&payment_cnt=2", "fair_paid"}}) {
+        const auto entries = Ask(query);
+        EXPECT_EQ(entries.size(), 2u) << query;
+        EXPECT_TRUE(entries.contains(shown)) << query;
+        EXPECT_TRUE(entries.contains("fair_all")) << query;
+    }
+}
+
 TEST_F(ManifestTest, RefusesARequestWithoutAPlayerAndABrokenCalendar) {
     auto client = Client();
     auto reply = client.Post("/manifest?saga_level=3", "", "text/plain");

@@ -1,0 +1,61 @@
+// The train race's town icon in the whole game: it tells the time left as the race's own window does.
+#include <gmock/gmock.h>
+
+#include "app/GameTest.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "platform/text/RichText.h"
+#include "playtest/TownDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/TOWindowParts.h"
+#include "tournaments/train/TROManager.h"
+#include "tournaments/train/TROWindows.h"
+
+namespace Kavro {
+namespace {
+
+class TrainIcon : public GameTest {
+protected:
+    // A player past the first levels who has seen the race's welcome, with the race of the moment under way.
+    std::shared_ptr<TROModel> RaceUnderWay() {
+        game.Boot({.Prepare = [](GameSession& session) {
+            PlayerProgress& progress = session.PlayerProgress();
+            PassTheFirstLevels(progress);
+            progress.OffersState.TROWelcomeSceneSeen = true;
+        }});
+        const auto& manager = game.Session().Managers.Get<TROManager>();
+        // The calendar's first race starts a few days into the game.
+        if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
+        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+        const auto model = manager.AllModels().front();
+        TROStateData& race = model->Race();
+        race.InitRewardTaken = true;
+        race.TrainSceneSeen = true;
+        race.WindowWasOpened = true;
+        return model;
+    }
+
+    static std::string IconText() {
+        for (const IconSlotTRO* icon : Stage::Root().GetAllInChildren<IconSlotTRO>()) {
+            if (!icon->GetNode().IsActiveInHierarchy()) continue;
+            for (const Label* label : icon->GetNode().GetAllInChildren<Label>())
+                if (label->GetNode().Id() == "label") return RichText::Parse(label->Text()).plain;
+        }
+        return "no icon";
+    }
+};
+
+TEST_F(TrainIcon, CountsToTheStartOfTheResultsAsTheRaceWindowDoes) {
+    const auto model = RaceUnderWay();
+    game.Wait(2);
+    // The icon is refreshed once a second.
+    const std::int64_t results = model->ResultStateStartTimestamp();
+    EXPECT_THAT(IconText(), testing::AnyOf(TOWindowParts::TimeUntil(results).GetText(),
+                                           TOWindowParts::TimeUntil(results + 1).GetText()));
+    EXPECT_NE(IconText(), TOWindowParts::TimeUntil(model->State->GetExpireTime()).GetText())
+        << "the results period, in which no tickets count, is not part of the race's time";
+}
+
+}  // namespace
+}  // namespace Kavro
