@@ -40,15 +40,17 @@ protected:
 TEST_F(RegularOfferWindow, AWindowLeftOpenPastTheLastChanceClosesWithItsOffer) {
     const std::shared_ptr<ROModel> model = WaitForOffer();
     const std::shared_ptr<OfferStateBase> state = model->State;
-    // Its icon opens it once no other window is in the way.
+    // Its icon opens it once no other window is in the way. A player who has not paid is given the offer that
+    // converts, whose window is of its own kind.
+    const auto shown = [&] { return game.IsOpen("ROOfferUI") || game.IsOpen("ROConvertingOfferUI"); };
     const auto isOpen = [&] {
-        if (!game.IsOpen("ROOfferUI") && game.Windows().size() <= 2) model->TryShowOfferByClick();
-        return game.IsOpen("ROOfferUI");
+        if (!shown() && game.Windows().size() <= 2) model->TryShowOfferByClick();
+        return shown();
     };
-    game.WaitClearing(isOpen, "the offer's window", 30, {"ROOfferUI"});
+    game.WaitClearing(isOpen, "the offer's window", 30, {"ROOfferUI", "ROConvertingOfferUI"});
 
     game.Skip(std::chrono::days(40));
-    game.WaitUntil([&] { return !game.IsOpen("ROOfferUI"); }, "the window to close with its offer", 30);
+    game.WaitUntil([&] { return !shown(); }, "the window to close with its offer", 30);
     EXPECT_TRUE(state->IsFinished());
 }
 
