@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <map>
 
 #include "core/json/JsonDerivedClassConverter.h"
 #include "core/json/JsonHelper.h"
@@ -127,6 +128,23 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {R"({"Shapes": [{"$type": "HashRandom"}]})", "Type 'HashRandom' is not a known kind of"},
     };
     for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
+}
+
+// An enumeration's value must name a member wherever it stands: in a field, in a list of lines, as a map's key.
+TEST(Json, AnEnumerationsNumberNamesAMemberWhereverItStands) {
+    struct Weathers {
+        void Describe(JsonFields& fields) {
+            fields.Add("Lines", Lines, JsonForm::Lines);
+            fields.Add("Keys", Keys);
+        }
+        std::vector<Weather> Lines;
+        std::map<Weather, int> Keys;
+    };
+    const auto read = Deserialize<Weathers>(R"({"Lines": "Fog\n4", "Keys": [{"Key": 4, "Value": 1}]})");
+    EXPECT_THAT(read.Lines, ElementsAre(Weather::Fog, Weather::Sun));
+    EXPECT_EQ(read.Keys.at(Weather::Sun), 1);
+    EXPECT_THAT([] { Deserialize<Weathers>(R"({"Lines": "Fog\n2"})"); }, FailsWith("(at Lines)"));
+    EXPECT_THAT([] { Deserialize<Weathers>(R"({"Keys": [{"Key": "3", "Value": 1}]})"); }, FailsWith("(at Keys)"));
 }
 
 // A number past its field's limits costs only that number, which is held at the nearer limit and logged.

@@ -48,7 +48,11 @@ void DescribeFields(JsonFields& fields, T& value) {
 template <class T>
 T FromText(std::string_view text) {
     if constexpr (std::is_enum_v<T>) {
-        return CommonUtils::GetEnumFromString<T>(text);
+        // A number in the text must name a member too, as in a list of lines or a map's keys.
+        const T value = CommonUtils::GetEnumFromString<T>(text);
+        if (EnumTableOf<T>().NameOf(static_cast<int>(value)).empty())
+            throw std::invalid_argument("Requested value '" + std::string(text) + "' names no member.");
+        return value;
     } else if constexpr (Cell<T>) {
         return T::FromCell(text);
     } else {
