@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <map>
 
 #include "core/json/JsonDerivedClassConverter.h"
 #include "core/json/JsonHelper.h"

@@ -4,6 +4,7 @@
 
 #include "clans/models/ClanRepositories.h"
 #include "core/log/GameLogger.h"
+#include "platform/base/TypeName.h"
 
 namespace Kavro {
 
@@ -30,6 +31,15 @@ namespace {
 
 using namespace ClanJson;
 
+// A status that names no member of its enumeration makes the entry a damaged one, which is left out.
+template <NamedEnum E>
+E Member(const JsonValue& json, std::string_view key) {
+    const int number = Int(json, key);
+    if (EnumTableOf<E>().NameOf(number).empty())
+        throw JsonException(fmt::format("the {} {} names no {}", key, number, FullTypeName(typeid(E))));
+    return static_cast<E>(number);
+}
+
 std::shared_ptr<ClanMemberModel> StoreMember(const JsonValue& json, MembersRepository& members) {
     const JsonValue* user = Object(json, "user");
     return user ? members.Add(ClanMemberResponse::Read(*user)) : nullptr;
@@ -47,14 +57,14 @@ std::shared_ptr<BaseHistoryEntryModel> Convert(const JsonValue& json, std::int64
         case 1: {
             auto member = StoreMember(json, members);
             return std::make_shared<ClanIncomeRequestModel>(id, createdAt, Long(json, "expire_after"),
-                                                            static_cast<ClanRequestStatus>(Int(json, "status")),
+                                                            Member<ClanRequestStatus>(json, "status"),
                                                             std::move(member));
         }
         case 2: {
             auto member = StoreMember(json, members);
-            return std::make_shared<ClanMemberStatusModel>(
-                id, createdAt, Long(json, "updated_at"), Long(json, "expire_after"),
-                static_cast<ClanMemberStatus>(Int(json, "status")), std::move(member));
+            return std::make_shared<ClanMemberStatusModel>(id, createdAt, Long(json, "updated_at"),
+                                                           Long(json, "expire_after"),
+                                                           Member<ClanMemberStatus>(json, "status"), std::move(member));
         }
         case 3: {
             auto request = std::make_shared<ClanLifeRequestModel>(id, createdAt, String(json, "user"),
