@@ -89,6 +89,8 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
         view->Scrolled.Add(this, [this] { OnScrollValueChanged(); });
     }
     TweenIn();
+    // A window that is open already is built anew, not twice over.
+    ClearLanes();
     _chainStarted = false;
     _showsStandIn = data && data != _toModel->LeaderBoard();
     if (data) BuildLeaderboard(*data, state.Score);

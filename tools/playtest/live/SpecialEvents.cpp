@@ -95,7 +95,8 @@ public:
             // A marathon whose stage is done shows its plain button.
             if (model->BundleId().starts_with("mr_") && hands.TryTap("mrIcon/button")) return true;
         }
-        return waiting && hands.TryTap("offersPanel/scrollUp");
+        // The panel opens at its top, and the events' icons come last in it.
+        return waiting && (hands.TryTap("offersPanel/scrollDown") || hands.TryTap("offersPanel/scrollUp"));
     }
 
     // On an event's map: the next level, the gate that the keys open, or the way home.
