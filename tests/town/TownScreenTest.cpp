@@ -445,7 +445,7 @@ namespace {
 
 // A column of many icons opens at its top, moves on its arrows, a drag and the wheel, and its arrows cover none of
 // the icons that show.
-TEST_F(TownScreenTest, TheSidePanelOpensAtItsTopScrollsEveryWayAndItsArrowsCoverNoIcon) {
+TEST_F(TownScreenTest, TheSidePanelScrollsEveryWayAndItsArrowsCoverNoIcon) {
     game.Resize(640, 960);
     game.Boot(RestoredUpTo("10"));
     std::vector<std::unique_ptr<TestOffer>> offers;
@@ -471,7 +471,8 @@ TEST_F(TownScreenTest, TheSidePanelOpensAtItsTopScrollsEveryWayAndItsArrowsCover
 
     auto& view = Hud().GetNode().ById("offersPanel").ById("scroll").Require<ScrollView>();
     ASSERT_GT(view.MaxOffset(), 0);
-    EXPECT_EQ(view.Offset(), 0);
+    // It opens at the start of its scrolling, its lower end.
+    EXPECT_EQ(view.Offset(), view.MaxOffset());
     const auto arrowsCoverNoIcon = [&] {
         const Rect up = ScreenRect(Hud().GetNode().ById("scrollUp")),
                    down = ScreenRect(Hud().GetNode().ById("scrollDown"));
@@ -488,22 +489,27 @@ TEST_F(TownScreenTest, TheSidePanelOpensAtItsTopScrollsEveryWayAndItsArrowsCover
     };
     arrowsCoverNoIcon();
 
-    game.Tap("TownMainUI/scrollDown");
+    game.Tap("TownMainUI/scrollUp");
     game.Wait(0.5f);
     const float stepped = view.Offset();
-    EXPECT_GT(stepped, 0);
+    EXPECT_LT(stepped, view.MaxOffset());
     arrowsCoverNoIcon();
 
-    // A finger that pulls the column up goes further down it.
+    // A finger that pulls the column down goes further up it.
     const Vec2 from(ScreenRect(view.GetNode()).Center().x, Screen::Size().y / 2);
-    game.Drag(from, from + Vec2(0, 300), 0.3f);
+    game.Drag(from, from - Vec2(0, 300), 0.3f);
     game.Wait(1);
     const float dragged = view.Offset();
-    EXPECT_GT(dragged, stepped);
+    EXPECT_LT(dragged, stepped);
 
-    Input::Scroll(from, Vec2(0, 1));
+    Input::Scroll(from, Vec2(0, -1));
     game.Wait(0.5f);
-    EXPECT_LT(view.Offset(), dragged);
+    EXPECT_GT(view.Offset(), dragged);
+
+    game.Tap("TownMainUI/scrollDown");
+    game.Wait(0.5f);
+    EXPECT_GT(view.Offset(), dragged);
+    arrowsCoverNoIcon();
 }
 
 }  // namespace

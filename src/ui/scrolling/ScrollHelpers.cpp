@@ -41,9 +41,8 @@ void ScrollPanel::UpdateScroller() {
     layout.SetPadding(_scrollPanel->IsHorizontal() ? Insets{room, 0, room, 0} : Insets{0, room, 0, room});
     _contentSize = LengthOf(content);
 
-    // At the start of the list: its left end, or its top, where the first of its icons stand.
     _glide.Kill();
-    _scrollPanel->SetNormalizedPosition(_scrollPanel->IsHorizontal() ? 0 : 1);
+    _scrollPanel->SetNormalizedPosition(0);
     _scrollPanel->SetEnabled(scrollable);
     _scrollUp->SetShown(scrollable);
     _scrollDown->SetShown(scrollable);
