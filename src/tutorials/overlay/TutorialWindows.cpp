@@ -6,6 +6,7 @@
 #include "platform/window/Screen.h"
 #include "town/settings/SettingsUI.h"
 #include "tutorials/framework/TutorialAnalytics.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
@@ -33,6 +34,7 @@ KAVRO_COMPONENT(TutorialMatch3TrickHummerUI);
 KAVRO_COMPONENT(TutorialMatch3TrickBombUI);
 KAVRO_COMPONENT(TutorialMatch3TrickColorUI);
 KAVRO_COMPONENT(TutorialMatch3TrickGloveUI);
+KAVRO_COMPONENT(TutorialFullLivesUI);
 KAVRO_COMPONENT(TutorialCollectionsIntroUI);
 KAVRO_COMPONENT(TutorialCollectionsFindUI);
 KAVRO_COMPONENT(TutorialCollectionsGetRewardUI);
@@ -101,6 +103,10 @@ void TutorialMatch3IntroUI::HideSwap() {
 void TutorialCollectionsTabUI::OnClick() {
     if (auto* settings = UiManager::GetUI<SettingsUI>()) settings->Unfold(SettingsTabType::Collections);
     CloseUI();
+}
+
+void TutorialFullLivesUI::Initialize() {
+    BaseTutorialUI::Initialize({.Text = TextId::LivesViralFullLives});
 }
 
 }  // namespace Kavro
