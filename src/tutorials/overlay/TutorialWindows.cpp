@@ -1,5 +1,7 @@
 #include "tutorials/overlay/TutorialWindows.h"
 
+#include <algorithm>
+
 #include "platform/draw/Camera.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
@@ -67,7 +69,10 @@ void TutorialMaskButtonUI::LateUpdate() {
 void TutorialBuildingUI::OnClick() {
     if (std::exchange(_hasMissed, true)) return;
 
-    Tweens::Value(this, _maskScale, MissedMaskScale, MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
+    // A wide screen shows more of the town beside the building, so the cut-out opens wider there.
+    const Vec2 screen = Screen::Size();
+    const float grown = std::max(1.0f, MissedMaskScale * (Screen::IsLandscape() ? screen.x / screen.y : 1.0f));
+    Tweens::Value(this, _maskScale, grown, MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
     OnFirstMiss();
 }
 
