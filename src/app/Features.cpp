@@ -28,14 +28,17 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
 #include "town/collections/CollectionsManager.h"
+#include "town/news/NewsGiftItems.h"
 #include "town/quests/QuestManager.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownLoading.h"
 #include "town/screen/TownSeams.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
+#include "tutorials/overlay/TutorialWindows.h"
 #include "ui/messages/CommonStateHandlers.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/DeviceButtonsManager.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro::Features {
 namespace {
@@ -184,6 +187,12 @@ std::vector<MomentStep> GameSteps() {
         {Moment::SessionCreated, "state handlers", ShareStateHandlers},
         {Moment::SessionCreated, "social network", CreateSocialNetwork},
         {Moment::SessionCreated, "mechanic tutorials", [](GameSession&) { Match3MechanicTutorialManager::PlugIn(); }},
+        {Moment::SessionCreated, "full lives",
+         [](GameSession&) {
+             NewsGiftItem::ShowFullLivesWith() = [](GameSession& session) {
+                 UiManager::GetOrCreateUi<TutorialFullLivesUI>(session).Initialize();
+             };
+         }},
         {Moment::SessionCreated, "live features", RegisterLiveFeatures},
         {Moment::SocialNetwork, "social network", StartSocialNetwork},
         {Moment::BeforeTown, "session start",

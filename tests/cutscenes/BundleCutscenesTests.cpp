@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "cutscenes/CutsceneHelper.h"
 #include "cutscenes/script/BundleCutscenesLoader.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
@@ -70,6 +71,23 @@ TEST(BundleCutscenes, ScriptsComeFromTheLoadedBundleAndNamesThatFormPathsAreNotL
 
     loader.LoadScreenImageSprite("poster");
     EXPECT_THAT(fallback->asked, ElementsAre("poster"));
+}
+
+// The event and marathon flows ask first, and go on to their next step when the answer is no.
+TEST(BundleCutscenes, AScriptOfTheBundleThatCannotBeReadDoesNotExist) {
+    LoopbackServer server;
+    GameSession session;
+    Download(server,
+             Zip::Pack({{"cutscenes/good.json", R"({"Id": "good"})"},
+                        {"cutscenes/broken.json", R"({"Id": "broken", "Actions": [{"Type": "dance"}]})"},
+                        {"cutscenes/twins.json", R"({"Id": "twins", "Characters": [{"Id": "a"}, {"Id": "a"}]})"}}),
+             "se_bundle");
+    ExpectedErrors errors{"Not supported cutscene action: dance"};
+
+    EXPECT_TRUE(CutsceneHelper::IsCutsceneExists(session, "good", "se_bundle"));
+    for (const char* name : {"broken", "twins", "absent", ""}) {
+        EXPECT_NO_THROW(EXPECT_FALSE(CutsceneHelper::IsCutsceneExists(session, name, "se_bundle"))) << name;
+    }
 }
 
 }  // namespace

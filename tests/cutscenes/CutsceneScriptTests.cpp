@@ -56,6 +56,28 @@ TEST(CutscenesLoader, ASubgroupFileHidesSingleScripts) {
     EXPECT_TRUE(loader.LoadCutscene("two", "pack", "absent"));
 }
 
+// Whoever asks, a script that cannot be read is missing: no caller is left with a failure in place of an answer.
+TEST(CutscenesLoader, AScriptThatCannotBeReadIsMissing) {
+    const struct {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"not JSON", R"({"Id": "one", "Actions": [)"},
+        {"an action without a type", R"({"Id": "one", "Actions": [{"Show": true}]})"},
+        {"a type not known", R"({"Id": "one", "Actions": [{"Type": "Message"}]})"},
+        {"one id twice in the cast", R"({"Id": "one", "Characters": [{"Id": "a"}, {"Id": "b"}, {"Id": "a"}]})"},
+    };
+    for (const auto& broken : cases) {
+        Resources::Mount(Resources::MemorySource(
+            {{"pack_cutscenes/one.json", broken.script}, {"pack_cutscenes/group.json", "[" + broken.script + "]"}}));
+        const ResourcesCutscenesLoader loader("pack");
+        ExpectedErrors errors(ExpectedErrors::MayAppear{}, {"Not supported cutscene action: Message"});
+
+        EXPECT_NO_THROW(EXPECT_FALSE(loader.LoadCutscene("one", "pack", ""))) << broken.what;
+        EXPECT_NO_THROW(EXPECT_FALSE(loader.LoadCutscene("one", "pack", "group"))) << broken.what;
+    }
+}
+
 TEST(CutscenesLoader, NamesCannotLeaveTheirFolder) {
     Resources::Mount(Resources::MemorySource({{"saga_cutscenes/statusEffects/deeper/one.xml", "<Node/>"}}));
 

@@ -200,16 +200,35 @@ TEST_F(CutsceneWindow, AParkedPictureKeepsClearOfTheSpeaker) {
 TEST_F(CutsceneWindow, TimedScreensFollowEachOtherWithoutTaps) {
     Play({R"({"Type": "screen-text", "Text": "One"})", R"({"Type": "screen-text", "Text": "Two", "DisplayTime": 1})",
           R"({"Type": "blackout", "Show": true})", R"({"Type": "blackout"})",
-          R"({"Type": "fullscreen-background", "Uri": "fair"})", R"({"Type": "fullscreen-background"})",
-          R"({"Type": "screen-image", "Uri": "letter", "Immediately": true})",
-          R"({"Type": "screen-image", "Uri": "stamps", "Immediately": true})",
-          R"({"Type": "screen-image", "Uri": "letter", "Immediately": true, "Flynote": true})"});
+          R"({"Type": "fullscreen-background", "Uri": "fair"})", R"({"Type": "fullscreen-background"})"});
 
     Stage::Run(0.6f);
     const Node& caption = Window()->GetNode().GetInChildren<ScreenTextUI>()->GetNode();
     EXPECT_TRUE(caption.IsActiveSelf() && caption.Alpha() == 1);
 
     Stage::Run(3.5f);
+    EXPECT_THAT(TakeLog(), ElementsAre("finished scene", "completed scene"));
+}
+
+// The first picture hides the dialogue and waits for its tap; one that replaces it, or is parked at once, goes on.
+TEST_F(CutsceneWindow, AFirstPictureWaitsForItsTapEvenWhenImmediate) {
+    Play({R"({"Type": "screen-image", "Uri": "letter", "Immediately": true})", Line("uncle", "Not yet")});
+    Stage::Run(2);
+    const Node& pictures = Part("screenImage");
+    EXPECT_TRUE(pictures.IsActiveSelf() && pictures.Alpha() == 1);
+    EXPECT_EQ(Bubble().Text(), "");
+
+    TapScreen();
+    Stage::Run(1);
+    EXPECT_FALSE(pictures.IsActiveSelf());
+    EXPECT_EQ(Bubble().Text(), "Not yet");
+    EXPECT_EQ(Part("message").Alpha(), 1);
+
+    Play({R"({"Type": "screen-image", "Uri": "letter", "Immediately": true})",
+          R"({"Type": "screen-image", "Uri": "stamps", "Immediately": true})",
+          R"({"Type": "screen-image", "Uri": "letter", "Immediately": true, "Flynote": true})"});
+    TapScreen();
+    Stage::Run(2);
     EXPECT_THAT(TakeLog(), ElementsAre("finished scene", "completed scene"));
 }
 

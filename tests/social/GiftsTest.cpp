@@ -186,9 +186,11 @@ TEST_F(Gifts, TheNewsListAcceptsWhatTheLivesHoldAndAnswersAsks) {
     ASSERT_TRUE(gifts) << "one friend's gift waits";
     EXPECT_EQ(gifts->GetNode().ById("amount").Require<Label>().Text(), "1");
     game.Tap("sentTemplate/button");
-    EXPECT_TRUE(game.IsOpen("CommonMessageUI")) << "the lives are full";
+    EXPECT_TRUE(game.IsOpen("TutorialFullLivesUI")) << "the lives are full";
     EXPECT_EQ(Lives(), Constants::MaxLives);
-    game.Tap("CommonMessageUI/closeButton");
+    game.Tap("TutorialFullLivesUI/screenButton");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.IsOpen("TutorialFullLivesUI"));
 
     game.Tap("askedTemplate/button");
     game.Wait(1);

@@ -7,6 +7,7 @@
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "offers/cryptex/COManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Mask.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/window/Screen.h"
@@ -63,6 +64,27 @@ TEST_F(IntroductionTest, ANewPlayerIsLedFromTheFirstCutsceneToTheSecondLevel) {
                             "8_bridge_reward_taken", "9_bridge_outro_watched", "10_hard_tutorial_complete",
                             "11_next_house_pressed", "12_fishermans_house_intro_watched",
                             "13_fishermans_house_item_0_searched"));
+}
+
+// A tap beside the house opens the cut-out once, by the screen's aspect on a wide screen.
+TEST_F(IntroductionTest, AMissBesideTheHouseWidensTheCutOutByTheScreensAspect) {
+    for (const Vec2 size : {Vec2(420, 900), Vec2(1600, 900)}) {
+        game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        Start();
+        PlayUntilOpen("TutorialTownIntroUI");
+        const Veil& veil = UiManager::GetUI<TutorialTownIntroUI>()->GetNode().ById("veil").Require<Veil>();
+        ASSERT_EQ(veil.Holes().size(), 1u);
+        const float before = veil.Holes()[0].rect.Size().x;
+
+        game.Tap("screenButton");
+        game.Wait(1);
+        const float grown = veil.Holes()[0].rect.Size().x / before;
+        EXPECT_NEAR(grown, size.x > size.y ? 1.6f * size.x / size.y : 1.6f, 0.02f) << size.x;
+        game.Tap("screenButton");
+        game.Wait(1);
+        EXPECT_NEAR(veil.Holes()[0].rect.Size().x / before, grown, 0.001f) << "once only";
+        game.Quit();
+    }
 }
 
 TEST_F(IntroductionTest, TheCutscenesCanBeReadToTheirEnds) {

@@ -50,7 +50,7 @@ std::optional<Cutscene> BundleCutscenesLoader::LoadCutscene(const std::string& c
     if (path.empty()) return std::nullopt;
     const std::optional<std::string> text = Bundle()->Source()->Read(path);
     if (!text) return std::nullopt;
-    return JsonHelper::Deserialize<Cutscene>(*text);
+    return ReadCutscene(*text, path);
 }
 
 Template BundleCutscenesLoader::LoadCharacterData(const std::string& character, const std::string& skeleton,

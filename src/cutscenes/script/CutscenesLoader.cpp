@@ -28,7 +28,47 @@ Template LoadTemplate(std::string_view pack, std::string_view folder, std::initi
     return found;
 }
 
+bool HasSoundCast(const Cutscene& cutscene) {
+    for (auto member = cutscene.Characters.begin(); member != cutscene.Characters.end(); ++member) {
+        if (std::find_if(std::next(member), cutscene.Characters.end(),
+                         [&](const Character& other) { return other.Id == member->Id; }) != cutscene.Characters.end())
+            return false;
+    }
+    return true;
+}
+
+template <class Read>
+auto Guarded(std::string_view source, Read read) -> decltype(read()) {
+    try {
+        return read();
+    } catch (const std::exception& error) {
+        GameLogger::LogWarning(fmt::format("Can't read cutscene {}: {}", source, error.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<Cutscene> Sound(Cutscene cutscene, std::string_view source) {
+    if (HasSoundCast(cutscene)) return cutscene;
+    GameLogger::LogWarning(fmt::format("Can't read cutscene {}: two of its cast share an id", source));
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Cutscene> ReadCutscene(std::string_view text, std::string_view source) {
+    return Guarded(source,
+                   [&]() -> std::optional<Cutscene> { return Sound(JsonHelper::Deserialize<Cutscene>(text), source); });
+}
+
+std::optional<Cutscene> ReadCutsceneFromList(std::string_view text, const std::string& cutsceneId,
+                                             std::string_view source) {
+    return Guarded(source, [&]() -> std::optional<Cutscene> {
+        auto cutscenes = JsonHelper::Deserialize<std::vector<Cutscene>>(text);
+        const auto found = std::ranges::find(cutscenes, cutsceneId, &Cutscene::Id);
+        if (found == cutscenes.end()) return std::nullopt;
+        return Sound(std::move(*found), source);
+    });
+}
 
 bool IsSafeAssetName(std::string_view name) {
     return name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos;
@@ -37,14 +77,11 @@ bool IsSafeAssetName(std::string_view name) {
 std::optional<Cutscene> ResourcesCutscenesLoader::LoadCutscene(const std::string& cutsceneId,
                                                                const std::string& groupId,
                                                                const std::string& subgroupId) const {
-    if (const auto subgroup = ReadScriptFile(groupId, subgroupId)) {
-        auto cutscenes = JsonHelper::Deserialize<std::vector<Cutscene>>(*subgroup);
-        const auto found = std::ranges::find(cutscenes, cutsceneId, &Cutscene::Id);
-        if (found == cutscenes.end()) return std::nullopt;
-        return std::move(*found);
-    }
+    if (const auto subgroup = ReadScriptFile(groupId, subgroupId))
+        return ReadCutsceneFromList(*subgroup, cutsceneId, PackPath(groupId, subgroupId));
 
-    if (const auto single = ReadScriptFile(groupId, cutsceneId)) return JsonHelper::Deserialize<Cutscene>(*single);
+    if (const auto single = ReadScriptFile(groupId, cutsceneId))
+        return ReadCutscene(*single, PackPath(groupId, cutsceneId));
     return std::nullopt;
 }
 

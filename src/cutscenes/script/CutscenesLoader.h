@@ -23,12 +23,18 @@ inline constexpr char ASSET_NAME_STATUS[] = "statusEffects";
 // Scripts may be downloaded, so a name that could lead out of its folder counts as a missing asset.
 bool IsSafeAssetName(std::string_view name);
 
+// A script that cannot be read, or whose cast names one member twice, counts as missing, with a warning.
+std::optional<Cutscene> ReadCutscene(std::string_view text, std::string_view source);
+// The cutscene of that id from a file of several; none when the file cannot be read or lacks it.
+std::optional<Cutscene> ReadCutsceneFromList(std::string_view text, const std::string& cutsceneId,
+                                             std::string_view source);
+
 // What is missing comes back empty.
 class ICutscenesLoader {
 public:
     virtual ~ICutscenesLoader() = default;
 
-    // Throws for a script that cannot be read. `subgroupId` may be empty.
+    // None for a script that is missing or cannot be read. `subgroupId` may be empty.
     virtual std::optional<Cutscene> LoadCutscene(const std::string& cutsceneId, const std::string& groupId,
                                                  const std::string& subgroupId) const = 0;
 

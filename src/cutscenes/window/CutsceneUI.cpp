@@ -100,9 +100,9 @@ void CutsceneUI::Update() {
     if (IsInteractable() && UiManager::ActiveUI() == this) OnVeilClicked();
 }
 
+// Until some screen has shown an action, a tap has nothing to move on from.
 void CutsceneUI::OnVeilClicked() {
-    const bool used = _activeHandler && _activeHandler->HandleClick();
-    if (!used && _player) _player->GotoNextAction();
+    if (_activeHandler && !_activeHandler->HandleClick() && _player) _player->GotoNextAction();
 }
 
 ICutsceneActionHandler* CutsceneUI::HandlerOf(const BaseCutsceneAction& action) const {

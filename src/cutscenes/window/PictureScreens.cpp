@@ -69,7 +69,10 @@ void ScreenImageUI::OnAction(const ScreenImageAction& action) {
         GetNode().SetAlpha(0);
         Present(picture);
     }
-    change.Append(FadeEvenly(this, GetNode(), 1, FADE_TIME)).OnComplete(Finisher());
+    change.Append(FadeEvenly(this, GetNode(), 1, FADE_TIME));
+    // A picture that takes another's place is done once it is in; a first one stays until its tap, as the rest of
+    // the scene is hidden behind it until then.
+    if (replacesAnother) change.OnComplete(Finisher());
 
     if (!parksAtOnce) return GlobalEventManager::Publish(CutsceneHideUIEvent{FADE_TIME});
 

@@ -24,10 +24,7 @@ public:
 
     std::optional<Cutscene> LoadCutscene(const std::string& cutsceneId, const std::string&,
                                          const std::string&) const override {
-        auto cutscenes = JsonHelper::Deserialize<std::vector<Cutscene>>(_script);
-        const auto found = std::ranges::find(cutscenes, cutsceneId, &Cutscene::Id);
-        if (found == cutscenes.end()) return std::nullopt;
-        return std::move(*found);
+        return ReadCutsceneFromList(_script, cutsceneId, StoryFile);
     }
 
 private:

@@ -78,8 +78,11 @@ void NewsGiftItem::RemoveSelf() {
     Removed.RemoveAllListeners();
 }
 
-void NewsGiftItem::ShowFullLives(GameSession& session) {
-    UiManager::GetOrCreateUi<CommonMessageUI>(session).Initialize(UILocalizedTextData(TextId::LivesViralFullLives));
+NewsGiftItem::FullLivesNotice& NewsGiftItem::ShowFullLivesWith() {
+    static FullLivesNotice notice = [](GameSession& session) {
+        UiManager::GetOrCreateUi<CommonMessageUI>(session).Initialize(UILocalizedTextData(TextId::LivesViralFullLives));
+    };
+    return notice;
 }
 
 void NewsFriendAskedGiftItem::Initialize(GameSession& session, GiftsManager& gifts,

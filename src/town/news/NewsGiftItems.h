@@ -40,14 +40,18 @@ public:
     // Raised once, when the item has removed itself.
     Signal<> Removed;
 
+    // Says that the lives are full, in place of an accept. The tutorials put their own window here.
+    using FullLivesNotice = void (*)(GameSession&);
+    static FullLivesNotice& ShowFullLivesWith();
+
 protected:
     void SetTexts(std::string_view titleId, std::string description, int amount, std::string_view buttonTextId);
     // The pictures go; their template stays, hidden.
     void ClearCells();
     Node& AddCell();
     void RemoveSelf();
-    // The full-lives message instead of an accept, when the cap holds and the lives are full.
-    static void ShowFullLives(GameSession& session);
+    // The full-lives notice instead of an accept, when the cap holds and the lives are full.
+    static void ShowFullLives(GameSession& session) { ShowFullLivesWith()(session); }
     static std::string DescriptionOf(std::string_view singleId, std::string_view severalId,
                                      const std::vector<GiftFriendData>& friends);
 

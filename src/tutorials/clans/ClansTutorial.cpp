@@ -98,17 +98,17 @@ public:
     void OnEvent(const ClansTutorialCompletedEvent&) override {
         IconSlotClan* icon = Icon();
         if (icon && icon->TryOpenClansUi()) {
-            _state = State::WaitForClansUiClosedByUser;
+            _clansUiState = ClansUiState::WaitForClansUiClosedByUser;
             return;
         }
-        _state = State::CannotOpenAfterTutorial;
+        _clansUiState = ClansUiState::CannotOpenAfterTutorial;
         UiBase* active = UiManager::ActiveUI();
         if (!active || dynamic_cast<TownMainUI*>(active)) Complete();
     }
 
     void OnEvent(const UIClosedEvent& e) override {
-        if (_state == State::CannotOpenAfterTutorial) Complete();
-        if (_state == State::WaitForClansUiClosedByUser) {
+        if (_clansUiState == ClansUiState::CannotOpenAfterTutorial) Complete();
+        if (_clansUiState == ClansUiState::WaitForClansUiClosedByUser) {
             const auto* window = e.As<ClanBaseMainUI>();
             if (window && window->ClosedByUser()) Complete();
         }
@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    enum class State { WaitForTutorialComplete, WaitForClansUiClosedByUser, CannotOpenAfterTutorial };
+    enum class ClansUiState { WaitForTutorialComplete, CannotOpenAfterTutorial, WaitForClansUiClosedByUser };
 
     static IconSlotClan* Icon() {
         TownMainUI* town = UiManager::GetUI<TownMainUI>();
@@ -127,7 +127,7 @@ private:
     }
 
     void DoExecute() override {
-        _state = State::WaitForTutorialComplete;
+        _clansUiState = ClansUiState::WaitForTutorialComplete;
         IconSlotClan* icon = Icon();
         if (!icon) {
             Complete();
@@ -137,7 +137,7 @@ private:
     }
 
     FSMBase& _fsm;
-    State _state = State::WaitForTutorialComplete;
+    ClansUiState _clansUiState = ClansUiState::WaitForTutorialComplete;
 };
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "tutorials/overlay/TutorialWindows.h"
 
+#include <algorithm>
+
 #include "platform/draw/Camera.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "town/settings/SettingsUI.h"
 #include "tutorials/framework/TutorialAnalytics.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
@@ -33,6 +36,7 @@ KAVRO_COMPONENT(TutorialMatch3TrickHummerUI);
 KAVRO_COMPONENT(TutorialMatch3TrickBombUI);
 KAVRO_COMPONENT(TutorialMatch3TrickColorUI);
 KAVRO_COMPONENT(TutorialMatch3TrickGloveUI);
+KAVRO_COMPONENT(TutorialFullLivesUI);
 KAVRO_COMPONENT(TutorialCollectionsIntroUI);
 KAVRO_COMPONENT(TutorialCollectionsFindUI);
 KAVRO_COMPONENT(TutorialCollectionsGetRewardUI);
@@ -65,7 +69,10 @@ void TutorialMaskButtonUI::LateUpdate() {
 void TutorialBuildingUI::OnClick() {
     if (std::exchange(_hasMissed, true)) return;
 
-    Tweens::Value(this, _maskScale, MissedMaskScale, MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
+    // A wide screen shows more of the town beside the building, so the cut-out opens wider there.
+    const Vec2 screen = Screen::Size();
+    const float grown = std::max(1.0f, MissedMaskScale * (Screen::IsLandscape() ? screen.x / screen.y : 1.0f));
+    Tweens::Value(this, _maskScale, grown, MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
     OnFirstMiss();
 }
 
@@ -101,6 +108,10 @@ void TutorialMatch3IntroUI::HideSwap() {
 void TutorialCollectionsTabUI::OnClick() {
     if (auto* settings = UiManager::GetUI<SettingsUI>()) settings->Unfold(SettingsTabType::Collections);
     CloseUI();
+}
+
+void TutorialFullLivesUI::Initialize() {
+    BaseTutorialUI::Initialize({.Text = TextId::LivesViralFullLives});
 }
 
 }  // namespace Kavro

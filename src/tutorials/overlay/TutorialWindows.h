@@ -87,6 +87,12 @@ class TutorialMatch3TrickBombUI final : public TutorialMatch3TrickBaseUI {};
 class TutorialMatch3TrickColorUI final : public TutorialMatch3TrickBaseUI {};
 class TutorialMatch3TrickGloveUI final : public TutorialMatch3TrickBaseUI {};
 
+// Opened by the news in place of accepting lives, while the lives are full.
+class TutorialFullLivesUI final : public BaseTutorialUI {
+public:
+    void Initialize();
+};
+
 class TutorialCollectionsIntroUI final : public BaseTutorialUI {};
 class TutorialCollectionsFindUI final : public BaseTutorialUI {};
 class TutorialCollectionsGetRewardUI final : public BaseTutorialUI {};

@@ -4,6 +4,7 @@
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/GiftsManager.h"
+#include "town/news/NewsGiftItems.h"
 
 namespace Kavro {
 namespace {
@@ -30,6 +31,10 @@ const GalleryEntry news("NewsMessagesUI", [](GameDriver& game) {
 });
 
 const GalleryEntry noNews("NewsMessagesUI-empty", [](GameDriver& game) { game.Tap("newsTab/foldedState"); });
+
+// What the news says in place of taking a life while the lives are full.
+const GalleryEntry fullLives("TutorialFullLivesUI",
+                             [](GameDriver& game) { NewsGiftItem::ShowFullLivesWith()(game.Session()); });
 
 const GalleryEntry askLives("FriendsGiftPopup-ask",
                             [](GameDriver& game) { LoggedIn(game).OpenFriendsPopup(GiftMode::AskGift, {}); });
