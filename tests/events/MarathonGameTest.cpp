@@ -24,6 +24,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/rewards/RewardPanels.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
@@ -185,6 +186,23 @@ TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
     win->TweenOutAndClose(true);
     game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the part's chest", 10);
     EXPECT_NE(UiManager::GetUI<SEWinStageUI>(), nullptr);
+
+    // The chest opens, its rewards come out a second after it is shown, and a tap takes them only from 1.8 s.
+    auto* chest = UiManager::GetUI<SEStageRewardUI>();
+    const auto rewardsOut = [chest] {
+        for (const auto* pack : chest->GetNode().GetAllInChildren<RewardLocators>())
+            if (pack->IsShown()) return true;
+        return false;
+    };
+    game.Wait(0.7f);
+    EXPECT_FALSE(rewardsOut());
+    game.PressKey(Key::Back);
+    game.Wait(0.5f);
+    EXPECT_TRUE(rewardsOut());
+    EXPECT_NE(UiManager::GetUI<SEStageRewardUI>(), nullptr);
+    game.Wait(0.8f);
+    game.PressKey(Key::Back);
+    game.WaitUntil([] { return UiManager::GetUI<SEWinStageUI>() == nullptr; }, "the win window after its chest", 5);
 }
 
 // A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.
