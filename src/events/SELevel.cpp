@@ -138,13 +138,22 @@ void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
 
 void SEWinLevelUI::ShowRewardIcon(int icons) {
     static constexpr const char* Icons[] = {"RewardIcon0", "RewardIcon1", "RewardIcon2"};
-    if (!_progressRewardIcon) return;
+    if (!_progressRewardIcon) return ShowAnimatedRewardIcon();
     const auto model = FindModel(Session(), _offerId);
     // A stage past the icons shows the last one.
     const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, icons - 1));
     if (model)
         _progressRewardIcon->SetSprite(
             OfferResources::GetIconSprite(Session(), _bundleId, model->ResourcesConfig.GetResourceName(Icons[stage])));
+}
+
+void SEWinLevelUI::ShowAnimatedRewardIcon() {
+    if (!_progressRewardIconAnimated) return;
+    _progressRewardIconAnimated->GetNode().SetActive(false);
+    MonoGameHelper::ExecuteAfter(this, 0.1f, [this] {
+        _progressRewardIconAnimated->GetNode().SetActive(true);
+        _progressRewardIconAnimated->SetInteger("Level", _progress.RewardLevel);
+    });
 }
 
 void SEWinLevelUI::ShowProgress(const char* subtitle) {
@@ -179,6 +188,7 @@ void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
     _bundleId = model->BundleId();
     _progress = GetProgressStage(_offerId, levelInfo);
     ShowProgress("stage.passed");
+    ShowAnimatedRewardIcon();
 }
 
 SeLevelsProgress SEWinStageUI::GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const {

@@ -14,6 +14,7 @@
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Node.h"
 #include "playtest/LevelDriver.h"
@@ -182,7 +183,12 @@ TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
     ASSERT_NE(win, nullptr);
     win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
                     model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+    // The part's prize shows a moment after the window, as the animation of its stage.
+    Node& prize = win->GetNode().ById("progressRewardIconAnimated");
+    EXPECT_FALSE(prize.IsActiveSelf());
     game.Wait(2);
+    EXPECT_TRUE(prize.IsActiveInHierarchy());
+    EXPECT_EQ(prize.Require<Animator>().GetInteger("Level"), 0);
     win->TweenOutAndClose(true);
     game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the part's chest", 10);
     EXPECT_NE(UiManager::GetUI<SEWinStageUI>(), nullptr);
