@@ -76,12 +76,6 @@ std::string EventKey(const std::string& bundleId, std::string_view rest) {
     return "special.event." + bundleId + "." + std::string(rest);
 }
 
-// The next level waits behind a closed blocker: every level before it is won.
-bool IsBlocked(const SEModel& model) {
-    return model.BlockersState() && !model.IsAllLevelsCompleted() &&
-           model.GetLevelsComplete() >= model.GetLevelBeforeNextBlocker();
-}
-
 }  // namespace
 
 void SEWelcomePopup::Initialize(const std::string& eventId) {
@@ -92,21 +86,7 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     const std::string bundleId = model->BundleId();
     if (_title) _title->SetTextId(EventKey(bundleId, "name"));
     _description->SetTextId(EventKey(bundleId, "welcome.text"));
-    _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
-    const std::string button = "popup.brief.button";
-    if (model->IsAllLevelsCompleted()) {
-        _nextReward->SetTextId("se.all_levels_won");
-    } else if (IsBlocked(*model)) {
-        _nextReward->Initialize(std::vector<TextDataBase>{
-            LocalizedTextData("se.keys"),
-            ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
-    } else {
-        const SeLevelsProgress progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
-        _nextReward->Initialize(std::vector<TextDataBase>{
-            LocalizedTextData("se.stage_progress"),
-            ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});
-    }
-    _playButton->SetLocalizedText(button);
+    _playButton->SetLocalizedText("popup.brief.button");
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();

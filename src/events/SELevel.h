@@ -18,7 +18,7 @@ class Match3LevelsData;
 class SEBaseModel;
 class SEMarathonModel;
 
-/// The event's front window: its story, its progress and the way to its next level.
+/// The event's front window: its story and the way to its map.
 class SEWelcomePopup : public UIPopupBase {
 public:
     void Initialize(const std::string& eventId);
@@ -28,8 +28,6 @@ private:
     void OnPlayClicked();
 
     Ref<LocalizedText> _description{this, "description"};
-    Ref<LocalizedText> _progress{this, "progress"};
-    Ref<LocalizedText> _nextReward{this, "nextReward"};
     Ref<UniversalButton> _playButton{this, "playButton"};
     std::string _eventId;
 };
