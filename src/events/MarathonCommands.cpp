@@ -10,6 +10,7 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "progress/PlayerProgress.h"
+#include "progress/analytics/AnalyticsHelper.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/checks/TownChecks.h"
 #include "progress/items/RewardHelper.h"
@@ -189,6 +190,8 @@ void FinishMarathonMatch3Command::Execute(const CommandContext& context) const {
     if (_result != Match3GameResult::PlayerWin) {
         progress.Match3Levels.WinInRowCount = 0;
         ++progress.Match3Levels.LoseInRowCount;
+        if (progress.OrangesState.HasPendingPaidLife() && !progress.LivesState.IsInfiniteLives())
+            AnalyticsHelper::OnPaidLifeSpent();
     } else {
         ++progress.Match3Levels.WinInRowCount;
         progress.Match3Levels.LoseInRowCount = 0;

@@ -14,6 +14,7 @@
 #include "match3/engine/level/LevelEnums.h"
 #include "match3/engine/level/LevelResult.h"
 #include "progress/PlayerProgress.h"
+#include "progress/analytics/AnalyticsHelper.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/checks/OfferChecks.h"
 #include "progress/checks/TownChecks.h"
@@ -200,6 +201,8 @@ void FinishSEMatch3Command::Execute(const CommandContext& context) const {
             SetSELevelsComplete(progress.OffersState, *rollBack, 0);
             ++rollBack->RollbackLoopId;
         }
+        if (progress.OrangesState.HasPendingPaidLife() && !progress.LivesState.IsInfiniteLives())
+            AnalyticsHelper::OnPaidLifeSpent();
     }
 
     if (_result == Match3GameResult::PlayerWin) ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics);

@@ -57,7 +57,7 @@ public:
 
 private:
     CommandInfo Describe() const override {
-        return CommandInfo(", offerId:{}")
+        return CommandInfo(", offerId:{1}")
             .Tracked("type", std::string("RollBackSECommand"))
             .Tracked("offerId", _offerId);
     }
@@ -76,7 +76,7 @@ public:
 
 private:
     CommandInfo Describe() const override {
-        return CommandInfo(", offerId:{}")
+        return CommandInfo(", offerId:{1}")
             .Tracked("type", std::string("SEFinishSagaMatch3Command"))
             .Tracked("offerId", _offerId);
     }
@@ -230,7 +230,7 @@ public:
     void Execute(const CommandContext& context) const override;
 
 private:
-    CommandInfo Describe() const override { return CommandInfo(", id: {}").Logged(_seId); }
+    CommandInfo Describe() const override { return {}; }
 
     std::string _seId;
 };

@@ -128,6 +128,8 @@ class SEBriefingDecorator : public BaseUIDecorator, public ISubscriber<UIClosing
 public:
     explicit SEBriefingDecorator(std::string offerId);
     void OnEvent(const UIClosingEvent& e) override;
+    /// The blockers event whose keys it shows.
+    const std::string& OfferId() const { return _offerId; }
 
 protected:
     void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;
@@ -141,6 +143,8 @@ class SEMatch3WinDecorator : public BaseUIDecorator, public ISubscriber<UIClosin
 public:
     explicit SEMatch3WinDecorator(std::string offerId);
     void OnEvent(const UIClosingEvent& e) override;
+    /// The blockers event whose keys it shows.
+    const std::string& OfferId() const { return _offerId; }
 
 protected:
     void DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) override;

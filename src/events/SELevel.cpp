@@ -76,12 +76,6 @@ std::string EventKey(const std::string& bundleId, std::string_view rest) {
     return "special.event." + bundleId + "." + std::string(rest);
 }
 
-// The next level waits behind a closed blocker: every level before it is won.
-bool IsBlocked(const SEModel& model) {
-    return model.BlockersState() && !model.IsAllLevelsCompleted() &&
-           model.GetLevelsComplete() >= model.GetLevelBeforeNextBlocker();
-}
-
 }  // namespace
 
 void SEWelcomePopup::Initialize(const std::string& eventId) {
@@ -92,21 +86,7 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
     const std::string bundleId = model->BundleId();
     if (_title) _title->SetTextId(EventKey(bundleId, "name"));
     _description->SetTextId(EventKey(bundleId, "welcome.text"));
-    _progress->InitializeConstant(fmt::format("{} / {}", model->GetLevelsComplete(), model->GetTotalLevelsCount()));
-    const std::string button = "popup.brief.button";
-    if (model->IsAllLevelsCompleted()) {
-        _nextReward->SetTextId("se.all_levels_won");
-    } else if (IsBlocked(*model)) {
-        _nextReward->Initialize(std::vector<TextDataBase>{
-            LocalizedTextData("se.keys"),
-            ConstTextData(fmt::format(" {} / {}", model->GetCurrentBlockerKeysCount(), model->GetNextBlockerCost()))});
-    } else {
-        const SeLevelsProgress progress = model->GetProgressForRewardByLevelIndex(model->GetLevelsComplete() + 1);
-        _nextReward->Initialize(std::vector<TextDataBase>{
-            LocalizedTextData("se.stage_progress"),
-            ConstTextData(fmt::format(" {} / {}", progress.LevelsCompleted - 1, progress.LevelsRequired))});
-    }
-    _playButton->SetLocalizedText(button);
+    _playButton->SetLocalizedText("popup.brief.button");
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();
@@ -138,13 +118,22 @@ void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
 
 void SEWinLevelUI::ShowRewardIcon(int icons) {
     static constexpr const char* Icons[] = {"RewardIcon0", "RewardIcon1", "RewardIcon2"};
-    if (!_progressRewardIcon) return;
+    if (!_progressRewardIcon) return ShowAnimatedRewardIcon();
     const auto model = FindModel(Session(), _offerId);
     // A stage past the icons shows the last one.
     const auto stage = static_cast<std::size_t>(std::clamp(_progress.RewardLevel, 0, icons - 1));
     if (model)
         _progressRewardIcon->SetSprite(
             OfferResources::GetIconSprite(Session(), _bundleId, model->ResourcesConfig.GetResourceName(Icons[stage])));
+}
+
+void SEWinLevelUI::ShowAnimatedRewardIcon() {
+    if (!_progressRewardIconAnimated) return;
+    _progressRewardIconAnimated->GetNode().SetActive(false);
+    MonoGameHelper::ExecuteAfter(this, 0.1f, [this] {
+        _progressRewardIconAnimated->GetNode().SetActive(true);
+        _progressRewardIconAnimated->SetInteger("Level", _progress.RewardLevel);
+    });
 }
 
 void SEWinLevelUI::ShowProgress(const char* subtitle) {
@@ -179,6 +168,7 @@ void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
     _bundleId = model->BundleId();
     _progress = GetProgressStage(_offerId, levelInfo);
     ShowProgress("stage.passed");
+    ShowAnimatedRewardIcon();
 }
 
 SeLevelsProgress SEWinStageUI::GetProgressStage(const std::string& offerId, const Kavro::LevelInfo& levelInfo) const {

@@ -8,6 +8,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/level/WindowedLevel.h"
 #include "match3/screens/win/WinUI.h"
+#include "platform/motion/Animator.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/windows/UIPopupBase.h"
 
@@ -17,7 +18,7 @@ class Match3LevelsData;
 class SEBaseModel;
 class SEMarathonModel;
 
-/// The event's front window: its story, its progress and the way to its next level.
+/// The event's front window: its story and the way to its map.
 class SEWelcomePopup : public UIPopupBase {
 public:
     void Initialize(const std::string& eventId);
@@ -27,8 +28,6 @@ private:
     void OnPlayClicked();
 
     Ref<LocalizedText> _description{this, "description"};
-    Ref<LocalizedText> _progress{this, "progress"};
-    Ref<LocalizedText> _nextReward{this, "nextReward"};
     Ref<UniversalButton> _playButton{this, "playButton"};
     std::string _eventId;
 };
@@ -67,9 +66,13 @@ protected:
     /// The picture of the stage's prize: the bundle's icon for the stage, of the first `icons` of "RewardIcon0" to
     /// "RewardIcon2".
     void ShowRewardIcon(int icons);
+    /// The animated prize, shown a moment after the window.
+    void ShowAnimatedRewardIcon();
 
     Ref<LocalizedText> _progressText{this, "progressText", RefNeed::Optional};
     Ref<Image> _progressRewardIcon{this, "progressRewardIcon", RefNeed::Optional};
+    /// The stage's prize as an animation whose "Level" is the stage, where the window has no still picture of it.
+    Ref<Animator> _progressRewardIconAnimated{this, "progressRewardIconAnimated", RefNeed::Optional};
     /// The bar's fill, which shows the share of the stage's levels won.
     Ref<Image> _progressBar{this, "progressBar", RefNeed::Optional};
     std::string _offerId, _bundleId;

@@ -198,13 +198,26 @@ void SEManager::InitDecorators() {
         !holds(typeid(MarathonPreDefeatUiDecorator)))
         _decorators.push_back(std::make_shared<MarathonPreDefeatUiDecorator>());
     if (!holds(typeid(SEPreDefeatUiDecorator))) _decorators.push_back(std::make_shared<SEPreDefeatUiDecorator>());
+    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
+    if (!blockers.empty()) {
+        const std::string& id = blockers.front()->Id;
+        if (!holds(typeid(SEBriefingDecorator))) _decorators.push_back(std::make_shared<SEBriefingDecorator>(id));
+        if (!holds(typeid(SEMatch3WinDecorator))) _decorators.push_back(std::make_shared<SEMatch3WinDecorator>(id));
+    }
     if (!holds(typeid(SERollBackBriefingDecorator)))
         _decorators.push_back(std::make_shared<SERollBackBriefingDecorator>());
-    const auto blockers = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBlockers>();
-    if (blockers.empty()) return;
-    const std::string& id = blockers.front()->Id;
-    if (!holds(typeid(SEBriefingDecorator))) _decorators.push_back(std::make_shared<SEBriefingDecorator>(id));
-    if (!holds(typeid(SEMatch3WinDecorator))) _decorators.push_back(std::make_shared<SEMatch3WinDecorator>(id));
+}
+
+void SEManager::OnOfferFinished(const std::string&) {
+    // With no event left running, the next start makes them anew, for the blockers event that then runs.
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateBase>().empty()) return;
+    for (const auto& decorator : _decorators) decorator->Dispose();
+    _decorators.clear();
+}
+
+void SEManager::Dispose() {
+    BaseOfferManager::Dispose();
+    for (const auto& decorator : _decorators) decorator->Dispose();
 }
 
 }  // namespace Kavro

@@ -53,6 +53,10 @@ protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
+    void OnOfferFinished(const std::string& id) override;
+
+public:
+    void Dispose() override;
 
 private:
     // A level of the event's chain that the set lacks or the board refuses; logged once for the event.

@@ -14,6 +14,7 @@
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Node.h"
 #include "playtest/LevelDriver.h"
@@ -24,6 +25,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/rewards/RewardPanels.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
@@ -181,10 +183,32 @@ TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
     ASSERT_NE(win, nullptr);
     win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
                     model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+    // The part's prize shows a moment after the window, as the animation of its stage.
+    Node& prize = win->GetNode().ById("progressRewardIconAnimated");
+    EXPECT_FALSE(prize.IsActiveSelf());
     game.Wait(2);
+    EXPECT_TRUE(prize.IsActiveInHierarchy());
+    EXPECT_EQ(prize.Require<Animator>().GetInteger("Level"), 0);
     win->TweenOutAndClose(true);
     game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the part's chest", 10);
     EXPECT_NE(UiManager::GetUI<SEWinStageUI>(), nullptr);
+
+    // The chest opens, its rewards come out a second after it is shown, and a tap takes them only from 1.8 s.
+    auto* chest = UiManager::GetUI<SEStageRewardUI>();
+    const auto rewardsOut = [chest] {
+        for (const auto* pack : chest->GetNode().GetAllInChildren<RewardLocators>())
+            if (pack->IsShown()) return true;
+        return false;
+    };
+    game.Wait(0.7f);
+    EXPECT_FALSE(rewardsOut());
+    game.PressKey(Key::Back);
+    game.Wait(0.5f);
+    EXPECT_TRUE(rewardsOut());
+    EXPECT_NE(UiManager::GetUI<SEStageRewardUI>(), nullptr);
+    game.Wait(0.8f);
+    game.PressKey(Key::Back);
+    game.WaitUntil([] { return UiManager::GetUI<SEWinStageUI>() == nullptr; }, "the win window after its chest", 5);
 }
 
 // A level of the marathon lost: the offer of more moves shows the marathon's own figure in place of the host's.

@@ -306,5 +306,20 @@ TEST_F(Marathons, ABuildingItsBundleLacksLeavesTheTownWithoutOne) {
     EXPECT_THAT(errors.Lines(), SizeIs(1));
 }
 
+// A lost marathon level that was played on a bought life tells analytics the life is spent; a won one does not.
+TEST_F(Marathons, ALostLevelOnABoughtLifeReportsTheLifeSpent) {
+    model->OnUpdateOffers();
+    for (const Match3GameResult result : {Match3GameResult::PlayerWin, Match3GameResult::PlayerLose}) {
+        Progress().OrangesState.PayLivesCount = 1;
+        const int level = state->GetStageCompletedLevels(0) + 1;
+        ASSERT_TRUE(Run(StartSEMatch3Command(std::make_shared<LevelInfo>(level, "mr", 0), {})));
+        ASSERT_TRUE(Progress().OrangesState.HasPendingPaidLife());
+        const SentAnalytics sent;
+        ASSERT_TRUE(Finish(level, result));
+        EXPECT_EQ(sent.Values("itemSpend", "reason").size(), result == Match3GameResult::PlayerWin ? 0u : 1u)
+            << EnumName(result);
+    }
+}
+
 }  // namespace
 }  // namespace Kavro

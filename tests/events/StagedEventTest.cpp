@@ -2,9 +2,11 @@
 // equivalence for a level that never finished, and the keys that open blockers.
 #include "core/json/JsonHelper.h"
 #include "events/SECommands.h"
+#include "events/SEDecorators.h"
 #include "events/SEManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "match3/engine/level/LevelResult.h"
+#include "platform/base/TypeName.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
@@ -289,6 +291,56 @@ TEST_F(StagedEvent, ANewModelTakesOverTheOlderClientsNewerProgress) {
     EXPECT_EQ(unknown->StagedState()->LevelsComplete, 0);
     EXPECT_EQ(Refusal(SEInitSyncCommand("se_known")), RequirementCheckResult::SESyncDataNotExists);
     EXPECT_EQ(Refusal(SEInitSyncCommand("se_none")), RequirementCheckResult::OfferNotExists);
+}
+
+// A lost event level that was played on a bought life tells analytics the life is spent, as a lost saga level does;
+// a won one gives the life back and reports nothing.
+TEST_F(StagedEvent, ALostLevelOnABoughtLifeReportsTheLifeSpent) {
+    const auto model = Spawn("se_life", Config(StagedSEType::Simple, ThreeStages));
+    for (const Match3GameResult result : {Match3GameResult::PlayerWin, Match3GameResult::PlayerLose}) {
+        Progress().OrangesState.PayLivesCount = 1;
+        const int level = model->GetLevelsComplete() + 1;
+        ASSERT_TRUE(Run(StartSEMatch3Command(std::make_shared<LevelInfo>(level, "se_life", 0), {})));
+        ASSERT_TRUE(Progress().OrangesState.HasPendingPaidLife());
+        const SentAnalytics analytics;
+        ASSERT_TRUE(Finish(model, level, result));
+        EXPECT_EQ(analytics.Values("itemSpend", "reason").size(), result == Match3GameResult::PlayerWin ? 0u : 1u)
+            << EnumName(result);
+    }
+}
+
+TEST_F(StagedEvent, TheEventCommandsLogTheirIds) {
+    const std::string name = "CommandName: Kavro.Game.Commands.";
+    EXPECT_EQ(RollBackSECommand("se_r").Serialize(), name + "RollBackSECommand, offerId:se_r");
+    EXPECT_EQ(SEFinishSagaMatch3Command(false, nullptr, "se_k").Serialize(),
+              name + "SEFinishSagaMatch3Command, offerId:se_k");
+    EXPECT_EQ(SEInitSyncCommand("se_s").Serialize(), name + "SEInitSyncCommand");
+}
+
+// The keys slots of the saga briefing and win windows belong to the blockers event that runs; once no event runs
+// they go, and the next event's start brings them back for that event.
+TEST_F(StagedEvent, TheKeysSlotsFollowTheBlockersEventThatRuns) {
+    const auto names = [this] {
+        std::vector<std::string> names;
+        for (const auto& decorator : manager->Decorators()) names.push_back(TypeName(typeid(*decorator)));
+        return names;
+    };
+    const auto briefingEvent = [this] {
+        for (const auto& decorator : manager->Decorators())
+            if (const auto* briefing = dynamic_cast<const SEBriefingDecorator*>(decorator.get()))
+                return briefing->OfferId();
+        return std::string();
+    };
+    const char* keys = R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":5},{"_lastLevelIndex":2}])";
+    Spawn("se_first", Config(StagedSEType::Blockers, keys));
+    EXPECT_THAT(names(), ElementsAre("SEPreDefeatUiDecorator", "SEBriefingDecorator", "SEMatch3WinDecorator",
+                                     "SERollBackBriefingDecorator"));
+    EXPECT_EQ(briefingEvent(), "se_first");
+
+    ASSERT_TRUE(Run(FinishSeCommand("se_first", OfferFinishReason::Expired)));
+    EXPECT_THAT(names(), IsEmpty());
+    Spawn("se_next", Config(StagedSEType::Blockers, keys));
+    EXPECT_EQ(briefingEvent(), "se_next");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "match3/screens/win/WinUI.h"
 #include "offers/OfferResources.h"
 #include "platform/motion/Animator.h"
+#include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
 #include "platform/templates/TemplateElement.h"
@@ -127,21 +128,28 @@ void SEMainUI::ShowTooltipAtUIPosition(int levelId, const std::vector<Reward>& r
 void SEStageRewardUI::Initialize(const GameData& gameData, std::span<const Reward> rewards, int stageNumber) {
     _rewardText->SetTextId("popup.win.reward");
     _continueText->SetTextId("popup.tap_to_get_reward");
-    _rewardsPanel->Initialize(gameData, rewards, 1.0f, 0.2f);
+    _rewardsPanel->Initialize(gameData, rewards);
     SetCloseAction([this] { OnClose(); });
     if (_rewardBoxAnimator) _rewardBoxAnimator->SetInteger("Level", stageNumber);
     _interactable = false;
     TweenIn();
+    // The chest opens, its rewards come out, and only then does a tap take them.
+    _steps.Renew();
     if (_rewardBoxAnimator)
-        MonoGameHelper::ExecuteAfter(this, 0.6f, [this] { _rewardBoxAnimator->SetTrigger("Open"); });
-    MonoGameHelper::ExecuteAfter(this, 1.8f, [this] { _interactable = true; });
+        MonoGameHelper::ExecuteAfter(&_steps, 0.6f, [this] { _rewardBoxAnimator->SetTrigger("Open"); });
+    MonoGameHelper::ExecuteAfter(&_steps, 1.0f, [this] { _rewardsPanel->OnOpenClicked(); });
+    MonoGameHelper::ExecuteAfter(&_steps, 1.8f, [this] { _interactable = true; });
 }
 
 void SEStageRewardUI::OnClose() {
     if (!_interactable) return;
     _interactable = false;
     if (_rewardBoxAnimator) _rewardBoxAnimator->SetTrigger("Close");
-    MonoGameHelper::ExecuteAfter(this, 0.15f, [this] { TweenOutAndClose(); });
+    _rewardsPanel->OnTweenOutRewards();
+    MonoGameHelper::ExecuteAfter(&_steps, 0.15f, [this] {
+        Node& veil = _blackVeil ? _blackVeil->GetNode() : GetNode();
+        Tweens::Fade(this, veil, 0, TweenDuration()).SetEase(Ease::Linear).OnComplete([this] { CloseUI(); });
+    });
 }
 
 // --- The core

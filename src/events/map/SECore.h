@@ -16,6 +16,7 @@
 #include "platform/base/Enum.h"
 #include "town/screen/MainUIBase.h"
 #include "ui/queues/BaseQueueAction.h"
+#include "ui/rewards/RewardPanels.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 
@@ -207,9 +208,10 @@ private:
 
     Ref<LocalizedText> _rewardText{this, "rewardText"};
     Ref<LocalizedText> _continueText{this, "continueText"};
-    Ref<WinItemPanel> _rewardsPanel{this, "rewards"};
+    Ref<RewardsPanel> _rewardsPanel{this, "rewards"};
     Ref<Animator> _rewardBoxAnimator{this, "chest", RefNeed::Optional};
     bool _interactable = false;
+    Owner _steps;
 };
 
 /// The stage reward of the last level of a roll-back event, after the map's opening.
