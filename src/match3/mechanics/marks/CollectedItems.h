@@ -9,34 +9,37 @@
 
 namespace Kavro::Match3 {
 
-// Plays the tournament effect of that name ("TO/" + fx); a propeller among them flies off with the count.
-class CollectTOItem_LogicProcess final : public ImmediateProcessBase {
+// The place, the effect's name and the number shown; only the visual twin does anything.
+class CollectItemProcessBase : public ImmediateProcessBase {
 public:
-    CollectTOItem_LogicProcess(IPoint position, std::string fx, int amount)
+    CollectItemProcessBase(IPoint position, std::string fx, int amount)
         : _position(position), _fx(std::move(fx)), _amount(amount) {}
 
-private:
-    void DoOnEnter() override {}
-    VisualProcessBase* GetVisualProcess() override;
-
+protected:
     IPoint _position;
     std::string _fx;
     int _amount;
+
+private:
+    void DoOnEnter() override {}
+};
+
+// Plays the tournament effect of that name ("TO/" + fx); a propeller among them flies off with the count.
+class CollectTOItem_LogicProcess final : public CollectItemProcessBase {
+public:
+    using CollectItemProcessBase::CollectItemProcessBase;
+
+private:
+    VisualProcessBase* GetVisualProcess() override;
 };
 
 // Shows the train race's effect of that name ("TRO/" + fx) without playing it: the effect runs and ends by itself.
-class CollectTROItem_LogicProcess final : public ImmediateProcessBase {
+class CollectTROItem_LogicProcess final : public CollectItemProcessBase {
 public:
-    CollectTROItem_LogicProcess(IPoint position, std::string fx, int amount)
-        : _position(position), _fx(std::move(fx)), _amount(amount) {}
+    using CollectItemProcessBase::CollectItemProcessBase;
 
 private:
-    void DoOnEnter() override {}
     VisualProcessBase* GetVisualProcess() override;
-
-    IPoint _position;
-    std::string _fx;
-    int _amount;
 };
 
 }  // namespace Kavro::Match3
