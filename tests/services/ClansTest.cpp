@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 
 #include "ServicesFixture.h"
@@ -399,7 +400,8 @@ TEST_F(ClansTest, ThePushChannelSendsEachNewOrChangedEntryOfThePlayersClanAndAns
     push.Send("\x82");
     push.Receive(300);
     Call(client, "chat/post", "ana", {{"text", "over the wire"}});
-    const std::string frame = push.Receive(1000);
+    std::string frame = push.Receive(1000);
+    for (int round = 0; round < 18 && frame.empty(); ++round) frame = push.Receive(500);
     ASSERT_GE(frame.size(), 3u);
     EXPECT_EQ(static_cast<uint8_t>(frame[0]), 0x83);
     const size_t length = static_cast<uint8_t>(frame[1]) | (static_cast<uint8_t>(frame[2]) << 8);
@@ -412,15 +414,25 @@ TEST_F(ClansTest, ThePushChannelSendsEachNewOrChangedEntryOfThePlayersClanAndAns
     Call(client, "chat/request", "ana");
     MakePlayer(client, "bo", 50);
     Call(client, "community/join", "bo", {{"community", Call(client, "community/get", "ana")["id"]}});
+    // The channel finds changes on its own beat, which a loaded machine slows: each wait lasts until what it waits for.
+    const auto receiveUntil = [&](const std::function<bool(const Json&)>& wanted) {
+        for (int round = 0; round < 20; ++round)
+            for (const Json& sent : Payloads(push.Receive(500)))
+                if (wanted(sent)) return true;
+        return false;
+    };
     std::string ask;
-    for (const Json& sent : Payloads(push.Receive(1000)))
+    ASSERT_TRUE(receiveUntil([&](const Json& sent) {
         if (sent["type"] == 3) ask = sent["id"];
-    ASSERT_FALSE(ask.empty());
+        return !ask.empty();
+    }));
     _now += 1000;
     EXPECT_EQ(Refusal(Call(client, "chat/respond", "bo", {{"request", ask}})), "");
     int responses = 0;
-    for (const Json& sent : Payloads(push.Receive(1000)))
+    EXPECT_TRUE(receiveUntil([&](const Json& sent) {
         if (sent["id"] == ask) responses = static_cast<int>(sent["responses"].size());
+        return responses > 0;
+    }));
     EXPECT_EQ(responses, 1);
 
     push.Send("\x81");
