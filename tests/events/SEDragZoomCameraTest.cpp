@@ -2,12 +2,14 @@
 // a pinch zooms only between half and 1.1 times that size.
 #include <gtest/gtest.h>
 
+#include "core/Constants.h"
 #include "events/map/SEDragZoomCamera.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "support/TwoFingers.h"
+#include "town/map/TRODragZoomCamera.h"
 
 namespace Kavro {
 namespace {
@@ -36,6 +38,31 @@ TEST(SEDragZoomCameraTest, StartsByItselfAndZoomsBetweenHalfAndATenthMoreOfItsDe
     Stage::Run(1);
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), expected);
 
+    camera.GetNode().Destroy();
+    map.GetNode().Destroy();
+    Stage::Step();
+}
+
+// The level map's camera shows as much of the map as its shape gives on the web build too, where the town's flat map
+// camera shows a fixed window; on a wide screen the size is kept for the screen's height.
+TEST(TRODragZoomCameraTest, TheWebBuildFollowsTheMapsShape) {
+    const std::string platform = Constants::GetCurrentPlatformType();
+    const Vec2 screen = Screen::Size();
+    Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
+    auto& map = Template::Parse(R"(<HitArea class="TRODragZoomCamera" size="40 12" startCameraMargin="0 0.25"/>)")
+                    .Instantiate<TRODragZoomCamera>();
+    for (const std::string& build : std::vector<std::string>{Constants::SN_Facebook, platform}) {
+        Constants::SetCurrentPlatformType(build);
+        // The map is wider than either screen: its height less the margin decides.
+        for (const auto& [size, orthographic] :
+             {std::pair{Vec2(640, 960), 4.5f}, {Vec2(1920, 1080), 4.5f / 1920 * 1080}}) {
+            Screen::Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            map.Initialize();
+            EXPECT_NEAR(camera.OrthographicSize(), orthographic, 0.001f) << build << " " << size.x;
+        }
+    }
+    Constants::SetCurrentPlatformType(platform);
+    Screen::Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     camera.GetNode().Destroy();
     map.GetNode().Destroy();
     Stage::Step();

@@ -62,19 +62,28 @@ void DragZoom2DCamera::Initialize() {
 }
 
 DragZoom2DCamera::ZoomRange DragZoom2DCamera::CalculateDefaultZoom() const {
-    const Vec2 map = _mapBounds.Size(), screen = Screen::Size();
     if (IsWebBuild()) {
+        const Vec2 screen = Screen::Size();
         const float aspect = screen.x / screen.y;
         const float size = 0.5f * (aspect > WebView.x / WebView.y ? WebView.x / aspect : WebView.y);
         return {size, FarthestZoomFactor * size};
     }
+    return MobileDefaultZoom();
+}
+
+DragZoom2DCamera::ZoomRange DragZoom2DCamera::MobileDefaultZoom() const {
+    const Vec2 map = _mapBounds.Size(), screen = Screen::Size();
     const int side = map.x / map.y > screen.x / screen.y ? 1 : 0;
     const float shown = map[side] * (1 - _startCameraMargin[side]);
     return {shown / 2, std::min(map[side], FarthestZoomFactor * shown) / 2};
 }
 
 void DragZoom2DCamera::UpdateCameraZoom() {
-    const bool corrected = IsWide() && !IsWebBuild();
+    ApplyZoom(!IsWebBuild());
+}
+
+void DragZoom2DCamera::ApplyZoom(bool correctWide) {
+    const bool corrected = correctWide && IsWide();
     _camera->SetOrthographicSize(corrected ? CurrentZoom / Screen::Size().x * Screen::Size().y : CurrentZoom);
 }
 

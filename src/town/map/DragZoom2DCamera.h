@@ -39,6 +39,10 @@ protected:
     };
 
     virtual ZoomRange CalculateDefaultZoom() const;
+    // The default of a phone's screen, which follows the map's shape.
+    ZoomRange MobileDefaultZoom() const;
+    // The camera's size for the current zoom; on a wide screen the zoom is kept for the screen's height.
+    void ApplyZoom(bool correctWide);
     virtual void HandleOrientation();
     virtual void UpdateCameraZoom();
     virtual void LateUpdateInternal();

@@ -1,4 +1,5 @@
-// The camera of the flat maps of events and races: the 2D map camera, built anew at every turn of the screen.
+// The camera of the flat maps of events and races: the 2D map camera, built anew at every turn of the screen. Its
+// view follows the map's shape on every build, the web build's window included.
 #pragma once
 
 #include "town/map/DragZoom2DCamera.h"
@@ -7,6 +8,8 @@ namespace Kavro {
 
 class TRODragZoomCamera : public DragZoom2DCamera {
 protected:
+    ZoomRange CalculateDefaultZoom() const override { return MobileDefaultZoom(); }
+    void UpdateCameraZoom() override { ApplyZoom(true); }
     void HandleOrientation() override;
 };
 
