@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
@@ -157,6 +158,35 @@ TEST(TrainMap, KnowsWhetherItHoldsEveryStationOfALap) {
     EXPECT_TRUE(controller.HasStations(2));
     EXPECT_FALSE(controller.HasStations(3));
     map.Destroy();
+}
+
+// A station's chest leaps onto the train: it rises 3 units over the higher of the two, steadily across, drops towards
+// the viewer and lands on the train, and only then is the station's reward due.
+TEST(TrainMap, AStationsChestLeapsOntoTheTrainInAnArc) {
+    Node& station = Template::Parse(
+                        "<TROMapStation><Node id=\"startLocator\"/><Node id=\"finishLocator\" x=\"4\"/>"
+                        "<TROMapChest id=\"chest\"><Node id=\"tooltipLocator\"/><Node id=\"arrowLocator\"/>"
+                        "</TROMapChest></TROMapStation>")
+                        .Instantiate();
+    Node& train = Node::Create("train");
+    train.SetWorldPosition(Vec2(10, -2));
+    Node& chest = station.ById("chest");
+    const float z = chest.WorldPosition().z;
+    bool landed = false;
+    station.Require<TROMapStation>().CollectChest(0, train, [&] { landed = true; });
+
+    Stage::Run(TROMapStation::ChestJumpDelay + TROMapStation::ChestFlightSeconds / 2);
+    EXPECT_NEAR(chest.WorldPosition().x, 5, 0.3f);
+    EXPECT_NEAR(chest.WorldPosition().y, 3, 0.1f);
+    EXPECT_FALSE(landed);
+
+    Stage::Run(TROMapStation::ChestFlightSeconds / 2 + 0.1f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(chest.WorldPosition().x, 10, 1e-3f);
+    EXPECT_NEAR(chest.WorldPosition().y, -2, 1e-3f);
+    EXPECT_NEAR(chest.WorldPosition().z, z - 2, 1e-3f);
+    station.Destroy();
+    train.Destroy();
 }
 
 TEST_F(TrainRace, AFixedRaceStartsAtOnceAndAFloatOneWaits) {

@@ -102,8 +102,10 @@ void TROMapStation::StartChestCollectAnimation(Node& target, std::function<void(
     Node& node = chest.GetNode();
     const Vec3 from = node.WorldPosition(), to = target.WorldPosition();
     const float top = std::max(from.y, to.y) + 3;
-    Tweens::WorldMove(this, node, Vec3(to.x, from.y, from.z), ChestFlightSeconds)
+    // The chest's arc is two tweens, one for each axis, so that neither takes the other's axis back.
+    Tweens::MoveX(this, node, node.Position().x + (to.x - from.x), ChestFlightSeconds)
         .SetDelay(ChestJumpDelay)
+        .SetEase(Ease::Linear)
         .OnComplete([onComplete] {
             if (onComplete) onComplete();
         });
