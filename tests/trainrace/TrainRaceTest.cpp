@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
@@ -187,6 +189,50 @@ TEST(TrainMap, AStationsChestLeapsOntoTheTrainInAnArc) {
     EXPECT_NEAR(chest.WorldPosition().z, z - 2, 1e-3f);
     station.Destroy();
     train.Destroy();
+}
+
+// A quick tap on a map's chest asks for the station's tooltip; a drag of more than a fifth of an inch, or a release
+// while a second finger is down, only moves the map.
+TEST(TrainMap, OnlyAQuickTapOnAChestAsksForItsTooltip) {
+    Node& chestNode = Template::Parse(
+                          "<TROMapChest><Node id=\"tooltipLocator\" x=\"3\"/><Node id=\"arrowLocator\"/>"
+                          "</TROMapChest>")
+                          .Instantiate();
+    auto& chest = chestNode.Require<TROMapChest>();
+    chest.Initialize(TROMapStationState::NotCollected);
+    int taps = 0;
+    chest.OnChestClickAction = [&](Vec3 at) {
+        EXPECT_EQ(at.x, 3);
+        ++taps;
+    };
+    const float inch = Screen::Dpi() == 0 ? 100 : Screen::Dpi();
+    const auto tap = [&](float dragged, bool secondFinger) {
+        if (secondFinger) {
+            Input::Press(Vec2(10, 10), 0);
+            Input::Press(Vec2(50, 50), 1);
+        }
+        Stage::Step();
+        chest.OnPointerDown({});
+        PointerEvent drag;
+        drag.dragging = true;
+        drag.delta = Vec2(dragged * inch, 0);
+        chest.OnDrag(drag);
+        chest.OnPointerClick({});
+        if (secondFinger) {
+            Input::Release(Vec2(10, 10), 0);
+            Input::Release(Vec2(50, 50), 1);
+        }
+        Stage::Run(0.1f);
+    };
+    tap(0.1f, false);
+    EXPECT_EQ(taps, 1);
+    tap(0.3f, false);
+    EXPECT_EQ(taps, 1);
+    tap(0, true);
+    EXPECT_EQ(taps, 1);
+    tap(0, false);
+    EXPECT_EQ(taps, 2);
+    chestNode.Destroy();
 }
 
 TEST_F(TrainRace, AFixedRaceStartsAtOnceAndAFloatOneWaits) {

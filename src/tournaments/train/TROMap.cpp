@@ -7,6 +7,7 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/sound/Themes.h"
+#include "platform/input/Input.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
@@ -46,7 +47,8 @@ void TROMapChest::OnDrag(const PointerEvent& e) {
 
 void TROMapChest::OnPointerClick(const PointerEvent& e) {
     EventSystemListener::OnPointerClick(e);
-    if (!_touchEnabled) return;
+    // A second finger on the screen makes the release part of a pinch, not a tap.
+    if (!_touchEnabled || Input::Touches().size() > 1) return;
     const float dpi = Screen::Dpi() == 0 ? 100 : Screen::Dpi();
     if (_summaryDragMagnitude / dpi < ClickInches && OnChestClickAction)
         OnChestClickAction(_tooltipLocator->WorldPosition());
