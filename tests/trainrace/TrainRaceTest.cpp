@@ -3,7 +3,10 @@
 #include <pugixml.hpp>
 
 #include "core/json/JsonHelper.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
@@ -157,6 +160,79 @@ TEST(TrainMap, KnowsWhetherItHoldsEveryStationOfALap) {
     EXPECT_TRUE(controller.HasStations(2));
     EXPECT_FALSE(controller.HasStations(3));
     map.Destroy();
+}
+
+// A station's chest leaps onto the train: it rises 3 units over the higher of the two, steadily across, drops towards
+// the viewer and lands on the train, and only then is the station's reward due.
+TEST(TrainMap, AStationsChestLeapsOntoTheTrainInAnArc) {
+    Node& station = Template::Parse(
+                        "<TROMapStation><Node id=\"startLocator\"/><Node id=\"finishLocator\" x=\"4\"/>"
+                        "<TROMapChest id=\"chest\"><Node id=\"tooltipLocator\"/><Node id=\"arrowLocator\"/>"
+                        "</TROMapChest></TROMapStation>")
+                        .Instantiate();
+    Node& train = Node::Create("train");
+    train.SetWorldPosition(Vec2(10, -2));
+    Node& chest = station.ById("chest");
+    const float z = chest.WorldPosition().z;
+    bool landed = false;
+    station.Require<TROMapStation>().CollectChest(0, train, [&] { landed = true; });
+
+    Stage::Run(TROMapStation::ChestJumpDelay + TROMapStation::ChestFlightSeconds / 2);
+    EXPECT_NEAR(chest.WorldPosition().x, 5, 0.3f);
+    EXPECT_NEAR(chest.WorldPosition().y, 3, 0.1f);
+    EXPECT_FALSE(landed);
+
+    Stage::Run(TROMapStation::ChestFlightSeconds / 2 + 0.1f);
+    EXPECT_TRUE(landed);
+    EXPECT_NEAR(chest.WorldPosition().x, 10, 1e-3f);
+    EXPECT_NEAR(chest.WorldPosition().y, -2, 1e-3f);
+    EXPECT_NEAR(chest.WorldPosition().z, z - 2, 1e-3f);
+    station.Destroy();
+    train.Destroy();
+}
+
+// A quick tap on a map's chest asks for the station's tooltip; a drag of more than a fifth of an inch, or a release
+// while a second finger is down, only moves the map.
+TEST(TrainMap, OnlyAQuickTapOnAChestAsksForItsTooltip) {
+    Node& chestNode = Template::Parse(
+                          "<TROMapChest><Node id=\"tooltipLocator\" x=\"3\"/><Node id=\"arrowLocator\"/>"
+                          "</TROMapChest>")
+                          .Instantiate();
+    auto& chest = chestNode.Require<TROMapChest>();
+    chest.Initialize(TROMapStationState::NotCollected);
+    int taps = 0;
+    chest.OnChestClickAction = [&](Vec3 at) {
+        EXPECT_EQ(at.x, 3);
+        ++taps;
+    };
+    const float inch = Screen::Dpi() == 0 ? 100 : Screen::Dpi();
+    const auto tap = [&](float dragged, bool secondFinger) {
+        if (secondFinger) {
+            Input::Press(Vec2(10, 10), 0);
+            Input::Press(Vec2(50, 50), 1);
+        }
+        Stage::Step();
+        chest.OnPointerDown({});
+        PointerEvent drag;
+        drag.dragging = true;
+        drag.delta = Vec2(dragged * inch, 0);
+        chest.OnDrag(drag);
+        chest.OnPointerClick({});
+        if (secondFinger) {
+            Input::Release(Vec2(10, 10), 0);
+            Input::Release(Vec2(50, 50), 1);
+        }
+        Stage::Run(0.1f);
+    };
+    tap(0.1f, false);
+    EXPECT_EQ(taps, 1);
+    tap(0.3f, false);
+    EXPECT_EQ(taps, 1);
+    tap(0, true);
+    EXPECT_EQ(taps, 1);
+    tap(0, false);
+    EXPECT_EQ(taps, 2);
+    chestNode.Destroy();
 }
 
 TEST_F(TrainRace, AFixedRaceStartsAtOnceAndAFloatOneWaits) {

@@ -7,6 +7,7 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/sound/Themes.h"
+#include "platform/input/Input.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
@@ -46,7 +47,8 @@ void TROMapChest::OnDrag(const PointerEvent& e) {
 
 void TROMapChest::OnPointerClick(const PointerEvent& e) {
     EventSystemListener::OnPointerClick(e);
-    if (!_touchEnabled) return;
+    // A second finger on the screen makes the release part of a pinch, not a tap.
+    if (!_touchEnabled || Input::Touches().size() > 1) return;
     const float dpi = Screen::Dpi() == 0 ? 100 : Screen::Dpi();
     if (_summaryDragMagnitude / dpi < ClickInches && OnChestClickAction)
         OnChestClickAction(_tooltipLocator->WorldPosition());
@@ -102,8 +104,10 @@ void TROMapStation::StartChestCollectAnimation(Node& target, std::function<void(
     Node& node = chest.GetNode();
     const Vec3 from = node.WorldPosition(), to = target.WorldPosition();
     const float top = std::max(from.y, to.y) + 3;
-    Tweens::WorldMove(this, node, Vec3(to.x, from.y, from.z), ChestFlightSeconds)
+    // The chest's arc is two tweens, one for each axis, so that neither takes the other's axis back.
+    Tweens::MoveX(this, node, node.Position().x + (to.x - from.x), ChestFlightSeconds)
         .SetDelay(ChestJumpDelay)
+        .SetEase(Ease::Linear)
         .OnComplete([onComplete] {
             if (onComplete) onComplete();
         });

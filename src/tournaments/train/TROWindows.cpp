@@ -341,6 +341,14 @@ void TROMainUI::OnOrientationChange(MobileOrientation) {
     if (_curPanel) SelectPanel();
 }
 
+void TROMainUI::OnEvent(const UIOverlayHideEvent& e) {
+    if (e.UiOverlayConfig.HideTopPanelWhenOpen) _topPanel.Hide(e.UiOverlayConfig.Duration);
+}
+
+void TROMainUI::OnEvent(const UIOverlayShowEvent& e) {
+    if (e.UiOverlayConfig.HideTopPanelWhenOpen) _topPanel.Show();
+}
+
 void TROMainUI::UpdateTimer() {
     std::int64_t remaining = _offerModel->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds();
     if (remaining < 0) {

@@ -15,10 +15,12 @@
 #include "platform/motion/Tween.h"
 #include "tournaments/train/TROConfig.h"
 #include "town/icons/IconSlots.h"
+#include "town/screen/OverlayPanel.h"
 #include "ui/rewards/RewardSlot.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UIDecorator.h"
+#include "ui/windows/UIEvents.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -146,7 +148,7 @@ private:
     Tween _fillTween, _countTween, _fadeTween;
 };
 
-class TROMainUI : public UIPopupBase {
+class TROMainUI : public UIPopupBase, public ISubscriber<UIOverlayHideEvent>, public ISubscriber<UIOverlayShowEvent> {
 public:
     void Initialize(const std::string& offerId, const std::string& openedFromSEId);
     void ShowProgress(int tickets, float duration);
@@ -163,6 +165,9 @@ public:
 protected:
     void OnOrientationChange(MobileOrientation orientation) override;
     void HandleDeviceExitButton() override { OnClose(); }
+    // A window that asks for the top panel, a cutscene's among them, fades the window's panel out while it is open.
+    void OnEvent(const UIOverlayHideEvent& e) override;
+    void OnEvent(const UIOverlayShowEvent& e) override;
 
 private:
     void UpdateTimer();
@@ -177,6 +182,7 @@ private:
     Ref<TROTooltip> _tooltip{this, "tooltip"};
     Ref<TROMainUIPanel> _panelVert{this, "panelVert"};
     Ref<TROMainUIPanel> _panelHor{this, "panelHor"};
+    OverlayPanel _topPanel{this, "panel"};
 
     std::string _offerId;
     std::shared_ptr<TROStateData> _offerState;
