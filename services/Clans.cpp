@@ -858,13 +858,25 @@ std::vector<std::string> NewClanEntries(Database& db, const std::string& profile
         std::vector<std::string> entries;
         if (community.empty()) return entries;
         clans.RunBots(community);
-        for (const DbRow& row : db.Query("SELECT entry_id, entry FROM clan_history WHERE community = ? AND "
-                                         "(entry_id > ? OR updated_at > ?) ORDER BY entry_id",
+        // A change in the moment of the last look may have come after it: that moment is looked at again.
+        std::vector<int64_t> sentAtNow;
+        for (const DbRow& row : db.Query("SELECT entry_id, entry, updated_at FROM clan_history WHERE community = ? AND "
+                                         "(entry_id > ? OR updated_at >= ?) ORDER BY entry_id",
                                          {community, cursor.LastEntry, cursor.LastLook})) {
-            cursor.LastEntry = std::max(cursor.LastEntry, Integer(row[0]));
+            const int64_t id = Integer(row[0]);
+            const int64_t updated = Integer(row[2]);
+            const bool isNew = id > cursor.LastEntry;
+            if (!isNew && updated == cursor.LastLook && std::ranges::count(cursor.SentAtLastLook, id) > 0) continue;
+            cursor.LastEntry = std::max(cursor.LastEntry, id);
+            if (updated >= now) sentAtNow.push_back(id);
             entries.push_back(Text(row[1]));
         }
-        cursor.LastLook = std::max(cursor.LastLook, now);
+        if (now > cursor.LastLook) {
+            cursor.LastLook = now;
+            cursor.SentAtLastLook = std::move(sentAtNow);
+        } else {
+            cursor.SentAtLastLook.insert(cursor.SentAtLastLook.end(), sentAtNow.begin(), sentAtNow.end());
+        }
         return entries;
     });
 }

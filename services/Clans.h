@@ -19,6 +19,9 @@ namespace Kavro::Services {
 struct ClanPushCursor {
     int64_t LastEntry = 0;
     int64_t LastLook = 0;
+    // The entries sent that changed at the very moment of the last look: a change made later in that same moment is
+    // still to come, and these are not to be sent again.
+    std::vector<int64_t> SentAtLastLook;
 };
 // The entries of the profile's clan that are new or changed since the cursor (a life given, a join request answered),
 // as JSON texts; moves the cursor on. Lets the clan's bots act.
