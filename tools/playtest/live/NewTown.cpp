@@ -2,6 +2,8 @@
 // then sails home for a short visit. Counted are the trips each way and the houses restored over there.
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "playtest/TownDriver.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
@@ -32,12 +34,14 @@ public:
         const GameSession& session = hands.Game().Session();
         const PlayerProgress& progress = session.PlayerProgress();
         if (BuildingsHelper::GetActiveTown(progress) != Town) {
-            // Once the first town is restored the player makes for the ferry, and a visit home is short, while houses
-            // over there still wait under the frost.
+            // Once the first town is restored the player makes for the ferry, straight away the first time that the
+            // town over there has come, and a visit home is short, while houses over there still wait under the frost.
             const bool waiting =
                 TownHelper::IsTownCompleted(session.GameData, progress) &&
                 !BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted).empty();
-            return waiting && hands.OneIn(2) && hands.TryTap("questButton");
+            const bool firstTrip =
+                std::ranges::count(progress.TownsState.Seen, Town) == 0 && TownHelper::IsTownLoaded(session, Town);
+            return waiting && (firstTrip || hands.OneIn(2)) && hands.TryTap("questButton");
         }
         if (!hands.OneIn(150)) return false;
         TapBuilding(hands.Game(), WayHome);
