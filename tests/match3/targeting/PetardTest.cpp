@@ -48,6 +48,28 @@ TEST_F(PetardTest, OnAJamGoalThePetardsOwnCellChoosesTheList) {
                                             testing::EndsWith("Petard filter used: 15 of 46")));
 }
 
+// Where a chest stands, what covers a gold bar comes before the bombs; elsewhere after them.
+TEST_F(PetardTest, AChestOnTheBoardPutsTheGoldBarsBeforeTheBombs) {
+    const std::string goldAndBomb = "goal gold\nticks 5\nat 3,5 = blue chain tile gold:1x1\nat 6,6 = red bomb\n";
+    Play(goldAndBomb);
+    EXPECT_EQ(Target(), IPoint(6, 6));
+
+    Play(goldAndBomb + R"(
+        key X = chest
+        board
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X . . . . . . .
+        X X . . . . . . .
+    )");
+    EXPECT_EQ(Target(), IPoint(3, 5));
+}
+
 TEST_F(PetardTest, PrefersWhatServesTheGoal) {
     const struct {
         const char *what, *level;
