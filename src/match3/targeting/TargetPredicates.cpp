@@ -14,6 +14,7 @@
 #include "match3/mechanics/ravens/ChipModelRaven.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/timebombs/ChipModelTimeBomb.h"
+#include "match3/mechanics/toads/ToadManager.h"
 #include "match3/mechanics/wax/WaxManager.h"
 #include "match3/mechanics/webs/WebModels.h"
 
@@ -77,11 +78,13 @@ bool locksDrop(const Chip& chip) {
     return Core().BornManager->IsBorn(chip.Pos) || chip.Properties.IsCannon;
 }
 
+// Any toad higher up in the column counts, whatever lies between.
 bool belowToad(const Chip& chip) {
-    for (IPoint above{chip.Pos.X, 0}; above.Y < chip.Pos.Y; ++above.Y) {
-        if (HoldsAt(above, Has<&ChipProperties::IsToad>)) return true;
-    }
-    return false;
+    bool isBelow = false;
+    Core().ToadManager->ToadMoves.ForEach([&](const ToadRegistry::Entry& entry) {
+        isBelow = isBelow || (entry.Toad->Pos.X == chip.Pos.X && entry.Toad->Pos.Y < chip.Pos.Y);
+    });
+    return isBelow;
 }
 
 bool nearBookShelf(const Chip& chip) {

@@ -2,6 +2,7 @@
 
 #include "core/log/GameLogger.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/timebombs/ChipModelTimeBomb.h"
 #include "match3/support/BoardTest.h"
 #include "match3/targeting/PetardTargetSelector.h"
@@ -27,6 +28,46 @@ TEST_F(PetardTest, GoesForTheBombWithTheFewestMovesLeft) {
     const Log::Listener listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
     EXPECT_EQ(Target(), IPoint(4, 2));
     EXPECT_THAT(lines, testing::ElementsAre(testing::EndsWith("Petard filter used: 11 of 30")));
+}
+
+// A petard that starts on jam carries it, so it looks for a free piece without jam; any other petard clears first.
+TEST_F(PetardTest, OnAJamGoalThePetardsOwnCellChoosesTheList) {
+    Play("goal jam\nat 2,2 = red jam\nat 4,4 = blue chain");
+
+    GameLogger::Init(false);
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+
+    const IPoint onJam = Target({2, 2});
+    EXPECT_NE(onJam, IPoint(4, 4));
+    EXPECT_FALSE(Core().JamManager->JamExists(onJam));
+    EXPECT_EQ(Target({0, 5}), IPoint(4, 4));
+    EXPECT_EQ(Target(), IPoint(4, 4));
+    EXPECT_THAT(lines, testing::ElementsAre(testing::EndsWith("Petard filter used: 10 of 46"),
+                                            testing::EndsWith("Petard filter used: 15 of 46"),
+                                            testing::EndsWith("Petard filter used: 15 of 46")));
+}
+
+// Where a chest stands, what covers a gold bar comes before the bombs; elsewhere after them.
+TEST_F(PetardTest, AChestOnTheBoardPutsTheGoldBarsBeforeTheBombs) {
+    const std::string goldAndBomb = "goal gold\nticks 5\nat 3,5 = blue chain tile gold:1x1\nat 6,6 = red bomb\n";
+    Play(goldAndBomb);
+    EXPECT_EQ(Target(), IPoint(6, 6));
+
+    Play(goldAndBomb + R"(
+        key X = chest
+        board
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        . . . . . . . . .
+        X X . . . . . . .
+        X X . . . . . . .
+    )");
+    EXPECT_EQ(Target(), IPoint(3, 5));
 }
 
 TEST_F(PetardTest, PrefersWhatServesTheGoal) {
