@@ -10,6 +10,7 @@
 #include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
+#include "town/rateus/RateUs.h"
 #include "town/returnvisit/ReturnVisitManager.h"
 #include "town/screen/TownState.h"
 #include "ui/messages/MessageWindows.h"
@@ -39,8 +40,7 @@ void ShowSaviourWindow(GameSession& session, SaviourState state) {
                                                   [] {
                                                       GameLogger::Log("client update request accepted!",
                                                                       LogTag::Saviour);
-                                                      WebUtils::OpenURL(std::string("market://details?id=") +
-                                                                        Constants::ApplicationIdentifier);
+                                                      WebUtils::OpenURL(ApplicationStoreHelper::GetStoreAppUri());
                                                   }},
                            .BackgroundEnabled = false},
                           100);

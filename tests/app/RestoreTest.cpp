@@ -1,4 +1,6 @@
 #include "app/GameTest.h"
+#include "core/Constants.h"
+#include "platform/device/Device.h"
 #include "platform/storage/Files.h"
 #include "progress/items/ItemChangeReason.h"
 #include "services/Services.h"
@@ -35,6 +37,30 @@ TEST(Restore, TheSaveServicesCopyReplacesTheProgressAndTheGameStartsAgainWithIt)
     game.Wait(3);
     EXPECT_FALSE(game.IsOpen("ProgressSyncMessageUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), 4321);
+}
+
+TEST(Restore, ACopyOfANewerClientAsksForAnUpdateAtTheGamesStorePage) {
+    const auto folder = Files::DataFolder() / "player";
+    {
+        GameDriver game(folder);
+        game.Boot();
+        std::string text = game.Session().PlayerProgress().Serialize();
+        const std::string current = Constants::ClientVersion.ToString();
+        text.replace(text.find(current), current.size(), "999.0.0");
+        Services::QueueRestore(folder / "services", game.Session().PlayerProgress().UserID, text);
+        game.Quit();
+    }
+
+    GameDriver game(folder);
+    game.Boot();
+    game.WaitForWindow("ProgressSyncMessageUI");
+    std::vector<std::string> opened;
+    Device::SetStorePage([&](const std::string& link) { opened.push_back(link); });
+    game.Tap("ProgressSyncMessageUI/mainButton");
+    game.Wait(1);
+    EXPECT_EQ(opened, std::vector<std::string>{"market://details?id=com.tervalion.qlvu"});
+    Device::SetStorePage({});
+    game.Quit();
 }
 
 }  // namespace

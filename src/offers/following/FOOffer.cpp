@@ -104,7 +104,7 @@ RequirementCheckResult FOOfferInAppIsValid(const std::string& offerId, const Pla
     for (const FOOfferVariantGroup& pack : variant->VariantGroups()) {
         const IInAppData* product = purchases->GetProductById(pack.ProductId);
         if (!product || !product->GetAvailableToPurchase()) {
-            GameLogger::LogError("InApp '" + pack.ProductId + "' for offer '" + offerId + "' is invalid");
+            GameLogger::Log("InApp '" + pack.ProductId + "' for offer '" + offerId + "' is invalid");
             return RequirementCheckResult::OfferInAppInvalid;
         }
     }

@@ -15,6 +15,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "server/texts/LocaleManager.h"
 #include "town/news/NewsMessagesUI.h"
+#include "town/rateus/RateUs.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
@@ -36,13 +37,6 @@ std::string VersionText(const std::optional<Version>& version) {
 }
 
 }  // namespace
-
-// The game's page in the device's store.
-namespace ApplicationStoreHelper {
-std::string GetStoreAppUri() {
-    return std::string("market://details?id=") + Constants::ApplicationIdentifier;
-}
-}  // namespace ApplicationStoreHelper
 
 namespace {
 

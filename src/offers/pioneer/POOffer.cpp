@@ -112,7 +112,7 @@ RequirementCheckResult POOfferInAppIsValid(const std::string& offerId, const POC
     for (const std::string& productId : {variant->ProductId(), variant->OldProductId()}) {
         const IInAppData* product = purchases->GetProductById(productId);
         if (!product || !product->GetAvailableToPurchase()) {
-            GameLogger::LogError("InApp '" + productId + "' for offer '" + offerId + "' is invalid");
+            GameLogger::Log("InApp '" + productId + "' for offer '" + offerId + "' is invalid");
             return RequirementCheckResult::OfferInAppInvalid;
         }
     }

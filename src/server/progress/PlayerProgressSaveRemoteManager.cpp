@@ -65,8 +65,8 @@ void PlayerProgressSaveRemoteManager::SaveProgress() {
 }
 
 void PlayerProgressSaveRemoteManager::Dispose() {
-    // The pause listener has no removal of its own; it falls silent with the session.
     MonoGameHelper::RemoveOnUpdateListener(this);
+    MonoGameHelper::RemoveAppPauseListener(this);
     Unsubscribe();
     _session = nullptr;
 }

@@ -88,7 +88,8 @@ void TutorialShowBPIconUI::Initialize(const std::string& offerId) {
     auto* town = UiManager::GetUI<TownMainUI>();
     Node* icon = town ? town->BPLocator().FindById("bpIcon") : nullptr;
     if (!icon && town) icon = &town->BPLocator();
-    BaseTutorialUI::Initialize({.PointerTarget = icon});
+    // The icon alone shows through the veil, and alone takes the player's tap.
+    BaseTutorialUI::Initialize({.Target = icon, .PointerTarget = icon});
 }
 
 void TutorialShowBPIconUI::OnDisable() {

@@ -63,7 +63,7 @@ private:
     Action _completed;
 };
 
-/// Points at the pass's icon in the town, and goes with the town.
+/// Lights the pass's icon in the town and points at it, and goes with the town.
 class TutorialShowBPIconUI final : public BaseTutorialUI, public ISubscriber<OnGameStateExitEvent> {
 public:
     void Initialize(const std::string& offerId);

@@ -1,6 +1,7 @@
 // The general messages and the blocker.
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
 #include "ui/messages/BlockerUI.h"
 #include "ui/messages/MessageWindows.h"
@@ -26,10 +27,16 @@ void ShowRestoredProgress(GameDriver& game) {
                     {.MainButtonText = UILocalizedTextData(TextId::ProgressRestorePopupButton)});
 }
 
+// The window that the save service's copy of a newer client opens, as the exchange opens it.
+void ShowObsoleteClient(GameDriver& game) {
+    PlayerProgressSaviourManager::Plugged().ShowWindow(game.Session(), SaviourState::ObsoleteClient);
+}
+
 const GalleryEntry entries[] = {
     {"CommonMessageUI", ShowMessage},
     {"PromptUI", ShowPrompt},
     {"ProgressSyncMessageUI", ShowRestoredProgress},
+    {"ProgressSyncMessageUI-obsoleteClient", ShowObsoleteClient},
     {"NoConnectionUI", [](GameDriver&) { GlobalEventManager::Publish(NoInternetEvent{}); }},
     {"BlockerUI", [](GameDriver&) { BlockerUIHelper::ShowSpinner(); }},
 };
