@@ -215,11 +215,11 @@ protected:
                                 LogTag::BaseOfferManager);
                 continue;
             }
-            seen.insert(entry.Id());
-            AddRepository(entry, false);
+            // An entry whose bundle is refused leaves its live offer to try the entry that the offer saved.
+            if (AddRepository(entry, false)) seen.insert(entry.Id());
         }
         for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
-            if (seen.insert(state->Id).second) AddRepository(state->Manifest, true);
+            if (!seen.contains(state->Id) && AddRepository(state->Manifest, true)) seen.insert(state->Id);
         }
         UpdateConfigs();
         TryDeactivateOffers();
@@ -270,13 +270,15 @@ private:
         return Progress().OffersState.template GetActiveOffer<TState>(id);
     }
 
-    void AddRepository(const ManifestEntry& entry, bool putBack) {
+    /// False when the bundle supports no generation of this kind: no repository then.
+    bool AddRepository(const ManifestEntry& entry, bool putBack) {
         const std::optional<OfferResourcesConfig> resources = GetOfferResourcesConfig(entry.BundleId());
-        if (!resources) return;
+        if (!resources) return false;
         auto config = GetConfig(entry.BundleId(), resources->GetResourceName("config"));
         _repositories.push_back(std::make_shared<TRepository>(entry, std::move(config), resources));
         if (putBack) _manifestManager.AddManifestEntry(entry);
         StartLoad(entry);
+        return true;
     }
 
     void StartLoad(const ManifestEntry& entry);

@@ -130,12 +130,15 @@ protected:
     static std::int64_t Now() { return TimeHelper::NowTotalSeconds(); }
 
     // An entry whose bundle `server` serves, open from an hour ago for a day, running `duration` once started.
-    ManifestEntry Entry(const std::string& id, const LoopbackServer& server, bool active = true, int duration = 3600) {
+    // The bundle is named after the entry unless `bundle` names another.
+    ManifestEntry Entry(const std::string& id, const LoopbackServer& server, bool active = true, int duration = 3600,
+                        std::string bundle = "") {
+        if (bundle.empty()) bundle = id;
         const std::string xml = fmt::format(
-            "<entry id='{0}' bundleId='{0}' type='regular_offer' version='1' "
-            "url='{1}/offers/regular_offer/{0}/{{p}}{0}'>"
+            "<entry id='{0}' bundleId='{6}' type='regular_offer' version='1' "
+            "url='{1}/offers/regular_offer/{6}/{{p}}{6}'>"
             "<distribution type='float' from='{2}' till='{3}' duration='{4}' active='{5}'/></entry>",
-            id, server.Url(), (Now() - 3600) * 1000, (Now() + 86400) * 1000, duration * 1000, active);
+            id, server.Url(), (Now() - 3600) * 1000, (Now() + 86400) * 1000, duration * 1000, active, bundle);
         pugi::xml_document document;
         document.load_string(xml.c_str());
         ManifestEntry entry;
@@ -261,6 +264,31 @@ TEST_F(OfferManager, AnEntryTurnedInactiveFinishesItsOfferAndOneThatLeftKeepsIts
     EXPECT_THAT(ModelIds(), ElementsAre("other"));
     EXPECT_TRUE(_manager->GetRepository("other", true));
     EXPECT_TRUE(manifest.GetLoadableEntryByBundleId("other")) << "the saved entry is put back";
+}
+
+TEST_F(OfferManager, ALiveOfferWhoseEntryNowNamesABundleOfAnotherGenerationKeepsTheBundleItSaved) {
+    _good.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
+    _unknownProduct.SetReply(
+        {Zip::Pack({{"config.json", R"({"ProductId": "rubies_handful"})"},
+                    {"resources_config.json", R"({"_supportedGenerations":[{"_generation":1}]})"}})});
+    LoadManifest({Entry("good", _good)});
+    TickUntilModels(1);
+    ASSERT_THAT(ModelIds(), ElementsAre("good"));
+
+    // The entry moves to a bundle made for a later generation: once that bundle is in, it is refused, and the live
+    // offer falls back to the entry that it saved. The manifest holds the entry's first reading for the session, so
+    // the saved bundle is asked for but not found again: the offer keeps the model that it has.
+    const ExpectedErrors errors({"No supported generations for bundle later"});
+    ManifestManager& manifest = _session.Managers.Get<ManifestManager>();
+    manifest.Dispose();
+    LoadManifest({Entry("good", _unknownProduct, true, 3600, "later")});
+    manifest.Dispose();
+    LoadManifest({Entry("good", _unknownProduct, true, 3600, "later")});
+
+    const auto repository = _manager->GetRepository("good", false);
+    ASSERT_TRUE(repository);
+    EXPECT_EQ(repository->Entry().BundleId(), "good");
+    EXPECT_THAT(ModelIds(), ElementsAre("good"));
 }
 
 TEST_F(OfferManager, ASaleThatTheOfferReferredEndsItOnceWhenItsConfigSaysSo) {

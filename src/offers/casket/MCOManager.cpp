@@ -374,11 +374,6 @@ void MCOManager::OnOfferStarted(const std::string& id) {
     InitDecorators();
 }
 
-void MCOManager::OnModelAdded(const std::string& /*id*/) {
-    // An offer that was started in an earlier session gets its decorators once its model is back.
-    InitDecorators();
-}
-
 void MCOManager::OnTownEnter() {
     for (const auto& repository : std::vector(_repositories)) {
         if (!repository->HasConfig()) continue;

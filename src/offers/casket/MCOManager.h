@@ -127,7 +127,6 @@ protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
-    void OnModelAdded(const std::string& id) override;
 
 private:
     void InitDecorators();

@@ -223,10 +223,6 @@ void LOManager::OnOfferStarted(const std::string& id) {
     InitDecorators();
 }
 
-void LOManager::OnModelAdded(const std::string& /*id*/) {
-    InitDecorators();
-}
-
 LOBriefingDecorator::LOBriefingDecorator(std::string offerId)
     : BaseUIDecorator({typeid(BriefingUI)}), _offerId(std::move(offerId)) {}
 

@@ -71,7 +71,6 @@ protected:
     void OnTownEnter() override { UpdateOffers(); }
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
-    void OnModelAdded(const std::string& id) override;
 
 private:
     void InitDecorators();

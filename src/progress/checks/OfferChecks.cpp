@@ -161,7 +161,9 @@ Result OfferWindowWasNotOpened(const PlayerProgress& progress, std::string_view 
 Result OfferLastChanceWindowWasNotOpened(const PlayerProgress& progress, std::string_view offerId) {
     const auto offer = progress.OffersState.FindOffer(offerId);
     if (!offer) return Result::OfferIsNotActive;
-    return Pass(!offer->WindowWasOpenedWithLastChance, Result::OfferLastChanceWindowWasOpened);
+    // Judged by the window seen outside the last chance: an offer shown before it expired records no last-chance
+    // window.
+    return Pass(!offer->WindowWasOpened, Result::OfferLastChanceWindowWasOpened);
 }
 
 Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) {
