@@ -302,7 +302,7 @@ private:
 class IconSlotBPSale : public IconSlotOfferWithTimerBase {
 public:
     void Initialize(GameSession& session, std::shared_ptr<BPModel> model);
-    int Order() const override { return 90; }
+    int Order() const override { return 0; }
 
 protected:
     void OnBtnClicked() override;
