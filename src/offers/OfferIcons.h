@@ -16,17 +16,25 @@ inline OfferPanelState PanelStateOf(const TownOffersPanel& panel) {
 
 /// An icon, made from the template that the offer's bundle names under `prefabKey`, for each live model of the kind
 /// that the panel shows and has no icon for yet. Icon derives from IconSlotOfferBase.
-template <class Manager, class Icon>
-void Add(GameSession& session, TownOffersPanel& panel, std::string_view prefabKey) {
+/// As Add, with the kind's own set-up of each new icon: `initialize(icon, model)`.
+template <class Manager, class Icon, class Initialize>
+void AddWith(GameSession& session, TownOffersPanel& panel, std::string_view prefabKey, Initialize initialize) {
     const Manager* manager = session.Managers.TryGet<Manager>();
     if (!manager) return;
     for (const auto& model : manager->GetAllModelsForState(PanelStateOf(panel))) {
         if (panel.IsIconSlotExists(model->OfferId())) continue;
         const std::string prefab = model->ResourcesConfig.GetResourceName(prefabKey);
         Icon& icon = OfferResources::GetSlotIcon<Icon>(session, model->BundleId(), prefab);
-        icon.Initialize(*model->State, model->Config->AutoOpenOnActive, false);
+        initialize(icon, model);
         panel.AddIconSlot(model->OfferId(), icon);
     }
+}
+
+template <class Manager, class Icon>
+void Add(GameSession& session, TownOffersPanel& panel, std::string_view prefabKey) {
+    AddWith<Manager, Icon>(session, panel, prefabKey, [](Icon& icon, const auto& model) {
+        icon.Initialize(*model->State, model->Config->AutoOpenOnActive, false);
+    });
 }
 
 }  // namespace Kavro::OfferIcons

@@ -9,6 +9,7 @@
 #include "core/json/JsonHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
+#include "platform/templates/Template.h"
 #include "progress/collections/CollectionHelper.h"
 #include "town/icons/IconSlots.h"
 #include "town/screen/TownLoaderStates.h"
@@ -515,6 +516,32 @@ TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) 
     manager->UpdateOffers();
     EXPECT_FALSE(queue.HasAction<BPCompletedPopupAction>());
     EXPECT_EQ(State().FinishReason, OfferFinishReason::Success);
+}
+
+// The pass's spot in the town: a gift while a level reached waits to be taken, and an alert while the new tasks wait
+// to be looked at after the welcome, and all through the results.
+TEST_F(BattlePass, TheTownIconMarksLevelsToTakeUnseenTasksAndTheResults) {
+    const auto model = Season(3 * Day);
+    auto& icon = Template::Parse(R"(<Node class="IconSlotBP"><Image id="button" class="UniversalButton"/>
+                                    <Label id="timer"/><Node id="gift"/><Node id="alert"/></Node>)")
+                     .Instantiate<IconSlotBP>();
+    icon.Initialize(model);
+    const auto shown = [&](std::string_view mark) { return icon.GetNode().ById(mark).IsActiveSelf(); };
+    EXPECT_FALSE(shown("gift") || shown("alert"));
+
+    State().BPWelcomeSceneSeen = true;
+    icon.UpdateState();
+    EXPECT_TRUE(shown("alert"));
+    State().NewTasksSeen = true;
+    State().Score = 12;
+    icon.UpdateState();
+    EXPECT_FALSE(shown("alert"));
+    EXPECT_TRUE(shown("gift"));
+
+    Skip(2 * Day + 1);
+    icon.UpdateState();
+    EXPECT_TRUE(shown("alert"));
+    icon.GetNode().Destroy();
 }
 
 TEST_F(BattlePass, TheSeasonsRewardsAreShownGroupedByKind) {

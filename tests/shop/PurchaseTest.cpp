@@ -151,6 +151,28 @@ TEST_F(Purchases, CancellingAndFailingLeaveNoTraceAndGiveInputBack) {
     EXPECT_THAT(analytics.Values("purchaseCancelled", "store_id"), SizeIs(1));
 }
 
+// Whoever opened the bank hears that the player left it before its closing is reported.
+TEST_F(Purchases, TheOpenerHearsOfTheClosingBeforeItIsReported) {
+    Start();
+    SentAnalytics analytics;
+    Owner opener;
+    std::optional<bool> result;
+    std::size_t reportedBefore = 0;
+    GlobalEventManager::Publish(OpenBankClickedEvent{{&opener, [&](bool purchased) {
+                                                          result = purchased;
+                                                          reportedBefore =
+                                                              analytics.Values("bankClose", "expanded").size();
+                                                      }}});
+    game.WaitForWindow("BankUI");
+    game.Wait(0.5f);
+
+    game.Tap("BankUI/closeButton");
+    WaitUntilClosed("BankUI");
+    EXPECT_EQ(result, false);
+    EXPECT_EQ(reportedBefore, 0u);
+    EXPECT_THAT(analytics.Values("bankClose", "expanded"), ElementsAre("0"));
+}
+
 TEST_F(Purchases, AClickDuringAPendingPurchaseIsRefusedAndChangesNothing) {
     Start();
     const int rubies = Rubies();

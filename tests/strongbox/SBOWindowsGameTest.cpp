@@ -2,12 +2,16 @@
 #include "app/GameTest.h"
 #include "offers/strongbox/SBOManager.h"
 #include "offers/strongbox/SBOWindows.h"
+#include "platform/draw/Label.h"
+#include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
 #include "platform/storage/Resources.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/gallery/Strongbox.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -53,6 +57,44 @@ TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
     EXPECT_TRUE(window->IsInteractable());
     game.Tap("SBOMainUI/closeButton");
     game.WaitUntil([&] { return !game.IsOpen("SBOMainUI"); }, "the window's closing", 5);
+}
+
+// The box's icon stands first in the side panel, ahead of the daily bonus, and shows what the box held when the
+// town's screen was built: the rubies and their count, or only that it is full.
+TEST_F(StrongboxGameTest, TheIconShowsTheBoxAndStandsFirst) {
+    game.Boot();
+    const auto model = WaitForBox(0, true);
+    const auto icon = [&] { return Stage::Root().GetInChildren<IconSlotSBO>(); };
+    const auto rebuild = [&](int rubies) {
+        model->TypedState()->CollectedCount = rubies;
+        GlobalEventManager::Publish(OfferModelRemovedEvent{model->OfferId()});
+        GlobalEventManager::Publish(OfferModelCreatedEvent{model->OfferId()});
+        EXPECT_TRUE(icon()) << rubies;
+    };
+    const auto shown = [&](std::string_view id) { return icon()->GetNode().ById(id).IsActiveInHierarchy(); };
+
+    // The small box: it may be bought from 100 rubies on, and holds 200.
+    for (const auto& [rubies, state] : {std::pair{60, 0}, {100, 1}, {199, 1}}) {
+        rebuild(rubies);
+        EXPECT_TRUE(shown("count") && shown("ruby")) << rubies;
+        EXPECT_FALSE(shown("full")) << rubies;
+        EXPECT_EQ(icon()->GetNode().ById("count").Require<Label>().Text(), std::to_string(rubies));
+        EXPECT_EQ(icon()->GetNode().ById("box").Require<Animator>().GetInteger("State"), state) << rubies;
+    }
+
+    rebuild(200);
+    EXPECT_FALSE(shown("count") || shown("ruby"));
+    EXPECT_TRUE(shown("full"));
+    EXPECT_EQ(icon()->GetNode().ById("box").Require<Animator>().GetInteger("State"), 2);
+
+    // Filling the box in a level changes the icon only with the next screen.
+    model->TypedState()->CollectedCount = 60;
+    game.Wait(1.1f);
+    EXPECT_TRUE(shown("full"));
+
+    const Node& panel = *icon()->GetNode().Parent();
+    ASSERT_GT(panel.ChildCount(), 1u);
+    EXPECT_EQ(panel.Children().front(), &icon()->GetNode());
 }
 
 }  // namespace

@@ -11,7 +11,11 @@ FeatureRegistration RegisterStrongboxOffer() {
     feature.Managers = {ManagerRow::Of<SBOManager>("SBOManager", {"ManifestManager", "LoadableContentManager"})};
     feature.Sales = {{"SBOStateData", SettleSBOSale}};
     feature.TownIcons = {{OfferType::SBO, [](GameSession& session, TownOffersPanel& panel) {
-                              OfferIcons::Add<SBOManager, IconSlotSBO>(session, panel, "PREF_IconSlot");
+                              OfferIcons::AddWith<SBOManager, IconSlotSBO>(
+                                  session, panel, "PREF_IconSlot",
+                                  [](IconSlotSBO& icon, const std::shared_ptr<BaseOfferModel>& model) {
+                                      icon.Initialize(*model->State, std::dynamic_pointer_cast<SBOModel>(model));
+                                  });
                           }}};
     feature.OldOffers = {{"strongbox_offer", AirToVelqorMigrateHelper::ConvertSBOOffer}};
     feature.PassTasks = {{BPTaskType::strongbox, BPTaskFactory::Row<BPStrongboxTaskModel>()}};

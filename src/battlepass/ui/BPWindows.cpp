@@ -629,6 +629,12 @@ void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
 
 void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {
     _model = std::move(model);
+    if (_gift) _gift->SetActive(false);
+    // Until the pass's window has been opened, as the badge of an offer's icon.
+    const OfferStateBase& state = *_model->State;
+    if (_alert)
+        _alert->SetActive(!state.WindowWasOpened && !state.WindowWasOpenedWithLastChance &&
+                          !_model->Config->AutoOpenOnActive);
     Btn->SetCallback(this, [this] {
         if (_model && _model->State->IsActive()) _model->OpenBP(false);
     });
@@ -640,7 +646,15 @@ void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {
 void IconSlotBP::UpdateState() {
     if (!_model) return;
     if (_timer) _timer->Initialize(SeasonTimer(*_model));
-    if (_badge) _badge->SetActive(_model->WaitingRewardsCount(true) > 0);
+    if (_gift) _gift->SetActive(_model->WaitingRewardsCount(true) > 0);
+    if (!_alert) return;
+
+    const BPStateData& state = *_model->TypedState();
+    switch (_model->GetBPFlowState()) {
+        case BPProgressState::RESULTS: _alert->SetActive(true); break;
+        case BPProgressState::PROGRESS: _alert->SetActive(!state.NewTasksSeen && state.BPWelcomeSceneSeen); break;
+        default: break;
+    }
 }
 
 }  // namespace Kavro

@@ -283,7 +283,8 @@ private:
     Ref<Node> _gold{this, "gold"};
 };
 
-/// The pass's spot in the town: the season's time left, and a badge while a level waits to be taken.
+/// The pass's spot in the town: the season's time left, a gift while a level waits to be taken, and an alert while the
+/// results wait or new tasks have not been looked at.
 class IconSlotBP : public IconSlotBase {
 public:
     void Initialize(std::shared_ptr<BPModel> model);
@@ -293,7 +294,8 @@ public:
 
 private:
     Ref<LocalizedText> _timer{this, "timer", RefNeed::Optional};
-    Ref<Node> _badge{this, "badge", RefNeed::Optional};
+    Ref<Node> _gift{this, "gift", RefNeed::Optional};
+    Ref<Node> _alert{this, "alert", RefNeed::Optional};
     std::shared_ptr<BPModel> _model;
     Owner _timerOwner;
 };
@@ -302,7 +304,7 @@ private:
 class IconSlotBPSale : public IconSlotOfferWithTimerBase {
 public:
     void Initialize(GameSession& session, std::shared_ptr<BPModel> model);
-    int Order() const override { return 90; }
+    int Order() const override { return 0; }
 
 protected:
     void OnBtnClicked() override;

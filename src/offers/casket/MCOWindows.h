@@ -177,7 +177,7 @@ private:
 
 class IconSlotMCO : public IconSlotOfferWithTimerBase {
 public:
-    int Order() const override { return 35; }
+    int Order() const override { return 30; }
 
 protected:
     void OnBtnClicked() override;

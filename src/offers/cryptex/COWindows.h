@@ -233,7 +233,7 @@ private:
 
 class IconSlotCO : public IconSlotOfferWithTimerBase {
 public:
-    int Order() const override { return 34; }
+    int Order() const override { return 30; }
 
 protected:
     void OnBtnClicked() override { GlobalEventManager::Publish(ShowCOClickedEvent{OfferState->Id}); }

@@ -179,7 +179,7 @@ private:
 
 class IconSlotLO : public IconSlotOfferWithTimerBase {
 public:
-    int Order() const override { return 36; }
+    int Order() const override { return 30; }
 
 protected:
     void OnBtnClicked() override { GlobalEventManager::Publish(ShowLOClickedEvent{OfferState->Id}); }

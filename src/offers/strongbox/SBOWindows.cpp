@@ -4,6 +4,7 @@
 
 #include "core/analytics/AnalyticsVar.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/json/JsonTypes.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "offers/strongbox/SBOManager.h"
@@ -352,6 +353,43 @@ void SBOMainUI::TrySetLastChanceAsUsed() {
 void SBOMainUI::OnHide() {
     _timer.Dispose();
     UIPopupBase::OnHide();
+}
+
+void IconSlotSBO::Initialize(const OfferStateBase& offerState, std::shared_ptr<SBOModel> offerModel) {
+    _offerModel = std::move(offerModel);
+    IconSlotOfferBase::Initialize(offerState, _offerModel && _offerModel->Config->AutoOpenOnActive, false);
+}
+
+int IconSlotSBO::CollectedCount() const {
+    if (const auto* state = dynamic_cast<const SBOStateData*>(OfferState)) return state->CollectedCount;
+    GameLogger::LogError("SBO Icon Slot is initialized with offerState: " + JsonTypes::NameOf(typeid(*OfferState)),
+                         LogTag::Trash);
+    return -1;
+}
+
+// The count is the one of the moment the town's screen was built: the box fills in levels, and the screen is built
+// anew when the player comes back from one.
+void IconSlotSBO::OnInitialized() {
+    const int count = CollectedCount();
+    _countText->SetText(std::to_string(count));
+    _isFullText->SetTextId("offer.SB_SBO.icon.full");
+    _countText->GetNode().SetActive(false);
+    _rubyIcon->SetActive(false);
+    _isFullText->GetNode().SetActive(false);
+
+    const auto* state = dynamic_cast<const SBOStateData*>(OfferState);
+    const auto config = _offerModel ? _offerModel->TypedConfig() : nullptr;
+    const SBOCohortOfferData* cohort = state && config ? config->GetCohort(state->CohortId) : nullptr;
+    if (!cohort) return;
+
+    if (count >= cohort->MinRubiesToBuy() && count >= cohort->MaxRubiesToBuy()) {
+        _isFullText->GetNode().SetActive(true);
+        _iconAnimator->SetInteger("State", 2);
+        return;
+    }
+    _countText->GetNode().SetActive(true);
+    _rubyIcon->SetActive(true);
+    _iconAnimator->SetInteger("State", count >= cohort->MinRubiesToBuy() ? 1 : 0);
 }
 
 void SBOMatch3WinUI::Initialize(const std::string& offerId, int currentCount, int delta, int /*minRubiesToBuy*/,

@@ -18,6 +18,7 @@
 namespace Kavro {
 
 class IInAppData;
+class SBOModel;
 class InAppPurchaseGameManager;
 class MainUIBase;
 struct InAppManagerInitializedEvent;
@@ -206,12 +207,25 @@ private:
     bool _started = false;
 };
 
-class IconSlotSBO : public IconSlotOfferWithTimerBase {
+/// Shows how many rubies the box holds when the town's screen is built, or that it is full; no timer. Stands first.
+class IconSlotSBO : public IconSlotOfferBase {
 public:
-    int Order() const override { return 33; }
+    void Initialize(const OfferStateBase& offerState, std::shared_ptr<SBOModel> offerModel);
+    int Order() const override { return 0; }
 
 protected:
     void OnBtnClicked() override { GlobalEventManager::Publish(ShowSBOClickedEvent{OfferState->Id}); }
+    void OnInitialized() override;
+
+private:
+    // -1 for a state of another kind.
+    int CollectedCount() const;
+
+    Ref<Animator> _iconAnimator{this, "box"};
+    Ref<Label> _countText{this, "count"};
+    Ref<Node> _rubyIcon{this, "ruby"};
+    Ref<LocalizedText> _isFullText{this, "full"};
+    std::shared_ptr<SBOModel> _offerModel;
 };
 
 }  // namespace Kavro

@@ -145,9 +145,10 @@ void BankUI::OnRubiesAnimationCompleteHandler(int rubiesAmount) {
     RunAfter(this, SecondsToAdmireRubies, [this] { CloseWithSuccess(); });
 }
 
+// The opener hears of the closing before the analytics do.
 void BankUI::OnCloseClicked() {
-    SendAnalyticsEvent("bankClose", {{"expanded", _expanded ? 1 : 0}});
     CloseWithResult(false);
+    SendAnalyticsEvent("bankClose", {{"expanded", _expanded ? 1 : 0}});
 }
 
 void BankUI::CloseWithResult(bool result) {

@@ -36,7 +36,7 @@ UILocalizedTextData GetTROConsolationRewardTickets(int score);
 class IconSlotTRO : public IconSlotOfferWithTimerBase, public ISubscriber<ShowTROTicketsCollectedEvent> {
 public:
     void Initialize(std::shared_ptr<TROModel> model);
-    int Order() const override { return 40; }
+    int Order() const override { return 30; }
     void OnEvent(const ShowTROTicketsCollectedEvent& e) override;
 
 protected:

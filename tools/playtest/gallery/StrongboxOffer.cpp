@@ -10,6 +10,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -20,8 +21,11 @@ using namespace GalleryStrongbox;
 
 constexpr int EasyLevel = 15;
 
+// The icon shows the box as the town's screen found it: made again for the rubies put in.
 void ShowIcon(GameDriver& game) {
-    WaitForBox(game, 40);
+    const auto model = WaitForBox(game, 130);
+    GlobalEventManager::Publish(OfferModelRemovedEvent{model->OfferId()});
+    GlobalEventManager::Publish(OfferModelCreatedEvent{model->OfferId()});
     GalleryOffers::ScrollToIcons(game, "sboIcon/button");
 }
 
