@@ -36,7 +36,7 @@ UILocalizedTextData GetTROConsolationRewardTickets(int score);
 class IconSlotTRO : public IconSlotOfferWithTimerBase, public ISubscriber<ShowTROTicketsCollectedEvent> {
 public:
     void Initialize(std::shared_ptr<TROModel> model);
-    int Order() const override { return 40; }
+    int Order() const override { return 30; }
     void OnEvent(const ShowTROTicketsCollectedEvent& e) override;
 
 protected:
@@ -47,7 +47,10 @@ protected:
     void OnDestroy() override { Unsubscribe(); }
 
 private:
+    // The "+N" of the tickets that the last level brought, on a plate of its own.
+    Ref<Node> _ticketsAnimation{this, "ticketsAnimation", RefNeed::Optional};
     Ref<LocalizedText> _ticketsText{this, "ticketsCollected", RefNeed::Optional};
+    Owner _ticketsFade;
     Ref<Node> _chestIcon{this, "chestIcon", RefNeed::Optional};
     std::shared_ptr<TROModel> _toModel;
 };
