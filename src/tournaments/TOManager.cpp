@@ -354,9 +354,9 @@ void UpdateToScoreOnMatch3Finished(ManagersHub& managers, PlayerProgress& /*play
     std::vector<std::shared_ptr<TOModelBase>> models;
     if (const auto* manager = managers.TryGet<TOManager>())
         models.assign(manager->AllModels().begin(), manager->AllModels().end());
-    if (const auto* manager = managers.TryGet<TOAManager>())
-        models.insert(models.end(), manager->AllModels().begin(), manager->AllModels().end());
     if (const auto* manager = managers.TryGet<TOMManager>())
+        models.insert(models.end(), manager->AllModels().begin(), manager->AllModels().end());
+    if (const auto* manager = managers.TryGet<TOAManager>())
         models.insert(models.end(), manager->AllModels().begin(), manager->AllModels().end());
     for (const auto& model : models) {
         TOStateDataBase& state = model->TOBaseState();

@@ -1,5 +1,6 @@
 // The train race's board in the whole game.
 #include "app/GameTest.h"
+#include "core/events/CoreEvents.h"
 #include "platform/draw/Camera.h"
 #include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
@@ -55,6 +56,35 @@ TEST_F(GameTest, TheTrainBoardsOwnRowCoversNoRowInView) {
         EXPECT_FALSE(rows.empty());
         for (const Rect& row : rows) EXPECT_FALSE(ScreenRect(own).Overlaps(row)) << size.x;
     }
+}
+
+struct NoConnectionTold : ISubscriber<NoInternetEvent> {
+    NoConnectionTold() { Subscribe(); }
+    void OnEvent(const NoInternetEvent&) override { ++Count; }
+    int Count = 0;
+};
+
+// The map's board button opens the board held now. Without one the player is told at once that there is no
+// connection, and the board is fetched, for the next tap to open.
+TEST_F(GameTest, TheTrainBoardWithoutADownloadSaysSoAndFetchesIt) {
+    game.Boot({.Prepare = [](GameSession& session) {
+        PassTheFirstLevels(session.PlayerProgress());
+        session.PlayerProgress().OffersState.TROWelcomeSceneSeen = true;
+    }});
+    const auto& manager = game.Session().Managers.Get<TROManager>();
+    if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+    const auto model = manager.AllModels().front();
+    // Joined, without the join's request: the race holds no board yet.
+    model->Race().InitRewardTaken = model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
+    ASSERT_FALSE(model->LeaderBoard());
+
+    NoConnectionTold told;
+    model->ShowLeaderboard();
+    EXPECT_EQ(told.Count, 1);
+    EXPECT_FALSE(UiManager::GetUI<TROLeaderboardUI>());
+    game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);
+    EXPECT_FALSE(UiManager::GetUI<TROLeaderboardUI>()) << "the board opens on the next tap, not by itself";
 }
 
 }  // namespace

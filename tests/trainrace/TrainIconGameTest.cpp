@@ -1,4 +1,5 @@
-// The train race's town icon in the whole game: it tells the time left as the race's own window does.
+// The train race's town icon in the whole game: it tells the time left as the race's own window does, and shows the
+// tickets that the last level brought.
 #include <gmock/gmock.h>
 
 #include "app/GameTest.h"
@@ -55,6 +56,27 @@ TEST_F(TrainIcon, CountsToTheStartOfTheResultsAsTheRaceWindowDoes) {
                                            TOWindowParts::TimeUntil(results + 1).GetText()));
     EXPECT_NE(IconText(), TOWindowParts::TimeUntil(model->State->GetExpireTime()).GetText())
         << "the results period, in which no tickets count, is not part of the race's time";
+}
+
+// The tickets of the last level reach the icon through the town's queue, as a "+N" on a plate that then fades.
+TEST_F(TrainIcon, ShowsTheTicketsTheLastLevelBrought) {
+    const auto model = RaceUnderWay();
+    game.Wait(2);
+    model->SetTicketsCollectedOnLastMatch3(7);
+    const Label* shown = nullptr;
+    game.WaitClearing(
+        [&] {
+            for (const IconSlotTRO* icon : Stage::Root().GetAllInChildren<IconSlotTRO>()) {
+                const Node* plate = icon->GetNode().FindById("ticketsAnimation");
+                const Node* text = plate ? plate->FindById("ticketsCollected") : nullptr;
+                if (plate && text && plate->IsActiveInHierarchy()) shown = text->GetInChildren<Label>();
+            }
+            return shown != nullptr;
+        },
+        "the tickets on the icon", 10);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(RichText::Parse(shown->Text()).plain, "+7");
+    EXPECT_EQ(model->TicketsCollectedOnLastMatch3(), 0);
 }
 
 }  // namespace

@@ -164,6 +164,9 @@ public:
 class TOAResultPopupAction : public TOAQueueAction {
 public:
     TOAResultPopupAction(std::function<void()> showUiAction, std::string toId, GameSession& session);
+
+    // The race's final windows follow one another.
+    std::string GetGroupId() const override { return ToId(); }
 };
 
 /// The propellers of a won level, before its result window.

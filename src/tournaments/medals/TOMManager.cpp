@@ -115,6 +115,7 @@ void TOMModel::OnOfferStarted() {
 void TOMModel::OnTownEnter() {
     _isInitialLeaderboardShownThisTownEnter = false;
     _isFinalLeaderboardShownThisTownEnter = false;
+    OnUpdateOffers();
 }
 
 void TOMModel::OnUpdateOffers() {

@@ -166,6 +166,9 @@ protected:
 class TOMSpawnedPopupAction final : public TOQueueSteps::SpawnedStep<TOMQueueAction, TOMRewardUI, TOMInfoPopup> {
 public:
     TOMSpawnedPopupAction(GameSession& session, std::string toId);
+
+    // The medal tournament's first window leads the tournament's other steps that wait with it.
+    std::string GetGroupId() const override { return _toId; }
 };
 
 /// Shows on the icon what the last levels brought.

@@ -187,12 +187,9 @@ void TROModel::ApplyConsolationReward() {
 }
 
 void TROModel::ShowLeaderboard() {
-    auto show = [this] {
-        BuildVisualLeaderboard();
-        ShowLeaderboardUI(LeaderBoard());
-    };
-    if (LeaderBoard()) return show();
-    UpdateLeaderBoard(show);
+    // The board held now opens at once; without one the player is told there is no connection while it is fetched.
+    RefreshVisualLeaderboard();
+    ShowLeaderboardUI(LeaderBoard());
 }
 
 void TROModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {

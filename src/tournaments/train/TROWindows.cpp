@@ -75,6 +75,7 @@ UILocalizedTextData TextId::GetTROConsolationRewardTickets(int score) {
 
 void IconSlotTRO::Initialize(std::shared_ptr<TROModel> model) {
     _toModel = std::move(model);
+    if (_ticketsAnimation) _ticketsAnimation->SetActive(false);
     IconSlotOfferBase::Initialize(*_toModel->State, _toModel->Config->AutoOpenOnActive, false);
 }
 
@@ -94,13 +95,17 @@ void IconSlotTRO::OnBtnClicked() {
     GlobalEventManager::Publish(ShowTROClickedEvent{OfferState->Id, {}});
 }
 
+// Whatever race the tickets were for: one train race runs at a time.
 void IconSlotTRO::OnEvent(const ShowTROTicketsCollectedEvent& e) {
-    if (!OfferState || e.OfferId != OfferState->Id || !_ticketsText) return;
+    if (!_ticketsText) return;
     _ticketsText->InitializeConstant(fmt::format("+{}", e.Tickets));
-    _ticketsText->GetNode().SetActive(true);
-    Tweens::Fade(this, _ticketsText->GetNode(), 0, 1.5f).SetDelay(2).OnComplete([this] {
-        _ticketsText->GetNode().SetActive(false);
-        _ticketsText->GetNode().SetAlpha(1);
+    Node& shown = _ticketsAnimation ? *_ticketsAnimation : _ticketsText->GetNode();
+    shown.SetActive(true);
+    shown.SetAlpha(1);
+    _ticketsFade.Renew();
+    Tweens::Fade(&_ticketsFade, shown, 0, 1.5f).SetDelay(2).OnComplete([&shown] {
+        shown.SetActive(false);
+        shown.SetAlpha(1);
     });
 }
 

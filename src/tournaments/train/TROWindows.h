@@ -47,7 +47,10 @@ protected:
     void OnDestroy() override { Unsubscribe(); }
 
 private:
+    // The "+N" of the tickets that the last level brought, on a plate of its own.
+    Ref<Node> _ticketsAnimation{this, "ticketsAnimation", RefNeed::Optional};
     Ref<LocalizedText> _ticketsText{this, "ticketsCollected", RefNeed::Optional};
+    Owner _ticketsFade;
     Ref<Node> _chestIcon{this, "chestIcon", RefNeed::Optional};
     std::shared_ptr<TROModel> _toModel;
 };

@@ -8,6 +8,7 @@
 #include "tournaments/medals/TOMCommands.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -172,6 +173,20 @@ TEST_F(MedalTournament, AModelThatLeftItsManagerOpensNoChest) {
     _model->CreateTounamentInitialRewardUi();
     _model->CreateTounamentResultRewardUi();
     EXPECT_FALSE(UiManager::GetUI<TOMRewardUI>());
+}
+
+// Entering the town looks at once for what the tournament has to show, as its regular update does: the points the last
+// level brought wait in the town's queue from the first frame, not from the next update.
+TEST_F(MedalTournament, EnteringTheTownQueuesThePointsTheLastLevelBrought) {
+    auto& town = TownActionQueueManager::Instance();
+    _model->OnTownEnter();
+    EXPECT_TRUE(town.GetAllActions<TOMShowLastCollectedScoreAction>().empty());
+    _model->AddScoreCollectedOnLastMatch3(40);
+    _model->OnTownEnter();
+    _model->OnTownEnter();
+    EXPECT_EQ(town.GetAllActions<TOMShowLastCollectedScoreAction>().size(), 1u);
+    // The tournament's first window leads the other steps of the tournament that wait with it.
+    EXPECT_EQ(TOMSpawnedPopupAction(session, "tom_1").GetGroupId(), "tom_1");
 }
 
 TEST_F(MedalTournament, AStartIsCountedOnlyForATournamentThatTheGameRuns) {

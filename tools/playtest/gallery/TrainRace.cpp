@@ -57,10 +57,16 @@ std::shared_ptr<TROModel> RaceUnderWay(GameDriver& game, int score, int seen,
     return model;
 }
 
+// With the tickets that the last level brought, on their plate before it fades two seconds later.
 void ShowIcon(GameDriver& game) {
-    WaitForRace(game);
-    if (game.FindControl("SettingsUI/veil")) game.Tap("SettingsUI/veil");
-    game.Wait(1);
+    const auto model = WaitForRace(game);
+    GalleryOffers::ScrollToIcons(game, "troIcon/button");
+    // On a wide screen the panel opens at its lower end, with the icon at its upper edge.
+    if (Screen::IsLandscape() && game.FindControl("TownMainUI/scrollUp")) {
+        game.Tap("TownMainUI/scrollUp");
+        game.Wait(1);
+    }
+    GlobalEventManager::Publish(ShowTROTicketsCollectedEvent{model->OfferId(), 12});
 }
 
 // The offers that the player has open by themselves over the map too, as in the town; they are closed first.
@@ -147,7 +153,7 @@ void ShowMatch3Tutorial(GameDriver& game) {
     game.WaitUntil([&] { return game.IsOpen("TutorialTROMatch3UI"); }, "the tickets' tutorial", 60);
 }
 
-const GalleryEntry icon("IconSlotTRO", ShowIcon);
+const GalleryEntry icon("IconSlotTRO", ShowIcon, GalleryEntry::Start::InTown, 1);
 const GalleryEntry map("TROMainUI", ShowMap);
 const GalleryEntry info("TROInfoUI", ShowInfo);
 const GalleryEntry choice("TROStationRewardUI", ShowStationChoice);
