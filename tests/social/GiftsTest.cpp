@@ -126,6 +126,22 @@ TEST_F(Gifts, TheClanLivesAreAcceptedAllAtOnceAndOnlyOnce) {
     EXPECT_THAT(told, SizeIs(2));
 }
 
+// Lives that clan members send mark the News tab as soon as they come, not only when the tab is next opened.
+TEST_F(Gifts, ClanLivesThatComeMarkTheNewsTabAtOnce) {
+    Start();
+    auto* tab = Stage::Find<NewsTab>();
+    ASSERT_TRUE(tab);
+    const Node& badge = tab->GetNode().ById("livesBadge");
+    ASSERT_FALSE(badge.IsActiveSelf());
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a"}};
+    GlobalEventManager::Publish(ClanLivesUpdatedEvent{});
+    EXPECT_TRUE(badge.IsActiveSelf());
+    EXPECT_EQ(tab->TabIcon, NewsTabIcon::Lives);
+}
+
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
     LogInAndLoad();
     Manager().OpenFriendsPopup(GiftMode::SendGift, {});
