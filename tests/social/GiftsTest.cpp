@@ -3,11 +3,13 @@
 
 #include "core/Constants.h"
 #include "platform/base/Log.h"
+#include "platform/draw/Image.h"
 #include "platform/scene/Stage.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/FriendsGiftPopup.h"
 #include "social/gifts/GiftsManager.h"
+#include "social/profile/AvatarsManager.h"
 #include "town/news/NewsGiftItems.h"
 #include "town/news/NewsMessagesUI.h"
 #include "ui/windows/UiManager.h"
@@ -140,6 +142,31 @@ TEST_F(Gifts, ClanLivesThatComeMarkTheNewsTabAtOnce) {
     GlobalEventManager::Publish(ClanLivesUpdatedEvent{});
     EXPECT_TRUE(badge.IsActiveSelf());
     EXPECT_EQ(tab->TabIcon, NewsTabIcon::Lives);
+}
+
+// The clan members who sent lives are pictured in the news by their built-in avatars, as the clan's own windows
+// show them.
+TEST_F(Gifts, TheNewsShowsTheClanMembersWhoSentLivesByTheirAvatars) {
+    Start();
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Avatar = "images://avatars/3.png"},
+                           {.UserId = "b", .Avatar = "images://avatars/7.png"}};
+    game.Tap("newsTab/foldedState");
+    game.Wait(0.5f);
+    std::vector<std::string> shown;
+    for (const auto* cell : Stage::Root().GetAllInChildren<NewsGiftClanMemberItem>()) {
+        if (!cell->GetNode().IsActiveInHierarchy()) continue;
+        const Node& builtIn = cell->GetNode().ById("defaultAvatar");
+        EXPECT_TRUE(builtIn.IsActiveSelf());
+        EXPECT_FALSE(cell->GetNode().ById("avatar").IsActiveSelf());
+        shown.push_back(builtIn.Require<Image>().GetSprite().Name());
+    }
+    Sprite three, seven;
+    const auto& avatars = game.Session().Managers.Get<AvatarsManager>();
+    ASSERT_TRUE(avatars.TryGetAvatarSprite("3", three) && avatars.TryGetAvatarSprite("7", seven));
+    EXPECT_THAT(shown, ElementsAre(three.Name(), seven.Name()));
 }
 
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {
