@@ -136,6 +136,56 @@ TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
     EXPECT_EQ(arrows.Targets.size(), 1u);
 }
 
+// A chest's tooltip stands above the chest and points down at it; near the top of the screen it hangs below the chest
+// and points up instead; near a side its bubble keeps inside the screen and its arrow as near the chest as the
+// bubble's corners allow.
+TEST_F(EventMapGameTest, AChestsTooltipHangsBelowItNearTheTopAndKeepsItsArrowOnTheBubble) {
+    const auto model = BootWithHarvestFair();
+    Enter(model->OfferId(), SENoLevel);
+    auto* mainUI = UiManager::GetUI<SEMainUI>();
+    ASSERT_TRUE(mainUI);
+    Node& tooltip = *mainUI->GetNode().FindById("tooltip");
+    const Node& bounds = *tooltip.Parent()->Parent();
+    const Rect screen = bounds.WorldRect();
+    const Node& bubble = *tooltip.FindById("bubble");
+    const Node& down = *tooltip.FindById("arrowDown");
+    const Node& up = *tooltip.FindById("arrowUp");
+    const std::vector<Reward> rewards{Reward(RewardType::Item, "ruby", 15)};
+    const Vec2 middle = screen.Center();
+    struct Case {
+        const char* where;
+        Vec2 at;
+        bool below;
+    };
+    for (const auto& [where, at, below] :
+         {Case{"middle", middle, false}, Case{"top", Vec2(middle.x, screen.max.y - 40), true},
+          Case{"left", Vec2(screen.min.x + 20, middle.y), false},
+          Case{"top right", Vec2(screen.max.x - 20, screen.max.y - 40), true}}) {
+        SCOPED_TRACE(where);
+        mainUI->ShowTooltipAtUIPosition(3, rewards, Vec3(at, 0));
+        game.Wait(0.3f);
+        const Node& arrow = below ? up : down;
+        EXPECT_EQ(up.IsActiveSelf(), below);
+        EXPECT_EQ(down.IsActiveSelf(), !below);
+        const Rect box = bubble.WorldRect();
+        EXPECT_LE(box.max.y, screen.max.y);
+        EXPECT_GE(box.min.x, screen.min.x);
+        EXPECT_LE(box.max.x, screen.max.x);
+        // The arrow stands on the side of the bubble that faces the chest.
+        if (below) {
+            EXPECT_LT(box.max.y, at.y);
+        } else {
+            EXPECT_GT(box.min.y, at.y);
+        }
+        const float x = arrow.WorldPosition().x;
+        EXPECT_GE(x, tooltip.FindById("arrowMinX")->WorldPosition().x - 0.5f);
+        EXPECT_LE(x, tooltip.FindById("arrowMaxX")->WorldPosition().x + 0.5f);
+        if (at.x > box.min.x + 100 && at.x < box.max.x - 100) {
+            EXPECT_NEAR(x, at.x, 0.5f);
+        }
+    }
+}
+
 // A level's win shows the prize of its stage, the richer the later the stage, and its bar fills up to the level
 // just won a moment after the window opens.
 TEST_F(EventMapGameTest, ALevelsWinShowsItsStagesPrizeAndFillsItsBar) {

@@ -3,11 +3,13 @@
 
 #include "core/Constants.h"
 #include "platform/base/Log.h"
+#include "platform/draw/Image.h"
 #include "platform/scene/Stage.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/FriendsGiftPopup.h"
 #include "social/gifts/GiftsManager.h"
+#include "social/profile/AvatarsManager.h"
 #include "town/news/NewsGiftItems.h"
 #include "town/news/NewsMessagesUI.h"
 #include "ui/windows/UiManager.h"
@@ -124,6 +126,47 @@ TEST_F(Gifts, TheClanLivesAreAcceptedAllAtOnceAndOnlyOnce) {
     Manager().AcceptClanGiftLives();
     EXPECT_EQ(Lives(), before + 2);
     EXPECT_THAT(told, SizeIs(2));
+}
+
+// Lives that clan members send mark the News tab as soon as they come, not only when the tab is next opened.
+TEST_F(Gifts, ClanLivesThatComeMarkTheNewsTabAtOnce) {
+    Start();
+    auto* tab = Stage::Find<NewsTab>();
+    ASSERT_TRUE(tab);
+    const Node& badge = tab->GetNode().ById("livesBadge");
+    ASSERT_FALSE(badge.IsActiveSelf());
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a"}};
+    GlobalEventManager::Publish(ClanLivesUpdatedEvent{});
+    EXPECT_TRUE(badge.IsActiveSelf());
+    EXPECT_EQ(tab->TabIcon, NewsTabIcon::Lives);
+}
+
+// The clan members who sent lives are pictured in the news by their built-in avatars, as the clan's own windows
+// show them.
+TEST_F(Gifts, TheNewsShowsTheClanMembersWhoSentLivesByTheirAvatars) {
+    Start();
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Avatar = "images://avatars/3.png"},
+                           {.UserId = "b", .Avatar = "images://avatars/7.png"}};
+    game.Tap("newsTab/foldedState");
+    game.Wait(0.5f);
+    std::vector<std::string> shown;
+    for (const auto* cell : Stage::Root().GetAllInChildren<NewsGiftClanMemberItem>()) {
+        if (!cell->GetNode().IsActiveInHierarchy()) continue;
+        const Node& builtIn = cell->GetNode().ById("defaultAvatar");
+        EXPECT_TRUE(builtIn.IsActiveSelf());
+        EXPECT_FALSE(cell->GetNode().ById("avatar").IsActiveSelf());
+        shown.push_back(builtIn.Require<Image>().GetSprite().Name());
+    }
+    Sprite three, seven;
+    const auto& avatars = game.Session().Managers.Get<AvatarsManager>();
+    ASSERT_TRUE(avatars.TryGetAvatarSprite("3", three) && avatars.TryGetAvatarSprite("7", seven));
+    EXPECT_THAT(shown, ElementsAre(three.Name(), seven.Name()));
 }
 
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {

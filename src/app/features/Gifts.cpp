@@ -1,7 +1,9 @@
 #include "app/features/LiveFeatures.h"
+#include "clans/ClansHelper.h"
 #include "clans/events/ClanEvents.h"
 #include "clans/manager/ClansManager.h"
 #include "social/gifts/GiftsManager.h"
+#include "social/profile/AvatarsManager.h"
 
 namespace Kavro {
 
@@ -19,6 +21,16 @@ FeatureRegistration RegisterGifts() {
                      clans->Analytics.TrackLivesReceived(clanId, userId, 1);
              };
              gifts->OnClanLivesAccepted = [] { GlobalEventManager::Publish(ClanLivesUpdatedEvent{}); };
+             gifts->LoadClanMemberAvatar = [&session](const std::string& memberId, const std::string& avatar,
+                                                      AvatarLoader& loader, Image& builtIn) {
+                 const auto& avatars = session.Managers.Get<AvatarsManager>();
+                 const auto* clans = session.Managers.TryGet<ClansManager>();
+                 if (const auto member = clans ? clans->Members.Get(memberId) : nullptr) {
+                     ClansHelper::LoadClanMemberAvatar(avatars, member.get(), &loader, &builtIn);
+                     return;
+                 }
+                 ClansHelper::LoadClanUserAvatar(avatars, memberId, avatar, &loader, &builtIn);
+             };
          }});
     feature.MomentSteps.push_back({Moment::TownResumed, "gifts inbox", [](GameSession& session) {
                                        if (auto* gifts = session.Managers.TryGet<GiftsManager>())

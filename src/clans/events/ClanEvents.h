@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clans/models/ClanModels.h"
+#include "progress/clans/ClanLivesEvents.h"
 
 namespace Kavro {
 
@@ -47,7 +48,6 @@ struct ClanMembersUpdatedEvent {};
 struct ClanJoinedEvent {};
 struct ClanLeftEvent {};
 struct ClanUpdatedEvent {};
-struct ClanLivesUpdatedEvent {};
 struct ClanReportedChatMessagesChangedEvent {};
 
 /// The player asks to join this clan, from a join button; the open clan window checks and sends it.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/log/GameLogger.h"
@@ -73,10 +75,27 @@ void SETooltip::Initialize(const GameData& gameData, std::span<const Reward> rew
 }
 
 void SETooltip::UpdatePosition(Vec3 position) {
-    // Above the chest; the bubble keeps itself inside the screen's sides.
-    Node& anchor = *GetNode().Parent();
-    anchor.SetWorldPosition(Vec2(position.x, position.y + _verticalShift * 32));
+    // The map's lengths are counted in steps of this many pixels.
+    constexpr float MapUnit = 32;
+    Node& spot = *GetNode().Parent();
+    spot.SetWorldPosition(Vec2(position.x, position.y + _verticalShift * MapUnit));
+    // The bubble keeps itself inside the screen's sides.
     ClampToScreen();
+    // A bubble that would leave the top hangs below the chest instead, and points up at it.
+    _arrowDown->SetActive(true);
+    _arrowUp->SetActive(false);
+    if (const Node* bounds = spot.Parent(); bounds && _box->WorldRect().max.y > bounds->WorldRect().max.y) {
+        spot.SetWorldPosition(Vec2(position.x, position.y + (_verticalShift + _verticalFlipShift) * MapUnit));
+        _arrowDown->SetActive(false);
+        _arrowUp->SetActive(true);
+    }
+    // The arrows point at the chest, as far as the bubble's rounded corners let them.
+    const float minX = _arrowMinXLocator->WorldPosition().x, maxX = _arrowMaxXLocator->WorldPosition().x;
+    const float x = std::max(std::min(position.x, maxX), minX);
+    for (Node* arrow : {_arrowDown.Get(), _arrowUp.Get()}) {
+        const Vec3 at = arrow->WorldPosition();
+        arrow->SetWorldPosition(Vec3(x, at.y, at.z));
+    }
 }
 
 void SEMainUI::Initialize(const std::string& seId) {

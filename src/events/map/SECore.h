@@ -43,6 +43,11 @@ public:
 private:
     void Configure(const TemplateElement& element) override;
 
+    Ref<Node> _box{this, "bubble"};
+    Ref<Node> _arrowDown{this, "arrowDown"};
+    Ref<Node> _arrowUp{this, "arrowUp"};
+    Ref<Node> _arrowMaxXLocator{this, "arrowMaxX"};
+    Ref<Node> _arrowMinXLocator{this, "arrowMinX"};
     float _verticalFlipShift = -3, _verticalShift = 1;
 };
 

@@ -17,7 +17,9 @@
 
 namespace Kavro {
 
+class AvatarLoader;
 class GameSession;
+class Image;
 
 enum class GiftType { GIFT_RECEIVED_MESSAGE = 0, GIFT_REQUEST_MESSAGE = 1 };
 
@@ -89,6 +91,10 @@ public:
     std::function<void(const std::string& clanId, const std::string& userId)> OnClanLifeReceived;
     // After the clan lives are granted, for the clan windows to follow.
     std::function<void()> OnClanLivesAccepted;
+    // Shows a clan member who sent a life, as the clan windows show members: a picture from its address, or one of the
+    // built-in avatars. Without it, the picture is loaded from the avatar as an address.
+    std::function<void(const std::string& memberId, const std::string& avatar, AvatarLoader& loader, Image& builtIn)>
+        LoadClanMemberAvatar;
 
 private:
     void Send(GiftType type, const std::string& fbId, const std::vector<std::string>& selectedIds, bool toAll,

@@ -38,7 +38,12 @@ void NewsGiftFriendItem::Initialize(const IUser& user) {
     _avatar->LoadAvatarPicture(user.Id(), user.GetAvatarUri(), true);
 }
 
-void NewsGiftClanMemberItem::Initialize(const std::string& memberId, const std::optional<std::string>& memberAvatar) {
+void NewsGiftClanMemberItem::Initialize(GameSession& session, const std::string& memberId,
+                                        const std::optional<std::string>& memberAvatar) {
+    auto* gifts = session.Managers.TryGet<GiftsManager>();
+    if (gifts && gifts->LoadClanMemberAvatar)
+        return gifts->LoadClanMemberAvatar(memberId, memberAvatar.value_or(""), *_avatar, *_defaultAvatar);
+    _defaultAvatar->GetNode().SetActive(false);
     _avatar->LoadAvatarPicture(memberId, memberAvatar.value_or(""), true);
 }
 
@@ -141,7 +146,7 @@ void NewsClanSentYouGiftLivesItem::Initialize(GameSession& session) {
     ClearCells();
     for (const auto& responder : responders) {
         if (!responder.Accepted)
-            AddCell().Require<NewsGiftClanMemberItem>().Initialize(responder.UserId, responder.Avatar);
+            AddCell().Require<NewsGiftClanMemberItem>().Initialize(session, responder.UserId, responder.Avatar);
     }
     _button->SetCallback(this, [this] {
         auto* gifts = _session->Managers.TryGet<GiftsManager>();

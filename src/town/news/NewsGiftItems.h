@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/draw/Image.h"
 #include "social/gifts/GiftsManager.h"
 #include "social/profile/AvatarLoader.h"
 #include "ui/texts/LocalizedText.h"
@@ -28,10 +29,11 @@ private:
 // One clan member's picture, or the default one.
 class NewsGiftClanMemberItem : public UIElement {
 public:
-    void Initialize(const std::string& memberId, const std::optional<std::string>& memberAvatar);
+    void Initialize(GameSession& session, const std::string& memberId, const std::optional<std::string>& memberAvatar);
 
 private:
     Ref<AvatarLoader> _avatar{this, "avatar"};
+    Ref<Image> _defaultAvatar{this, "defaultAvatar"};
 };
 
 // What the three items share: a title, a description, how many, a row of pictures and a button.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/controls/ScrollView.h"
+#include "progress/clans/ClanLivesEvents.h"
 #include "progress/offers/OfferStateBase.h"
 #include "social/lives/ILifeGifts.h"
 #include "town/screen/TownScreenEvents.h"
@@ -20,7 +21,8 @@ class INewsMessages;
 class NewsTab : public SettingsTab,
                 public ISubscriber<GiftsUpdateEvent>,
                 public ISubscriber<OfferStartedEvent>,
-                public ISubscriber<OfferModelCreatedEvent> {
+                public ISubscriber<OfferModelCreatedEvent>,
+                public ISubscriber<ClanLivesUpdatedEvent> {
 public:
     void Initialize(GameSession& gameSession) override;
     void SetState(SettingsTabState state) override;
@@ -28,6 +30,7 @@ public:
     void OnEvent(const GiftsUpdateEvent&) override { UpdateAlerts(); }
     void OnEvent(const OfferStartedEvent& e) override;
     void OnEvent(const OfferModelCreatedEvent& e) override;
+    void OnEvent(const ClanLivesUpdatedEvent&) override { UpdateAlerts(); }
 
     // Which mark shows, for the tutorial that points at it.
     NewsTabIcon TabIcon = NewsTabIcon::None;

@@ -1,6 +1,7 @@
 // Lives between friends: the friends to send a life to, and to ask for one; the news list with what they sent.
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
+#include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/GiftsManager.h"
@@ -27,6 +28,16 @@ const GalleryEntry sendLives("FriendsGiftPopup",
 
 const GalleryEntry news("NewsMessagesUI", [](GameDriver& game) {
     LoggedIn(game);
+    game.Tap("newsTab/foldedState");
+});
+
+// Clan members answered the player's request for lives: each is pictured by the avatar the clan knows.
+const GalleryEntry clanLives("NewsMessagesUI-clan", [](GameDriver& game) {
+    ClansState& clan = game.Session().PlayerProgress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Avatar = "images://avatars/3.png"},
+                           {.UserId = "b", .Avatar = "images://avatars/7.png"}};
     game.Tap("newsTab/foldedState");
 });
 

@@ -13,6 +13,8 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -230,6 +232,19 @@ const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDrive
 const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     ShowMap(game, "se_harvest");
     game.Tap("chest3");
+});
+// A chest near the top of the screen: its bubble hangs below it and points up.
+const GalleryEntry chestTooltipBelow("SETooltip_below", [](GameDriver& game) {
+    ShowMap(game, "se_harvest");
+    const Node* chest = Stage::Root().FindById("chest7");
+    if (!chest) throw std::runtime_error("The harvest map has no seventh chest");
+    // The map is pulled until the chest lies just under the top panel.
+    const float x = 0.5f * Screen::Width(), y = ScreenPosition(*chest).y;
+    const float below = 0.8f * Screen::Height();
+    game.Drag(Vec2(x, 0.5f * Screen::Height()), Vec2(x, 0.5f * Screen::Height() + below - y), 0.5f);
+    game.Wait(1);
+    game.WaitClearing([&game] { return game.FindControl("chest7") != nullptr; }, "the seventh chest", 30, {"SEMainUI"});
+    game.Tap("chest7");
 });
 const GalleryEntry stageReward("SEStageRewardUI", ShowStageReward);
 // A roll-back event's briefing, with a boat for each crossing still to make.
