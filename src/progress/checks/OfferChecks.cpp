@@ -161,9 +161,7 @@ Result OfferWindowWasNotOpened(const PlayerProgress& progress, std::string_view 
 Result OfferLastChanceWindowWasNotOpened(const PlayerProgress& progress, std::string_view offerId) {
     const auto offer = progress.OffersState.FindOffer(offerId);
     if (!offer) return Result::OfferIsNotActive;
-    // Judged by the window seen outside the last chance: an offer shown before it expired records no last-chance
-    // window.
-    return Pass(!offer->WindowWasOpened, Result::OfferLastChanceWindowWasOpened);
+    return Pass(!offer->WindowWasOpenedWithLastChance, Result::OfferLastChanceWindowWasOpened);
 }
 
 Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) {
