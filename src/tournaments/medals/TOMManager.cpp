@@ -446,7 +446,8 @@ void TOMShowLastCollectedScoreAction::DoExecute() {
 
 TOMLeaderboardPopupAction::TOMLeaderboardPopupAction(GameSession& session, std::string toId,
                                                      std::shared_ptr<LeaderBoardData> data)
-    : BoardStep(session, std::move(toId), QueueActionPriority::TOMLeaderboard, std::move(data)) {}
+    // Below the result reward and the score steps, which the board follows; the 27 of its name is not its priority.
+    : BoardStep(session, std::move(toId), QueueActionPriority::TOMCompleted, std::move(data)) {}
 
 TOMPersonalScoreRewardPopupAction::TOMPersonalScoreRewardPopupAction(GameSession& session, std::string toId,
                                                                      int rewardId, std::function<void()> onDone,

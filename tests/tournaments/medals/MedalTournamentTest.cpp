@@ -189,6 +189,14 @@ TEST_F(MedalTournament, EnteringTheTownQueuesThePointsTheLastLevelBrought) {
     EXPECT_EQ(TOMSpawnedPopupAction(session, "tom_1").GetGroupId(), "tom_1");
 }
 
+// At the end the chest of the place opens before the board comes back, and the score steps before the board too.
+TEST_F(MedalTournament, TheBoardWaitsBehindTheRewardsOfItsTournament) {
+    const int board = TOMLeaderboardPopupAction(session, "tom_1", nullptr).GetPriority();
+    EXPECT_EQ(board, 20);
+    EXPECT_GT(TOMResultRewardPopupAction(session, "tom_1").GetPriority(), board);
+    EXPECT_GT(TOMPersonalScoreRewardPopupAction(session, "tom_1", 1, {}, 1).GetPriority(), board);
+}
+
 TEST_F(MedalTournament, AStartIsCountedOnlyForATournamentThatTheGameRuns) {
     // The record alone, without its live model, cannot tell whether the level counts.
     EXPECT_EQ(Refusal(TOMAddLevelAttemptCommand("tom_1", LevelInfo(12, "saga", 0))),
