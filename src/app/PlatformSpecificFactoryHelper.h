@@ -71,7 +71,7 @@ inline std::unique_ptr<IFacebookManager> CreateFacebookManager(GameSession& sess
 // The desktop has the game services' stand-in; the web build has no game services.
 inline std::unique_ptr<IAchievementsManager> CreateAchievementsManager(GameSession& session) {
     if (CurrentPlatformIsFacebook()) return std::make_unique<DisabledAchievementsManager>(session);
-    return std::make_unique<GameServicesAchievementsManager>(session);
+    return std::make_unique<PlayGamesAchievementsManager>(session);
 }
 
 }  // namespace Kavro::PlatformSpecificFactoryHelper

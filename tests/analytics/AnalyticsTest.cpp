@@ -261,7 +261,7 @@ protected:
 };
 
 TEST_F(ErrorLogs, EachDistinctErrorOfTheMainThreadMakesOnePack) {
-    const ExpectedErrors errors{"same", "worker"};
+    const ExpectedErrors errors{"same", "worker", "after a failed login"};
     GlobalEventManager::Publish(SendLogsToServerEvent{"nothing gathered yet"});
     Log::Warning("logs are off");
     std::thread([] { Log::Error("worker"); }).join();
@@ -278,7 +278,14 @@ TEST_F(ErrorLogs, EachDistinctErrorOfTheMainThreadMakesOnePack) {
     EXPECT_THAT(LinesOf(0), ElementsAre("[a][r]before", ContainsRegex("same\nStacktrace:\n.*AnalyticsTest.cpp:")));
     EXPECT_EQ(Pack(0)["log"].AsString(), "[a][r][Trash] same");
     EXPECT_EQ(Pack(1)["indexID"].AsInt(), 2);
+    EXPECT_EQ(Pack(0)["socialID"].AsString(), "");
     EXPECT_EQ(Pack(1)["socialID"].AsString(), "friend");
+
+    GlobalEventManager::Publish(FBAuthCompleteEvent{false, ""});
+    GameLogger::LogError("after a failed login");
+    FinishRequests();
+    ASSERT_EQ(_server.Requests().size(), 3u);
+    EXPECT_EQ(Pack(2).Find("socialID"), nullptr);
 }
 
 TEST_F(ErrorLogs, TheLinesOfAFailedPackTravelWithTheNext) {

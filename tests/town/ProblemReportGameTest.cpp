@@ -4,6 +4,7 @@
 
 #include "app/GameTest.h"
 #include "core/json/JsonHelper.h"
+#include "platform/device/EmailComposer.h"
 #include "platform/storage/Digest.h"
 #include "platform/storage/Zip.h"
 #include "town/support/BugReporterManager.h"
@@ -43,6 +44,27 @@ TEST_F(ProblemReportGameTest, ReportIdsShareTheUsersHashAndDifferInTheirTail) {
     EXPECT_EQ(first.substr(0, hash.size()), hash);
     EXPECT_EQ(second.substr(0, hash.size()), hash);
     EXPECT_NE(first, second);
+}
+
+TEST_F(ProblemReportGameTest, TheMailGoesToSupportWithTheIdsFirstAndTheArchiveAttached) {
+    std::vector<EmailComposer::Message> sent;
+    EmailComposer::SetComposer([&](const EmailComposer::Message& message) { sent.push_back(message); });
+    const std::string reportId = Reporter().GenerateReportId();
+    const std::string archive = Reporter().CreateAnAttachmentBytes(reportId);
+
+    Reporter().SendMailAndAttachment(reportId, archive);
+
+    ASSERT_EQ(sent.size(), 1u);
+    const BugReporterSettings& settings = BugReporterManager::Settings();
+    EXPECT_EQ(sent[0].recipient, settings.Recipient);
+    EXPECT_EQ(sent[0].subject, "I have a problem");
+    EXPECT_TRUE(sent[0].body.starts_with("DEBUG_ID=userID:" + Progress().UserID + ",facebookID:")) << sent[0].body;
+    EXPECT_THAT(sent[0].body, HasSubstr("\nHARROWMEAD_REPORT_ID=" + reportId + "\n" + std::string(26, '-') + "\n"));
+    EXPECT_TRUE(sent[0].body.ends_with("\n\r"));
+    ASSERT_TRUE(sent[0].attachment);
+    EXPECT_EQ(sent[0].attachment->name, "attachment.info");
+    EXPECT_EQ(sent[0].attachment->bytes, archive);
+    EXPECT_EQ(sent[0].chooserTitle, "Choose an app to send email to Support Team");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the log collector receives: the lines that led up to an error, with a description of the device.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct LogPackModel {
 
     std::string userID;
     std::string gameID;
-    std::string socialID;
+    // Empty before any login; absent once a login has told of no user.
+    std::optional<std::string> socialID = "";
     std::string platform;
     std::string version;
     int indexID = 0;

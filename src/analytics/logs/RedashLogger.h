@@ -55,7 +55,9 @@ public:
     void PublishLogs(std::string_view message);
 
     void OnEvent(const SendLogsToServerEvent& e) override { PublishLogs(e.LogMessage); }
-    void OnEvent(const FBAuthCompleteEvent& e) override { _header.socialID = e.UserId; }
+    void OnEvent(const FBAuthCompleteEvent& e) override {
+        _header.socialID = e.UserId.empty() ? std::nullopt : std::optional(e.UserId);
+    }
 
 private:
     void OnLogLine(LogLevel level, std::string_view message);

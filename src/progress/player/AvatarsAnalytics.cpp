@@ -24,8 +24,7 @@ void Send(const std::string& eventId, const std::string& currentId, const std::s
 }  // namespace
 
 std::string GetCurrentAvatarId(const ProfileState& profile) {
-    return profile.GetUseFBProfilePicture() ? std::string(ProfileState::FlashFacebookAvatarId)
-                                            : profile.GetAvatar().value_or("");
+    return profile.GetUseFBProfilePicture() ? std::string(FacebookAvatarId) : profile.GetAvatar().value_or("");
 }
 
 void TrackPremiumAvatarsShow(const std::string& currentId, const std::string& newId) {

@@ -30,7 +30,9 @@ void AvatarsManager::TryShowUnlockedAvatars() {
 }
 
 void AvatarsManager::OnEvent(const OnGameStateEnterEvent& e) {
-    _isTownStateNow = dynamic_cast<ITownQueueState*>(e.GameState) != nullptr;
+    // Only the town itself presents a won avatar; the maps of events and races leave it for the way home. The town's
+    // state lies above this library, so it is known by its name.
+    _isTownStateNow = e.GameState && e.GameState->Name() == "TownState";
     TryShowUnlockedAvatars();
 }
 

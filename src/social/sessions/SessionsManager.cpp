@@ -27,7 +27,9 @@ SessionsManager::SessionsManager(GameSession& session) : _session(session) {
     if (!std::exchange(sessionInitializedOnce, true)) ManageSessions();
 
     MonoGameHelper::AddOnAppPauseListener(&_listening, [this](bool isPaused) {
+        if (_paused == isPaused) return;
         if (isPaused) ManageSessions();
+        _paused = isPaused;
     });
     MonoGameHelper::AddTimer(&_listening, UPDATE_IN_GAME_TIME_INTERVAL_S, [this] {
         _session.CommandProcessor().TryExecute(UpdateInGameTimeCommand(UPDATE_IN_GAME_TIME_INTERVAL_S));
@@ -50,6 +52,8 @@ void SessionsManager::ManageSessions() {
 }
 
 void SessionsManager::UpdateLocalVariables(const DateTime& dateTime) {
+    // What came before is put in order, and the new entry goes after it, whenever it was.
+    std::ranges::sort(lastMonthSessions);
     lastMonthSessions.push_back(TimeHelper::GetTimestamp(dateTime));
     if (_currentSessionStart == 0) _currentSessionStart = lastMonthSessions.back();
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/managers/ManagersHub.h"
 #include "core/time/DateTime.h"
@@ -34,6 +35,8 @@ private:
 
     GameSession& _session;
     std::int64_t _currentSessionStart = 0;
+    // The last pause state reported; a report of the same state again records nothing.
+    std::optional<bool> _paused;
     Owner _listening;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "core/utils/Strings.h"
 #include "platform/social/GameServices.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/commands/CommandProcessor.h"
@@ -31,7 +32,8 @@ void BaseAchievementsManager::Start() {
 }
 
 void BaseAchievementsManager::InitializeManager() {
-    GameLogger::Log(fmt::format("{0} initialize, deferred login {1}", "AchievementsManager", _useDeferredLogin));
+    GameLogger::Log(
+        fmt::format("{0} initialize, deferred login {1}", ClassName(), Strings::FromBool(_useDeferredLogin)));
     const auto& templates = _gameSession.GameData.Templates().GetAllAchievementTemplates();
     for (const AchievementTemplate& row : templates) {
         const std::string platformId = SelectPlatformAchievementId(row);
@@ -46,7 +48,8 @@ void BaseAchievementsManager::InitializeManager() {
 void BaseAchievementsManager::TryAutoLogin() {
     if (PlayerPrefs::GetInt(PrefsKeyAutoLogin) <= 0) return;
     GameLogger::Log("start auto login");
-    LoginAndLoadData([](bool result) { GameLogger::Log(fmt::format("auto login result {0}", result)); });
+    LoginAndLoadData(
+        [](bool result) { GameLogger::Log(fmt::format("auto login result {0}", Strings::FromBool(result))); });
 }
 
 bool BaseAchievementsManager::UpdateBuildingProgress(const std::string& buildingId, BuildingsEnchantState state) {
@@ -120,7 +123,7 @@ void BaseAchievementsManager::LoginAndLoadData(LoginCallback onResult) {
     if (_isLoggedIn) return PublishResult(true);
 
     _platform->Authenticate([this](bool result) {
-        GameLogger::Log(fmt::format("social auth result {0}", result));
+        GameLogger::Log(fmt::format("social auth result {0}", Strings::FromBool(result)));
         if (!result) return PublishResult(false);
         const std::string id = _platform->LocalUserId();
         _gameSession.CommandProcessor().TryExecute(SocialAuthorizedCommand(id));
@@ -230,22 +233,23 @@ void BaseAchievementsManager::TryDeferredLogin() {
     const int attempts = PlayerPrefs::GetInt(PrefsKeyLoginAttempt, 0);
     if (attempts > 3) return;
     GameLogger::Log("start deferred login");
-    LoginAndLoadData([](bool result) { GameLogger::Log(fmt::format("deferred login result {0}", result)); });
+    LoginAndLoadData(
+        [](bool result) { GameLogger::Log(fmt::format("deferred login result {0}", Strings::FromBool(result))); });
     _deferredLoginRequestedInSession = true;
     PlayerPrefs::SetInt(PrefsKeyLoginAttempt, attempts + 1);
     PlayerPrefs::Flush();
 }
 
-GameServicesAchievementsManager::GameServicesAchievementsManager(GameSession& session, bool useDeferredLogin)
+PlayGamesAchievementsManager::PlayGamesAchievementsManager(GameSession& session, bool useDeferredLogin)
     : BaseAchievementsManager(session, std::make_unique<LocalGameServices>(), useDeferredLogin) {
     Start();
 }
 
-void GameServicesAchievementsManager::ResetProgress() {
+void PlayGamesAchievementsManager::ResetProgress() {
     GameLogger::Log("The game services can't reset achievements");
 }
 
-std::string GameServicesAchievementsManager::SelectPlatformAchievementId(const AchievementTemplate& row) const {
+std::string PlayGamesAchievementsManager::SelectPlatformAchievementId(const AchievementTemplate& row) const {
     return row.GetCurrentPlayGamesId();
 }
 

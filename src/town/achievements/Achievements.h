@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
@@ -74,6 +75,8 @@ public:
 
 protected:
     virtual std::string SelectPlatformAchievementId(const AchievementTemplate& achievementTemplate) const = 0;
+    // The name the log gives the manager.
+    virtual std::string_view ClassName() const = 0;
     virtual void LogoutInternal();
     void Start();
 
@@ -112,13 +115,14 @@ private:
 };
 
 // Through the device's game services.
-class GameServicesAchievementsManager final : public BaseAchievementsManager {
+class PlayGamesAchievementsManager final : public BaseAchievementsManager {
 public:
-    explicit GameServicesAchievementsManager(GameSession& session, bool useDeferredLogin = false);
+    explicit PlayGamesAchievementsManager(GameSession& session, bool useDeferredLogin = false);
     void ResetProgress() override;
 
 protected:
     std::string SelectPlatformAchievementId(const AchievementTemplate& achievementTemplate) const override;
+    std::string_view ClassName() const override { return "PlayGamesAchievementsManager"; }
 };
 
 // Where there are no game services.

@@ -25,9 +25,9 @@ const std::string& MutedChannelID() {
 }
 
 // A record of the device service, filled as the service expects it.
-class DeviceLocalNotification : public ILocalNotification {
+class AndroidLocalNotification : public ILocalNotification {
 public:
-    DeviceLocalNotification() {
+    AndroidLocalNotification() {
         internalNotification.smallIcon = "bell";
         internalNotification.smallIconColor = "#00000000";
         internalNotification.vibration = true;
@@ -128,33 +128,33 @@ void INotificationsPlatform::UnsubscribeNotificationReceived() {
     NotificationReceived.reset();
 }
 
-std::unique_ptr<ILocalNotification> DeviceLocalNotificationsPlatform::CreateNotification() {
-    auto notification = std::make_unique<DeviceLocalNotification>();
+std::unique_ptr<ILocalNotification> AndroidLocalNotificationsPlatform::CreateNotification() {
+    auto notification = std::make_unique<AndroidLocalNotification>();
     notification->DeliveredChannel = DefaultChannelId;
     return notification;
 }
 
-void DeviceLocalNotificationsPlatform::ScheduleNotification(ILocalNotification* notification) {
+void AndroidLocalNotificationsPlatform::ScheduleNotification(ILocalNotification* notification) {
     if (!notification) throw std::invalid_argument("localNotification");
-    auto* own = dynamic_cast<DeviceLocalNotification*>(notification);
-    if (!own) throw std::logic_error("Notification provided to ScheduleNotification isn't a device notification.");
+    auto* own = dynamic_cast<AndroidLocalNotification*>(notification);
+    if (!own) throw std::logic_error("Notification provided to ScheduleNotification isn't an AndroidGameNotification.");
     LocalNotifications::Schedule(own->internalNotification);
     own->OnScheduled();
 }
 
-void DeviceLocalNotificationsPlatform::CancelNotification(int id) {
+void AndroidLocalNotificationsPlatform::CancelNotification(int id) {
     LocalNotifications::Cancel(id);
 }
 
-void DeviceLocalNotificationsPlatform::CancelAllScheduledNotifications() {
+void AndroidLocalNotificationsPlatform::CancelAllScheduledNotifications() {
     LocalNotifications::CancelAll();
 }
 
-void DeviceLocalNotificationsPlatform::DismissAllDisplayedNotifications() {
+void AndroidLocalNotificationsPlatform::DismissAllDisplayedNotifications() {
     LocalNotifications::DismissAllShown();
 }
 
-std::optional<std::string> DeviceLocalNotificationsPlatform::GetLastOpenedNotificationId() {
+std::optional<std::string> AndroidLocalNotificationsPlatform::GetLastOpenedNotificationId() {
     if (const auto id = LocalNotifications::OpenedId()) return std::to_string(*id);
     GameLogger::Log("No notifications received.");
     return "";
@@ -175,7 +175,7 @@ std::string LocalNotificationsController::PlatformType() const {
 void LocalNotificationsController::Initialize(GameSession& session) {
     if (_initialized) throw std::logic_error("Local notification controller already initialized.");
     _initialized = true;
-    _platform = std::make_unique<DeviceLocalNotificationsPlatform>();
+    _platform = std::make_unique<AndroidLocalNotificationsPlatform>();
     _platform->Initialize();
     _platform->CancelAllScheduledNotifications();
     _localNotificationPrefCache = std::make_unique<LocalNotificationsPrefsCache>();

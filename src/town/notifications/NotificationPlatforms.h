@@ -81,7 +81,7 @@ protected:
 };
 
 // Schedules through the device's service of local notifications (platform/notifications).
-class DeviceLocalNotificationsPlatform : public INotificationsPlatform {
+class AndroidLocalNotificationsPlatform : public INotificationsPlatform {
 public:
     static constexpr char DefaultChannelId[] = "Default";
     static constexpr char SilentChannelId[] = "Silent";
@@ -100,7 +100,7 @@ public:
     void OnForeground() override {}
     void OnBackground() override {}
     std::optional<std::string> GetLastOpenedNotificationId() override;
-    std::optional<std::string> GetType() const override { return "Device"; }
+    std::optional<std::string> GetType() const override { return "Android"; }
     void Dispose() override {}
 };
 

@@ -14,7 +14,7 @@
 #include "core/random/Random.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/web/FBJSHelper.h"
-#include "platform/device/Device.h"
+#include "platform/device/EmailComposer.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Digest.h"
 #include "platform/storage/Zip.h"
@@ -27,18 +27,6 @@
 
 namespace Kavro {
 namespace {
-
-std::string Escape(std::string_view text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += fmt::format("%{:02X}", c);
-        }
-    }
-    return out;
-}
 
 // Waits a frame, posts the archive, and thanks the player however the upload went.
 void MakeCall(const Owner& uploads, GameSession& gameSession, const std::string& address,
@@ -147,9 +135,11 @@ void BugReporterManager::SendMailAndAttachment(const std::string& reportId, cons
                              "\n" + std::string(26, '-') + "\n" +
                              LocaleManager::Instance().GetText(settings.BodyLocale) + "\n\r";
     GameLogger::Log("BugReporterManager.SendMailAndAttachment body: " + body);
-    // The desktop's mail link carries no attachment; support finds the archive by the report id.
-    WebUtils::OpenURL("mailto:" + settings.Recipient + "?subject=" + Escape(settings.Subject) +
-                      "&body=" + Escape(body));
+    EmailComposer::Compose({.recipient = settings.Recipient,
+                            .subject = settings.Subject,
+                            .body = body,
+                            .attachment = EmailComposer::Attachment{"attachment.info", attachment},
+                            .chooserTitle = "Choose an app to send email to Support Team"});
 }
 
 void BugReporterManager::SendAttachmentToServer(const std::string& reportId, const std::string& attachment) {
