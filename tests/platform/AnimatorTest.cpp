@@ -5,6 +5,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/motion/Figure.h"
 #include "platform/motion/Particles.h"
+#include "platform/motion/Tweens.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 
@@ -143,16 +144,22 @@ TEST(AmbientMotionTest, MovesOnlyOnTheBeatAndLosesNoTime) {
                           .Instantiate<Particles>();
     constexpr float Frame = 1.0f / 120;
     while (particles.Count() == 0) Stage::Step(Frame);
+    // A tween told to keep the beat, as the pointer over the next house does.
+    Node& pointer = Node::Create("pointer", &Stage::Root());
+    Tweens::MoveX(&ambient, pointer, 540, 9).SetEase(Ease::Linear).MoveOnAmbientBeat();
+    Stage::Step(Frame);
 
     int moves = 0;
     double lastMove = 0;
     float lastX = ambient.GetNode().Position().x;
     for (int frame = 0; frame < 120; ++frame) {
         const float particleX = particles.PositionOf(0).x, steadyX = everyFrame.GetNode().Position().x;
+        const float pointerX = pointer.Position().x;
         Stage::Step(Frame);
         const float x = ambient.GetNode().Position().x;
         EXPECT_GT(everyFrame.GetNode().Position().x, steadyX);
         EXPECT_EQ(x != lastX, particles.PositionOf(0).x != particleX) << "frame " << frame;
+        EXPECT_EQ(x != lastX, pointer.Position().x != pointerX) << "frame " << frame;
         if (x == lastX) continue;
 
         if (moves++ > 0) {

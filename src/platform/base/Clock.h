@@ -69,10 +69,11 @@ struct FrameTime {
 // Main thread only. The frame loop writes the first group of fields, the game the second.
 extern FrameTime Time;
 
-// Slow motion that goes on by itself (mist, swaying trees, birds) moves on a coarser beat than the frames, all of it
-// in the same frames. A screen on which nothing else moves then shows the same picture between beats, and the window
-// leaves those frames undrawn.
-constexpr double AmbientBeatsPerSecond = 30;
+// Motion that goes on by itself while the player does nothing (mist, swaying trees, birds, the idle wiggles and the
+// pointer over the next house) moves on a coarser beat than the frames, all of it in the same frames. A screen on which
+// nothing else moves then shows the same picture between beats, and the window leaves those frames undrawn: without a
+// graphics card a town at rest costs a third of what it would at the frame rate.
+constexpr double AmbientBeatsPerSecond = 20;
 
 // Time.time at the last beat.
 double AmbientTime();

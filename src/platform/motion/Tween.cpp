@@ -36,6 +36,8 @@ public:
     Ease ease = Ease::OutQuad;
     std::optional<Curve> curve;
     bool unscaled = false;
+    bool ambient = false;
+    AmbientStep step;
 
     Action begin, onStart, onUpdate, onComplete;
     std::function<void(float)> apply;
@@ -76,7 +78,8 @@ void UpdateTweens() {
     for (size_t i = 0; i < std::min(count, running.size()); ++i) {
         const auto tween = running[i];
         if (tween->nested || tween->paused || !tween->IsActive()) continue;
-        Advance(tween, tween->elapsed + (tween->unscaled ? Time.unscaledDeltaTime : Time.deltaTime));
+        const float seconds = tween->unscaled ? Time.unscaledDeltaTime : Time.deltaTime;
+        if (const auto due = tween->step.Take(seconds, tween->ambient)) Advance(tween, tween->elapsed + *due);
     }
 
     // Freed only once the list is whole again: what a tween has captured may start or kill tweens as it goes.
@@ -232,6 +235,11 @@ Tween Tween::SetId(std::string id) const {
 
 Tween Tween::UseUnscaledTime() const {
     if (const auto tween = _state.lock()) tween->unscaled = true;
+    return *this;
+}
+
+Tween Tween::MoveOnAmbientBeat() const {
+    if (const auto tween = _state.lock()) tween->ambient = true;
     return *this;
 }
 

@@ -34,6 +34,8 @@ public:
     Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
     Tween SetId(std::string id) const;
     Tween UseUnscaledTime() const;
+    // Moves on the ambient beat only, as the town's idle motions do.
+    Tween MoveOnAmbientBeat() const;
     // Also ends the tween with this object.
     Tween SetTarget(const Owner* target) const;
 

@@ -27,7 +27,8 @@ void BuildingArrowUI::Initialize() {
     GetNode().SetSortingOrder(ArrowSortingOrder);
     Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds)
         .SetEase(Ease::InBack)
-        .SetLoops(Tween::Forever, LoopType::Yoyo);
+        .SetLoops(Tween::Forever, LoopType::Yoyo)
+        .MoveOnAmbientBeat();
     if (_hideOnClick) Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
 }
 
