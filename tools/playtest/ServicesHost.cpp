@@ -50,10 +50,6 @@ void ServicesHost::UseCalendarFile(std::filesystem::path file) {
     calendarFile = std::move(file);
 }
 
-const std::filesystem::path& ServicesHost::CalendarFile() {
-    return calendarFile;
-}
-
 void ServicesHost::SetDeviceClockAhead(std::chrono::milliseconds ahead) {
     deviceAheadMs = ahead.count();
 }

@@ -26,7 +26,6 @@ public:
     static void UseContentFolder(std::filesystem::path folder);
     // Likewise their calendar.
     static void UseCalendarFile(std::filesystem::path file);
-    static const std::filesystem::path& CalendarFile();
     // The command-line arguments that give another playtest process the same choice.
     static std::vector<std::string> ChoiceArguments();
     // Whether the services are hosted here, so that what they keep is under the data folder.

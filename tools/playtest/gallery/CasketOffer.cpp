@@ -21,8 +21,7 @@ using namespace LevelDriver;
 constexpr int EasyLevel = 15;
 
 std::shared_ptr<MCOModel> WaitForCaskets(GameDriver& game, bool introduced = true) {
-    const std::shared_ptr<MCOModel> model =
-        GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer", true, "casket_offer.json");
+    const std::shared_ptr<MCOModel> model = GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer", true);
     if (introduced) {
         CommandProcessor& commands = game.Session().CommandProcessor();
         commands.TryExecute(StartOfferCommand(model->OfferId()));

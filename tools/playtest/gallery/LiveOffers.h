@@ -3,15 +3,12 @@
 #pragma once
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/storage/Resources.h"
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/LevelDriver.h"
-#include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -58,18 +55,13 @@ inline void LetOthersPass(GameDriver& game) {
 
 // A restored building with its levels past the first ones, and the puzzles open; then the wait until the kind's bundle
 // is in, and the offer spawned: on the next entry to the town for a kind that spawns
-// only then (`spawnsOnEntry`), else in the town's once-a-second update. With a `calendar` of services/calendar/, only
-// that one offers anything until the offer is there: the bundles come a few at each load of the manifest, and on a day
-// when many offers run the kind's may come too late.
+// only then (`spawnsOnEntry`), else in the town's once-a-second update.
 template <class Manager>
-auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry, const char* calendar = nullptr) {
+auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
     PlayerProgress& progress = game.Session().PlayerProgress();
     PassTheFirstLevels(progress);
     progress.PuzzlesState.SetIsUnlocked(true);
     progress.SavePlayerProgress();
-    const std::filesystem::path before = ServicesHost::CalendarFile();
-    if (calendar)
-        ServicesHost::UseCalendarFile(Resources::ShippedFolder().parent_path() / "services/calendar" / calendar);
     Relaunch(game);
 
     const auto hasConfig = [&] {
@@ -81,7 +73,6 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry, const 
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
     game.WaitClearing([&] { return !manager.AllModels().empty(); }, what, 60);
-    ServicesHost::UseCalendarFile(before);
     return manager.AllModels().front();
 }
 

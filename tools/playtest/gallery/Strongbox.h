@@ -16,7 +16,7 @@ namespace Kavro::GalleryStrongbox {
 
 // Started, its welcome seen or not, with that many rubies in the box.
 inline std::shared_ptr<SBOModel> WaitForBox(GameDriver& game, int rubies, bool welcomeSeen = true) {
-    const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true, "strongbox_offer.json");
+    const auto model = GalleryOffers::WaitForOffer<SBOManager>(game, "a strongbox offer", true);
     CommandProcessor& commands = game.Session().CommandProcessor();
     commands.TryExecute(StartOfferCommand(model->OfferId()));
     if (welcomeSeen) commands.TryExecute(SBOWelcomeSeenCommand(model->OfferId()));
