@@ -68,7 +68,9 @@ auto WaitForOffer(GameDriver& game, const char* what, bool spawnsOnEntry) {
         const auto& repositories = game.Session().Managers.Get<Manager>().Repositories();
         return std::ranges::any_of(repositories, [](const auto& repository) { return repository->HasConfig(); });
     };
-    game.WaitUntil(hasConfig, what, 1900);
+    // The bundles come two at each load of the manifest, every ten minutes, by the priority of their kinds: on a day
+    // when many offers run, a kind far down the order waits well over an hour.
+    game.WaitUntil(hasConfig, what, 7200);
     if (spawnsOnEntry) Relaunch(game);
     // Other offers may open their scenes and windows meanwhile, and the offers update only in a town at rest.
     const auto& manager = game.Session().Managers.Get<Manager>();
