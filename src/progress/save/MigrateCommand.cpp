@@ -63,13 +63,19 @@ void RunStepsOfVersion(const Version& version, std::span<const MigrationStep> st
     const std::string prefix = fmt::format(
         version < Version(50, 22, 0) ? fmt::runtime("[v.<{}]") : fmt::runtime("[Migrate v.<{}]"), version.ToString());
 
-    GameLogger::Log(prefix + " Started", LogTag::Migrate);
+    // The step that retired the first offers announced itself in the general log.
+    if (version == Version(45, 364, 14)) {
+        GameLogger::Log("[Migrate v.<45.364.14] Started");
+    } else {
+        GameLogger::Log(prefix + " Started", LogTag::Migrate);
+    }
     for (const MigrationStep& step : steps) {
         try {
             step.Run(context);
         } catch (...) {
+            const std::string subject = step.Subject.empty() ? "" : " " + step.Subject;
             GameLogger::LogError(
-                fmt::format("{} {} failed! Exception : {}", prefix, step.Subject, DescribeCurrentException()),
+                fmt::format("{}{} failed! Exception : {}", prefix, subject, DescribeCurrentException()),
                 LogTag::Migrate);
         }
     }
