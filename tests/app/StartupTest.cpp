@@ -177,7 +177,8 @@ TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {
     PlayerPrefs::SetInt("gdpr_accepted", 1);
     Ship("levels_easy.xml", "<levels>");
 
-    ExpectedErrors errors{"Invalid levels data", "levels_easy.xml is unusable", "Can't deserialize"};
+    ExpectedErrors errors{"Invalid levels data", "levels_easy.xml is unusable",
+                          "Invalid situation - pp version > client version"};
     game.Launch();
     game.Tap("StartupNoticeUI/okButton");
     EXPECT_TRUE(Stage::IsQuitRequested());

@@ -211,7 +211,8 @@ TEST_F(SaveTest, ARefusedSaveThatCannotBeMovedIsNotWrittenOver) {
     const std::string aside = path + ".refused-1";
     fs::create_symlink(aside, aside);
 
-    ExpectedErrors errors{"Can't deserialize", "Can't set the refused player progress aside"};
+    ExpectedErrors errors{"Invalid situation - pp version > client version",
+                          "Can't set the refused player progress aside"};
     EXPECT_FALSE(LocalSave::TakeProgress());
     EXPECT_FALSE(LocalSave::Write(Progress()));
     EXPECT_EQ(Files::Read(path), "damaged");
