@@ -15,7 +15,7 @@ TEST_F(FirstSave, ANewPlayerIsOnDiskAFrameLaterAndADamagedSaveIsKeptBesideIt) {
     const std::string path = Constants::GetPlayerProgressPath();
     Files::WriteAtomic(path, "precious");
 
-    ExpectedErrors errors{"Can't deserialize stored player progress"};
+    ExpectedErrors errors{"Invalid situation - pp version > client version"};
     game.Launch();
     game.Tap("okButton");
     game.WaitUntil([&] { return game.Session().HasPlayerProgress(); }, "the progress");

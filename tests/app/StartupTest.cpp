@@ -9,13 +9,16 @@
 #include "core/files/FileStorageUtils.h"
 #include "core/sound/SoundManager.h"
 #include "core/utils/Strings.h"
+#include "events/SEState.h"
 #include "gamedata/ShippedGameData.h"
 #include "platform/device/Clipboard.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "progress/levels/Match3LevelsHelper.h"
 #include "server/texts/LocaleManager.h"
 #include "support/ExpectedErrors.h"
+#include "support/ManifestEntries.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
@@ -174,7 +177,8 @@ TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {
     PlayerPrefs::SetInt("gdpr_accepted", 1);
     Ship("levels_easy.xml", "<levels>");
 
-    ExpectedErrors errors{"Invalid levels data", "levels_easy.xml is unusable", "Can't deserialize"};
+    ExpectedErrors errors{"Invalid levels data", "levels_easy.xml is unusable",
+                          "Invalid situation - pp version > client version"};
     game.Launch();
     game.Tap("StartupNoticeUI/okButton");
     EXPECT_TRUE(Stage::IsQuitRequested());
@@ -200,6 +204,29 @@ TEST_F(Startup, AnOlderSaveIsMigrated) {
     game.Boot();
     EXPECT_EQ(Progress().CurrentClientVersion, Constants::ClientVersion);
     EXPECT_EQ(Progress().Items.GetItemCount("ruby"), 100);
+}
+
+TEST_F(Startup, AnOlderSaveCountsTheLevelsOfItsEventsAsItIsMigrated) {
+    game.Boot();
+    for (const auto& [id, levels] : {std::pair{"se_old", 3}, {"se_none", 0}, {"se_two", 2}}) {
+        auto event = std::make_shared<SEStateDefault>(id, OfferEntry(id, id, "special_event_staged_default"));
+        event->LevelsComplete = levels;
+        Progress().OffersState.AddOffer(event, false);
+    }
+    Progress().OffersState.SEsProgressData.clear();
+    const int sagaLevels = Match3LevelsHelper::GetTotalCompletedLevelCount(Progress());
+    Progress().SavePlayerProgress();
+    game.Quit();
+    const std::string path = Constants::GetPlayerProgressPath();
+    Files::WriteAtomic(path, Strings::Replace(Files::Read(path).value(), "50.24.0", "50.22.0"));
+
+    game.Boot();
+    const auto& records = Progress().OffersState.SEsProgressData;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].SEId, "se_old");
+    EXPECT_EQ(records[0].Progress, 3);
+    EXPECT_EQ(records[1].SEId, "se_two");
+    EXPECT_EQ(Match3LevelsHelper::GetTotalCompletedLevelCount(Progress()), sagaLevels + 5);
 }
 
 TEST_F(Startup, OnlyADoubleTapCopiesThePlayerId) {

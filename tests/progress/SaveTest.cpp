@@ -24,7 +24,9 @@ namespace Kavro {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::StartsWith;
 
 /// While it exists no file can grow beyond a few bytes, which to a writer is a full disk.
 class FullDisk {
@@ -211,7 +213,8 @@ TEST_F(SaveTest, ARefusedSaveThatCannotBeMovedIsNotWrittenOver) {
     const std::string aside = path + ".refused-1";
     fs::create_symlink(aside, aside);
 
-    ExpectedErrors errors{"Can't deserialize", "Can't set the refused player progress aside"};
+    ExpectedErrors errors{"Invalid situation - pp version > client version",
+                          "Can't set the refused player progress aside"};
     EXPECT_FALSE(LocalSave::TakeProgress());
     EXPECT_FALSE(LocalSave::Write(Progress()));
     EXPECT_EQ(Files::Read(path), "damaged");
@@ -354,6 +357,7 @@ TEST_F(MigrationTest, StepsAboveTheOldVersionRunInOrderAndFailAlone) {
                                      if (name == "broken") throw std::runtime_error("no");
                                  }});
     };
+    add(Version(50, 24, 0), 1, "broken");
     add(Version(50, 24, 0), 0, "last");
     add(Version(50, 21, 0), 9, "after");
     add(Version(50, 21, 0), 0, "broken");
@@ -361,9 +365,13 @@ TEST_F(MigrationTest, StepsAboveTheOldVersionRunInOrderAndFailAlone) {
     add(std::nullopt, 0, "always");
     Load(R"({"CurrentClientVersion": "50.20.1", "CollectionsState": {"States": [{"Id": "set_2", "Unlocked": true}]}})");
 
-    ExpectedErrors errors{"[v.<50.21.0] broken failed! Exception : "};
+    ExpectedErrors errors{"[v.<50.21.0] broken failed! Exception : ",
+                          "[Migrate v.<50.24.0] broken failed! Exception : "};
     EXPECT_TRUE(Migrate());
-    EXPECT_THAT(ran, ElementsAre("always", "broken", "after", "last"));
+    EXPECT_THAT(ran, ElementsAre("always", "broken", "after", "last", "broken"));
+    // The later steps write their lines as they stand, without a tag.
+    EXPECT_THAT(errors.Lines(), Contains(StartsWith("[Migrate v.<50.24.0] broken failed!")));
+    EXPECT_THAT(errors.Lines(), Contains(StartsWith("[Migrate] [v.<50.21.0] broken failed!")));
     EXPECT_FALSE(Progress().CollectionsState.States.front().Unlocked);
     EXPECT_EQ(Progress().CollectionsState.States.size(), 8u);
 }

@@ -3,6 +3,7 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SEMateSource.h"
+#include "events/SEState.h"
 #include "events/SETownIcon.h"
 #include "events/SETownMarathon.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
@@ -21,6 +22,14 @@ const SESyncData* OlderClientData(const ManagersHub& managers, const std::string
     return sync && sync->HasSESyncData(seId) ? &sync->GetLastReceivedSESyncData(seId) : nullptr;
 }
 
+// Saves from before the events kept their progress apart count it from the events' own states.
+void RecordEventsProgress(const CommandContext& context) {
+    OffersState& offers = context.Progress.OffersState;
+    if (!offers.SEsProgressData.empty()) return;
+    for (const auto& event : offers.GetOffersByType<SEStateBase>())
+        SetSELevelsComplete(offers, *event, event->LevelsComplete);
+}
+
 }  // namespace
 
 FeatureRegistration RegisterSpecialEvents() {
@@ -36,6 +45,7 @@ FeatureRegistration RegisterSpecialEvents() {
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
     feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
                             [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};
+    feature.MigrationSteps = {{std::nullopt, 0, "special events' progress", RecordEventsProgress}};
     feature.Tutorials = {
         {"SEBlockersBriefingTutorial",
          [](GameSession& session) { return std::make_unique<SEBlockersBriefingTutorial>(session); }},

@@ -10,7 +10,6 @@
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
-#include "core/utils/CommonUtils.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
@@ -81,14 +80,14 @@ Preloaded Parse(const std::string& text, bool isFromFile) {
     Preloaded save{isFromFile, nullptr};
     if (text.empty()) return save;
 
-    const std::optional<Version> version = CommonUtils::ExtractPPVersion(text);
-    if (version && !PlayerProgress::IsVersionValidForCurrentClient(version)) {
+    // A save that names no version is as unfit for this client as one from a newer client.
+    if (!PlayerProgress::IsVersionValidForCurrentClient(text)) {
         GameLogger::LogError("Invalid situation - pp version > client version");
         return save;
     }
 
-    const std::string json = version ? EncryptHelper::Decrypt(text) : std::string();
-    save.progress = version ? PlayerProgress::Deserialize(json) : nullptr;
+    const std::string json = EncryptHelper::Decrypt(text);
+    save.progress = PlayerProgress::Deserialize(json);
     if (!save.progress) {
         GameLogger::LogError(fmt::format("Can't deserialize stored player progress: {} bytes", text.size()));
     } else if (const auto damage = FindDamage(json, *save.progress)) {

@@ -60,20 +60,32 @@ std::vector<MigrationStep> StepsInOrder() {
 
 /// A step that fails does not hold up the others.
 void RunStepsOfVersion(const Version& version, std::span<const MigrationStep> steps, const CommandContext& context) {
-    const std::string prefix = fmt::format(
-        version < Version(50, 22, 0) ? fmt::runtime("[v.<{}]") : fmt::runtime("[Migrate v.<{}]"), version.ToString());
+    // The later steps write to the platform's own log, which no tag filter holds back.
+    const bool isLater = !(version < Version(50, 22, 0));
+    const std::string prefix =
+        fmt::format(isLater ? fmt::runtime("[Migrate v.<{}]") : fmt::runtime("[v.<{}]"), version.ToString());
+    const auto log = [&](const std::string& line) {
+        isLater ? Log::Info(line) : GameLogger::Log(line, LogTag::Migrate);
+    };
+    const auto logError = [&](const std::string& line) {
+        isLater ? Log::Error(line) : GameLogger::LogError(line, LogTag::Migrate);
+    };
 
-    GameLogger::Log(prefix + " Started", LogTag::Migrate);
+    // The step that retired the first offers announced itself in the general log.
+    if (version == Version(45, 364, 14)) {
+        GameLogger::Log("[Migrate v.<45.364.14] Started");
+    } else {
+        log(prefix + " Started");
+    }
     for (const MigrationStep& step : steps) {
         try {
             step.Run(context);
         } catch (...) {
-            GameLogger::LogError(
-                fmt::format("{} {} failed! Exception : {}", prefix, step.Subject, DescribeCurrentException()),
-                LogTag::Migrate);
+            const std::string subject = step.Subject.empty() ? "" : " " + step.Subject;
+            logError(fmt::format("{}{} failed! Exception : {}", prefix, subject, DescribeCurrentException()));
         }
     }
-    GameLogger::Log(prefix + " Complete", LogTag::Migrate);
+    log(prefix + " Complete");
 }
 
 }  // namespace
