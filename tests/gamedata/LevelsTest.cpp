@@ -55,6 +55,8 @@ TEST(LevelStructure, ABareLevelIsAFullPlainField) {
     // What a magic ball leaves is drawn from its chances: a level that gives none can't be played.
     EXPECT_THAT([] { Match3LevelStructureXML(Level("", R"(<completeEvent type="pieceRemoved"/>)", 1, false)); },
                 ThrowsMessage<LevelRefused>(HasSubstr("magicBallChances")));
+    EXPECT_THAT([] { Match3LevelStructureXML(Level(Param("magicBallChances", ""))); },
+                ThrowsMessage<LevelRefused>(HasSubstr("magicBallChances")));
 }
 
 TEST(LevelStructure, ReadsListsAndGrids) {

@@ -73,6 +73,8 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
         {R"("Match3MechanicPreviewTemplates":[{"Id":"m","Name":"n","Icon":"i","PreviewPrefabName":"p"}])",
          "Match3MechanicPreviewTemplate Id: m Null object"},
         {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":"Life=0=1"}])", "value: 1 required: 9"},
+        {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":""}])", "value: 0 required: 9"},
+        {R"("DailyBonusSlotRewardsTemplates":[{"Id":"w"}])", "DailyBonusSlotRewardsTemplate Id: w Null object"},
         {R"("PayerTypeTemplates":[{"Id":"p","Name":"n","BankOrderDescendingThreshold":-0.5}])",
          "number is not positive: -0.5"},
         {R"("CustomLoadingScreenTemplates":[{"StartDate":"2020-03-02","EndDate":"2020-03-01"}])", "03/01/2020"},

@@ -5,6 +5,7 @@
 #include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
 #include "progress/items/RewardHelper.h"
+#include "progress/player/ProfileSettingsHelper.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/ProfileSettingsUI.h"
@@ -111,6 +112,28 @@ TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
     EXPECT_EQ(Saved().GetNickname(), "Robin Hood");
     EXPECT_FALSE(Saved().GetUseFBProfilePicture());
     EXPECT_EQ(Saved().GetAvatar(), "3");
+}
+
+// A player who never chose a nickname goes by the social network's first name while logged in, else by a name made from
+// the user id; a nickname goes first.
+TEST_F(Profile, TheShownNameIsTheNicknameElseTheFirstNameElseOneMadeFromTheUserId) {
+    Start();
+    const auto shown = [&] { return ProfileSettingsHelper::GetSavedNicknameOrGenerated(game.Session()); };
+    ASSERT_FALSE(Saved().GetNickname());
+    const std::string generated = shown();
+    EXPECT_THAT(generated, MatchesRegex(".+ \\(#[0-9a-f]{6}\\)"));
+    EXPECT_EQ(generated, ProfileSettingsHelper::GetSavedNicknameOrGenerated(Progress())) << "the same every time";
+
+    bool loggedIn = false;
+    Account().LoginAndLoadUserData(false, {Owner::Process(), [&](bool) { loggedIn = true; }});
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return loggedIn; }, "the social profile");
+    // The first login takes the first name as the nickname; one emptied since is made up for while logged in.
+    Progress().ProfileState.SetNickname("");
+    EXPECT_EQ(shown(), "Robin");
+
+    Progress().ProfileState.SetNickname("Marian");
+    EXPECT_EQ(shown(), "Marian");
 }
 
 TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {

@@ -30,7 +30,6 @@ public:
     }
 
     std::string_view Optional(std::string_view name) const { return GetValueSafe(_texts, name); }
-    bool Has(std::string_view name) const { return _texts.contains(name); }
 
     std::string_view Required(std::string_view name) const {
         if (!_texts.contains(name))
@@ -140,9 +139,9 @@ Match3LevelParameters::Match3LevelParameters(const XmlElement& root) {
     toadMax = number("toadMax");
     disabledHintOnIdle = flag("disabledHintOnIdle");
 
-    if (texts.Has("magicBallChances")) {
-        auto& chances =
-            magicBallChances.emplace(ListByString<float>(texts.Optional("magicBallChances"), GetFloatSafe, 0));
+    // Like a grid, a list whose value is empty is not given.
+    if (const std::string_view given = texts.Optional("magicBallChances"); !given.empty()) {
+        auto& chances = magicBallChances.emplace(ListByString<float>(given, GetFloatSafe, 0));
         chances.resize(std::max(chances.size(), MagicBallChanceCount));
     }
     colorWeights = ListByString<float>(texts.Optional("colorWeights"), GetFloatSafe, 1);

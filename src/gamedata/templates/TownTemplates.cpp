@@ -99,10 +99,11 @@ void CollectionTemplate::ValidateReferences(const TemplatesData& templates) cons
 void DailyBonusSlotRewardsTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
     fields.Add("RewardInSlots", RewardInSlots);
+    if (fields.IsReading()) _rewardInSlotsGiven = IsGiven(fields, "RewardInSlots");
 }
 
 void DailyBonusSlotRewardsTemplate::ValidateSelf() const {
-    ValidateNotNull(!RewardInSlots.empty());
+    ValidateNotNull(_rewardInSlotsGiven);
     ValidateInt(static_cast<int>(RewardInSlots.size()), SlotCount);
 }
 

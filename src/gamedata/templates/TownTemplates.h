@@ -93,6 +93,9 @@ struct DailyBonusSlotRewardsTemplate : GameDataTemplateBase {
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
+
+private:
+    bool _rewardInSlotsGiven = true;
 };
 
 // A run of days of the daily bonus.

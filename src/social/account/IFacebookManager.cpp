@@ -2,6 +2,8 @@
 
 #include "core/text/UILocalizedTextData.h"
 #include "progress/PlayerProgress.h"
+#include "progress/player/ProfileSettingsHelper.h"
+#include "session/GameSession.h"
 
 namespace Kavro {
 
@@ -27,6 +29,13 @@ std::optional<std::string> IFacebookManager::GetFriendsIdsAsString() const {
 std::string GetSocialId(const IFacebookManager& account, const PlayerProgress& progress) {
     const IUser* user = account.User();
     return user && !user->Id().empty() ? user->Id() : progress.FacebookID.value_or("");
+}
+
+std::string ProfileSettingsHelper::GetSavedNicknameOrGenerated(GameSession& gameSession) {
+    std::string firstName;
+    if (const auto* account = gameSession.Managers.TryGet<IFacebookManager>(); account && account->IsProfileLoaded())
+        firstName = account->User()->FirstName();
+    return GetSavedNicknameOrGenerated(gameSession.PlayerProgress(), firstName);
 }
 
 }  // namespace Kavro

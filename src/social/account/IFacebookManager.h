@@ -11,6 +11,7 @@
 
 namespace Kavro {
 
+class GameSession;
 class PlayerProgress;
 struct FBAppRequestData;
 
@@ -74,5 +75,13 @@ public:
 
 // The logged-in user's id, or else the one that the progress remembers; empty when there is neither.
 std::string GetSocialId(const IFacebookManager& account, const PlayerProgress& progress);
+
+namespace ProfileSettingsHelper {
+
+// The name shown for the player: the nickname; else, while the social network's profile is loaded, its first name;
+// else a name made from the user id.
+std::string GetSavedNicknameOrGenerated(GameSession& gameSession);
+
+}  // namespace ProfileSettingsHelper
 
 }  // namespace Kavro

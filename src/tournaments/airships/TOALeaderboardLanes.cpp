@@ -24,6 +24,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
+#include "social/account/IFacebookManager.h"
 #include "social/profile/AvatarLoader.h"
 #include "social/profile/AvatarsManager.h"
 #include "tournaments/TOLevelDecorations.h"
@@ -149,7 +150,7 @@ void TOALeaderBoardRenderer::Initialize(GameSession& gameSession, std::shared_pt
     InitAvatar(*_data);
     // The board that stands in until the server has answered knows no name: the player's own is the one sent.
     _username->InitializeConstant(_data->IsPlayer && _data->Name.empty()
-                                      ? ProfileSettingsHelper::GetSavedNicknameOrGenerated(gameSession.PlayerProgress())
+                                      ? ProfileSettingsHelper::GetSavedNicknameOrGenerated(gameSession)
                                       : _data->Name);
     InitAirshipVisual();
     GetNode().SetWidth(width);
