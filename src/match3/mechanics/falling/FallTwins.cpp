@@ -58,7 +58,10 @@ void FallChip_TeleportReason_VisualProcess::DoOnEnter() {
 void FallChip_TeleportReason_VisualProcess::OnUpdate() {
     const Vec3 leg{0, -2, 0};
     const float covered = Covered();
-    PlaceView(*_chip, covered <= 0.5f ? GridToWorld(_in) + leg * covered : _endPos - leg * (1 - covered));
+    PlaceView(*_chip, _isOut ? _endPos - leg * (1 - covered) : GridToWorld(_in) + leg * covered);
+
+    // The chip sinks on into the entry for the rest of the frame in which it passed halfway.
+    if (covered > 0.5f) _isOut = true;
 }
 
 void FallChip_TeleportReason_VisualProcess::DoOnExit() {

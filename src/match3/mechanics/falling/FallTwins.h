@@ -41,6 +41,7 @@ private:
     void DoOnExit() override;
 
     IPoint _in;
+    bool _isOut = false;  // Past the entry: the chip comes out above the exit.
 };
 
 class BornChip_VisualProcess final : public FallChip_CommonReason_VisualProcess {
