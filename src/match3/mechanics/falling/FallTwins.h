@@ -55,7 +55,4 @@ private:
     TunerBornBase* _tunerBorn;
 };
 
-// A little squash at the end of a fall. Does nothing for a chip without a view.
-void ShowLanding(const Chip& chip);
-
 }  // namespace Kavro::Match3
