@@ -67,7 +67,7 @@ void ChipObjectAnimatorController::OnSetNewLevel(int level, SetVisualLevelParams
     if (params.Reason == ChipGenerateReason::OnStart) animator->SetTrigger("Immediate");
 }
 
-void ChipObjectHierarchyController::OnSetNewLevel(int level, SetVisualLevelParams params) {
+void ChipObjectHierarchyController::OnSetNewLevel(int level, SetVisualLevelParams) {
     _pendingEnable.Stop();
 
     const ChipObjectConfig* current = FindLevel(level);
@@ -77,7 +77,8 @@ void ChipObjectHierarchyController::OnSetNewLevel(int level, SetVisualLevelParam
     if (!current || current->Go.empty()) return;
 
     Node& shown = GetNode().ById(current->Go);
-    if (current->EnableDelay > 0 && params.Reason == ChipGenerateReason::InGame) {
+    // A board that is being built waits its delay too.
+    if (current->EnableDelay > 0) {
         _pendingEnable = RunAfter(&shown, current->EnableDelay, [&shown] { shown.SetActive(true); });
     } else {
         shown.SetActive(true);

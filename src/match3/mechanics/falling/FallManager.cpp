@@ -63,9 +63,7 @@ void FallManager::StartCommonFall(const CellData& data, int groupId) {
     }
 
     Chip& chip = *data.Cell->Chip;
-    if (chip.States.Falling.Exists() || chip.ContiniousFallsCount == 0) return;
-    chip.ContiniousFallsCount = 0;
-    ShowLanding(chip);
+    if (!chip.States.Falling.Exists()) chip.ContiniousFallsCount = 0;
 }
 
 void FallManager::RemoveLandedGroups() {

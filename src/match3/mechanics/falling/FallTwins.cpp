@@ -1,7 +1,5 @@
 #include "match3/mechanics/falling/FallTwins.h"
 
-#include <cmath>
-
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
@@ -12,7 +10,6 @@
 #include "match3/mechanics/falling/CannonController.h"
 #include "match3/mechanics/falling/TeleportManager.h"
 #include "platform/base/Clock.h"
-#include "platform/motion/Tween.h"
 
 namespace Kavro::Match3 {
 
@@ -58,7 +55,10 @@ void FallChip_TeleportReason_VisualProcess::DoOnEnter() {
 void FallChip_TeleportReason_VisualProcess::OnUpdate() {
     const Vec3 leg{0, -2, 0};
     const float covered = Covered();
-    PlaceView(*_chip, covered <= 0.5f ? GridToWorld(_in) + leg * covered : _endPos - leg * (1 - covered));
+    PlaceView(*_chip, _isOut ? _endPos - leg * (1 - covered) : GridToWorld(_in) + leg * covered);
+
+    // The chip sinks on into the entry for the rest of the frame in which it passed halfway.
+    if (covered > 0.5f) _isOut = true;
 }
 
 void FallChip_TeleportReason_VisualProcess::DoOnExit() {
@@ -84,19 +84,6 @@ void BornChip_VisualProcess::DoOnEnter() {
 void BornChip_VisualProcess::DoOnExit() {
     FallChip_CommonReason_VisualProcess::DoOnExit();
     VisualHelper::SetSpriteMaskIteractable(*_chip, nullptr);
-}
-
-void ShowLanding(const Chip& chip) {
-    constexpr float Duration = 0.24f;
-    constexpr float Squash = 0.2f;
-
-    Node* view = chip.SceneObject.Get();
-    if (!view) return;
-
-    Tweens::Value(view, 0.0f, 1.0f, Duration, [view](float t) {
-        const float squash = Squash * std::sin(2 * Pi * t) * (1 - t) * (1 - t);
-        view->SetScale({1 + squash, 1 - squash});
-    }).SetEase(Ease::Linear);
 }
 
 }  // namespace Kavro::Match3

@@ -41,6 +41,7 @@ private:
     void DoOnExit() override;
 
     IPoint _in;
+    bool _isOut = false;  // Past the entry: the chip comes out above the exit.
 };
 
 class BornChip_VisualProcess final : public FallChip_CommonReason_VisualProcess {
@@ -53,8 +54,5 @@ private:
 
     TunerBornBase* _tunerBorn;
 };
-
-// A little squash at the end of a fall. Does nothing for a chip without a view.
-void ShowLanding(const Chip& chip);
 
 }  // namespace Kavro::Match3

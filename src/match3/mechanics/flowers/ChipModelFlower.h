@@ -17,7 +17,7 @@ public:
 
     void OnHit(const HitReasonBase& hitReason) override;
     bool IsNeighbourHittable(IPoint, const HitReasonBase& hitReason) const override { return hitReason.IsColored(); }
-    bool CanIncrementLevel() const override { return Level == 1; }
+    bool CanIncrementLevel() const override { return Level < 2; }
 
     bool IsValidForTrickHammer() const override { return true; }
     bool IsValidForTrickBomb() const override { return true; }

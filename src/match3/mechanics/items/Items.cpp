@@ -10,6 +10,11 @@
 
 namespace Kavro::Match3 {
 
+// Never called: the piece goes at its first hit.
+void ChipModelAddMoves::OnHit(const HitReasonBase&) {
+    throw std::logic_error(GetTypeName() + "can not be OnHit -> always on destroy");
+}
+
 void ChipModelAddMoves::OnDestroy(const HitReasonBase&) {
     Start<AddMoveCount_LogicProcess>(RootChip->Pos, Level, this);
     DestroyModel(this);

@@ -16,6 +16,7 @@ public:
     ChipModelAddMoves(Chip* chip, int level) : Flagged(chip), Level(level) {}
 
     HitResultType CheckHit(const HitReasonBase&) override { return HitResultType::Destroyed; }
+    void OnHit(const HitReasonBase& hitReason) override;
     void OnDestroy(const HitReasonBase& hitReason) override;
     bool IsNeighbourHittable(IPoint, const HitReasonBase& hitReason) const override { return hitReason.IsMatch(); }
 

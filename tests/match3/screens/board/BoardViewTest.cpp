@@ -225,6 +225,12 @@ TEST_F(BoardViewTest, ALevelIsShownAfterItsDelayUnlessAnotherFollows) {
     view.SetNewLevel(-3, SetVisualLevelParams::InGame);
     Stage::Run(0.6f);
     EXPECT_EQ(shown(), std::pair(false, false));
+
+    // A view made while the board is built waits as well.
+    view.SetNewLevel(2, SetVisualLevelParams::OnStart);
+    EXPECT_EQ(shown(), std::pair(false, false));
+    Stage::Run(0.6f);
+    EXPECT_EQ(shown(), std::pair(false, true));
     EXPECT_EQ(view.GetDestroyFx(), "Dust");
     EXPECT_EQ(view.GetSoundFxOfLevel(7), SoundIds::None);
 }
