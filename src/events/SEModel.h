@@ -40,8 +40,8 @@ inline constexpr int SENoLevel = INT_MIN;
 
 /// A stage reward was paid for the level.
 struct SELevelRewardReceivedEvent {
-    std::string EventId;
-    int LevelId = 0;
+    std::string OfferId;
+    int Level = 0;
 };
 
 struct SeLevelsProgress {

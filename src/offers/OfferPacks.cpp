@@ -47,7 +47,7 @@ void OfferPackManager::OnEvent(const InAppPurchaseFinishedEvent& e) {
 }
 
 void OfferPackManager::OnEvent(const ShowOPClickedEvent& e) {
-    UiManager::GetOrCreateUi<OfferPackUI>(_gameSession).Initialize(e.OfferPackId);
+    UiManager::GetOrCreateUi<OfferPackUI>(_gameSession).Initialize(e.OfferId);
 }
 
 std::vector<std::string> OfferPackManager::RunningOfferPacks(const PlayerProgress& progress) {

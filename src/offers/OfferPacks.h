@@ -16,9 +16,7 @@
 namespace Kavro {
 
 /// Opens an offer pack's window.
-struct ShowOPClickedEvent {
-    std::string OfferPackId;
-};
+struct ShowOPClickedEvent : ShowOfferUIClickedEvent {};
 
 /// Its offers come from the design data, never from the manifest, so it has no repositories and no models.
 class OfferPackManager

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,13 @@ struct InAppPurchaseCompletedEvent {
     PurchaseResult Result;
 };
 
+// Announces rewards that a purchase has just given, so there is always at least one.
 struct InAppPurchaseRewardAddedEvent {
+    InAppPurchaseRewardAddedEvent(std::string productId, std::vector<Reward> rewards)
+        : ProductId(std::move(productId)), Rewards(std::move(rewards)) {
+        if (Rewards.empty()) throw std::invalid_argument("Can't add 0 in app rewards!");
+    }
+
     std::string ProductId;
     std::vector<Reward> Rewards;
 };

@@ -37,12 +37,12 @@ struct TOLeagueStartedWithChangedEvent {
 
 // The leaderboard window's final animation has ended.
 struct TOLeaderWinAnimationEvent {
-    std::string ToId;
+    std::string ToStateId;
 };
 
 // The player tapped a tournament's icon.
 struct ShowTOClickedEvent {
-    std::string ToId;
+    std::string Id;
 };
 
 // A personal score step of a tournament was paid; `RewardIndex` is its place among the steps.
@@ -53,12 +53,12 @@ struct TOPersonalProgressRewardTakenEvent {
 
 // The player tapped a medal tournament's icon.
 struct ShowTOMClickedEvent {
-    std::string ToId;
+    std::string Id;
 };
 
 // A medal tournament's icon shows the points that the last levels brought.
 struct ShowTOMScoreCollectedEvent {
-    std::string ToId;
+    std::string OfferId;
     int Score = 0;
 };
 

@@ -140,7 +140,7 @@ bool TOModel::CanAddResultPopupAction() const {
 }
 
 void TOModel::OnEvent(const ShowTOClickedEvent& e) {
-    if (e.ToId == State->Id) OnOffersIconClicked();
+    if (e.Id == State->Id) OnOffersIconClicked();
 }
 
 void TOModel::OnOffersIconClicked() {
@@ -206,7 +206,7 @@ void TOModel::OnClickResultsState() {
 }
 
 void TOModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
-    if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
+    if (e.ToStateId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong chest: while the final board has not come, the
     // board is asked for again, and shown once more when it answers.
     if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();

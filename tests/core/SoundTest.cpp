@@ -37,7 +37,8 @@ TEST_F(Sounds, SmartVolumeFallsAsPlaysOverlap) {
         Stage::Step(0.1f);
     }
     EXPECT_THAT(Source().PlayingScales(), ElementsAre(1, 0.625f, 0.5f));
-    EXPECT_EQ(Source().Volume(), 0.5f);
+    // The model's own volume reaches a source only through a fade, which one-shots never have.
+    EXPECT_EQ(Source().Volume(), 1);
 
     Stage::Run(1.2f);
     _manager.Play(SoundIds::Click);
@@ -68,8 +69,11 @@ TEST_F(Sounds, MusicFadesFromWhereItIsAndStopsAtSilence) {
         {.Id = "TownTheme", .ClipName = "second", .Type = SoundType::Music, .Volume = 0.5f, .Loop = true});
     _manager.SetMuteMusic(true);
     SoundModel* theme = _manager.GetModel(SoundIds::TownTheme);
+    theme->SetFadeVolume(0, theme->Volume, 100);
     _manager.Play(theme);
     EXPECT_TRUE(Source().IsMuted());
+    Stage::Step(0.1f);
+    EXPECT_EQ(Source().Volume(), 0.5f);
 
     theme->SetFadeVolume(0, 0.8f, 2);
     _manager.Play(theme);

@@ -23,7 +23,9 @@ namespace {
 class NewsLink : public ISubscriber<ShowBPClickedEvent> {
 public:
     NewsLink() { Subscribe(); }
-    void OnEvent(const ShowBPClickedEvent& e) override { GlobalEventManager::Publish(ShowBPPassClickedEvent{e.Id}); }
+    void OnEvent(const ShowBPClickedEvent& e) override {
+        GlobalEventManager::Publish(ShowBPPassClickedEvent{e.OfferId});
+    }
 };
 
 std::unique_ptr<NewsLink> newsLink;

@@ -114,7 +114,7 @@ void BPStaged20PrizeTaskModel::ShowHowToCompleteTask() {
 }
 
 void BPStaged20PrizeTaskModel::OnEvent(const SELevelRewardReceivedEvent& e) {
-    if (e.LevelId == _level) AddTaskScore(1);
+    if (e.Level == _level) AddTaskScore(1);
 }
 
 }  // namespace Kavro

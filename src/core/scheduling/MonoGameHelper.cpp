@@ -175,9 +175,13 @@ void StopTimer(std::string_view id) {
     MonoInstance* instance = MonoInstance::TryGetInstance();
     if (!instance || id.empty()) return;
 
-    for (const auto& timer : instance->Timers) {
-        if (timer->Id == id) timer->Fire = {};
-    }
+    // A frame pass ticks a copy of the list, so one stopped from a timer's own callback does not fire afterwards
+    // either.
+    std::erase_if(instance->Timers, [id](const auto& timer) {
+        if (timer->Id != id) return false;
+        timer->Fire = {};
+        return true;
+    });
 }
 
 Scheduled StartCoroutine(const Owner* owner, Routine routine) {

@@ -20,16 +20,11 @@ void SoundSource::Play(const SoundModel& model) {
     Audio.SetPitch(model.Pitch);
     Audio.SetPriority(model.Priority);
 
-    if (model.Fade && !model.OneShot) {
-        StartFade(*model.Fade);
-    } else {
-        _fade.reset();
-        Audio.SetVolume(model.Volume);
-    }
+    // A play leaves the source's volume where it is: only a fade moves it, and one-shots scale it by their own share.
+    if (model.OneShot) return PlayOneShot(model);
 
-    if (model.OneShot) {
-        PlayOneShot(model);
-    } else if (model.RepeatingType != SoundRepeatingType::NoRepeating || !Audio.IsPlaying()) {
+    if (model.Fade) StartFade(*model.Fade);
+    if (model.RepeatingType != SoundRepeatingType::NoRepeating || !Audio.IsPlaying()) {
         Audio.Play(*model.Clip, model.Loop, model.PlaybackTime);
     }
 }

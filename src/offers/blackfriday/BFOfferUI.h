@@ -22,9 +22,7 @@ class Image;
 class InAppPurchaseGameManager;
 struct InAppProductTemplate;
 
-struct ShowBFClickedEvent {
-    std::string OfferId;
-};
+struct ShowBFClickedEvent : ShowOfferUIClickedEvent {};
 
 class BFRewardItem : public UIElement {
 public:

@@ -32,9 +32,7 @@ namespace Match3 {
 struct LevelResult;
 }
 
-struct ShowMCOClickedEvent {
-    std::string OfferId;
-};
+struct ShowMCOClickedEvent : ShowOfferUIClickedEvent {};
 
 struct MCOMatch3ShowInfoPopupEvent {
     std::string OfferId;

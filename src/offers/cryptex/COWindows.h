@@ -47,9 +47,7 @@ inline constexpr const char* GetCORewardTitle() {
 }
 }  // namespace TextId
 
-struct ShowCOClickedEvent {
-    std::string OfferId;
-};
+struct ShowCOClickedEvent : ShowOfferUIClickedEvent {};
 
 /// The animated cryptex: one ring a won level, its highlighted twin, and the caps of its three sections. Rings are
 /// the Animators below "rings", the highlighted ones those below "activeRings", the caps those below "caps".

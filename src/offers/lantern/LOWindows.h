@@ -20,9 +20,7 @@ namespace Kavro {
 
 class LOModel;
 
-struct ShowLOClickedEvent {
-    std::string OfferId;
-};
+struct ShowLOClickedEvent : ShowOfferUIClickedEvent {};
 
 /// One reward of a lantern: a booster, or extra moves.
 class LORewardSlot : public Component {

@@ -16,12 +16,10 @@ class Node;
 /// An "Offer" message opens a running special event or battle pass; their features open their windows on these.
 struct ShowSEClickedEvent {
     std::string Id;
-    std::string EventType;
+    std::string Type;
 };
 
-struct ShowBPClickedEvent {
-    std::string Id;
-};
+struct ShowBPClickedEvent : ShowOfferUIClickedEvent {};
 
 class NMModel : public BaseOfferModel {
 public:

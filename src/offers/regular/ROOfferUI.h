@@ -22,9 +22,7 @@ std::string GetROTitle(const std::string& bundleId);
 std::string GetROLastChance(const std::string& bundleId);
 }  // namespace TextId
 
-struct ShowROClickedEvent {
-    std::string OfferId;
-};
+struct ShowROClickedEvent : ShowOfferUIClickedEvent {};
 
 class ROOfferUI : public UIPopupBase,
                   public ISubscriber<InAppPurchaseFinishedEvent>,

@@ -16,9 +16,7 @@ namespace Kavro {
 
 class InAppPurchaseGameManager;
 
-struct ShowSOClickedEvent {
-    std::string OfferId;
-};
+struct ShowSOClickedEvent : ShowOfferUIClickedEvent {};
 
 class SOOfferRewardSlot : public UIElement {
 public:

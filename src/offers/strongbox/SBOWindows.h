@@ -23,13 +23,9 @@ class InAppPurchaseGameManager;
 class MainUIBase;
 struct InAppManagerInitializedEvent;
 
-struct ShowSBOClickedEvent {
-    std::string OfferId;
-};
+struct ShowSBOClickedEvent : ShowOfferUIClickedEvent {};
 
-struct ShowSBOInfoClickedEvent {
-    std::string OfferId;
-};
+struct ShowSBOInfoClickedEvent : ShowOfferUIClickedEvent {};
 
 /// Raised by its clip's events: the rubies start to count, and the clip has ended.
 class SBOWinAnimationController : public Component {

@@ -16,9 +16,7 @@ namespace Kavro {
 class InAppPurchaseGameManager;
 
 /// The side-panel icon asks the offer's model for its window.
-struct ShowUPClickedEvent {
-    std::string OfferId;
-};
+struct ShowUPClickedEvent : ShowOfferUIClickedEvent {};
 
 class UPOffeRewardSlot : public UIElement {
 public:

@@ -104,4 +104,10 @@ struct OfferFinishedEvent {
     OfferFinishReason Reason{};
 };
 
+// A tap that asks for an offer's window. Each kind publishes a subclass of its own, which only that subclass's
+// listeners hear.
+struct ShowOfferUIClickedEvent {
+    std::string OfferId;
+};
+
 }  // namespace Kavro

@@ -23,7 +23,7 @@ KAVRO_ENUM(BundleLoaderState, Waiting, LoadingFailed, Loaded, Loading, TimedOut,
 class BaseBundleLoader;
 
 struct BundleProgressEvent {
-    BaseBundleLoader* _loader = nullptr;
+    BaseBundleLoader* Loader = nullptr;
 };
 
 // After every end of a download, whether it succeeded or not.

@@ -128,7 +128,7 @@ void LivesUI::UpdatePurchaseSlot() {
 }
 
 void LivesUI::OnEvent(const BuyLiveClickedEvent& e) {
-    const BuyShopOfferCommand command(e.OfferId, e.DiscountPrice, AnalyticsVar::SpentForLive, PurchaseReason);
+    const BuyShopOfferCommand command(e.OfferTemplateId, e.DiscountPrice, AnalyticsVar::SpentForLive, PurchaseReason);
     if (Session().CommandProcessor().CheckFast(command)) return Buy(command);
 
     TweenOutAndHide();

@@ -17,7 +17,7 @@ class LivesState;
 UILocalizedTextData LivesTimerText(const LivesState& lives);
 
 struct BuyLiveClickedEvent {
-    std::string OfferId;
+    std::string OfferTemplateId;
     int LivesCount = 0;
     int DiscountPrice = 0;
 };

@@ -92,7 +92,7 @@ bool TOAModel::CanAddResultPopupAction() const {
 }
 
 void TOAModel::OnEvent(const ShowTOClickedEvent& e) {
-    if (e.ToId == State->Id) OnOffersIconClicked();
+    if (e.Id == State->Id) OnOffersIconClicked();
 }
 
 void TOAModel::OnOffersIconClicked() {
@@ -281,7 +281,7 @@ std::function<void()> TOAModel::GetResultVisualLeagueAction() {
 }
 
 void TOAModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
-    if (e.ToId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
+    if (e.ToStateId != State->Id || GetTOFlowState() != TOProgressState::RESULTS) return;
     // A place read from a board of the race would pay the wrong reward: the final board is asked for first.
     if (!IsFinalLeaderboardRecieved) return FetchAndBuildVisualLeaderboard();
     ShowTounamentResultRewardUi();

@@ -191,7 +191,7 @@ void TOMModel::CollectTOProgressReward(int rewardId) {
 }
 
 void TOMModel::OnEvent(const ShowTOMClickedEvent& e) {
-    if (e.ToId == State->Id) OnOffersIconClicked();
+    if (e.Id == State->Id) OnOffersIconClicked();
 }
 
 void TOMModel::OnOffersIconClicked() {
@@ -287,7 +287,7 @@ void TOMModel::CloseLeaderboardUI() {
 }
 
 void TOMModel::OnEvent(const TOLeaderWinAnimationEvent& e) {
-    if (e.ToId == State->Id) OnLeaderboardAnimationCompleted();
+    if (e.ToStateId == State->Id) OnLeaderboardAnimationCompleted();
 }
 
 void TOMModel::OnLeaderboardAnimationCompleted() {

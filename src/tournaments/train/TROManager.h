@@ -34,15 +34,14 @@ class TutorialTROMapLeaderboardUI;
 class TutorialTROMatch3UI;
 
 // Opens the race: from its town icon, the new-lap popup, or by itself. `OpenedFromSeId` is empty from the town.
-struct ShowTROClickedEvent {
-    std::string OfferId;
+struct ShowTROClickedEvent : ShowOfferUIClickedEvent {
     std::string OpenedFromSeId;
 };
 
 // The town icon shows the tickets that the last levels brought.
 struct ShowTROTicketsCollectedEvent {
     std::string OfferId;
-    int Tickets = 0;
+    int TicketsCollected = 0;
 };
 
 class TROModel : public TOModelBase, public ISubscriber<ShowTROClickedEvent> {

@@ -98,7 +98,7 @@ void IconSlotTRO::OnBtnClicked() {
 // Whatever race the tickets were for: one train race runs at a time.
 void IconSlotTRO::OnEvent(const ShowTROTicketsCollectedEvent& e) {
     if (!_ticketsText) return;
-    _ticketsText->InitializeConstant(fmt::format("+{}", e.Tickets));
+    _ticketsText->InitializeConstant(fmt::format("+{}", e.TicketsCollected));
     Node& shown = _ticketsAnimation ? *_ticketsAnimation : _ticketsText->GetNode();
     shown.SetActive(true);
     shown.SetAlpha(1);
