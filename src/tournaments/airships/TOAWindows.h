@@ -321,7 +321,6 @@ private:
     Ref<Node> _rowTemplate{this, "rowTemplate"};
     Ref<TOAOwnLeaderboardRenderer> _ownRenderer{this, "ownRenderer"};
     Ref<LocalizedText> _timerText{this, "timerText"};
-    Ref<LocalizedText> _leagueTitle{this, "leagueTitle"};
     Ref<TOALeaderboardLeagueIcon> _leagueIcon{this, "leagueIcon"};
     Ref<Node> _placeRewardsTooltip_NoLabel{this, "placeTooltip"};
     Ref<Node> _placeRewardsTooltip_WithLabel{this, "placeTooltipTitled"};

@@ -1,12 +1,14 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
+#include "core/text/UILocalizedTextData.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "tournaments/TOWindows.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
@@ -71,6 +73,10 @@ TEST_F(AirshipWindows, TheBoardFliesFromTheSeenScoresRemembersThemAndStandsStill
     const auto model = JoinedSkyRace(20, 70);
     TOAStateData& state = model->TypedState();
     TOALeaderboardPopup& popup = OpenBoard(*model);
+    // The board is titled by the league that the race is flown in.
+    EXPECT_EQ(popup.GetNode().ById("title").Require<Label>().Text(),
+              Localization::GetText(TextId::GetTOALeagueTitle(state.LeagueStartedWith)) + " " +
+                  Localization::GetText(TextId::GetTOLeagueKey()));
     const auto own = std::ranges::find_if(popup.Renderers(), [](const auto& lane) { return lane->Data()->IsPlayer; });
     ASSERT_NE(own, popup.Renderers().end());
     EXPECT_EQ((*own)->VisualScore, 20);
