@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,8 @@ private:
     Ref<Node> _prizeGlow{this, "prizeGlow"};
     Ref<LocalizedText> _scoreLabelLeft{this, "scoreLeft"};
     Ref<LocalizedText> _scoreLabelRight{this, "scoreRight"};
+    // Where the score before the airship stands when it is not held at the view's edge.
+    std::optional<Vec2> _leftLabelPlace;
     Ref<Node> _tooltipRoot{this, "tooltipRoot"};
     Ref<TOALeaderBoardRendererTooltipButton> _tooltipButton{this, "touchArea"};
     Ref<TOALeaderBoardRendererTooltipButton> _userTooltipButton{this, "userWrapper"};

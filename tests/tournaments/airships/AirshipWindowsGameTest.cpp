@@ -141,6 +141,38 @@ TEST_F(AirshipWindows, TheKeyFScrollsTheBoardBackToThePlayer) {
     EXPECT_EQ(offsets(), atPlayer);
 }
 
+// An airship ahead beyond the view keeps its score at the view's right edge; one in view reads its score beside it.
+TEST_F(AirshipWindows, TheScoresOfAirshipsAheadStandAtTheViewsEdge) {
+    const auto model = JoinedSkyRace(10, 10);
+    // One opponent has flown far ahead.
+    for (const auto& row : *model->LeaderBoard()->Leaderboard) {
+        if (row->IsPlayer) continue;
+        row->Score = 400;
+        break;
+    }
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(TOALeaderboardPopup::FLY_MAX_DURATION + 2);
+    const Rect view = popup.GetNode().ById("lanesScroller").WorldRect();
+    int ahead = 0;
+    for (const auto& lane : popup.Renderers()) {
+        SCOPED_TRACE(lane->Data()->Name);
+        const Node& left = lane->GetNode().ById("scoreLeft");
+        const Node& right = lane->GetNode().ById("scoreRight");
+        if (lane->Airship().WorldRect().min.x < view.max.x) {
+            // Beside the airship, on whichever side there is room for it.
+            EXPECT_NE(left.IsActiveSelf(), right.IsActiveSelf());
+            continue;
+        }
+        ++ahead;
+        ASSERT_TRUE(left.IsActiveSelf());
+        EXPECT_FALSE(right.IsActiveSelf());
+        const Rect label = left.WorldRect();
+        EXPECT_LE(label.max.x, view.max.x + 0.5f);
+        EXPECT_GT(label.min.x, view.min.x);
+    }
+    EXPECT_GT(ahead, 0) << "the leaders fly beyond the view";
+}
+
 TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTaken) {
     const auto model = JoinedSkyRace(40, 40);
     TOAStateData& state = model->TypedState();
