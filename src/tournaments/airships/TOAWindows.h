@@ -508,17 +508,25 @@ public:
 protected:
     void HandleDeviceExitButton() override { Next(); }
 
+    void OnDoDestroy() override;
+
 private:
     void Next();
+    // The airship's pilot says it in a speech bubble that fades in.
+    void ShowMessage(Node& container, UILocalizedTextData text);
+    // The board's bar of presents, shown over this window's veil while the second step tells of it.
+    void LiftProgressBar(TOALeaderboardPopup* board);
 
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<Node> _step1{this, "step1"};
     Ref<Animator> _step1_Shine{this, "shine"};
-    Ref<LocalizedText> _step1Text{this, "step1Text"};
+    Ref<Node> _step1_MessageContainer{this, "step1Message"};
     Ref<Node> _step2{this, "step2"};
-    Ref<LocalizedText> _step2Text{this, "step2Text"};
+    Ref<Node> _step2_MessageContainer{this, "step2Message"};
+    Ref<Node> _step2Presents{this, "step2Presents"};
     std::shared_ptr<TOAModel> _toModel;
     std::function<void()> _closeCallback;
+    Handle<Node> _liftedBar;
     int _step = 1;
 };
 

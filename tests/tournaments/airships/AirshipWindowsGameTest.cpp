@@ -3,8 +3,10 @@
 #include "app/GameTest.h"
 #include "core/text/UILocalizedTextData.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Stage.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -12,6 +14,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -171,6 +174,39 @@ TEST_F(AirshipWindows, TheScoresOfAirshipsAheadStandAtTheViewsEdge) {
         EXPECT_GT(label.min.x, view.min.x);
     }
     EXPECT_GT(ahead, 0) << "the leaders fly beyond the view";
+}
+
+// The introduction over the board: the pilot tells of the race, then of the presents, with the board's bar of them
+// lifted over the introduction's veil; once closed, the bar goes back under and the board's Play lights up.
+TEST_F(AirshipWindows, TheIntroductionShowsTheBoardsPresentsOverItsVeil) {
+    const auto model = JoinedSkyRace(30, 30);
+    TOALeaderboardPopup& board = OpenBoard(*model);
+    game.Wait(1.5f);
+    bool closed = false;
+    model->ShowInitialInfoPopup([&] { closed = true; });
+    game.WaitForWindow("TOAInitialInfoPopup");
+    game.Wait(1);
+    const auto bubble = [](std::string_view step) -> const Node* {
+        const Node* container = Stage::Root().FindById(step);
+        return container && container->ChildCount() > 0 ? &container->Child(0) : nullptr;
+    };
+    const Node* first = bubble("step1Message");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ById("character").Require<Image>().GetSprite().Name(), "characters/airship_bust");
+    const Node& bar = board.ProgressBar().GetNode();
+    EXPECT_FALSE(bar.SortingOrder());
+
+    game.Tap("TOAInitialInfoPopup/veil");
+    ASSERT_TRUE(bubble("step2Message"));
+    auto* intro = UiManager::GetUI<TOAInitialInfoPopup>();
+    ASSERT_TRUE(intro && bar.SortingOrder());
+    EXPECT_GT(*bar.SortingOrder(), intro->GetNode().SortingOrder().value_or(10));
+
+    game.Tap("TOAInitialInfoPopup/veil");
+    game.WaitUntil([&] { return !game.IsOpen("TOAInitialInfoPopup"); }, "the introduction closed", 10);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(bar.SortingOrder());
+    EXPECT_TRUE(board.PlayButtonHighlight().IsActiveSelf());
 }
 
 TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTaken) {
