@@ -218,10 +218,12 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
         .Append(tween)
         .OnComplete([this, lane, own, toId, userId, seen] {
             if (lane) lane->SetFxTrayEnabled(false);
-            Session().CommandProcessor().TryExecute(TOASetSeenScoreCommand(toId, userId, seen));
-            if (!own) return;
-            EnableScroll(true);
-            TryShowInitialInfo();
+            GameSession& session = Session();
+            if (own) {
+                EnableScroll(true);
+                TryShowInitialInfo();
+            }
+            session.CommandProcessor().TryExecute(TOASetSeenScoreCommand(toId, userId, seen));
         });
     _tweens.push_back(tween);
     _tweens.push_back(sequence);
