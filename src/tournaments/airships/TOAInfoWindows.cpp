@@ -13,6 +13,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
@@ -42,6 +43,16 @@ using namespace TOWindowParts;
 
 // --- Introduction and rules
 
+namespace {
+
+constexpr char MessageTemplate[] = "Prefabs/UI/Tutorial/TutorialMessageUI";
+constexpr char PilotBust[] = "characters/airship_bust";
+constexpr float MessageFadeSeconds = 0.3f;
+// The order that popups are drawn at, where a window sets none of its own.
+constexpr int PopupSortingOrder = 10;
+
+}  // namespace
+
 void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<void()> closeCallback) {
     _toModel = TOAModelOf(Session(), tournamentId);
     if (!_toModel) throw std::logic_error("The airship race " + tournamentId + " is gone");
@@ -50,15 +61,32 @@ void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<vo
     const std::string bundleId = _toModel->BundleId();
     const std::string ship =
         TextId::GetTOASelectAirshipNameShip(bundleId, _toModel->TypedState().SelectedAirshipNameKey);
-    _step1Text->Initialize(UILocalizedTextData(LocalizedTextData(TextId::GetTOAInitialInfo(bundleId, 1)),
-                                               {ReplaceTextDataLocalized("/airship_name", ship)}));
-    _step2Text->SetTextId(TextId::GetTOAInitialInfo(bundleId, 2));
     _continueText->SetTextId("popup.puzzle.info.description");
     _step1->SetActive(true);
-    _step1_Shine->Play("rays_idle");
     _step2->SetActive(false);
+    ShowMessage(*_step1_MessageContainer, UILocalizedTextData(LocalizedTextData(TextId::GetTOAInitialInfo(bundleId, 1)),
+                                                              {ReplaceTextDataLocalized("/airship_name", ship)}));
+    _step1_Shine->Play("rays_idle");
     SetCloseAction([this] { Next(); });
     TweenIn();
+}
+
+void TOAInitialInfoPopup::ShowMessage(Node& container, UILocalizedTextData text) {
+    for (Node* old : container.Children()) old->Destroy();
+    Node& bubble = Template::Load(MessageTemplate).Instantiate(&container);
+    bubble.ById("text").Require<LocalizedText>().Initialize(std::move(text));
+    bubble.ById("character").Require<Image>().SetSprite(PilotBust);
+    bubble.SetAlpha(0);
+    Tweens::Fade(this, bubble, 1, MessageFadeSeconds);
+}
+
+void TOAInitialInfoPopup::LiftProgressBar(TOALeaderboardPopup* board) {
+    if (_liftedBar) _liftedBar->SetSortingOrder(std::nullopt);
+    _liftedBar = {};
+    if (!board) return;
+    Node& bar = board->ProgressBar().GetNode();
+    bar.SetSortingOrder(GetNode().SortingOrder().value_or(PopupSortingOrder) + 1);
+    _liftedBar = bar;
 }
 
 void TOAInitialInfoPopup::Next() {
@@ -66,12 +94,27 @@ void TOAInitialInfoPopup::Next() {
         _step = 2;
         _step1->SetActive(false);
         _step2->SetActive(true);
+        // The second step tells of the board's presents, which it shows over the veil; without the board it says
+        // nothing.
+        auto* board = UiManager::GetUI<TOALeaderboardPopup>();
+        LiftProgressBar(board);
+        _step2Presents->SetActive(!board);
+        for (Node* old : _step2_MessageContainer->Children()) old->Destroy();
+        if (board)
+            ShowMessage(*_step2_MessageContainer,
+                        UILocalizedTextData(TextId::GetTOAInitialInfo(_toModel->BundleId(), 2)));
         return;
     }
+    LiftProgressBar(nullptr);
     // The introduction ends on the way to the race: the board's Play lights up.
     if (auto* board = UiManager::GetUI<TOALeaderboardPopup>()) board->PlayButtonHighlight().SetActive(true);
     TweenOutAndClose();
     if (_closeCallback) std::exchange(_closeCallback, {})();
+}
+
+void TOAInitialInfoPopup::OnDoDestroy() {
+    LiftProgressBar(nullptr);
+    UIPopupBase::OnDoDestroy();
 }
 
 void TOAInfoPopup::Init(const std::string& bundleId) {

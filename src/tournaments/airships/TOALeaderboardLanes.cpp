@@ -229,12 +229,19 @@ void TOALeaderBoardRenderer::SetScore(float score) {
 }
 
 void TOALeaderBoardRenderer::OnScrollValueChanged(const Node& viewport) {
-    // The score reads after the airship while there is room for it in view, else before it.
-    const Rect ship = _airship->WorldRect();
+    // The score reads after the airship while there is room for it in view, else before it; an airship ahead beyond
+    // the view keeps its score at the view's right edge, so that the player sees how far ahead it is.
+    const Rect ship = _airship->WorldRect(), view = viewport.WorldRect();
+    Node& left = _scoreLabelLeft->GetNode();
+    if (!_leftLabelPlace) _leftLabelPlace = left.Position();
     const float labelWidth = _scoreLabelRight->GetNode().WorldRect().Width();
-    const bool right = ship.max.x + labelWidth <= viewport.WorldRect().max.x;
+    const bool right = ship.max.x + labelWidth <= view.max.x;
     _scoreLabelRight->GetNode().SetActive(right);
-    _scoreLabelLeft->GetNode().SetActive(!right);
+    left.SetActive(!right);
+    left.SetPosition(*_leftLabelPlace);
+    if (right || ship.min.x < view.max.x) return;
+    const Vec3 at = left.WorldPosition();
+    left.SetWorldPosition(Vec3(view.max.x, at.y, at.z));
 }
 
 void TOALeaderBoardRenderer::SetFxTrayEnabled(bool enabled) {

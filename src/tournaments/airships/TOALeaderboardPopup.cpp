@@ -69,10 +69,10 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     const int league = state.LeagueStartedWith;
     _leagueIcon->Init(_toModel->BundleId());
     _leagueIcon->SetLeague(league);
-    _leagueTitle->Initialize(std::vector<TextDataBase>{LocalizedTextData(TextId::GetTOALeagueTitle(league)),
-                                                       ConstTextData(" "),
-                                                       LocalizedTextData(TextId::GetTOLeagueKey())});
-    if (_title) _title->SetTextId(TextId::GetTOLeaderboardTitle(_toModel->BundleId()));
+    // The race's title is the league it is flown in.
+    if (_title)
+        _title->Initialize(std::vector<TextDataBase>{LocalizedTextData(TextId::GetTOALeagueTitle(league)),
+                                                     ConstTextData(" "), LocalizedTextData(TextId::GetTOLeagueKey())});
     _timer.Renew();
     UpdateDistributionTimer();
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateDistributionTimer(); });
@@ -218,10 +218,12 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
         .Append(tween)
         .OnComplete([this, lane, own, toId, userId, seen] {
             if (lane) lane->SetFxTrayEnabled(false);
-            Session().CommandProcessor().TryExecute(TOASetSeenScoreCommand(toId, userId, seen));
-            if (!own) return;
-            EnableScroll(true);
-            TryShowInitialInfo();
+            GameSession& session = Session();
+            if (own) {
+                EnableScroll(true);
+                TryShowInitialInfo();
+            }
+            session.CommandProcessor().TryExecute(TOASetSeenScoreCommand(toId, userId, seen));
         });
     _tweens.push_back(tween);
     _tweens.push_back(sequence);

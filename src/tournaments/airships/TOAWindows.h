@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,8 @@ private:
     Ref<Node> _prizeGlow{this, "prizeGlow"};
     Ref<LocalizedText> _scoreLabelLeft{this, "scoreLeft"};
     Ref<LocalizedText> _scoreLabelRight{this, "scoreRight"};
+    // Where the score before the airship stands when it is not held at the view's edge.
+    std::optional<Vec2> _leftLabelPlace;
     Ref<Node> _tooltipRoot{this, "tooltipRoot"};
     Ref<TOALeaderBoardRendererTooltipButton> _tooltipButton{this, "touchArea"};
     Ref<TOALeaderBoardRendererTooltipButton> _userTooltipButton{this, "userWrapper"};
@@ -321,7 +324,6 @@ private:
     Ref<Node> _rowTemplate{this, "rowTemplate"};
     Ref<TOAOwnLeaderboardRenderer> _ownRenderer{this, "ownRenderer"};
     Ref<LocalizedText> _timerText{this, "timerText"};
-    Ref<LocalizedText> _leagueTitle{this, "leagueTitle"};
     Ref<TOALeaderboardLeagueIcon> _leagueIcon{this, "leagueIcon"};
     Ref<Node> _placeRewardsTooltip_NoLabel{this, "placeTooltip"};
     Ref<Node> _placeRewardsTooltip_WithLabel{this, "placeTooltipTitled"};
@@ -506,17 +508,25 @@ public:
 protected:
     void HandleDeviceExitButton() override { Next(); }
 
+    void OnDoDestroy() override;
+
 private:
     void Next();
+    // The airship's pilot says it in a speech bubble that fades in.
+    void ShowMessage(Node& container, UILocalizedTextData text);
+    // The board's bar of presents, shown over this window's veil while the second step tells of it.
+    void LiftProgressBar(TOALeaderboardPopup* board);
 
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<Node> _step1{this, "step1"};
     Ref<Animator> _step1_Shine{this, "shine"};
-    Ref<LocalizedText> _step1Text{this, "step1Text"};
+    Ref<Node> _step1_MessageContainer{this, "step1Message"};
     Ref<Node> _step2{this, "step2"};
-    Ref<LocalizedText> _step2Text{this, "step2Text"};
+    Ref<Node> _step2_MessageContainer{this, "step2Message"};
+    Ref<Node> _step2Presents{this, "step2Presents"};
     std::shared_ptr<TOAModel> _toModel;
     std::function<void()> _closeCallback;
+    Handle<Node> _liftedBar;
     int _step = 1;
 };
 

@@ -1,15 +1,20 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
+#include "core/text/UILocalizedTextData.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
+#include "platform/scene/Stage.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "tournaments/TOWindows.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -71,6 +76,10 @@ TEST_F(AirshipWindows, TheBoardFliesFromTheSeenScoresRemembersThemAndStandsStill
     const auto model = JoinedSkyRace(20, 70);
     TOAStateData& state = model->TypedState();
     TOALeaderboardPopup& popup = OpenBoard(*model);
+    // The board is titled by the league that the race is flown in.
+    EXPECT_EQ(popup.GetNode().ById("title").Require<Label>().Text(),
+              Localization::GetText(TextId::GetTOALeagueTitle(state.LeagueStartedWith)) + " " +
+                  Localization::GetText(TextId::GetTOLeagueKey()));
     const auto own = std::ranges::find_if(popup.Renderers(), [](const auto& lane) { return lane->Data()->IsPlayer; });
     ASSERT_NE(own, popup.Renderers().end());
     EXPECT_EQ((*own)->VisualScore, 20);
@@ -133,6 +142,71 @@ TEST_F(AirshipWindows, TheKeyFScrollsTheBoardBackToThePlayer) {
     EXPECT_EQ(offsets(), away);
     game.PressKey(Key::F);
     EXPECT_EQ(offsets(), atPlayer);
+}
+
+// An airship ahead beyond the view keeps its score at the view's right edge; one in view reads its score beside it.
+TEST_F(AirshipWindows, TheScoresOfAirshipsAheadStandAtTheViewsEdge) {
+    const auto model = JoinedSkyRace(10, 10);
+    // One opponent has flown far ahead.
+    for (const auto& row : *model->LeaderBoard()->Leaderboard) {
+        if (row->IsPlayer) continue;
+        row->Score = 400;
+        break;
+    }
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(TOALeaderboardPopup::FLY_MAX_DURATION + 2);
+    const Rect view = popup.GetNode().ById("lanesScroller").WorldRect();
+    int ahead = 0;
+    for (const auto& lane : popup.Renderers()) {
+        SCOPED_TRACE(lane->Data()->Name);
+        const Node& left = lane->GetNode().ById("scoreLeft");
+        const Node& right = lane->GetNode().ById("scoreRight");
+        if (lane->Airship().WorldRect().min.x < view.max.x) {
+            // Beside the airship, on whichever side there is room for it.
+            EXPECT_NE(left.IsActiveSelf(), right.IsActiveSelf());
+            continue;
+        }
+        ++ahead;
+        ASSERT_TRUE(left.IsActiveSelf());
+        EXPECT_FALSE(right.IsActiveSelf());
+        const Rect label = left.WorldRect();
+        EXPECT_LE(label.max.x, view.max.x + 0.5f);
+        EXPECT_GT(label.min.x, view.min.x);
+    }
+    EXPECT_GT(ahead, 0) << "the leaders fly beyond the view";
+}
+
+// The introduction over the board: the pilot tells of the race, then of the presents, with the board's bar of them
+// lifted over the introduction's veil; once closed, the bar goes back under and the board's Play lights up.
+TEST_F(AirshipWindows, TheIntroductionShowsTheBoardsPresentsOverItsVeil) {
+    const auto model = JoinedSkyRace(30, 30);
+    TOALeaderboardPopup& board = OpenBoard(*model);
+    game.Wait(1.5f);
+    bool closed = false;
+    model->ShowInitialInfoPopup([&] { closed = true; });
+    game.WaitForWindow("TOAInitialInfoPopup");
+    game.Wait(1);
+    const auto bubble = [](std::string_view step) -> const Node* {
+        const Node* container = Stage::Root().FindById(step);
+        return container && container->ChildCount() > 0 ? &container->Child(0) : nullptr;
+    };
+    const Node* first = bubble("step1Message");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ById("character").Require<Image>().GetSprite().Name(), "characters/airship_bust");
+    const Node& bar = board.ProgressBar().GetNode();
+    EXPECT_FALSE(bar.SortingOrder());
+
+    game.Tap("TOAInitialInfoPopup/veil");
+    ASSERT_TRUE(bubble("step2Message"));
+    auto* intro = UiManager::GetUI<TOAInitialInfoPopup>();
+    ASSERT_TRUE(intro && bar.SortingOrder());
+    EXPECT_GT(*bar.SortingOrder(), intro->GetNode().SortingOrder().value_or(10));
+
+    game.Tap("TOAInitialInfoPopup/veil");
+    game.WaitUntil([&] { return !game.IsOpen("TOAInitialInfoPopup"); }, "the introduction closed", 10);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(bar.SortingOrder());
+    EXPECT_TRUE(board.PlayButtonHighlight().IsActiveSelf());
 }
 
 TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTaken) {

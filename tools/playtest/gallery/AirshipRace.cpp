@@ -128,6 +128,16 @@ void ShowIntroduction(GameDriver& game) {
     model->ShowInitialInfoPopup({});
 }
 
+// The introduction's second step over the board, whose bar of presents it tells of and shows above its veil.
+void ShowIntroductionOverTheBoard(GameDriver& game) {
+    SettledLeaderboard(game);
+    game.Wait(6);
+    game.Session().Managers.Get<TOAManager>().AllModels().front()->ShowInitialInfoPopup({});
+    game.WaitForWindow("TOAInitialInfoPopup");
+    game.Wait(1);
+    game.Tap("TOAInitialInfoPopup/veil");
+}
+
 void ShowRules(GameDriver& game) {
     SkyRace(game)->ShowInfoPopup();
 }
@@ -174,6 +184,8 @@ const GalleryEntry leagues("TOALeaderboardPopup-leagues", ShowLeagues, GalleryEn
 const GalleryEntry along("TOALeaderboardPopup-along", ShowScrolledAlong, GalleryEntry::Start::InTown, 1.5f);
 const GalleryEntry hint("TOAAirshipChoosePopup-hint", ShowChoiceHint, GalleryEntry::Start::InTown, 0.5f);
 const GalleryEntry intro("TOAInitialInfoPopup", ShowIntroduction, GalleryEntry::Start::InTown, 1);
+const GalleryEntry introBoard("TOAInitialInfoPopup-board", ShowIntroductionOverTheBoard, GalleryEntry::Start::InTown,
+                              1);
 const GalleryEntry rules("TOAInfoPopup", ShowRules, GalleryEntry::Start::InTown, 1);
 const GalleryEntry present("TOAPersonalRewardUI", ShowPresent, GalleryEntry::Start::InTown, 2);
 const GalleryEntry reward("TOARewardUI", ShowResultReward, GalleryEntry::Start::InTown, 3);
