@@ -85,5 +85,18 @@ TEST_F(GameTest, TheTownsStepsWaitWhileThePlayerIsOnTheTrainMap) {
     game.WaitClearing([&] { return step->Started; }, "the town's step", 60);
 }
 
+// Meanwhile the map tells its own story: the first station's cutscene plays on it, and the station's prizes follow.
+TEST_F(GameTest, TheFirstStationsStoryAndItsPrizesComeOnTheTrainMap) {
+    const auto model = OpenTheFirstRacesMap(game);
+    ASSERT_FALSE(Progress().OffersState.TROFirstStationSceneSeen);
+    model->Race().RewardPendingForStation = 0;
+    model->ShowStationRewardPopup(0);
+
+    game.WaitClearing([&] { return game.IsOpen("TROStationRewardUI"); }, "the first station's prizes", 120,
+                      {"TROMainUI", "TROStationRewardUI"});
+    EXPECT_EQ(game.StateName(), "TROGameState");
+    EXPECT_TRUE(Progress().OffersState.TROFirstStationSceneSeen);
+}
+
 }  // namespace
 }  // namespace Kavro
