@@ -7,15 +7,16 @@
 #include "tournaments/train/TROManager.h"
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
+#include "town/screen/TownLoaderStates.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UIEvents.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
 
-// A window that wants the top panel gone, a cutscene's, fades the map window's panel out while it is open, and the
-// panel comes back once the last such window has closed.
-TEST_F(GameTest, TheTrainMapsPanelMakesWayForAWindowThatAsksForIt) {
+// Enters a new game's first train race on its map.
+std::shared_ptr<TROModel> OpenTheFirstRacesMap(GameDriver& game) {
     game.Boot({.Prepare = [](GameSession& session) {
         PlayerProgress& progress = session.PlayerProgress();
         PassTheFirstLevels(progress);
@@ -23,14 +24,21 @@ TEST_F(GameTest, TheTrainMapsPanelMakesWayForAWindowThatAsksForIt) {
         progress.TutorialsState.TROMapTutorialCompleted = true;
     }});
     const auto& manager = game.Session().Managers.Get<TROManager>();
-    // The calendar's first race starts a few days into the game.
+    // The calendar's first race starts a few days into the game, and its bundle comes last among the live content's.
     if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
     const auto model = manager.AllModels().front();
     model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
     game.WaitForState("TROGameState");
     game.WaitForWindow("TROMainUI");
+    return model;
+}
+
+// A window that wants the top panel gone, a cutscene's, fades the map window's panel out while it is open, and the
+// panel comes back once the last such window has closed.
+TEST_F(GameTest, TheTrainMapsPanelMakesWayForAWindowThatAsksForIt) {
+    OpenTheFirstRacesMap(game);
     const Node& panel = UiManager::GetUI<TROMainUI>()->GetNode().ById("panel");
     EXPECT_EQ(panel.Alpha(), 1);
 
@@ -51,6 +59,43 @@ TEST_F(GameTest, TheTrainMapsPanelMakesWayForAWindowThatAsksForIt) {
     GlobalEventManager::Publish(UIOverlayShowEvent{top, "first"});
     game.Wait(0.6f);
     EXPECT_EQ(panel.Alpha(), 1);
+}
+
+// The town's queue runs in the town and on an event's map only: what the town has to show waits while the player is on
+// the race's map, and comes once the town is back.
+TEST_F(GameTest, TheTownsStepsWaitWhileThePlayerIsOnTheTrainMap) {
+    struct Step final : BaseQueueAction {
+        using BaseQueueAction::BaseQueueAction;
+        int GetPriority() const override { return QueueActionPriority::Immediate; }
+        void DoExecute() override {
+            Started = true;
+            Complete();
+        }
+        bool Started = false;
+    };
+
+    OpenTheFirstRacesMap(game);
+    const auto step = std::make_shared<Step>(game.Session());
+    TownActionQueueManager::Instance().AddAction(step);
+    game.Wait(1);
+    EXPECT_FALSE(step->Started);
+
+    game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session()));
+    game.WaitForState("TownState");
+    game.WaitClearing([&] { return step->Started; }, "the town's step", 60);
+}
+
+// Meanwhile the map tells its own story: the first station's cutscene plays on it, and the station's prizes follow.
+TEST_F(GameTest, TheFirstStationsStoryAndItsPrizesComeOnTheTrainMap) {
+    const auto model = OpenTheFirstRacesMap(game);
+    ASSERT_FALSE(Progress().OffersState.TROFirstStationSceneSeen);
+    model->Race().RewardPendingForStation = 0;
+    model->ShowStationRewardPopup(0);
+
+    game.WaitClearing([&] { return game.IsOpen("TROStationRewardUI"); }, "the first station's prizes", 120,
+                      {"TROMainUI", "TROStationRewardUI"});
+    EXPECT_EQ(game.StateName(), "TROGameState");
+    EXPECT_TRUE(Progress().OffersState.TROFirstStationSceneSeen);
 }
 
 }  // namespace

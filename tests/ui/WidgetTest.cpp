@@ -146,22 +146,22 @@ TEST_F(WidgetTest, TooltipOpensOnATapAndClosesOnTheNextOrInTime) {
     EXPECT_FALSE(tooltip.IsShown());
 }
 
-// It keeps a little clear of the edge, rather than touching it.
+// A bubble too wide for the screen is scaled to its width; one that sticks out on one side is pushed back to the edge.
 TEST_F(WidgetTest, TooltipStaysOnTheScreen) {
-    constexpr float Margin = 0.015f * 640;
     auto& tooltip = BuildOne<TooltipWithRewardsUI>(R"(<Slot anchor="right"><RewardTooltip/></Slot>)");
     const Node& bubble = tooltip.GetNode().ById("bubble");
     const Reward ruby(RewardType::Item, "ruby", 5);
 
     tooltip.Initialize(ShippedGameData(), std::vector(9, ruby));
     tooltip.ShowTooltip();
-    EXPECT_NEAR(ScreenRect(bubble).min.x, Margin, 0.5f);
-    EXPECT_NEAR(ScreenRect(bubble).max.x, 640 - Margin, 0.5f);
+    EXPECT_NEAR(ScreenRect(bubble).min.x, 0, 1);
+    EXPECT_NEAR(ScreenRect(bubble).max.x, 640, 1);
 
     tooltip.Initialize(ShippedGameData(), std::vector(2, ruby), "gift");
     EXPECT_THAT(Texts(bubble), ElementsAre("gift", "x5", "x5"));
     EXPECT_EQ(bubble.Scale(), Vec2(1));
-    EXPECT_NEAR(ScreenRect(bubble).max.x, 640 - Margin, 0.5f);
+    EXPECT_NEAR(ScreenRect(bubble).max.x, 640, 1);
+    EXPECT_GT(ScreenRect(bubble).min.x, 0);
 }
 
 TEST_F(WidgetTest, RewardShowsACountADurationOrNeither) {

@@ -27,7 +27,6 @@ FeatureRegistration RegisterTrainRace() {
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }}};
-    feature.QueueStates = {{&typeid(TownActionQueueManager), &typeid(TROGameState)}};
     feature.MigrationSteps = {{Version(50, 23, 0), 3, "troState.TakeRewardSeconds", [](const CommandContext& context) {
                                    for (const auto& race : context.Progress.OffersState.GetActiveOffers<TROStateData>())
                                        if (race->TakeRewardSeconds == 0) race->TakeRewardSeconds = 86400;

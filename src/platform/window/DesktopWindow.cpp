@@ -73,6 +73,9 @@ public:
         SDL_ShowWindow(_window.get());
         SDL_StopTextInput();
         Screen::SetHasDisplay(true);
+        Screen::SetFullScreenSwitch([window = _window.get()](bool fullScreen) {
+            return SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        });
         ReportSize();
     }
 
@@ -188,6 +191,7 @@ DesktopWindow::DesktopWindow(const Options& options) {
 }
 
 DesktopWindow::~DesktopWindow() {
+    Screen::SetFullScreenSwitch({});
     _desktop.reset();
     Screen::SetHasDisplay(false);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -17,9 +17,13 @@ struct Metrics {
 
 Metrics metrics;
 bool hasDisplay = false;
+bool isFullScreen = false;
+std::function<bool(bool)> fullScreenSwitch;
 
 const ResetRegistration reset(ResetPhase::Work, [] {
-    if (!hasDisplay) metrics = {};
+    if (hasDisplay) return;
+    metrics = {};
+    isFullScreen = false;
 });
 
 Bitmap Render(const Node& branch, bool withBackground) {
@@ -54,6 +58,18 @@ void Resize(int width, int height) {
     metrics.width = width;
     metrics.height = height;
     Resized()();
+}
+
+bool IsFullScreen() {
+    return isFullScreen;
+}
+
+void SetFullScreen(bool fullScreen) {
+    if (!fullScreenSwitch || fullScreenSwitch(fullScreen)) isFullScreen = fullScreen;
+}
+
+void SetFullScreenSwitch(std::function<bool(bool)> switcher) {
+    fullScreenSwitch = std::move(switcher);
 }
 
 void SetDpi(float dpi) {

@@ -1,6 +1,7 @@
 // The size and kind of the picture that the game fills: the window, or a pretended one when there is no display.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/Callback.h"
@@ -30,6 +31,12 @@ void Resize(int width, int height);
 void SetDpi(float dpi);
 void SetSafeInsets(const Insets& insets);
 Signal<>& Resized();
+
+// Whether the picture fills the whole display. The window switches itself when asked; without one, the wish is kept.
+bool IsFullScreen();
+void SetFullScreen(bool fullScreen);
+// How the window switches; it answers whether it could.
+void SetFullScreenSwitch(std::function<bool(bool)> switcher);
 
 // False in tests and tools: there is then no window, sound device, clipboard or message box.
 bool HasDisplay();

@@ -65,20 +65,21 @@ void TROModel::TryShowWelcomeCutscene(std::function<void()> completed) {
 }
 
 void TROModel::TryShowCutscene(const BaseCommand& seenCommand, std::function<void()> executeSeen,
-                               const std::string& cutscene, std::function<void()> completed) {
+                               const std::string& cutscene, std::function<void()> completed, bool atOnce) {
     if (!Session().CommandProcessor().CheckFast(seenCommand)) return completed();
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(OfferId()));
     auto loader = std::make_shared<BundleCutscenesLoader>(
         Session(), BundleId(), std::make_shared<ResourcesCutscenesLoader>(CutsceneConst::DEFAULT_SCENE_PACK));
     // The race may end while its story plays, and its model with it: what follows the story is then left undone.
     const std::weak_ptr<BaseOfferModel> self = weak_from_this();
-    CutsceneHelper::Enqueue(Session(), {Resource(cutscene), BundleId(), "", std::move(loader),
-                                        Callback<>(&Session(), [self, executeSeen, completed] {
-                                            const std::shared_ptr<BaseOfferModel> alive = self.lock();
-                                            if (!alive) return;
-                                            executeSeen();
-                                            completed();
-                                        })});
+    StartCutsceneEvent request{Resource(cutscene), BundleId(), "", std::move(loader),
+                               Callback<>(&Session(), [self, executeSeen, completed] {
+                                   const std::shared_ptr<BaseOfferModel> alive = self.lock();
+                                   if (!alive) return;
+                                   executeSeen();
+                                   completed();
+                               })};
+    atOnce ? GlobalEventManager::Publish(request) : CutsceneHelper::Enqueue(Session(), std::move(request));
 }
 
 void TROModel::OnOfferStarted() {
@@ -147,7 +148,7 @@ void TROModel::TryShowFirstStationCutscene(int stationNum, std::function<void()>
     TryShowCutscene(
         TROFirstStationSceneSeenCommand(OfferId()),
         [this] { Session().CommandProcessor().TryExecute(TROFirstStationSceneSeenCommand(OfferId())); },
-        "first_station", std::move(completed));
+        "first_station", std::move(completed), true);
 }
 
 void TROModel::TryShowFinalStationCutscene(int stationNum, std::function<void()> completed) {
@@ -155,7 +156,7 @@ void TROModel::TryShowFinalStationCutscene(int stationNum, std::function<void()>
     TryShowCutscene(
         TROFinalStationSceneSeenCommand(OfferId()),
         [this] { Session().CommandProcessor().TryExecute(TROFinalStationSceneSeenCommand(OfferId())); },
-        "final_station", std::move(completed));
+        "final_station", std::move(completed), true);
 }
 
 void TROModel::ApplyPendingStationReward(const StationRewardVariant& rewardVariant) {

@@ -66,8 +66,10 @@ public:
     void TrySendInitialScoreLeaderboard();
     void TryShowWelcomeRepeatCutscene(std::function<void()> completed);
     void TryShowWelcomeCutscene(std::function<void()> completed);
+    // The welcome stories wait their turn in the town's queue; the stations' stories play on the map, where that queue
+    // waits, at once.
     void TryShowCutscene(const BaseCommand& seenCommand, std::function<void()> executeSeen, const std::string& cutscene,
-                         std::function<void()> completed);
+                         std::function<void()> completed, bool atOnce = false);
 
     // Called by the manager
     void OnOfferStarted();

@@ -17,7 +17,6 @@
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownState.h"
 #include "ui/loading/CurtainSequence.h"
-#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UIElement.h"
 #include "ui/windows/UIEvents.h"
 
@@ -187,7 +186,7 @@ private:
     std::shared_ptr<TROCore> _core;
 };
 
-class TROGameState : public GameStateBase, public ITownQueueState, public IPlaysTownTheme {
+class TROGameState : public GameStateBase, public IPlaysTownTheme {
 public:
     TROGameState(GameSession& gameSession, std::shared_ptr<TROCore> core)
         : GameStateBase(gameSession), _core(std::move(core)) {}

@@ -1,7 +1,9 @@
 #include "town/settings/SettingsPanel.h"
 
+#include "core/Constants.h"
 #include "core/sound/SoundManager.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/player/ProfileCommands.h"
@@ -21,6 +23,10 @@ KAVRO_COMPONENT(SettingsPanel);
 void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
     _gameSession = &gameSession;
 
+    if (_fullscreenButton) {
+        _fullscreenButton->SetShown(Constants::GetCurrentPlatformType() == "fb");
+        _fullscreenButton->SetMouseDownCallBack(this, [] { Screen::SetFullScreen(!Screen::IsFullScreen()); });
+    }
     BindSwitch<SetSoundOn>(*_soundOnButton, *_soundOffButton);
     BindSwitch<SetMusicOn>(*_musicOnButton, *_musicOffButton);
     _profileButton->SetCallback(this, [this] { OpenProfile(); });

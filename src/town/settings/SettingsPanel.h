@@ -50,6 +50,8 @@ private:
     void OpenHelp();
     void FoldPanel();
 
+    // Only on the web build.
+    Ref<UniversalButton> _fullscreenButton{this, "fullscreenButton", RefNeed::Optional};
     Ref<UniversalButton> _soundOnButton{this, "soundOn"};
     Ref<UniversalButton> _soundOffButton{this, "soundOff"};
     Ref<UniversalButton> _musicOnButton{this, "musicOn"};

@@ -1,6 +1,8 @@
 #include "ui/widgets/Tooltips.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
@@ -15,8 +17,6 @@ namespace {
 constexpr float Unlimited = 1e6f;
 // The bubble's frame and padding, both sides together.
 constexpr float BubbleBorder = 100;
-// A bubble pushed back onto the screen keeps this share of the screen's width clear of its edge.
-constexpr float EdgeMargin = 0.015f;
 
 }  // namespace
 
@@ -141,13 +141,21 @@ void TooltipClampToScreenUI::ClampToScreen() {
 
     _bubble->SetScale(1);
     _bubble->SetPosition(Vec2(0));
-    const float margin = EdgeMargin * Screen::Width();
-    const float room = Screen::Width() - 2 * margin;
-    if (const float width = ScreenRect(*_bubble).Width(); width > room) _bubble->SetScale(room / width);
+    // Whole pixels by which the bubble sticks out past the right and the left edge; below zero, the room on that side.
+    const auto overhang = [this] {
+        const Rect rect = ScreenRect(*_bubble);
+        return std::pair(std::floor(rect.max.x - Screen::Width()), std::floor(-rect.min.x));
+    };
 
-    const Rect rect = ScreenRect(*_bubble);
-    const float right = Screen::Width() - margin;
-    const float shift = rect.max.x > right ? right - rect.max.x : std::max(margin - rect.min.x, 0.0f);
+    auto [right, left] = overhang();
+    const bool isTooWide =
+        (right >= 1 && left >= 1) || (right >= 1 && right > std::abs(left)) || (left >= 1 && left > std::abs(right));
+    if (isTooWide) {
+        _bubble->SetScale(Screen::Width() / ScreenRect(*_bubble).Width());
+        std::tie(right, left) = overhang();
+    }
+
+    const float shift = right >= 1 ? -right : left >= 1 ? left : 0;
     if (shift != 0) SetScreenPosition(*_bubble, ScreenPosition(*_bubble) + Vec2(shift, 0));
 }
 
