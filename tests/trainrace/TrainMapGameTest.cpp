@@ -23,9 +23,9 @@ TEST_F(GameTest, TheTrainMapsPanelMakesWayForAWindowThatAsksForIt) {
         progress.TutorialsState.TROMapTutorialCompleted = true;
     }});
     const auto& manager = game.Session().Managers.Get<TROManager>();
-    // The calendar's first race starts a few days into the game.
+    // The calendar's first race starts a few days into the game; its bundle comes in within the hour that follows.
     if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 4000);
     const auto model = manager.AllModels().front();
     model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
