@@ -156,14 +156,13 @@ void ClanPushServer::Serve(int socket) {
         pollfd wait{socket, POLLIN, 0};
         const int ready = poll(&wait, 1, 100);
         if (ready < 0) return;
+        bool isPinged = false;
         if (ready > 0) {
             if (!ReadExactly(socket, &type, 1, 5000)) return;
-            if (type == PingByte) {
-                if (!WriteAll(socket, std::string(1, static_cast<char>(PongByte)))) return;
-            } else if (type != PongByte) {
-                return;
-            }
+            isPinged = type == PingByte;
+            if (!isPinged && type != PongByte) return;
         }
+        if (_looksOnPing && !isPinged) continue;
         const int64_t now = _now();
         if (now - lastPing >= PingEveryMs) {
             if (!WriteAll(socket, std::string(1, static_cast<char>(PingByte)))) return;
@@ -171,6 +170,8 @@ void ClanPushServer::Serve(int socket) {
         }
         for (const std::string& entry : NewClanEntries(_db, profile, now, cursor))
             if (entry.size() <= 0xFFFF && !WriteAll(socket, PayloadFrame(entry))) return;
+        // After what is new, so that a client that waits for the pong has heard all of it.
+        if (isPinged && !WriteAll(socket, std::string(1, static_cast<char>(PongByte)))) return;
     }
 }
 

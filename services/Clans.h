@@ -30,7 +30,9 @@ int64_t LastClanEntry(Database& db);
 
 class ClanPushServer {
 public:
-    ClanPushServer(Database& db, WallClock now) : _db(db), _now(std::move(now)) {}
+    // With `looksOnPing`, a connection looks for what is new only when its client pings.
+    ClanPushServer(Database& db, WallClock now, bool looksOnPing = false)
+        : _db(db), _now(std::move(now)), _looksOnPing(looksOnPing) {}
     ~ClanPushServer();
     // 0 takes a free port. Throws when the port can't be had.
     void Start(const std::string& host, int port);
@@ -46,6 +48,7 @@ private:
 
     Database& _db;
     WallClock _now;
+    bool _looksOnPing;
     int _listener = -1;
     int _port = 0;
     std::atomic<bool> _stopping{false};

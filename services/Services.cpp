@@ -54,7 +54,7 @@ struct LocalServices::Running {
                   .Now = options.Now ? options.Now : SystemNow,
                   .ContentDir = options.ContentDir,
                   .CalendarFile = options.CalendarFile},
-          Push(Db, Context.Now) {}
+          Push(Db, Context.Now, options.PushLooksOnPing) {}
 
     Database Db;
     ServiceContext Context;

@@ -26,6 +26,10 @@ struct ServicesOptions {
     int Port = 8471;
     // The clans' push channel; 0 takes a free port, -1 opens none.
     int PushPort = -1;
+    // A push connection looks for what is new only when its client pings, and answers the ping after it, in place of
+    // looking every tenth of a second: for a host that runs the services on the game's clock, so that what the clan's
+    // bots do, and when the client hears of it, is fixed by that clock and not by when the threads happen to run.
+    bool PushLooksOnPing = false;
     // The system clock when empty.
     WallClock Now;
 };

@@ -48,7 +48,9 @@ protected:
             game.Skip(std::chrono::hours(24));
             game.Wait(2);
         }
-        game.WaitClearing([&] { return find() != nullptr; }, what, 120);
+        // One found just as it ended is followed by the next one at the game's next look at the live content, ten
+        // minutes on.
+        game.WaitClearing([&] { return find() != nullptr; }, what, 720);
         SettleInTown(game);
         return find();
     }

@@ -436,7 +436,9 @@ TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
         Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, ledger);
         game.Skip(std::chrono::seconds(static_cast<int>(closedFor)));
         Start();
-        game.WaitForWindow("PurchaseCompleteUI");
+        // Approved once its time in the store is up, which may outlast a wait for a window.
+        game.WaitUntil([&] { return game.IsOpen("PurchaseCompleteUI"); }, "PurchaseCompleteUI",
+                       LocalStore::PendingSeconds + 5);
         EXPECT_EQ(Rubies(), rubies + 7);
         EXPECT_EQ(Ledger(), "");
         game.Quit();

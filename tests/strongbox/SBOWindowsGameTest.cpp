@@ -6,6 +6,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Resources.h"
+#include "platform/store/LocalStore.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/gallery/Strongbox.h"
 #include "progress/commands/CommandProcessor.h"
@@ -49,6 +50,9 @@ TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
     ASSERT_TRUE(game.Session().Managers.Get<InAppPurchaseGameManager>().IsPurchaseInProgress());
 
     Open(model, "SBOMainUI");
+    // The store's blocker stands over the window until the waiting purchase is approved.
+    game.WaitUntil([&] { return game.FindControl("SBOMainUI/buyButton"); }, "SBOMainUI/buyButton",
+                   LocalStore::PendingSeconds + 5);
     game.Tap("SBOMainUI/buyButton");
     game.Wait(0.5f);
     EXPECT_FALSE(game.FindControl("payButton"));

@@ -26,9 +26,9 @@ protected:
             progress.OffersState.TROWelcomeSceneSeen = true;
         }});
         const auto& manager = game.Session().Managers.Get<TROManager>();
-        // The calendar's first race starts a few days into the game.
+        // The calendar's first race starts a few days into the game; its bundle comes in within the hour that follows.
         if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 4000);
         const auto model = manager.AllModels().front();
         TROStateData& race = model->Race();
         race.InitRewardTaken = true;

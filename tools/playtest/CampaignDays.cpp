@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/GameHolder.h"
 #include "offers/news/NMOffer.h"
 #include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
@@ -69,7 +70,7 @@ void LiveTally::Look(GameDriver& game) {
 void LiveTally::LookAtGifts(GameDriver& game) {
     auto* gifts = game.Session().Managers.TryGet<GiftsManager>();
     // A new game starts with an empty inbox, which is no answer to anything.
-    if (std::exchange(_session, &game.Session()) != &game.Session()) _inboxHeld.clear();
+    if (std::exchange(_session, GameHolder::SessionsBegun()) != GameHolder::SessionsBegun()) _inboxHeld.clear();
     if (!gifts || !gifts->GiftsLoaded()) return;
 
     const NewsMessagesUI* news = Stage::Find<NewsMessagesUI>();

@@ -14,7 +14,6 @@
 namespace Kavro {
 
 class GameDriver;
-class GameSession;
 
 // What the player met of the live content, by feature.
 class LiveTally {
@@ -40,7 +39,7 @@ private:
     // The inbox's messages by id, and what became of them.
     std::set<int> _giftsReceived, _asksReceived, _giftsAccepted, _asksAnswered, _inboxRead;
     std::map<int, int> _inboxHeld;
-    const GameSession* _session = nullptr;
+    int _session = -1;
     // "friend@time" for each life sent.
     std::set<std::string> _livesSent;
     std::string _userId;

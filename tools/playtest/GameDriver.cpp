@@ -17,6 +17,7 @@
 #include "core/Constants.h"
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
+#include "platform/base/HandOffs.h"
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
@@ -35,14 +36,15 @@ namespace Kavro {
 namespace {
 
 constexpr float FrameSeconds = 1.0f / 60;
-// The services answer in real time, and the game's own waits for them (a bundle's download, a request's time-out)
-// count frames. While a request is out, the fast clock runs at most this many times faster than the wall clock, so that
-// those waits mean on a busy machine what they mean on a player's.
+// Services not hosted here, or behind something put in front of them, answer in real time, while the game's own waits
+// for them (a bundle's download, a request's time-out) count frames. While a request to them is out, the fast clock
+// runs at most this many times faster than the wall clock, so that those waits mean on a busy machine what they mean on
+// a player's.
 constexpr float MostSpeedWhileAnswersAreDue = 8;
 
 void StepFrame() {
     Stage::Step(FrameSeconds);
-    if (Http::HasPendingRequests())
+    if (Http::HasPendingRequests() && GameDriver::KeepsRealTimeFloor())
         std::this_thread::sleep_for(std::chrono::duration<float>(FrameSeconds / MostSpeedWhileAnswersAreDue));
 }
 // Longer than the guard that buttons keep against a double tap.
@@ -135,6 +137,11 @@ bool Matches(const Node& node, std::string_view path) {
 
 }  // namespace
 
+bool GameDriver::KeepsRealTimeFloor() {
+    // Offline, nothing answers at all.
+    return !Http::AreLoopbackRequestsSettled() && Http::IsNetworkReachable();
+}
+
 GameDriver::GameDriver() : _isTemporary(true) {
     const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-playtest-{}", getpid());
     std::filesystem::remove_all(folder);
@@ -175,6 +182,9 @@ void GameDriver::Launch() {
     if (std::exchange(_isRunning, true)) throw std::logic_error("The game is running already");
 
     _services->PrepareLaunch();
+    // The frames do not move on before what the game's threads hand back to it is there: on the fast clock a busy
+    // machine would have it come frames later.
+    HandOffs::SetAwaited(true);
     LiveServices::Apply();
     GameHolder::Launch();
     StepFrame();
@@ -230,7 +240,7 @@ void GameDriver::Wait(float seconds) {
 void GameDriver::WaitUntil(const std::function<bool()>& condition, std::string_view what, float timeout) {
     const auto start = std::chrono::steady_clock::now();
     for (float waited = 0; !condition(); waited += FrameSeconds) {
-        if (waited > timeout && std::chrono::steady_clock::now() - start > RealTimeFloor)
+        if (waited > timeout && (!KeepsRealTimeFloor() || std::chrono::steady_clock::now() - start > RealTimeFloor))
             throw std::runtime_error(fmt::format("Waited {} s in vain for {}\n{}", timeout, what, DescribeScreen()));
         StepFrame();
     }

@@ -32,8 +32,11 @@ struct BootOptions {
 class GameDriver {
 public:
     // The fast clock can outrun a service that answers in real time on a busy machine, so a wait also lasts this long
-    // on the wall clock before it gives up.
+    // on the wall clock before it gives up, unless the services' answers are settled in frames that the clock fixes
+    // (those hosted here are): then how long a wait lasts depends on the game's clock alone, as it must for a run that
+    // repeats.
     static constexpr std::chrono::seconds RealTimeFloor{10};
+    static bool KeepsRealTimeFloor();
 
     // Plays in a temporary data folder, which goes with the driver.
     GameDriver();
@@ -115,7 +118,10 @@ private:
 class Rounds {
 public:
     explicit Rounds(int least) : _least(least) {}
-    bool Next() { return _done++ < _least || std::chrono::steady_clock::now() - _start < GameDriver::RealTimeFloor; }
+    bool Next() {
+        return _done++ < _least || (GameDriver::KeepsRealTimeFloor() &&
+                                    std::chrono::steady_clock::now() - _start < GameDriver::RealTimeFloor);
+    }
 
 private:
     int _least, _done = 0;

@@ -2,12 +2,15 @@
 
 #include <atomic>
 
+#include "clans/push/SocketConnection.h"
+#include "core/Constants.h"
 #include "core/utils/Parsing.h"
 #include "platform/base/Clock.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "playtest/LiveServices.h"
+#include "playtest/SettledPush.h"
 #include "server/client/ServerConfigData.h"
 #include "services/Services.h"
 
@@ -21,6 +24,8 @@ std::string runningOrigin;
 std::filesystem::path contentFolder, calendarFile;
 std::function<std::string(const std::string&)> inFront;
 std::atomic<std::int64_t> deviceAheadMs = 0;
+// The game's own push connection, while the one that settles the channel of services hosted here stands in for it.
+SocketConnectionFactory shippedPush;
 
 }  // namespace
 
@@ -78,6 +83,7 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
             .CalendarFile = calendarFile.empty() ? built / "calendar" : calendarFile,
             .Port = port,
             .PushPort = 0,
+            .PushLooksOnPing = true,
             .Now = [&clock] {
                 return std::chrono::duration_cast<std::chrono::milliseconds>(clock.Now().time_since_epoch()).count() -
                        deviceAheadMs.load();
@@ -102,6 +108,8 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
 }
 
 ServicesHost::~ServicesHost() {
+    if (shippedPush) CreateSocketConnection() = std::exchange(shippedPush, {});
+    Http::SettleLoopbackRequests(false);
     ServerConfigData::SetServicesOrigin("");
     ServerConfigData::SetServicesPushAddress("");
 }
@@ -109,8 +117,23 @@ ServicesHost::~ServicesHost() {
 void ServicesHost::PrepareLaunch() const {
     const std::string origin = _services ? _services->Origin() : runningOrigin;
     ServerConfigData::SetServicesOrigin(inFront ? inFront(origin) : origin);
-    ServerConfigData::SetServicesPushAddress(_services ? "127.0.0.1:" + std::to_string(_services->PushPort()) : "");
+    const std::string pushAddress = _services ? "127.0.0.1:" + std::to_string(_services->PushPort()) : "";
+    ServerConfigData::SetServicesPushAddress(pushAddress);
+    // Their push channel likewise: what it brings comes at moments of the game's clock.
+    if (_services) {
+        if (!shippedPush) shippedPush = CreateSocketConnection();
+        CreateSocketConnection() = [pushAddress](const std::string& address, std::shared_ptr<IMessageEncoder> encoder,
+                                                 std::shared_ptr<IMessageDecoder> decoder) {
+            if (address != pushAddress || Constants::CurrentPlatformIsFacebook())
+                return shippedPush(address, std::move(encoder), std::move(decoder));
+            return MakeSettledPushConnection(address, std::move(encoder), std::move(decoder));
+        };
+    }
     if (choice == Choice::None) Http::SetNetworkReachable(false);
+    // Services hosted here answer at once, on the game's clock: what they answer is taken in a frame that the clock
+    // fixes. Something put in front of them may stall on purpose, and services running elsewhere keep a clock of their
+    // own, so their answers come as they come.
+    Http::SettleLoopbackRequests(_services && !inFront);
     LiveServices::SetHosted(choice != Choice::None);
 }
 

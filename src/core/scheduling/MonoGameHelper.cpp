@@ -9,6 +9,7 @@
 #include "core/scheduling/HandOffQueue.h"
 #include "core/utils/Strings.h"
 #include "platform/base/Clock.h"
+#include "platform/base/HandOffs.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 
@@ -81,6 +82,8 @@ private:
         std::erase_if(Timers, [](const auto& timer) { return timer->IsDisposed(); });
         for (const auto& timer : std::vector(Timers)) timer->Tick();
 
+        // Where the frames wait for the work that hands over, it is all taken here, in the frame it began in.
+        HandOffs::AwaitPending();
         while (const auto action = executionQueue.TakeOldest()) Guarded(*action);
     }
 
@@ -209,6 +212,10 @@ Scheduled ExecuteInNextFrame(const Owner* owner, Action action) {
 
 void AddCallbackToMainThread(Action action) {
     executionQueue.Add(std::move(action));
+}
+
+void AddCallbackToMainThread(Action action, HandOffs::Pending pending) {
+    executionQueue.Add(std::move(action), std::move(pending));
 }
 
 }  // namespace MonoGameHelper

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base/Callback.h"
+#include "platform/base/HandOffs.h"
 #include "platform/scene/Routine.h"
 
 namespace Kavro {
@@ -76,6 +77,9 @@ Scheduled ExecuteInNextFrame(const Owner* owner, Action action);
 
 // From any thread, once Initialize has run; the action runs at the end of the scheduler's next update.
 void AddCallbackToMainThread(Action action);
+// The same for the result of work that the main thread began, which is then released: results are taken in the order in
+// which their work began.
+void AddCallbackToMainThread(Action action, HandOffs::Pending pending);
 
 }  // namespace MonoGameHelper
 }  // namespace Kavro

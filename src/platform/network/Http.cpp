@@ -44,6 +44,7 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     bool Uses(const CURL* easy) const { return easy == _easy; }
+    bool IsToLoopback() const { return _isToLoopback; }
     const std::string& Url() const { return _request.url; }
     bool IsOver() const { return _hasEnded || !_done; }
 
@@ -88,8 +89,10 @@ private:
         Set(CURLOPT_MAXREDIRS, MaxRedirects);
         Set(CURLOPT_NOSIGNAL, 1L);
         // A proxy's loopback is not ours.
-        if (const std::string host = HostOf(_request.url); host == "localhost" || host.starts_with("127."))
+        if (const std::string host = HostOf(_request.url); host == "localhost" || host.starts_with("127.")) {
             Set(CURLOPT_PROXY, "");
+            _isToLoopback = true;
+        }
 
         Set(CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
         Set(CURLOPT_TIMEOUT, _request.timeoutSeconds > 0 ? long{_request.timeoutSeconds} : LongestSeconds);
@@ -128,16 +131,36 @@ private:
     Callback<const HttpResponse&> _done;
     Callback<float> _progress;
     bool _hasEnded = false;
+    bool _isToLoopback = false;
 };
 
 std::vector<std::shared_ptr<Transfer>> transfers;
-bool isReachable = true;
+bool isReachable = true, isLoopbackSettled = false;
+// How long a settled poll sleeps at most between two looks at its transfers.
+constexpr int SettlingWaitMs = 50;
+
+void EndFinishedTransfers() {
+    int count = 0;
+    while (const CURLMsg* message = curl_multi_info_read(Multi(), &count)) {
+        for (const auto& transfer : transfers) {
+            if (message->msg == CURLMSG_DONE && transfer->Uses(message->easy_handle))
+                transfer->End(message->data.result);
+        }
+    }
+}
+
+bool IsSettling() {
+    return isLoopbackSettled && std::ranges::any_of(transfers, [](const auto& transfer) {
+               return transfer->IsToLoopback() && !transfer->IsOver();
+           });
+}
 
 const FrameSystem polling(FramePhase::Begin, Poll);
 
 const ResetRegistration reset(ResetPhase::Work, [] {
     transfers.clear();
     isReachable = true;
+    isLoopbackSettled = false;
 });
 
 }  // namespace
@@ -153,13 +176,13 @@ void Send(const Owner* owner, HttpRequest request, std::function<void(const Http
 void Poll() {
     if (transfers.empty()) return;
 
-    int count = 0;
-    curl_multi_perform(Multi(), &count);
-    while (const CURLMsg* message = curl_multi_info_read(Multi(), &count)) {
-        for (const auto& transfer : transfers) {
-            if (message->msg == CURLMSG_DONE && transfer->Uses(message->easy_handle))
-                transfer->End(message->data.result);
-        }
+    int running = 0;
+    curl_multi_perform(Multi(), &running);
+    EndFinishedTransfers();
+    while (IsSettling()) {
+        curl_multi_poll(Multi(), nullptr, 0, SettlingWaitMs, nullptr);
+        curl_multi_perform(Multi(), &running);
+        EndFinishedTransfers();
     }
 
     const auto polled = transfers;
@@ -177,6 +200,14 @@ std::vector<std::string> PendingUrls() {
         if (!transfer->IsOver()) urls.push_back(transfer->Url());
     }
     return urls;
+}
+
+void SettleLoopbackRequests(bool settle) {
+    isLoopbackSettled = settle;
+}
+
+bool AreLoopbackRequestsSettled() {
+    return isLoopbackSettled;
 }
 
 bool IsNetworkReachable() {

@@ -46,6 +46,12 @@ void Send(const Owner* owner, HttpRequest request, std::function<void(const Http
 // Moves all requests on and calls back those that have ended. The frame loop does this once a frame.
 void Poll();
 bool HasPendingRequests();
+// For a host that runs the game on a clock of its own, beside servers of its own that answer at once: a request to a
+// loopback address then ends within the poll that first moves it on, which waits for it, so that its reply comes in a
+// frame that the clock fixes and not in whichever one the servers' threads happen to finish in. A reply that never
+// comes still ends the request by the time-outs above. Off for the player, and after a reset.
+void SettleLoopbackRequests(bool settle);
+bool AreLoopbackRequestsSettled();
 // The addresses of the requests still out, oldest first.
 std::vector<std::string> PendingUrls();
 

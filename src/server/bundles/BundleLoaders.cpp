@@ -10,6 +10,7 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/HandOffs.h"
 #include "platform/base/Reset.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Resources.h"
@@ -222,7 +223,7 @@ void BaseBundleLoader::OnBytes(int status, const std::string& error, std::string
     auto shared = std::make_shared<std::string>(std::move(bytes));
     const std::string name = _manifestEntry->AssetBundleName();
     const BundleCache::VersionHash hash = _manifestEntry->VersionHash();
-    std::thread([this, attempt, shared, fromCache, name, hash] {
+    std::thread([this, attempt, shared, fromCache, name, hash, pending = HandOffs::Pending()]() mutable {
         std::shared_ptr<ResourceSource> source;
         std::string failure;
         bool isCached = fromCache;
@@ -233,9 +234,11 @@ void BaseBundleLoader::OnBytes(int status, const std::string& error, std::string
         } catch (const std::exception& exception) {
             failure = exception.what();
         }
-        MonoGameHelper::AddCallbackToMainThread([this, attempt, source, failure, isCached] {
-            if (attempt) OnUnpacked(source, failure, isCached);
-        });
+        MonoGameHelper::AddCallbackToMainThread(
+            [this, attempt, source, failure, isCached] {
+                if (attempt) OnUnpacked(source, failure, isCached);
+            },
+            std::move(pending));
     }).detach();
 }
 

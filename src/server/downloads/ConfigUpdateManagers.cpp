@@ -14,6 +14,7 @@
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/HandOffs.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Zip.h"
 #include "server/client/GameServer.h"
@@ -196,18 +197,21 @@ void ConfigUpdateManagerBase::ProcessDownloadedData() {
 void ConfigUpdateManagerBase::TrySaveConfigThreaded() {
     std::shared_ptr<Raw> raw = _raw;
     raw->saving = true;
-    const auto save = [this, raw] {
+    const auto save = [this, raw, pending = std::make_shared<HandOffs::Pending>()] {
         // Only the shared copy and the file are touched here; the event and the reset go back to the main thread.
         const std::optional<std::string> event = TrySaveConfig(*raw);
         if (!event) {
             raw->saving = false;
+            pending->Release();
             return;
         }
         const std::string hash = raw->RawDataStringHash;
-        MonoGameHelper::AddCallbackToMainThread([raw, event, hash] {
-            Analytics().SendEvent({*event, {{"hash", hash}}}, AnalyticsApiTypes::Standard);
-            ResetDownloadedData(*raw);
-        });
+        MonoGameHelper::AddCallbackToMainThread(
+            [raw, event, hash] {
+                Analytics().SendEvent({*event, {{"hash", hash}}}, AnalyticsApiTypes::Standard);
+                ResetDownloadedData(*raw);
+            },
+            std::move(*pending));
     };
     if (!ThreadHelper::IsThreadingSupported()) return save();
     if (_saver.joinable()) _saver.join();

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "battlepass/BPManager.h"
+#include "core/states/FSM.h"
 #include "gamedata/GameData.h"
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
@@ -29,8 +31,10 @@ public:
         if (window == "BlockerUI" && hands.Game().StateName() == "BPGameState") return true;
         if (window == "BPMainUI") {
             // Each visit of the pass's screen starts over, however the last one ended.
-            if (const void* screen = hands.Game().Session().FSM.CheatGetCurrentState(); screen != _screen) {
-                _screen = screen;
+            // A new screen may lie where the last one did, so it is told by its lifetime rather than its address.
+            const GameStateBase* screen = hands.Game().Session().FSM.CheatGetCurrentState();
+            if (!screen || _screen.lock().get() != screen) {
+                _screen = screen ? screen->weak_from_this() : std::weak_ptr<const GameStateBase>();
                 _visit = Visit::Opened;
             }
             // The tasks first, where their points are collected, then the map, where the car drives to the score and
@@ -176,7 +180,7 @@ private:
     }
 
     Visit _visit = Visit::Opened;
-    const void* _screen = nullptr;
+    std::weak_ptr<const GameStateBase> _screen;
     std::size_t _takenBefore = 0;
     int _searches = 0, _missedClaims = 0;
     bool _boughtGoldPass = false;

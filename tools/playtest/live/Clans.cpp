@@ -64,11 +64,10 @@ public:
     void Look(GameDriver& game) override {
         ClansManager* clans = Manager(game);
         if (!clans) return;
-        if (clans != _listening) {
-            _listening = clans;
-            // Entries pushed by the clan server while the chat is open; polling brings none this way.
-            clans->ConnectionObserver().OnPayload.Add(&_owner, [this](const auto&) { ++_pushed; });
-        }
+        // Entries pushed by the clan server while the chat is open; polling brings none this way. Listened to anew at
+        // each look, since the manager of a new game may lie where the last one did.
+        clans->ConnectionObserver().OnPayload.Remove(&_owner);
+        clans->ConnectionObserver().OnPayload.Add(&_owner, [this](const auto&) { ++_pushed; });
         _unlocked = _unlocked || clans->IsClansUnlocked();
         const ClansState& state = game.Session().PlayerProgress().ClansState;
         if (state.IsInClan() && state.ClanId != ClansManager::CreatedClanTempId) {
@@ -250,7 +249,6 @@ private:
     }
 
     Owner _owner;
-    ClansManager* _listening = nullptr;
     bool _unlocked = false, _typed = false, _writing = false, _reporting = false, _named = false;
     bool _leaving = false, _left = false, _created = false, _madePrivate = false;
     int _visits = 0, _searched = 0, _messages = 0, _reported = 0, _livesAsked = 0, _livesSent = 0, _pushed = 0;
