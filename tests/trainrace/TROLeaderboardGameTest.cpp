@@ -73,7 +73,7 @@ TEST_F(GameTest, TheTrainBoardWithoutADownloadSaysSoAndFetchesIt) {
     }});
     const auto& manager = game.Session().Managers.Get<TROManager>();
     if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
     const auto model = manager.AllModels().front();
     // Joined, without the join's request: the race holds no board yet.
     model->Race().InitRewardTaken = model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;

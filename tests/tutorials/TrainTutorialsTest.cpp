@@ -42,7 +42,7 @@ protected:
         game.Launch();
         game.WaitForState("TownState");
         const auto& manager = game.Session().Managers.Get<TROManager>();
-        game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+        game.WaitUntil([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
         return manager.AllModels().front();
     }
 

@@ -173,7 +173,7 @@ void ShowConvertingOffer(GameDriver& game) {
 void ShowNewsMessages(GameDriver& game) {
     ComeBackWithLevels(game);
     const auto& manager = game.Session().Managers.Get<NMManager>();
-    game.WaitClearing([&] { return manager.HasMessagesToShow(); }, "the news messages", 1900);
+    game.WaitClearing([&] { return manager.HasMessagesToShow(); }, "the news messages", 5000);
     GalleryOffers::LetOthersPass(game);
     game.Tap("newsTab/foldedState");
 }

@@ -35,7 +35,7 @@ std::shared_ptr<TROModel> WaitForRace(GameDriver& game, const std::function<void
     // Between two races of the calendar the next one starts within four days; the offers that open by themselves
     // meanwhile are closed, as they hold the town's queue.
     if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 1900);
+    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
     // The offers that the player had before open by themselves once more; they are closed.
     for (int turn = 0; turn < 8; ++turn) {
         game.ClearTheWay();
