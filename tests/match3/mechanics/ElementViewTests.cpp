@@ -228,6 +228,7 @@ TEST_F(ElementTest, ADiceTurnsFromItsColourToTheNewOneAtHalfTurn) {
     for (int frame = 0; frame < 12; ++frame) {
         Stage::Step(FrameManager::FrameDuration);
         shown.push_back(face.GetSprite().Name());
+        if (frame == 3 || frame == 6) Screenshot(fmt::format("dice_roll_{}", frame));
     }
     driver.Destroy();
 
