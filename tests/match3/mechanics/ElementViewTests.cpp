@@ -1,5 +1,10 @@
+#include "core/utils/EnumUtils.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/mechanics/dice/Dice.h"
 #include "match3/support/ElementTest.h"
+#include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro::Match3 {
@@ -193,6 +198,47 @@ TEST_F(ElementTest, TheIconsThatFlyToTheGoalsCanBeBuilt) {
         EXPECT_NO_THROW(Template::Load(std::string(Match3Constants::UiElementsPath_TaskFly_Path) + icon).Instantiate())
             << icon;
     }
+}
+
+// Runs the board from a component's update, as the level screen does, so that the views hear of a step in the frame
+// in which it starts.
+class BoardDriver final : public Component {
+public:
+    Action first;
+
+private:
+    void Update() override {
+        if (first) std::exchange(first, {})();
+        Core().FixedUpdate();
+        Core().Update();
+    }
+};
+
+TEST_F(ElementTest, ADiceTurnsFromItsColourToTheNewOneAtHalfTurn) {
+    withViews = true;
+    PlayStage("at 0,1 = red dice:3");
+    const ChipModelDice* dice = ModelAt<ChipModelDice>({0, 1});
+    const Animator& animator = dice->SceneObject->Require<Animator>();
+    const Image& face = dice->SceneObject->FindById("face")->Require<Image>();
+    ASSERT_EQ(face.GetSprite().Name(), "elements/dice_red");
+
+    Node& driver = Node::Create("driver");
+    driver.Add<BoardDriver>().first = [] { BeginHit({0, 1}); };
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < 12; ++frame) {
+        Stage::Step(FrameManager::FrameDuration);
+        shown.push_back(face.GetSprite().Name());
+        if (frame == 3 || frame == 6) Screenshot(fmt::format("dice_roll_{}", frame));
+    }
+    driver.Destroy();
+
+    const int color = ChipAt({0, 1})->Properties.Color;
+    const std::string rolled = "elements/dice_" + EnumExtensions::ToLowerString(static_cast<ChipColor>(color));
+    EXPECT_EQ(animator.GetInteger("To"), color);
+    EXPECT_EQ(animator.GetInteger("From"), color);
+    // Edge on after 0.14 s: the old face until then, the new one after it.
+    EXPECT_EQ(std::ranges::count(shown, "elements/dice_red"), 5) << ::testing::PrintToString(shown);
+    EXPECT_EQ(shown.back(), rolled);
 }
 
 INSTANTIATE_TEST_SUITE_P(, ElementViewTest, ::testing::ValuesIn(Showcases),

@@ -7,17 +7,16 @@
 namespace Kavro::Match3 {
 namespace {
 
-// The template's clips show the face of the colour "From", and turn the dice over on the trigger "Rotate".
+// The template's clips show the face of the colour "From", and on the trigger "Rotate" turn the dice over from "From"
+// to "To". "From" follows a frame later, once the turn has been chosen by the colour that it starts from.
 class DiceController final : public Animator {
 public:
     void SetColor(ChipColor color) { SetInteger("From", static_cast<int>(color)); }
 
     void RotateToColor(ChipColor color) {
+        SetInteger("To", static_cast<int>(color));
         SetTrigger("Rotate");
-
-        // The face changes while the dice is seen edge on.
-        constexpr float HalfTurnDuration = 0.14f;
-        RunAfter(this, HalfTurnDuration, [this, color] { SetColor(color); });
+        RunNextFrame(this, [this, color] { SetColor(color); });
     }
 };
 KAVRO_COMPONENT(DiceController);

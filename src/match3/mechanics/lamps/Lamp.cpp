@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/sound/SoundIds.h"
 #include "match3/engine/chips/ChipSteps.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hits/HitCell.h"
@@ -34,10 +33,7 @@ private:
         StartSteps();
     }
 
-    void Fire() const {
-        PlayFx("PREF_FX_Destroy_Lamp", _pos).GetNode().SetRotation(_vertical ? 0 : 90);
-        PlayBoardSound(SoundIds::Line);
-    }
+    void Fire() const { PlayFx("PREF_FX_Destroy_Lamp", _pos).GetNode().SetRotation(_vertical ? 0 : 90); }
 
     IPoint _pos;
     bool _vertical;

@@ -16,6 +16,7 @@ std::string TunerTile::GetPrefabName(bool taskUndertile) {
 
 TileManager::TileManager(const ILevelStructure& level, int width, int height)
     : _tiles(width, height), _undertiles(width, height), _taskUndertile(level.HasGoldBarLevelTask()) {
+    // Every object is laid before the first tile goes over them.
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
             if (const auto data = level.GetUndertileObjectData(x, y)) {
@@ -23,6 +24,10 @@ TileManager::TileManager(const ILevelStructure& level, int width, int height)
                 CreateUndertile(*data);
                 CreateUndertileVisual({x, y});
             }
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < height; ++y) {
             if (const int tileLevel = level.GetTunerTile(x, y); tileLevel > 0) {
                 auto* tile = New<TunerTile>(IPoint{x, y}, tileLevel);
                 CreateTile(tile);
