@@ -137,6 +137,8 @@ private:
         node.SetParent(&_match3Animation->BoostersContainer(), false);
         node.SetWorldPosition(_match3Animation->BoostersLocator().WorldPosition());
         flying.Initialize(*_gameSession, _loModel, _boosterId);
+        // The show ends before the icon lands, and takes its own children with it.
+        if (auto* screen = UiManager::GetUI<Match3MainUI>()) node.SetParent(&screen->GetNode(), true);
 
         const Vec2 target = Match3Utils::GridToHud(_chip.Pos);
         const Vec3 from = node.WorldPosition();
