@@ -1,4 +1,10 @@
 // The lantern's boost on the board: its boosters and moves, alike with views and without.
+#include <array>
+
+#include "core/analytics/AnalyticsVar.h"
+#include "core/analytics/IAnalyticsManager.h"
+#include "match3/engine/chips/Chip.h"
+#include "match3/engine/grid/Grid.h"
 #include "match3/engine/processes/Match3ProcessManager.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/support/BoardTest.h"
@@ -27,7 +33,7 @@ protected:
         const int moves = MovesLeft();
         Core().BoostersManager->SetBoosters({BoosterId::LIGHTNING});
         Core().BoostersManager->Enabled = true;
-        Core().ProcessManager->StartLogicProcess(New<AddLOBoostersOnField_LogicProcess>(std::move(data)));
+        Core().ProcessManager->StartLogicProcess(New<AddLOBoostersOnField_LogicProcess>(nullptr, std::move(data)));
         Outcome outcome{.Frames = Settle()};
         outcome.Board = Picture();
         outcome.Draws = Draws();
@@ -51,6 +57,40 @@ TEST_F(LanternBoard, TheBoostPlacesItsBoostersAndAddsItsMovesAtTheEnd) {
     const Outcome bronze = Boost({.Boosters = {BoosterId::BLAST}, .ExtraMoves = 0}, false);
     EXPECT_EQ(bronze.Boosters, 1);
     EXPECT_EQ(bronze.Moves, 0);
+}
+
+// Each of the lantern's boosters is a bonus from the start, but stays held until its icon has flown out of the lantern
+// onto it, 1.36 s, and is counted for the level's report by its kind.
+TEST_F(LanternBoard, EachBoosterIsHeldWhileItsIconFliesAndCountedByItsKind) {
+    using namespace AnalyticsVar;
+    const auto counts = [] {
+        return std::array{Analytics().GetVarInt(LOBlast), Analytics().GetVarInt(LOStar),
+                          Analytics().GetVarInt(LOLightning)};
+    };
+    const auto before = counts();
+
+    Play("moves 10\ncolors 5\ngoal red 999");
+    const LOData data{.Boosters = {BoosterId::BLAST, BoosterId::STAR, BoosterId::BLAST, BoosterId::LIGHTNING}};
+    Core().ProcessManager->StartLogicProcess(New<AddLOBoostersOnField_LogicProcess>(nullptr, data));
+
+    const auto heldBonuses = [] {
+        int held = 0;
+        for (const Chip* chip : Core().Grid->GetAllExistingChips())
+            held += chip->Properties.BonusType != BonusType::NONE && chip->States.Freezed.Exists() ? 1 : 0;
+        return held;
+    };
+    Step(2);
+    EXPECT_EQ(heldBonuses(), 4);
+    // Past the half second of a start booster, short of the lantern's 46 frames.
+    Step(40);
+    EXPECT_EQ(heldBonuses(), 4);
+    Settle();
+    EXPECT_EQ(heldBonuses(), 0);
+
+    const auto after = counts();
+    EXPECT_EQ(after[0] - before[0], 2);
+    EXPECT_EQ(after[1] - before[1], 1);
+    EXPECT_EQ(after[2] - before[2], 1);
 }
 
 TEST_F(LanternBoard, TheBoostPlaysAlikeWithViewsAndWithout) {

@@ -1,12 +1,17 @@
 #include "offers/lantern/LOLevelBoost.h"
 
+#include "core/analytics/AnalyticsVar.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/tuning/Timings.h"
 #include "match3/engine/view/BoardEffects.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/engine/view/VisualFactory.h"
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/screens/hud/Match3MainUI.h"
 #include "offers/lantern/LOManager.h"
@@ -67,7 +72,9 @@ void AddLOBoostersOnField_LogicProcess::DoOnEnter() {
     const std::vector<Chip*> chips = DrawChipsForBoosters();
     for (std::size_t i = 0; i < std::min(_data.Boosters.size(), chips.size()); ++i) {
         Cell* cell = Core().Grid->GetCell(chips[i]->Pos);
-        AddChildProcess(New<PlaceBooster_LogicProcess>(cell, CreateBoosterChip(_data.Boosters[i], *chips[i])));
+        const BoosterId id = _data.Boosters[i];
+        AddChildProcess(
+            New<PlaceLOBooster_LogicProcess>(_gameSession, cell, CreateBoosterChip(id, *chips[i]), id, _data.LOModel));
     }
     if (_data.ExtraMoves > 0) AddChildProcess(New<LOAddMoves_LogicProcess>(_data.LOModel, _data.ExtraMoves));
 }
@@ -79,6 +86,104 @@ VisualProcessBase* AddLOBoostersOnField_LogicProcess::GetVisualProcess() {
         if (!model->HasMatch3Animation(level)) return;
         model->CreateLOMatch3Animation(level, screen->GetNode());
     });
+}
+
+namespace {
+
+class PlaceLOBooster_VisualProcess final : public VisualProcessBase {
+public:
+    PlaceLOBooster_VisualProcess(GameSession* session, std::shared_ptr<LOModel> model, BoosterId boosterId, Chip& chip,
+                                 Chip* oldChip, int durationFrames)
+        : VisualProcessBase(durationFrames),
+          _chip(chip),
+          _oldChip(oldChip),
+          _loModel(std::move(model)),
+          _gameSession(session),
+          _boosterId(boosterId) {}
+
+private:
+    void DoOnEnter() override {
+        LOMatch3Animation* animation = _loModel ? _loModel->GetCurrentLOMatch3Animation() : nullptr;
+        if (!animation || !_gameSession) return;
+
+        _match3Animation = *animation;
+        animation->OnNeedSpawnBoosters.Add(&_listening, [this] { SpawnBooster(); });
+    }
+
+    void OnUpdate() override {
+        if (!_glowAt || TimeSpent() < *_glowAt) return;
+
+        _glowAt.reset();
+        const Vec3 at = _oldChip && _oldChip->SceneObject ? _oldChip->SceneObject->WorldPosition()
+                                                          : Match3Utils::GridToWorld(_chip.Pos);
+        PlayFx(Match3Constants::FxName_ChipGlow, Vec3(at.x, at.y, Match3Constants::CommonDestroyFxZ));
+    }
+
+    void DoOnExit() override {
+        if (_match3Animation) _match3Animation->OnNeedSpawnBoosters.Remove(&_listening);
+
+        Node& view = VisualFactory::CreateVisualChip(_chip, SetVisualLevelParams::InGame);
+        view.SetScale(1);
+        view.SetActive(true);
+        if (_oldChip) DestroyView(*_oldChip);
+    }
+
+    // The icon rises out of the lantern and swings out sideways on its way down to the chip.
+    void SpawnBooster() {
+        if (!_match3Animation || !_loModel->HasWidget("PREF_LOFlyingBooster")) return;
+
+        LOFlyingBooster& flying = _loModel->GetFlyingBooster();
+        Node& node = flying.GetNode();
+        node.SetParent(&_match3Animation->BoostersContainer(), false);
+        node.SetWorldPosition(_match3Animation->BoostersLocator().WorldPosition());
+        flying.Initialize(*_gameSession, _loModel, _boosterId);
+        // The show ends before the icon lands, and takes its own children with it.
+        if (auto* screen = UiManager::GetUI<Match3MainUI>()) node.SetParent(&screen->GetNode(), true);
+
+        const Vec2 target = Match3Utils::GridToHud(_chip.Pos);
+        const Vec3 from = node.WorldPosition();
+        const float swing = Match3Utils::WorldToHud({2, 0, 0}).x - Match3Utils::WorldToHud({0, 0, 0}).x;
+        Vec3 middle = (from + Vec3(target, 0)) * 0.5f;
+        middle.x += from.x < target.x ? swing : -swing;
+
+        node.SetScale(0.2f);
+        Tweens::Scale(&flying, node, 1, 0.2f);
+        Tweens::Path(&flying, node, {middle, Vec3(target, 0)}, Timings::LO_BOOSTER_FLY_DURATION, {.resolution = 10})
+            .SetEase(Ease::OutQuad)
+            .OnComplete([&node] { node.Destroy(); });
+        _glowAt = TimeSpent() + Timings::LO_BOOSTER_SPAWN_FX_DELAY;
+    }
+
+    Chip& _chip;
+    Chip* _oldChip;
+    std::shared_ptr<LOModel> _loModel;
+    GameSession* _gameSession;
+    BoosterId _boosterId;
+    Handle<LOMatch3Animation> _match3Animation;
+    std::optional<float> _glowAt;
+    Owner _listening;
+};
+
+}  // namespace
+
+PlaceLOBooster_LogicProcess::PlaceLOBooster_LogicProcess(GameSession* session, Cell* rootCell, Chip* newChip,
+                                                         BoosterId boosterId, std::shared_ptr<LOModel> model)
+    : PlaceBooster_LogicProcess(rootCell, newChip, Timings::LO_BOOSTER_SHOW_AND_FLY_DURATION),
+      _boosterId(boosterId),
+      _loModel(std::move(model)),
+      _gameSession(session) {}
+
+void PlaceLOBooster_LogicProcess::DoOnEnter() {
+    PlaceBooster_LogicProcess::DoOnEnter();
+
+    using namespace AnalyticsVar;
+    Analytics().IncrementVar(_boosterId == BoosterId::BLAST  ? LOBlast
+                             : _boosterId == BoosterId::STAR ? LOStar
+                                                             : LOLightning);
+}
+
+VisualProcessBase* PlaceLOBooster_LogicProcess::GetVisualProcess() {
+    return New<PlaceLOBooster_VisualProcess>(_gameSession, _loModel, _boosterId, *_newChip, _oldChip, DurationFrames());
 }
 
 void LOM3Manager::EnqueueStartActions() {
@@ -117,7 +222,8 @@ std::optional<LOData> LOM3Manager::GetLODataFromOffer(GameSession& session) {
 }  // namespace Match3
 
 void Match3PlaceLOBoostersAction::DoExecute() {
-    Match3::Core().ProcessManager->StartLogicProcess(Match3::New<Match3::AddLOBoostersOnField_LogicProcess>(_data));
+    Match3::Core().ProcessManager->StartLogicProcess(
+        Match3::New<Match3::AddLOBoostersOnField_LogicProcess>(&_gameSession, _data));
     RunAfter(this, Match3::LOAddMoves_LogicProcess::Seconds, [this] { Complete(); });
 }
 

@@ -10,6 +10,7 @@
 #include "match3/engine/level/LevelExtension.h"
 #include "match3/engine/processes/LogicProcess.h"
 #include "match3/engine/processes/VisualProcess.h"
+#include "match3/mechanics/boosters/BoostersManager.h"
 #include "offers/lantern/LOOffer.h"
 #include "platform/base/Owner.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -69,14 +70,33 @@ private:
 /// Turns one chip per booster into a booster of its colour, and starts the extra moves beside.
 class AddLOBoostersOnField_LogicProcess final : public ImmediateProcessBase {
 public:
-    explicit AddLOBoostersOnField_LogicProcess(LOData data) : _data(std::move(data)) {}
+    // The session names the boosters' icons, so a board without the lantern's show may do without one.
+    AddLOBoostersOnField_LogicProcess(GameSession* session, LOData data)
+        : _gameSession(session), _data(std::move(data)) {}
 
 private:
     void DoOnEnter() override;
     // The lantern's level-start show, under the level's main screen.
     VisualProcessBase* GetVisualProcess() override;
 
+    GameSession* _gameSession;
     LOData _data;
+};
+
+/// One of the lantern's boosters: the chip is a bonus at once, held while the booster's icon flies out of the lantern
+/// to it, and shown as one when the icon has landed.
+class PlaceLOBooster_LogicProcess final : public PlaceBooster_LogicProcess {
+public:
+    PlaceLOBooster_LogicProcess(GameSession* session, Cell* rootCell, Chip* newChip, BoosterId boosterId,
+                                std::shared_ptr<Kavro::LOModel> model);
+
+private:
+    void DoOnEnter() override;
+    VisualProcessBase* GetVisualProcess() override;
+
+    BoosterId _boosterId;
+    std::shared_ptr<Kavro::LOModel> _loModel;
+    GameSession* _gameSession;
 };
 
 /// Asked once for the level's start step, after the goal panel is queued and before the start boosters.

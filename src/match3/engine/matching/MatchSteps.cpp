@@ -8,6 +8,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
 #include "match3/engine/tuning/Timings.h"
+#include "match3/mechanics/boosters/BonusHelper.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -29,21 +30,6 @@ Merge MergeOf(MatchType type) {
         case MatchType::MatchCross: return {BonusType::STAR, BoosterId::STAR, MakeReason<HitReasonMatchStar>};
         default: return {BonusType::BLAST, BoosterId::BLAST, MakeReason<HitReasonMatch4>};
     }
-}
-
-// The match's main point if its chip may turn into a bonus, else the first cell whose chip may.
-Cell* GetPointToGenerateBonus(const MatchInfo& match, const std::vector<Cell*>& cells) {
-    // An earlier match of this frame may have set off an element that has claimed the chip, which then survives its
-    // hit.
-    const auto canTakeBonus = [](const Cell* cell) {
-        return cell->Chip->CanBeHittedNow() && cell->Chip->CanGenerateBonusByMatchInMe();
-    };
-
-    Cell* mainCell = Core().Grid->GetCell(match.MainPoint);
-    if (canTakeBonus(mainCell)) return mainCell;
-
-    const auto found = std::ranges::find_if(cells, canTakeBonus);
-    return found != cells.end() ? *found : nullptr;
 }
 
 constexpr ChipState StatesOfNewBonus[] = {ChipState::PROTECTED_FROM_HIT, ChipState::BORNING, ChipState::FREEZED,
@@ -82,7 +68,7 @@ HandleMatchMerge_LogicProcess::HandleMatchMerge_LogicProcess(MatchInfo matchInfo
 
 void HandleMatchMerge_LogicProcess::DoOnEnter() {
     const HitReasonBase* hitReason = MergeOf(_matchInfo.Type).MakeHitReason(_matchInfo);
-    Cell* bonusCell = GetPointToGenerateBonus(_matchInfo, _cells);
+    Cell* bonusCell = BonusHelper::GetPointToGenerateBonus(_matchInfo, _cells);
 
     for (Chip* chip : _chips) {
         if (chip->CanCreateCopyDuringMatchMerge()) _mergingChips.push_back(chip);

@@ -60,7 +60,10 @@ VisualProcessBase* AddBoostersOnField_LogicProcess::GetVisualProcess() {
 }
 
 PlaceBooster_LogicProcess::PlaceBooster_LogicProcess(Cell* rootCell, Chip* newChip)
-    : LogicProcessTimedBase(Timings::PlaceBoosterDuration), _rootCell(rootCell), _newChip(newChip) {}
+    : PlaceBooster_LogicProcess(rootCell, newChip, Timings::PlaceBoosterDuration) {}
+
+PlaceBooster_LogicProcess::PlaceBooster_LogicProcess(Cell* rootCell, Chip* newChip, float duration)
+    : LogicProcessTimedBase(duration), _rootCell(rootCell), _newChip(newChip) {}
 
 void PlaceBooster_LogicProcess::DoOnEnter() {
     _oldChip = std::exchange(_rootCell->Chip, _newChip);

@@ -47,11 +47,13 @@ private:
 };
 
 // The old chip just leaves: it is not hit, and counts for nothing.
-class PlaceBooster_LogicProcess final : public LogicProcessTimedBase {
+class PlaceBooster_LogicProcess : public LogicProcessTimedBase {
 public:
     PlaceBooster_LogicProcess(Cell* rootCell, Chip* newChip);
 
-private:
+protected:
+    PlaceBooster_LogicProcess(Cell* rootCell, Chip* newChip, float duration);
+
     void DoOnEnter() override;
     void DoOnExit() override;
     VisualProcessBase* GetVisualProcess() override;
