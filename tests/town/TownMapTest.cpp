@@ -85,17 +85,20 @@ TEST_F(TownMapTest, TheEdgeOfTheGroundNeverShowsAtAnySizeOrZoom) {
             EXPECT_TRUE(SeesOnlyGround()) << size.x << "x" << size.y;
             EXPECT_TRUE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
 
+            // The pull back only approaches the limit.
             LiftFingers();
             game.Wait(2.5f);
-            EXPECT_FALSE(Rig().Bounds().HasRestriction(Rig().Position(), 0, 0));
+            EXPECT_LT(glm::distance(Rig().Bounds().FitToBounds(Rig().Position()), Rig().Position()), 0.01f);
         }
     }
 }
 
 TEST_F(TownMapTest, APinchZoomsWithinLimitsAndSpringsBackWithoutTappingAnything) {
     const TownCameraSettings& settings = Rig().Settings;
+    // A step that would reach the nearest distance is not made.
     Pinch(20, 300);
-    EXPECT_FLOAT_EQ(Rig().Distance(), settings.MinZoomDistance);
+    EXPECT_GT(Rig().Distance(), settings.MinZoomDistance);
+    EXPECT_LT(Rig().Distance(), settings.MinZoomDistance + 40);
 
     LiftFingers();
     game.Wait(2);
@@ -118,6 +121,28 @@ TEST_F(TownMapTest, EveryPanCallsBackOnceEvenIfItIsOvertakenOrItsBuildingIsUnkno
     game.Wait(3);
     EXPECT_EQ(arrived.size(), 3u);
     EXPECT_TRUE((Rect{Vec2(0), Screen::Size()}.Contains(OnScreen("26"))));
+}
+
+// The limits of a pan are those of the screen it ends on: a building at the foot of the town, which an upright screen
+// shows from further up, is brought to the middle of a wide one.
+TEST_F(TownMapTest, APanThatTheScreenTurnsUnderEndsWithItsBuildingInView) {
+    const auto& buildings = Stage::Find<TownController>()->Buildings();
+    const auto lowest = std::ranges::min_element(
+        buildings, {}, [](const Handle<BaseTownBuildingView>& view) { return view->FocusPoint().z; });
+    ASSERT_NE(lowest, buildings.end());
+    const BaseTownBuildingView& building = **lowest;
+
+    Rig().SetPosition(Vec3(0, 0, 100));
+    Owner owner;
+    bool arrived = false;
+    Rig().PanTo(building.FocusPoint(), {&owner, [&arrived] { arrived = true; }});
+    game.Wait(0.1f);
+    game.Resize(1100, 500);
+    game.Wait(3);
+
+    EXPECT_TRUE(arrived);
+    EXPECT_LT(glm::distance(ScreenRect(building.GetNode()).Center(), ScreenMiddle()), 40);
+    EXPECT_TRUE(SeesOnlyGround());
 }
 
 TEST_F(TownMapTest, ATurnedScreenReturnsToTheLastBuildingUntilThePlayerDrags) {

@@ -4,6 +4,7 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Clock.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -13,8 +14,8 @@ namespace {
 
 // A finger that has rested this long before it lifts leaves no glide.
 constexpr float FlickSeconds = 0.1f;
-// Motions that only approach their goal end within this distance of it.
-constexpr float RestDistance = 0.002f;
+// The zoom back ends this close to the default distance.
+constexpr float ZoomRestDistance = 0.00001f;
 
 Vec2 OnGround(Vec3 point) {
     return {point.x, point.z};
@@ -82,6 +83,8 @@ void TownCameraController::Initialize() {
     _camera->SetTilt(XAngle);
     FitToScreen();
     MoveRig(_mapBounds->FitToBounds(Position()));
+    _panToPos = Position();
+    Reset();
 
     MonoGameHelper::AddOnAppPauseListener(this, [this](bool paused) {
         if (!paused) Reset();
@@ -98,6 +101,11 @@ void TownCameraController::FitToScreen() {
     if (std::exchange(_fittedScreen, Screen::Size()) == Screen::Size()) return;
     CameraExtensions::CalcFOV(*_camera, _defaultFov, Settings.TargetAspectRatio);
     SetDistance(_distance);
+
+    // The limits follow what the camera sees: the rig is pulled back within the new ones, and a pan under way still
+    // ends with its building on the screen.
+    _fitToBounds = true;
+    if (IsPanning()) _panToPos = _mapBounds->RestrictPosition(_panRequest, 0, 0);
 }
 
 void TownCameraController::SetDistance(float distance) {
@@ -115,24 +123,27 @@ Vec3 TownCameraController::GetWorldPos(Vec2 screenPoint) const {
     return _camera->ScreenToGround(screenPoint).value_or(Position());
 }
 
-void TownCameraController::MoveRig(Vec3 position, float blend) {
-    GetNode().SetWorldPosition(Lerp(Position(), Vec3(position.x, Position().y, position.z), blend));
+void TownCameraController::MoveRig(Vec3 position, float blend, bool clamped) {
+    const Vec3 target(position.x, Position().y, position.z);
+    if (blend == 1) return GetNode().SetWorldPosition(target);
+    GetNode().SetWorldPosition(clamped ? Lerp(Position(), target, blend) : LerpUnclamped(Position(), target, blend));
 }
 
 void TownCameraController::PanTo(Vec3 position, Callback<> callback) {
+    FitToScreen();
     StartPan(std::move(callback));
-    _panToPos = position;
+    _panRequest = position;
+    _panToPos = _mapBounds->RestrictPosition(position, 0, 0);
 }
 
 void TownCameraController::SetPosition(Vec3 position) {
     FitToScreen();
-    _velocity = 0;
     MoveRig(_mapBounds->RestrictPosition(position, Settings.SoftSnapHSize, Settings.SoftSnapVSize));
 }
 
 void TownCameraController::OnPointerDown(const PointerEvent& e) {
     if (!AddFinger(e)) return;
-    _velocity = 0;
+    _moveByVelocity = false;
     _prevPosition = GetWorldPos(GripPoint(e));
 }
 
@@ -141,34 +152,54 @@ void TownCameraController::OnDrag(const PointerEvent& e) {
     if (IsOverLayer(e, static_cast<std::uint32_t>(Settings.SkipTouchLayer))) return Reset();
 
     if (const auto pinch = GetPinch()) {
-        _isPinching = true;
+        SetZoomState();
+        Drag(_prevPosition - GetWorldPos(pinch->Midpoint), Settings.PinchDragSpeed);
         if (std::abs(pinch->Closing) >= Settings.StartPinchZoomThreshould) {
-            Zoom(pinch->Closing / NominalFrameRate * Settings.ZoomSpeed);
+            Zoom(pinch->Closing * Time.deltaTime * Settings.ZoomSpeed);
         }
-        return Drag(_prevPosition - GetWorldPos(pinch->Midpoint), Settings.PinchDragSpeed);
+        return;
     }
-
-    // The glide takes up the finger's speed over the ground, which is the same on every size of screen.
-    const float speed =
-        (GetWorldPos(e.position - e.delta).z - GetWorldPos(e.position).z) / std::max(NominalFrames(), 1e-3f);
-    _velocity = speed * speed > Settings.VelocityThreshould ? speed : 0;
-    _lastDragTime = Time.unscaledTime;
     Drag(_prevPosition - GetWorldPos(e.position), 1);
 }
 
-void TownCameraController::Drag(Vec3 delta, float speed) {
-    _isDragging = glm::length(delta) > TownCameraSettings::DragThreshould;
+void TownCameraController::SetZoomState() {
+    if (_distance > Settings.DefaultZoomDistance) {
+        _zoomState = CameraZoomState::ZoomOut;
+    } else if (_distance < Settings.DefaultZoomDistance) {
+        _zoomState = CameraZoomState::ZoomIn;
+    }
+}
 
+// The glide runs up and down the map only, at the speed of the first finger up or down the screen.
+float TownCameraController::GetPointerVSpeed() const {
+    if (_fingers.empty()) return 0;
+    const auto touch = std::ranges::find(Input::Touches(), _fingers.front(), &Touch::fingerId);
+    return touch != Input::Touches().end() ? touch->deltaPosition.y * -TouchDeltaPositionFactor : 0;
+}
+
+void TownCameraController::Drag(Vec3 delta, float speed) {
     const Vec3 wanted = Position() + delta;
-    const Vec3 allowed = _mapBounds->RestrictPosition(wanted, Settings.SoftSnapHSize, Settings.SoftSnapVSize);
-    _prevPosition -= (wanted - allowed) * TouchFactor;
+    _isDragging = glm::distance(Position(), wanted) > TownCameraSettings::DragThreshould;
+    _velocity = GetPointerVSpeed();
+    _moveByVelocity = _velocity * _velocity > Settings.VelocityThreshould;
+    _lastDragTime = Time.unscaledTime;
+
+    // At the edge the grip slides, so that the town resists the finger.
+    const Vec3 allowed = _mapBounds->RestrictPosition(wanted, _currentSnapH, _currentSnapV);
+    if (allowed != wanted) _prevPosition -= delta * TouchFactor;
     MoveRig(allowed, speed);
 }
 
-void TownCameraController::Zoom(float delta) {
-    _velocity = 0;
-    _zoomOutTime.reset();
-    SetDistance(std::clamp(_distance + delta * Settings.ZoomStep, Settings.MinZoomDistance, Settings.MaxZoomDistance));
+void TownCameraController::Zoom(float delta, bool upToLimits) {
+    _moveByVelocity = false;
+    const float distance = _distance + delta * Settings.ZoomStep;
+    _isMaxZoomed = distance >= Settings.MaxZoomDistance;
+    _isMinZoomed = distance <= Settings.MinZoomDistance;
+    if (upToLimits) {
+        SetDistance(std::clamp(distance, Settings.MinZoomDistance, Settings.MaxZoomDistance));
+    } else if (distance > Settings.MinZoomDistance && distance <= Settings.MaxZoomDistance) {
+        SetDistance(distance);
+    }
     OnZoomAction();
 }
 
@@ -176,7 +207,9 @@ void TownCameraController::OnScroll(const PointerEvent& e) {
     if (!AcceptsInput() || IsPointerDown()) return;
 
     const Vec3 pointedAt = GetWorldPos(e.position);
-    Zoom(-e.scrollDelta.y * Settings.WheelZoom);
+    // The wheel's zoom stays where it is put.
+    _zoomOutTime.reset();
+    Zoom(-e.scrollDelta.y * Settings.WheelZoom, true);
     MoveRig(_mapBounds->FitToBounds(Position() + pointedAt - GetWorldPos(e.position)));
 }
 
@@ -186,25 +219,35 @@ void TownCameraController::OnPointerUp(const PointerEvent& e) {
         _prevPosition = GetWorldPos(GripPoint(e));
         return;
     }
-    if (Time.unscaledTime - _lastDragTime > FlickSeconds) _velocity = 0;
+    // A finger that rested before it lifted leaves no glide, though its last movement was fast.
+    if (Time.unscaledTime - _lastDragTime > FlickSeconds) _moveByVelocity = false;
     Reset();
 }
 
 void TownCameraController::Reset() {
     _fingers.clear();
-    _isDragging = false;
-    if (std::exchange(_isPinching, false)) _zoomOutTime = 0;
+    _isDragging = _isMaxZoomed = _isMinZoomed = false;
+    _fitToBounds = true;
+    _currentSnapH = Settings.SoftSnapHSize;
+    _currentSnapV = Settings.SoftSnapVSize;
+    if (IsZooming()) {
+        _zoomState = CameraZoomState::None;
+        _zoomOutTime = 0;
+    }
 }
 
+// The glide, whose speed is tuned per frame of a sixtieth of a second.
 void TownCameraController::Update() {
-    if (_velocity == 0 || IsPanning() || IsPointerDown()) return;
+    if (IsPanning() || _isDragging || IsZooming()) return;
+    if (!_moveByVelocity) {
+        _velocity = 0;
+        return;
+    }
 
     if (_mapBounds->IsVPullsEdge(Position().z, 0)) _velocity = 0;
-    const Vec3 next = Position() + Vec3(0, 0, _velocity * NominalFrames());
-    MoveRig(_mapBounds->RestrictPosition(next, Settings.SoftSnapHSize, Settings.SoftSnapVSize));
-
+    MoveRig(Position() + Vec3(0, 0, _velocity * NominalFrames()));
     _velocity = Lerp(_velocity, 0.0f, Settings.VelocitySlowDownSpeed * Time.deltaTime);
-    if (std::abs(_velocity) < RestDistance) _velocity = 0;
+    if (_velocity == 0) _moveByVelocity = false;
 }
 
 void TownCameraController::LateUpdate() {
@@ -212,29 +255,35 @@ void TownCameraController::LateUpdate() {
     FitToScreen();
 
     if (IsPanning()) {
-        // Limited anew in every frame, since the screen may change on the way.
-        const Vec3 goal = _mapBounds->FitToBounds(_panToPos);
-        _velocity = 0;
-        MoveRig(goal, Settings.PanToSpeed * Time.deltaTime);
-        if (glm::distance(OnGround(Position()), OnGround(goal)) <= TownCameraSettings::PanToThreshould) FinishPan();
+        _moveByVelocity = false;
+        MoveRig(_panToPos, Settings.PanToSpeed * Time.deltaTime, false);
+        if (glm::distance(OnGround(Position()), OnGround(_panToPos)) <= TownCameraSettings::PanToThreshould) {
+            FinishPan();
+        }
     } else if (!IsPointerDown()) {
-        FitToBounds();
-        if (_zoomOutTime) ZoomOutToDefault();
+        if (_fitToBounds) FitToBounds();
+        if (_zoomOutTime) {
+            ZoomOutToDefault();
+            _fitToBounds = true;
+        }
     }
 }
 
 void TownCameraController::FitToBounds() {
     const Vec3 inside = _mapBounds->FitToBounds(Position());
-    const float excess = glm::distance(inside, Position());
-    if (excess > 0) MoveRig(inside, excess < RestDistance ? 1 : Settings.FitToBoundsSpeed * Time.deltaTime);
+    if (OnGround(inside) != OnGround(Position())) {
+        MoveRig(inside, Settings.FitToBoundsSpeed * Time.deltaTime);
+    } else {
+        _fitToBounds = false;
+    }
 }
 
 void TownCameraController::ZoomOutToDefault() {
     *_zoomOutTime += Time.deltaTime;
-    const float share = Evaluate(Settings.ZoomOutCurveSpeed, Clamp01(*_zoomOutTime / Settings.ZoomOutDuration));
-    const float distance = Lerp(_distance, Settings.DefaultZoomDistance, PerFrame(share));
+    const float progress = Evaluate(Settings.ZoomOutCurveSpeed, Clamp01(*_zoomOutTime / Settings.ZoomOutDuration));
+    const float distance = Lerp(_distance, Settings.DefaultZoomDistance, progress);
 
-    const bool arrived = std::abs(distance - Settings.DefaultZoomDistance) < RestDistance;
+    const bool arrived = std::abs(distance - Settings.DefaultZoomDistance) < ZoomRestDistance;
     SetDistance(arrived ? Settings.DefaultZoomDistance : distance);
     if (arrived) _zoomOutTime.reset();
 }

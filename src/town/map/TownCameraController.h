@@ -55,6 +55,10 @@ class TownCameraController : public BaseCameraController {
 public:
     // The camera's downward tilt, in degrees.
     static constexpr float XAngle = 33.6f;
+    // From a finger's vertical movement on the screen, in pixels, to the glide's speed.
+    static constexpr float TouchDeltaPositionFactor = 0.01f;
+
+    KAVRO_NESTED_ENUM(CameraZoomState, None = 0, ZoomIn = 1, ZoomOut = 2)
 
     // Throws when the scene has no MapBounds.
     void Initialize() override;
@@ -62,7 +66,7 @@ public:
     void PanTo(float x, float y, Callback<> callback) override { PanTo({x, 0, y}, std::move(callback)); }
     void PanTo(Vec3 position, Callback<> callback) override;
     void SetPosition(Vec3 position) override;
-    bool IsZooming() const override { return _isPinching; }
+    bool IsZooming() const override { return _zoomState != CameraZoomState::None; }
     bool IsDragging() const override { return _isDragging; }
 
     Vec3 Position() const { return GetNode().WorldPosition(); }
@@ -85,9 +89,13 @@ private:
     void LateUpdate() override;
 
     Vec3 GetWorldPos(Vec2 screenPoint) const;
-    void MoveRig(Vec3 position, float blend = 1);
+    void MoveRig(Vec3 position, float blend = 1, bool clamped = true);
     void Drag(Vec3 delta, float speed);
-    void Zoom(float delta);
+    float GetPointerVSpeed() const;
+    void SetZoomState();
+    // A pinch's step that would take the camera to the nearest distance or beyond the farthest is not made; the wheel
+    // goes up to either.
+    void Zoom(float delta, bool upToLimits = false);
     void SetDistance(float distance);
     void FitToScreen();
     void FitToBounds();
@@ -102,12 +110,18 @@ private:
     // The ground point that the fingers hold.
     Vec3 _prevPosition{0};
     Vec3 _panToPos{0};
+    // Where the running pan was sent, before the limits of the screen it started on.
+    Vec3 _panRequest{0};
     // Of the glide along z, in units a nominal frame.
     float _velocity = 0;
+    bool _moveByVelocity = false;
     double _lastDragTime = 0;
     // The time spent in the running zoom back.
     std::optional<float> _zoomOutTime;
-    bool _isDragging = false, _isPinching = false;
+    CameraZoomState _zoomState = CameraZoomState::None;
+    bool _isDragging = false, _isMaxZoomed = false, _isMinZoomed = false, _fitToBounds = true;
+    // The rubber band's widths for the gesture under way.
+    float _currentSnapH = 0, _currentSnapV = 0;
 };
 
 // Places a foreground layer for the screen's aspect. Elements: <Plan aspect pos scale/>; the first is the default.
