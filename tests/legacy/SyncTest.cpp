@@ -203,6 +203,29 @@ TEST_F(LegacySync, SendsTheProgressOfEveryEventAndPass) {
     EXPECT_EQ(data["battlePasses"]["bp_1"]["takenRewards"].AsString(), "r1,r3");
 }
 
+// A newer offer on the older client brings its whole puzzle list, in its order: a puzzle only this client offered is
+// gone from it.
+TEST_F(LegacySync, ANewerPuzzleOfferReplacesThePuzzleList) {
+    PuzzlesState& puzzles = Progress().PuzzlesState;
+    puzzles.SetIsUnlocked(true);
+    puzzles.SetPuzzlesStates({{"p_local", 100, 1}, {"p_2", 100, 1}});
+    puzzles.ActivePuzzleId = "p_local";
+    Reply(R"({"materials": {}, "puzzlesData": {"enabled": true, "activeId": "p_3", "activeAssembled": 4,
+        "lastOfferedSeconds": 500, "nextCycledPuzzleIndex": 2,
+        "puzzles": [{"id": "p_3", "offeredTimestamp": 500, "offeredCount": 2},
+                    {"id": "p_2", "offeredTimestamp": 300, "offeredCount": 3}]}})");
+    SyncAndApply();
+
+    EXPECT_THAT(puzzles.GetPuzzlesStates(),
+                ElementsAre(AllOf(Field(&PuzzleState::Id, "p_3"), Field(&PuzzleState::OfferedTimestamp, 500),
+                                  Field(&PuzzleState::OfferedTimes, 2)),
+                            AllOf(Field(&PuzzleState::Id, "p_2"), Field(&PuzzleState::OfferedTimestamp, 300),
+                                  Field(&PuzzleState::OfferedTimes, 3))));
+    EXPECT_EQ(puzzles.ActivePuzzleId, "p_3");
+    EXPECT_EQ(puzzles.ActivePuzzleAssembledPiecesCount, 4);
+    EXPECT_EQ(puzzles.NextCycledPuzzleIndex, 2);
+}
+
 TEST_F(LegacySync, SkipsABuildingItDoesNotKnow) {
     Reply(R"({"materials": {"ruby": 10}, "houseStage": {"77777": 3, "2": 0}, "houseLevel": {"77777": 9}})");
     SyncAndApply();
