@@ -16,7 +16,6 @@
 #include "gamedata/levels/Match3LevelsData.h"
 #include "gamedata/templates/TownTemplates.h"
 #include "legacy/AirshipsHelper.h"
-#include "legacy/PuzzleList.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/items/BoosterHelper.h"
@@ -317,6 +316,7 @@ void LegacySyncCommand::UpdateCollections(const CommandContext& context) const {
             CollectionState& state = context.Progress.CollectionsState.GetCollectionState(id);
             if (!state.Unlocked) {
                 Note("Collections update collection=" + id + " Unlocked false -> true, CollectionSeen false -> true");
+                Note("Collections update collection=" + id + " Unlocked false -> true");
                 state.Unlocked = true;
                 state.CollectionSeen = true;
             }
@@ -416,8 +416,10 @@ void LegacySyncCommand::UpdatePuzzles(const CommandContext& context) const {
 
     if (reply.lastOfferedSeconds > local) {
         Note("PuzzlesState.Puzzles updating from server because lastOfferedSeconds greater");
+        std::vector<PuzzleState> list;
         for (const PuzzleSyncData& puzzle : reply.puzzles)
-            RecordPuzzle(puzzles, puzzle.id, puzzle.offeredCount, puzzle.offeredTimestamp);
+            list.push_back({puzzle.id, puzzle.offeredTimestamp, puzzle.offeredCount});
+        puzzles.SetPuzzlesStates(std::move(list));
         Note("PuzzlesState.ActivePuzzleId " + puzzles.ActivePuzzleId.value_or("") + " -> " +
              reply.activeId.value_or(""));
         Note(fmt::format("PuzzlesState.ActivePuzzleAssembledPiecesCount {0} -> {1}",

@@ -1,14 +1,16 @@
 #include "legacy/LegacySyncManager.h"
 
-#include "events/Marathon.h"
-
 #include <fmt/format.h>
 
+#include "battlepass/BPStateData.h"
+#include "clans/events/ClanEvents.h"
 #include "core/Constants.h"
 #include "core/events/CoreEvents.h"
 #include "core/log/GameLogger.h"
 #include "core/random/Random.h"
 #include "core/time/TimeHelper.h"
+#include "events/Marathon.h"
+#include "events/SEState.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/levels/LevelInfo.h"
@@ -22,6 +24,7 @@
 #include "server/client/GameServer.h"
 #include "server/restore/PlayerProgressSaviourManager.h"
 #include "session/GameSession.h"
+#include "town/achievements/Achievements.h"
 #include "ui/loading/GameLoadingUI.h"
 
 namespace Kavro {
@@ -96,6 +99,10 @@ void LegacySyncManager::OnEvent(const PlayerProgressChangedEvent& e) {
     TrySync(false);
 }
 
+void LegacySyncManager::OnEvent(const MobileSocialAuthCompleteEvent& e) {
+    if (e.IsAuthenticated) TrySync(false);
+}
+
 void LegacySyncManager::OnEvent(const FBAuthCompleteEvent& e) {
     if (e.IsAuthenticated) TrySync(false);
 }
@@ -105,6 +112,10 @@ void LegacySyncManager::OnEvent(const RewardsAppliedEvent& e) {
     for (const std::string& id : e.ChangedItemIds) {
         if (LegacySyncHelper::IsSyncableItem(_gameSession->GameData, id)) return TrySync(false);
     }
+}
+
+void LegacySyncManager::OnEvent(const ClanProfileUpdatedEvent& e) {
+    if (!e.ProfileId.empty()) TrySync(false);
 }
 
 void LegacySyncManager::OnAppPause(bool paused) {
@@ -276,10 +287,31 @@ void LegacySyncManager::FillConsumables(LegacySyncData& data) {
 }
 
 void LegacySyncManager::FillSpecialEventsData(LegacySyncData& data) {
-    for (const auto& marathon : _gameSession->PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>()) {
-        SESyncData& record = data.specialEvents[marathon->Id];
-        record.marathonLevels = marathon->GetCompletedLevelsForLegacySync();
-        record.marathonRewards = marathon->GetRewardsTakenForLegacySync();
+    for (const auto& state : _gameSession->PlayerProgress().OffersState.GetOffersByType<SEStateBase>()) {
+        SESyncData& record = data.specialEvents[state->Id];
+        record.level = state->LevelsComplete + 1;
+        record.maxLevel = 1;
+        record.finished = state->IsFinished();
+        if (const auto* rollBack = dynamic_cast<const SEStateRollBack*>(state.get())) {
+            record.maxLevel = rollBack->MaxLevelsComplete + 1;
+            record.customTime = rollBack->LastLevelChangeSeconds;
+        }
+        if (const auto* marathon = dynamic_cast<const SEStateMarathon*>(state.get())) {
+            record.marathonLevels = marathon->GetCompletedLevelsForLegacySync();
+            record.marathonRewards = marathon->GetRewardsTakenForLegacySync();
+        }
+        if (const auto* blockers = dynamic_cast<const SEStateBlockers*>(state.get())) {
+            record.blockersKeys = blockers->BlockerKeysCollected;
+            record.blockersStage = blockers->LastUnlockedStageInd;
+        }
+    }
+}
+
+void LegacySyncManager::FillBattlePassesData(LegacySyncData& data) {
+    for (const auto& state : _gameSession->PlayerProgress().OffersState.GetOffersByType<BPStateData>()) {
+        data.battlePasses[state->Id] = {.score = state->Score,
+                                        .gold = state->GoldPassPurchased,
+                                        .takenRewards = state->GetTakenRewardsForLegacySync()};
     }
 }
 
@@ -313,6 +345,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
 
     FillConsumables(data);
     FillSpecialEventsData(data);
+    FillBattlePassesData(data);
 
     OrderedMap<std::string, std::int64_t> infinite;
     infinite["live"] = progress.LivesState.GetInfiniteTimeEnd();

@@ -21,15 +21,19 @@
 namespace Kavro {
 
 class GameSession;
+struct ClanProfileUpdatedEvent;
 struct FBAuthCompleteEvent;
+struct MobileSocialAuthCompleteEvent;
 struct PlayerProgressChangedEvent;
 struct RewardsAppliedEvent;
 struct ServerErrorResponce;
 
 class LegacySyncManager : public IPendingSyncData,
                           public ISubscriber<PlayerProgressChangedEvent>,
+                          public ISubscriber<MobileSocialAuthCompleteEvent>,
                           public ISubscriber<FBAuthCompleteEvent>,
-                          public ISubscriber<RewardsAppliedEvent> {
+                          public ISubscriber<RewardsAppliedEvent>,
+                          public ISubscriber<ClanProfileUpdatedEvent> {
 public:
     static constexpr int MinSyncDelaySeconds = 10;
     // This client's saga level ids are the older client's less this.
@@ -57,8 +61,10 @@ public:
     void Dispose() override;
 
     void OnEvent(const PlayerProgressChangedEvent& e) override;
+    void OnEvent(const MobileSocialAuthCompleteEvent& e) override;
     void OnEvent(const FBAuthCompleteEvent& e) override;
     void OnEvent(const RewardsAppliedEvent& e) override;
+    void OnEvent(const ClanProfileUpdatedEvent& e) override;
 
     // The request as it would go now, for the state the player is in.
     LegacySyncData BuildSyncData();
@@ -71,8 +77,9 @@ private:
     void OnReply(const std::string& text);
     void OnFailure(const ServerErrorResponce& error);
     void FillConsumables(LegacySyncData& data);
-    // What the running marathons have done, for the older client.
+    // What the player has done in each event and pass met here, for the older client.
     void FillSpecialEventsData(LegacySyncData& data);
+    void FillBattlePassesData(LegacySyncData& data);
     std::string RequestNumber();
 
     std::set<std::string, std::less<>> _triggerCommands;

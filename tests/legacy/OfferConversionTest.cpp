@@ -7,6 +7,9 @@
 #include "legacy/offers/OfferConversion.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/blackfriday/BFOffer.h"
+#include "offers/casket/MCOOffer.h"
+#include "offers/cryptex/COOffer.h"
+#include "offers/lantern/LOOffer.h"
 #include "platform/base/Clock.h"
 #include "progress/PlayerProgress.h"
 #include "progress/offers/OfferPackState.h"
@@ -55,6 +58,28 @@ TEST(OfferConversion, TheWindowRoundsHalvesToTheEvenSecondAndTheManifestLeadsToT
                    {"black_friday", "bf_1"},
                    {"battle_pass", "bf_1"}};
     for (const auto& [type, bundle] : bundles) EXPECT_EQ(GenerateBundleId("bf_1", type), bundle) << type;
+}
+
+// The older client wrote the time of the last look at an offer with a fraction of a second; any look opens the window.
+TEST(OfferConversion, AnOfferLookedAtWithAFractionalTimeHasItsWindowOpened) {
+    ManualClock clock;
+    constexpr std::string_view window = R"(id="o_1" from="1767600000" till="1767700000")";
+    const struct {
+        std::string_view type;
+        OfferConverter convert;
+        std::string_view custom;
+    } kinds[] = {{"cryptex_offer", ConvertCOOffer, R"(customDataStr="{&quot;levelProgress&quot;: 2}")"},
+                 {"lantern_offer", ConvertLOOffer, ""},
+                 {"casket_offer", ConvertMCOOffer, ""}};
+    for (const auto& [type, convert, custom] : kinds) {
+        for (const auto& [lastVisit, opened] : {std::pair{"1767600100.25", true}, {"0", false}}) {
+            PlayerProgress progress;
+            convert(Offer(fmt::format(R"({} {} lastVisit="{}")", window, custom, lastVisit)), progress, GameData());
+            const auto state = progress.OffersState.GetOffer<OfferStateBase>("o_1");
+            ASSERT_NE(state, nullptr) << type;
+            EXPECT_EQ(state->WindowWasOpened, opened) << type << " " << lastVisit;
+        }
+    }
 }
 
 TEST(OfferConversion, LevelTextsGiveTheirGroupLoopAndId) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "battlepass/BPStateData.h"
+#include "clans/events/ClanEvents.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
 #include "events/Marathon.h"
@@ -14,6 +15,7 @@
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
 #include "support/LoopbackServer.h"
+#include "town/achievements/Achievements.h"
 
 namespace Kavro {
 namespace {
@@ -162,6 +164,68 @@ TEST_F(LegacySync, MergesTheEventsAndPassesItHasAndKeepsTheProgressOfOthers) {
     EXPECT_EQ(known->Progress, 5);
 }
 
+// Each event and pass the player has met here goes to the older client with what was done in it.
+TEST_F(LegacySync, SendsTheProgressOfEveryEventAndPass) {
+    OffersState& offers = Progress().OffersState;
+    const auto plain = std::make_shared<SEStateDefault>("se_1", ManifestEntry());
+    plain->LevelsComplete = 3;
+    plain->Finish(OfferFinishReason::Success, 5);
+    const auto rollBack = std::make_shared<SEStateRollBack>("rb_1", ManifestEntry());
+    rollBack->LevelsComplete = 2;
+    rollBack->MaxLevelsComplete = 6;
+    rollBack->LastLevelChangeSeconds = 1234;
+    const auto blockers = std::make_shared<SEStateBlockers>("bl_1", ManifestEntry());
+    blockers->BlockerKeysCollected = 7;
+    blockers->LastUnlockedStageInd = 2;
+    const auto pass = std::make_shared<BPStateData>("bp_1", ManifestEntry());
+    pass->Score = 40;
+    pass->GoldPassPurchased = true;
+    pass->SetRewardTaken("r1");
+    pass->SetRewardTaken("r3");
+    for (const OffersState::Offer& state : std::initializer_list<OffersState::Offer>{plain, rollBack, blockers, pass})
+        offers.AddOffer(state, false);
+
+    const JsonValue data = JsonValue::Parse(manager->BuildSyncData().Serialize());
+    const JsonValue& events = data["specialEvents"];
+    EXPECT_EQ(events["se_1"]["level"].AsInt(), 4);
+    EXPECT_EQ(events["se_1"]["maxLevel"].AsInt(), 1);
+    EXPECT_TRUE(events["se_1"]["finished"].AsBool());
+    EXPECT_EQ(events["se_1"].Find("marathonLevels"), nullptr);
+    EXPECT_EQ(events["rb_1"]["level"].AsInt(), 3);
+    EXPECT_EQ(events["rb_1"]["maxLevel"].AsInt(), 7);
+    EXPECT_EQ(events["rb_1"]["customTime"].AsLong(), 1234);
+    EXPECT_FALSE(events["rb_1"]["finished"].AsBool());
+    EXPECT_EQ(events["bl_1"]["blockersKeys"].AsInt(), 7);
+    EXPECT_EQ(events["bl_1"]["blockersStage"].AsInt(), 2);
+    EXPECT_EQ(events["bl_1"]["customTime"].AsLong(), 0);
+    EXPECT_EQ(data["battlePasses"]["bp_1"]["score"].AsInt(), 40);
+    EXPECT_TRUE(data["battlePasses"]["bp_1"]["gold"].AsBool());
+    EXPECT_EQ(data["battlePasses"]["bp_1"]["takenRewards"].AsString(), "r1,r3");
+}
+
+// A newer offer on the older client brings its whole puzzle list, in its order: a puzzle only this client offered is
+// gone from it.
+TEST_F(LegacySync, ANewerPuzzleOfferReplacesThePuzzleList) {
+    PuzzlesState& puzzles = Progress().PuzzlesState;
+    puzzles.SetIsUnlocked(true);
+    puzzles.SetPuzzlesStates({{"p_local", 100, 1}, {"p_2", 100, 1}});
+    puzzles.ActivePuzzleId = "p_local";
+    Reply(R"({"materials": {}, "puzzlesData": {"enabled": true, "activeId": "p_3", "activeAssembled": 4,
+        "lastOfferedSeconds": 500, "nextCycledPuzzleIndex": 2,
+        "puzzles": [{"id": "p_3", "offeredTimestamp": 500, "offeredCount": 2},
+                    {"id": "p_2", "offeredTimestamp": 300, "offeredCount": 3}]}})");
+    SyncAndApply();
+
+    EXPECT_THAT(puzzles.GetPuzzlesStates(),
+                ElementsAre(AllOf(Field(&PuzzleState::Id, "p_3"), Field(&PuzzleState::OfferedTimestamp, 500),
+                                  Field(&PuzzleState::OfferedTimes, 2)),
+                            AllOf(Field(&PuzzleState::Id, "p_2"), Field(&PuzzleState::OfferedTimestamp, 300),
+                                  Field(&PuzzleState::OfferedTimes, 3))));
+    EXPECT_EQ(puzzles.ActivePuzzleId, "p_3");
+    EXPECT_EQ(puzzles.ActivePuzzleAssembledPiecesCount, 4);
+    EXPECT_EQ(puzzles.NextCycledPuzzleIndex, 2);
+}
+
 TEST_F(LegacySync, SkipsABuildingItDoesNotKnow) {
     Reply(R"({"materials": {"ruby": 10}, "houseStage": {"77777": 3, "2": 0}, "houseLevel": {"77777": 9}})");
     SyncAndApply();
@@ -184,6 +248,28 @@ TEST_F(LegacySync, IsTriggeredByListedCommandsAtMostOnceInTenSeconds) {
     // The pending one goes with the timer, once ten seconds have passed.
     RunWithRequests(11);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A login to a social network or the game service, and a clan profile that changed, each start an exchange; a login
+// that failed or a profile without an id does not.
+TEST_F(LegacySync, IsTriggeredByLoginsAndTheClanProfile) {
+    Reply(R"({"materials": {}})");
+    const std::function<void(bool)> publishers[] = {
+        [](bool real) { GlobalEventManager::Publish(MobileSocialAuthCompleteEvent{real}); },
+        [](bool real) { GlobalEventManager::Publish(FBAuthCompleteEvent{real}); },
+        [](bool real) { GlobalEventManager::Publish(ClanProfileUpdatedEvent{real ? "p_1" : ""}); },
+    };
+    std::size_t sent = 0;
+    for (const auto& publish : publishers) {
+        Skip(LegacySyncManager::MinSyncDelaySeconds);
+        publish(false);
+        FinishRequests();
+        EXPECT_EQ(server.Requests().size(), sent);
+        publish(true);
+        FinishRequests();
+        EXPECT_EQ(server.Requests().size(), ++sent);
+        manager->ApplyPendingData();
+    }
 }
 
 TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {

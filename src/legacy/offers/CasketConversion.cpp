@@ -18,7 +18,7 @@ void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const Ga
 
     auto state = std::make_shared<MCOStateData>(XmlUtils::GetAttributeString(offer, "id"), ManifestEntry());
     FillBaseOfferState(*state, offer, distribution);
-    state->WindowWasOpened = XmlUtils::GetAttributeLong(offer, "lastVisit") > 0;
+    state->WindowWasOpened = XmlUtils::GetAttributeDouble(offer, "lastVisit") > 0;
     state->WelcomeRepeatSceneSeen = record->WelcomeSceneSeen;
     if (record->WelcomeSceneSeen) progress.OffersState.MCOTutorialSceneSeen = true;
 

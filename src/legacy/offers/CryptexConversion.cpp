@@ -15,7 +15,7 @@ void ConvertCOOffer(const XmlElement& offer, PlayerProgress& progress, const Gam
 
     auto state = std::make_shared<COStateData>(XmlUtils::GetAttributeString(offer, "id"), ManifestEntry());
     FillBaseOfferState(*state, offer, distribution);
-    state->WindowWasOpened = XmlUtils::GetAttributeLong(offer, "lastVisit") > 0;
+    state->WindowWasOpened = XmlUtils::GetAttributeDouble(offer, "lastVisit") > 0;
     state->LevelProgress = record->LevelProgress;
     state->WelcomeRepeatSceneSeen = record->WelcomeSceneSeen;
     if (record->WelcomeSceneSeen) progress.OffersState.COTutorialSceneSeen = true;

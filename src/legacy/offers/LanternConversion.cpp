@@ -16,7 +16,7 @@ void ConvertLOOffer(const XmlElement& offer, PlayerProgress& progress, const Gam
 
     auto state = std::make_shared<LOStateData>(XmlUtils::GetAttributeString(offer, "id"), ManifestEntry());
     FillBaseOfferState(*state, offer, distribution);
-    state->WindowWasOpened = XmlUtils::GetAttributeLong(offer, "lastVisit") > 0;
+    state->WindowWasOpened = XmlUtils::GetAttributeDouble(offer, "lastVisit") > 0;
     state->WelcomeRepeatSceneSeen = record->WelcomeSceneSeen;
     if (record->WelcomeSceneSeen) progress.OffersState.LOTutorialSceneSeen = true;
     state->CurrentLOLevel = static_cast<LOLevel>(record->Stage);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Kavro {
@@ -38,6 +39,8 @@ public:
     const PuzzleState* GetPuzzleState(std::string_view id) const;
     const PuzzleState* GetActivePuzzleState() const;
     const std::vector<PuzzleState>& GetPuzzlesStates() const { return _puzzles; }
+    /// Takes another record's list whole, as the older client's server holds it.
+    void SetPuzzlesStates(std::vector<PuzzleState> puzzles) { _puzzles = std::move(puzzles); }
 
     /// The pieces held in a save from before they became an item.
     int GetUnassembledPiecesCount() const { return _unassembledPiecesCount; }
