@@ -1,6 +1,7 @@
 // An event's own map in the running game, with the shipped calendar and bundles served in-process: its opening, the
 // looks of its levels before and after a win, the briefing that its next level opens, and the crossings that a lost
 // level of the ferry would send back.
+#include "core/sound/SoundManager.h"
 #include "events/EventGameTest.h"
 #include "events/SECommands.h"
 #include "events/SEDecorators.h"
@@ -77,6 +78,22 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// The town's music plays on the event's map. A map left for a map fades it out, and the map that comes starts it
+// anew.
+TEST_F(EventMapGameTest, AMapEnteredFromAMapHasItsMusic) {
+    const auto model = BootWithHarvestFair();
+    Enter(model->OfferId(), SENoLevel);
+    Enter(model->OfferId(), SENoLevel);
+    game.Wait(1);
+
+    SoundManager& sounds = SoundManager::Instance();
+    const SoundModel& theme = *sounds.GetModel(SoundIds::TownTheme);
+    const auto source = std::ranges::find(sounds.Sources(), theme.Id, &SoundSource::Id);
+    ASSERT_NE(source, sounds.Sources().end());
+    EXPECT_TRUE(sounds.IsPlaying(theme));
+    EXPECT_GT(source->Audio.Volume(), theme.Volume / 2);
 }
 
 // The event's icon opens its welcome, which the event's state remembers as seen.

@@ -175,7 +175,7 @@ private:
     std::shared_ptr<TROCore> _core;
 };
 
-class ToTROLoaderState : public CurtainLoaderState, public IKeepsTownTheme {
+class ToTROLoaderState : public CurtainLoaderState, public IKeepsTownTheme, public ITrainMapScreen {
 public:
     ToTROLoaderState(GameSession& gameSession, std::string offerId, std::string openedFromSEId);
 
@@ -187,7 +187,7 @@ private:
     std::shared_ptr<TROCore> _core;
 };
 
-class TROGameState : public GameStateBase, public ITownQueueState, public IPlaysTownTheme {
+class TROGameState : public GameStateBase, public ITownQueueState, public IPlaysTownTheme, public ITrainMapScreen {
 public:
     TROGameState(GameSession& gameSession, std::shared_ptr<TROCore> core)
         : GameStateBase(gameSession), _core(std::move(core)) {}
