@@ -15,6 +15,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "match3/screens/win/WinUI.h"
+#include "platform/base/Clock.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
@@ -78,6 +79,17 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// The curtains open on the map as soon as it runs smoothly: after the second that they take to close, its scene and
+// its building, and the time they take to open.
+TEST_F(EventMapGameTest, TheCurtainsOpenOnTheMapOnceItRunsSmoothly) {
+    const auto model = BootWithHarvestFair();
+    const double start = Time.time;
+    game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), model->OfferId(), SENoLevel,
+                                                                  SENoLevel, SECoreInitialAction::None));
+    game.WaitForState("SEGameState");
+    EXPECT_LT(Time.time - start, 1.45 + 0.25);
 }
 
 // The town's music plays on the event's map. A map left for a map fades it out, and the map that comes starts it

@@ -34,7 +34,7 @@ const Owner& TeardownOwner() {
 class LoadWithCurtainsInitializeBPCore : public LoadWithCurtainsInitializeCore {
 public:
     explicit LoadWithCurtainsInitializeBPCore(std::shared_ptr<BPCore> core)
-        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }) {}
+        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }, MapLoadingTimeSeconds) {}
 };
 
 }  // namespace

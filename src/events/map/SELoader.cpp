@@ -59,7 +59,8 @@ ToSELoaderState::ToSELoaderState(GameSession& gameSession, const std::string& se
     Begin({std::make_shared<LoadWithCurtainsShowCurtainsSEState>(gameSession, seId),
            std::make_shared<LoadWithCurtainsLoadingSceneState>(Constants::OfferSceneName),
            std::make_shared<LoadWithCurtainsLegacySyncState>(gameSession),
-           std::make_shared<LoadWithCurtainsInitializeCore>([core = _core] { core->Initialize(); }),
+           std::make_shared<LoadWithCurtainsInitializeCore>([core = _core] { core->Initialize(); },
+                                                            LoadWithCurtainsInitializeCore::MapLoadingTimeSeconds),
            std::make_shared<LoadWithCurtainsHideCurtainsState>()});
 }
 

@@ -169,7 +169,8 @@ private:
 class LoadWithCurtainsInitializeTROCore : public LoadWithCurtainsInitializeCore {
 public:
     explicit LoadWithCurtainsInitializeTROCore(std::shared_ptr<TROCore> core)
-        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }), _core(std::move(core)) {}
+        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }, MapLoadingTimeSeconds),
+          _core(std::move(core)) {}
 
 private:
     std::shared_ptr<TROCore> _core;
