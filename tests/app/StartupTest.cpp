@@ -12,6 +12,7 @@
 #include "events/SEState.h"
 #include "gamedata/ShippedGameData.h"
 #include "platform/device/Clipboard.h"
+#include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -22,6 +23,7 @@
 #include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -121,6 +123,33 @@ TEST_F(Startup, AMomentRunsWhereTheTableSays) {
         EXPECT_EQ(begun, left == "LoadInitialGameState" || left == "InitialTownLoaderState" ||
                              left == "InternalIntroVideoState")
             << left;
+}
+
+// Behind the loading screen the bar fills from 70% by what is still loading: the town's scene and screen, and for a
+// player past the introduction level the side panel too.
+TEST_F(Startup, TheBarFillsAsTheTownLoads) {
+    for (const auto& [introLevelDone, whileTheSceneLoads] : {std::pair(false, "88%"), std::pair(true, "93%")}) {
+        game.Boot();
+        Progress().TutorialsState.IntroTutorialLevelCompleted = introLevelDone;
+        Progress().SavePlayerProgress();
+        game.Quit();
+
+        std::vector<std::string> bar;
+        game.Launch();
+        game.WaitUntil(
+            [&] {
+                const GameLoadingUI* screen = UiManager::GetUI<GameLoadingUI>();
+                if (screen && game.StateName() == "InitialTownLoaderState") {
+                    const std::string& text = screen->GetNode().FindById("progressText")->Get<Label>()->Text();
+                    if (bar.empty() || bar.back() != text) bar.push_back(text);
+                }
+                return game.StateName() == "TownState";
+            },
+            "the town");
+        EXPECT_THAT(bar, testing::IsSupersetOf({whileTheSceneLoads, "100%"})) << introLevelDone;
+        EXPECT_EQ(bar.back(), "100%");
+        game.Quit();
+    }
 }
 
 TEST_F(Startup, OnlyASecondTapWithinThreeSecondsSkipsTheIntro) {

@@ -1,6 +1,7 @@
 // An event's own map in the running game, with the shipped calendar and bundles served in-process: its opening, the
 // looks of its levels before and after a win, the briefing that its next level opens, and the crossings that a lost
 // level of the ferry would send back.
+#include "core/sound/SoundManager.h"
 #include "events/EventGameTest.h"
 #include "events/SECommands.h"
 #include "events/SEDecorators.h"
@@ -14,6 +15,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 #include "match3/screens/win/WinUI.h"
+#include "platform/base/Clock.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
@@ -77,6 +79,33 @@ TEST_F(EventMapGameTest, TheMapShowsTheNextLevelAndAWinMovesItOn) {
     game.Wait(1);
     game.Tap("SEMainUI/homeButton");
     game.WaitForState("TownState");
+}
+
+// The curtains open on the map as soon as it runs smoothly: after the second that they take to close, its scene and
+// its building, and the time they take to open.
+TEST_F(EventMapGameTest, TheCurtainsOpenOnTheMapOnceItRunsSmoothly) {
+    const auto model = BootWithHarvestFair();
+    const double start = Time.time;
+    game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), model->OfferId(), SENoLevel,
+                                                                  SENoLevel, SECoreInitialAction::None));
+    game.WaitForState("SEGameState");
+    EXPECT_LT(Time.time - start, 1.45 + 0.25);
+}
+
+// The town's music plays on the event's map. A map left for a map fades it out, and the map that comes starts it
+// anew.
+TEST_F(EventMapGameTest, AMapEnteredFromAMapHasItsMusic) {
+    const auto model = BootWithHarvestFair();
+    Enter(model->OfferId(), SENoLevel);
+    Enter(model->OfferId(), SENoLevel);
+    game.Wait(1);
+
+    SoundManager& sounds = SoundManager::Instance();
+    const SoundModel& theme = *sounds.GetModel(SoundIds::TownTheme);
+    const auto source = std::ranges::find(sounds.Sources(), theme.Id, &SoundSource::Id);
+    ASSERT_NE(source, sounds.Sources().end());
+    EXPECT_TRUE(sounds.IsPlaying(theme));
+    EXPECT_GT(source->Audio.Volume(), theme.Volume / 2);
 }
 
 // The event's icon opens its welcome, which the event's state remembers as seen.

@@ -1,28 +1,69 @@
 #include "app/startup/TownEntryStates.h"
 
+#include <algorithm>
+#include <cmath>
+#include <typeindex>
+
 #include "app/PlatformSpecificFactoryHelper.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/files/ResourcesHelper.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/abtests/ABTestHelper.h"
 #include "session/GameSession.h"
 #include "town/screen/TownCore.h"
 #include "town/screen/TownLoading.h"
+#include "town/screen/TownMainUI.h"
 #include "town/screen/TownState.h"
+#include "town/settings/SettingsUI.h"
 #include "ui/loading/GameLoadingUI.h"
 #include "ui/loading/InternalIntroVideoUI.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
+namespace {
+
+constexpr float TownLoadProgressEnd = 1;
+
+// Templates are read at once, so a started load of one is complete.
+bool CacheScreen(const std::type_info& ui) {
+    if (Template asset = ResourcesHelper::LoadUIAsset("PREF_UI_" + TypeName(ui)))
+        UiManager::AddPrefabToCache(ui, std::move(asset));
+    return true;
+}
+
+}  // namespace
+
 void InitialTownLoaderState::OnEnter() {
-    GameLoadingUI::ReportProgress(Constants::Gifts_Progress_End);
+    _state = State::SceneLoading;
     _asyncSceneLoad = std::make_unique<LoadWithCurtainsLoadingTownSceneState>(_gameSession);
     _asyncSceneLoad->OnEnter();
+
+    _loadsSettingsUI = _gameSession.PlayerProgress().TutorialsState.IntroTutorialLevelCompleted;
+    _settingsUICached = !_loadsSettingsUI;
+}
+
+void InitialTownLoaderState::ReportProgress() const {
+    const float scene = _asyncSceneLoad->IsComplete() ? 1 : 0;
+    const float townScreen = 1;
+    const float progress = _loadsSettingsUI ? (scene + townScreen + 1) / 3 + 0.1f : (scene + townScreen) / 2 + 0.1f;
+    GameLoadingUI::ReportProgress(
+        std::lerp(Constants::Gifts_Progress_End, TownLoadProgressEnd, std::clamp(progress, 0.0f, 1.0f)));
+}
+
+void InitialTownLoaderState::CacheLoadedScreens() {
+    if (!_townMainUICached) _townMainUICached = CacheScreen(typeid(TownMainUI));
+    if (!_settingsUICached) _settingsUICached = CacheScreen(typeid(SettingsUI));
 }
 
 void InitialTownLoaderState::OnUpdate() {
-    if (_state == State::SceneLoading && _asyncSceneLoad->IsComplete()) return InitializeTown();
+    ReportProgress();
+    if (_state == State::SceneLoading) {
+        CacheLoadedScreens();
+        if (_townMainUICached && _settingsUICached && _asyncSceneLoad->IsComplete()) InitializeTown();
+        return;
+    }
     if (_state != State::CoreInitializing || !_settling->IsOver()) return;
 
     const bool showIntro = BaseIntroVideoState::NeedToBeShown(_gameSession) &&
@@ -31,7 +72,6 @@ void InitialTownLoaderState::OnUpdate() {
 }
 
 void InitialTownLoaderState::InitializeTown() {
-    GameLoadingUI::ReportProgress(1);
     _state = State::CoreInitializing;
     _settling.emplace();
 

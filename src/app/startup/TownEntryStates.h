@@ -14,16 +14,23 @@ public:
     using GameStateBase::GameStateBase;
 
 private:
-    enum class State { SceneLoading, CoreInitializing, WaitingUserInteract };
+    enum class State { None, SceneLoading, CoreInitializing, WaitingUserInteract };
 
     void OnEnter() override;
     void OnUpdate() override;
     void OnExit() override;
+    void ReportProgress() const;
+    void CacheLoadedScreens();
     void InitializeTown();
     void GoToIntro();
 
-    State _state = State::SceneLoading;
+    State _state = State::None;
     std::unique_ptr<BaseLoadWithCurtainState> _asyncSceneLoad;
+    // The town's screen and its side panel are read while the scene loads, and wait in the window cache. The side
+    // panel is needed only once the introduction level is behind the player.
+    bool _loadsSettingsUI = false;
+    bool _townMainUICached = false;
+    bool _settingsUICached = false;
     std::optional<FrameRateSettling> _settling;
     // Holds the town's core, which is built before the intro plays.
     std::shared_ptr<GameStateBase> _townState;

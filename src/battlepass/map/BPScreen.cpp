@@ -34,7 +34,7 @@ const Owner& TeardownOwner() {
 class LoadWithCurtainsInitializeBPCore : public LoadWithCurtainsInitializeCore {
 public:
     explicit LoadWithCurtainsInitializeBPCore(std::shared_ptr<BPCore> core)
-        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }) {}
+        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }, MapLoadingTimeSeconds) {}
 };
 
 }  // namespace
@@ -202,7 +202,7 @@ void BPGameState::OnEnter() {
 void BPGameState::OnExitTo(GameStateBase* to) {
     _core->Dispose();
     const bool town = dynamic_cast<ToTownLoaderState*>(to) || dynamic_cast<ToNewTownLoaderState*>(to);
-    if (!town && !dynamic_cast<IPlaysTownTheme*>(to)) Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
+    if (!town && !dynamic_cast<IEventMapScreen*>(to)) Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
 }
 
 ToBPLoaderState::ToBPLoaderState(GameSession& gameSession, std::shared_ptr<BPModel> model,

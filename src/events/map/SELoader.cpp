@@ -47,7 +47,8 @@ void SEGameState::OnEnter() {
 
 void SEGameState::OnExitTo(GameStateBase* to) {
     _core->Dispose();
-    if (!dynamic_cast<ToTownLoaderState*>(to)) Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
+    if (!dynamic_cast<ToTownLoaderState*>(to) && !dynamic_cast<ITrainMapScreen*>(to))
+        Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
     TownActionQueueManager::Instance().ClearActions();
 }
 
@@ -58,7 +59,8 @@ ToSELoaderState::ToSELoaderState(GameSession& gameSession, const std::string& se
     Begin({std::make_shared<LoadWithCurtainsShowCurtainsSEState>(gameSession, seId),
            std::make_shared<LoadWithCurtainsLoadingSceneState>(Constants::OfferSceneName),
            std::make_shared<LoadWithCurtainsLegacySyncState>(gameSession),
-           std::make_shared<LoadWithCurtainsInitializeCore>([core = _core] { core->Initialize(); }),
+           std::make_shared<LoadWithCurtainsInitializeCore>([core = _core] { core->Initialize(); },
+                                                            LoadWithCurtainsInitializeCore::MapLoadingTimeSeconds),
            std::make_shared<LoadWithCurtainsHideCurtainsState>()});
 }
 
@@ -66,7 +68,8 @@ void ToSELoaderState::OnEnterFrom(GameStateBase* from) {
     if (std::exchange(UiManager::CurrentContext, UIContext::SE) == UIContext::Town) {
         if (auto* level = UiManager::GetUI<Match3MainUI>()) level->CloseUI();
     }
-    if (!dynamic_cast<TownState*>(from) && !dynamic_cast<IPlaysTownTheme*>(from)) Themes::FadeIn(SoundIds::TownTheme);
+    // Another event's map, or the same one again, faded the music out as it was left.
+    if (!dynamic_cast<TownState*>(from) && !dynamic_cast<ITrainMapScreen*>(from)) Themes::FadeIn(SoundIds::TownTheme);
 }
 
 std::shared_ptr<GameStateBase> ToSELoaderState::CreatePlayState() {

@@ -11,7 +11,7 @@
 namespace Kavro {
 
 /// The town queue runs here too.
-class SEGameState : public GameStateBase, public ITownQueueState, public IPlaysTownTheme {
+class SEGameState : public GameStateBase, public ITownQueueState, public IPlaysTownTheme, public IEventMapScreen {
 public:
     SEGameState(GameSession& gameSession, std::shared_ptr<SECore> core)
         : GameStateBase(gameSession), _core(std::move(core)) {}
@@ -26,7 +26,7 @@ private:
 };
 
 /// Level ids of SENoLevel mean none.
-class ToSELoaderState : public CurtainLoaderState, public IKeepsTownTheme {
+class ToSELoaderState : public CurtainLoaderState, public IKeepsTownTheme, public IEventMapScreen {
 public:
     ToSELoaderState(GameSession& gameSession, const std::string& seId, int justCompletedLevelId, int justFailedLevelId,
                     SECoreInitialAction initialAction);

@@ -359,7 +359,7 @@ ToTROLoaderState::ToTROLoaderState(GameSession& gameSession, std::string offerId
 
 void ToTROLoaderState::OnEnterFrom(GameStateBase* from) {
     UiManager::CurrentContext = UIContext::TRO;
-    if (!dynamic_cast<TownState*>(from) && !dynamic_cast<IPlaysTownTheme*>(from)) Themes::FadeIn(SoundIds::TownTheme);
+    if (!dynamic_cast<TownState*>(from) && !dynamic_cast<IEventMapScreen*>(from)) Themes::FadeIn(SoundIds::TownTheme);
     Analytics().SendEvent(AnalyticEventData("trainEnter", {{"train_id", _offerId}}), AnalyticsApiTypes::Standard);
 }
 
@@ -375,7 +375,8 @@ void TROGameState::OnEnter() {
 
 void TROGameState::OnExitTo(GameStateBase* to) {
     _core->Dispose();
-    if (!dynamic_cast<ToTownLoaderState*>(to)) Themes::FadeOut(SoundIds::TownTheme, 2);
+    if (!dynamic_cast<ToTownLoaderState*>(to) && !dynamic_cast<IEventMapScreen*>(to))
+        Themes::FadeOut(SoundIds::TownTheme, 2);
 }
 
 }  // namespace Kavro

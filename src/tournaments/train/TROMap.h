@@ -168,13 +168,14 @@ private:
 class LoadWithCurtainsInitializeTROCore : public LoadWithCurtainsInitializeCore {
 public:
     explicit LoadWithCurtainsInitializeTROCore(std::shared_ptr<TROCore> core)
-        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }), _core(std::move(core)) {}
+        : LoadWithCurtainsInitializeCore([core] { core->Initialize(); }, MapLoadingTimeSeconds),
+          _core(std::move(core)) {}
 
 private:
     std::shared_ptr<TROCore> _core;
 };
 
-class ToTROLoaderState : public CurtainLoaderState, public IKeepsTownTheme {
+class ToTROLoaderState : public CurtainLoaderState, public IKeepsTownTheme, public ITrainMapScreen {
 public:
     ToTROLoaderState(GameSession& gameSession, std::string offerId, std::string openedFromSEId);
 
@@ -186,7 +187,7 @@ private:
     std::shared_ptr<TROCore> _core;
 };
 
-class TROGameState : public GameStateBase, public IPlaysTownTheme {
+class TROGameState : public GameStateBase, public IPlaysTownTheme, public ITrainMapScreen {
 public:
     TROGameState(GameSession& gameSession, std::shared_ptr<TROCore> core)
         : GameStateBase(gameSession), _core(std::move(core)) {}

@@ -18,6 +18,11 @@ KAVRO_ENUM(TownCoreInitialAction, None, JumpToBuilding, HighlightBuilding, OpenM
 // A play state derives from this when the town's music plays on its screen too.
 struct IPlaysTownTheme {};
 
+// The event's map and the train race's map go over to each other with the town's music playing on, and the battle
+// pass's map goes over to the event's so too. Their loaders and play states are marked so, for the others to tell.
+struct IEventMapScreen {};
+struct ITrainMapScreen {};
+
 class BaseTownLoaderState : public CurtainLoaderState {
 protected:
     explicit BaseTownLoaderState(GameSession& gameSession);

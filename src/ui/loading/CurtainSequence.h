@@ -137,6 +137,8 @@ private:
 class LoadWithCurtainsInitializeCore : public BaseLoadWithCurtainState {
 public:
     static constexpr float MinLoadingTimeSeconds = 1;
+    // The maps of the events, the battle pass and the train race open as soon as they run smoothly.
+    static constexpr float MapLoadingTimeSeconds = 0;
 
     explicit LoadWithCurtainsInitializeCore(Action initialize, float minSeconds = MinLoadingTimeSeconds)
         : _initialize(std::move(initialize)), _minSeconds(minSeconds) {}
