@@ -1,8 +1,11 @@
+#include <optional>
+
 #include "app/GameTest.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Resources.h"
 #include "ui/loading/CurtainSequence.h"
 #include "ui/loading/CurtainUI.h"
+#include "ui/windows/UIEvents.h"
 
 namespace Kavro {
 namespace {
@@ -11,6 +14,10 @@ using testing::ElementsAre;
 using Hint = CurtainUI::Hint;
 
 struct ArrivedState : GameStateBase {
+    using GameStateBase::GameStateBase;
+};
+
+struct ElsewhereState : GameStateBase {
     using GameStateBase::GameStateBase;
 };
 
@@ -61,6 +68,27 @@ TEST_F(Curtain, OpensASecondAfterTheNextScreenIsBuilt) {
 TEST_F(Curtain, OpensAfterTenSecondsOnAMachineThatNeverRunsSmoothly) {
     // Game time runs 0.03 s a frame there, so the curtain itself takes 16 frames.
     EXPECT_NEAR(ChangeScreen(0.2f), 10 + 16 * 0.2, 0.5);
+}
+
+// As the curtain opens on an event's map, a step waiting for the map to take input may find the event over and send
+// the player back to the town: the loader does not go on to the map over that, which would leave the town's curtain
+// shut on a map that no step opens.
+struct LeavesAsTheCurtainOpens : ISubscriber<UIClosedEvent> {
+    explicit LeavesAsTheCurtainOpens(GameSession& session) : Session(session) { Subscribe(); }
+    void OnEvent(const UIClosedEvent& e) override {
+        if (e.As<CurtainUI>()) Session.FSM.SetState(std::make_shared<ElsewhereState>(Session));
+    }
+    GameSession& Session;
+};
+
+TEST_F(Curtain, ALoaderThatIsLeftAsItsCurtainOpensDoesNotGoOnToItsScreen) {
+    game.Boot();
+    Resources::Mount(Resources::MemorySource({{"Scenes/Elsewhere.xml", "<Node/>"}}));
+    GameSession& session = game.Session();
+    std::optional<LeavesAsTheCurtainOpens> leaves;
+    session.FSM.SetState(std::make_shared<TestLoaderState>(session, [&] { leaves.emplace(session); }));
+    for (int frame = 0; frame < 1000 && game.StateName() == "TestLoaderState"; ++frame) Stage::Step(1.0f / 60);
+    EXPECT_EQ(game.StateName(), "ElsewhereState");
 }
 
 TEST_F(Curtain, ShowsEachHintAloneOnceAndThenDrawsAmongThoseShown) {

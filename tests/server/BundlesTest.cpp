@@ -3,6 +3,7 @@
 #include <zip.h>
 #include <pugixml.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -286,8 +287,9 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
     Settle(2);
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
-    // The last request may take a while to arrive on a busy machine.
-    for (int wait = 0; wait < 40 && started().size() < 6; ++wait) Settle(0.5f);
+    // The last request may take a while to arrive on a busy machine, or under the sanitizers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (started().size() < 6 && std::chrono::steady_clock::now() < deadline) Settle(0.5f);
     const std::vector<std::string> all = started();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));

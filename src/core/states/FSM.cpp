@@ -34,6 +34,7 @@ void GameStateBase::Enter(GameStateBase* from) {
     }
 
     _enteredAt = Clock::Current().Now();
+    _isCurrent = true;
     const DateTime now = TimeHelper::Now();
     GameLogger::Log(fmt::format("Enter {}: {}: {}", fullName, now.ToString(), now.Millisecond()), LogTag::GameState);
 
@@ -46,6 +47,7 @@ void GameStateBase::Enter(GameStateBase* from) {
 }
 
 void GameStateBase::Exit(GameStateBase* to) {
+    _isCurrent = false;
     GameLogger::Log("Exit " + FullTypeName(typeid(*this)), LogTag::GameState);
     GlobalEventManager::Publish(OnGameStateExitEvent{this});
 

@@ -44,6 +44,8 @@ public:
     GameSession& Session() const { return _gameSession; }
     // The class name without its namespace.
     const std::string& Name() const;
+    // Entered and not left since: a callback of this state's own may have left it for another.
+    bool IsCurrent() const { return _isCurrent; }
 
 protected:
     // On entry and exit the plain form is called first, then the one that names the other state.
@@ -66,6 +68,7 @@ private:
 
     std::vector<std::unique_ptr<SubscriberBase>> _sharedHandlers;
     WallTime _enteredAt;
+    bool _isCurrent = false;
 };
 
 class FSM {

@@ -72,6 +72,11 @@ void ToSELoaderState::OnEnterFrom(GameStateBase* from) {
     if (!dynamic_cast<TownState*>(from) && !dynamic_cast<ITrainMapScreen*>(from)) Themes::FadeIn(SoundIds::TownTheme);
 }
 
+void ToSELoaderState::OnExitTo(GameStateBase* to) {
+    // Left before its map came (the event ended as the curtain opened): the map it built goes with it.
+    if (!dynamic_cast<SEGameState*>(to)) _core->Dispose();
+}
+
 std::shared_ptr<GameStateBase> ToSELoaderState::CreatePlayState() {
     return std::make_shared<SEGameState>(_gameSession, _core);
 }

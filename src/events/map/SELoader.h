@@ -33,6 +33,7 @@ public:
 
 private:
     void OnEnterFrom(GameStateBase* from) override;
+    void OnExitTo(GameStateBase* to) override;
     std::shared_ptr<GameStateBase> CreatePlayState() override;
 
     std::shared_ptr<SECore> _core;

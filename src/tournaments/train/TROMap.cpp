@@ -363,6 +363,10 @@ void ToTROLoaderState::OnEnterFrom(GameStateBase* from) {
     Analytics().SendEvent(AnalyticEventData("trainEnter", {{"train_id", _offerId}}), AnalyticsApiTypes::Standard);
 }
 
+void ToTROLoaderState::OnExitTo(GameStateBase* to) {
+    if (!dynamic_cast<TROGameState*>(to)) _core->Dispose();
+}
+
 std::shared_ptr<GameStateBase> ToTROLoaderState::CreatePlayState() {
     return std::make_shared<TROGameState>(_gameSession, _core);
 }

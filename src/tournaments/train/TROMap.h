@@ -181,6 +181,7 @@ public:
 
 private:
     void OnEnterFrom(GameStateBase* from) override;
+    void OnExitTo(GameStateBase* to) override;
     std::shared_ptr<GameStateBase> CreatePlayState() override;
 
     std::string _offerId;

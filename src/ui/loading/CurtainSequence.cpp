@@ -31,7 +31,8 @@ void LoadWithCurtainsFSM::SetNextState() {
 }
 
 void CurtainLoaderState::OnUpdate() {
-    if (_fsm->IsComplete()) _gameSession.FSM.SetState(CreatePlayState());
+    // A step may send the player elsewhere as it completes (the event it loads has ended, say): then that stands.
+    if (_fsm->IsComplete() && IsCurrent()) _gameSession.FSM.SetState(CreatePlayState());
 }
 
 void TimedCurtainStep::OnEnter() {
