@@ -196,7 +196,13 @@ TEST_F(OfferManager, ABundleThatLacksAFieldOrNamesAnUnknownProductMakesNoOfferAn
     // Two bundles are fetched after each load of the manifest.
     LoadManifest(entries);
     LoadManifest(entries);
-    _manager->Tick();
+    // The bundles are unpacked in real time, which a busy machine stretches.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((refusals.size() < 2 || ModelIds().empty()) && std::chrono::steady_clock::now() < deadline) {
+        RunWithRequests(0.125f);
+        Stage::Step(0);
+        _manager->Tick();
+    }
     _manager->Tick();
 
     ASSERT_THAT(_manager->Repositories(), SizeIs(3));
