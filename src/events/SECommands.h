@@ -156,7 +156,10 @@ public:
 
 private:
     CommandInfo Describe() const override {
-        return CommandInfo(", offerId:{}, isEnoughKeys:{}").Logged(_offerId).Logged(_isEnoughKeys ? "True" : "False");
+        return CommandInfo(", offerId:{}, isEnoughKeys:{}")
+            .NameWithoutSpace()
+            .Logged(_offerId)
+            .Logged(_isEnoughKeys ? "True" : "False");
     }
 
     std::string _offerId;
@@ -171,7 +174,7 @@ public:
     void Execute(const CommandContext& context) const override;
 
 private:
-    CommandInfo Describe() const override { return CommandInfo(", offerId:{}").Logged(_offerId); }
+    CommandInfo Describe() const override { return CommandInfo(", offerId:{}").NameWithoutSpace().Logged(_offerId); }
 
     std::string _offerId;
 };

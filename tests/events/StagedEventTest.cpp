@@ -315,6 +315,11 @@ TEST_F(StagedEvent, TheEventCommandsLogTheirIds) {
     EXPECT_EQ(SEFinishSagaMatch3Command(false, nullptr, "se_k").Serialize(),
               name + "SEFinishSagaMatch3Command, offerId:se_k");
     EXPECT_EQ(SEInitSyncCommand("se_s").Serialize(), name + "SEInitSyncCommand");
+    // These two are written with no space after the colon.
+    EXPECT_EQ(SESetLastSeenIsEnoughKeysCommand("se_b", true).Serialize(),
+              "CommandName:Kavro.Game.Commands.SESetLastSeenIsEnoughKeysCommand, offerId:se_b, isEnoughKeys:True");
+    EXPECT_EQ(SEUnblockNextCommand("se_b").Serialize(),
+              "CommandName:Kavro.Game.Commands.SEUnblockNextCommand, offerId:se_b");
 }
 
 // The keys slots of the saga briefing and win windows belong to the blockers event that runs; once no event runs

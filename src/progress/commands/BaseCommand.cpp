@@ -40,7 +40,7 @@ std::string BaseCommand::Serialize() const {
 
     fmt::dynamic_format_arg_store<fmt::format_context> parameters;
     for (const std::string& parameter : info._logged) parameters.push_back(parameter);
-    return "CommandName: " + FullName() + fmt::vformat(info._format, parameters);
+    return info._prefix + FullName() + fmt::vformat(info._format, parameters);
 }
 
 }  // namespace Kavro

@@ -60,6 +60,12 @@ public:
         return *this;
     }
 
+    /// For a command whose log line has no space after "CommandName:".
+    CommandInfo& NameWithoutSpace() {
+        _prefix = "CommandName:";
+        return *this;
+    }
+
 private:
     friend class BaseCommand;
 
@@ -77,6 +83,7 @@ private:
 
     const char* _format;
     const char* _group = nullptr;
+    const char* _prefix = "CommandName: ";
     std::vector<std::string> _logged;
     JsonValue::Object _tracked;
 };
