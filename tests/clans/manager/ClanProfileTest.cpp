@@ -172,5 +172,22 @@ TEST_F(ClanProfile, TheOwnRecordWrittenElsewhereShowsThisGamesAndIsReportedAgain
     }
 }
 
+TEST_F(ClanProfile, ANameThatCameWhileTheProfileLoadedIsSentAfterIt) {
+    CompleteLevels(40);
+    server.Reply("profile/edit", R"({"id":"u7","level":40,"community":)" + ClanJson("c1", {"u7"}) + "}");
+    // The social network's first name arrives while the load, sent under the made-up name, is on its way.
+    Manager().LoadUserProfileFromRemote();
+    Progress().ProfileState.SetNickname("Tess");
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{});
+    Manager().TrackClanPlayerProgress();
+    RunFrames(2.5f);
+
+    const auto sent = server.Requests("profile/edit");
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_THAT(sent[0].body["name"].AsString(), HasSubstr(" (#"));
+    EXPECT_EQ(sent[1].body["name"].AsString(), "Tess");
+    EXPECT_EQ(Manager().Members.Get("u7")->Name, "Tess");
+}
+
 }  // namespace
 }  // namespace Kavro
