@@ -298,8 +298,9 @@ void ClansManager::FollowOwnMemberRecord() {
     if (!ClansHelper::TryGetSelfClanMemberModel(Progress(), _gameSession.Managers, self)) return;
 
     const std::string name = PlayerName();
-    const std::string avatar = ProfileAvatar().value_or("");
-    if (self->Name == name && self->Avatar == avatar && self->Level == _clansUserLevel) return;
+    // Without a picture of its own the game sends none, and the server keeps the one it had.
+    const std::optional<std::string> avatar = ProfileAvatar();
+    if (self->Name == name && (!avatar || self->Avatar == *avatar) && self->Level == _clansUserLevel) return;
 
     // The profile as last loaded is the server's copy, so that the check before a save sees the difference.
     const ClansState& state = State();
@@ -307,7 +308,7 @@ void ClansManager::FollowOwnMemberRecord() {
                                       state.UserCountry, state.MutedUntil, state.LastClanActivity));
     _playerProgressChanged = true;
     self->Name = name;
-    self->Avatar = avatar;
+    if (avatar) self->Avatar = *avatar;
     self->Level = _clansUserLevel;
 }
 

@@ -172,6 +172,23 @@ TEST_F(ClanProfile, TheOwnRecordWrittenElsewhereShowsThisGamesAndIsReportedAgain
     }
 }
 
+TEST_F(ClanProfile, APictureOnTheServerIsKeptWhenTheGameHasNone) {
+    Progress().ProfileState.SetNickname("Tess");
+    const std::string profile = R"({"id":"u7","name":"Tess","avatar":"5","level":40,"community":{"id":"c1",)"
+                                R"("owner":"u7","members":[{"id":"u7","name":"Tess","avatar":"5","level":40}]}})";
+    server.Reply("profile/edit", profile);
+    server.Reply("profile/get", profile);
+    CompleteLevels(40);
+    RunFrames(3.5f);
+    ASSERT_TRUE(State().IsInClan());
+    server.ClearRequests();
+
+    RunFrames(61);
+    EXPECT_EQ(server.Requests("profile/get").size(), 1u);
+    EXPECT_TRUE(server.Requests("profile/edit").empty()) << "nothing to put right";
+    EXPECT_EQ(Manager().Members.Get("u7")->Avatar, "5");
+}
+
 TEST_F(ClanProfile, ANameThatCameWhileTheProfileLoadedIsSentAfterIt) {
     CompleteLevels(40);
     server.Reply("profile/edit", R"({"id":"u7","level":40,"community":)" + ClanJson("c1", {"u7"}) + "}");
