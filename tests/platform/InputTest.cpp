@@ -70,6 +70,20 @@ TEST(Input, AButtonClicksOnlyWhenItIsReachedAndInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(Input, NothingIsReachedPastTheScreensEdges) {
+    Node& window = Window("<Pressable id='button'><Image size='4000'/></Pressable>");
+    int clicks = 0;
+    window.ById("button").Require<Button>().Clicked.Add(&window, [&] { ++clicks; });
+
+    for (const Vec2 outside : {Vec2(-1, 480), Vec2(640, 480), Vec2(320, -0.5f), Vec2(320, 960), Vec2(700, 1000)}) {
+        EXPECT_THAT(Input::Raycast(outside), testing::IsEmpty()) << outside.x << "," << outside.y;
+        Tap(outside);
+    }
+    EXPECT_EQ(clicks, 0);
+    for (const Vec2 inside : {Vec2(0, 0), Vec2(639, 959), Middle}) Tap(inside);
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST(Input, OrderOverridesTreeOrderAndCanvasesCoverTheWorld) {
     Template::Parse(
         "<Node><Camera z='-10'/><HitArea name='near' size='2' z='-1' order='99'/><HitArea name='far' size='2' "

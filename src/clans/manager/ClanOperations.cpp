@@ -87,6 +87,7 @@ void ClansManager::GetClanMembers(const std::shared_ptr<ClanModel>& clanModel) {
             clanModel->MembersDataOutdated = false;
             for (const ClanDataResponse& clan : reply.Communities) {
                 Clans.UpdateClanMembers(clan.Id, clan.Members);
+                FollowOwnMemberRecord();
                 GlobalEventManager::Publish(ClanMembersReceivedEvent{clan.Id});
             }
         },
@@ -145,6 +146,7 @@ void ClansManager::EditClan(const std::shared_ptr<ClanModel>& localClanModel) {
         "community/edit", request,
         [this](const ClanDataResponse& reply) {
             const auto edited = Clans.Add(reply);
+            FollowOwnMemberRecord();
             Execute(EditClanConfirmCommand(edited));
             if (edited) Analytics.TrackEdit(edited->Id, edited->IsPrivate, edited->MinLevel);
         },

@@ -98,6 +98,7 @@ void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanMode
             if (TryExecute(JoinClanCommand(remoteClanModel))) {
                 _clanChatHistoryTimestamp = 0;
                 RestartConnectionObserver();
+                FollowOwnMemberRecord();
             }
         } else {
             StopConnectionObserver();
@@ -113,6 +114,8 @@ void ClansManager::UpdateClanStateWithRemoteState(const std::shared_ptr<ClanMode
     }
     if (!local) return;
 
+    // Before the windows and the ratings hear of the clan.
+    FollowOwnMemberRecord();
     const auto saved = State().ClanModel();
     const std::size_t savedMembers = saved ? saved->Members.size() : 0;
     if (savedMembers == remoteClanModel->Members.size()) {

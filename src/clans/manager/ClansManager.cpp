@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "clans/ClansHelper.h"
 #include "clans/commands/ClanCommands.h"
 #include "clans/manager/ClanMainWindow.h"
 #include "clans/push/ConnectionObservers.h"
@@ -218,6 +219,7 @@ void ClansManager::OnProfileLoaded(const std::string& locale, const std::shared_
     StartChatTracking();
     StartProfileTracking();
     RefreshHeavyClansData();
+    FollowOwnMemberRecord();
 }
 
 void ClansManager::HandleProfileReply(const ClanProfileResponse& reply, const ProfileResult& onResult) {
@@ -288,6 +290,26 @@ void ClansManager::SaveUserProfileOnRemote() {
                 GameLogger::LogError(fmt::format("profile edit failed: {}", error->ToString()), LogTag::ClansManager);
             }
         });
+}
+
+void ClansManager::FollowOwnMemberRecord() {
+    if (!_isClansUnlocked || !_isProfileReceived) return;
+    std::shared_ptr<ClanMemberModel> self;
+    if (!ClansHelper::TryGetSelfClanMemberModel(Progress(), _gameSession.Managers, self)) return;
+
+    const std::string name = PlayerName();
+    // Without a picture of its own the game sends none, and the server keeps the one it had.
+    const std::optional<std::string> avatar = ProfileAvatar();
+    if (self->Name == name && (!avatar || self->Avatar == *avatar) && self->Level == _clansUserLevel) return;
+
+    // The profile as last loaded is the server's copy, so that the check before a save sees the difference.
+    const ClansState& state = State();
+    TryExecute(SaveClanProfileCommand(_profileId, self->Name, self->Avatar, self->Level, state.UserLanguage,
+                                      state.UserCountry, state.MutedUntil, state.LastClanActivity));
+    _playerProgressChanged = true;
+    self->Name = name;
+    if (avatar) self->Avatar = *avatar;
+    self->Level = _clansUserLevel;
 }
 
 void ClansManager::StartProfileTracking() {

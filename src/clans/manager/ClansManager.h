@@ -179,6 +179,10 @@ private:
     /// Whether a refresh stamped `timestamp` may go now; if so, stamps it with the server clock.
     bool PassThrottle(std::int64_t& timestamp) const;
     void HandleProfileReply(const ClanProfileResponse& reply, const ProfileResult& onResult);
+    // The player's own member record in an answer may hold another name, level or picture than this game's: written
+    // by another copy of the game on the same profile, or sent before a change that came while it was on its way.
+    // The screens show this game's, and the next look at the profile reports it.
+    void FollowOwnMemberRecord();
     void OnProfileLoaded(const std::string& locale, const std::shared_ptr<ClanProfileModel>& profile,
                          const std::shared_ptr<ClanModel>& remoteClan);
     void DoCreateClan(const std::shared_ptr<ClanModel>& localClanModel);

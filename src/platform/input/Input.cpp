@@ -7,6 +7,7 @@
 #include "platform/base/Reset.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 
 namespace Kavro::Input {
 namespace {
@@ -179,6 +180,9 @@ bool WasPressed(Key key) {
 
 std::vector<Hit> Raycast(Vec2 screenPoint) {
     std::vector<Hit> hits;
+    // The windows' veils end at the screen's edges and the world goes on past them: a pointer held past an edge, as a
+    // mouse is while its button is down, would reach the town under an open window.
+    if (!Rect{Vec2(0), Screen::Size()}.Contains(screenPoint)) return hits;
     const DrawList list(Stage::Root(), DrawList::Purpose::HitTesting);
     for (auto item = list.Items().rbegin(); item != list.Items().rend(); ++item) {
         const Affine toScreen = item->state.ToScreen(list.Lens());
