@@ -391,7 +391,7 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         <Node>
           <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
           <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
-          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/></Canvas>
+          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
         </Node>)")
                       .Instantiate();
     std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
@@ -410,23 +410,33 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
         return backend.events;
     };
-    EXPECT_EQ(frame(), "bddd");
-    EXPECT_EQ(frame(), "LddSd") << "the ground is as it was";
-    EXPECT_EQ(frame(), "Kd");
-    EXPECT_EQ(frame(), "Kd");
+    EXPECT_EQ(frame(), "bdddd");
+    EXPECT_EQ(frame(), "LddSdd") << "the ground is as it was";
+    EXPECT_EQ(frame(), "Kdd");
+    EXPECT_EQ(frame(), "Kdd");
+
+    scene.ById("text").Get<Label>()->SetText("2");
+    EXPECT_EQ(frame(), "Kdd") << "a new text, in a texture that the ground does not use";
 
     scene.ById("camera").SetPosition({0.5f, 10});
-    EXPECT_EQ(frame(), "bddd") << "the camera moved";
-    EXPECT_EQ(frame(), "LddSd");
-    EXPECT_EQ(frame(), "Kd");
+    EXPECT_EQ(frame(), "bdddd") << "the camera moved";
+    EXPECT_EQ(frame(), "LddSdd");
+    EXPECT_EQ(frame(), "Kdd");
+
+    Bitmap changed(300, 300);
+    std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
+    Sprite(ground[0]->GetSprite()).Replace(changed);
+    EXPECT_EQ(frame(), "bdddd") << "a picture on the ground has new pixels";
+    EXPECT_EQ(frame(), "LddSdd");
+    EXPECT_EQ(frame(), "Kdd");
 
     scene.ById("patch").SetActive(false);
-    EXPECT_EQ(frame(), "bdd") << "a single picture on the ground is drawn as it is";
-    EXPECT_EQ(frame(), "bdd");
+    EXPECT_EQ(frame(), "bddd") << "a single picture on the ground is drawn as it is";
+    EXPECT_EQ(frame(), "bddd");
 
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
-    EXPECT_EQ(frame(), "bddd") << "the driver lost the layer";
+    EXPECT_EQ(frame(), "bdddd") << "the driver lost the layer";
     scene.Destroy();
 }
 

@@ -147,10 +147,12 @@ Renderer::SentFrame Renderer::Sent(Color background, size_t firstBatch, size_t e
     SentFrame frame{
         Screen::Size(),
         Premultiply(background),
-        _textures.Writes(),
         {_vertices.begin() + static_cast<ptrdiff_t>(begin), _vertices.begin() + static_cast<ptrdiff_t>(end)},
         {_batches.begin() + static_cast<ptrdiff_t>(firstBatch), _batches.begin() + static_cast<ptrdiff_t>(endBatch)}};
-    for (Batch& batch : frame.batches) batch.end -= begin;
+    for (Batch& batch : frame.batches) {
+        batch.end -= begin;
+        frame.stamps.push_back(batch.texture->stamp);
+    }
     return frame;
 }
 
@@ -158,7 +160,7 @@ bool Renderer::SentFrame::operator==(const SentFrame& other) const {
     const auto sameBytes = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    return size == other.size && writes == other.writes &&
+    return size == other.size && stamps == other.stamps &&
            std::memcmp(&background, &other.background, sizeof(background)) == 0 &&
            sameBytes(vertices, other.vertices) && sameBytes(batches, other.batches);
 }

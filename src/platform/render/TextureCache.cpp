@@ -287,7 +287,7 @@ void TextureCache::KeepWithinBudget() {
 
 void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
     texture.Write(x, y, pixels);
-    ++_writes;
+    texture.stamp = ++_writes;
 }
 
 void TextureCache::MarkDrawn(const Sprite& sprite) {

@@ -66,8 +66,6 @@ public:
     // Regions stay valid until this is called.
     void EndFrame();
 
-    // How many times a texture has been written: the same triangles over the same count show the same picture.
-    int64_t Writes() const { return _writes; }
     // The bytes of the textures that are alive, the ones still drawn with after the cache let go of them too.
     int64_t Bytes() const { return *_bytes; }
 
@@ -112,6 +110,7 @@ private:
     std::vector<std::weak_ptr<Texture>> _pages;
     bool _arePagesSparse = false;
     int64_t _frame = 0;
+    // The stamp of the latest write.
     int64_t _writes = 0;
     std::shared_ptr<int64_t> _bytes = std::make_shared<int64_t>(0);
     struct {
