@@ -191,6 +191,46 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     EXPECT_TRUE(everyFrame.Draw(canvas));
 }
 
+// A text has a texture of its own at first and shares a page with the other small pictures once it has stayed as it is,
+// which the screen does not show: a page keeps a rim of its pictures' outermost pixels around each, as filtering at the
+// edge of a texture of its own reads them.
+TEST(Drawing, ATextLooksTheSameOnAPageAsOnItsOwn) {
+    Screen::Resize(160, 120);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image anchor="fill" color="#204060"/>
+          <Label text="Daily gift" fontSize="23" pos="0.3 20.6"/>
+          <Label text="12:34" fontSize="31" pos="-10.5 -20" scale="0.83" rotation="4"/>
+        </Canvas>)")
+                       .Instantiate();
+    RecordingBackend counting;
+    Renderer batches(counting);
+    SoftwareBackend backend;
+    Renderer renderer(backend);
+    renderer.Draw(canvas);
+    const Bitmap alone = backend.Frame();
+    const auto sent = [&] {
+        counting.events.clear();
+        batches.Draw(canvas);
+        return std::ranges::count(counting.events, 'd');
+    };
+    EXPECT_EQ(sent(), 3);
+    for (int i = 0; i < 12; ++i) renderer.Draw(canvas);
+    int most = 0, count = 0;
+    for (size_t i = 0; i < alone.pixels.size(); ++i) {
+        const Bitmap::Pixel a = alone.pixels[i], b = backend.Frame().pixels[i];
+        const int by = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+        most = std::max(most, by);
+        count += by > 0;
+    }
+    // Where the texture is sampled between its pixels, the page's coordinates may round the other way.
+    EXPECT_LE(most, 1) << count << " pixels differ";
+    EXPECT_LT(count, 20);
+    for (int i = 0; i < 12; ++i) sent();
+    EXPECT_EQ(sent(), 1) << "the texts on the page of the plain colour";
+    canvas.Destroy();
+}
+
 // The old scene's pictures go in the first frame of the new one, before its own pictures are made, while those of
 // what is kept across scenes stay.
 TEST(Drawing, ANewScenesPicturesComeInAsTheOldOnesGo) {
@@ -380,7 +420,7 @@ public:
 };
 
 TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
-    // Pictures too large to share a texture, so that each is a batch of its own.
+    // Opaque pictures too large to share a texture, so that each is a batch of its own.
     const auto picture = [](uint8_t red, uint8_t alpha) {
         Bitmap bitmap(300, 300);
         for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {uint8_t(red * alpha / 255), 0, 0, alpha};
@@ -397,10 +437,11 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
     ASSERT_EQ(ground.size(), 2u);
     ground[0]->SetSprite(picture(200, 255));
-    ground[1]->SetSprite(picture(255, 128));
+    ground[1]->SetSprite(picture(255, 255));
 
     LayeringBackend backend;
     Renderer renderer(backend);
+    // The canvas's batches may come together as its text settles onto a page.
     const auto frame = [&] {
         backend.events.clear();
         renderer.Draw(scene);
@@ -410,33 +451,33 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
         return backend.events;
     };
-    EXPECT_EQ(frame(), "bdddd");
-    EXPECT_EQ(frame(), "LddSdd") << "the ground is as it was";
-    EXPECT_EQ(frame(), "Kdd");
-    EXPECT_EQ(frame(), "Kdd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_EQ(frame(), "Kdd") << "a new text, in a texture that the ground does not use";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+")) << "a new text, in a texture that the ground does not use";
 
     scene.ById("camera").SetPosition({0.5f, 10});
-    EXPECT_EQ(frame(), "bdddd") << "the camera moved";
-    EXPECT_EQ(frame(), "LddSdd");
-    EXPECT_EQ(frame(), "Kdd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
-    EXPECT_EQ(frame(), "bdddd") << "a picture on the ground has new pixels";
-    EXPECT_EQ(frame(), "LddSdd");
-    EXPECT_EQ(frame(), "Kdd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     scene.ById("patch").SetActive(false);
-    EXPECT_EQ(frame(), "bddd") << "a single picture on the ground is drawn as it is";
-    EXPECT_EQ(frame(), "bddd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
 
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
-    EXPECT_EQ(frame(), "bdddd") << "the driver lost the layer";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
     scene.Destroy();
 }
 

@@ -68,6 +68,43 @@ TEST(TextureCache, CoverageFindsAPixelInEveryCellOfTheGrid) {
     EXPECT_FALSE(Coverage(Bitmap(40, 40)).Reaches({Vec2(0), Vec2(1)}));
 }
 
+// A file's small picture shares a page at once. One made in memory, such as a text, has a texture of its own until it
+// has stayed as it is for some frames, then joins the page; one whose pixels change in every frame keeps its own.
+TEST(TextureCache, APictureMadeInMemorySharesAPageOnceItHasSettled) {
+    const std::string png = (TestFolder() / "small.png").string();
+    ASSERT_TRUE(Bitmap(8, 8).SavePng(png));
+    std::ifstream file(png, std::ios::binary);
+    Resources::Mount(
+        Resources::MemorySource({{"art/test/sprites.txt", "test/small 8 8 0 0 0 0"},
+                                 {"art/test/small.png", std::string(std::istreambuf_iterator<char>(file), {})}}));
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite small = Sprite::Load("test/small");
+    Sprite text = Sprite::FromBitmap(Bitmap(40, 10));
+    Sprite running = Sprite::FromBitmap(Bitmap(40, 10));
+    Sprite large = Sprite::FromBitmap(Bitmap(300, 10));
+    const auto frame = [&] {
+        std::array<Texture*, 4> textures{};
+        textures[0] = cache.Find(small, 1, false).texture;
+        textures[1] = cache.Find(text, 1, false).texture;
+        running.Replace(Bitmap(40, 10));
+        textures[2] = cache.Find(running, 1, false).texture;
+        textures[3] = cache.Find(large, 1, false).texture;
+        cache.EndFrame();
+        return textures;
+    };
+    auto first = frame();
+    EXPECT_NE(first[1], first[0]);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(frame()[1], first[1]) << "frame " << i;
+    for (int i = 0; i < 3; ++i) {
+        const auto later = frame();
+        EXPECT_EQ(later[0], first[0]) << "the file's page";
+        EXPECT_EQ(later[1], first[0]) << "the settled text on the same page";
+        EXPECT_NE(later[2], first[0]) << "pixels that change in every frame";
+        EXPECT_NE(later[3], first[0]) << "too large for a page";
+    }
+}
+
 // A picture too large to share a page has a texture of its own, which goes some time after it was last drawn.
 TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
     for (const Pace& pace :

@@ -25,6 +25,8 @@ constexpr int BandRows = 64;
 constexpr int FramesKept = 300;
 constexpr double SecondsKept = 5;
 constexpr int FramesBetweenSweeps = 30;
+// How many frames a picture made in memory stays as it is before it shares a page.
+constexpr int FramesToSettle = 10;
 constexpr double SecondsBetweenSweeps = 0.5;
 // Beyond so many bytes of textures, those that the last frame did not draw go at once, the longest undrawn first.
 // Without a graphics card every texture lies in the game's own memory, and a player who opens one window after
@@ -148,19 +150,30 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         }
         pixels = data->Pixels();
         entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
+        entry.since = _frame;
     }
 
     const int level = LevelOf(entry.density, pixelsPerUnit);
     Placed& form = entry.forms[level * 2 + grey];
+    // A picture made in memory, such as a text, has a texture of its own at first, and goes onto a page once it has
+    // stayed as it is for a few frames, so that a panel of texts and pictures is drawn in a few batches. One that
+    // changes in every frame, such as a counter that runs, would only fill the pages with holes.
+    const bool hasSettled = _frame - entry.since >= FramesToSettle;
+    if (form.texture && form.sharesLater && hasSettled) {
+        _replaced.push_back(std::move(form.texture));
+        form = {};
+    }
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
         // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the
         // tiles of a larger picture do: on a page it would be blended with what lies under it.
         const bool isLarge = pixels->width > MaxSharedSide || pixels->height > MaxSharedSide;
-        const bool mayShare = data->isFile && !(isLarge && IsOpaque(*pixels));
+        const bool mayShare = !(isLarge && IsOpaque(*pixels));
         for (int i = 0; i < level; ++i) pixels = Halve(*pixels);
         if (grey) TurnGrey(*pixels);
-        form = Place(*pixels, mayShare);
+        form = Place(*pixels, mayShare && (data->isFile || hasSettled));
+        form.sharesLater =
+            mayShare && !form.shared && pixels->width <= MaxSharedSide && pixels->height <= MaxSharedSide;
     }
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;

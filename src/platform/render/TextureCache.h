@@ -84,6 +84,8 @@ private:
         int64_t lastFrame = 0;
         double lastTime = 0;
         bool shared = false;
+        // Of its own until it has settled.
+        bool sharesLater = false;
     };
 
     struct Entry {
@@ -91,6 +93,7 @@ private:
         int version = 0;
         float density = 0;  // pixels of the full picture to a reference pixel
         std::array<Placed, Levels * 2> forms;
+        int64_t since = 0;  // the frame that its pixels were first read in
     };
 
     std::shared_ptr<Texture> NewTexture(int width, int height);
