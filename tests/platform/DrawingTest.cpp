@@ -110,6 +110,52 @@ TEST(Drawing, PicturesDecodedAheadOfTheFrameWaitOnlySoManyAndAllCome) {
     for (int i = Count - 1; i >= 0; --i) EXPECT_EQ(pictures[i].Data()->Pixels().At(5, 5).r, i * 10) << i;
 }
 
+// What a screen needed is noted as its frames take it, and decoded ahead the next time it comes: within a budget of its
+// own, so that a frame's pictures come meanwhile, and let go of where the screen did not take it.
+TEST(Drawing, PicturesDecodedAheadOfAScreenWaitApartAndWhatItDidNotTakeIsLetGo) {
+    constexpr int Count = 24, Side = 1024;  // 4 MB each
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index;
+    std::vector<std::string> names;
+    for (int i = 0; i <= Count; ++i) {
+        names.push_back(fmt::format("screen/p{}", i));
+        index += fmt::format("{} {} {} 0 0 0 0\n", names.back(), Side, Side);
+        files.emplace_back(fmt::format("art/screen/p{}.png", i), RedPng(static_cast<uint8_t>(i * 10), Side));
+    }
+    files.emplace_back("art/screen/sprites.txt", index);
+    Resources::Mount(Resources::MemorySource(files));
+    const auto data = [](std::string_view name) { return Sprite::Find(name).Data(); };
+    const auto isDecoded = [&](std::string_view name) {
+        return data(name)->decoding.valid() &&
+               data(name)->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+
+    Sprite::StartNotingReads();
+    std::vector<std::string> ahead(names.begin(), names.begin() + Count);
+    ahead.insert(ahead.begin() + 3, "screen/none");
+    Sprite::DecodeAhead(ahead);
+    EXPECT_FALSE(data(names[Count])->decoding.valid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(std::ranges::count_if(names, isDecoded), 18) << "48 MB waiting, and one on each of six threads";
+    EXPECT_GE(std::ranges::count_if(names, isDecoded), 6);
+    // A frame's picture does not wait behind them.
+    data(names[Count])->BeginDecoding();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(isDecoded(names[Count]));
+
+    EXPECT_EQ(data(names[Count])->Pixels().At(5, 5).r, Count * 10);
+    // Taken in another order than decoded, one of them twice, and one not decoded yet.
+    for (int i : {1, 0, 1, Count - 1}) EXPECT_EQ(data(names[i])->Pixels().At(5, 5).r, i * 10) << i;
+    EXPECT_EQ(Sprite::StopNotingReads(),
+              (std::vector<std::string>{names[Count], names[1], names[0], names[Count - 1]}));
+
+    Sprite::ForgetDecodedAhead();
+    EXPECT_EQ(std::ranges::count_if(names, [&](const std::string& name) { return data(name)->decoding.valid(); }), 0);
+    // What was let go of is read again when it is drawn after all, and nothing is noted any more.
+    EXPECT_EQ(data(names[2])->Pixels().At(5, 5).r, 20);
+    EXPECT_TRUE(Sprite::StopNotingReads().empty());
+}
+
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
 class RecordingBackend : public RenderBackend {
 public:

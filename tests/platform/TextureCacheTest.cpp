@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/base/Clock.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
 #include "support/TestEnvironment.h"
@@ -125,6 +126,42 @@ TEST(TextureCache, KeepsWhatAFrameDidNotDrawWithinABudget) {
     EXPECT_EQ(backend.alive, Count) << "all drawn in one frame";
     frame({11});
     EXPECT_EQ(backend.alive, 8);
+}
+
+// While a screen holds an atlas, its pictures keep their textures, undrawn as they may go for a long while, when a new
+// scene's pictures come and the old ones go, when the pages are packed afresh and when the budget is full; once it is
+// let go of, they go as any other picture does.
+TEST(TextureCache, AHeldAtlasKeepsItsPicturesTextures) {
+    CountingBackend backend;
+    TextureCache cache(backend);
+    SpriteAtlas icons = SpriteAtlas::Load("items");
+    ASSERT_GT(icons.Count(), 100u);
+    EXPECT_FALSE(SpriteAtlas::Load("no_such_folder"));
+    const std::vector<Sprite> held = {Sprite::Load("items/ruby"), Sprite::Load("items/bomb"),
+                                      Sprite::Load("items/blast")};
+    const Sprite other = Sprite::Load("loading/valley");
+    for (const Sprite& icon : held) cache.Find(icon, 0.5f, false);
+    cache.Find(other, 0.5f, false);
+    const int withOther = backend.alive;
+
+    std::vector<Sprite> large;
+    for (int i = 0; i < 12; ++i) large.push_back(Sprite::FromBitmap(Bitmap(1024, 1024)));
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 10) cache.LetGoOfUndrawn();
+        if (frame == 20) cache.StartNewPages();
+        // Beyond the budget, a frame at a time.
+        if (frame >= 30 && frame < 30 + std::ssize(large)) cache.Find(large[frame - 30], 1, false);
+        cache.EndFrame();
+        Time.unscaledTime += 1.0 / 60;
+    }
+    for (const Sprite& icon : held) EXPECT_FALSE(cache.IsNew(icon)) << icon.Name();
+    EXPECT_TRUE(cache.IsNew(other));
+    EXPECT_LT(backend.alive, withOther);
+
+    icons = {};
+    for (int frame = 0; frame < 40; ++frame) cache.EndFrame();
+    for (const Sprite& icon : held) EXPECT_TRUE(cache.IsNew(icon)) << icon.Name();
+    EXPECT_EQ(backend.alive, 0);
 }
 
 // Small pictures share pages. A page goes once none of the pictures on it has been drawn for a while, while one that

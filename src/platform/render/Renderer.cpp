@@ -51,8 +51,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     const DrawList list(branch, DrawList::Purpose::Drawing);
     _lens = list.Lens();
 
-    // A new screen brings dozens of new pictures. A first pass only sets them decoding, all at once; if it met any,
-    // the frame is drawn again.
+    // A new screen brings dozens of new pictures, and a camera that comes closer needs finer copies of known ones. A
+    // first pass only sets them decoding, all at once; if it met any, the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
     // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
@@ -249,7 +249,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
 
     if (!_waitsForSprites) {
-        if (_textures.IsNew(sprite) && !_textures.ReadsInBands(sprite, Magnification(sprite, _projected), state.grey)) {
+        if (_textures.NeedsPixels(sprite, Magnification(sprite, _projected), state.grey)) {
             sprite.Data()->BeginDecoding();
             _metNewSprite = true;
         }

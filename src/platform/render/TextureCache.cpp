@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
@@ -85,6 +86,12 @@ Rect ContentOf(const Bitmap& bitmap) {
     const Vec2 low = glm::max(Vec2(left - 1, bitmap.height - bottom - 2) / size, Vec2(0));
     const Vec2 high = glm::min(Vec2(right + 2, bitmap.height - top + 1) / size, Vec2(1));
     return {low, high};
+}
+
+// A picture of an atlas that a screen holds keeps its textures.
+bool IsHeld(const std::weak_ptr<SpriteData>& sprite) {
+    const std::shared_ptr<SpriteData> data = sprite.lock();
+    return data && data->holds > 0;
 }
 
 }  // namespace
@@ -172,6 +179,17 @@ bool TextureCache::IsNew(const Sprite& sprite) const {
     const auto entry = _entries.find(sprite.Data());
     return entry == _entries.end() ||
            std::ranges::none_of(entry->second.forms, [](auto& form) { return !!form.texture; });
+}
+
+bool TextureCache::NeedsPixels(const Sprite& sprite, float pixelsPerUnit, bool grey) const {
+    const SpriteData* data = sprite.Data();
+    if (!data || !data->isFile) return false;
+    const auto found = _entries.find(data);
+    if (found == _entries.end()) return true;
+    const Entry& entry = found->second;
+    if (entry.sprite.expired() || entry.version != data->version) return true;
+    return !entry.forms[LevelOf(entry.density, pixelsPerUnit) * 2 + grey].texture &&
+           !ReadsInBands(sprite, pixelsPerUnit, grey);
 }
 
 int TextureCache::LevelOf(float density, float pixelsPerUnit) {
@@ -270,6 +288,7 @@ void TextureCache::KeepWithinBudget() {
     if (*_bytes <= TextureBudget) return;
     std::vector<Placed*> undrawn;
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.texture && form.lastFrame != _frame) undrawn.push_back(&form);
         }
@@ -300,6 +319,7 @@ void TextureCache::MarkDrawn(const Sprite& sprite) {
 
 void TextureCache::LetGoOfUndrawn() {
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.texture && form.lastFrame != _frame) form = {};
         }
@@ -310,6 +330,7 @@ void TextureCache::LetGoOfUndrawn() {
 
 void TextureCache::StartNewPages() {
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.shared) form = {};
         }
@@ -329,24 +350,35 @@ void TextureCache::EndFrame() {
 
     // A picture not drawn for a while lets go of its place; a page goes with the last picture on it. The holes in a
     // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
-    // back.
+    // back. The pages that hold a picture of a held atlas stay, and count for neither.
     std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
-    const bool dropPages = _pages.size() > MaxPages;
+    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+    std::unordered_set<const Texture*> heldPages;
+    for (const auto& [sprite, entry] : _entries) {
+        if (!IsHeld(entry.sprite)) continue;
+        for (const Placed& form : entry.forms) {
+            if (form.texture && form.shared) heldPages.insert(form.texture.get());
+        }
+    }
+    const auto freePages = static_cast<size_t>(std::ranges::count_if(
+        _pages, [&](const std::weak_ptr<Texture>& page) { return !heldPages.contains(page.lock().get()); }));
+    const bool dropPages = freePages > MaxPages;
     if (dropPages) {
         _page = {};
         _white = {};
     }
-    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     float pagesInUse = 0;
     for (auto& [sprite, entry] : _entries) {
+        const bool isHeld = IsHeld(entry.sprite);
         for (Placed& form : entry.forms) {
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
-            if (isUnused || (form.shared && dropPages)) form = {};
-            if (form.texture && form.shared) pagesInUse += form.region.size.x * form.region.size.y;
+            if (!isHeld && (isUnused || (form.shared && dropPages))) form = {};
+            if (form.texture && form.shared && !heldPages.contains(form.texture.get()))
+                pagesInUse += form.region.size.x * form.region.size.y;
         }
     }
-    _arePagesSparse = _pages.size() >= SparsePages && pagesInUse < SparseShare * static_cast<float>(_pages.size());
+    _arePagesSparse = freePages >= SparsePages && pagesInUse < SparseShare * static_cast<float>(freePages);
 }
 
 }  // namespace Kavro

@@ -1,4 +1,5 @@
-// Puts sprites into textures at the detail they are drawn with, and lets go of those that are no longer drawn.
+// Puts sprites into textures at the detail they are drawn with, and lets go of those that are no longer drawn, unless
+// their atlas is held.
 #pragma once
 
 #include <array>
@@ -47,6 +48,10 @@ public:
 
     // Whether Find() has no texture of the sprite yet, and would have to read its file.
     bool IsNew(const Sprite& sprite) const;
+
+    // Whether Find() would have to decode the sprite's file for a texture at that detail, which a known picture needs
+    // as it comes closer or goes farther off.
+    bool NeedsPixels(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
 
     // Whether Find() would read the sprite's file into its texture itself, a band at a time, with no need for it to be
     // decoded beforehand.
