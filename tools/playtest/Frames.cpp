@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/GameHolder.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "core/utils/Strings.h"
@@ -315,6 +316,7 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     report("main");
 
     GameDriver game(dataFolder);
+    GameHolder::PrepareLaunch();
     // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes, and
     // drawing every frame, even one that shows nothing new.
     DesktopWindow window(

@@ -1,7 +1,7 @@
 #include "app/startup/LaterStates.h"
 
 #include "app/StartupChain.h"
-#include "app/startup/TownFirstPictures.h"
+#include "app/startup/StartPictures.h"
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "platform/device/Device.h"
@@ -69,7 +69,8 @@ void InitFacebookState::OnEnter() {
 
 void InitialLegacySyncState::OnEnter() {
     _enterTime = Time.time;
-    TownFirstPictures::DecodeAhead();
+    StartPictures::StopNoting(StartPictures::Screen::Loading);
+    StartPictures::DecodeAhead(StartPictures::Screen::Town);
 }
 
 void InitialLegacySyncState::OnUpdate() {

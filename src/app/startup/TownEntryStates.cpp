@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "app/PlatformSpecificFactoryHelper.h"
-#include "app/startup/TownFirstPictures.h"
+#include "app/startup/StartPictures.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/files/ResourcesHelper.h"
@@ -37,7 +37,7 @@ bool CacheScreen(const std::type_info& ui) {
 }  // namespace
 
 void InitialTownLoaderState::OnEnter() {
-    TownFirstPictures::StartNoting();
+    StartPictures::StartNoting();
     _state = State::SceneLoading;
     _asyncSceneLoad = std::make_unique<LoadWithCurtainsLoadingTownSceneState>(_gameSession);
     _asyncSceneLoad->OnEnter();
@@ -94,7 +94,7 @@ void InitialTownLoaderState::GoToIntro() {
 }
 
 void InitialTownLoaderState::OnExit() {
-    TownFirstPictures::StopNoting();
+    StartPictures::StopNoting(StartPictures::Screen::Town);
     GameLoadingUI::CloseIfOpen();
     _asyncSceneLoad->OnExit();
 }
