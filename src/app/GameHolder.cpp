@@ -3,6 +3,7 @@
 #include "analytics/logs/RedashLogger.h"
 #include "app/Features.h"
 #include "app/StartupChain.h"
+#include "app/startup/StartPictures.h"
 #include "core/Constants.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
@@ -38,6 +39,11 @@ KAVRO_COMPONENT(GameHolder);
 
 GameHolder::GameHolder() = default;
 GameHolder::~GameHolder() = default;
+
+void GameHolder::PrepareLaunch() {
+    StartPictures::DecodeAhead(StartPictures::Screen::Loading);
+    StartPictures::StartNoting();
+}
 
 void GameHolder::Launch() {
     Stage::LoadScene(StartSceneName);

@@ -18,6 +18,9 @@ public:
     GameHolder();
     ~GameHolder() override;
 
+    // Before the window opens, which takes a tenth of a second or more: meanwhile the loading screen's pictures begin
+    // decoding, as they were at the last start.
+    static void PrepareLaunch();
     // Loads the start scene. The session begins in the next frame.
     static void Launch();
     // Null before the session begins and during a reset.

@@ -29,6 +29,7 @@ int Play(const DesktopWindow::Options& options) {
         return 1;
     }
 
+    GameHolder::PrepareLaunch();
     DesktopWindow window(options);
     const bool ended = Guarded([&] {
         GameHolder::Launch();

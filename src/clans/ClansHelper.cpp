@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "clans/manager/ClansManager.h"
+#include "clans/ui/ClanUiText.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
@@ -113,8 +114,7 @@ bool CheckIfCanJoinClan(const GameSession& gameSession, const ClanModel& clanToJ
     cannotJoinReasonText.reset();
     const auto& manager = gameSession.Managers.Get<ClansManager>();
     if (gameSession.PlayerProgress().ClansState.IsInClan()) {
-        cannotJoinReasonText =
-            UILocalizedTextData::CreateSimpleIdText("community.popup.main.community.join.alert.lock.community");
+        cannotJoinReasonText = UILocalizedTextData::CreateSimpleIdText(TextId::ClansLeaveBeforeJoinAlert);
         return false;
     }
 
@@ -126,12 +126,12 @@ bool CheckIfCanJoinClan(const GameSession& gameSession, const ClanModel& clanToJ
             case ClanRequestStatus::Expired: break;
             case ClanRequestStatus::Pending:
             case ClanRequestStatus::Accepted:
-                cannotJoinReasonText = UILocalizedTextData::CreateSimpleIdText("community.alert.join.registered");
+                cannotJoinReasonText = UILocalizedTextData::CreateSimpleIdText(TextId::ClansJoinRequestRegisteredAlert);
                 return false;
             case ClanRequestStatus::Declined:
             case ClanRequestStatus::Kicked:
                 cannotJoinReasonText = UILocalizedTextData::CreateConstReplace1SimpleIdText(
-                    "community.popup.main.alert.kicked", "{0}",
+                    TextId::ClanAlertYouKickedUntil, "{0}",
                     TimeHelper::SecondsToDurationTime((request.ExpiredAt - now) / 1000));
                 return false;
             default: return false;
@@ -139,15 +139,13 @@ bool CheckIfCanJoinClan(const GameSession& gameSession, const ClanModel& clanToJ
     }
 
     if (manager.ClansUserLevel() < clanToJoin.MinLevel) {
-        cannotJoinReasonText =
-            UILocalizedTextData::SingleLocalizedText("community.popup.main.community.join.alert.lock.level");
+        cannotJoinReasonText = UILocalizedTextData::SingleLocalizedText(TextId::ClansYourLevelLowerThanClanMinLevel);
         return false;
     }
     if (clanToJoin.MembersCount < manager.ClanMembersCapacity() &&
         static_cast<int>(clanToJoin.Members.size()) < manager.ClanMembersCapacity())
         return true;
-    cannotJoinReasonText =
-        UILocalizedTextData::SingleLocalizedText("community.popup.main.community.join.alert.lock.members");
+    cannotJoinReasonText = UILocalizedTextData::SingleLocalizedText(TextId::ClansCannotJoinFullMembers);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "app/Features.h"
+#include "app/GameHolder.h"
 #include "app/GameTest.h"
 #include "app/ResetGameState.h"
 #include "app/StartupChain.h"
@@ -13,6 +14,7 @@
 #include "gamedata/ShippedGameData.h"
 #include "platform/device/Clipboard.h"
 #include "platform/draw/Label.h"
+#include "platform/draw/SpriteData.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -199,6 +201,26 @@ TEST_F(Startup, StoredCopiesAreKeptUntilTheClientIsUpdated) {
 
     game.Boot();
     EXPECT_EQ(Constants::SecondsForRefillOneLife, 1800);
+}
+
+// The lists of the last start's pictures are outside input: a list too long is not read, names that are no picture or
+// lead elsewhere are passed over, and what the town did not take by the time the loading screen goes is let go of.
+TEST_F(Startup, ThePicturesOfTheLastStartAreDecodedAheadOrPassedOver) {
+    game.Boot();
+    game.Quit();
+    const std::filesystem::path folder = Files::DataFolder();
+    const std::string tooLong(1 << 20, 'x');
+    Files::WriteAtomic(folder / "LoadingScreenPictures.txt", tooLong);
+    Files::WriteAtomic(folder / "TownFirstPictures.txt", "no/such\n../../etc/passwd\n\ntown/fog\r\nitems/ruby\n");
+
+    GameHolder::PrepareLaunch();
+    EXPECT_FALSE(Sprite::Find("items/ruby").Data()->decoding.valid());
+    game.Launch();
+    game.WaitForState("InitialLegacySyncState");
+    EXPECT_TRUE(Sprite::Find("items/ruby").Data()->decoding.valid());
+    game.WaitForState("TownState");
+    EXPECT_FALSE(Sprite::Find("items/ruby").Data()->decoding.valid()) << "nothing drew it";
+    EXPECT_EQ(Files::Read(folder / "LoadingScreenPictures.txt"), tooLong);
 }
 
 TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {

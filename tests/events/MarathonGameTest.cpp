@@ -24,6 +24,7 @@
 #include "town/screen/TownCore.h"
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownScreenEvents.h"
+#include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/widgets/UniversalButton.h"
@@ -257,6 +258,34 @@ TEST_F(MarathonGameTest, AnIconWhoseTapEndsTheMarathonGoesWithIt) {
     EXPECT_FALSE(icon);
     game.Wait(1);
     EXPECT_EQ(game.FindControl("mrIcon/activeButton"), nullptr);
+}
+
+// A night's part that runs out while the side panel is open leaves the map for the town once the panel has folded,
+// though the panel says it closed as it began to slide out, while it still lay on top.
+TEST_F(MarathonGameTest, APartThatEndsUnderTheSidePanelLeavesForTheTownOnceThePanelFolds) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
+    state.WelcomeSceneSeen = true;
+    model->SetWelcomeCutsceneCompleted();
+    Enter(model->OfferId(), SENoLevel);
+
+    game.Tap("settingsTab/foldedState");
+    game.WaitUntil(
+        [] {
+            const auto* panel = UiManager::GetUI<SettingsUI>();
+            return panel && !panel->IsFolded() && panel->IsInteractable();
+        },
+        "the side panel to open");
+    state.CurrentStageStartTime -= model->MarathonConfig()->MarathonStages[0].DurationSec + 1;
+    game.Wait(2);
+    ASSERT_EQ(game.Session().FSM.CheatGetCurrentState()->Name(), "SEGameState") << "under the open panel";
+
+    game.Tap("SettingsUI/veil");
+    game.WaitForState("TownState");
 }
 
 // Where the town was asked to look, building by building.

@@ -32,7 +32,8 @@ TEST(SEDragZoomCameraTest, StartsByItselfAndZoomsBetweenHalfAndATenthMoreOfItsDe
     Stage::Run(1);
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), expected);
 
-    Pinch(400, 10);
+    // Fingers that come down on the screen: past its edges they would touch nothing.
+    Pinch(300, 10);
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), 1.1f * expected);
     LiftFingers();
     Stage::Run(1);

@@ -110,6 +110,52 @@ TEST(Drawing, PicturesDecodedAheadOfTheFrameWaitOnlySoManyAndAllCome) {
     for (int i = Count - 1; i >= 0; --i) EXPECT_EQ(pictures[i].Data()->Pixels().At(5, 5).r, i * 10) << i;
 }
 
+// What a screen needed is noted as its frames take it, and decoded ahead the next time it comes: within a budget of its
+// own, so that a frame's pictures come meanwhile, and let go of where the screen did not take it.
+TEST(Drawing, PicturesDecodedAheadOfAScreenWaitApartAndWhatItDidNotTakeIsLetGo) {
+    constexpr int Count = 24, Side = 1024;  // 4 MB each
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index;
+    std::vector<std::string> names;
+    for (int i = 0; i <= Count; ++i) {
+        names.push_back(fmt::format("screen/p{}", i));
+        index += fmt::format("{} {} {} 0 0 0 0\n", names.back(), Side, Side);
+        files.emplace_back(fmt::format("art/screen/p{}.png", i), RedPng(static_cast<uint8_t>(i * 10), Side));
+    }
+    files.emplace_back("art/screen/sprites.txt", index);
+    Resources::Mount(Resources::MemorySource(files));
+    const auto data = [](std::string_view name) { return Sprite::Find(name).Data(); };
+    const auto isDecoded = [&](std::string_view name) {
+        return data(name)->decoding.valid() &&
+               data(name)->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    };
+
+    Sprite::StartNotingReads();
+    std::vector<std::string> ahead(names.begin(), names.begin() + Count);
+    ahead.insert(ahead.begin() + 3, "screen/none");
+    Sprite::DecodeAhead(ahead);
+    EXPECT_FALSE(data(names[Count])->decoding.valid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LE(std::ranges::count_if(names, isDecoded), 18) << "48 MB waiting, and one on each of six threads";
+    EXPECT_GE(std::ranges::count_if(names, isDecoded), 6);
+    // A frame's picture does not wait behind them.
+    data(names[Count])->BeginDecoding();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(isDecoded(names[Count]));
+
+    EXPECT_EQ(data(names[Count])->Pixels().At(5, 5).r, Count * 10);
+    // Taken in another order than decoded, one of them twice, and one not decoded yet.
+    for (int i : {1, 0, 1, Count - 1}) EXPECT_EQ(data(names[i])->Pixels().At(5, 5).r, i * 10) << i;
+    EXPECT_EQ(Sprite::StopNotingReads(),
+              (std::vector<std::string>{names[Count], names[1], names[0], names[Count - 1]}));
+
+    Sprite::ForgetDecodedAhead();
+    EXPECT_EQ(std::ranges::count_if(names, [&](const std::string& name) { return data(name)->decoding.valid(); }), 0);
+    // What was let go of is read again when it is drawn after all, and nothing is noted any more.
+    EXPECT_EQ(data(names[2])->Pixels().At(5, 5).r, 20);
+    EXPECT_TRUE(Sprite::StopNotingReads().empty());
+}
+
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
 class RecordingBackend : public RenderBackend {
 public:
@@ -189,6 +235,46 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     Renderer everyFrame(backend);
     EXPECT_TRUE(everyFrame.Draw(canvas));
     EXPECT_TRUE(everyFrame.Draw(canvas));
+}
+
+// A text has a texture of its own at first and shares a page with the other small pictures once it has stayed as it is,
+// which the screen does not show: a page keeps a rim of its pictures' outermost pixels around each, as filtering at the
+// edge of a texture of its own reads them.
+TEST(Drawing, ATextLooksTheSameOnAPageAsOnItsOwn) {
+    Screen::Resize(160, 120);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image anchor="fill" color="#204060"/>
+          <Label text="Daily gift" fontSize="23" pos="0.3 20.6"/>
+          <Label text="12:34" fontSize="31" pos="-10.5 -20" scale="0.83" rotation="4"/>
+        </Canvas>)")
+                       .Instantiate();
+    RecordingBackend counting;
+    Renderer batches(counting);
+    SoftwareBackend backend;
+    Renderer renderer(backend);
+    renderer.Draw(canvas);
+    const Bitmap alone = backend.Frame();
+    const auto sent = [&] {
+        counting.events.clear();
+        batches.Draw(canvas);
+        return std::ranges::count(counting.events, 'd');
+    };
+    EXPECT_EQ(sent(), 3);
+    for (int i = 0; i < 12; ++i) renderer.Draw(canvas);
+    int most = 0, count = 0;
+    for (size_t i = 0; i < alone.pixels.size(); ++i) {
+        const Bitmap::Pixel a = alone.pixels[i], b = backend.Frame().pixels[i];
+        const int by = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+        most = std::max(most, by);
+        count += by > 0;
+    }
+    // Where the texture is sampled between its pixels, the page's coordinates may round the other way.
+    EXPECT_LE(most, 1) << count << " pixels differ";
+    EXPECT_LT(count, 20);
+    for (int i = 0; i < 12; ++i) sent();
+    EXPECT_EQ(sent(), 1) << "the texts on the page of the plain colour";
+    canvas.Destroy();
 }
 
 // The old scene's pictures go in the first frame of the new one, before its own pictures are made, while those of
@@ -380,7 +466,7 @@ public:
 };
 
 TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
-    // Pictures too large to share a texture, so that each is a batch of its own.
+    // Opaque pictures too large to share a texture, so that each is a batch of its own.
     const auto picture = [](uint8_t red, uint8_t alpha) {
         Bitmap bitmap(300, 300);
         for (Bitmap::Pixel& pixel : bitmap.pixels) pixel = {uint8_t(red * alpha / 255), 0, 0, alpha};
@@ -391,16 +477,17 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         <Node>
           <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
           <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
-          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/></Canvas>
+          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
         </Node>)")
                       .Instantiate();
     std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
     ASSERT_EQ(ground.size(), 2u);
     ground[0]->SetSprite(picture(200, 255));
-    ground[1]->SetSprite(picture(255, 128));
+    ground[1]->SetSprite(picture(255, 255));
 
     LayeringBackend backend;
     Renderer renderer(backend);
+    // The canvas's batches may come together as its text settles onto a page.
     const auto frame = [&] {
         backend.events.clear();
         renderer.Draw(scene);
@@ -410,23 +497,33 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
         return backend.events;
     };
-    EXPECT_EQ(frame(), "bddd");
-    EXPECT_EQ(frame(), "LddSd") << "the ground is as it was";
-    EXPECT_EQ(frame(), "Kd");
-    EXPECT_EQ(frame(), "Kd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+
+    scene.ById("text").Get<Label>()->SetText("2");
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+")) << "a new text, in a texture that the ground does not use";
 
     scene.ById("camera").SetPosition({0.5f, 10});
-    EXPECT_EQ(frame(), "bddd") << "the camera moved";
-    EXPECT_EQ(frame(), "LddSd");
-    EXPECT_EQ(frame(), "Kd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+
+    Bitmap changed(300, 300);
+    std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
+    Sprite(ground[0]->GetSprite()).Replace(changed);
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     scene.ById("patch").SetActive(false);
-    EXPECT_EQ(frame(), "bdd") << "a single picture on the ground is drawn as it is";
-    EXPECT_EQ(frame(), "bdd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
 
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
-    EXPECT_EQ(frame(), "bddd") << "the driver lost the layer";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
     scene.Destroy();
 }
 

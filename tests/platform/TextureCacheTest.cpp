@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "platform/base/Clock.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
 #include "support/TestEnvironment.h"
@@ -68,6 +69,43 @@ TEST(TextureCache, CoverageFindsAPixelInEveryCellOfTheGrid) {
     EXPECT_FALSE(Coverage(Bitmap(40, 40)).Reaches({Vec2(0), Vec2(1)}));
 }
 
+// A file's small picture shares a page at once. One made in memory, such as a text, has a texture of its own until it
+// has stayed as it is for some frames, then joins the page; one whose pixels change in every frame keeps its own.
+TEST(TextureCache, APictureMadeInMemorySharesAPageOnceItHasSettled) {
+    const std::string png = (TestFolder() / "small.png").string();
+    ASSERT_TRUE(Bitmap(8, 8).SavePng(png));
+    std::ifstream file(png, std::ios::binary);
+    Resources::Mount(
+        Resources::MemorySource({{"art/test/sprites.txt", "test/small 8 8 0 0 0 0"},
+                                 {"art/test/small.png", std::string(std::istreambuf_iterator<char>(file), {})}}));
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite small = Sprite::Load("test/small");
+    Sprite text = Sprite::FromBitmap(Bitmap(40, 10));
+    Sprite running = Sprite::FromBitmap(Bitmap(40, 10));
+    Sprite large = Sprite::FromBitmap(Bitmap(300, 10));
+    const auto frame = [&] {
+        std::array<Texture*, 4> textures{};
+        textures[0] = cache.Find(small, 1, false).texture;
+        textures[1] = cache.Find(text, 1, false).texture;
+        running.Replace(Bitmap(40, 10));
+        textures[2] = cache.Find(running, 1, false).texture;
+        textures[3] = cache.Find(large, 1, false).texture;
+        cache.EndFrame();
+        return textures;
+    };
+    auto first = frame();
+    EXPECT_NE(first[1], first[0]);
+    for (int i = 1; i < 10; ++i) EXPECT_EQ(frame()[1], first[1]) << "frame " << i;
+    for (int i = 0; i < 3; ++i) {
+        const auto later = frame();
+        EXPECT_EQ(later[0], first[0]) << "the file's page";
+        EXPECT_EQ(later[1], first[0]) << "the settled text on the same page";
+        EXPECT_NE(later[2], first[0]) << "pixels that change in every frame";
+        EXPECT_NE(later[3], first[0]) << "too large for a page";
+    }
+}
+
 // A picture too large to share a page has a texture of its own, which goes some time after it was last drawn.
 TEST(TextureCache, LetsGoOfAPictureNoLongerDrawn) {
     for (const Pace& pace :
@@ -125,6 +163,42 @@ TEST(TextureCache, KeepsWhatAFrameDidNotDrawWithinABudget) {
     EXPECT_EQ(backend.alive, Count) << "all drawn in one frame";
     frame({11});
     EXPECT_EQ(backend.alive, 8);
+}
+
+// While a screen holds an atlas, its pictures keep their textures, undrawn as they may go for a long while, when a new
+// scene's pictures come and the old ones go, when the pages are packed afresh and when the budget is full; once it is
+// let go of, they go as any other picture does.
+TEST(TextureCache, AHeldAtlasKeepsItsPicturesTextures) {
+    CountingBackend backend;
+    TextureCache cache(backend);
+    SpriteAtlas icons = SpriteAtlas::Load("items");
+    ASSERT_GT(icons.Count(), 100u);
+    EXPECT_FALSE(SpriteAtlas::Load("no_such_folder"));
+    const std::vector<Sprite> held = {Sprite::Load("items/ruby"), Sprite::Load("items/bomb"),
+                                      Sprite::Load("items/blast")};
+    const Sprite other = Sprite::Load("loading/valley");
+    for (const Sprite& icon : held) cache.Find(icon, 0.5f, false);
+    cache.Find(other, 0.5f, false);
+    const int withOther = backend.alive;
+
+    std::vector<Sprite> large;
+    for (int i = 0; i < 12; ++i) large.push_back(Sprite::FromBitmap(Bitmap(1024, 1024)));
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 10) cache.LetGoOfUndrawn();
+        if (frame == 20) cache.StartNewPages();
+        // Beyond the budget, a frame at a time.
+        if (frame >= 30 && frame < 30 + std::ssize(large)) cache.Find(large[frame - 30], 1, false);
+        cache.EndFrame();
+        Time.unscaledTime += 1.0 / 60;
+    }
+    for (const Sprite& icon : held) EXPECT_FALSE(cache.IsNew(icon)) << icon.Name();
+    EXPECT_TRUE(cache.IsNew(other));
+    EXPECT_LT(backend.alive, withOther);
+
+    icons = {};
+    for (int frame = 0; frame < 40; ++frame) cache.EndFrame();
+    for (const Sprite& icon : held) EXPECT_TRUE(cache.IsNew(icon)) << icon.Name();
+    EXPECT_EQ(backend.alive, 0);
 }
 
 // Small pictures share pages. A page goes once none of the pictures on it has been drawn for a while, while one that

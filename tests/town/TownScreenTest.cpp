@@ -7,6 +7,7 @@
 #include "match3/screens/help/MechanicTutorialUI.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -428,6 +429,24 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
         EXPECT_NE(game.FindControl("building_4"), nullptr);
     }
     OpenQuest();
+}
+
+// The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
+// them go, and the town, shown again, holds them again.
+TEST_F(TownScreenTest, TheIconsStayLoadedWhileTheTownIsShown) {
+    const auto holds = [] { return Sprite::Load("items/ruby").Data()->holds; };
+    game.Boot(RestoredUpTo("4"));
+    EXPECT_EQ(holds(), 1);
+    game.Wait(10);
+    EXPECT_EQ(holds(), 1);
+
+    LevelDriver::StartLevel(game, 5);
+    game.WaitForState("Match3State");
+    EXPECT_EQ(holds(), 0);
+
+    game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::None, ""));
+    game.WaitForState("TownState");
+    EXPECT_EQ(holds(), 1);
 }
 
 TEST_F(TownScreenTest, ASaveInATownThatCannotBeLoadedStartsInTheMainTown) {

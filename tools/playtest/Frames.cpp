@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/GameHolder.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
 #include "core/utils/Strings.h"
@@ -286,7 +287,8 @@ int PlayFirstLaunch(const std::string& dataFolder) {
     };
     game.Boot(options);
     // A player's later start finds the live content in its cache: this one waits until every bundle that the manifest
-    // brought has come, or been refused.
+    // brought has come, or been refused. A manifest's refresh lets only two bundles of the queue start, and it is
+    // refreshed every ten minutes, so that takes some hours of the game's clock.
     if (ServicesHost::ChoiceArguments() != std::vector<std::string>{"--offline"}) {
         game.WaitUntil(
             [&game] {
@@ -298,7 +300,7 @@ int PlayFirstLaunch(const std::string& dataFolder) {
                            return state == BundleLoaderState::Waiting || state == BundleLoaderState::Loading;
                        });
             },
-            "the live content's bundles", 120);
+            "the live content's bundles", 4 * 3600);
     }
     game.Quit();
     return 0;
@@ -314,6 +316,7 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     report("main");
 
     GameDriver game(dataFolder);
+    GameHolder::PrepareLaunch();
     // As the game opens it, but not held to the display's refresh, which would hide the time a frame takes, and
     // drawing every frame, even one that shows nothing new.
     DesktopWindow window(

@@ -1,6 +1,7 @@
 #include "app/startup/LaterStates.h"
 
 #include "app/StartupChain.h"
+#include "app/startup/StartPictures.h"
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "platform/device/Device.h"
@@ -64,6 +65,12 @@ void InitABTestsGameState::OnExit() {
 // The social network was started by the moment before it.
 void InitFacebookState::OnEnter() {
     StartupChain::MoveOn(*this);
+}
+
+void InitialLegacySyncState::OnEnter() {
+    _enterTime = Time.time;
+    StartPictures::StopNoting(StartPictures::Screen::Loading);
+    StartPictures::DecodeAhead(StartPictures::Screen::Town);
 }
 
 void InitialLegacySyncState::OnUpdate() {

@@ -40,13 +40,13 @@ private:
     void OnEnter() override;
 };
 
-// Gives the older client's server a moment to answer.
+// Gives the older client's server a moment to answer, in which the town's first pictures are decoded.
 class InitialLegacySyncState : public GameStateBase {
 public:
     using GameStateBase::GameStateBase;
 
 private:
-    void OnEnter() override { _enterTime = Time.time; }
+    void OnEnter() override;
     void OnUpdate() override;
 
     double _enterTime = 0;

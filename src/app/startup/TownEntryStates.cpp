@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "app/PlatformSpecificFactoryHelper.h"
+#include "app/startup/StartPictures.h"
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/files/ResourcesHelper.h"
@@ -36,6 +37,7 @@ bool CacheScreen(const std::type_info& ui) {
 }  // namespace
 
 void InitialTownLoaderState::OnEnter() {
+    StartPictures::StartNoting();
     _state = State::SceneLoading;
     _asyncSceneLoad = std::make_unique<LoadWithCurtainsLoadingTownSceneState>(_gameSession);
     _asyncSceneLoad->OnEnter();
@@ -92,6 +94,7 @@ void InitialTownLoaderState::GoToIntro() {
 }
 
 void InitialTownLoaderState::OnExit() {
+    StartPictures::StopNoting(StartPictures::Screen::Town);
     GameLoadingUI::CloseIfOpen();
     _asyncSceneLoad->OnExit();
 }

@@ -193,11 +193,11 @@ void ClanChatPanel::UpdateAskLivesButtonState(bool forced) {
     const bool enabled = respondUntil < now;
     if (enabled != _askLivesButton->Enabled() || forced) {
         _askLivesButton->SetButtonEnabled(enabled);
-        _askLivesButton->SetLocalizedText(TextId::ClanChatRequestLives);
+        _askLivesButton->SetLocalizedText(TextId::ClanChatRequestLivesButton);
     }
     if (enabled) return;
     if (respondUntil == std::numeric_limits<std::int64_t>::max()) {
-        _askLivesButton->SetLocalizedText(TextId::ClanInProgress);
+        _askLivesButton->SetLocalizedText(TextId::ClanAlertInProgress);
         return;
     }
     _askLivesButton->SetLabel(ClanUiText::ShortDuration((respondUntil - now) / 1000));
@@ -216,12 +216,12 @@ void ClanChatPanel::UpdateBannedState(bool forced) {
     }
     if (muted)
         _bannedText->Initialize(UILocalizedTextData::CreateConstReplace1SimpleIdText(
-            TextId::ClanChatBanned, "{n}", ClanUiText::LongDuration(left / 1000)));
+            TextId::ClanChatBannedAlert, "{n}", ClanUiText::LongDuration(left / 1000)));
 }
 
 void ClanChatPanel::UpdateWriteButtonState() {
-    _writeButton->SetLocalizedText(!IsInputOpen() || _bannedPanel->IsActiveSelf() ? TextId::ClanChatWrite
-                                                                                  : TextId::ClanChatSend);
+    _writeButton->SetLocalizedText(!IsInputOpen() || _bannedPanel->IsActiveSelf() ? TextId::ClanChatMessageWriteButton
+                                                                                  : TextId::ClanChatMessageSendButton);
 }
 
 void ClanChatPanel::Update() {

@@ -97,14 +97,14 @@ void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _chatMessageModel = message;
     ClanChatMessageView::Initialize(gameSession, message, desiredWidth);
-    _complaintSent->SetTextId(TextId::ClanChatReported);
+    _complaintSent->SetTextId(TextId::ClanChatMessageReportSent);
     UpdateState();
     for (TooltipUI* tooltip : {_topTooltip.Get(), _bottomTooltip.Get()}) {
         tooltip->HideImmediately();
         tooltip->Initialize(UILocalizedTextData::CreateSimpleConstText(""), std::nullopt);
     }
     for (UniversalButton* report : {_topTooltipButton.Get(), _bottomTooltipButton.Get()}) {
-        report->SetLocalizedText(TextId::ClanChatReport);
+        report->SetLocalizedText(TextId::ClanChatMessageReportButton);
         report->SetCallback(this, [this] { OnComplaintButtonClicked(); });
     }
     _messageButton->SetCallback(this,
@@ -131,15 +131,15 @@ void ClanChatIncomingMessageView::OnComplaintButtonClicked() {
 }
 
 void ClanChatOutgoingMessageView::InitializeNameText(Label& nameText, Label& leaderNameText, const std::string&) {
-    nameText.SetText(Localization::GetText(TextId::ClanChatYou));
-    leaderNameText.SetText(Localization::GetText(TextId::ClanChatYou));
+    nameText.SetText(Localization::GetText(TextId::ClanChatMessageYouTitle));
+    leaderNameText.SetText(Localization::GetText(TextId::ClanChatMessageYouTitle));
 }
 
 void ClanChatLifeMessageView::Initialize(GameSession& gameSession,
                                          const std::shared_ptr<ClanLifeRequestModel>& request) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _lifeRequestModel = request;
-    _descriptionText->SetTextId(TextId::ClanLifeRequestTitle);
+    _descriptionText->SetTextId(TextId::ClanChatIncomeLifeRequestTitle);
     ShowAuthor(*this, gameSession, *_clansManager, request->UserId, request->CreatedAt, *_nameText, *_leaderNameText,
                *_leaderBadge, *_timeText, *_defaultAvatar, *_avatarLoader);
     UpdateLives();
@@ -160,7 +160,7 @@ void ClanChatLifeMessageView::UpdateLives() {
 void ClanChatLifeIncomingMessageView::Initialize(GameSession& gameSession,
                                                  const std::shared_ptr<ClanLifeRequestModel>& request) {
     ClanChatLifeMessageView::Initialize(gameSession, request);
-    _sendLifeButton->SetLocalizedText(TextId::ClanLifeRequestSend);
+    _sendLifeButton->SetLocalizedText(TextId::ClanChatIncomeLifeRequestButton);
     _sendLifeButton->SetCallback(this, [this] { OnSendLifeClicked(); });
     UpdateState();
 }
@@ -194,7 +194,7 @@ void ClanChatLifeOutgoingMessageView::Initialize(GameSession& gameSession,
     ClanChatLifeMessageView::Initialize(gameSession, request);
     for (TooltipUI* tooltip : {_topTooltip.Get(), _bottomTooltip.Get()}) {
         tooltip->HideImmediately();
-        tooltip->Initialize(TextId::ClanLifeRequestTooltip, std::nullopt);
+        tooltip->Initialize(TextId::ClanLifeRequestTooltipText, std::nullopt);
     }
     for (UniversalButton* button : {_topTooltipButton.Get(), _bottomTooltipButton.Get()}) {
         button->SetLocalizedText(TextId::ClanLifeRequestTooltipButton);
@@ -207,8 +207,8 @@ void ClanChatLifeOutgoingMessageView::Initialize(GameSession& gameSession,
 }
 
 void ClanChatLifeOutgoingMessageView::InitializeNameText(Label& nameText, Label& leaderNameText, const std::string&) {
-    nameText.SetText(Localization::GetText(TextId::ClanChatYou));
-    leaderNameText.SetText(Localization::GetText(TextId::ClanChatYou));
+    nameText.SetText(Localization::GetText(TextId::ClanChatMessageYouTitle));
+    leaderNameText.SetText(Localization::GetText(TextId::ClanChatMessageYouTitle));
 }
 
 void ClanChatLifeOutgoingMessageView::OnTooltipButton() {
@@ -225,19 +225,19 @@ void ClanChatJoinMessageView::Initialize(GameSession& gameSession,
     const ClanMemberModel* member = request->MemberModel.get();
     // The level first, so that nothing in the name can stand for it.
     _text->Initialize(
-        UILocalizedTextData(LocalizedTextData(TextId::ClanJoinRequestTitle),
+        UILocalizedTextData(LocalizedTextData(TextId::ClanChatJoinRequestTitle),
                             {ReplaceTextDataConst("{level}", std::to_string(member ? member->Level : 0)),
                              ReplaceTextDataConst("{name}", ClanUiText::ShownName(member ? member->Name : ""))}));
-    _acceptButton->SetLocalizedText(TextId::ClanJoinRequestAccept);
+    _acceptButton->SetLocalizedText(TextId::ClanChatJoinRequestAccept);
     _acceptButton->SetCallback(this, [this] { OnAccept(); });
-    _rejectButton->SetLocalizedText(TextId::ClanJoinRequestDecline);
+    _rejectButton->SetLocalizedText(TextId::ClanChatJoinRequestDecline);
     _rejectButton->SetCallback(this, [this] { OnReject(); });
 }
 
 void ClanChatJoinMessageView::OnAccept() {
     const auto clan = _gameSession->PlayerProgress().ClansState.ClanModel();
     if (clan && clan->MembersCount >= _clansManager->ClanMembersCapacity()) {
-        ClanWindows::ShowMessage(*_gameSession, UILocalizedTextData(TextId::ClanJoinLockMembers));
+        ClanWindows::ShowMessage(*_gameSession, UILocalizedTextData(TextId::ClansCannotJoinFullMembers));
         return;
     }
     _clansManager->AcceptJoinRequest(_requestModel->Id);
@@ -259,16 +259,16 @@ void ClanChatSystemMessageView::Initialize(const ClanMemberStatusModel& memberSt
     _joinText->GetNode().SetActive(false);
     _leaveText->GetNode().SetActive(false);
     switch (memberStatus.Status) {
-        case ClanMemberStatus::Joined: FillLocalizedText(*_joinText, TextId::ClanSystemJoined, name); break;
-        case ClanMemberStatus::Left: FillLocalizedText(*_leaveText, TextId::ClanSystemLeft, name); break;
-        case ClanMemberStatus::Kicked: FillLocalizedText(*_leaveText, TextId::ClanSystemKicked, name); break;
+        case ClanMemberStatus::Joined: FillLocalizedText(*_joinText, TextId::ClanChatSystemJoinedMessage, name); break;
+        case ClanMemberStatus::Left: FillLocalizedText(*_leaveText, TextId::ClanChatSystemLeftMessage, name); break;
+        case ClanMemberStatus::Kicked: FillLocalizedText(*_leaveText, TextId::ClanChatSystemKickedMessage, name); break;
         default: break;
     }
 }
 
 void ClanChatSystemMessageView::Initialize(const ClanSystemRenameModel&) {
     _joinText->GetNode().SetActive(false);
-    FillLocalizedText(*_leaveText, TextId::ClanSystemRename, std::nullopt);
+    FillLocalizedText(*_leaveText, TextId::ClanChatSystemRenameMessage, std::nullopt);
 }
 
 }  // namespace Kavro

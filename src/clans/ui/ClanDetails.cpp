@@ -71,9 +71,9 @@ void ClanMyClanUserView::Initialize(GameSession& gameSession, int index, const s
     _nameText->SetText(ClanUiText::ShownName(ClanUiText::MemberName(member.get(), member->Id)));
     InitializePlace(index);
     InitializeTooltips(_isLocalUserClanOwner);
-    _helpText->SetTextId(TextId::ClanMemberHelp);
+    _helpText->SetTextId(TextId::ClanMemberHelpText);
     _helpValue->SetText(std::to_string(member->Lives));
-    _levelText->SetTextId(TextId::ClanMemberLevel);
+    _levelText->SetTextId(TextId::ClanMemberLevelText);
     _levelValue->SetText(std::to_string(member->Level));
 }
 
@@ -99,13 +99,13 @@ void ClanMyClanUserView::InitializeTooltips(bool canEditUsers) {
     // The own row has no promote button: a leader cannot hand the lead to himself.
     for (Ref<UniversalButton>* promote : {&_makeLeadButton1, &_makeLeadButton2}) {
         if (!*promote) continue;
-        (*promote)->SetLocalizedText(TextId::ClanPromoteButton);
+        (*promote)->SetLocalizedText(TextId::ClanMemberPromoteButton);
         (*promote)->SetCallback(this, [this] { MakeLead(); });
         (*promote)->SetShown(static_cast<bool>(_madeLeader));
     }
     for (Ref<UniversalButton>* kick : {&_removeUserButton1, &_removeUserButton2}) {
         if (!*kick) continue;
-        (*kick)->SetLocalizedText(TextId::ClanKickButton);
+        (*kick)->SetLocalizedText(TextId::ClanMemberKickButton);
         (*kick)->SetCallback(this, [this] { RemoveUser(); });
     }
     _itemButton->SetCallback(this, [this] { ShowTooltip(); });
@@ -120,21 +120,21 @@ void ClanMyClanUserView::MakeLead() {
     const auto member = _clanMemberModel;
     const MemberAction madeLeader = _madeLeader;
     UiManager::GetOrCreateUi<ClanPromptUI>(*_gameSession)
-        .Initialize(TextId::ClanPromoteTitle,
-                    ClanUiText::WithPlayerText(TextId::ClanPromoteAlert, "{community_member_name}",
+        .Initialize(TextId::ClanPromoteMemberAlertTitle,
+                    ClanUiText::WithPlayerText(TextId::ClanPromoteMemberAlertText, "{community_member_name}",
                                                ClanUiText::MemberName(member.get(), member->Id)),
-                    {this, [madeLeader, member] { madeLeader(*member); }}, {}, TextId::ClanAlertYes,
-                    TextId::ClanAlertNo);
+                    {this, [madeLeader, member] { madeLeader(*member); }}, {}, TextId::ClansLeaveYes,
+                    TextId::ClansLeaveNo);
 }
 
 void ClanMyClanUserView::RemoveUser() {
     const auto member = _clanMemberModel;
     const MemberAction removed = _removed;
     UiManager::GetOrCreateUi<ClanPromptUI>(*_gameSession)
-        .Initialize(TextId::ClanKickTitle,
-                    ClanUiText::WithPlayerText(TextId::ClanKickAlert, "{community_member_name}",
+        .Initialize(TextId::ClanKickMemberAlertTitle,
+                    ClanUiText::WithPlayerText(TextId::ClanKickMemberAlertText, "{community_member_name}",
                                                ClanUiText::MemberName(member.get(), member->Id)),
-                    {this, [removed, member] { removed(*member); }}, {}, TextId::ClanAlertYes, TextId::ClanAlertNo);
+                    {this, [removed, member] { removed(*member); }}, {}, TextId::ClansLeaveYes, TextId::ClansLeaveNo);
 }
 
 void ClanAboutLines::Show(const ClanModel& clan, const std::string& members, int score, int lives) {
@@ -142,7 +142,7 @@ void ClanAboutLines::Show(const ClanModel& clan, const std::string& members, int
     _name->SetText(ClanUiText::ShownName(clan.Name));
     _description->SetText(ClanUiText::Shown(clan.Description, ClanUiText::DescriptionLimit));
     _participantsAmount->SetText(members);
-    _typeValue->SetTextId(clan.IsPrivate ? TextId::ClanTypePrivate : TextId::ClanTypePublic);
+    _typeValue->SetTextId(clan.IsPrivate ? TextId::ClanPrivate : TextId::ClanPublic);
     _levelValue->SetText(std::to_string(clan.MinLevel));
     _scoreValue->SetText(std::to_string(score));
     _helpValue->SetText(std::to_string(lives));
@@ -153,7 +153,7 @@ void ClanDetailsUI::Initialize(const std::shared_ptr<ClanModel>& clan, Callback<
     _clansManager = &Session().Managers.Get<ClansManager>();
     _closed = std::move(closed);
     _joined = std::move(joined);
-    _title->SetTextId(TextId::ClanAboutTitle);
+    _title->SetTextId(TextId::ClansDetailsTitle);
     _lines->Show(*clan, MembersOf(clan->MembersCount, _clansManager->ClanMembersCapacity()), clan->Level, clan->Lives);
     HideTooltip();
     SetCloseAction([this] { OnClosedClicked(); });
@@ -163,8 +163,8 @@ void ClanDetailsUI::Initialize(const std::shared_ptr<ClanModel>& clan, Callback<
     const ClanRequestStatus status = ClansHelper::GetOutcomeRequestStatus(Session(), clan.get());
     _button->SetButtonEnabled(status == ClanRequestStatus::Expired);
     _button->SetLocalizedText(status == ClanRequestStatus::Pending || status == ClanRequestStatus::Accepted
-                                  ? TextId::ClanJoinRegistered
-                                  : TextId::ClanSearchJoin);
+                                  ? TextId::ClansJoinRequestRegisteredAlert
+                                  : TextId::ClansJoinRequestButton);
 
     _usersScroll->Initialize();
     PopulateList();
@@ -268,17 +268,17 @@ void ClanJoinedDetailsUI::Initialize(Callback<> closed, Callback<> actionClicked
     _button1Leave->SetShown(!_isUserClanOwner);
     _button2Change->SetShown(_isUserClanOwner);
     _button2Leave->SetShown(_isUserClanOwner);
-    _title->SetTextId(TextId::ClanAboutTitle);
+    _title->SetTextId(TextId::ClansDetailsTitle);
     const ClanModel& clan = *_clanModel;
     _lines->Show(clan, MembersOf(static_cast<int>(clan.Members.size()), _clansManager->ClanMembersCapacity()),
                  GetSummaryLevel(clan, _clansManager->Members), GetSummaryLives(clan, _clansManager->Members));
 
     SetCloseAction([this] { OnClosedClicked(); });
     for (Ref<UniversalButton>* leave : {&_button1Leave, &_button2Leave}) {
-        (*leave)->SetLocalizedText(TextId::ClanAboutLeave);
+        (*leave)->SetLocalizedText(TextId::ClansDetailsLeave);
         (*leave)->SetCallback(this, [this] { OnLeaveClicked(); });
     }
-    _button2Change->SetLocalizedText(TextId::ClanChangeLogo);
+    _button2Change->SetLocalizedText(TextId::ClansDetailsChange);
     _button2Change->SetCallback(this, [this] { OnEditClicked(); });
     TweenIn();
 }
@@ -301,16 +301,16 @@ void ClanJoinedDetailsUI::OnLeaveClicked() {
         const auto successor = _clansManager->Members.Get(*successorId);
         if (!successor) return;
         text = UILocalizedTextData(
-            LocalizedTextData(TextId::ClanLeaveLead),
+            LocalizedTextData(TextId::ClansLeaveAsLeadText),
             {ReplaceTextDataConst("{community_member_name}", ClanUiText::ShownName(successor->Name)),
              ReplaceTextDataConst("{community_name}", ClanUiText::ShownName(clan.Name))});
     } else {
-        text = ClanUiText::WithPlayerText(_isUserClanOwner ? TextId::ClanLeaveLastMember : TextId::ClanLeaveAlert,
+        text = ClanUiText::WithPlayerText(_isUserClanOwner ? TextId::ClansLeaveAndDeleteText : TextId::ClansLeaveText,
                                           "{community_name}", clan.Name);
     }
     UiManager::GetOrCreateUi<ClanPromptUI>(Session()).Initialize(
-        TextId::ClanLeaveTitle, text, {&Session(), [] { GlobalEventManager::Publish(ClanLeaveEvent{}); }}, {},
-        TextId::ClanAlertYes, TextId::ClanAlertNo);
+        TextId::ClansLeaveTitle, text, {&Session(), [] { GlobalEventManager::Publish(ClanLeaveEvent{}); }}, {},
+        TextId::ClansLeaveYes, TextId::ClansLeaveNo);
 }
 
 void ClanJoinedDetailsUI::OnEditClicked() {

@@ -84,11 +84,11 @@ void BaseClanEditView::Initialize(GameSession& gameSession, const std::shared_pt
     _gameSession = &gameSession;
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _clanModel = model;
-    _nameText->SetTextId(TextId::ClanNameLabel);
-    _descriptionText->SetTextId(TextId::ClanDescriptionLabel);
-    _logoText->SetTextId(TextId::ClanLogoLabel);
-    _typeText->SetTextId(TextId::ClanTypeLabel);
-    _levelText->SetTextId(TextId::ClanLevelLabel);
+    _nameText->SetTextId(TextId::ClanNameText);
+    _descriptionText->SetTextId(TextId::ClanDescriptionText);
+    _logoText->SetTextId(TextId::ClanCreateLogoText);
+    _typeText->SetTextId(TextId::ClanType);
+    _levelText->SetTextId(TextId::ClanCreateMinLevel);
 
     const bool readonly = IsClanNameReadonly();
     _name->GetNode().SetInteractable(!readonly);
@@ -105,7 +105,7 @@ void BaseClanEditView::Initialize(GameSession& gameSession, const std::shared_pt
     _description->SetFilter([this](std::u32string_view, int, char32_t c) { return OnValidateDescriptionInput(c); });
     _levelValue->SetFilter([](std::u32string_view, int, char32_t c) { return c >= U'0' && c <= U'9'; });
 
-    _changeLogoButton->SetLocalizedText(TextId::ClanChangeLogo);
+    _changeLogoButton->SetLocalizedText(TextId::ClansDetailsChange);
     _changeLogoButton->SetCallback(this, [this] { OnEditLogo(); });
     _prevTypeButton->SetCallback(this, [this] { ToggleClanType(); });
     _nextTypeButton->SetCallback(this, [this] { ToggleClanType(); });
@@ -132,7 +132,7 @@ void BaseClanEditView::UpdateState() {
     if (!_name->IsFocused() || _name->Text() != _clanModel->Name) _name->SetText(_clanModel->Name);
     if (!_description->IsFocused()) _description->SetText(_clanModel->Description);
     if (!_levelValue->IsFocused()) _levelValue->SetText(std::to_string(_clanModel->MinLevel));
-    _typeValue->SetTextId(_clanModel->IsPrivate ? TextId::ClanTypePrivate : TextId::ClanTypePublic);
+    _typeValue->SetTextId(_clanModel->IsPrivate ? TextId::ClanPrivate : TextId::ClanPublic);
     ClanUiText::ShowLogo(*_logo, _clanModel->LogoId);
     const bool enabled = NameIsLongEnough();
     ActionButton().SetButtonEnabled(enabled);
@@ -168,14 +168,14 @@ void BaseClanEditView::OnNameEditEnd(const std::string& value) {
 bool BaseClanEditView::CheckForNameRestrictions(const std::string& value, std::string& resultValue) {
     resultValue = value;
     if (!NameIsLongEnough()) {
-        ShowError(UILocalizedTextData::CreateConstReplace1SimpleIdText(TextId::ClanNameTooShort, "{0}",
+        ShowError(UILocalizedTextData::CreateConstReplace1SimpleIdText(TextId::ClanEditNameLengthError, "{0}",
                                                                        std::to_string(ClanNameMinLength)));
         return true;
     }
     const std::string typed = _name->Text();
     const std::string filtered = ClansHelper::RemoveBadWords(typed);
     if (filtered == typed) return false;
-    ShowError(UILocalizedTextData(TextId::ClanNameCensor));
+    ShowError(UILocalizedTextData(TextId::ClanCreateAlertCensoredName));
     resultValue = filtered;
     return true;
 }
@@ -207,7 +207,7 @@ void BaseClanEditView::PrevLevelAmount() {
 void BaseClanEditView::NextLevelAmount() {
     const int userLevel = _clansManager->ClansUserLevel();
     if (_clanModel->MinLevel >= userLevel) {
-        ShowError(UILocalizedTextData(TextId::ClanMaxLevel));
+        ShowError(UILocalizedTextData(TextId::ClanCreateAlertMaxLevel));
         return;
     }
     const auto next = std::ranges::find_if(_levels, [this](int step) { return step > _clanModel->MinLevel; });
@@ -265,7 +265,7 @@ void BaseClanEditView::Update() {
 }
 
 void ClanCreateView::Initialize(GameSession& gameSession, const std::shared_ptr<ClanModel>& model) {
-    _createButton->SetLocalizedText(TextId::ClanCreateButton);
+    _createButton->SetLocalizedText(TextId::ClanMainActionCreateButton);
     BaseClanEditView::Initialize(gameSession, model);
 }
 
@@ -279,7 +279,7 @@ void ClanEditView::Initialize(GameSession& gameSession, const std::shared_ptr<Cl
     _initialLogoId = model->LogoId;
     _initialIsPrivate = model->IsPrivate;
     _initialMinLevel = model->MinLevel;
-    _editButton->SetLocalizedText(TextId::ClanEditDone);
+    _editButton->SetLocalizedText(TextId::ClanMainActionDoneButton);
     BaseClanEditView::Initialize(gameSession, model);
 }
 
@@ -382,9 +382,9 @@ void ClanLogoView::SetSelected(bool selected) {
 void ClanChooseLogoUI::Initialize(const std::shared_ptr<ClanModel>& model, Callback<> callback) {
     _clanModel = model;
     _callback = std::move(callback);
-    _title->SetTextId(TextId::ClanLogoTitle);
-    _description->SetTextId(TextId::ClanLogoDescription);
-    _accept->SetLocalizedText(TextId::ClanLogoAccept);
+    _title->SetTextId(TextId::ClansSelectLogoTitle);
+    _description->SetTextId(TextId::ClansSelectLogoDescription);
+    _accept->SetLocalizedText(TextId::ClansSelectLogoAccept);
     _accept->SetCallback(this, [this] { OnAcceptClicked(); });
     CloseOnDismiss();
 

@@ -46,7 +46,7 @@ void ClanUserCard::InitializeUser(GameSession& gameSession) {
     _userText->SetText(ClanUiText::ShownName(manager.PlayerName()));
     _userLevel->SetText(
         Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())), "{txt}",
-                         Localization::GetText(TextId::ClanMemberLevel)));
+                         Localization::GetText(TextId::ClanMemberLevelText)));
 }
 
 void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_ptr<ClanModel>& clan,
@@ -65,7 +65,7 @@ void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_pt
         _ownClanFrame->SetActive(_isOwnClan);
         _otherClanFrame->SetActive(!_isOwnClan);
     }
-    _membersText->SetTextId(TextId::ClanAboutMembers);
+    _membersText->SetTextId(TextId::ClansMembers);
     _membersValue->SetText(fmt::format("{}/{}", clan->MembersCount, _clansManager->ClanMembersCapacity()));
 
     _joinButton->SetCallback(this, [this] { OnJoinClicked(); });
@@ -73,8 +73,8 @@ void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_pt
     const ClanRequestStatus status = ClansHelper::GetOutcomeRequestStatus(gameSession, clan.get());
     _joinButton->SetButtonEnabled(status == ClanRequestStatus::Expired);
     _joinButton->SetLocalizedText(status == ClanRequestStatus::Pending || status == ClanRequestStatus::Accepted
-                                      ? TextId::ClanJoinRegistered
-                                      : TextId::ClanSearchJoin);
+                                      ? TextId::ClansJoinRequestRegisteredAlert
+                                      : TextId::ClansJoinRequestButton);
     _joinButton->SetShown(!_isOwnClan);
     _rowButton->SetCallback(this, [this] { OnPointerClick(); });
 }
@@ -102,7 +102,7 @@ void ClanJoinPanel::Initialize(GameSession& gameSession) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _clans->Initialize();
     _userCard->InitializeUser(gameSession);
-    _searchButton->SetLocalizedText(TextId::ClanSearchButton);
+    _searchButton->SetLocalizedText(TextId::ClansSearchButton);
     _searchButton->SetCallback(this, [this] { OnSearchClicked(); });
     if (IsActiveAndEnabled()) PopulateList();
 }
@@ -134,7 +134,7 @@ void ClanJoinPanel::OnSearchClicked() {
 }
 
 void ClanSearchUI::Initialize() {
-    _title->SetTextId(TextId::ClanSearchTitle);
+    _title->SetTextId(TextId::ClansSearchTitle);
     _hintText->GetNode().SetActive(false);
     _noResultsText->GetNode().SetActive(false);
     _searchText->Changed.Add(this, [this](const std::string&) { UpdateState(); });
@@ -143,7 +143,7 @@ void ClanSearchUI::Initialize() {
     });
     _searchText->SetFilter([this](std::u32string_view, int, char32_t c) { return OnValidateSearchInput(c); });
     CloseOnDismiss();
-    _searchButton->SetLocalizedText(TextId::ClanSearchButton);
+    _searchButton->SetLocalizedText(TextId::ClansSearchButton);
     _searchButton->SetCallback(this, [this] { OnSearch(); });
     _clansScroll->Initialize();
     UpdateState();

@@ -31,7 +31,7 @@ void ClanMyClanPanel::Initialize(GameSession& gameSession) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _clanModel = gameSession.PlayerProgress().ClansState.ClanModel();
     _usersScroll->Initialize();
-    _infoButton->SetLocalizedText(TextId::ClanAboutTitle);
+    _infoButton->SetLocalizedText(TextId::ClansDetailsTitle);
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
     if (IsActiveAndEnabled()) PopulateList();
 }
@@ -50,7 +50,7 @@ void ClanMyClanPanel::PopulateList() {
         if (const auto member = members.Get(ids[index])) CreateUser(index, member);
     }
     _usersText->Initialize(
-        UILocalizedTextData(LocalizedTextData(TextId::ClanMembersCount),
+        UILocalizedTextData(LocalizedTextData(TextId::ClansMembersWithCount),
                             {ReplaceTextDataConst("{members}", std::to_string(ids.size())),
                              ReplaceTextDataConst("{max}", std::to_string(_clansManager->ClanMembersCapacity()))}));
 }
@@ -89,8 +89,8 @@ void ClanRatingsClanView::Initialize(GameSession& gameSession, int index, const 
     _clanModel = clan;
     InitializePlace(index);
     _nameText->SetText(ClanUiText::ShownName(clan->Name));
-    _membersText->SetTextId(TextId::ClanAboutMembers);
-    _scoreText->SetTextId(TextId::ClanAboutScore);
+    _membersText->SetTextId(TextId::ClansMembers);
+    _scoreText->SetTextId(TextId::ClansDetailsScore);
     ClanUiText::ShowLogo(*_logo, clan->LogoId);
     const auto& manager = gameSession.Managers.Get<ClansManager>();
     _membersValue->SetText(fmt::format("{}/{}", clan->MembersCount, manager.ClanMembersCapacity()));
@@ -120,10 +120,10 @@ void ClanRatingsPanel::Initialize(GameSession& gameSession) {
     _userClanModel = gameSession.PlayerProgress().ClansState.ClanModel();
     _clans->Initialize();
     _infoButton->SetShown(false);
-    _infoButton->SetLocalizedText(TextId::ClanAboutTitle);
+    _infoButton->SetLocalizedText(TextId::ClansDetailsTitle);
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
     _searchButton->SetShown(true);
-    _searchButton->SetLocalizedText(TextId::ClanSearchButton);
+    _searchButton->SetLocalizedText(TextId::ClansSearchButton);
     _searchButton->SetCallback(this, [this] { OnSearchClicked(); });
     if (IsActiveAndEnabled()) OnEnable();
 }

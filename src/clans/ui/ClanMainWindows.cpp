@@ -43,8 +43,8 @@ void ClanMainHeaderPanel::InitializeHeader() {
     _button0->SetCallback(this, [this] { TabChanged(0); });
     _button1->SetCallback(this, [this] { TabChanged(1); });
     _button2->SetCallback(this, [this] { TabChanged(2); });
-    _worldRatingsButton->SetLocalizedText(TextId::ClanWorldRatings);
-    _localRatingsButton->SetLocalizedText(TextId::ClanCountryRatings);
+    _worldRatingsButton->SetLocalizedText(TextId::ClanRatingWorld);
+    _localRatingsButton->SetLocalizedText(TextId::ClanRatingLocal);
     _worldRatingsButton->SetCallback(this, [this] { RatingsFilterChanged(0); });
     _localRatingsButton->SetCallback(this, [this] { RatingsFilterChanged(1); });
 }
@@ -102,7 +102,7 @@ void ClanJoinedMainHeaderPanel::RefreshClanInfo() {
         if (member && now - member->LastActivity <= ActiveWithinMs) ++active;
     }
     _chatUsersText->Initialize(
-        UILocalizedTextData(LocalizedTextData(TextId::ClanActiveMembers),
+        UILocalizedTextData(LocalizedTextData(TextId::ClanChatActiveUsersText),
                             {ReplaceTextDataConst("{n}", std::to_string(active)),
                              ReplaceTextDataConst("{m}", std::to_string(clan->Members.size()))}));
 }
@@ -173,7 +173,7 @@ void ClanNotJoinedMainUI::Initialize() {
     HandleLoadingLocker();
     if (_clansManager->KickedFromClanNotice()) {
         _clansManager->KickedFromClanNoticeSeen();
-        ClanWindows::ShowMessage(Session(), UILocalizedTextData(TextId::ClanAlertKicked));
+        ClanWindows::ShowMessage(Session(), UILocalizedTextData(TextId::ClanAlertYouKicked));
     }
 }
 
@@ -215,7 +215,7 @@ void ClanNotJoinedMainUI::OnEvent(const ClanJoinEvent& e) {
 
 void ClanNotJoinedMainUI::OnEvent(const ClanJoinPendingEvent&) {
     _joinPanel->PopulateList();
-    ClanWindows::ShowMessage(Session(), UILocalizedTextData(TextId::ClanJoinRequestSent));
+    ClanWindows::ShowMessage(Session(), UILocalizedTextData(TextId::ClansJoinRequestSentAlert));
 }
 
 void ClanNotJoinedMainUI::OnEvent(const ClansListChangedEvent&) {
@@ -301,22 +301,22 @@ void ClanJoinedMainUI::OnEvent(const ClanChatMessageNoticeEvent&) {
 
 void ClanInfoUI::Initialize() {
     CloseOnDismiss();
-    _title->SetTextId(TextId::ClanIntroTitle);
-    _description1->SetTextId(TextId::ClanIntroDescription1);
-    _description2->SetTextId(TextId::ClanIntroDescription2);
-    _description3->SetTextId(TextId::ClanIntroDescription3);
+    _title->SetTextId(TextId::ClansIntroTitle);
+    _description1->SetTextId(TextId::ClansIntroDescription1);
+    _description2->SetTextId(TextId::ClansIntroDescription2);
+    _description3->SetTextId(TextId::ClansIntroDescription3);
     const auto& manager = Session().Managers.Get<ClansManager>();
     const bool unlocked = manager.IsClansUnlocked();
     if (unlocked) {
         const std::string name = ClanUiText::Shown(manager.PlayerName());
-        _description->Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClanTutorialIcon),
+        _description->Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClansTutorialIcon),
                                                      {ReplaceTextDataConst("/player_name", name)}));
     } else {
         _description->Initialize(UILocalizedTextData::CreateConstReplace1SimpleIdText(
-            TextId::ClanIntroRequirement, "{0}",
+            TextId::ClansIntroRequirement, "{0}",
             std::to_string(std::max(0, manager.ClansUnlockLevelRequirement() - manager.ClansUserLevel()))));
     }
-    _play->SetLocalizedText(TextId::ClanIntroPlay);
+    _play->SetLocalizedText(TextId::ClansIntroPlay);
     _play->SetButtonEnabled(unlocked);
     _playGlow->SetActive(unlocked);
     _play->SetCallback(this, [this] { OnPlayClicked(); });

@@ -95,7 +95,7 @@ bool IconSlotClan::TryOpenClansUi() {
     }
     if (ClansHelper::CheckForNoConnectionAndShowAlertIfNeeded()) return false;
     if (!_clansManager->IsProfileReceived()) {
-        ClanWindows::ShowMessage(session, UILocalizedTextData(TextId::ClanTownLockInit));
+        ClanWindows::ShowMessage(session, UILocalizedTextData(TextId::ClansTownLockedAlert));
         return false;
     }
     if (IsInClan(session))

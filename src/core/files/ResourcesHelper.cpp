@@ -74,6 +74,12 @@ Sprite LoadPuzzleSprite(std::string_view spriteName) {
     return LoadSprite(spriteName, fmt::format("{}{}", PuzzleAtlasPrefix, spriteName));
 }
 
+SpriteAtlas LoadAtlas(std::string_view atlasPath) {
+    SpriteAtlas atlas = SpriteAtlas::Load(ArtFolderOf(atlasPath));
+    if (!atlas) GameLogger::LogError(fmt::format("Can't find atlas: {}", atlasPath));
+    return atlas;
+}
+
 bool SpriteExists(std::string_view spriteName, std::string_view atlasPath) {
     return static_cast<bool>(LoadSprite(spriteName, atlasPath, false));
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/draw/Sprite.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro::ResourcesHelper {
@@ -36,5 +37,7 @@ Sprite LoadSprite(std::string_view spriteName, std::string_view atlasPath, bool 
 Sprite LoadCharacterBubbleSprite(std::string_view spriteName);
 Sprite LoadPuzzleSprite(std::string_view spriteName);
 bool SpriteExists(std::string_view spriteName, std::string_view atlasPath);
+// Holds the atlas's pictures' textures while it is kept; empty, with an error, when there is no such atlas.
+SpriteAtlas LoadAtlas(std::string_view atlasPath);
 
 }  // namespace Kavro::ResourcesHelper

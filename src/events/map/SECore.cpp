@@ -23,6 +23,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
 #include "platform/templates/TemplateElement.h"
 #include "progress/PlayerProgress.h"
@@ -497,9 +498,21 @@ void SEShowFinalRewardQueueAction::OnEvent(const UIClosedEvent& e) {
     if (e.As<SEStageRewardUI>()) Complete();
 }
 
+SEExitToTownQueueAction::SEExitToTownQueueAction(GameSession& gameSession, int townInitialAction, std::string eventId)
+    : BaseQueueAction(gameSession), _townInitialAction(townInitialAction), _eventId(std::move(eventId)) {}
+
+void SEExitToTownQueueAction::OnEvent(const SettingsUiViewStateShangedEvent& e) {
+    if (!e.IsFolded) return;
+    // The panel tells of it in the midst of its own slide, which leaving the map at once would close under it.
+    RunNextFrame(Owner::Process(), [step = weak_from_this()] {
+        if (const auto running = step.lock()) static_cast<SEExitToTownQueueAction&>(*running).TryLeave();
+    });
+}
+
 void SEExitToTownQueueAction::TryLeave() {
     UiBase* active = UiManager::ActiveUI();
-    if (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonMainUI*>(active)) return;
+    if (_hasLeft || (!dynamic_cast<SEMainUI*>(active) && !dynamic_cast<MarathonMainUI*>(active))) return;
+    _hasLeft = true;
     TownActionQueueManager::Instance().ClearActions();
     Complete();
     _gameSession.FSM.SetState(std::make_shared<ToTownLoaderState>(

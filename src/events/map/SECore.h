@@ -30,6 +30,7 @@ class SEMapObjectsController;
 class SEMarathonModel;
 class SettingsUI;
 struct OpenBriefingPopupEvent;
+struct SettingsUiViewStateShangedEvent;
 
 KAVRO_ENUM(SECoreInitialAction, None, OpenBriefing)
 
@@ -239,15 +240,19 @@ private:
 };
 
 /// Back to the town as soon as nothing is open over the map.
-class SEExitToTownQueueAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
+class SEExitToTownQueueAction : public BaseQueueAction,
+                                public ISubscriber<UIClosedEvent>,
+                                public ISubscriber<SettingsUiViewStateShangedEvent> {
 public:
-    SEExitToTownQueueAction(GameSession& gameSession, int townInitialAction, std::string eventId)
-        : BaseQueueAction(gameSession), _townInitialAction(townInitialAction), _eventId(std::move(eventId)) {}
+    SEExitToTownQueueAction(GameSession& gameSession, int townInitialAction, std::string eventId);
 
     int GetPriority() const override { return 0; }
     int GetInternalPriority() const override { return 4; }
     std::string GetGroupId() const override { return "SE"; }
     void OnEvent(const UIClosedEvent&) override { TryLeave(); }
+    // The side panel tells of its close as it starts to slide out, while it is still the window on top: the map is
+    // left once it has folded.
+    void OnEvent(const SettingsUiViewStateShangedEvent& e) override;
 
 private:
     void DoExecute() override { TryLeave(); }
@@ -255,6 +260,7 @@ private:
 
     int _townInitialAction;
     std::string _eventId;
+    bool _hasLeft = false;
 };
 
 }  // namespace Kavro

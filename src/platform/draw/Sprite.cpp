@@ -11,10 +11,13 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "platform/base/Ascii.h"
 #include "platform/base/Log.h"
+#include "platform/base/Reset.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/TemplateElement.h"
@@ -260,7 +263,8 @@ namespace {
 // which is the order the frame draws them in, so that each is made into a texture and let go soon after it is in:
 // a thread for each would have every one of them in memory at the same moment. Nor do the threads run far ahead of
 // the frame: once the pictures waiting to be taken hold a budget's worth, they take another only when the frame waits
-// for one, or has taken enough of them.
+// for one, or has taken enough of them. Pictures decoded ahead of a screen still to come are taken only when no frame
+// asks for one, and wait within a budget of their own.
 class DecodeQueue {
 public:
     ~DecodeQueue() {
@@ -268,22 +272,24 @@ public:
             const std::lock_guard lock(_state->mutex);
             _state->isStopping = true;
             _tasks.clear();
+            _ahead.clear();
         }
         _state->wake.notify_all();
         for (std::thread& worker : _workers) worker.join();
     }
 
-    std::future<DecodedPicture> Add(std::string spriteName) {
-        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state] {
+    std::future<DecodedPicture> Add(std::string spriteName, bool isAhead) {
+        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state, isAhead] {
             DecodedPicture decoded{ReadPixels(name), nullptr};
-            decoded.claim = std::make_shared<Claim>(
-                state, static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
+            decoded.claim =
+                std::make_shared<Claim>(state, isAhead ? &State::waitingAhead : &State::waiting,
+                                        static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
             return decoded;
         });
         std::future<DecodedPicture> result = task.get_future();
         {
             const std::lock_guard lock(_state->mutex);
-            _tasks.push_back(std::move(task));
+            (isAhead ? _ahead : _tasks).push_back(std::move(task));
             if (_idle == 0 && _workers.size() < WorkerCount()) _workers.emplace_back([this] { Work(); });
         }
         _state->wake.notify_one();
@@ -306,30 +312,41 @@ public:
         return decoding.get();
     }
 
+    // Those decoded ahead that no thread has begun are not decoded; their results are broken promises.
+    void DropAhead() {
+        const std::lock_guard lock(_state->mutex);
+        _ahead.clear();
+    }
+
 private:
     static constexpr int64_t WaitingBudget = 16 << 20;
+    // The town's first frame needs some 35 MB of pictures, which it takes at once.
+    static constexpr int64_t AheadBudget = 48 << 20;
 
     struct State {
         std::mutex mutex;
         std::condition_variable wake;
         int64_t waiting = 0;  // bytes decoded and not yet taken
+        int64_t waitingAhead = 0;
         int awaited = 0;
         bool isStopping = false;
     };
 
     struct Claim {
-        Claim(std::shared_ptr<State> state, int64_t bytes) : state(std::move(state)), bytes(bytes) {
+        Claim(std::shared_ptr<State> state, int64_t State::*counter, int64_t bytes)
+            : state(std::move(state)), counter(counter), bytes(bytes) {
             const std::lock_guard lock(this->state->mutex);
-            this->state->waiting += bytes;
+            this->state.get()->*counter += bytes;
         }
         ~Claim() {
             {
                 const std::lock_guard lock(state->mutex);
-                state->waiting -= bytes;
+                state.get()->*counter -= bytes;
             }
             state->wake.notify_all();
         }
         const std::shared_ptr<State> state;
+        int64_t State::*const counter;
         const int64_t bytes;
     };
 
@@ -342,15 +359,18 @@ private:
     void Work() {
         State& state = *_state;
         std::unique_lock lock(state.mutex);
+        const auto mayTake = [&] { return !_tasks.empty() && (state.waiting < WaitingBudget || state.awaited > 0); };
+        const auto mayTakeAhead = [&] {
+            return !_ahead.empty() && (state.waitingAhead < AheadBudget || state.awaited > 0);
+        };
         for (;;) {
             ++_idle;
-            state.wake.wait(lock, [&] {
-                return state.isStopping || (!_tasks.empty() && (state.waiting < WaitingBudget || state.awaited > 0));
-            });
+            state.wake.wait(lock, [&] { return state.isStopping || mayTake() || mayTakeAhead(); });
             --_idle;
             if (state.isStopping) return;
-            std::packaged_task<DecodedPicture()> task = std::move(_tasks.front());
-            _tasks.pop_front();
+            std::deque<std::packaged_task<DecodedPicture()>>& from = mayTake() ? _tasks : _ahead;
+            std::packaged_task<DecodedPicture()> task = std::move(from.front());
+            from.pop_front();
             lock.unlock();
             task();
             lock.lock();
@@ -358,7 +378,7 @@ private:
     }
 
     const std::shared_ptr<State> _state = std::make_shared<State>();
-    std::deque<std::packaged_task<DecodedPicture()>> _tasks;
+    std::deque<std::packaged_task<DecodedPicture()>> _tasks, _ahead;
     std::vector<std::thread> _workers;
     size_t _idle = 0;
 };
@@ -368,18 +388,98 @@ DecodeQueue& Decoder() {
     return queue;
 }
 
+std::vector<std::weak_ptr<SpriteData>> decodedAhead;
+
+struct {
+    bool isOn = false;
+    std::vector<std::string> names;
+    std::unordered_set<std::string> known;
+} reads;
+
 }  // namespace
 
-void SpriteData::BeginDecoding() {
-    if (!bitmap && !decoding.valid()) decoding = Decoder().Add(name);
+void SpriteData::BeginDecoding(bool isAhead) {
+    if (bitmap || decoding.valid()) return;
+    decoding = Decoder().Add(name, isAhead);
+    isDecodingAhead = isAhead;
 }
 
 Bitmap SpriteData::Pixels() {
     if (bitmap) return *bitmap;
+    if (reads.isOn && reads.known.insert(name).second) reads.names.push_back(name);
     if (!decoding.valid()) return ReadPixels(name);
+    isDecodingAhead = false;
     // The claim goes with the rest of what was decoded, once its pixels are out.
     return Decoder().Await(decoding).bitmap;
 }
+
+void Sprite::DecodeAhead(std::span<const std::string> names) {
+    for (const std::string& name : names) {
+        const Sprite sprite = Find(name);
+        if (!sprite || !sprite._data->isFile || sprite._data->decoding.valid()) continue;
+        sprite._data->BeginDecoding(true);
+        decodedAhead.push_back(sprite._data);
+    }
+}
+
+void Sprite::ForgetDecodedAhead() {
+    Decoder().DropAhead();
+    for (const std::weak_ptr<SpriteData>& each : std::exchange(decodedAhead, {})) {
+        const std::shared_ptr<SpriteData> data = each.lock();
+        if (data && data->isDecodingAhead) {
+            data->decoding = {};
+            data->isDecodingAhead = false;
+        }
+    }
+}
+
+void Sprite::StartNotingReads() {
+    reads.isOn = true;
+}
+
+std::vector<std::string> Sprite::StopNotingReads() {
+    reads.isOn = false;
+    reads.known.clear();
+    return std::exchange(reads.names, {});
+}
+
+struct SpriteAtlas::Hold {
+    Hold() = default;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    ~Hold() {
+        for (const std::shared_ptr<SpriteData>& sprite : sprites) --sprite->holds;
+    }
+
+    // The pictures as they were when it was loaded: a later mount that replaces one leaves the new one unheld.
+    std::vector<std::shared_ptr<SpriteData>> sprites;
+};
+
+SpriteAtlas SpriteAtlas::Load(std::string_view folder) {
+    const std::string prefix = Ascii::ToLower(folder) + "/";
+    auto hold = std::make_shared<Hold>();
+    for (const auto& [name, sprite] : Sprites()) {
+        if (!name.starts_with(prefix)) continue;
+        ++sprite->holds;
+        hold->sprites.push_back(sprite);
+    }
+    SpriteAtlas atlas;
+    if (!hold->sprites.empty()) atlas._hold = std::move(hold);
+    return atlas;
+}
+
+size_t SpriteAtlas::Count() const {
+    return _hold ? _hold->sprites.size() : 0;
+}
+
+namespace {
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    Sprite::ForgetDecodedAhead();
+    Sprite::StopNotingReads();
+});
+
+}  // namespace
 
 const std::vector<Vec2>& SpriteData::Outline() {
     if (!outline.empty()) return outline;

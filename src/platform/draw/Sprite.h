@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,17 @@ public:
     static Sprite Load(std::string_view name);
     static bool AtlasExists(std::string_view atlas);
     static Sprite FromBitmap(Bitmap bitmap);
+
+    // Sets the named pictures decoding on other threads, for a screen that is still to come, while the game waits for
+    // something else: the screen's first frame then only makes them into textures. Names that are no picture are passed
+    // over. Their pixels wait within a budget of their own, apart from that of the pictures a frame asks for.
+    static void DecodeAhead(std::span<const std::string> names);
+    // Lets go of what was decoded ahead and no frame has taken, once the screen it was meant for is there.
+    static void ForgetDecodedAhead();
+    // The names of the pictures read from their files from StartNotingReads() on, each once, in the order in which
+    // the frames took them: what a screen needed, to be decoded ahead the next time it comes.
+    static void StartNotingReads();
+    static std::vector<std::string> StopNotingReads();
 
     explicit operator bool() const { return _data != nullptr; }
     friend bool operator==(const Sprite&, const Sprite&) = default;

@@ -24,8 +24,9 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     using BandStart = std::function<bool(int width, int height)>;
     using BandTake = std::function<void(int top, const Bitmap& band)>;
     bool ReadInBands(int bandRows, const BandStart& start, const BandTake& take);
-    // On another thread, for the next call of Pixels().
-    void BeginDecoding();
+    // On another thread, for the next call of Pixels(). Ahead of the screen that is to show it, it waits behind the
+    // pictures that frames ask for.
+    void BeginDecoding(bool isAhead = false);
     // The convex outline of the opaque part, in fractions of the sprite.
     const std::vector<Vec2>& Outline();
 
@@ -36,6 +37,9 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     bool isFile = false;
     std::optional<Bitmap> bitmap;  // of a sprite made in memory
     std::future<DecodedPicture> decoding;
+    bool isDecodingAhead = false;
+    // How many atlases hold it; while any does, its textures stay.
+    int holds = 0;
     int version = 0;
     std::vector<Vec2> outline;
     std::vector<uint8_t> coarseAlpha;  // the bottom row first

@@ -12,6 +12,10 @@ class Texture {
 public:
     virtual ~Texture() = default;
     virtual void Write(int x, int y, const Bitmap& pixels) = 0;
+
+    // Set as it is written, from a count that only grows, so that no other texture, even one made later where this
+    // one was, has the same: the same triangles over textures of the same stamps show the same picture.
+    int64_t stamp = 0;
 };
 
 // Pixels and texture fractions from the top left; the colour has its alpha multiplied in.

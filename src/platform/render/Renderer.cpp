@@ -51,8 +51,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     const DrawList list(branch, DrawList::Purpose::Drawing);
     _lens = list.Lens();
 
-    // A new screen brings dozens of new pictures. A first pass only sets them decoding, all at once; if it met any,
-    // the frame is drawn again.
+    // A new screen brings dozens of new pictures, and a camera that comes closer needs finer copies of known ones. A
+    // first pass only sets them decoding, all at once; if it met any, the frame is drawn again.
     _metNewSprite = false;
     _sent = false;
     // The pictures of a scene that has gone are let go of before the new one's are made, not some seconds later; and
@@ -147,10 +147,12 @@ Renderer::SentFrame Renderer::Sent(Color background, size_t firstBatch, size_t e
     SentFrame frame{
         Screen::Size(),
         Premultiply(background),
-        _textures.Writes(),
         {_vertices.begin() + static_cast<ptrdiff_t>(begin), _vertices.begin() + static_cast<ptrdiff_t>(end)},
         {_batches.begin() + static_cast<ptrdiff_t>(firstBatch), _batches.begin() + static_cast<ptrdiff_t>(endBatch)}};
-    for (Batch& batch : frame.batches) batch.end -= begin;
+    for (Batch& batch : frame.batches) {
+        batch.end -= begin;
+        frame.stamps.push_back(batch.texture->stamp);
+    }
     return frame;
 }
 
@@ -158,7 +160,7 @@ bool Renderer::SentFrame::operator==(const SentFrame& other) const {
     const auto sameBytes = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
     };
-    return size == other.size && writes == other.writes &&
+    return size == other.size && stamps == other.stamps &&
            std::memcmp(&background, &other.background, sizeof(background)) == 0 &&
            sameBytes(vertices, other.vertices) && sameBytes(batches, other.batches);
 }
@@ -249,7 +251,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
 
     if (!_waitsForSprites) {
-        if (_textures.IsNew(sprite) && !_textures.ReadsInBands(sprite, Magnification(sprite, _projected), state.grey)) {
+        if (_textures.NeedsPixels(sprite, Magnification(sprite, _projected), state.grey)) {
             sprite.Data()->BeginDecoding();
             _metNewSprite = true;
         }

@@ -82,9 +82,10 @@ private:
     struct SentFrame {
         Vec2 size;
         Bitmap::Pixel background;
-        int64_t writes;
         std::vector<ScreenVertex> vertices;
         std::vector<Batch> batches;
+        // Of each batch's texture.
+        std::vector<int64_t> stamps;
 
         bool operator==(const SentFrame& other) const;
     };

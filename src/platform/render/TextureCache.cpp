@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
@@ -25,6 +26,8 @@ constexpr int BandRows = 64;
 constexpr int FramesKept = 300;
 constexpr double SecondsKept = 5;
 constexpr int FramesBetweenSweeps = 30;
+// How many frames a picture made in memory stays as it is before it shares a page.
+constexpr int FramesToSettle = 10;
 constexpr double SecondsBetweenSweeps = 0.5;
 // Beyond so many bytes of textures, those that the last frame did not draw go at once, the longest undrawn first.
 // Without a graphics card every texture lies in the game's own memory, and a player who opens one window after
@@ -85,6 +88,12 @@ Rect ContentOf(const Bitmap& bitmap) {
     const Vec2 low = glm::max(Vec2(left - 1, bitmap.height - bottom - 2) / size, Vec2(0));
     const Vec2 high = glm::min(Vec2(right + 2, bitmap.height - top + 1) / size, Vec2(1));
     return {low, high};
+}
+
+// A picture of an atlas that a screen holds keeps its textures.
+bool IsHeld(const std::weak_ptr<SpriteData>& sprite) {
+    const std::shared_ptr<SpriteData> data = sprite.lock();
+    return data && data->holds > 0;
 }
 
 }  // namespace
@@ -148,19 +157,30 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         }
         pixels = data->Pixels();
         entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
+        entry.since = _frame;
     }
 
     const int level = LevelOf(entry.density, pixelsPerUnit);
     Placed& form = entry.forms[level * 2 + grey];
+    // A picture made in memory, such as a text, has a texture of its own at first, and goes onto a page once it has
+    // stayed as it is for a few frames, so that a panel of texts and pictures is drawn in a few batches. One that
+    // changes in every frame, such as a counter that runs, would only fill the pages with holes.
+    const bool hasSettled = _frame - entry.since >= FramesToSettle;
+    if (form.texture && form.sharesLater && hasSettled) {
+        _replaced.push_back(std::move(form.texture));
+        form = {};
+    }
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
         // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the
         // tiles of a larger picture do: on a page it would be blended with what lies under it.
         const bool isLarge = pixels->width > MaxSharedSide || pixels->height > MaxSharedSide;
-        const bool mayShare = data->isFile && !(isLarge && IsOpaque(*pixels));
+        const bool mayShare = !(isLarge && IsOpaque(*pixels));
         for (int i = 0; i < level; ++i) pixels = Halve(*pixels);
         if (grey) TurnGrey(*pixels);
-        form = Place(*pixels, mayShare);
+        form = Place(*pixels, mayShare && (data->isFile || hasSettled));
+        form.sharesLater =
+            mayShare && !form.shared && pixels->width <= MaxSharedSide && pixels->height <= MaxSharedSide;
     }
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;
@@ -172,6 +192,17 @@ bool TextureCache::IsNew(const Sprite& sprite) const {
     const auto entry = _entries.find(sprite.Data());
     return entry == _entries.end() ||
            std::ranges::none_of(entry->second.forms, [](auto& form) { return !!form.texture; });
+}
+
+bool TextureCache::NeedsPixels(const Sprite& sprite, float pixelsPerUnit, bool grey) const {
+    const SpriteData* data = sprite.Data();
+    if (!data || !data->isFile) return false;
+    const auto found = _entries.find(data);
+    if (found == _entries.end()) return true;
+    const Entry& entry = found->second;
+    if (entry.sprite.expired() || entry.version != data->version) return true;
+    return !entry.forms[LevelOf(entry.density, pixelsPerUnit) * 2 + grey].texture &&
+           !ReadsInBands(sprite, pixelsPerUnit, grey);
 }
 
 int TextureCache::LevelOf(float density, float pixelsPerUnit) {
@@ -270,6 +301,7 @@ void TextureCache::KeepWithinBudget() {
     if (*_bytes <= TextureBudget) return;
     std::vector<Placed*> undrawn;
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.texture && form.lastFrame != _frame) undrawn.push_back(&form);
         }
@@ -287,7 +319,7 @@ void TextureCache::KeepWithinBudget() {
 
 void TextureCache::Write(Texture& texture, int x, int y, const Bitmap& pixels) {
     texture.Write(x, y, pixels);
-    ++_writes;
+    texture.stamp = ++_writes;
 }
 
 void TextureCache::MarkDrawn(const Sprite& sprite) {
@@ -300,6 +332,7 @@ void TextureCache::MarkDrawn(const Sprite& sprite) {
 
 void TextureCache::LetGoOfUndrawn() {
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.texture && form.lastFrame != _frame) form = {};
         }
@@ -310,6 +343,7 @@ void TextureCache::LetGoOfUndrawn() {
 
 void TextureCache::StartNewPages() {
     for (auto& [sprite, entry] : _entries) {
+        if (IsHeld(entry.sprite)) continue;
         for (Placed& form : entry.forms) {
             if (form.shared) form = {};
         }
@@ -329,24 +363,35 @@ void TextureCache::EndFrame() {
 
     // A picture not drawn for a while lets go of its place; a page goes with the last picture on it. The holes in a
     // page still in use are not filled again: when there are too many pages, all go, and what is still drawn comes
-    // back.
+    // back. The pages that hold a picture of a held atlas stay, and count for neither.
     std::erase_if(_pages, [](const std::weak_ptr<Texture>& page) { return page.expired(); });
-    const bool dropPages = _pages.size() > MaxPages;
+    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
+    std::unordered_set<const Texture*> heldPages;
+    for (const auto& [sprite, entry] : _entries) {
+        if (!IsHeld(entry.sprite)) continue;
+        for (const Placed& form : entry.forms) {
+            if (form.texture && form.shared) heldPages.insert(form.texture.get());
+        }
+    }
+    const auto freePages = static_cast<size_t>(std::ranges::count_if(
+        _pages, [&](const std::weak_ptr<Texture>& page) { return !heldPages.contains(page.lock().get()); }));
+    const bool dropPages = freePages > MaxPages;
     if (dropPages) {
         _page = {};
         _white = {};
     }
-    std::erase_if(_entries, [](const auto& entry) { return entry.second.sprite.expired(); });
     float pagesInUse = 0;
     for (auto& [sprite, entry] : _entries) {
+        const bool isHeld = IsHeld(entry.sprite);
         for (Placed& form : entry.forms) {
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
-            if (isUnused || (form.shared && dropPages)) form = {};
-            if (form.texture && form.shared) pagesInUse += form.region.size.x * form.region.size.y;
+            if (!isHeld && (isUnused || (form.shared && dropPages))) form = {};
+            if (form.texture && form.shared && !heldPages.contains(form.texture.get()))
+                pagesInUse += form.region.size.x * form.region.size.y;
         }
     }
-    _arePagesSparse = _pages.size() >= SparsePages && pagesInUse < SparseShare * static_cast<float>(_pages.size());
+    _arePagesSparse = freePages >= SparsePages && pagesInUse < SparseShare * static_cast<float>(freePages);
 }
 
 }  // namespace Kavro

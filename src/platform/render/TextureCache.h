@@ -1,4 +1,5 @@
-// Puts sprites into textures at the detail they are drawn with, and lets go of those that are no longer drawn.
+// Puts sprites into textures at the detail they are drawn with, and lets go of those that are no longer drawn, unless
+// their atlas is held.
 #pragma once
 
 #include <array>
@@ -48,6 +49,10 @@ public:
     // Whether Find() has no texture of the sprite yet, and would have to read its file.
     bool IsNew(const Sprite& sprite) const;
 
+    // Whether Find() would have to decode the sprite's file for a texture at that detail, which a known picture needs
+    // as it comes closer or goes farther off.
+    bool NeedsPixels(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
+
     // Whether Find() would read the sprite's file into its texture itself, a band at a time, with no need for it to be
     // decoded beforehand.
     bool ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
@@ -66,8 +71,6 @@ public:
     // Regions stay valid until this is called.
     void EndFrame();
 
-    // How many times a texture has been written: the same triangles over the same count show the same picture.
-    int64_t Writes() const { return _writes; }
     // The bytes of the textures that are alive, the ones still drawn with after the cache let go of them too.
     int64_t Bytes() const { return *_bytes; }
 
@@ -86,6 +89,8 @@ private:
         int64_t lastFrame = 0;
         double lastTime = 0;
         bool shared = false;
+        // Of its own until it has settled.
+        bool sharesLater = false;
     };
 
     struct Entry {
@@ -93,6 +98,7 @@ private:
         int version = 0;
         float density = 0;  // pixels of the full picture to a reference pixel
         std::array<Placed, Levels * 2> forms;
+        int64_t since = 0;  // the frame that its pixels were first read in
     };
 
     std::shared_ptr<Texture> NewTexture(int width, int height);
@@ -112,6 +118,7 @@ private:
     std::vector<std::weak_ptr<Texture>> _pages;
     bool _arePagesSparse = false;
     int64_t _frame = 0;
+    // The stamp of the latest write.
     int64_t _writes = 0;
     std::shared_ptr<int64_t> _bytes = std::make_shared<int64_t>(0);
     struct {

@@ -1,6 +1,8 @@
 #include "town/screen/TownState.h"
 
+#include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/files/ResourcesHelper.h"
 #include "core/sound/Themes.h"
 #include "core/web/FBJSHelper.h"
 #include "session/GameSession.h"
@@ -44,6 +46,7 @@ void TownState::OnEnter() {
 
     _gameSession.Managers.Get<InAppPurchaseGameManager>().StartInitialize();
     RunVisitSteps(true);
+    CacheAtlases();
     TownActionQueueManager::Instance().Initialize();
 }
 
@@ -62,7 +65,14 @@ void TownState::RunVisitSteps(bool entered) {
     }
 }
 
+void TownState::CacheAtlases() {
+    if (SpriteAtlas icons = ResourcesHelper::LoadAtlas(Constants::IconsAtlasPath))
+        _cachedAtlases.push_back(std::move(icons));
+}
+
 void TownState::OnExitTo(GameStateBase* to) {
+    // Whatever still holds the state, the atlas is kept only while the town is shown.
+    _cachedAtlases.clear();
     _townCore->Dispose();
     if (!dynamic_cast<IKeepsTownTheme*>(to)) Themes::FadeOut(SoundIds::TownTheme, ThemeFadeOutSpeed);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/states/FSM.h"
+#include "platform/draw/SpriteAtlas.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -24,11 +26,14 @@ private:
     void OnExitTo(GameStateBase* to) override;
     // On entry all of them; on resuming, those that ask for it, unless they ran lately.
     void RunVisitSteps(bool entered);
+    // The icons that the town's windows show stay loaded while the town is shown.
+    void CacheAtlases();
 
     std::shared_ptr<TownCore> _townCore;
     bool _playMainTheme;
     // The unscaled time before which a resume does not ask for gifts again.
     double _endLoadInboxTime = 0;
+    std::vector<SpriteAtlas> _cachedAtlases;
 };
 
 // A loader state derives from this when the town's music is to play on through it.

@@ -20,9 +20,9 @@ KAVRO_COMPONENT(TutorialClansIconUI);
 void TutorialClansIconUI::Initialize(Node& icon) {
     BaseTutorialUI::Initialize({.Target = &icon, .PointerTarget = &icon});
     const std::string name = ClanUiText::Shown(Session().Managers.Get<ClansManager>().PlayerName());
-    InitializeMessage(TextId::ClanTutorialIcon, false)
+    InitializeMessage(TextId::ClansTutorialIcon, false)
         .Text()
-        .Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClanTutorialIcon),
+        .Initialize(UILocalizedTextData(LocalizedTextData(TextId::ClansTutorialIcon),
                                         {ReplaceTextDataConst("/player_name", name)}));
     IconSlotClan::TutorialOverlay() = *this;
 }
