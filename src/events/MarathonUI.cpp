@@ -17,6 +17,7 @@
 #include "session/GameSession.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -28,10 +29,6 @@ KAVRO_COMPONENT(MarathonStageChangeUI);
 KAVRO_COMPONENT(MarathonRewardViewData);
 KAVRO_COMPONENT(MarathonRewardUI);
 KAVRO_COMPONENT(MarathonBriefReward);
-
-std::string TextId::GetMarathonText(const std::string& bundleId, std::string_view rest) {
-    return fmt::format("special.event.{}.{}", bundleId, rest);
-}
 
 namespace {
 
@@ -75,10 +72,6 @@ const std::string& MarathonProgressUI::SEId() const {
     return _state ? _state->Id : none;
 }
 
-std::string MarathonProgressUI::Text(std::string_view rest) const {
-    return TextId::GetMarathonText(_model->BundleId(), rest);
-}
-
 void MarathonProgressUI::Initialize(GameSession& gameSession, std::shared_ptr<SEMarathonModel> model) {
     _progressBarFullHeight = _progressBarFull->Parent() ? _progressBarFull->Parent()->Size().y : 0;
     _gameSession = &gameSession;
@@ -86,8 +79,8 @@ void MarathonProgressUI::Initialize(GameSession& gameSession, std::shared_ptr<SE
     _config = _model->MarathonConfig();
     _state = _model->MarathonState();
 
-    if (_title) _title->SetTextId(Text("name"));
-    _playButton->SetLocalizedText("popup.brief.button");
+    if (_title) _title->SetTextId(TextId::GetSENameTextId(_model->BundleId()));
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     SetCloseAction([this] { OnClose(); });
     _infoButton->SetCallback(this, [this] { OnInfoClicked(); });
@@ -96,9 +89,9 @@ void MarathonProgressUI::Initialize(GameSession& gameSession, std::shared_ptr<SE
     _currentStageNum = _state->CurrentStage;
     InitTimer();
 
-    _finishedStageText->SetTextId(Text("main.event.ended"));
+    _finishedStageText->SetTextId(TextId::GetMarathonStagesCompletedTextId(_model->BundleId()));
     _totalLevelsCount = _config->GetTotalLevelsCount();
-    _timerTooltip->SetTooltipText(UILocalizedTextData(Text("main.tooltip.button")));
+    _timerTooltip->SetTooltipText(UILocalizedTextData(TextId::GetMarathonTimerTooltipTextId(_model->BundleId())));
 
     CreateTooltips();
     UpdateStages();
@@ -158,7 +151,8 @@ void MarathonProgressUI::CreateTooltips() {
             _model->GetProgressRewardByLevel(sorted[i]->LevelIndex()).value_or(std::vector<Reward>{});
         tooltip.Initialize(_gameSession->GameData, rewards,
                            TooltipText(UILocalizedTextData::CreateConstReplace1SimpleIdText(
-                               Text("main.tooltip.reward"), "{count}", std::to_string(sorted[i]->LevelIndex()))));
+                               TextId::GetMarathonStagesRewardTooltipTextId(_model->BundleId()), "{count}",
+                               std::to_string(sorted[i]->LevelIndex()))));
         item.RewardTooltip = &tooltip;
     }
 }
@@ -201,7 +195,7 @@ void MarathonProgressUI::UpdateStages() {
         _activeStageContainer->SetActive(true);
         _activeCurrentStageText->InitializeConstant(std::to_string(stageNumber));
         _activeStagesProgressText->Initialize(
-            UILocalizedTextData(LocalizedTextData(Text("main.stage.progress")))
+            UILocalizedTextData(LocalizedTextData(TextId::GetMarathonStagesProgressTextId(_model->BundleId())))
                 .AddReplaceData(ReplaceTextDataConst("{current}", std::to_string(stageNumber)))
                 .AddReplaceData(ReplaceTextDataConst("{total}", std::to_string(_config->MarathonStages.size()))));
         return;
@@ -225,15 +219,15 @@ void MarathonProgressUI::UpdateStageTimer() {
 }
 
 void MarathonProgressUI::UpdateTimerHeader() {
-    std::string header = Text("main.next.stage");
-    std::string tooltip = Text("main.tooltip.button");
+    std::string header = TextId::GetMarathonStageTimerHeaderTextId(_model->BundleId());
+    std::string tooltip = TextId::GetMarathonTimerTooltipTextId(_model->BundleId());
     _timerText->GetNode().SetActive(true);
     if (_model->IsCurrentStageLast()) {
         if (_model->IsCurrentStageComplete()) {
-            header = tooltip = Text("main.event.ended");
+            header = tooltip = TextId::GetMarathonStagesCompletedTextId(_model->BundleId());
             _timerText->GetNode().SetActive(false);
         } else {
-            header = Text("main.last.stage");
+            header = TextId::GetMarathonLastStageTimerHeaderTextId(_model->BundleId());
         }
     }
     _timerHeaderText->SetTextId(header);
@@ -374,14 +368,13 @@ void MarathonInfoUI::Initialize(std::shared_ptr<SEMarathonModel> model, Action o
     _onCloseAction = std::move(onCloseAction);
     CloseOnDismiss();
     const std::string bundle = _model->BundleId();
-    const auto text = [&](std::string_view rest) { return TextId::GetMarathonText(bundle, rest); };
-    if (_title) _title->SetTextId(text("name"));
-    _step1Text->SetTextId(text("info.step1"));
-    _step2Text->SetTextId(text("info.step2"));
-    _step3Text->SetTextId(text("info.step3"));
-    _proceedText->SetTextId(text("info.ok"));
-    _descriptionText->SetTextId(text("continue"));
-    _stagesText->SetTextId(text("info.stages"));
+    if (_title) _title->SetTextId(TextId::GetSENameTextId(bundle));
+    _step1Text->SetTextId(TextId::GetMarathonInfoSep1TextId(bundle));
+    _step2Text->SetTextId(TextId::GetMarathonInfoSep2TextId(bundle));
+    _step3Text->SetTextId(TextId::GetMarathonInfoSep3TextId(bundle));
+    _proceedText->SetTextId(TextId::GetMarathonInfoOkTextId(bundle));
+    _descriptionText->SetTextId(TextId::GetMarathonInfoDescriptionTextId(bundle));
+    _stagesText->SetTextId(TextId::GetMarathonInfoStagesTextId(bundle));
 
     Node& stageTemplate = _marathonStageSlot->GetNode();
     stageTemplate.SetActive(false);
@@ -417,8 +410,8 @@ void MarathonStageChangeUI::Initialize(GameSession& gameSession, std::shared_ptr
     _onCloseAction = std::move(onCloseAction);
     _currentStage = _model->MarathonState()->CurrentStage + 1;
     const std::string bundle = _model->BundleId();
-    if (_title) _title->SetTextId(TextId::GetMarathonText(bundle, "next.stage.title"));
-    _clickToContinueText->SetTextId(TextId::GetMarathonText(bundle, "continue"));
+    if (_title) _title->SetTextId(TextId::GetMarathonNextStageTextId(bundle));
+    _clickToContinueText->SetTextId(TextId::GetMarathonTapToContinueTextId(bundle));
     _model->UpdateLastSeenStage();
 
     _stageChangeAnimator->SetBool("NoPrevStage", _currentStage == 2);
@@ -493,8 +486,8 @@ void MarathonRewardUI::InitializeSpecialReward(GameSession& gameSession, const s
 }
 
 void MarathonRewardUI::InitializeCommon() {
-    _rewardText->SetTextId("popup.win.reward");
-    _continueText->SetTextId("popup.tap_to_get_reward");
+    _rewardText->SetTextId(TextId::PopupWinReward);
+    _continueText->SetTextId(TextId::TapToGetReward);
     ChooseChest();
     _closing = false;
     // The veil takes the reward only once the rewards are out.

@@ -13,6 +13,7 @@
 #include "platform/motion/Animator.h"
 #include "platform/motion/Tween.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/EventTextIds.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 
@@ -22,11 +23,6 @@ class SEMarathonModel;
 class SEMarathonConfig;
 class SEStateMarathon;
 class MarathonReward;
-
-namespace TextId {
-/// "special.event.<SEID>." followed by the rest, for the marathon's bundle id.
-std::string GetMarathonText(const std::string& bundleId, std::string_view rest);
-}  // namespace TextId
 
 KAVRO_ENUM(MarathonProgressRewardItemState, Unavailable, Available, Open)
 
@@ -86,7 +82,6 @@ private:
     void OnClose();
     void OnMarathonRewardClicked(MarathonProgressRewardItemUI& item);
     void StopTimer();
-    std::string Text(std::string_view rest) const;
 
     Ref<UniversalButton> _playButton{this, "playButton"};
     Ref<UniversalButton> _infoButton{this, "infoButton"};

@@ -18,6 +18,7 @@
 #include "platform/templates/Template.h"
 #include "progress/town/TownStates.h"
 #include "session/GameSession.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -51,7 +52,7 @@ void DestroySlot(Handle<Slot>& slot) {
 }  // namespace
 
 void SEBriefingReward::Initialize(const std::string& seId, int count) {
-    _tooltip->Initialize(TooltipText("special.event." + seId + ".brief.tooltip"));
+    _tooltip->Initialize(TooltipText(TextId::GetSEBriefingMaterialTooltip(seId)));
     _tooltipTriggerButton->SetCallback(this, [this] {
         _tooltip->GetNode().SetWorldPosition(_tooltipRoot->WorldPosition());
         _tooltip->ToggleTooltip();
@@ -78,7 +79,7 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
     const auto model = eventId ? StagedModel(gameSession, *eventId) : nullptr;
     if (!model) return;
     const bool rollBack = model->StagedConfig()->StagedSEType == StagedSEType::Rollback;
-    const std::string prefix = "special.event." + model->BundleId() + ".";
+    const std::string& bundleId = model->BundleId();
 
     LossesView* losses = nullptr;
     Node* character = nullptr;
@@ -87,12 +88,12 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
         losses = &preDefeat->Losses();
         character = model->GetPreDefeatCharacter();
         if (character) losses->SetCustomCharacter(character);
-        if (rollBack) losses->InitSubtitleText(prefix + "preDefeat.description");
+        if (rollBack) losses->InitSubtitleText(TextId::GetSERollBackPreDefeatText(bundleId));
     } else if (auto* dontGiveUp = dynamic_cast<DontGiveUpUI*>(&ui)) {
         losses = &dontGiveUp->Losses();
         character = model->GetDontGiveUpCharacter();
         if (character) losses->SetCustomCharacter(character);
-        if (rollBack) losses->InitSubtitleText(prefix + "popup.do.not.give.up.description");
+        if (rollBack) losses->InitSubtitleText(TextId::GetSERollBackDontGiveUpText(bundleId));
     } else if (auto* start = dynamic_cast<Match3StartTask*>(&ui)) {
         if (Node* task = model->GetM3TaskCharacter()) start->SetCustomCharacter(task);
         return;
@@ -108,8 +109,8 @@ void SEPreDefeatUiDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bo
     slot.Initialize(model->StagedState()->LevelsComplete, model->GetTotalLevelsCount());
     losses->GetLoosesPanel().AddCustomTaskSlot(slot);
     if (preDefeat)
-        preDefeat->InitConfirmDefeatBubble(prefix + "popup.defeat.confirm.title",
-                                           prefix + "popup.defeat.confirm.description", &slot);
+        preDefeat->InitConfirmDefeatBubble(TextId::GetSERollBackPreDefeatConfirmTitle(bundleId),
+                                           TextId::GetSERollBackPreDefeatConfirmDescription(bundleId), &slot);
 }
 
 void SEPreDefeatCounter::Initialize(SEModel& model) {

@@ -69,24 +69,15 @@ void IconSlotSEBlockers::OnEvent(const ShowSEBlockerKeysCollectedEvent& e) {
     _blockerKeysAnimation->SetActive(true);
 }
 
-namespace {
-
-/// "special.event.<SEID>." followed by the rest, for the event's bundle.
-std::string EventKey(const std::string& bundleId, std::string_view rest) {
-    return "special.event." + bundleId + "." + std::string(rest);
-}
-
-}  // namespace
-
 void SEWelcomePopup::Initialize(const std::string& eventId) {
     _eventId = eventId;
     const auto model = std::dynamic_pointer_cast<SEModel>(FindModel(Session(), eventId));
     if (!model) return CloseUI();
 
     const std::string bundleId = model->BundleId();
-    if (_title) _title->SetTextId(EventKey(bundleId, "name"));
-    _description->SetTextId(EventKey(bundleId, "welcome.text"));
-    _playButton->SetLocalizedText("popup.brief.button");
+    if (_title) _title->SetTextId(TextId::GetSENameTextId(bundleId));
+    _description->SetTextId(TextId::GetSEWelcomeTextId(bundleId));
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this] { OnPlayClicked(); });
     CloseOnDismiss();
     TweenIn();
@@ -100,10 +91,6 @@ void SEWelcomePopup::OnPlayClicked() {
     SELevelFlow::EnterMap(session, eventId);
 }
 
-std::string SEWinLevelUI::EventText(std::string_view rest) const {
-    return EventKey(_bundleId, rest);
-}
-
 void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
@@ -113,7 +100,7 @@ void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
     _bundleId = model->BundleId();
     _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
     ShowRewardIcon(3);
-    ShowProgress("level.win.text");
+    ShowProgress(TextId::GetSELevelWinTextId(_bundleId));
 }
 
 void SEWinLevelUI::ShowRewardIcon(int icons) {
@@ -136,12 +123,12 @@ void SEWinLevelUI::ShowAnimatedRewardIcon() {
     });
 }
 
-void SEWinLevelUI::ShowProgress(const char* subtitle) {
-    SubtitleText().SetTextId(EventText(subtitle));
+void SEWinLevelUI::ShowProgress(const std::string& subtitleTextId) {
+    SubtitleText().SetTextId(subtitleTextId);
     const auto show = [this](int level) {
         if (!_progressText) return;
         _progressText->Initialize(
-            UILocalizedTextData(LocalizedTextData(EventText("level.win.progress")),
+            UILocalizedTextData(LocalizedTextData(TextId::GetSEWinProgressTextId(_bundleId)),
                                 {ReplaceTextDataConst("{level}", std::to_string(level)),
                                  ReplaceTextDataConst("{total}", std::to_string(_progress.LevelsRequired))}));
     };
@@ -167,7 +154,7 @@ void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::M
     if (!model) return;
     _bundleId = model->BundleId();
     _progress = GetProgressStage(_offerId, levelInfo);
-    ShowProgress("stage.passed");
+    ShowProgress(TextId::GetSEStageWinTextId(_bundleId));
     ShowAnimatedRewardIcon();
 }
 
@@ -203,7 +190,7 @@ void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
     if (!model) return;
     _bundleId = model->BundleId();
     _progress = model->GetProgressForRewardByLevelIndex(levelInfo.LevelId);
-    ShowProgress("level.win.text");
+    ShowProgress(TextId::GetSELevelWinTextId(_bundleId));
     // The marathon's window pictures the prizes of a stage's first two parts.
     ShowRewardIcon(2);
 }
@@ -217,7 +204,7 @@ void SEBriefingUI::Initialize(SEBaseModel& model, int levelIndex) {
     _levelStructure = model.GetLevelStructureByLevelIndex(levelIndex);
     if (!_levelStructure) throw std::logic_error("No level " + std::to_string(levelIndex) + " in " + _eventId);
 
-    if (_title) _title->SetTextId(EventKey(model.BundleId(), "name"));
+    if (_title) _title->SetTextId(TextId::GetSENameTextId(model.BundleId()));
     // The event's own slot is the briefing's only reward: without one the panel stays hidden.
     _rewardPanel->Initialize(session, {});
     if (IBriefRewardItemSlot* slot = model.GetBriefReward()) _rewardPanel->AddCustomSlot(*slot);

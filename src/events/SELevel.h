@@ -59,10 +59,8 @@ public:
                     const Kavro::BuildingState* building, std::span<const Reward> rewards) override;
 
 protected:
-    /// "special.event.<SEID>." followed by the rest.
-    std::string EventText(std::string_view rest) const;
     /// The subtitle, and the bar and its text filling up to the level just won a moment after the window opens.
-    void ShowProgress(const char* subtitle);
+    void ShowProgress(const std::string& subtitleTextId);
     /// The picture of the stage's prize: the bundle's icon for the stage, of the first `icons` of "RewardIcon0" to
     /// "RewardIcon2".
     void ShowRewardIcon(int icons);

@@ -12,6 +12,7 @@
 #include "session/GameSession.h"
 #include "town/icons/TownOffersPanel.h"
 #include "town/screen/TownMainUI.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -74,7 +75,7 @@ void IconSlotMarathon::UpdateTimerMarathon() {
 
     if (HaveProgressRewards()) {
         if (!_isPreview) _giftBox->SetActive(true);
-        SetIconText(UILocalizedTextData(TextId::GetMarathonText(model->BundleId(), "icon.gift_text")));
+        SetIconText(UILocalizedTextData(TextId::GetMarathonIconGiftTextId(model->BundleId())));
     } else if (state.IsReadyToStart()) {
         UpdateSEReadyToStart();
     } else if (state.IsStarted()) {
@@ -106,7 +107,7 @@ bool IconSlotMarathon::HaveProgressRewards() const {
 }
 
 void IconSlotMarathon::UpdateSEReadyToStart() {
-    SetIconText(UILocalizedTextData("offer.pack.icon.label"));
+    SetIconText(UILocalizedTextData(TextId::Open));
 }
 
 void IconSlotMarathon::UpdateSeTimer() {

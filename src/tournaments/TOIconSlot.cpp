@@ -24,6 +24,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
@@ -34,14 +35,6 @@ namespace Kavro {
 KAVRO_COMPONENT(IconSlotTO);
 
 using namespace TOWindowParts;
-
-std::string TextId::GetTOResultLabel(const std::string& bundleId) {
-    return OfferText(bundleId, "icon.results");
-}
-
-std::string TextId::GetTOLeagueKey() {
-    return "competition.league.word";
-}
 
 // --- Town icon
 

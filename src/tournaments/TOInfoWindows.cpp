@@ -24,6 +24,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
@@ -46,18 +47,16 @@ void TOInfoPopup::Init(std::shared_ptr<TOModel> toModel) {
     MonoGameHelper::AddTimer(&_timer, 1, [this] { UpdateTimer(); });
     SetCloseAction([this] { OnClose(); });
     const std::string bundleId = _toModel->State->Manifest.BundleId();
-    if (_title) _title->SetTextId(OfferText(bundleId, "info.title"));
-    _hintText->SetTextId(OfferText(bundleId, "info.tip.init"));
-    _playButton->SetLocalizedText("button.ok");
+    if (_title) _title->SetTextId(TextId::GetTONameTextId(bundleId));
+    _hintText->SetTextId(TextId::GetTOInfoTipInit(bundleId));
+    _playButton->SetLocalizedText(TextId::ButtonOk);
     TweenIn();
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(_toModel->State->Id));
 }
 
-void TOInfoPopup::Describe(const char* first, const char* second) {
-    const std::string bundleId = _toModel->State->Manifest.BundleId();
-    _descriptionText->Initialize(std::vector<TextDataBase>{LocalizedTextData(OfferText(bundleId, first)),
-                                                           ConstTextData("\n\n"),
-                                                           LocalizedTextData(OfferText(bundleId, second))});
+void TOInfoPopup::Describe(const std::string& first, const std::string& second) {
+    _descriptionText->Initialize(
+        std::vector<TextDataBase>{LocalizedTextData(first), ConstTextData("\n\n"), LocalizedTextData(second)});
 }
 
 void TOInfoPopup::InitializeAsNotJoined(std::shared_ptr<TOModel> toModel) {
@@ -65,7 +64,8 @@ void TOInfoPopup::InitializeAsNotJoined(std::shared_ptr<TOModel> toModel) {
     _joinedBack->SetActive(false);
     _playButton->GetNode().SetActive(false);
     Init(std::move(toModel));
-    Describe("info.description1.init", "info.description2.init");
+    Describe(TextId::GetTODescription1Init(_toModel->State->Manifest.BundleId()),
+             TextId::GetTODescription2Init(_toModel->State->Manifest.BundleId()));
     _actor->Init(TOSpineActor::Place::Info);
     SetAdditionalSize(Vec2(0, 20));
     AnalyticsHelper::OnOfferShown(Session().PlayerProgress(), _toModel->State->Id, "", false, false);
@@ -80,7 +80,8 @@ void TOInfoPopup::InitializeAsJoined(std::shared_ptr<TOModel> toModel) {
         model->OnOffersIconClicked();
     });
     Init(std::move(toModel));
-    Describe("info.description1.progress", "info.description2.progress");
+    Describe(TextId::GetTODescription1Progress(_toModel->State->Manifest.BundleId()),
+             TextId::GetTODescription2Progress(_toModel->State->Manifest.BundleId()));
     SetAdditionalSize(Vec2(0, 20));
 }
 
@@ -99,7 +100,8 @@ void TOInfoPopup::InitializeAsLeagueInfo(std::shared_ptr<TOModel> toModel, GameS
                                     static_cast<float>(GlobalRandom().NextRange(0, 1000)) / 1000.0f);
     _playButton->SetCallback(this, [this] { OnClose(); });
     Init(std::move(toModel));
-    Describe("info.description2.progress", "info.description.leagues");
+    Describe(TextId::GetTODescription2Progress(_toModel->State->Manifest.BundleId()),
+             TextId::GetTOLeagueDescription(_toModel->State->Manifest.BundleId()));
     _leaguesPanel = &_toModel->GetToLeagueInfoPanelUi();
     _leaguesPanel->Initialize(_toModel, _toModel->TypedConfig().GetTopLeagueIndex());
     HandleOrientation();

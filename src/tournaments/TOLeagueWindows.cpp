@@ -24,6 +24,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
@@ -80,9 +81,10 @@ void TOLeagueChangePopup::Open(const std::string& toId, const std::string& bundl
     // The items in league order; drawing them in order moves them among their siblings.
     _leagueItems.clear();
     for (int i = 0; i < _leagueItemsRoot->ChildCount(); ++i) _leagueItems.emplace_back(_leagueItemsRoot->Child(i));
-    if (_title) _title->SetTextId(OfferText(bundleId, promote ? "promotion.title" : "demotion.title"));
+    if (_title)
+        _title->SetTextId(promote ? TextId::GetTOPromotionTitle(bundleId) : TextId::GetTODemotionTitle(bundleId));
     _leagueText->Initialize(std::move(leagueText));
-    _continueText->SetTextId("popup.puzzle.info.description");
+    _continueText->SetTextId(TextId::TapToContinue);
     _closable = false;
     SetCloseAction([this] {
         if (_closable) TweenOutAndClose();
@@ -154,10 +156,9 @@ void TOLeagueChampionPopup::Initialize(const std::string& bundleId, int place) {
     if (place < 1 || place > 3) throw std::invalid_argument("League champion place must be 1, 2 or 3");
     _bundleId = bundleId;
     _place = place;
-    const std::string placeText = std::to_string(place);
-    if (_title) _title->SetTextId(OfferText(bundleId, "champion." + placeText + ".title"));
-    _placeText->SetTextId(OfferText(bundleId, "champion." + placeText + ".subtitle"));
-    _continueText->SetTextId("popup.puzzle.info.description");
+    if (_title) _title->SetTextId(TextId::GetTOChampionTitle(bundleId, place));
+    _placeText->SetTextId(TextId::GetTOChampionSubtitle(bundleId, place));
+    _continueText->SetTextId(TextId::TapToContinue);
     ShowOnly(*_cups, place - 1);
     CloseOnDismiss();
     TweenIn();
@@ -167,7 +168,7 @@ void TOLeaguePanelItem::Initialize(int thisLeague, int currentLeague) {
     _activeText->GetNode().SetActive(false);
     _passiveText->GetNode().SetActive(false);
     LocalizedText& text = thisLeague > currentLeague ? *_passiveText : *_activeText;
-    text.SetTextId("competition.league." + std::to_string(thisLeague));
+    text.SetTextId(TextId::GetTOLeagueTitle(thisLeague));
     text.GetNode().SetActive(true);
     for (int i = _leagues->ChildCount() - 1; i >= 0; --i) {
         if (i != thisLeague) _leagues->Child(i).Destroy();
@@ -189,7 +190,7 @@ void TOLeagueBasePanelUI::Initialize(std::shared_ptr<TOModel> toModel, int leagu
     _toModel = std::move(toModel);
     _viewportRect = &_scroller->GetNode();
     const int current = _toModel->TypedState().LeagueStartedWith;
-    _titleText->SetTextId("competition.leagues.word");
+    _titleText->SetTextId(TextId::GetTOLeaguesKey());
     for (int league = 0; league <= leaguesCount; ++league) {
         Node& node = _itemTemplate->Clone(_itemTemplate->Parent());
         node.SetActive(true);

@@ -24,6 +24,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
@@ -116,8 +117,8 @@ void TOPrizeWindowBase::OpenPrize(std::span<const Reward> rewards, Action onClic
     _onClickAction = std::move(onClick);
     _onCompleteAction = std::move(onComplete);
     _rewardsPanel->Initialize(Session().GameData, rewards);
-    if (_title) _title->SetTextId("daily.bonus.reward.title");
-    _continueText->SetTextId("popup.tap_to_get_reward");
+    if (_title) _title->SetTextId(TextId::DailyBonusRewardTitle);
+    _continueText->SetTextId(TextId::TapToGetReward);
     _continueText->GetNode().SetAlpha(0);
     _closable = false;
     SetCloseAction([this] {

@@ -1,6 +1,7 @@
 #include "tournaments/TOWindowParts.h"
 
 #include "tournaments/TOWindows.h"
+#include "ui/texts/TextId.h"
 
 #include <fmt/format.h>
 
@@ -16,10 +17,6 @@
 
 namespace Kavro::TOWindowParts {
 
-std::string OfferText(const std::string& bundleId, std::string_view rest) {
-    return fmt::format("offer.{}.{}", bundleId, rest);
-}
-
 UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp) {
     const std::int64_t left = timestamp - TimeHelper::NowTotalSeconds();
     return TimeHelper::SecondsToDurationTimer72Hour(clamp ? std::max<std::int64_t>(0, left) : left, false);
@@ -30,7 +27,7 @@ void ShowOnly(Node& list, int index) {
 }
 
 std::vector<TextDataBase> LeagueName(int league) {
-    return {LocalizedTextData("competition.league." + std::to_string(league)), ConstTextData(" "),
+    return {LocalizedTextData(TextId::GetTOLeagueTitle(league)), ConstTextData(" "),
             LocalizedTextData(TextId::GetTOLeagueKey())};
 }
 
@@ -52,10 +49,4 @@ void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> cl
 
 }  // namespace Kavro::TOWindowParts
 
-namespace Kavro {
-
-std::string TextId::GetTOLeaderboardTitle(const std::string& bundleId) {
-    return TOWindowParts::OfferText(bundleId, "leaderboard.title");
-}
-
-}  // namespace Kavro
+namespace Kavro {}  // namespace Kavro

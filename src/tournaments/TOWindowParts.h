@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/text/UILocalizedTextData.h"
+#include "ui/texts/TournamentTextIds.h"
 
 namespace Kavro {
 
@@ -18,8 +19,6 @@ class UIPopupBase;
 
 namespace TOWindowParts {
 
-// "offer.<BundleId>.<rest>".
-std::string OfferText(const std::string& bundleId, std::string_view rest);
 // The time left until a moment, as the tournament timers show it; never below zero unless asked.
 UILocalizedTextData TimeUntil(std::int64_t timestamp, bool clamp = true);
 // Shows the child at the index and hides the others; an index outside the list hides them all.
@@ -35,8 +34,4 @@ void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> cl
 
 }  // namespace TOWindowParts
 
-namespace TextId {
-// "offer.<BundleId>.leaderboard.title", the title of a tournament's or train race's board.
-std::string GetTOLeaderboardTitle(const std::string& bundleId);
-}  // namespace TextId
 }  // namespace Kavro

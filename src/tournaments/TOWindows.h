@@ -18,6 +18,7 @@
 #include "town/icons/IconSlots.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/texts/TournamentTextIds.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -25,13 +26,6 @@ namespace Kavro {
 class TOModel;
 class TOModelBase;
 class TOStateData;
-
-namespace TextId {
-// "offer.<BundleId>.icon.results", the icon's label in the results period.
-std::string GetTOResultLabel(const std::string& bundleId);
-// "competition.league.word", the word after a league's name.
-std::string GetTOLeagueKey();
-}  // namespace TextId
 
 class TOLeaderboardPopup : public UIPopupBase, public ISubscriber<TOLeaderboardChangedEvent> {
 public:
@@ -334,7 +328,7 @@ private:
     void SetAdditionalSize(Vec2 extra);
     void HandleOrientation();
     void UpdateTimer();
-    void Describe(const char* first, const char* second);
+    void Describe(const std::string& first, const std::string& second);
     void OnClose();
     void OnCloseCompleted();
 

@@ -12,6 +12,9 @@ assets = pathlib.Path(sys.argv[1])
 
 english = json.loads((assets / "locales.json").read_text("utf-8-sig"))["en"]
 keys = {line.partition("=")[0].strip() for line in english.split("\r\n")}
+# The texts of live content come with its bundle.
+for bundle in (SOURCE.parent / "assets/bundles").glob("*/locales.json"):
+    keys |= {line.partition("=")[0].strip() for line in json.loads(bundle.read_text("utf-8-sig"))["en"].split("\r\n")}
 sprites = {line.split()[0].lower() for line in (assets / "art/sprites.txt").read_text().splitlines()}
 # A picture that the art build cut into tiles goes by the name of the whole.
 sprites |= {line.split()[0].lower() for line in (assets / "art/tiles.txt").read_text().splitlines() if line.strip()}
@@ -30,7 +33,8 @@ def is_start_of_any(name, names):
 def faults():
     for file, text in code.items():
         for name in re.findall(r"TextId::(\w+)", text):
-            if name in catalogue and catalogue[name] not in keys:
+            # A notification's id is the start of its texts' keys.
+            if name in catalogue and catalogue[name] not in keys and not is_start_of_any(catalogue[name] + ".", keys):
                 yield file, f"text {catalogue[name]}"
         for literal in re.findall(r'"([\w/]+/\w+)"', text):
             if literal.partition("/")[0] in atlases and not is_start_of_any(literal, sprites):

@@ -15,7 +15,7 @@
 #include "session/GameSession.h"
 #include "tournaments/TOManager.h"
 #include "town/notifications/LocalNotificationsBuilder.h"
-#include "ui/texts/NotificationTextIds.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro::OfferReminders {
 namespace {
@@ -24,14 +24,6 @@ using Builder = LocalNotificationsBuilder;
 
 constexpr std::int64_t Open = -1;
 constexpr std::int64_t Week = 7 * TimeHelper::DAY_IN_S;
-constexpr char SBOTitle[] = "notification.local.sbo.title";
-constexpr char SBODescription[] = "notification.local.sbo.description";
-constexpr char COTitle[] = "notification.local.co.title";
-constexpr char CODescription[] = "notification.local.co.description";
-constexpr char MCOTitle[] = "notification.local.mco.title";
-constexpr char MCODescription[] = "notification.local.mco.description";
-constexpr char LOTitle[] = "notification.local.lo.title";
-constexpr char LODescription[] = "notification.local.lo.description";
 
 std::int64_t AtLeastZero(std::int64_t value) {
     return std::max<std::int64_t>(0, value);
@@ -64,9 +56,9 @@ void AddTournamentPlaces(GameSession& session, std::int64_t now, std::vector<Loc
     for (const auto& model : *models) {
         const auto variant = Builder::PlaceVariant(model->GetPlayerLeaderboardPlace());
         if (!variant) continue;
-        into.push_back(Reminder(TextId::GetTOPlaceNotificationTitle(*variant),
+        into.push_back(Reminder(TextId::GetTONotificationTitle(*variant),
                                 Builder::EndWindow(model->ResultStateStartTimestamp() - now), 2,
-                                TextId::GetTOPlaceNotificationDescription(*variant)));
+                                TextId::GetTONotificationDescription(*variant)));
     }
 }
 
@@ -78,7 +70,8 @@ void AddStrongboxOffers(GameSession& session, std::int64_t now, std::vector<Loca
             RequirementChecks::CheckSBOEnoughRubiesCollected(session.PlayerProgress(), session.Managers,
                                                              model->OfferId()) == RequirementCheckResult::Ok;
         if (!canBuy || model->State->IsFinished()) continue;
-        into.push_back(Reminder(SBOTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 4, SBODescription));
+        into.push_back(Reminder(TextId::SBONotificationTitle, Builder::EndWindow(model->State->GetExpireTime() - now),
+                                4, TextId::SBONotificationDescription));
     }
 }
 
@@ -93,7 +86,8 @@ void AddCryptexOffers(GameSession& session, std::int64_t now, std::vector<LocalN
         const float progress =
             std::min(static_cast<float>(model->TypedState()->LevelProgress) / static_cast<float>(lastLevel), 1.0f);
         if (progress <= 0.15f) continue;
-        into.push_back(Reminder(COTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3, CODescription));
+        into.push_back(Reminder(TextId::CONotificationTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3,
+                                TextId::CONotificationDescription));
     }
 }
 
@@ -103,7 +97,8 @@ void AddCasketOffers(GameSession& session, std::int64_t now, std::vector<LocalNo
     for (const auto& model : *models) {
         const auto& attempts = model->TypedState()->LevelsAttempts;
         if (std::ranges::none_of(attempts, [](const auto& level) { return level.Attempts < 3; })) continue;
-        into.push_back(Reminder(MCOTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3, MCODescription));
+        into.push_back(Reminder(TextId::MCONotificationTitle, Builder::EndWindow(model->State->GetExpireTime() - now),
+                                3, TextId::MCONotificationDescription));
     }
 }
 
@@ -111,7 +106,8 @@ void AddLanternOffers(GameSession& session, std::int64_t now, std::vector<LocalN
     const auto* models = Models<LOManager>(session);
     if (!models) return;
     for (const auto& model : *models)
-        into.push_back(Reminder(LOTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3, LODescription));
+        into.push_back(Reminder(TextId::LONotificationTitle, Builder::EndWindow(model->State->GetExpireTime() - now), 3,
+                                TextId::LONotificationDescription));
 }
 
 void AddStagedEvents(GameSession& session, std::int64_t now, std::vector<LocalNotificationModel>& into) {
@@ -149,8 +145,8 @@ void AddMarathonStages(GameSession& session, std::int64_t now, std::vector<Local
             Builder::ProgressWindow(Builder::MarProgressToRangeList, share, StageLeft(*state, *config, now));
         if (!window) continue;
         const std::string& id = model->OfferId();
-        into.push_back(Reminder(TextId::GetSEStageNotificationTitle(id), *window, 2,
-                                TextId::GetSEStageNotificationDescription(id)));
+        into.push_back(Reminder(TextId::GetMarathonStageNotificationTitle(id), *window, 2,
+                                TextId::GetMarathonStageNotificationDescription(id)));
     }
 }
 
@@ -162,8 +158,8 @@ void AddMarathonNextStages(GameSession& session, std::int64_t now, std::vector<L
         if (!marathon || marathon->IsCurrentStageLast()) continue;
         const std::string& id = model->OfferId();
         const RangeData window{StageLeft(*marathon->MarathonState(), *marathon->MarathonConfig(), now), Open};
-        into.push_back(Reminder(TextId::GetSENextStageNotificationTitle(id), window, 1,
-                                TextId::GetSENextStageNotificationDescription(id)));
+        into.push_back(Reminder(TextId::GetMarathonNextStageNotificationTitle(id), window, 1,
+                                TextId::GetMarathonNextStageNotificationDescription(id)));
     }
 }
 

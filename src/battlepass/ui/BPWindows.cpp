@@ -31,6 +31,7 @@
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/CommonTextIds.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/UniversalButton.h"
 
 namespace Kavro {
@@ -621,7 +622,7 @@ std::vector<Reward> BPSeasonRewardUI::GroupRewards(const PlayerProgress& progres
 void BPWinUI::Initialize(const std::shared_ptr<BPStateData>& state) {
     if (_title) _title->InitializeConstant("");
     _descriptionText->InitializeConstant("");
-    _continueText->SetTextId("popup.puzzle.info.description");
+    _continueText->SetTextId(TextId::TapToContinue);
     _silver->SetActive(!state->GoldPassPurchased);
     _gold->SetActive(state->GoldPassPurchased);
     SetCloseAction([this] { TweenOutAndClose(); });

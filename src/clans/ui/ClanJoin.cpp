@@ -15,6 +15,7 @@
 #include "social/profile/AvatarLoader.h"
 #include "social/profile/AvatarsManager.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiManager.h"
 
@@ -44,9 +45,9 @@ void ClanUserCard::InitializeUser(GameSession& gameSession) {
         _leaderIcon->SetActive(clan && state.UserId && clan->Owner == *state.UserId);
     }
     _userText->SetText(ClanUiText::ShownName(manager.PlayerName()));
-    _userLevel->SetText(
-        Strings::Replace(Strings::Replace("{txt}: {lvl}", "{lvl}", std::to_string(manager.ClansUserLevel())), "{txt}",
-                         Localization::GetText(TextId::ClanMemberLevelText)));
+    _userLevel->SetText(Strings::Replace(
+        Strings::Replace(TextId::ClanMemberLevelFormat, "{lvl}", std::to_string(manager.ClansUserLevel())), "{txt}",
+        Localization::GetText(TextId::ClanMemberLevelText)));
 }
 
 void ClanJoinClanView::Initialize(GameSession& gameSession, const std::shared_ptr<ClanModel>& clan,

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "core/text/TimeTextIds.h"
 #include "platform/base/Clock.h"
 
 namespace Kavro::TimeHelper {
@@ -101,32 +102,32 @@ std::string SecondsToDurationTime(std::int64_t seconds, bool hideHoursIfNeeded) 
 
 UILocalizedTextData SecondsToDurationTimer72Hour(std::int64_t seconds, bool hideHoursIfNeeded) {
     const Duration span(seconds);
-    if (span.Hours > MaxHoursShown) return WithWord(span.Days, "offer.timer.days");
+    if (span.Hours > MaxHoursShown) return WithWord(span.Days, TextId::OfferTimerDays);
     return UILocalizedTextData::CreateSimpleConstText(SecondsToDurationTime(seconds, hideHoursIfNeeded));
 }
 
 UILocalizedTextData SecondsToDurationRewardLong(std::int64_t seconds) {
     const Duration span(seconds);
-    if (span.Hours > MaxHoursShown) return WithWord(span.Days, "offer.timer.days");
-    if (span.Hours == 0) return WithUnit(span.MinutesPart, "timer.item.minutes");
-    return WithWord(span.Hours, "offer.timer.hours");
+    if (span.Hours > MaxHoursShown) return WithWord(span.Days, TextId::OfferTimerDays);
+    if (span.Hours == 0) return WithUnit(span.MinutesPart, TextId::TimerMinutsShort);
+    return WithWord(span.Hours, TextId::OfferTimerHours);
 }
 
 UILocalizedTextData SecondsToDurationRewardShort(std::int64_t seconds) {
     const Duration span(seconds);
-    if (span.Hours > MaxHoursShown) return WithUnit(span.Days, "timer.item.days");
+    if (span.Hours > MaxHoursShown) return WithUnit(span.Days, TextId::TimerDaysShort);
     if (span.Hours <= 1 && span.MinutesPart != 0) {
-        return WithUnit(static_cast<double>(span.Total) / MINUTE_IN_S, "timer.item.minutes");
+        return WithUnit(static_cast<double>(span.Total) / MINUTE_IN_S, TextId::TimerMinutsShort);
     }
-    return WithUnit(span.Hours, "timer.item.hours");
+    return WithUnit(span.Hours, TextId::TimerHoursShort);
 }
 
 UILocalizedTextData SecondsToDurationChat(std::int64_t seconds) {
-    if (seconds < MINUTE_IN_S) return UILocalizedTextData("community.chat.message.post_date.now");
+    if (seconds < MINUTE_IN_S) return UILocalizedTextData(TextId::ClanChatMessageDateNowText);
 
     UILocalizedTextData text = SecondsToDurationRewardLong(seconds);
     text.AddTextData(ConstTextData(" "));
-    text.AddTextData(LocalizedTextData("community.chat.message.post_date.ago"));
+    text.AddTextData(LocalizedTextData(TextId::ClanChatMessageDateAgoText));
     return text;
 }
 

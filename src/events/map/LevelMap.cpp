@@ -16,6 +16,7 @@
 #include "session/GameSession.h"
 #include "town/map/TRODragZoomCamera.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/texts/TextId.h"
 #include "ui/widgets/UniversalButton.h"
 
 namespace Kavro {
@@ -144,7 +145,7 @@ void LevelRewardTooltip::Initialize(GameSession& gameSession, const Node& anchor
     if (auto* manager = gameSession.Managers.TryGet<SEManager>()) {
         if (const auto model = manager->GetModel(seId)) bundleId = model->BundleId();
     }
-    _title->Initialize(UILocalizedTextData(LocalizedTextData("special.event." + bundleId + ".rewardTooltip.caption"),
+    _title->Initialize(UILocalizedTextData(LocalizedTextData(TextId::GetSERewardTooltip(bundleId)),
                                            {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
     _itemPanel->Initialize(gameSession.GameData, rewards, 0, 0);
     if (_close) _close->SetCallback(this, [this] { Hide(); });

@@ -33,6 +33,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
 
@@ -106,7 +107,7 @@ void SEMainUI::Initialize(const std::string& seId) {
     _bundleId = model ? model->BundleId() : seId;
     InitializeInternal();
     _tooltip->HideImmediately();
-    if (_title) _title->SetTextId("special.event." + _bundleId + ".name");
+    if (_title) _title->SetTextId(TextId::GetSENameTextId(_bundleId));
     _homeBtn->SetCallback(this, [this] { OnHomeClicked(); });
 }
 
@@ -136,7 +137,7 @@ void SEMainUI::ShowTooltipAtWorldPosition(int levelId, const std::vector<Reward>
 void SEMainUI::ShowTooltipAtUIPosition(int levelId, const std::vector<Reward>& rewards, Vec3 uiPosition) {
     if (!IsInteractable()) return;
     _tooltip->Initialize(Session().GameData, rewards,
-                         UILocalizedTextData(LocalizedTextData("special.event." + _bundleId + ".rewardTooltip.caption"),
+                         UILocalizedTextData(LocalizedTextData(TextId::GetSERewardTooltip(_bundleId)),
                                              {ReplaceTextDataConst("{level}", std::to_string(levelId))}));
     _tooltip->UpdatePosition(uiPosition);
     _tooltip->HideImmediately();
@@ -146,8 +147,8 @@ void SEMainUI::ShowTooltipAtUIPosition(int levelId, const std::vector<Reward>& r
 // --- The stage's chest
 
 void SEStageRewardUI::Initialize(const GameData& gameData, std::span<const Reward> rewards, int stageNumber) {
-    _rewardText->SetTextId("popup.win.reward");
-    _continueText->SetTextId("popup.tap_to_get_reward");
+    _rewardText->SetTextId(TextId::PopupWinReward);
+    _continueText->SetTextId(TextId::TapToGetReward);
     _rewardsPanel->Initialize(gameData, rewards);
     SetCloseAction([this] { OnClose(); });
     if (_rewardBoxAnimator) _rewardBoxAnimator->SetInteger("Level", stageNumber);

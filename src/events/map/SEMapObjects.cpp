@@ -578,11 +578,11 @@ bool SEMapRollBackCounterView::HasJustRolledBack() const {
 }
 
 void SEMapBlockerInfoView::Initialize(SEBaseModel& seModel, int) {
-    _text->SetTextId("special.event." + seModel.BundleId() + ".town.tooltip");
+    _text->SetTextId(TextId::GetSEMapBlockerInfo(seModel.BundleId()));
 }
 
 void SEMapRollBackInfoView::Initialize(SEBaseModel& seModel, int) {
-    _text->SetTextId("special.event." + seModel.BundleId() + ".town.plate");
+    _text->SetTextId(TextId::GetSEMapRollBackInfo(seModel.BundleId()));
 }
 
 void SEMapArrowView::Update() {

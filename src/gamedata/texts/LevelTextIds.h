@@ -2,6 +2,8 @@
 // the board can name what it shows.
 #pragma once
 
+#include <string>
+
 namespace Kavro::TextId {
 
 inline constexpr auto TrickHummerHintLabel = "trick.hummer.hint.label";
@@ -55,20 +57,20 @@ inline constexpr auto MessagesPopupVictorySuccess = "messages.popup.victory.succ
 inline constexpr auto PopupWinReward = "popup.win.reward";
 inline constexpr auto PopupWinButton = "popup.win.button.ok";
 inline constexpr auto PopupWinNext = "popup.win.button.next";
-inline constexpr auto PopupBriefButton = "popup.brief.button";
-inline constexpr auto PopupBriefBoosterTitle = "popup.brief.booster.title";
-inline constexpr auto PopupBriefCanGive = "popup.brief.can.give";
-inline constexpr auto PopupBriefLevelEasy = "popup.brief.level.easy.n";
-inline constexpr auto PopupBriefLevelHard = "popup.brief.level.hard.n";
-inline constexpr auto PopupBriefBoosterLocked = "popup.brief.booster.locked";
+inline std::string PopupBriefButton = "popup.brief.button";
+inline std::string PopupBriefBoosterTitle = "popup.brief.booster.title";
+inline std::string PopupBriefCanGive = "popup.brief.can.give";
+inline std::string PopupBriefLevelEasy = "popup.brief.level.easy.n";
+inline std::string PopupBriefLevelHard = "popup.brief.level.hard.n";
+inline std::string PopupBriefBoosterLocked = "popup.brief.booster.locked";
 inline constexpr auto PopupBriefBoosterChoose = "popup.brief.booster.choose";
-inline constexpr auto TooltipTrickHummerLocked = "tooltip.trick.hummer.locked";
-inline constexpr auto TooltipTrickBombLocked = "tooltip.trick.bomb.locked";
-inline constexpr auto TooltipTrickColorLocked = "tooltip.trick.color.locked";
-inline constexpr auto TooltipTrickGloveLocked = "tooltip.trick.glove.locked";
-inline constexpr auto PopupBriefingMateTutorial = "popup.brief.mate.tutorial";
-inline constexpr auto PopupMateFree = "popup.brief.mate.free";
-inline constexpr auto PlayButtonOnFirstFBSession = "popup.brief.button";
+inline std::string TooltipTrickHummerLocked = "tooltip.trick.hummer.locked";
+inline std::string TooltipTrickBombLocked = "tooltip.trick.bomb.locked";
+inline std::string TooltipTrickColorLocked = "tooltip.trick.color.locked";
+inline std::string TooltipTrickGloveLocked = "tooltip.trick.glove.locked";
+inline std::string PopupBriefingMateTutorial = "popup.brief.mate.tutorial";
+inline std::string PopupMateFree = "popup.brief.mate.free";
+inline std::string PlayButtonOnFirstFBSession = PopupBriefButton;
 inline constexpr auto NewBoosterDescription = "popup.new.booster.description";
 inline constexpr auto BriefGoalsLabel = "popup.brief.level.goals";
 inline constexpr auto MOVES_FORM1 = "bonus.more.moves.form1";
@@ -76,17 +78,17 @@ inline constexpr auto MOVES_FORM2 = "bonus.more.moves.form2";
 inline constexpr auto MOVES_FORM3 = "bonus.more.moves.form3";
 
 // The pets, as their information popups and the briefing describe them.
-inline constexpr auto PopupMate1Info = "popup.mate_info.mate_1.info";
-inline constexpr auto PopupMate1Description = "popup.mate_info.mate_1.description";
-inline constexpr auto PopupMate1Free = "popup.mate_info.mate_1.free";
-inline constexpr auto PopupMate2Info = "popup.mate_info.mate_2.info";
-inline constexpr auto PopupMate2Description = "popup.mate_info.mate_2.description";
-inline constexpr auto PopupMate2Free = "popup.mate_info.mate_2.free";
-inline constexpr auto PopupMate3Info = "popup.mate_info.mate_3.info";
-inline constexpr auto PopupMate3Description = "popup.mate_info.mate_3.description";
-inline constexpr auto PopupMate3Free = "popup.mate_info.mate_3.free";
-inline constexpr auto PopupMate4Info = "popup.mate_info.mate_4.info";
-inline constexpr auto PopupMate4Description = "popup.mate_info.mate_4.description";
-inline constexpr auto PopupMate4Free = "popup.mate_info.mate_4.free";
+inline std::string PopupMate1Info = "popup.mate_info.mate_1.info";
+inline std::string PopupMate1Description = "popup.mate_info.mate_1.description";
+inline std::string PopupMate1Free = "popup.mate_info.mate_1.free";
+inline std::string PopupMate2Info = "popup.mate_info.mate_2.info";
+inline std::string PopupMate2Description = "popup.mate_info.mate_2.description";
+inline std::string PopupMate2Free = "popup.mate_info.mate_2.free";
+inline std::string PopupMate3Info = "popup.mate_info.mate_3.info";
+inline std::string PopupMate3Description = "popup.mate_info.mate_3.description";
+inline std::string PopupMate3Free = "popup.mate_info.mate_3.free";
+inline std::string PopupMate4Info = "popup.mate_info.mate_4.info";
+inline std::string PopupMate4Description = "popup.mate_info.mate_4.description";
+inline std::string PopupMate4Free = "popup.mate_info.mate_4.free";
 
 }  // namespace Kavro::TextId

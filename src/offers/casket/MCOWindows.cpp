@@ -48,49 +48,6 @@ std::shared_ptr<MCOModel> ModelOf(GameSession& session, const std::string& offer
 
 }  // namespace
 
-std::string TextId::GetMCOMainTitle() {
-    return "offer.SB_MCO.main.title";
-}
-std::string TextId::GetMCOMainDescription() {
-    return "offer.SB_MCO.main.description";
-}
-std::string TextId::GetMCOGoldCasketName() {
-    return "offer.SB_MCO.tooltip.title.0";
-}
-std::string TextId::GetMCOSilverCasketName() {
-    return "offer.SB_MCO.tooltip.title.1";
-}
-std::string TextId::GetMCOBronzeCasketName() {
-    return "offer.SB_MCO.tooltip.title.2";
-}
-std::string TextId::GetMCOMatch3InfoTitleGold() {
-    return "offer.SB_MCO.match3.tooltip.title.0";
-}
-std::string TextId::GetMCOMatch3InfoTitleSilver() {
-    return "offer.SB_MCO.match3.tooltip.title.1";
-}
-std::string TextId::GetMCOMatch3InfoTitleBronze() {
-    return "offer.SB_MCO.match3.tooltip.title.2";
-}
-std::string TextId::GetMCOMatch3InfoDescriptionGold() {
-    return "offer.SB_MCO.match3.tooltip.description.0";
-}
-std::string TextId::GetMCOMatch3InfoDescriptionSilver() {
-    return "offer.SB_MCO.match3.tooltip.description.1";
-}
-std::string TextId::GetMCOMatch3InfoDescriptionBronze() {
-    return "offer.SB_MCO.match3.tooltip.description.2";
-}
-std::string TextId::GetMCORewardDescriptionGold() {
-    return "offer.SB_MCO.reward.description.0";
-}
-std::string TextId::GetMCORewardDescriptionSilver() {
-    return "offer.SB_MCO.reward.description.1";
-}
-std::string TextId::GetMCORewardDescriptionBronze() {
-    return "offer.SB_MCO.reward.description.2";
-}
-
 void CasketLook::Show(CasketType type) const {
     _gold->SetActive(type == CasketType::Gold);
     _silver->SetActive(type == CasketType::Silver);
@@ -208,7 +165,7 @@ void MCOOfferUI::Initialize(const std::string& offerId) {
 void MCOOfferUI::InitBase() {
     if (_title) _title->SetTextId(TextId::GetMCOMainTitle());
     _description->SetTextId(TextId::GetMCOMainDescription());
-    _playButton->SetLocalizedText("popup.brief.button");
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _timer.Dispose();
     UpdateTimer();
     _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
@@ -276,7 +233,7 @@ void MCOWinPopupUI::Initialize(const std::string& offerId) {
     } else {
         LogUnknownCasket(type);
     }
-    if (_title) _title->SetTextId("popup.win.reward");
+    if (_title) _title->SetTextId(TextId::PopupWinReward);
     _continueText->SetTextId(TextId::TapToGetReward);
 
     const std::vector<Reward> rewards = _model && IsCasket(type) ? _model->GetAllRewards(type) : std::vector<Reward>{};

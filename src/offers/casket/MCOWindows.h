@@ -15,29 +15,13 @@
 #include "town/icons/IconSlots.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/rewards/RewardSlot.h"
+#include "ui/texts/OfferKindTextIds.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
 class MCOModel;
-
-namespace TextId {
-std::string GetMCOMainTitle();
-std::string GetMCOMainDescription();
-std::string GetMCOGoldCasketName();
-std::string GetMCOSilverCasketName();
-std::string GetMCOBronzeCasketName();
-std::string GetMCOMatch3InfoTitleGold();
-std::string GetMCOMatch3InfoTitleSilver();
-std::string GetMCOMatch3InfoTitleBronze();
-std::string GetMCOMatch3InfoDescriptionGold();
-std::string GetMCOMatch3InfoDescriptionSilver();
-std::string GetMCOMatch3InfoDescriptionBronze();
-std::string GetMCORewardDescriptionGold();
-std::string GetMCORewardDescriptionSilver();
-std::string GetMCORewardDescriptionBronze();
-}  // namespace TextId
 
 /// Switches on the one of "gold", "silver" and "bronze" that matches the casket; all off for none.
 class CasketLook {

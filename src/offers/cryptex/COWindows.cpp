@@ -16,6 +16,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -27,8 +28,13 @@ KAVRO_COMPONENT(IconSlotCO);
 
 namespace {
 
-constexpr const char* TooltipKeys[COCryptexView::Sections] = {
-    TextId::GetCOTooltipReward1(), TextId::GetCOTooltipReward2(), TextId::GetCOTooltipReward3()};
+std::string TooltipKey(int section) {
+    switch (section) {
+        case 0: return TextId::GetCOTooltipReward1();
+        case 1: return TextId::GetCOTooltipReward2();
+        default: return TextId::GetCOTooltipReward3();
+    }
+}
 
 std::shared_ptr<COModel> ModelOf(GameSession& session, const std::string& offerId) {
     const auto* manager = session.Managers.TryGet<COManager>();
@@ -46,7 +52,7 @@ UILocalizedTextData TimeLeft(const OfferStateBase& state) {
 
 // A tooltip is refilled only when its count of rewards changes.
 void FillTooltip(TooltipWithRewardsUI& tooltip, const GameData& gameData, const std::vector<Reward>& rewards,
-                 const char* key) {
+                 const std::string& key) {
     if (tooltip.Rewards().size() != rewards.size()) tooltip.Initialize(gameData, rewards, TooltipText(key));
 }
 
@@ -109,7 +115,7 @@ void COCryptexView::InitializeTooltips(GameSession& gameSession, const std::shar
         const bool closed =
             k >= static_cast<int>(_openSectionWheel.size()) || _openSectionWheel[static_cast<std::size_t>(k)] >= _level;
         if (k < Sections - 1 && !closed) continue;
-        FillTooltip(*tooltip, gameSession.GameData, model->GetRewards(k), TooltipKeys[k]);
+        FillTooltip(*tooltip, gameSession.GameData, model->GetRewards(k), TooltipKey(k));
     }
 }
 
@@ -444,7 +450,7 @@ void COInfoPopup::InitializeTexts() {
     if (std::exchange(_textsInitialized, true)) return;
     if (_title) _title->SetTextId(TextId::GetCOInfoTitle());
     _description->SetTextId(TextId::GetCOInfoDescription());
-    _okButton->SetLocalizedText("popup.brief.button");
+    _okButton->SetLocalizedText(TextId::PopupBriefButton);
 }
 
 void COInfoPopup::InitializeRewards(std::shared_ptr<COModel> model) {
@@ -453,7 +459,7 @@ void COInfoPopup::InitializeRewards(std::shared_ptr<COModel> model) {
     TooltipWithRewardsUI* tooltips[] = {_tooltip1.Get(), _tooltip2.Get(), _tooltip3.Get()};
     const int stages = std::min(model->TypedConfig()->Stages(), COCryptexView::Sections);
     for (int k = 0; k < stages; ++k)
-        FillTooltip(*tooltips[k], _gameSession->GameData, model->GetRewards(k), TooltipKeys[k]);
+        FillTooltip(*tooltips[k], _gameSession->GameData, model->GetRewards(k), TooltipKey(k));
 }
 
 void COInfoPopup::UpdateTimer() {

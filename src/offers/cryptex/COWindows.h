@@ -15,6 +15,7 @@
 #include "platform/motion/Tween.h"
 #include "town/icons/IconSlots.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/OfferKindTextIds.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIPopupBase.h"
 
@@ -22,30 +23,6 @@ namespace Kavro {
 
 class COModel;
 class WinUIBase;
-
-namespace TextId {
-inline constexpr const char* GetCOInfoTitle() {
-    return "offer.SB_CO.info.title";
-}
-inline constexpr const char* GetCOInfoDescription() {
-    return "offer.SB_CO.info.description";
-}
-inline constexpr const char* GetCOTooltipReward1() {
-    return "offer.SB_CO.tooltip.reward.1";
-}
-inline constexpr const char* GetCOTooltipReward2() {
-    return "offer.SB_CO.tooltip.reward.2";
-}
-inline constexpr const char* GetCOTooltipReward3() {
-    return "offer.SB_CO.tooltip.reward.3";
-}
-inline constexpr const char* GetCOContinue() {
-    return "offer.SB_CO.info.continue";
-}
-inline constexpr const char* GetCORewardTitle() {
-    return "offer.SB_CO.reward.title";
-}
-}  // namespace TextId
 
 struct ShowCOClickedEvent : ShowOfferUIClickedEvent {};
 

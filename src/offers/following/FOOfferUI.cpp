@@ -42,10 +42,6 @@ const Reward* FirstWithId(const std::vector<Reward>& rewards, std::string_view i
 
 }  // namespace
 
-std::string TextId::GetFOSaleTextId(const std::string& offerId) {
-    return "offer." + offerId + ".sale";
-}
-
 void FORewardsList::Configure(const TemplateElement& element) {
     UIElement::Configure(element);
     element.Read("itemsCountByDesign", ItemsCountByDesign);
@@ -176,9 +172,9 @@ void FOOfferUI::OnPurchased() {
 void FOOfferUI::OnCancelClicked() {
     if (_hasTriedToRefuse) return TweenOutAndClose();
     _hasTriedToRefuse = true;
-    UiManager::GetOrCreateUi<PromptUI>(Session()).Initialize(
-        UILocalizedTextData(TextId::GetPOConfirmLocalizedData(_offerId)), false, {this, [this] { TweenOutAndClose(); }},
-        {}, PromptButtonType::Red);
+    UiManager::GetOrCreateUi<PromptUI>(Session()).Initialize(TextId::GetPOConfirmLocalizedData(_offerId), false,
+                                                             {this, [this] { TweenOutAndClose(); }}, {},
+                                                             PromptButtonType::Red);
 }
 
 }  // namespace Kavro

@@ -10,16 +10,12 @@
 #include "offers/InAppOfferUI.h"
 #include "offers/following/FOOffer.h"
 #include "shop/ShopEvents.h"
+#include "ui/texts/OfferKindTextIds.h"
 
 namespace Kavro {
 
 class GameSession;
 class InAppPurchaseGameManager;
-
-namespace TextId {
-// "offer.<FOID>.sale" with the offer id.
-std::string GetFOSaleTextId(const std::string& offerId);
-}  // namespace TextId
 
 /// A row of reward icons made for a number of rewards, with one label for the first reward's amount.
 class FORewardsList : public UIElement {

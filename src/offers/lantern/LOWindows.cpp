@@ -11,6 +11,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "session/GameSession.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UIUtils.h"
 
 namespace Kavro {
@@ -27,6 +28,16 @@ KAVRO_COMPONENT(LOMatch3Animation);
 KAVRO_COMPONENT(LOFlyingBooster);
 
 namespace {
+
+// The tooltip's title and description of a lantern, counted from 0 for none.
+std::pair<std::string, std::string> TitleAndDescriptionOf(LOLevel level) {
+    switch (level) {
+        case LOLevel::Bronze: return {TextId::GetLOTooltipTitle1(), TextId::GetLOTooltipDescription1()};
+        case LOLevel::Silver: return {TextId::GetLOTooltipTitle2(), TextId::GetLOTooltipDescription2()};
+        case LOLevel::Gold: return {TextId::GetLOTooltipTitle3(), TextId::GetLOTooltipDescription3()};
+        default: return {TextId::GetLOTooltipTitle0(), TextId::GetLOTooltipDescription0()};
+    }
+}
 
 bool IsLantern(LOLevel level) {
     return static_cast<int>(level) >= static_cast<int>(LOLevel::Bronze);
@@ -66,8 +77,7 @@ void LORewardSlot::SetRewardBooster(const Reward& reward) {
 void LORewardSlot::SetRewardMoves(int count) {
     _movesReward->SetActive(true);
     _boosterReward->SetActive(false);
-    _movesLabelText->SetTextId(
-        UIUtils::GetForm(count, "bonus.more.moves.form1", "bonus.more.moves.form2", "bonus.more.moves.form3"));
+    _movesLabelText->SetTextId(UIUtils::GetForm(count, TextId::MOVES_FORM1, TextId::MOVES_FORM2, TextId::MOVES_FORM3));
     _movesCountText->InitializeConstant("+" + std::to_string(count));
 }
 
@@ -80,7 +90,7 @@ void LOOfferUI::Initialize(std::shared_ptr<LOStateData> state) {
     _infoBtn->SetCallback(this, [this] { OnInfoClicked(); });
     SetCloseAction([this] { TweenOutAndClose(); });
     CloseOnDismiss();
-    _playBtn->SetLocalizedText("popup.brief.button");
+    _playBtn->SetLocalizedText(TextId::PopupBriefButton);
     _playBtn->SetCallback(this, [this] {
         GlobalEventManager::Publish(OpenBriefingPopupEvent{.Immediate = true});
         TweenOutAndClose();
@@ -89,8 +99,8 @@ void LOOfferUI::Initialize(std::shared_ptr<LOStateData> state) {
     _timer.Dispose();
     UpdateTimer();
     _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
-    if (_title) _title->SetTextId("offer.SB_LO.main.title");
-    _description->SetTextId("offer.SB_LO.main.description");
+    if (_title) _title->SetTextId(TextId::GetLOMainTitle());
+    _description->SetTextId(TextId::GetLOMainDescription());
     InitLanterns();
 
     const int level = static_cast<int>(_offerState->CurrentLOLevel);
@@ -156,11 +166,11 @@ void LOOfferUI::OnEvent(const UIClosedEvent& e) {
 void LOInfoUI::Initialize(const std::string& id) {
     _id = id;
     TweenIn();
-    _okText->SetTextId("offer.SB_LO.info.ok");
-    _step1Text->SetTextId("offer.SB_LO.info.step1");
-    _step2Text->SetTextId("offer.SB_LO.info.step2");
-    _step3Text->SetTextId("offer.SB_LO.info.step3");
-    _continueText->SetTextId("offer.SB_LO.info.description");
+    _okText->SetTextId(TextId::GetLOInfoOk());
+    _step1Text->SetTextId(TextId::GetLOInfoStep1());
+    _step2Text->SetTextId(TextId::GetLOInfoStep2());
+    _step3Text->SetTextId(TextId::GetLOInfoStep3());
+    _continueText->SetTextId(TextId::GetLOInfoDescription());
     CloseOnDismiss();
     _okButton->SetCallback(this, [this] { TweenOutAndClose(); });
     _tapArea->SetCallback(this, [this] { TweenOutAndClose(); });
@@ -177,8 +187,7 @@ void LOTooltip::InitTexts(LOLevel level) {
     if (index < 0 || index > static_cast<int>(LOLevel::Gold)) {
         GameLogger::LogError(fmt::format("Unknown lantern level: {}", index), LogTag::Trash);
     } else {
-        _titleTextId = fmt::format("offer.SB_LO.tooltip.title.{}", index);
-        _descriptionTextId = fmt::format("offer.SB_LO.tooltip.description.{}", index);
+        std::tie(_titleTextId, _descriptionTextId) = TitleAndDescriptionOf(level);
         _rewardsList->SetActive(level != LOLevel::None);
     }
     TooltipUI::Initialize(_descriptionTextId, TooltipText(_titleTextId));

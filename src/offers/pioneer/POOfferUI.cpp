@@ -36,10 +36,6 @@ std::string PriceOf(const InAppPurchaseGameManager& purchases, const std::string
 
 }  // namespace
 
-std::string TextId::GetPOBuyBtnTextId(const std::string& offerId) {
-    return "offer." + offerId + ".buy";
-}
-
 void POOfferPanel::Initialize(GameSession& gameSession, const std::string& offerId, const POOfferVariant& variant) {
     _gameSession = &gameSession;
     _offerId = offerId;
@@ -132,8 +128,8 @@ void POOfferUI::OnCancelClicked() {
     if (_hasTriedToRefuse) return TweenOutAndClose();
     _hasTriedToRefuse = true;
     UiManager::GetOrCreateUi<PromptUI>(Session()).Initialize(
-        UILocalizedTextData(TextId::GetPOConfirmLocalizedData(_offerId)), false,
-        {this, [this] { OnCloseConfirmClicked(); }}, {this, [this] { OnCloseCancelClicked(); }}, PromptButtonType::Red);
+        TextId::GetPOConfirmLocalizedData(_offerId), false, {this, [this] { OnCloseConfirmClicked(); }},
+        {this, [this] { OnCloseCancelClicked(); }}, PromptButtonType::Red);
 }
 
 }  // namespace Kavro

@@ -9,17 +9,13 @@
 #include "offers/InAppOfferUI.h"
 #include "offers/pioneer/POOffer.h"
 #include "shop/ShopEvents.h"
+#include "ui/texts/OfferKindTextIds.h"
 
 namespace Kavro {
 
 class GameSession;
 class Image;
 class InAppPurchaseGameManager;
-
-namespace TextId {
-// "offer.<POID>.buy" with the offer id.
-std::string GetPOBuyBtnTextId(const std::string& offerId);
-}  // namespace TextId
 
 class POOfferPanel : public UIElement {
 public:

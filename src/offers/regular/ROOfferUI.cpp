@@ -31,14 +31,6 @@ std::string PriceOf(const InAppPurchaseGameManager& purchases, const std::string
 
 }  // namespace
 
-std::string TextId::GetROTitle(const std::string& bundleId) {
-    return "offer." + bundleId + ".title";
-}
-
-std::string TextId::GetROLastChance(const std::string& bundleId) {
-    return "offer." + bundleId + ".last_chance";
-}
-
 void ROOfferUI::Initialize(std::string offerId, ROOfferVariant offer) {
     _offer = std::move(offer);
     _offerState = Session().PlayerProgress().OffersState.GetActiveOffer<ROStateData>(offerId);

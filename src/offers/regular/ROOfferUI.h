@@ -9,18 +9,13 @@
 #include "offers/regular/ROOffer.h"
 #include "shop/ShopEvents.h"
 #include "town/icons/IconSlots.h"
+#include "ui/texts/OfferKindTextIds.h"
 #include "ui/widgets/StateViews.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 
 class InAppPurchaseGameManager;
-
-namespace TextId {
-// "offer.<BundleID>.title" and "offer.<BundleID>.last_chance" of a regular offer's bundle.
-std::string GetROTitle(const std::string& bundleId);
-std::string GetROLastChance(const std::string& bundleId);
-}  // namespace TextId
 
 struct ShowROClickedEvent : ShowOfferUIClickedEvent {};
 

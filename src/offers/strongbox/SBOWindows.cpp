@@ -17,6 +17,7 @@
 #include "town/screen/MainUIBase.h"
 #include "ui/messages/MessageWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
 
@@ -38,10 +39,6 @@ std::shared_ptr<SBOModel> ModelOf(GameSession& session, const std::string& offer
     return manager ? manager->GetModel(offerId) : nullptr;
 }
 
-UILocalizedTextData WithCount(std::string_view textId, int count) {
-    return UILocalizedTextData::CreateConstReplace1SimpleIdText(textId, "{count}", std::to_string(count));
-}
-
 std::int64_t SecondsLeft(const OfferStateBase& state) {
     return state.GetExpireTime() - TimeHelper::NowTotalSeconds();
 }
@@ -58,11 +55,11 @@ void SBOWinAnimationController::Awake() {
 }
 
 void SBOInfoPanel::Initialize(const std::string& /*offerId*/) {
-    _step1Text->SetTextId("offer.SB_SBO.info.step1");
-    _step2Text->SetTextId("offer.SB_SBO.info.step2");
-    _step3Text->SetTextId("offer.SB_SBO.info.step3");
-    _victoryText->SetTextId("offer.SB_SBO.info.win");
-    _continueText->SetTextId("offer.SB_SBO.info.description");
+    _step1Text->SetTextId(TextId::GetSBOInfoStep1TextId());
+    _step2Text->SetTextId(TextId::GetSBOInfoStep2TextId());
+    _step3Text->SetTextId(TextId::GetSBOInfoStep3TextId());
+    _victoryText->SetTextId(TextId::GetSBOInfoVictoryTextId());
+    _continueText->SetTextId(TextId::GetSBOInfoContinueTextId());
 }
 
 void SBOInfoUI::Initialize(const std::string& id) {
@@ -91,9 +88,9 @@ void SBOWelcomeUI::Initialize(const std::string& offerId) {
     TweenIn();
     _okBtn->SetCallback(this, [this] { TweenOutAndClose(); });
     CloseOnDismiss();
-    if (_title) _title->SetTextId("offer.SB_SBO.main.title");
+    if (_title) _title->SetTextId(TextId::GetSBOMainTitleTextId());
     const SBOCohortOfferData* cohort = SBOHelper::GetCohort(Session().Managers, *_offerState);
-    _description->Initialize(WithCount("offer.SB_SBO.main.description", cohort ? cohort->MinRubiesToBuy() : 0));
+    _description->Initialize(TextId::GetSBOMainDescriptionText(cohort ? cohort->MinRubiesToBuy() : 0));
     _timer.Dispose();
     UpdateTimer();
     _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
@@ -175,9 +172,10 @@ void SBOMainUI::InitProgressStep() {
     const int step = ProgressStep(_offerState->CollectedCount, *_cohort);
     _strongboxAnimation->SetInteger("State", step);
     if (step == 0) {
-        _description->Initialize(WithCount("offer.SB_SBO.main.description.0", _cohort->MinRubiesToBuy()));
+        _description->Initialize(TextId::GetSBODescriptionStep0TextId(_cohort->MinRubiesToBuy()));
     } else {
-        _description->SetTextId(step == 1 ? "offer.SB_SBO.main.description.1" : "offer.SB_SBO.main.description.2");
+        _description->Initialize(step == 1 ? TextId::GetSBODescriptionStep1TextId()
+                                           : TextId::GetSBODescriptionStep2TextId());
     }
 }
 
@@ -193,7 +191,7 @@ void SBOMainUI::InitBuyBtn() {
 
 void SBOMainUI::InitBuyBtnWithProduct(const IInAppData& product) {
     _buyBtn->SetLocalizedText(UILocalizedTextData::CreateConstReplace1SimpleIdText(
-        "offer.SB_SBO.main.button", ReplacePriceSubstring, product.GetPrice()));
+        TextId::GetSBOMainButtonBuyTextId(), ReplacePriceSubstring, product.GetPrice()));
     const bool enough = _offerState->CollectedCount >= _cohort->MinRubiesToBuy();
     _buyBtn->SetButtonEnabled(enough);
     if (enough) {
@@ -209,7 +207,7 @@ void SBOMainUI::InitBuyBtnWithNoProduct() {
                          LogTag::Trash);
     _buyBtn->SetButtonEnabled(false);
     _buyBtn->SetCallback(this, [] {});
-    _buyBtn->SetLocalizedText("common.buy_now");
+    _buyBtn->SetLocalizedText(TextId::BuyNow);
 }
 
 void SBOMainUI::InitProgressBar() {
@@ -262,21 +260,21 @@ void SBOMainUI::UpdateTimer() {
 }
 
 void SBOMainUI::InitTitle() {
-    if (_title) _title->SetTextId("offer.SB_SBO.main.title");
+    if (_title) _title->SetTextId(TextId::GetSBOMainTitleTextId());
 }
 
 void SBOMainUI::InitTooltip() {
-    _tooltip->Initialize(TooltipText(WithCount("offer.SB_SBO.main.tooltip.description", _cohort->MinRubiesToBuy())),
-                         TooltipText("offer.SB_SBO.main.tooltip.title"));
+    _tooltip->Initialize(TooltipText(TextId::GetSBOTooltipDescriptionText(_cohort->MinRubiesToBuy())),
+                         TooltipText(TextId::GetSBOTooltipTitleTextId()));
     _tooltip->SetTriggerButtonEnabled(!_buyBtn->Enabled());
 }
 
 void SBOMainUI::SwitchPopupToLastChanceMode() {
     _isInLastChanceMode = true;
-    if (_title) _title->SetTextId("offer.SB_SBO.title.last.chance");
+    if (_title) _title->SetTextId(TextId::GetSBOTitleLastChanceTextId());
     _lastChanceTimeText->GetNode().SetActive(true);
     _timeText->GetNode().SetActive(false);
-    _description->SetTextId("offer.SB_SBO.main.last.chance");
+    _description->SetTextId(TextId::GetSBODescriptionLastChanceTextId());
     _clockAnimator->SetTrigger("activate");
 }
 
@@ -372,7 +370,7 @@ int IconSlotSBO::CollectedCount() const {
 void IconSlotSBO::OnInitialized() {
     const int count = CollectedCount();
     _countText->SetText(std::to_string(count));
-    _isFullText->SetTextId("offer.SB_SBO.icon.full");
+    _isFullText->SetTextId(TextId::GetSBOIconFullTextId());
     _countText->GetNode().SetActive(false);
     _rubyIcon->SetActive(false);
     _isFullText->GetNode().SetActive(false);
@@ -395,7 +393,7 @@ void IconSlotSBO::OnInitialized() {
 void SBOMatch3WinUI::Initialize(const std::string& offerId, int currentCount, int delta, int /*minRubiesToBuy*/,
                                 int maxRubiesToBuy) {
     _countDelta->SetText("+" + std::to_string(delta));
-    _isFullText->SetTextId("offer.SB_SBO.icon.full");
+    _isFullText->SetTextId(TextId::GetSBOIconFullTextId());
     _maxCount = delta;
     SetVisualCount(currentCount);
     _animationController->OnNeedAddRubies.Add(this, [this] { OnNeedAddRubies(); });
@@ -432,7 +430,7 @@ void SBOMatch3WinUI::OnAnimationComplete() {
 
 void SBOBuyUI::Initialize(const std::string& /*offerId*/, int addedRubiesAmount) {
     _addedRubiesAmount = addedRubiesAmount;
-    if (_title) _title->SetTextId("offer.SB_SBO.buy.success");
+    if (_title) _title->SetTextId(TextId::GetSBOBuyTextId());
     if (auto* hud = UiManager::GetUI<MainUIBase>()) _mainUiBase = *hud;
     _rubiesFinal->SetActive(false);
     _animationController->OnAnimationComplete.Add(this, [this] { OnStartAnimationComplete(); });

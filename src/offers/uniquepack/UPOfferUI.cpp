@@ -25,16 +25,6 @@ KAVRO_COMPONENT(UPOffeRewardSlot);
 KAVRO_COMPONENT(UPOfferUI);
 KAVRO_COMPONENT(IconSlotUP);
 
-namespace {
-
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-    return text;
-}
-
-}  // namespace
-
 void UPOffeRewardSlot::Initialize(const GameData& gameData, const Reward& reward) {
     const RewardDescriptionStruct description = RewardHelper::GetRewardDescription(gameData, reward);
     _icon->SetSprite(ResourcesHelper::LoadSprite(description.Icon, Constants::IconsAtlasPath));
@@ -68,10 +58,6 @@ bool UPOfferUI::IsUsingLastChance() const {
     return _upState && _upState->LastChanceData.IsUsingLastChance();
 }
 
-std::string UPOfferUI::Key(std::string_view pattern) const {
-    return ReplaceAll(std::string(pattern), TextId::BundleIdSubstringToReplace, _bundleId);
-}
-
 void UPOfferUI::InitBase(const std::string& offerId) {
     _upState = Session().PlayerProgress().OffersState.GetActiveOffer<UPStateData>(offerId);
     _inappManager = &Session().Managers.Get<InAppPurchaseGameManager>();
@@ -81,14 +67,14 @@ void UPOfferUI::InitBase(const std::string& offerId) {
     if (!_inappManager->IsInited()) _inappManager->StartInitialize();
 
     const bool lastChance = IsUsingLastChance();
-    _lastChanceLabelText->SetTextId(Key("offer.(?P<bundle_id>).title.last_chance"));
+    _lastChanceLabelText->SetTextId(TextId::GetUniquePackTitleLastChanceTextId(_bundleId));
     Config().SetViewState(lastChance ? "last_chance_true" : "last_chance_false");
     _lastChanceRoot->SetActive(lastChance);
     _timerRoot->SetActive(!lastChance);
-    if (_title) _title->SetTextId(Key("offer.(?P<bundle_id>).title"));
+    if (_title) _title->SetTextId(TextId::GetUniquePackOfferTitleTextId(_bundleId));
     if (_descriptionText)
-        _descriptionText->SetTextId(
-            Key(lastChance ? "offer.(?P<bundle_id>).description.last_chance" : "offer.(?P<bundle_id>).description"));
+        _descriptionText->SetTextId(lastChance ? TextId::GetUniquePackDescriptionLastChanceTextId(_bundleId)
+                                               : TextId::GetUniquePackDescriptionTextId(_bundleId));
 
     _timer = Owner();
     UpdateTimer();
@@ -106,7 +92,8 @@ void UPOfferUI::InitBase(const std::string& offerId) {
 
     if (UPOfferHelper::IsUPForRubies(*_offerVariant)) {
         _buyBtn->SetLocalizedText(UILocalizedTextData::CreateConstReplace1SimpleIdText(
-            "offer." + _bundleId + ".buy_now", ReplacePriceSubstring, std::to_string(_offerVariant->GetPriceRubies())));
+            TextId::GetUPBuyRubiesButtonLabel(_bundleId), ReplacePriceSubstring,
+            std::to_string(_offerVariant->GetPriceRubies())));
         _buyBtn->SetCallback(this, [this] { OnRubyBuyClicked(); });
     } else {
         _buyBtn->SetCallback(this, [this] { OnInappBuyClicked(_offerVariant->GetRealProductID(), *_offerVariant); });
@@ -121,7 +108,7 @@ void UPOfferUI::InitBase(const std::string& offerId) {
             _priceText->InitializeConstant(product->GetPrice());
         }
     }
-    if (_saleLabelText) _saleLabelText->SetTextId(Key("offer.(?P<bundle_id>).sale"));
+    if (_saleLabelText) _saleLabelText->SetTextId(TextId::GetUniquePackSaleTextId(_bundleId));
 }
 
 void UPOfferUI::UpdateTimer() {

@@ -47,7 +47,6 @@ private:
     void BuyUPForRuby(const BuyUPForRubiesCommand& command);
     void OnInappBuyClicked(const std::string& productId, const InAppOfferVariant& variant);
     bool IsUsingLastChance() const;
-    std::string Key(std::string_view pattern) const;
 
     Ref<LocalizedText> _descriptionText{this, "description", RefNeed::Optional};
     Ref<LocalizedText> _timeText{this, "timeText"};

@@ -8,6 +8,7 @@
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
+#include "gamedata/texts/RewardTextIds.h"
 #include "platform/base/Log.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
@@ -249,12 +250,13 @@ RewardDescriptionStruct GetRewardDescription(const GameData& gameData, const Rew
             const ItemTemplate& item = templates.GetItemTemplate(reward.Id);
             return {item.Name, item.Icon, item.IconBig.empty() ? item.Icon : item.IconBig, amount, isInfinite};
         }
-        case RewardType::Life: return {"daily_gift.live", Constants::LivesIcon, Constants::LivesIcon, amount, false};
+        case RewardType::Life:
+            return {TextId::DailyGiftLife, Constants::LivesIcon, Constants::LivesIcon, amount, false};
         case RewardType::InfiniteLives:
-            return {"offer.pack.unlimited_live", Constants::InfiniteLivesIcon, Constants::InfiniteLivesIconBig, amount,
-                    true};
+            return {TextId::OfferPackUnlimitedLive, Constants::InfiniteLivesIcon, Constants::InfiniteLivesIconBig,
+                    amount, true};
         case RewardType::PuzzlePiece:
-            return {"reward.puzzle_piece", Constants::PuzzlePieceIcon, Constants::PuzzlePieceIcon, amount, false};
+            return {TextId::PuzzlePiece, Constants::PuzzlePieceIcon, Constants::PuzzlePieceIcon, amount, false};
         case RewardType::UnlockCollection: {
             const CollectionTemplate* collection = templates.GetCollectionTemplate(reward.Id);
             return {collection ? collection->TextId : "", "unlock_" + reward.Id, "", std::nullopt, false};

@@ -4,11 +4,12 @@
 #include "progress/PlayerProgress.h"
 #include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
 std::string UncleUser::GetFullName() const {
-    return Localization::GetText("character.uncle.name");
+    return Localization::GetText(TextId::Uncle);
 }
 
 const IUser* IFriendsCollection::GetFriend(std::string_view id) const {

@@ -32,6 +32,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -61,7 +62,7 @@ void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<vo
     const std::string bundleId = _toModel->BundleId();
     const std::string ship =
         TextId::GetTOASelectAirshipNameShip(bundleId, _toModel->TypedState().SelectedAirshipNameKey);
-    _continueText->SetTextId("popup.puzzle.info.description");
+    _continueText->SetTextId(TextId::TapToContinue);
     _step1->SetActive(true);
     _step2->SetActive(false);
     ShowMessage(*_step1_MessageContainer, UILocalizedTextData(LocalizedTextData(TextId::GetTOAInitialInfo(bundleId, 1)),
@@ -123,9 +124,9 @@ void TOAInfoPopup::Init(const std::string& bundleId) {
         for (LocalizedText* label : steps[i]->GetAllInChildren<LocalizedText>())
             label->SetTextId(TextId::GetTOAInfoStep(bundleId, i + 1));
     }
-    if (_title) _title->SetTextId(OfferText(bundleId, "info.title"));
-    _lblWin->SetTextId(OfferText(bundleId, "info.win"));
-    _lblContinue->SetTextId(OfferText(bundleId, "info.continue"));
+    if (_title) _title->SetTextId(TextId::GetTONameTextId(bundleId));
+    _lblWin->SetTextId(TextId::GetTOAInfoWin(bundleId));
+    _lblContinue->SetTextId(TextId::GetTOATapToGoBack(bundleId));
     SetCloseAction([this] { TweenOutAndClose(); });
     TweenIn();
     _animator->Play(DeviceHelper::Orientation() == MobileOrientation::Landscape ? "airship_info_hor"

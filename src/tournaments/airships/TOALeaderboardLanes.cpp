@@ -33,6 +33,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -44,54 +45,6 @@ KAVRO_COMPONENT(TOALeaderboardPresentBalloon);
 KAVRO_COMPONENT(TOALeaderboardLeagueIcon);
 
 using namespace TOWindowParts;
-
-std::string TextId::GetTOALeagueTitle(int league) {
-    return "competition.airships.league." + std::to_string(league);
-}
-
-std::string TextId::GetTOASelectAirshipNameShip(const std::string& bundleId, const std::string& nameKey) {
-    return OfferText(bundleId, "selectAirshipPopup.nameShip" + nameKey);
-}
-
-std::string TextId::GetTOATooltipScore(const std::string& bundleId) {
-    return OfferText(bundleId, "tooltip.score.title");
-}
-
-std::string TextId::GetTOATooltipPrizePlace(const std::string& bundleId, int place) {
-    return OfferText(bundleId, "tooltip.prize.title." + std::to_string(place));
-}
-
-std::string TextId::GetTOATooltipLeagues(const std::string& bundleId) {
-    return OfferText(bundleId, "tooltip.leagues");
-}
-
-std::string TextId::GetTOAProgressFinal(const std::string& bundleId) {
-    return OfferText(bundleId, "progress.final");
-}
-
-std::string TextId::GetTOAInfoStep(const std::string& bundleId, int step) {
-    return OfferText(bundleId, "info.step" + std::to_string(step));
-}
-
-std::string TextId::GetTOAInitialInfo(const std::string& bundleId, int step) {
-    return OfferText(bundleId, "tutorial.step." + std::to_string(step));
-}
-
-std::string TextId::GetTOASelectAirshipTitle(const std::string& bundleId) {
-    return OfferText(bundleId, "selectAirshipPopup.title");
-}
-
-std::string TextId::GetTOASelectAirshipInstruction(const std::string& bundleId) {
-    return OfferText(bundleId, "selectAirshipPopup.instruction");
-}
-
-std::string TextId::GetTOASelectAirshipDescription(const std::string& bundleId) {
-    return OfferText(bundleId, "selectAirshipPopup.description");
-}
-
-std::string TextId::GetTOASelectAirshipButton(const std::string& bundleId) {
-    return OfferText(bundleId, "selectAirshipPopup.button");
-}
 
 // --- Touch area
 

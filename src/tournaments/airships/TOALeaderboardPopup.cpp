@@ -33,6 +33,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -81,7 +82,7 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     _infoButton->SetCallback(this, [this] {
         if (_toModel) _toModel->ShowInfoPopup();
     });
-    _playButton->SetLocalizedText("popup.brief.button");
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this] { OnPlayButtonClicked(); });
     _playButtonCover->SetActive(_toModel->GetTOFlowState() == TOProgressState::RESULTS);
     for (ScrollView* view : {&*_scroller, &*_lanesScroller}) {

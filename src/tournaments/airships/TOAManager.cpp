@@ -22,6 +22,7 @@
 #include "ui/messages/MessageWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/queues/QueueActionPriority.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -139,7 +140,7 @@ void TOAModel::OnClickResultsState() {
         return;
     }
     UiManager::GetOrCreateUi<CommonMessageUI>(Session()).Initialize(
-        UILocalizedTextData("billing.buy_rubies_item.loading"), {.CloseButton = true, .MainButton = true});
+        UILocalizedTextData(TextId::BillingBuyRubiesItemLoading), {.CloseButton = true, .MainButton = true});
     FetchAndBuildVisualLeaderboard();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/motion/Tween.h"
 #include "tournaments/LeaderBoardData.h"
 #include "tournaments/TOWindows.h"
+#include "ui/texts/TournamentTextIds.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/windows/UIDecorator.h"
 #include "ui/windows/UIEvents.h"
@@ -32,21 +33,6 @@ class TOPreDefeatSlot;
 
 // The race of that id, while its manager has it.
 std::shared_ptr<TOAModel> TOAModelOf(GameSession& session, const std::string& id);
-
-namespace TextId {
-std::string GetTOALeagueTitle(int league);
-std::string GetTOASelectAirshipNameShip(const std::string& bundleId, const std::string& nameKey);
-std::string GetTOATooltipScore(const std::string& bundleId);
-std::string GetTOATooltipPrizePlace(const std::string& bundleId, int place);
-std::string GetTOATooltipLeagues(const std::string& bundleId);
-std::string GetTOAProgressFinal(const std::string& bundleId);
-std::string GetTOAInfoStep(const std::string& bundleId, int step);
-std::string GetTOAInitialInfo(const std::string& bundleId, int step);
-std::string GetTOASelectAirshipTitle(const std::string& bundleId);
-std::string GetTOASelectAirshipInstruction(const std::string& bundleId);
-std::string GetTOASelectAirshipDescription(const std::string& bundleId);
-std::string GetTOASelectAirshipButton(const std::string& bundleId);
-}  // namespace TextId
 
 /// The touch area of a lane: a tap opens the place's prize, a drag goes on to the board's scroll views, so that a drag
 /// that starts on a lane moves the board and opens nothing.

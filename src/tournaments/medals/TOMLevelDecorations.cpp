@@ -19,6 +19,7 @@
 #include "tournaments/medals/TOMCommands.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -54,9 +55,9 @@ void TOMBriefReward::Initialize(float briefingUIOpenTweenDuration, const GameDat
                                 BriefRewardState curState, const std::string& /*tomId*/) {
     _elementWidth = GetNode().Size().x;
     const TooltipText description(
-        UILocalizedTextData(LocalizedTextData(TextId::GetTOMMedalDescription(medalReward.Id())),
+        UILocalizedTextData(LocalizedTextData(TextId::GetTOMTooltipDescription(static_cast<int>(medalReward.Id()) - 1)),
                             {ReplaceTextDataConst("{n}", std::to_string(medalReward.Score()))}));
-    const TooltipText title(TextId::GetTOMMedalTitle(medalReward.Id()));
+    const TooltipText title(TextId::GetTOMTooltipTitle(static_cast<int>(medalReward.Id()) - 1));
     _tooltip->Initialize(description, title);
     _tooltipButton->SetCallback(this, [this, description, title] {
         MoveTooltipToRoot();

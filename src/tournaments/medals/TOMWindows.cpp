@@ -22,6 +22,7 @@
 #include "tournaments/medals/TOMManager.h"
 #include "ui/messages/BlockerUI.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -39,10 +40,9 @@ KAVRO_COMPONENT(IconSlotTOM);
 
 namespace {
 
-constexpr char MedalTexts[] = "offer.SB_TO_Medals.";
-
-std::string MedalText(std::string_view rest) {
-    return std::string(MedalTexts) + std::string(rest);
+// Counted from 0 for gold.
+int MedalNumber(TournamentMedalTypes medal) {
+    return static_cast<int>(medal) - 1;
 }
 
 std::shared_ptr<TOMModel> ModelOf(GameSession& session, const std::string& id) {
@@ -58,23 +58,11 @@ const TournamentMedalRewards* MedalReward(const TOMModel& model, TournamentMedal
 
 UILocalizedTextData MedalDescription(const TOMModel& model, TournamentMedalTypes medal) {
     const TournamentMedalRewards* reward = MedalReward(model, medal);
-    return UILocalizedTextData(LocalizedTextData(TextId::GetTOMMedalDescription(medal)),
+    return UILocalizedTextData(LocalizedTextData(TextId::GetTOMTooltipDescription(MedalNumber(medal))),
                                {ReplaceTextDataConst("{n}", std::to_string(reward ? reward->Score() : 0))});
 }
 
 }  // namespace
-
-std::string TextId::GetTOMMedalTitle(TournamentMedalTypes medal) {
-    return MedalText(fmt::format("match3.tooltip.{}.title", static_cast<int>(medal) - 1));
-}
-
-std::string TextId::GetTOMMedalDescription(TournamentMedalTypes medal) {
-    return MedalText(fmt::format("match3.tooltip.{}.description", static_cast<int>(medal) - 1));
-}
-
-std::string TextId::GetTOMResultLabel() {
-    return MedalText("icon.results");
-}
 
 // --- Personal goals
 
@@ -120,7 +108,7 @@ void TOMLeaderboardPersonalGoals::Initialize(GameSession& gameSession, std::shar
     }
     _goalsCompleted->SetActive(allTaken);
     _goalsNotCompleted->SetActive(!allTaken);
-    _goalsCompletedText->SetTextId(MedalText("personal_goals.complete.tip"));
+    _goalsCompletedText->SetTextId(TextId::GetTOMPersonalRewardTip());
     Ref<TooltipWithRewardsUI>* tooltips[] = {&_personalRewardTooltip1, &_personalRewardTooltip2,
                                              &_personalRewardTooltip3};
     for (int i = 0; i < 3; ++i) {
@@ -160,7 +148,7 @@ void TOMLeaderboardPopup::Initialize(std::shared_ptr<TOMModel> tomModel, std::sh
         _personalRewardDecorations->Child(i).SetActive(i == league);
     _personalGoals->Initialize(Session(), tomModel);
     _playContainer->SetActive(!tomModel->IsResultsPeriod());
-    _playButton->SetLocalizedText("popup.brief.button");
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this] {
         if (_tomModel) _tomModel->OpenBriefingPopup();
         TweenOutAndClose();
@@ -170,11 +158,11 @@ void TOMLeaderboardPopup::Initialize(std::shared_ptr<TOMModel> tomModel, std::sh
 }
 
 std::string TOMLeaderboardPopup::TitleKey() const {
-    return MedalText("leaderboard.title");
+    return TextId::GetTOMLeaderboardTitle();
 }
 
 std::vector<TextDataBase> TOMLeaderboardPopup::LeagueTitle(int league) const {
-    return {LocalizedTextData("competition.medals.league." + std::to_string(league)), ConstTextData(" "),
+    return {LocalizedTextData(TextId::GetTOMLeagueTitle(league)), ConstTextData(" "),
             LocalizedTextData(TextId::GetTOLeagueKey())};
 }
 
@@ -217,9 +205,9 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
     _tomModel = ModelOf(Session(), tomId);
     if (!_tomModel) throw std::logic_error("The medal tournament " + tomId + " is gone");
     Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(tomId));
-    if (_title) _title->SetTextId(MedalText("info.title"));
-    _descriptionText->SetTextId(MedalText("info.description.init"));
-    _hintText->SetTextId(MedalText("info.tip.init"));
+    if (_title) _title->SetTextId(TextId::GetTOMNameTextId());
+    _descriptionText->SetTextId(TextId::GetTOMDescriptionInit());
+    _hintText->SetTextId(TextId::GetTOMTipInit());
     _medalsTextData.clear();
     for (int i = 0; i < _medals->ChildCount(); ++i) {
         Node* label = _medals->Child(i).FindById("points");
@@ -227,7 +215,7 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
             _medalsTextData.push_back({static_cast<TournamentMedalTypes>(i + 1), points});
     }
     FillMedalsScoreData(_tomModel->TypedConfig());
-    _playButton->SetLocalizedText("popup.brief.button");
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this, onPlay = std::move(onPlay)] {
         TweenOutAndClose();
         if (onPlay) onPlay();
@@ -264,8 +252,8 @@ void TOMRewardUI::InitializeAsResultReward(const std::string& toId, Action onCli
 void TOMScoreRewardUI::Initialize(const GameData& gameData, const std::string& /*toId*/,
                                   const std::vector<Reward>& rewards, std::function<void()> onClick,
                                   std::function<void()> onComplete) {
-    _rewardText->SetTextId(MedalText("reward.personal.title"));
-    _continueText->SetTextId("popup.tap_to_get_reward");
+    _rewardText->SetTextId(TextId::GetTOMPersonalRewardTitle());
+    _continueText->SetTextId(TextId::TapToGetReward);
     _rewardsPanel->Initialize(gameData, rewards);
     _onClickAction = std::move(onClick);
     _onCompleteAction = std::move(onComplete);
@@ -307,15 +295,15 @@ void TOMScoreRewardUI::OnClose() {
 
 void TOMHelpUI::Initialize(const std::string& /*tomId*/, std::function<void()> onCloseAction) {
     _onCloseAction = std::move(onCloseAction);
-    if (_title) _title->SetTextId(MedalText("info.title"));
+    if (_title) _title->SetTextId(TextId::GetTOMNameTextId());
     SetCloseAction([this] { TweenOutAndClose(); });
     Node* steps[] = {&*_lblsStep1, &*_lblsStep2, &*_lblsStep3};
     for (int i = 0; i < 3; ++i) {
         for (LocalizedText* label : steps[i]->GetAllInChildren<LocalizedText>())
-            label->SetTextId(MedalText(fmt::format("info.step{}", i + 1)));
+            label->SetTextId(TextId::GetTOMHelpStep(i + 1));
     }
-    _lblWin->SetTextId(MedalText("info.win"));
-    _proceedText->SetTextId(MedalText("info.continue"));
+    _lblWin->SetTextId(TextId::GetTOMInfoWin());
+    _proceedText->SetTextId(TextId::GetTOMHelpContinue());
     TweenIn();
     SetOrientation(DeviceHelper::Orientation(), false);
 }
@@ -340,7 +328,7 @@ void TOMHelpUI::OnHide() {
 void TOMMatch3InfoPopup::Initialize(std::shared_ptr<TOMModel> tomModel) {
     _tomModel = std::move(tomModel);
     _medalType = _tomModel->CurrentTOMedalType();
-    if (_title) _title->SetTextId(TextId::GetTOMMedalTitle(_medalType));
+    if (_title) _title->SetTextId(TextId::GetTOMTooltipTitle(MedalNumber(_medalType)));
     _description->Initialize(MedalDescription(*_tomModel, _medalType));
     _iconGold->SetActive(_medalType == TournamentMedalTypes::GoldMedal);
     _iconSilver->SetActive(_medalType == TournamentMedalTypes::SilverMedal);
@@ -365,8 +353,7 @@ constexpr TOLeagueChangePopup::LeagueStates MedalLadderStates{
 }  // namespace
 
 void TOMLeagueChangePopup::Initialize(const std::string& toId, int fromLeague, int toLeague, bool promote) {
-    Open(toId, "SB_TO_Medals",
-         {LocalizedTextData("competition.medals.league." + std::to_string(toLeague)), ConstTextData(" ")},
+    Open(toId, "SB_TO_Medals", {LocalizedTextData(TextId::GetTOMLeagueTitle(toLeague)), ConstTextData(" ")},
          MedalLadderStates, fromLeague, toLeague, promote);
 }
 

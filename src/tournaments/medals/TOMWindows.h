@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tournaments/TOWindows.h"
+#include "ui/texts/TournamentTextIds.h"
 #include "ui/widgets/Tooltips.h"
 
 namespace Kavro {
@@ -17,13 +18,6 @@ namespace Kavro {
 class GameData;
 class TOMModel;
 class TOMStateData;
-
-namespace TextId {
-// "offer.SB_TO_Medals.match3.tooltip.<index>.title" and ".description" of a medal, counted from 0 for gold.
-std::string GetTOMMedalTitle(TournamentMedalTypes medal);
-std::string GetTOMMedalDescription(TournamentMedalTypes medal);
-std::string GetTOMResultLabel();
-}  // namespace TextId
 
 /// The bar of the first three personal score steps, with a gift at each.
 class TOMLeaderboardPersonalGoals : public Component {

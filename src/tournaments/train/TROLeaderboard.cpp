@@ -254,8 +254,8 @@ void TROLeaderboardFriendsTab::InitLeaderboard(const LeaderBoardRows& main, cons
     }
     _scroller->GetNode().SetActive(false);
     _connectContainer->SetActive(true);
-    _connectText->SetTextId("popup.offer.facebook.text");
-    _connectBtn->SetLocalizedText("popup.offer.facebook.button");
+    _connectText->SetTextId(TextId::FBOfferFacebook);
+    _connectBtn->SetLocalizedText(TextId::FBConnectButtonText);
     _connectBtn->SetCallback(this, [this] {
         if (OnFBConnectClicked) OnFBConnectClicked();
     });

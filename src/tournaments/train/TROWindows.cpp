@@ -26,6 +26,7 @@
 #include "tournaments/TOWindows.h"
 #include "tournaments/train/TROManager.h"
 #include "town/screen/TownLoaderStates.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
 
@@ -64,14 +65,6 @@ std::string Count(int count) {
 }
 
 }  // namespace
-
-UILocalizedTextData TextId::GetTROConsolationRewardTickets(int score) {
-    UILocalizedTextData text("offer.SB_TRO_Trains.booby.popup.tickets.count");
-    text.AddReplaceData(ReplaceTextDataConst("{count}", std::to_string(score)));
-    text.AddReplaceData(
-        ReplaceTextDataLocalized("{items}", CasesUtil::getFormKey(score, "offer.SB_TRO_Trains.tickets.form")));
-    return text;
-}
 
 void IconSlotTRO::Initialize(std::shared_ptr<TROModel> model) {
     _toModel = std::move(model);
@@ -234,7 +227,7 @@ void TROMainUIPanel::Initialize(const TROConfig& config, const TROStateData& sta
     }
 
     _playButton->SetCallback(this, [this] { PlayButtonClickedHandler(); });
-    _playButton->SetLocalizedText("popup.brief.button");
+    _playButton->SetLocalizedText(TextId::PopupBriefButton);
     if (state.IsInExtraTime()) HidePlayButton();
     _ticketInfoButton->SetCallback(this, [this] { InfoButtonClickedHandler(); });
     if (_playButtonAnimation) _playButtonAnimation->SetActive(false);
@@ -315,7 +308,7 @@ void TROMainUI::Initialize(const std::string& offerId, const std::string& opened
     if (!_offerState || !_offerModel) throw std::logic_error("No train race " + offerId);
     _tooltip->HideImmediately();
     _isInteractive = true;
-    if (_title) _title->SetTextId("offer.SB_TRO_Trains.main.title");
+    if (_title) _title->SetTextId(TextId::GetTROMainTitle());
 
     SetCloseAction([this] { OnClose(); });
     _infoButton->SetCallback(this, [this] { _offerModel->ShowTROInfoPopup(); });
@@ -380,8 +373,7 @@ void TROMainUI::ShowTooltip(int stationNum, Vec2 position) {
     const int needed = TROHelper::GetTicketsNeededForStation(config, lap, stationNum);
     const auto rewards = TROHelper::GetRewardsForStation(*_offerState, config, lap, stationNum);
     const int tickets = TROHelper::GetTicketsRewardForStation(config, lap, stationNum);
-    const auto title = UILocalizedTextData::CreateConstReplace1SimpleIdText("offer.SB_TRO_Trains.tooltip.title",
-                                                                            "{count}", std::to_string(needed));
+    const auto title = TextId::GetTROTooltipTitle(std::to_string(needed));
     _tooltip->Initialize(Session().GameData, rewards, tickets, title, position);
     _tooltip->HideImmediately();
     _tooltip->ShowTooltip();
@@ -419,11 +411,11 @@ void TROMainUI::SetInfoAndLeaderboardInteractive(bool interactive) {
 }
 
 void TROInfoPanel::Initialize() {
-    _step1Text->SetTextId("offer.SB_TRO_Trains.info.step1");
-    _step2Text->SetTextId("offer.SB_TRO_Trains.info.step2");
-    _step3Text->SetTextId("offer.SB_TRO_Trains.info.step3");
-    _victoryText->SetTextId("offer.SB_TRO_Trains.info.win");
-    _continueText->SetTextId("offer.SB_TRO_Trains.info.description");
+    _step1Text->SetTextId(TextId::GetTROInfoStep1());
+    _step2Text->SetTextId(TextId::GetTROInfoStep2());
+    _step3Text->SetTextId(TextId::GetTROInfoStep3());
+    _victoryText->SetTextId(TextId::GetTROInfoVictory());
+    _continueText->SetTextId(TextId::GetTROInfoContinue());
 }
 
 void TROInfoUI::Initialize(const std::string& /*offerId*/) {
@@ -478,7 +470,7 @@ void TROStationRewardVariantItem::Initialize(const GameData& gameData, int varia
     } else {
         _ticketsReward->SetActive(false);
     }
-    _button->SetLocalizedText("offer.SB_TRO_Trains.popup_choice.button.reward");
+    _button->SetLocalizedText(TextId::GetTROTakeRewardBtn());
     _button->SetCallback(this, [this] { ButtonClickHandler(); });
 }
 
@@ -515,7 +507,7 @@ void TROStationRewardUI::Initialize(std::vector<StationRewardVariant> rewardVari
     _model = ModelOf(Session(), offerId);
     _rewardVariants = std::move(rewardVariants);
     _stationNum = stationNum;
-    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_choice.description");
+    if (_title) _title->SetTextId(TextId::GetTROStationRewardPopupTitle());
     const auto slots = RewardVariantSlots();
     for (std::size_t i = 0; i < slots.size(); ++i) {
         TROStationRewardVariantItem* slot = slots[i];
@@ -568,7 +560,7 @@ void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std
     _model = ModelOf(Session(), offerId);
     _rewardVariant = std::move(variant);
     _stationNum = stationNum;
-    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_final_reward.title");
+    if (_title) _title->SetTextId(TextId::GetTROFinalStationRewardPopupTitle());
     const std::vector<Reward> rewards = _rewardVariant.GetRewards();
     const int slots = static_cast<int>(rewards.size()) + (_rewardVariant.TicketsReward() > 0 ? 1 : 0);
     _rewardLocatorGroups = GetNode().GetAllInChildren<RewardLocatorsGroup>();
@@ -622,9 +614,9 @@ void TROFinalStationRewardUI::OnDismiss() {
 
 void TRONextIterationUI::Initialize(const std::string& offerId) {
     _offerId = offerId;
-    if (_title) _title->SetTextId("offer.SB_TRO_Trains.restart.title");
-    _text->SetTextId("offer.SB_TRO_Trains.restart.description");
-    _button->SetLocalizedText("popup.brief.button");
+    if (_title) _title->SetTextId(TextId::GetTRONextIterationPopupTitle());
+    _text->SetTextId(TextId::GetTRONextIterationPopupDescription());
+    _button->SetLocalizedText(TextId::PopupBriefButton);
     _button->SetCallback(this, [this] { ButtonClickedHandler(); });
     SetCloseAction([this] { TweenOutAndClose(); });
     if (const auto model = ModelOf(Session(), offerId)) model->SetNextIterationPopupSeen();
@@ -642,12 +634,12 @@ void TRONextIterationUI::ButtonClickedHandler() {
 void TROConsolationRewardUI::Initialize(const std::string& offerId, std::span<const Reward> rewards) {
     const auto state = Session().PlayerProgress().OffersState.GetOffer<TROStateData>(offerId);
     SetCloseAction([this] { TweenOutAndClose(); });
-    if (_title) _title->SetTextId("offer.SB_TRO_Trains.popup_final_reward.title");
-    _descriptionText->SetTextId("offer.SB_TRO_Trains.booby.popup.description");
+    if (_title) _title->SetTextId(TextId::GetTROConsolationRewardPopupTitle());
+    _descriptionText->SetTextId(TextId::GetTROConsolationRewardPopupDescription());
     const int score = state ? state->Score : 0;
     _ticketsText->GetNode().SetActive(score >= 1);
     if (score >= 1) _ticketsText->Initialize(TextId::GetTROConsolationRewardTickets(score));
-    _nextText->SetTextId("daily.bonus.reward.label");
+    _nextText->SetTextId(TextId::DailyBonusRewardLabel);
     _reward->GetNode().SetActive(!rewards.empty());
     if (!rewards.empty()) _reward->Initialize(Session().GameData, rewards.front());
     TweenIn();

@@ -17,6 +17,7 @@
 #include "town/icons/IconSlots.h"
 #include "town/screen/OverlayPanel.h"
 #include "ui/rewards/RewardSlot.h"
+#include "ui/texts/OfferKindTextIds.h"
 #include "ui/widgets/Tooltips.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UIDecorator.h"
@@ -27,11 +28,6 @@ namespace Kavro {
 
 class TROModel;
 struct ShowTROTicketsCollectedEvent;
-
-namespace TextId {
-// "offer.SB_TRO_Trains.booby.popup.tickets.count" with the score and the plural of the tickets.
-UILocalizedTextData GetTROConsolationRewardTickets(int score);
-}  // namespace TextId
 
 class IconSlotTRO : public IconSlotOfferWithTimerBase, public ISubscriber<ShowTROTicketsCollectedEvent> {
 public:

@@ -144,7 +144,7 @@ void CollectionSlot::ItemClicked(CollectionIngredientSlot& slot) {
     _itemTooltips->SetWorldPosition(slot.GetNode().WorldPosition());
 
     if (ItemSources::HasDrop(*_gameSession, itemId)) {
-        tooltip.Initialize(name, std::nullopt, "popup.settings.no_news_go_button",
+        tooltip.Initialize(name, std::nullopt, TextId::SettingsNoNewButton,
                            {this, [this, itemId] { ItemSources::ShowItemDrop(*_gameSession, itemId); }});
     } else {
         tooltip.Initialize(TextId::CollectionsElementHelp, name);

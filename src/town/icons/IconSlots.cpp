@@ -55,7 +55,7 @@ void IconSlotOfferBase::UpdateOffer() {
 }
 
 void IconSlotOfferWithTimerBase::OnUpdate() {
-    if (OfferState->IsReadyToStart()) Btn->SetLocalizedText("offer.pack.icon.label");
+    if (OfferState->IsReadyToStart()) Btn->SetLocalizedText(TextId::Open);
     if (!OfferState->IsStarted()) return;
 
     if (OfferState->IsInLastChanceCooldownTime()) {
@@ -67,7 +67,7 @@ void IconSlotOfferWithTimerBase::OnUpdate() {
 }
 
 void IconSlotDailyBonus::Initialize(GameSession& gameSession) {
-    Btn->SetLocalizedText("daily_gift.icon.label");
+    Btn->SetLocalizedText(TextId::DailyBonusIconLabel);
     Btn->SetCallback(this, [&gameSession] { UiManager::GetOrCreateUi<DailyBonusUI>(gameSession).Initialize(); });
 }
 
@@ -76,7 +76,7 @@ void IconSlotFacebook::Initialize(GameSession& gameSession) {
         if (!isOnline) return GlobalEventManager::Publish(NoInternetEvent{});
         gameSession.Managers.Get<IFacebookManager>().LoginAndLoadUserData(true);
     };
-    Btn->SetLocalizedText("popup.offer.facebook.button");
+    Btn->SetLocalizedText(TextId::FBConnectButtonText);
     Btn->SetCallback(this, [this, &gameSession, login] {
         if (!gameSession.Managers.Get<IFacebookManager>().NeedsInternet()) return login(true);
         NetUtils::CheckInternetAvailable(this, login, GameServer::Instance().Config().GetReachabilityProbeUri());

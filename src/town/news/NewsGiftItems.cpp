@@ -6,14 +6,11 @@
 #include "session/GameSession.h"
 #include "ui/messages/MessageWindows.h"
 #include "ui/texts/SocialTextIds.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
-
-constexpr char AcceptTextId[] = "popup.buy_lives.title";
-constexpr char ClanTitleId[] = "community.inbox.lives.title";
-constexpr char ClanDescriptionId[] = "community.inbox.lives.description";
 
 std::vector<std::string> IdsOf(const std::vector<GiftFriendData>& friends) {
     std::vector<std::string> ids;
@@ -117,7 +114,7 @@ void NewsFriendSentYouGiftItem::Initialize(GameSession& session, GiftsManager& g
     SetTexts(TextId::LivesViralReceivedHeader,
              DescriptionOf(TextId::LivesViralReceivedDescriptionSingle, TextId::LivesViralReceivedDescriptionSeveral,
                            _friends),
-             static_cast<int>(_friends.size()), AcceptTextId);
+             static_cast<int>(_friends.size()), TextId::PopupBuyLivesTitle);
     ClearCells();
     for (const GiftFriendData& line : _friends) AddCell().Require<NewsGiftFriendItem>().Initialize(*line.User);
     _glow->SetActive(!session.PlayerProgress().TutorialsState.InboxLivesSeen);
@@ -141,8 +138,8 @@ void NewsClanSentYouGiftLivesItem::Initialize(GameSession& session) {
     const auto& responders = session.PlayerProgress().ClansState.LifeResponders;
     if (responders.empty()) return;
 
-    SetTexts(ClanTitleId, Localization::GetText(ClanDescriptionId),
-             session.PlayerProgress().ClansState.GetLifeRespondsCountToAccept(), AcceptTextId);
+    SetTexts(TextId::ClanInboxLivesTitle, Localization::GetText(TextId::ClanInboxLivesDescription),
+             session.PlayerProgress().ClansState.GetLifeRespondsCountToAccept(), TextId::PopupBuyLivesTitle);
     ClearCells();
     for (const auto& responder : responders) {
         if (!responder.Accepted)

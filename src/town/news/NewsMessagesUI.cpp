@@ -8,11 +8,10 @@
 #include "social/gifts/GiftCommands.h"
 #include "town/news/INewsMessages.h"
 #include "town/news/NewsGiftItems.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 namespace {
-
-constexpr char NoNewsTextId[] = "pupup.settings.no_news";
 
 bool HasClanLives(const PlayerProgress& progress) {
     return progress.ClansState.IsInClan() && progress.ClansState.GetLifeRespondsCountToAccept() > 0;
@@ -69,7 +68,7 @@ void NewsMessagesUI::Initialize(GameSession& gameSession, SettingsTab&) {
     _messages = gameSession.Managers.TryGet<INewsMessages>();
     for (Ref<Node>* hidden : {&_askedTemplate, &_sentTemplate, &_clanTemplate, &_noNewsPanel, &_newsPanel})
         (*hidden)->SetActive(false);
-    _noNewsText->SetTextId(NoNewsTextId);
+    _noNewsText->SetTextId(TextId::SettingsNoNewText);
 }
 
 void NewsMessagesUI::ShowList() {

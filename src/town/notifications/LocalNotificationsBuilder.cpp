@@ -14,13 +14,6 @@
 namespace Kavro {
 namespace {
 
-constexpr char LivesRestoreTitle[] = "notification.local.life.restore.title";
-constexpr char LivesRestoreDescription[] = "notification.local.life.restore.description";
-constexpr char TutorTitle[] = "notification.local.tutor.title";
-constexpr char TutorDescription[] = "notification.local.tutor.description";
-constexpr char DailyId[] = "notification.local.daily";
-constexpr char HouseTitle[] = "notification.house_disenchant.title";
-constexpr char HouseDescription[] = "notification.house_disenchant.description";
 constexpr int ReturnDays[] = {5, 10, 21, 30, 60};
 constexpr std::int64_t Open = -1;
 
@@ -94,8 +87,9 @@ std::vector<LocalNotificationModel> LocalNotificationsBuilder::BuildAllNotificat
 void LocalNotificationsBuilder::AddLivesRestored(std::vector<LocalNotificationModel>& list, int level) const {
     const std::int64_t refill = _session.PlayerProgress().LivesState.GetSecondsToRefillAllLives();
     if (refill <= MinDelay) return;
-    list.push_back(CreateLocalNotification(LivesRestoreTitle, refill, refill + TimeHelper::DAY_IN_S, level < 45 ? 1 : 4,
-                                           LivesRestoreTitle, LivesRestoreDescription,
+    list.push_back(CreateLocalNotification(TextId::LiveRestoredNotificationTitle, refill, refill + TimeHelper::DAY_IN_S,
+                                           level < 45 ? 1 : 4, TextId::LiveRestoredNotificationTitle,
+                                           TextId::LiveRestoredNotificationDescription,
                                            LocalNotificationType::LiveRestored));
 }
 
@@ -114,8 +108,9 @@ void LocalNotificationsBuilder::AddReturnVisits(std::vector<LocalNotificationMod
 
 void LocalNotificationsBuilder::AddTutorial(std::vector<LocalNotificationModel>& list) const {
     if (_session.PlayerProgress().TutorialsState.IntroTutorialCompleted) return;
-    list.push_back(
-        CreateLocalNotification(TutorTitle, 0, Open, 1, TutorTitle, TutorDescription, LocalNotificationType::Tutorial));
+    list.push_back(CreateLocalNotification(TextId::TutorialNotificationTitle, 0, Open, 1,
+                                           TextId::TutorialNotificationTitle, TextId::TutorialNotificationDescription,
+                                           LocalNotificationType::Tutorial));
 }
 
 void LocalNotificationsBuilder::AddDailyGift(std::vector<LocalNotificationModel>& list, int level) const {
@@ -123,18 +118,22 @@ void LocalNotificationsBuilder::AddDailyGift(std::vector<LocalNotificationModel>
 
     const bool isTakenToday = TimeHelper::NowTotalDays() < _session.PlayerProgress().DailyBonusState.NextDailyBonusDay;
     const std::int64_t from = isTakenToday ? TimeHelper::SecondsLeftToNextDay() : 0;
-    const int variant = ((_cache.GetShowAmount(DailyId) % DailyGiftVariationsAmount) + DailyGiftVariationsAmount) %
+    const int variant = ((_cache.GetShowAmount(TextId::DailyBonusNotificationId) % DailyGiftVariationsAmount) +
+                         DailyGiftVariationsAmount) %
                         DailyGiftVariationsAmount;
-    list.push_back(CreateLocalNotification(
-        DailyId, from, Open, level < 30 ? 2 : 4, TextId::GetDailyGiftNotificationTitle(variant),
-        TextId::GetDailyGiftNotificationDescription(variant), LocalNotificationType::DailyGift));
+    list.push_back(CreateLocalNotification(TextId::DailyBonusNotificationId, from, Open, level < 30 ? 2 : 4,
+                                           TextId::GetDailyGiftNotificationTitle(variant),
+                                           TextId::GetDailyGiftNotificationDescription(variant),
+                                           LocalNotificationType::DailyGift));
 }
 
 void LocalNotificationsBuilder::AddBuildingToRestore(std::vector<LocalNotificationModel>& list, int level) const {
     if (BuildingsHelper::GetBuildingsOfState(_session.PlayerProgress(), BuildingsEnchantState::Enchanted).empty()) {
         return;
     }
-    list.push_back(CreateLocalNotification(HouseTitle, 0, Open, level < 150 ? 2 : 4, HouseTitle, HouseDescription,
+    list.push_back(CreateLocalNotification(TextId::HouseDisenchantNotificationTitle, 0, Open, level < 150 ? 2 : 4,
+                                           TextId::HouseDisenchantNotificationTitle,
+                                           TextId::HouseDisenchantNotificationDescription,
                                            LocalNotificationType::HouseDisenchanted));
 }
 

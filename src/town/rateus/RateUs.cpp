@@ -19,6 +19,7 @@
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -137,8 +138,8 @@ void RateUsManager::OnEvent(const OnRateUsCanceledEvent&) {
 }
 
 void RatePanel::Initialize(Action onRateClicked, Action onCancelClicked) {
-    _title->SetTextId("rate.popup.description");
-    _rateButton->SetLocalizedText("rate.popup.rate");
+    _title->SetTextId(TextId::PopupRateDescription);
+    _rateButton->SetLocalizedText(TextId::PopupRateRate);
     _rateButton->SetCallback(this, std::move(onRateClicked));
     _cancelButton->SetCallback(this, std::move(onCancelClicked));
 }

@@ -89,7 +89,7 @@ void SettingsPanel::UpdateButtonsStatus() {
     const bool isLoggedIn = services && services->IsLoggedIn();
     _achievementsButton->SetShown(isLoggedIn);
     _settingsPanelSocial->SetActive(services && services->AllowsManualLogin());
-    _connectAchievementsButton->SetLocalizedText(isLoggedIn ? TextId::PopupSettingsLogout : "popup.offer.gg.button");
+    _connectAchievementsButton->SetLocalizedText(isLoggedIn ? TextId::PopupSettingsLogout : TextId::PopupOfferGgButton);
 }
 
 void SettingsPanel::UpdateAvatar() {

@@ -1,5 +1,6 @@
 #include "town/support/BugReporterManager.h"
 #include "town/support/UserInfo.h"
+#include "ui/texts/TextId.h"
 
 #include <fmt/format.h>
 
@@ -44,9 +45,9 @@ void MakeCall(const Owner& uploads, GameSession& gameSession, const std::string&
                 }
                 MonoGameHelper::ExecuteAfter(&uploads, 0.5f, [session] {
                     UiManager::GetOrCreateUi<CommonMessageUI>(*session).Initialize(
-                        UILocalizedTextData("popup.bugreport.thanksforrequest"),
+                        UILocalizedTextData(TextId::PopupBugreportThanksForRequest),
                         {.CloseButton = true,
-                         .MainButtonText = UILocalizedTextData("button.ok"),
+                         .MainButtonText = UILocalizedTextData(TextId::ButtonOk),
                          .BackgroundEnabled = true});
                 });
             });
@@ -78,7 +79,7 @@ void BugReporterManager::ReportProblem() {
         return;
     }
     UiManager::GetOrCreateUi<PromptUI>(*_session).Initialize(
-        UILocalizedTextData::CreateConstReplace1SimpleIdText("popup.bugreport.sendrequest", "{version}",
+        UILocalizedTextData::CreateConstReplace1SimpleIdText(TextId::PopupBugreportSendRequest, "{version}",
                                                              Constants::ApplicationVersion),
         false, {&_uploads, [this] { SendReport(); }}, {}, PromptButtonType::Blue);
     Analytics().SendEvent({"HelpClick"}, AnalyticsApiTypes::Standard);

@@ -8,18 +8,12 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "platform/templates/Template.h"
 #include "tutorials/framework/TutorialCommands.h"
+#include "ui/texts/EventTextIds.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
 KAVRO_COMPONENT(TutorialSEBlockersBriefingUI);
-
-namespace TextId {
-
-std::string GetSEBlockersBriefingTutorialText(const std::string& seId) {
-    return "special.event." + seId + ".tutor.brief.bubble1";
-}
-
-}  // namespace TextId
 
 namespace {
 

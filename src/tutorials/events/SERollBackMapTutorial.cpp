@@ -8,22 +8,12 @@
 #include "offers/OfferResources.h"
 #include "platform/templates/Template.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/EventTextIds.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
 KAVRO_COMPONENT(SERollBackMapTutorial1UI);
-
-namespace TextId {
-
-std::string GetSERollBackMapTutorialCounter(const std::string& seId) {
-    return "special.event." + seId + ".popup.tutorial.text_1";
-}
-
-std::string GetSERollBackMapTutorialLevels(const std::string& seId) {
-    return "special.event." + seId + ".popup.tutorial.text_2";
-}
-
-}  // namespace TextId
 
 namespace {
 

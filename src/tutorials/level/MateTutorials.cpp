@@ -22,16 +22,16 @@ namespace {
 struct MateRow {
     MateId mate;
     ChipColor chipColor;
-    const char* step1Text;
-    const char* step2Text;
+    const std::string* step1Text;
+    const std::string* step2Text;
     const char* bust;
 };
 
 constexpr MateRow Mates[] = {
-    {MateId::Cat, ChipColor::YELLOW, TextId::Mate1TutorialStep1, TextId::Mate1TutorialStep2, ""},
-    {MateId::Dog, ChipColor::BLUE, TextId::Mate2TutorialStep1, TextId::Mate2TutorialStep2, "keyman_bust_default"},
-    {MateId::Parrot, ChipColor::RED, TextId::Mate3TutorialStep1, TextId::Mate3TutorialStep2, "vizudeze_bust"},
-    {MateId::Monkey, ChipColor::GREEN, TextId::Mate4TutorialStep1, TextId::Mate4TutorialStep2, "zurorud_bust"},
+    {MateId::Cat, ChipColor::YELLOW, &TextId::Mate1TutorialStep1, &TextId::Mate1TutorialStep2, ""},
+    {MateId::Dog, ChipColor::BLUE, &TextId::Mate2TutorialStep1, &TextId::Mate2TutorialStep2, "keyman_bust_default"},
+    {MateId::Parrot, ChipColor::RED, &TextId::Mate3TutorialStep1, &TextId::Mate3TutorialStep2, "vizudeze_bust"},
+    {MateId::Monkey, ChipColor::GREEN, &TextId::Mate4TutorialStep1, &TextId::Mate4TutorialStep2, "zurorud_bust"},
 };
 
 class Match3MateStep2TutorialState final
@@ -42,7 +42,7 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialMatch3MessageUI>({.Text = _row.step2Text, .Bust = _row.bust});
+        Open<TutorialMatch3MessageUI>({.Text = *_row.step2Text, .Bust = _row.bust});
         Initialize();
     }
 
@@ -67,7 +67,7 @@ public:
 
         const ChargingMateLinker* mate = Core().Screen->GetMateView();
         Open<TutorialMatch3MateUI>(
-            {.Text = _row.step1Text, .Target = mate ? &mate->Origin() : nullptr, .Bust = _row.bust});
+            {.Text = *_row.step1Text, .Target = mate ? &mate->Origin() : nullptr, .Bust = _row.bust});
     }
 
 private:

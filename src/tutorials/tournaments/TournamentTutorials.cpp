@@ -13,24 +13,14 @@
 #include "tutorials/level/BaseMatch3TutorialState.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/queues/QueueActionPriority.h"
+#include "ui/texts/TextId.h"
+#include "ui/texts/TournamentTextIds.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
 
 KAVRO_COMPONENT(TutorialTOAMatch3UI);
 KAVRO_COMPONENT(TutorialTOMLeaderboardUI);
-
-namespace TextId {
-
-std::string GetTOAM3Tutorial(const std::string& bundleId) {
-    return "offer." + bundleId + ".tutorial.step.match3.propeller";
-}
-
-std::string GetTOMTutorial() {
-    return "offer.SB_TO_Medals.tutor.bubble1";
-}
-
-}  // namespace TextId
 
 void TutorialTOMLeaderboardUI::Initialize(const std::string& /*tomId*/) {
     BaseTutorialUI::Initialize({.Text = TextId::GetTOMTutorial(), .Bust = "seeker_bust"});

@@ -12,6 +12,7 @@
 #include "tutorials/framework/TutorialCommands.h"
 #include "tutorials/level/BaseMatch3TutorialState.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/texts/TextId.h"
 
 namespace Kavro {
 
@@ -105,7 +106,7 @@ public:
         if (!model) return MoveTo<TROMapTutorialCompleteState>();
         auto& window = model->GetTutorialTROMapLeaderboardUI();
         _tutorialUI = window;
-        window.Initialize({.Text = TextId::GetTROMapLeaderboardsTutorial,
+        window.Initialize({.Text = TextId::GetTROMapLeaderboardsTutorial(),
                            .PointerTarget = &MainUI().LeaderboardButton().GetNode(),
                            .Bust = ConductorBust});
     }
@@ -141,7 +142,7 @@ private:
         TROMapChest& chest = Map().GetFinalStation().Chest();
         auto& window = model->GetTutorialTROMapFinalStationUI();
         _tutorialUI = window;
-        window.Initialize(_troCore, {.Text = TextId::GetTROMapFinalStationTutorial,
+        window.Initialize(_troCore, {.Text = TextId::GetTROMapFinalStationTutorial(),
                                      .Target = &chest.GetNode(),
                                      .PointerTarget = &chest.ArrowLocator(),
                                      .Bust = ConductorBust});
@@ -185,7 +186,7 @@ public:
     void OnEvent(const UICreatedEvent& e) override {
         auto* window = e.As<TutorialTROMatch3UI>();
         if (!window) return;
-        window->Initialize({.Text = TextId::GetTROM3Tutorial, .Bust = ConductorBust});
+        window->Initialize({.Text = TextId::GetTROM3Tutorial(), .Bust = ConductorBust});
         _tutorialUI = *window;
         HighlightedCells.clear();
         for (const Match3::Chip* chip :

@@ -5,16 +5,11 @@
 
 #include "tutorials/framework/BaseTutorial.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
+#include "ui/texts/OfferKindTextIds.h"
 
 namespace Kavro {
 
 class TROCore;
-
-namespace TextId {
-inline constexpr const char* GetTROMapFinalStationTutorial = "offer.SB_TRO_Trains.tutorial.step.1";
-inline constexpr const char* GetTROMapLeaderboardsTutorial = "offer.SB_TRO_Trains.tutorial.step.2";
-inline constexpr const char* GetTROM3Tutorial = "offer.SB_TRO_Trains.tutorial.step.match3.tickets";
-}  // namespace TextId
 
 // Over the level: the chips with tickets show through.
 class TutorialTROMatch3UI final : public BaseTutorialUI {};

@@ -1,18 +1,16 @@
 // Text keys of common buttons, prompts, timers and settings, and the markers that stand inside texts.
 #pragma once
 
+#include <string>
+
+#include "core/text/TimeTextIds.h"
+
 namespace Kavro::TextId {
 
 inline constexpr auto BillingNoConnectinTextId = "billing.buy_rubies_item.loading";
 inline constexpr auto LivePanelFull = "live_panel.full";
 inline constexpr auto PopupBuyLivesTitle = "popup.buy_lives.title";
 inline constexpr auto Tutorial = "help.xml.help.screen.1.title";
-inline constexpr auto OfferTimerDays = "offer.timer.days";
-inline constexpr auto OfferTimerHours = "offer.timer.hours";
-inline constexpr auto TimerSecondsShort = "timer.item.seconds";
-inline constexpr auto TimerMinutsShort = "timer.item.minutes";
-inline constexpr auto TimerHoursShort = "timer.item.hours";
-inline constexpr auto TimerDaysShort = "timer.item.days";
 inline constexpr auto PopupBugreportSendRequest = "popup.bugreport.sendrequest";
 inline constexpr auto PopupBugreportThanksForRequest = "popup.bugreport.thanksforrequest";
 inline constexpr auto PopupSettingsTitleSettings = "popup.settings.title";
@@ -47,18 +45,18 @@ inline constexpr auto PopupPromptNo = "popup.prompt.no";
 inline constexpr auto ConfirmQuitToTown = "confirm.quit_to_town";
 inline constexpr auto BankLentaPopular = "bank.lenta.popular";
 inline constexpr auto BankLentaBestValue = "bank.lenta.best_value";
-inline constexpr auto PopupPromptTitleBillingNoInternet = "viral.no_internet";
-inline constexpr auto BillingBuyRubiesItemLoading = "billing.buy_rubies_item.loading";
-inline constexpr auto BuyNow = "common.buy_now";
-inline constexpr auto TapToGetReward = "popup.tap_to_get_reward";
-inline constexpr auto CommonLastChance = "common.last_chance";
-inline constexpr auto ProgressRestorePopupTitle = "popup.progress_restore.title";
-inline constexpr auto ProgressRestorePopupMessage = "popup.progress_restore.message";
-inline constexpr auto ProgressRestorePopupButton = "popup.progress_restore.button";
-inline constexpr auto ProgressRestorePopupObsoleteClientTitle = "popup.progress_restore.obsolete_client_title";
-inline constexpr auto ProgressRestorePopupObsoleteClientMessage = "popup.progress_restore.obsolete_client_message";
-inline constexpr auto ProgressRestorePopupObsoleteClientButton = "popup.progress_restore.obsolete_client_button";
-inline constexpr auto SkipVideo = "popup.video_player.skip";
+inline std::string PopupPromptTitleBillingNoInternet = "viral.no_internet";
+inline std::string BillingBuyRubiesItemLoading = "billing.buy_rubies_item.loading";
+inline std::string BuyNow = "common.buy_now";
+inline std::string TapToGetReward = "popup.tap_to_get_reward";
+inline std::string CommonLastChance = "common.last_chance";
+inline std::string ProgressRestorePopupTitle = "popup.progress_restore.title";
+inline std::string ProgressRestorePopupMessage = "popup.progress_restore.message";
+inline std::string ProgressRestorePopupButton = "popup.progress_restore.button";
+inline std::string ProgressRestorePopupObsoleteClientTitle = "popup.progress_restore.obsolete_client_title";
+inline std::string ProgressRestorePopupObsoleteClientMessage = "popup.progress_restore.obsolete_client_message";
+inline std::string ProgressRestorePopupObsoleteClientButton = "popup.progress_restore.obsolete_client_button";
+inline std::string SkipVideo = "popup.video_player.skip";
 inline constexpr auto SendGiftsButtonText = "button.send";
 inline constexpr auto SettingsNoNewText = "pupup.settings.no_news";
 inline constexpr auto SettingsNoNewButton = "popup.settings.no_news_go_button";
@@ -72,5 +70,6 @@ inline constexpr auto Substring_Total = "{total}";
 inline constexpr auto Substring_Price = "{price}";
 inline constexpr auto Substring_Version = "{version}";
 inline constexpr auto Substring_Param0 = "{0}";
+inline constexpr auto ClanMemberLevelFormat = "{txt}: {lvl}";
 
 }  // namespace Kavro::TextId

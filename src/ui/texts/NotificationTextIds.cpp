@@ -1,48 +1,47 @@
 #include "ui/texts/NotificationTextIds.h"
 
-#include <fmt/format.h>
-
 #include <string_view>
+
+#include "ui/texts/CommonTextIds.h"
+#include "ui/texts/SocialTextIds.h"
+#include "ui/texts/TextIdTemplates.h"
 
 namespace Kavro::TextId {
 namespace {
 
-std::string SENotification(const std::string& seId, std::string_view part) {
-    return fmt::format("special.event.{}.notification.{}", seId, part);
+std::string WithNumber(std::string_view keyTemplate, int number) {
+    return FillTemplate(keyTemplate, Substring_Param0, std::to_string(number));
+}
+
+std::string DailyGiftNotification(std::string_view part, int variation) {
+    std::string key = std::string(DailyBonusNotificationId) + "." + std::string(part);
+    return variation < 0 ? key : key + ".var." + std::to_string(variation);
 }
 
 }  // namespace
 
-std::string GetSENotificationTitle(const std::string& seId) {
-    return SENotification(seId, "title");
+std::string GetReturnNotificationTitle(int day) {
+    return WithNumber("notification.local.return.day.{0}.title", day);
 }
 
-std::string GetSENotificationDescription(const std::string& seId) {
-    return SENotification(seId, "description");
+std::string GetReturnNotificationDescription(int day) {
+    return WithNumber("notification.local.return.day.{0}.description", day);
 }
 
-std::string GetSEStageNotificationTitle(const std::string& seId) {
-    return SENotification(seId, "stage.title");
+std::string GetDailyGiftNotificationDescription(int variation) {
+    return DailyGiftNotification("description", variation);
 }
 
-std::string GetSEStageNotificationDescription(const std::string& seId) {
-    return SENotification(seId, "stage.description");
+std::string GetDailyGiftNotificationTitle(int variation) {
+    return DailyGiftNotification("title", variation);
 }
 
-std::string GetSENextStageNotificationTitle(const std::string& seId) {
-    return SENotification(seId, "stage.next.title");
+std::string GetTONotificationTitle(int variation) {
+    return WithNumber("notification.local.to.range.{0}.title", variation);
 }
 
-std::string GetSENextStageNotificationDescription(const std::string& seId) {
-    return SENotification(seId, "stage.next.description");
-}
-
-std::string GetTOPlaceNotificationTitle(int variant) {
-    return fmt::format("notification.local.to.range.{}.title", variant);
-}
-
-std::string GetTOPlaceNotificationDescription(int variant) {
-    return fmt::format("notification.local.to.range.{}.description", variant);
+std::string GetTONotificationDescription(int variation) {
+    return WithNumber("notification.local.to.range.{0}.description", variation);
 }
 
 }  // namespace Kavro::TextId

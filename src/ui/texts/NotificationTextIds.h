@@ -1,18 +1,16 @@
-// The text keys of the reminders of live content: a special event's, by its offer id, and a tournament place's, by
-// the place's text variant.
+// The text keys of the local notifications that carry a number: the return reminders by day, the daily gift by its
+// variation (a negative one asks for the plain wording) and a tournament place by the place's text variant.
 #pragma once
 
 #include <string>
 
 namespace Kavro::TextId {
 
-std::string GetSENotificationTitle(const std::string& seId);
-std::string GetSENotificationDescription(const std::string& seId);
-std::string GetSEStageNotificationTitle(const std::string& seId);
-std::string GetSEStageNotificationDescription(const std::string& seId);
-std::string GetSENextStageNotificationTitle(const std::string& seId);
-std::string GetSENextStageNotificationDescription(const std::string& seId);
-std::string GetTOPlaceNotificationTitle(int variant);
-std::string GetTOPlaceNotificationDescription(int variant);
+std::string GetReturnNotificationTitle(int day);
+std::string GetReturnNotificationDescription(int day);
+std::string GetDailyGiftNotificationDescription(int variation);
+std::string GetDailyGiftNotificationTitle(int variation);
+std::string GetTONotificationTitle(int variation);
+std::string GetTONotificationDescription(int variation);
 
 }  // namespace Kavro::TextId

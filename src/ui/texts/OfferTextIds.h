@@ -1,6 +1,8 @@
 // Text keys of offers, news messages and the daily bonus.
 #pragma once
 
+#include "gamedata/texts/RewardTextIds.h"
+
 #include <string>
 
 namespace Kavro::TextId {
@@ -13,11 +15,10 @@ inline constexpr auto NM_FORCE_UPDATE_TITLE = "(?P<offer_id>).forceUpdate.title"
 inline constexpr auto NM_FORCE_UPDATE_DESCRIPTION = "(?P<offer_id>).forceUpdate.description";
 inline constexpr auto NM_FORCE_UPDATE_BUTTON = "(?P<offer_id>).forceUpdate.button";
 inline constexpr auto OfferPackButtonBuy = "offer.pack.button.buy";
-inline constexpr auto OfferPackUnlimitedLive = "offer.pack.unlimited_live";
 inline constexpr auto PopupOfferFacebookButton = "popup.offer.facebook.button";
 inline constexpr auto PopupOfferGgButton = "popup.offer.gg.button";
-inline constexpr auto FBOfferFacebook = "popup.offer.facebook.text";
-inline constexpr auto FBConnectButtonText = "popup.offer.facebook.button";
+inline std::string FBOfferFacebook = "popup.offer.facebook.text";
+inline std::string FBConnectButtonText = "popup.offer.facebook.button";
 inline constexpr auto BundleIdSubstringToReplace = "(?P<bundle_id>)";
 inline constexpr auto FBOfferIconLabel = "offer.fb.icon.label";
 inline constexpr auto OfferIdSubstringToReplace = "(?P<offer_id>)";
@@ -25,7 +26,6 @@ inline constexpr auto OfferTitle = "offer.(?P<offer_id>).title";
 inline constexpr auto OfferTimeDescription = "offer.(?P<offer_id>).timeDescription";
 inline constexpr auto BlackFridayRibbon1 = "offer.(?P<offer_id>).ribbon_1";
 inline constexpr auto BlackFridayRibbon2 = "offer.(?P<offer_id>).ribbon_2";
-inline constexpr auto DailyGiftLife = "daily_gift.live";
 inline constexpr auto Open = "offer.pack.icon.label";
 inline constexpr auto Soon = "offer.preloader.text";
 inline constexpr auto NM_BUTTON_LINK = "news_message.button.link";
@@ -40,10 +40,5 @@ inline constexpr auto DailyBonusSpin = "daily.bonus.button";
 inline constexpr auto DailyBonusRewardTitle = "daily.bonus.reward.title";
 inline constexpr auto DailyBonusRewardLabel = "daily.bonus.reward.label";
 inline constexpr auto DailyBonusComeTomorrow = "daily.bonus.tomorrow";
-
-// The question before a pioneer or following offer's window is closed: "offer.<POID>.prompt" with the offer id.
-inline std::string GetPOConfirmLocalizedData(const std::string& offerId) {
-    return "offer." + offerId + ".prompt";
-}
 
 }  // namespace Kavro::TextId

@@ -33,6 +33,10 @@ inline constexpr auto LoadGiftsProgressText = "gifts.loading";
 inline constexpr auto CannotLoadGiftsText = "cannot.load.gifts";
 inline constexpr auto FBLoadFriendsProgressText = "fb.friends.loading";
 
+// The clan's gift of lives in the inbox.
+inline constexpr auto ClanInboxLivesTitle = "community.inbox.lives.title";
+inline constexpr auto ClanInboxLivesDescription = "community.inbox.lives.description";
+
 inline constexpr auto DailyBonusNotificationId = "notification.local.daily";
 inline constexpr auto LiveRestoredNotificationTitle = "notification.local.life.restore.title";
 inline constexpr auto LiveRestoredNotificationDescription = "notification.local.life.restore.description";

@@ -13,17 +13,17 @@ namespace Kavro::Match3 {
 namespace {
 
 struct MateKind {
-    const char* Info;
-    const char* Description;
+    const std::string* Info;
+    const std::string* Description;
     const char* HudPrefab;
 };
 
 const MateKind& KindOf(MateId id) {
     static const std::array<MateKind, 4> kinds{{
-        {TextId::PopupMate1Info, TextId::PopupMate1Description, Match3Constants::ChargingCatPrefab},
-        {TextId::PopupMate2Info, TextId::PopupMate2Description, Match3Constants::ChargingDogPrefab},
-        {TextId::PopupMate3Info, TextId::PopupMate3Description, Match3Constants::ChargingParrotPrefab},
-        {TextId::PopupMate4Info, TextId::PopupMate4Description, Match3Constants::ChargingMonkeyPrefab},
+        {&TextId::PopupMate1Info, &TextId::PopupMate1Description, Match3Constants::ChargingCatPrefab},
+        {&TextId::PopupMate2Info, &TextId::PopupMate2Description, Match3Constants::ChargingDogPrefab},
+        {&TextId::PopupMate3Info, &TextId::PopupMate3Description, Match3Constants::ChargingParrotPrefab},
+        {&TextId::PopupMate4Info, &TextId::PopupMate4Description, Match3Constants::ChargingMonkeyPrefab},
     }};
     return kinds.at(static_cast<size_t>(id));
 }
@@ -39,11 +39,11 @@ const std::vector<BonusType>& MateData::GetActivateBoosters(const GameData& game
 }
 
 const char* MateData::GetInfoText() const {
-    return KindOf(Id).Info;
+    return KindOf(Id).Info->c_str();
 }
 
 const char* MateData::GetDescriptionText() const {
-    return IsFree && Id == MateId::Cat ? TextId::PopupMate1Free : KindOf(Id).Description;
+    return IsFree && Id == MateId::Cat ? TextId::PopupMate1Free.c_str() : KindOf(Id).Description->c_str();
 }
 
 std::string MateData::GetMatch3PrefabName() const {

@@ -35,16 +35,16 @@ constexpr int OrderAboveUsageHint = 6;
 constexpr float SlideSeconds = 0.35f;
 
 struct TrickTexts {
-    const char* Locked;
+    const std::string* Locked;
     const char* Usage;
 };
 
 const TrickTexts& TextsOf(TrickId trickId) {
     static constexpr TrickTexts Texts[] = {
-        {TextId::TooltipTrickHummerLocked, TextId::TrickHummerHintLabel},
-        {TextId::TooltipTrickBombLocked, TextId::TrickBombHintLabel},
-        {TextId::TooltipTrickColorLocked, TextId::TrickColorHintLabel},
-        {TextId::TooltipTrickGloveLocked, TextId::TrickGloveHintLabel},
+        {&TextId::TooltipTrickHummerLocked, TextId::TrickHummerHintLabel},
+        {&TextId::TooltipTrickBombLocked, TextId::TrickBombHintLabel},
+        {&TextId::TooltipTrickColorLocked, TextId::TrickColorHintLabel},
+        {&TextId::TooltipTrickGloveLocked, TextId::TrickGloveHintLabel},
     };
     return Texts[static_cast<size_t>(trickId)];
 }
@@ -65,7 +65,7 @@ void TrickSlot::Initialize(GameSession& gameSession) {
     HideHint();
 
     _button->SetCallback(this, [this] { OnClick(); });
-    _tooltip->Initialize(TextsOf(_trickId).Locked);
+    _tooltip->Initialize(*TextsOf(_trickId).Locked);
     Unsubscribe();
     Subscribe();
 }
