@@ -140,6 +140,30 @@ TEST_F(ActionQueueTest, TownKeepsItsStepsOverALevelAndTheLevelDropsItsOwn) {
     EXPECT_TRUE(levelQueue.IsIdle());
 }
 
+// A map whose leaving closes the window its running step waits on.
+struct ClosingTown : Town {
+    using Town::Town;
+    void OnExit() override {
+        if (BaseQueueAction* step = TownActionQueueManager::Instance().CurrentAction()) step->Complete();
+    }
+};
+
+TEST_F(ActionQueueTest, AStepThatEndsAsItsStateIsLeftStartsNoOtherThere) {
+    Queue().Initialize();
+    session.FSM.SetState(std::make_shared<ClosingTown>(session));
+    Add("first", 1);
+    Add("second");
+    Stage::Run(0.1f);
+    ASSERT_THAT(TakeLog(), ElementsAre("first"));
+
+    session.FSM.SetState(std::make_shared<Level>(session));
+    EXPECT_FALSE(Queue().CurrentAction());
+    EXPECT_THAT(TakeLog(), IsEmpty());
+
+    session.FSM.SetState(std::make_shared<Town>(session));
+    EXPECT_THAT(RunAll(), ElementsAre("second"));
+}
+
 TEST_F(ActionQueueTest, AStateOfARowRunsItsQueueAndNoOther) {
     AddQueueState(typeid(BPActionQueueManager), typeid(PassMap));
     AddQueueState(typeid(TownActionQueueManager), typeid(EventMap));

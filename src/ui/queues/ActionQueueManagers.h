@@ -84,7 +84,8 @@ private:
 // A queue that runs in the game states that derive from State and in those of its rows. It may run before it has seen
 // any state.
 template <class Queue, class State = void>
-class StateBoundQueueManager : public SingletonMonobeh<Queue, BaseActionQueueManager> {
+class StateBoundQueueManager : public SingletonMonobeh<Queue, BaseActionQueueManager>,
+                               public ISubscriber<OnGameStateExitEvent> {
 public:
     void OnEvent(const OnGameStateEnterEvent& e) override {
         if (RunsIn(e.GameState)) {
@@ -92,6 +93,11 @@ public:
         } else if (RunsIn(e.FromState)) {
             OnStateExited();
         }
+    }
+    // A step that ends as its state is left (its window closed with the screen) starts no next one there: that one
+    // would begin on a screen that is going and wait for it for good.
+    void OnEvent(const OnGameStateExitEvent& e) override {
+        if (RunsIn(e.GameState)) OnStateExited();
     }
 
 protected:
