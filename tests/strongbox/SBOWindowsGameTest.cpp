@@ -1,5 +1,6 @@
 // The strongbox's main window and the store, in the whole game.
 #include "app/GameTest.h"
+#include "core/time/TimeHelper.h"
 #include "offers/strongbox/SBOManager.h"
 #include "offers/strongbox/SBOWindows.h"
 #include "platform/draw/Label.h"
@@ -61,6 +62,25 @@ TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
     EXPECT_TRUE(window->IsInteractable());
     game.Tap("SBOMainUI/closeButton");
     game.WaitUntil([&] { return !game.IsOpen("SBOMainUI"); }, "the window's closing", 5);
+}
+
+// A welcome whose box has ended while it was open has no info to step aside for: a tap on "?" leaves it standing and
+// taking input, and its close ends the town's step.
+TEST_F(StrongboxGameTest, AWelcomeWhoseBoxEndedStaysForATapOnItsInfo) {
+    game.Boot();
+    const auto model = WaitForBox(0, false);
+    Open(model, "SBOWelcomeUI");
+    model->State->FinishedSec = TimeHelper::NowTotalSeconds();
+    GlobalEventManager::Publish(OfferFinishedEvent{model->State.get(), OfferFinishReason::Expired});
+
+    game.Tap("SBOWelcomeUI/infoButton");
+    game.Wait(1);
+    const SBOWelcomeUI* window = UiManager::GetUI<SBOWelcomeUI>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->GetNode().IsActiveSelf());
+    EXPECT_TRUE(window->IsInteractable());
+    game.Tap("SBOWelcomeUI/okButton");
+    game.WaitUntil([&] { return !game.IsOpen("SBOWelcomeUI"); }, "the welcome's closing", 5);
 }
 
 // The box's icon stands first in the side panel, ahead of the daily bonus, and shows what the box held when the

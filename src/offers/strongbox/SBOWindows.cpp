@@ -39,6 +39,13 @@ std::shared_ptr<SBOModel> ModelOf(GameSession& session, const std::string& offer
     return manager ? manager->GetModel(offerId) : nullptr;
 }
 
+// The box's info window, when it can open: a window that steps aside for it, and waits for its close to come back,
+// must not step aside for nothing (the offer ended, or its bundle went, while it was open).
+std::shared_ptr<SBOModel> InfoModelOf(GameSession& session, const std::string& offerId) {
+    auto model = ModelOf(session, offerId);
+    return model && model->HasBundle() ? model : nullptr;
+}
+
 std::int64_t SecondsLeft(const OfferStateBase& state) {
     return state.GetExpireTime() - TimeHelper::NowTotalSeconds();
 }
@@ -81,9 +88,11 @@ void SBOWelcomeUI::Initialize(const std::string& offerId) {
     _offerState = Session().PlayerProgress().OffersState.GetActiveOffer<SBOStateData>(offerId);
     if (!_offerState) return TweenOutAndClose();
     _infoBtn->SetCallback(this, [this] {
+        const auto model = InfoModelOf(Session(), _id);
+        if (!model) return;
         _waitsForInfo = true;
         TweenOut([this] { GetNode().SetActive(false); });
-        if (const auto model = ModelOf(Session(), _id)) model->ShowSBOInfo();
+        model->ShowSBOInfo();
     });
     TweenIn();
     _okBtn->SetCallback(this, [this] { TweenOutAndClose(); });
@@ -334,9 +343,11 @@ void SBOMainUI::OnEvent(const UIClosedEvent& e) {
 }
 
 void SBOMainUI::OnInfoButtonClicked() {
+    const auto model = InfoModelOf(Session(), _offerState->Id);
+    if (!model) return;
     _waitsForInfo = true;
     TweenOut([this] { GetNode().SetActive(false); });
-    if (const auto model = ModelOf(Session(), _offerState->Id)) model->ShowSBOInfo();
+    model->ShowSBOInfo();
 }
 
 void SBOMainUI::OnCancelClicked() {
