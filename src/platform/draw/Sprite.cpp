@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -369,10 +370,13 @@ private:
             --_idle;
             if (state.isStopping) return;
             std::deque<std::packaged_task<DecodedPicture()>>& from = mayTake() ? _tasks : _ahead;
-            std::packaged_task<DecodedPicture()> task = std::move(from.front());
+            std::optional<std::packaged_task<DecodedPicture()>> task(std::move(from.front()));
             from.pop_front();
             lock.unlock();
-            task();
+            (*task)();
+            // A result that nobody waits for any more goes with its task, and its claim takes the lock as it goes:
+            // so before the lock is taken again.
+            task.reset();
             lock.lock();
         }
     }
