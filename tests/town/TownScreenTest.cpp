@@ -1,10 +1,16 @@
 // The town's screen, played by pointer: quests, the side panel, the icons and the ways in and out.
+#include <cmath>
+#include <map>
+#include <set>
+#include <tuple>
+
 #include "app/GameTest.h"
 #include "battlepass/BPStateData.h"
 #include "core/Constants.h"
 #include "core/sound/SoundManager.h"
 #include "core/time/TimeHelper.h"
 #include "match3/screens/help/MechanicTutorialUI.h"
+#include "platform/base/Clock.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteData.h"
@@ -53,6 +59,34 @@ public:
 
     Story Seen;
 };
+
+// The active nodes of a branch whose place, turn or size changed in a frame where no ambient beat fell.
+std::vector<std::string> MovedBetweenBeats(const Node& branch, GameDriver& game, int frames) {
+    using Pose = std::tuple<Vec2, float, Vec2>;
+    const auto poses = [&branch] {
+        std::map<const Node*, Pose> all;
+        const std::function<void(const Node&)> visit = [&](const Node& node) {
+            if (!node.IsActiveInHierarchy()) return;
+            all[&node] = {node.Position(), node.Rotation(), node.Scale()};
+            for (const Node* child : node.Children()) visit(*child);
+        };
+        visit(branch);
+        return all;
+    };
+    std::set<std::string> moved;
+    for (auto before = poses(); frames-- > 0;) {
+        game.Wait(1.0f / 60);
+        auto after = poses();
+        const bool isBeat = std::floor(Time.time * AmbientBeatsPerSecond) !=
+                            std::floor((Time.time - Time.deltaTime) * AmbientBeatsPerSecond);
+        for (const auto& [node, pose] : after) {
+            const auto found = before.find(node);
+            if (!isBeat && found != before.end() && found->second != pose) moved.insert(node->Path());
+        }
+        before = std::move(after);
+    }
+    return {moved.begin(), moved.end()};
+}
 
 class TownScreenTest : public GameTest {
 protected:
@@ -306,6 +340,12 @@ TEST_F(TownScreenTest, ThePassOpensWithTheBuildingThatTheDesignDataNames) {
     ASSERT_FALSE(seasons.empty());
     GlobalEventManager::Publish(ShowOfferIconArrowEvent{seasons.front()->Id});
     EXPECT_NE(Hud().BPLocator().GetInChildren<IconSlotArrow>(), nullptr);
+
+    // The season's icon and the arrow move by themselves, on the ambient beat with the rest of the town at rest:
+    // a frame between beats shows what the last one showed, and the window leaves it undrawn.
+    game.Wait(1);
+    const std::vector<std::string> movedBetweenBeats = MovedBetweenBeats(Hud().GetNode(), game, 90);
+    EXPECT_THAT(movedBetweenBeats, testing::IsEmpty());
 }
 
 // Whatever of the main screen lies under the open side panel or its tabs goes as a whole, in every shape of window

@@ -308,6 +308,58 @@ int PlayFirstLaunch(const std::string& dataFolder) {
 
 // A later launch, as the player's: a line "moment NAME NANOSECONDS" for each step of the start, then, when asked, a
 // line of JSON with the frames.
+// The processor time of every thread of this process, in seconds.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// A later launch in a window opened as the game opens it, which leaves a frame that shows nothing new undrawn: once
+// the town is at rest, the game runs its own loop for so many seconds, and the cores that took is told as a line
+// "rest CORES".
+int PlayRestingLaunch(const std::string& dataFolder) {
+    constexpr double RestSeconds = 20;
+    constexpr int Tries = 5;
+    GameDriver game(dataFolder);
+    GameHolder::PrepareLaunch();
+    DesktopWindow window({.title = "Harrowmire", .icon = "loading/icon"});
+    game.Launch();
+    game.WaitClearing([&game] { return TownTakesTaps(game); }, "the town", 60);
+    game.Wait(3);
+    const auto isAtRest = [&game] {
+        return game.StateName() == "TownState" && TownActionQueueManager::Instance().IsIdle() &&
+               std::ranges::all_of(game.Windows(),
+                                   [](std::string_view name) { return name == "TownMainUI" || name == "SettingsUI"; });
+    };
+    // What opens by itself while the game runs its loop, such as a welcome back, spoils the count, which is then
+    // taken again.
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        WaitForTownAtRest(game);
+        // The frames that the waits above ran as fast as they could are behind it.
+        for (int i = 0; i < 60; ++i) {
+            window.WaitForNextFrame();
+            window.RunFrame();
+        }
+        const double usedBefore = ProcessorSeconds();
+        const auto start = Stopwatch::now();
+        bool stayedAtRest = isAtRest();
+        while (stayedAtRest && MillisecondsSince(start) < RestSeconds * 1000) {
+            window.WaitForNextFrame();
+            window.RunFrame();
+            stayedAtRest = isAtRest();
+        }
+        if (!stayedAtRest) continue;
+        const double cores = (ProcessorSeconds() - usedBefore) / (MillisecondsSince(start) / 1000);
+        game.Quit();
+        fmt::print("rest {:.3f}\n", cores);
+        return 0;
+    }
+    throw std::runtime_error(fmt::format("The town did not stay at rest for {} s in {} tries\n{}", RestSeconds, Tries,
+                                         game.DescribeScreen()));
+}
+
 int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     const auto report = [](std::string_view moment) {
         fmt::print("moment {} {}\n", moment, Nanoseconds(Stopwatch::now()));
@@ -368,6 +420,7 @@ struct Launch {
     // From just before the process was spawned, in milliseconds.
     std::vector<std::pair<std::string, double>> moments;
     std::string frames;
+    std::string rest;
 };
 
 // Spawns this program again with these arguments, and reads what it reports.
@@ -415,6 +468,8 @@ Launch Spawn(const std::vector<std::string>& arguments) {
         long long nanoseconds = 0;
         if (line.starts_with("frames ")) {
             launch.frames = line.substr(7);
+        } else if (line.starts_with("rest ")) {
+            launch.rest = line.substr(5);
         } else if (std::sscanf(std::string(line).c_str(), "moment %63s %lld", name, &nanoseconds) == 2) {
             const auto moment = Stopwatch::time_point(std::chrono::nanoseconds(nanoseconds));
             launch.moments.emplace_back(name, std::chrono::duration<double, std::milli>(moment - spawned).count());
@@ -432,11 +487,14 @@ int RunFrames(int argc, char** argv) {
         "maps and in a level.");
     app.add_option("--runs", runs, "How many later launches to time; the last also times the frames")
         ->check(CLI::PositiveNumber);
-    app.add_option("--launch", launch)->group("")->check(CLI::IsMember({"first", "later", "later-frames"}));
+    app.add_option("--launch", launch)
+        ->group("")
+        ->check(CLI::IsMember({"first", "later", "later-frames", "later-rest"}));
     app.add_option("--data-dir", dataFolder)->group("");
     CLI11_PARSE(app, argc, argv);
 
     if (launch == "first") return PlayFirstLaunch(dataFolder);
+    if (launch == "later-rest") return PlayRestingLaunch(dataFolder);
     if (!launch.empty()) return PlayLaterLaunch(dataFolder, launch == "later-frames");
 
     const auto folder = std::filesystem::temp_directory_path() / fmt::format("harrowmire-frames-{}", getpid());
@@ -460,7 +518,13 @@ int RunFrames(int argc, char** argv) {
             return 1;
         }
     }
+    // The town at rest, last, with the game's own loop and drawing.
+    const Launch resting = Spawn({"frames", "--launch", "later-rest", "--data-dir", folder.string()});
     removeFolder();
+    if (resting.status != 0 || resting.rest.empty()) {
+        fmt::print(stderr, "The resting launch failed\n");
+        return 1;
+    }
 
     // The median of each moment, and every run's start in the order they ran.
     std::string moments, starts;
@@ -476,9 +540,9 @@ int RunFrames(int argc, char** argv) {
         starts += fmt::format("{}{:.0f}", starts.empty() ? "" : ", ", startTimes.back());
     }
 
-    fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, {}}})"
+    fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, {}, "town_at_rest_cores": {}}})"
                "\n",
-               Percentile(startTimes, 50), starts, moments, launches.back().frames);
+               Percentile(startTimes, 50), starts, moments, launches.back().frames, resting.rest);
     return 0;
 }
 

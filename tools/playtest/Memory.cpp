@@ -57,11 +57,11 @@ std::string Sample(int level, double& highest) {
     highest = std::max(highest, resident.all);
     return fmt::format(
         R"({{"level": {}, "rss_mb": {:.1f}, "file_mb": {:.1f}, "heap_used_mb": {:.1f}, "heap_held_mb": {:.1f}, )"
-        R"("textures_mb": {:.1f}, "sounds_mb": {:.1f}}})",
+        R"("textures_mb": {:.1f}, "sounds_mb": {:.1f}, "peak_mb": {:.1f}}})",
         level, resident.all, resident.fileBacked, static_cast<double>(heap.uordblks + heap.hblkhd) / Megabyte,
         static_cast<double>(heap.arena + heap.hblkhd) / Megabyte,
         static_cast<double>(WindowBackend::DriverTextureBytes()) / Megabyte,
-        static_cast<double>(Mixer::DecodedBytes()) / Megabyte);
+        static_cast<double>(Mixer::DecodedBytes()) / Megabyte, highest);
 }
 
 int RunMemory(int argc, char** argv) {
