@@ -5,14 +5,18 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <csignal>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "platform/audio/Mixer.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/DesktopWindow.h"
 #include "platform/window/WindowBackend.h"
 #include "playtest/Campaign.h"
+#include "playtest/GameDriver.h"
 #include "playtest/Verbs.h"
 
 namespace Kavro {
@@ -64,6 +68,47 @@ std::string Sample(int level, double& highest) {
         static_cast<double>(Mixer::DecodedBytes()) / Megabyte, highest);
 }
 
+// Reads the resident memory every few milliseconds, and keeps the screen the game showed when it was highest: a peak
+// between two samples lasts a moment, and the screen is what tells it.
+class PeakWatch {
+public:
+    PeakWatch()
+        : _thread([this] {
+              while (!_isStopping) {
+                  const double resident = ResidentMegabytes().all;
+                  {
+                      const std::lock_guard lock(_mutex);
+                      if (resident > _highest) _highest = resident, _highestAt = _now;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+              }
+          }) {}
+    ~PeakWatch() {
+        _isStopping = true;
+        _thread.join();
+    }
+
+    // Where the game is now.
+    void Note(GameDriver& game) {
+        const std::vector<std::string> windows = game.Windows();
+        std::string now = game.StateName() + (windows.empty() ? "" : " " + windows.back());
+        const std::lock_guard lock(_mutex);
+        if (now != _now) _now = std::move(now);
+    }
+
+    std::string HighestAt() const {
+        const std::lock_guard lock(_mutex);
+        return fmt::format(R"({{"mb": {:.1f}, "screen": "{}"}})", _highest, _highestAt);
+    }
+
+private:
+    mutable std::mutex _mutex;
+    std::string _now, _highestAt;
+    double _highest = 0;
+    std::atomic<bool> _isStopping = false;
+    std::thread _thread;
+};
+
 int RunMemory(int argc, char** argv) {
     int levels = 100, every = 10;
     framesPerPicture = 4;
@@ -89,9 +134,11 @@ int RunMemory(int argc, char** argv) {
     std::vector<std::string> samples;
     double highest = 0;
     CampaignTotals totals;
-    const CampaignOptions options{.Levels = levels, .Seed = seed, .Watch = [&](GameDriver&) {
+    PeakWatch peakWatch;
+    const CampaignOptions options{.Levels = levels, .Seed = seed, .Watch = [&](GameDriver& game) {
                                       // Not counting the shutdown at the end.
                                       highest = std::max(highest, PeakResidentMegabytes());
+                                      peakWatch.Note(game);
                                       const int due = (std::ssize(samples) + 1) * every;
                                       if (totals.LevelsWon < due) return;
                                       samples.push_back(Sample(due, highest));
@@ -105,9 +152,10 @@ int RunMemory(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     shownWindow = nullptr;
 
-    fmt::print(R"({{"window": {}, "levels_won": {}, "samples": [{}], "peak_mb": {:.1f}, "errors": {}}})"
+    fmt::print(R"({{"window": {}, "levels_won": {}, "samples": [{}], "peak_mb": {:.1f}, "peak_at": {}, "errors": {}}})"
                "\n",
-               !isHeadless, totals.LevelsWon, fmt::join(samples, ", "), highest, ErrorLineCount());
+               !isHeadless, totals.LevelsWon, fmt::join(samples, ", "), highest, peakWatch.HighestAt(),
+               ErrorLineCount());
     return 0;
 }
 
