@@ -326,7 +326,14 @@ int PlayRestingLaunch(const std::string& dataFolder) {
     GameHolder::PrepareLaunch();
     DesktopWindow window({.title = "Harrowmire", .icon = "loading/icon"});
     game.Launch();
-    game.WaitClearing([&game] { return TownTakesTaps(game); }, "the town", 60);
+    // As the later launches come into the town: frame by frame, while what loads on other threads takes its time.
+    const auto launched = Stopwatch::now();
+    while (!TownTakesTaps(game)) {
+        if (MillisecondsSince(launched) > 30'000)
+            throw std::runtime_error("The town took no taps in 30 s\n" + game.DescribeScreen());
+        window.WaitForNextFrame();
+        window.RunFrame();
+    }
     game.Wait(3);
     const auto isAtRest = [&game] {
         return game.StateName() == "TownState" && TownActionQueueManager::Instance().IsIdle() &&
