@@ -341,10 +341,11 @@ TEST_F(TownScreenTest, ThePassOpensWithTheBuildingThatTheDesignDataNames) {
     GlobalEventManager::Publish(ShowOfferIconArrowEvent{seasons.front()->Id});
     EXPECT_NE(Hud().BPLocator().GetInChildren<IconSlotArrow>(), nullptr);
 
-    // The season's icon and the arrow move by themselves, on the ambient beat with the rest of the town at rest:
-    // a frame between beats shows what the last one showed, and the window leaves it undrawn.
+    // The season's icon and the arrow move by themselves, on the ambient beat with the rest of the town at rest, over
+    // a whole turn of their loops: a frame between beats shows what the last one showed, and the window leaves it
+    // undrawn.
     game.Wait(1);
-    const std::vector<std::string> movedBetweenBeats = MovedBetweenBeats(Hud().GetNode(), game, 90);
+    const std::vector<std::string> movedBetweenBeats = MovedBetweenBeats(Hud().GetNode(), game, 200);
     EXPECT_THAT(movedBetweenBeats, testing::IsEmpty());
 }
 
