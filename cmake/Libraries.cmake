@@ -7,6 +7,16 @@ set(KAVRO_COMMON_HEADERS
     <numeric> <optional> <set> <span> <stdexcept> <string> <string_view> <typeindex> <unordered_map> <unordered_set>
     <utility> <variant> <vector> <fmt/format.h> <glm/common.hpp> <glm/geometric.hpp> <glm/vec2.hpp> <glm/vec3.hpp>)
 
+# Instrumented, the game's code is half a gigabyte: linked into each of some fifty test programs, as the other builds
+# do, it would take tens of gigabytes of disk. The sanitized build links each library once instead, as a shared library
+# that the programs load, so it is compiled position-independent throughout (one flag for all, or the programs could
+# not reuse the precompiled headers).
+option(KAVRO_SHARED_LIBRARIES "Link each library once, as a shared library" OFF)
+if(KAVRO_SHARED_LIBRARIES)
+    add_compile_options(-fPIC)
+    set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+endif()
+
 add_library(common_headers OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp)
 target_precompile_headers(common_headers PRIVATE ${KAVRO_COMMON_HEADERS})
 
@@ -28,12 +38,18 @@ function(kavro_library name)
     endif()
     list(FILTER sources EXCLUDE REGEX /main\\.cpp$)
 
-    add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp ${sources})
-    target_precompile_headers(${name} REUSE_FROM common_headers)
-
-    add_library(kavro_${name} INTERFACE)
-    target_sources(kavro_${name} INTERFACE $<TARGET_OBJECTS:${name}>)
     list(TRANSFORM ARG_USES PREPEND kavro_)
+    add_library(kavro_${name} INTERFACE)
+    if(KAVRO_SHARED_LIBRARIES)
+        # A shared library keeps every file too, and runs their registrations when it is loaded.
+        add_library(${name} SHARED ${CMAKE_BINARY_DIR}/Empty.cpp ${sources})
+        target_link_libraries(${name} PRIVATE ${ARG_USES})
+        target_link_libraries(kavro_${name} INTERFACE ${name})
+    else()
+        add_library(${name} OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp ${sources})
+        target_sources(kavro_${name} INTERFACE $<TARGET_OBJECTS:${name}>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM common_headers)
     target_link_libraries(kavro_${name} INTERFACE ${ARG_USES})
 
     if(ARG_PACKAGES)
@@ -41,6 +57,9 @@ function(kavro_library name)
         pkg_check_modules(${name}_packages REQUIRED QUIET ${ARG_PACKAGES})
         target_include_directories(${name} SYSTEM PRIVATE ${${name}_packages_INCLUDE_DIRS})
         target_link_libraries(kavro_${name} INTERFACE ${${name}_packages_LINK_LIBRARIES})
+        if(KAVRO_SHARED_LIBRARIES)
+            target_link_libraries(${name} PRIVATE ${${name}_packages_LINK_LIBRARIES})
+        endif()
     endif()
 endfunction()
 
