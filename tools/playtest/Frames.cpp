@@ -150,15 +150,15 @@ auto WaitForLive(GameDriver& game, const Find& find, std::string_view what) {
     return find();
 }
 
+bool IsTownAtRest(const GameDriver& game) {
+    return game.StateName() == "TownState" && TownActionQueueManager::Instance().IsIdle() &&
+           std::ranges::all_of(game.Windows(), [](std::string_view window) {
+               return window == "TownMainUI" || window == "SettingsUI";
+           });
+}
+
 void WaitForTownAtRest(GameDriver& game) {
-    game.WaitClearing(
-        [&game] {
-            return game.StateName() == "TownState" && TownActionQueueManager::Instance().IsIdle() &&
-                   std::ranges::all_of(game.Windows(), [](std::string_view window) {
-                       return window == "TownMainUI" || window == "SettingsUI";
-                   });
-        },
-        "the town at rest", 120);
+    game.WaitClearing([&game] { return IsTownAtRest(game); }, "the town at rest", 120);
 }
 
 // The town while a finger drags it along its length and back, so that what lies on the ground comes into view and
@@ -405,7 +405,12 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     game.Wait(3);
     // The town with its live icons, once what the features open by themselves at a start is closed.
     WaitForTownAtRest(game);
-    const std::string town = Measure(window, [] { return true; });
+    // The story goes on by itself after a while in the town: what opens meanwhile is answered first, as the player
+    // would, so that every frame timed is of the town.
+    const std::string town = Measure(window, [&game] {
+        if (!IsTownAtRest(game)) WaitForTownAtRest(game);
+        return true;
+    });
     const std::string townPan = MeasureTownPan(window, game);
     WaitForTownAtRest(game);
     // Without the services there is no live content, and so no pass or event to time.
