@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/Constants.h"
 #include "core/time/TimeHelper.h"
 #include "platform/notifications/LocalNotifications.h"
 #include "platform/scene/Stage.h"
@@ -38,10 +39,13 @@ void PlayerServicesTally::Leave(GameDriver& game, bool report) {
     if (auto* reporter = game.Session().Managers.TryGet<IProblemReporter>();
         report && reporter && reporter->Enabled()) {
         reporter->ReportProblem();
-        game.WaitForWindow("PromptUI");
-        game.Tap("blueButton");
-        game.WaitForWindow("CommonMessageUI");
-        game.Tap("CommonMessageUI/mainButton");
+        // The web build's page shows a support form of its own.
+        if (!Constants::CurrentPlatformIsFacebook()) {
+            game.WaitForWindow("PromptUI");
+            game.Tap("blueButton");
+            game.WaitForWindow("CommonMessageUI");
+            game.Tap("CommonMessageUI/mainButton");
+        }
         game.Wait(1);
     }
 
