@@ -156,6 +156,75 @@ TEST(Drawing, PicturesDecodedAheadOfAScreenWaitApartAndWhatItDidNotTakeIsLetGo) 
     EXPECT_TRUE(Sprite::StopNotingReads().empty());
 }
 
+// The forms that a screen drew its pictures in are noted with them, and the next time those pictures are decoded ahead,
+// the frames that come before the screen make them into textures: the screen's first frame then makes none, and shows
+// what it would have shown without them. What it did not draw stays until the screen is there, and then goes.
+TEST(Drawing, PicturesDecodedAheadAreMadeIntoTexturesInTheFormsTheScreenDrewThem) {
+    class CountingBackend : public SoftwareBackend {
+    public:
+        std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+            ++made;
+            return SoftwareBackend::CreateTexture(width, height);
+        }
+        int made = 0;
+    };
+    // Too large to share a page: a texture each.
+    Resources::Mount(Resources::MemorySource(
+        {{"art/test/sprites.txt", "test/a 300 300 0 0 0 0\ntest/b 300 300 0 0 0 0\ntest/unused 300 300 0 0 0 0"},
+         {"art/test/a.png", RedPng(40, 300)},
+         {"art/test/b.png", RedPng(80, 300)},
+         {"art/test/unused.png", RedPng(120, 300)},
+         {"Scenes/Waiting.xml", R"(<Canvas scaleFactor="1"/>)"},
+         {"Scenes/Shown.xml", R"(
+            <Canvas scaleFactor="1">
+              <Image sprite="test/a" size="300" pos="-50 0"/><Image id="b" sprite="test/b" size="150" pos="100 0"/>
+            </Canvas>)"}}));
+    Screen::Resize(400, 400);
+    Screen::SetHasDisplay(true);
+    const auto show = [](Renderer& renderer) {
+        Stage::LoadScene("shown");
+        Stage::Root().GetInChildren<Canvas>()->GetNode().ById("b").SetGrey(true);
+        Stage::Step();
+        renderer.Draw(Stage::Root());
+    };
+
+    // Without notes of a last time: decoded as the frame asks, and noted with the forms drawn.
+    SoftwareBackend plain;
+    Renderer plainRenderer(plain);
+    Sprite::StartNotingReads();
+    show(plainRenderer);
+    const std::vector<std::string> notes = Sprite::StopNotingReads();
+    EXPECT_EQ(notes, (std::vector<std::string>{"test/a 0", "test/b 1g"}));
+
+    // The next time, decoded ahead while another scene is shown.
+    CountingBackend ahead;
+    Renderer aheadRenderer(ahead);
+    Stage::LoadScene("waiting");
+    Stage::Step();
+    std::vector<std::string> lastTime = notes;
+    lastTime.insert(lastTime.end(), {"test/unused 0 9 1gg x", "test/none 0"});
+    Sprite::DecodeAhead(lastTime);
+    for (int i = 0; i < 500 && SpriteData::DecodedAhead().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    aheadRenderer.Draw(Stage::Root());
+    EXPECT_EQ(ahead.made, 3);
+
+    Sprite::StartNotingReads();
+    show(aheadRenderer);
+    EXPECT_EQ(ahead.made, 3) << "the shown scene's first frame found its textures";
+    EXPECT_EQ(ahead.Frame().pixels, plain.Frame().pixels);
+    EXPECT_EQ(Sprite::StopNotingReads(), notes) << "drawn from the textures made ahead";
+    EXPECT_TRUE(aheadRenderer.HasTexture(Sprite::Find("test/unused"))) << "kept through the change of scene";
+
+    // The one not drawn goes once the screen is there, as any other undrawn picture of a scene that went.
+    Sprite::ForgetDecodedAhead();
+    show(aheadRenderer);
+    EXPECT_EQ(ahead.made, 3);
+    EXPECT_FALSE(aheadRenderer.HasTexture(Sprite::Find("test/unused")));
+    EXPECT_TRUE(aheadRenderer.HasTexture(Sprite::Find("test/a")));
+    Screen::SetHasDisplay(false);
+}
+
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
 class RecordingBackend : public RenderBackend {
 public:

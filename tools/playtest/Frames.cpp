@@ -17,6 +17,8 @@
 #include "app/GameHolder.h"
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPManager.h"
+#include "core/events/GlobalEventManager.h"
+#include "core/states/FSM.h"
 #include "core/utils/Strings.h"
 #include "cutscenes/window/CutsceneUI.h"
 #include "events/SELevel.h"
@@ -367,12 +369,23 @@ int PlayRestingLaunch(const std::string& dataFolder) {
                                          game.DescribeScreen()));
 }
 
+// Tells, a line "state NAME NANOSECONDS" each, when the start-up chain entered each of its states.
+class StateEntries : public ISubscriber<OnGameStateEnterEvent> {
+public:
+    StateEntries() { Subscribe(); }
+
+    void OnEvent(const OnGameStateEnterEvent& e) override {
+        fmt::print("state {} {}\n", e.GameState->Name(), Nanoseconds(Stopwatch::now()));
+    }
+};
+
 int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
     const auto report = [](std::string_view moment) {
         fmt::print("moment {} {}\n", moment, Nanoseconds(Stopwatch::now()));
         std::fflush(stdout);
     };
     report("main");
+    std::optional<StateEntries> states(std::in_place);
 
     GameDriver game(dataFolder);
     GameHolder::PrepareLaunch();
@@ -400,6 +413,7 @@ int PlayLaterLaunch(const std::string& dataFolder, bool measuresFrames) {
             break;
         }
     }
+    states.reset();
     if (!measuresFrames) return 0;
 
     game.Wait(3);
@@ -431,6 +445,8 @@ struct Launch {
     int status = -1;
     // From just before the process was spawned, in milliseconds.
     std::vector<std::pair<std::string, double>> moments;
+    // When each state of the start-up chain was first entered, in the same milliseconds.
+    std::vector<std::pair<std::string, double>> states;
     std::string frames;
     std::string rest;
 };
@@ -485,6 +501,10 @@ Launch Spawn(const std::vector<std::string>& arguments) {
         } else if (std::sscanf(std::string(line).c_str(), "moment %63s %lld", name, &nanoseconds) == 2) {
             const auto moment = Stopwatch::time_point(std::chrono::nanoseconds(nanoseconds));
             launch.moments.emplace_back(name, std::chrono::duration<double, std::milli>(moment - spawned).count());
+        } else if (std::sscanf(std::string(line).c_str(), "state %63s %lld", name, &nanoseconds) == 2) {
+            const auto moment = Stopwatch::time_point(std::chrono::nanoseconds(nanoseconds));
+            if (std::ranges::none_of(launch.states, [&](const auto& each) { return each.first == name; }))
+                launch.states.emplace_back(name, std::chrono::duration<double, std::milli>(moment - spawned).count());
         }
     }
     return launch;
@@ -551,10 +571,27 @@ int RunFrames(int argc, char** argv) {
         startTimes.push_back(each.moments.back().second);
         starts += fmt::format("{}{:.0f}", starts.empty() ? "" : ", ", startTimes.back());
     }
+    // The median of each state's entry, over the launches that entered it, in the order the first one did.
+    std::vector<std::string> stateNames;
+    for (const Launch& each : launches) {
+        for (const auto& [name, at] : each.states) {
+            if (std::ranges::find(stateNames, name) == stateNames.end()) stateNames.push_back(name);
+        }
+    }
+    std::string states;
+    for (const std::string& name : stateNames) {
+        std::vector<double> times;
+        for (const Launch& each : launches) {
+            const auto found = std::ranges::find(each.states, name, &std::pair<std::string, double>::first);
+            if (found != each.states.end()) times.push_back(found->second);
+        }
+        states += fmt::format(R"({}"{}": {:.0f})", states.empty() ? "" : ", ", name, Percentile(times, 50));
+    }
 
-    fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, {}, "town_at_rest_cores": {}}})"
+    fmt::print(R"({{"start_ms": {:.0f}, "starts_ms": [{}], "moments_ms": {{{}}}, "states_ms": {{{}}}, {}, )"
+               R"("town_at_rest_cores": {}}})"
                "\n",
-               Percentile(startTimes, 50), starts, moments, launches.back().frames, resting.rest);
+               Percentile(startTimes, 50), starts, moments, states, launches.back().frames, resting.rest);
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <ranges>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -396,9 +397,40 @@ std::vector<std::weak_ptr<SpriteData>> decodedAhead;
 
 struct {
     bool isOn = false;
-    std::vector<std::string> names;
-    std::unordered_set<std::string> known;
+    std::vector<std::pair<std::string, uint8_t>> notes;  // each name with the forms drawn
+    std::unordered_map<std::string, size_t> known;
 } reads;
+
+uint8_t& NoteRead(const std::string& name) {
+    const auto [at, isNew] = reads.known.try_emplace(name, reads.notes.size());
+    if (isNew) reads.notes.emplace_back(name, 0);
+    return reads.notes[at->second].second;
+}
+
+constexpr int MostForms = 8;
+
+// "town/house 1 0g": the name, and each form as its level and a "g" where it is grey. Tokens that are no form are
+// passed over.
+std::pair<std::string_view, uint8_t> ParseNote(std::string_view note) {
+    const std::vector<std::string_view> words = Ascii::Words(note, " ");
+    if (words.empty()) return {};
+    uint8_t forms = 0;
+    for (const std::string_view word : words | std::views::drop(1)) {
+        const bool isGrey = word.size() == 2 && word[1] == 'g';
+        if ((word.size() != 1 && !isGrey) || word[0] < '0' || word[0] >= '0' + MostForms / 2) continue;
+        forms |= SpriteData::FormsOf(word[0] - '0', isGrey);
+    }
+    return {words.front(), forms};
+}
+
+std::string FormatNote(const std::string& name, uint8_t forms) {
+    std::string note = name;
+    for (int form = 0; form < MostForms; ++form) {
+        if (!(forms >> form & 1)) continue;
+        note += fmt::format(" {}{}", form / 2, form % 2 ? "g" : "");
+    }
+    return note;
+}
 
 }  // namespace
 
@@ -410,18 +442,41 @@ void SpriteData::BeginDecoding(bool isAhead) {
 
 Bitmap SpriteData::Pixels() {
     if (bitmap) return *bitmap;
-    if (reads.isOn && reads.known.insert(name).second) reads.names.push_back(name);
+    if (reads.isOn && isFile) NoteRead(name);
     if (!decoding.valid()) return ReadPixels(name);
     isDecodingAhead = false;
     // The claim goes with the rest of what was decoded, once its pixels are out.
     return Decoder().Await(decoding).bitmap;
 }
 
-void Sprite::DecodeAhead(std::span<const std::string> names) {
-    for (const std::string& name : names) {
+std::vector<std::shared_ptr<SpriteData>> SpriteData::DecodedAhead() {
+    std::vector<std::shared_ptr<SpriteData>> ready;
+    for (const std::weak_ptr<SpriteData>& each : decodedAhead) {
+        std::shared_ptr<SpriteData> data = each.lock();
+        if (data && data->isDecodingAhead && data->formsAhead &&
+            data->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            ready.push_back(std::move(data));
+    }
+    return ready;
+}
+
+Bitmap SpriteData::TakeDecodedAhead() {
+    if (!decoding.valid()) return ReadPixels(name);
+    isDecodingAhead = false;
+    return Decoder().Await(decoding).bitmap;
+}
+
+void SpriteData::NoteDrawn(uint8_t forms) {
+    if (reads.isOn && isFile) NoteRead(name) |= forms;
+}
+
+void Sprite::DecodeAhead(std::span<const std::string> notes) {
+    for (const std::string& note : notes) {
+        const auto [name, forms] = ParseNote(note);
         const Sprite sprite = Find(name);
         if (!sprite || !sprite._data->isFile || sprite._data->decoding.valid()) continue;
         sprite._data->BeginDecoding(true);
+        sprite._data->formsAhead = forms;
         decodedAhead.push_back(sprite._data);
     }
 }
@@ -430,7 +485,9 @@ void Sprite::ForgetDecodedAhead() {
     Decoder().DropAhead();
     for (const std::weak_ptr<SpriteData>& each : std::exchange(decodedAhead, {})) {
         const std::shared_ptr<SpriteData> data = each.lock();
-        if (data && data->isDecodingAhead) {
+        if (!data) continue;
+        data->formsAhead = 0;
+        if (data->isDecodingAhead) {
             data->decoding = {};
             data->isDecodingAhead = false;
         }
@@ -444,7 +501,9 @@ void Sprite::StartNotingReads() {
 std::vector<std::string> Sprite::StopNotingReads() {
     reads.isOn = false;
     reads.known.clear();
-    return std::exchange(reads.names, {});
+    std::vector<std::string> notes;
+    for (const auto& [name, forms] : std::exchange(reads.notes, {})) notes.push_back(FormatNote(name, forms));
+    return notes;
 }
 
 struct SpriteAtlas::Hold {

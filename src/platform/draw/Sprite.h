@@ -48,14 +48,18 @@ public:
     static bool AtlasExists(std::string_view atlas);
     static Sprite FromBitmap(Bitmap bitmap);
 
-    // Sets the named pictures decoding on other threads, for a screen that is still to come, while the game waits for
-    // something else: the screen's first frame then only makes them into textures. Names that are no picture are passed
-    // over. Their pixels wait within a budget of their own, apart from that of the pictures a frame asks for.
-    static void DecodeAhead(std::span<const std::string> names);
+    // Sets the pictures of the notes decoding on other threads, for a screen that is still to come, while the game
+    // waits for something else; the renderer makes them into textures, at the details the notes name, in the time
+    // that the frames meanwhile leave over, so that the screen's first frame finds them ready. Notes that name no
+    // picture are passed over. Their pixels wait within a budget of their own, apart from that of the pictures a frame
+    // asks for.
+    static void DecodeAhead(std::span<const std::string> notes);
     // Lets go of what was decoded ahead and no frame has taken, once the screen it was meant for is there.
     static void ForgetDecodedAhead();
-    // The names of the pictures read from their files from StartNotingReads() on, each once, in the order in which
-    // the frames took them: what a screen needed, to be decoded ahead the next time it comes.
+    // A note for each picture read from its file, or drawn from a texture made ahead, from StartNotingReads() on, in
+    // the order in which the frames took them: what a screen needed, to be decoded ahead the next time it comes. A
+    // note is the picture's name, followed by the details that frames drew it at, each as the renderer's level of
+    // detail and a "g" where it was drawn grey ("town/house 1 0g").
     static void StartNotingReads();
     static std::vector<std::string> StopNotingReads();
 

@@ -27,6 +27,15 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     // On another thread, for the next call of Pixels(). Ahead of the screen that is to show it, it waits behind the
     // pictures that frames ask for.
     void BeginDecoding(bool isAhead = false);
+
+    // A form of a picture is a texture of it at a level of detail, grey or not: the bit `level * 2 + grey` of a set.
+    static constexpr int FormsOf(int level, bool grey) { return 1 << (level * 2 + grey); }
+    // The pictures decoded ahead whose pixels are in, with forms to be made of them.
+    static std::vector<std::shared_ptr<SpriteData>> DecodedAhead();
+    // The pixels decoded ahead, not noted as read: a form made of them is noted when a frame first draws it.
+    Bitmap TakeDecodedAhead();
+    // While reads are noted, that a frame drew it in those forms.
+    void NoteDrawn(uint8_t forms);
     // The convex outline of the opaque part, in fractions of the sprite.
     const std::vector<Vec2>& Outline();
 
@@ -38,6 +47,9 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     std::optional<Bitmap> bitmap;  // of a sprite made in memory
     std::future<DecodedPicture> decoding;
     bool isDecodingAhead = false;
+    // The forms that the screen to come drew it in the last time, to be made as soon as it is decoded ahead; until
+    // the screen is there, those forms stay.
+    uint8_t formsAhead = 0;
     // How many atlases hold it; while any does, its textures stay.
     int holds = 0;
     int version = 0;

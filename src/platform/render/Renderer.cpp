@@ -14,6 +14,9 @@ namespace {
 
 // Textures are mapped without perspective, so a picture on the ground is drawn in pieces this many to a side.
 constexpr int GroundDivisions = 6;
+// While the game waits, a frame of the loading screen takes a few milliseconds of the sixteen it may: the time spent
+// in a frame on the pictures decoded ahead of a screen to come, which still leaves it under that.
+constexpr auto MakingAheadPerFrame = std::chrono::milliseconds(8);
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -60,6 +63,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     // windows that have closed do.
     const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
+    _textures.MakeDecodedAhead(MakingAheadPerFrame);
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/base/Clock.h"
 #include "platform/draw/SpriteData.h"
@@ -172,19 +173,56 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
-        // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the
-        // tiles of a larger picture do: on a page it would be blended with what lies under it.
-        const bool isLarge = pixels->width > MaxSharedSide || pixels->height > MaxSharedSide;
-        const bool mayShare = !(isLarge && IsOpaque(*pixels));
-        for (int i = 0; i < level; ++i) pixels = Halve(*pixels);
-        if (grey) TurnGrey(*pixels);
-        form = Place(*pixels, mayShare && (data->isFile || hasSettled));
-        form.sharesLater =
-            mayShare && !form.shared && pixels->width <= MaxSharedSide && pixels->height <= MaxSharedSide;
+        form = MakeForm(std::move(*pixels), level, grey, data->isFile, hasSettled);
+        data->NoteDrawn(SpriteData::FormsOf(level, grey));
+    } else if (std::exchange(form.isAhead, false)) {
+        data->NoteDrawn(SpriteData::FormsOf(level, grey));
     }
     form.lastFrame = _frame;
     form.lastTime = Time.unscaledTime;
     return form.region;
+}
+
+TextureCache::Placed TextureCache::MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled) {
+    // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the tiles
+    // of a larger picture do: on a page it would be blended with what lies under it.
+    const bool isLarge = pixels.width > MaxSharedSide || pixels.height > MaxSharedSide;
+    const bool mayShare = !(isLarge && IsOpaque(pixels));
+    for (int i = 0; i < level; ++i) pixels = Halve(pixels);
+    if (grey) TurnGrey(pixels);
+    Placed form = Place(pixels, mayShare && (isFile || hasSettled));
+    form.sharesLater = mayShare && !form.shared && pixels.width <= MaxSharedSide && pixels.height <= MaxSharedSide;
+    return form;
+}
+
+void TextureCache::MakeDecodedAhead(std::chrono::steady_clock::duration budget) {
+    const auto until = std::chrono::steady_clock::now() + budget;
+    for (const std::shared_ptr<SpriteData>& data : SpriteData::DecodedAhead()) {
+        if (std::chrono::steady_clock::now() >= until) return;
+        const Bitmap pixels = data->TakeDecodedAhead();
+        Entry& entry = _entries[data.get()];
+        if (entry.sprite.expired() || entry.version != data->version) {
+            for (Placed& form : entry.forms) {
+                if (form.texture) _replaced.push_back(std::move(form.texture));
+            }
+            entry = {data, data->version, pixels.width / data->size.x};
+            entry.since = _frame;
+        }
+        for (int form = 0; form < Levels * 2; ++form) {
+            Placed& placed = entry.forms[form];
+            if (!(data->formsAhead >> form & 1) || placed.texture) continue;
+            placed = MakeForm(pixels, form / 2, form % 2, true, false);
+            placed.isAhead = true;
+            placed.lastFrame = _frame;
+            placed.lastTime = Time.unscaledTime;
+        }
+    }
+}
+
+bool TextureCache::IsKeptAhead(const Entry& entry, int form) {
+    if (!entry.forms[form].isAhead) return false;
+    const std::shared_ptr<SpriteData> data = entry.sprite.lock();
+    return data && (data->formsAhead >> form & 1);
 }
 
 bool TextureCache::IsNew(const Sprite& sprite) const {
@@ -302,8 +340,9 @@ void TextureCache::KeepWithinBudget() {
     std::vector<Placed*> undrawn;
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
-        for (Placed& form : entry.forms) {
-            if (form.texture && form.lastFrame != _frame) undrawn.push_back(&form);
+        for (int i = 0; i < Levels * 2; ++i) {
+            Placed& form = entry.forms[i];
+            if (form.texture && form.lastFrame != _frame && !IsKeptAhead(entry, i)) undrawn.push_back(&form);
         }
     }
     std::ranges::sort(undrawn, [](const Placed* a, const Placed* b) {
@@ -333,8 +372,9 @@ void TextureCache::MarkDrawn(const Sprite& sprite) {
 void TextureCache::LetGoOfUndrawn() {
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
-        for (Placed& form : entry.forms) {
-            if (form.texture && form.lastFrame != _frame) form = {};
+        for (int i = 0; i < Levels * 2; ++i) {
+            Placed& form = entry.forms[i];
+            if (form.texture && form.lastFrame != _frame && !IsKeptAhead(entry, i)) form = {};
         }
     }
     // The page being filled goes too when nothing on it is left.
@@ -344,8 +384,8 @@ void TextureCache::LetGoOfUndrawn() {
 void TextureCache::StartNewPages() {
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
-        for (Placed& form : entry.forms) {
-            if (form.shared) form = {};
+        for (int i = 0; i < Levels * 2; ++i) {
+            if (entry.forms[i].shared && !IsKeptAhead(entry, i)) entry.forms[i] = {};
         }
     }
     _page = {};
@@ -383,10 +423,11 @@ void TextureCache::EndFrame() {
     float pagesInUse = 0;
     for (auto& [sprite, entry] : _entries) {
         const bool isHeld = IsHeld(entry.sprite);
-        for (Placed& form : entry.forms) {
+        for (int i = 0; i < Levels * 2; ++i) {
+            Placed& form = entry.forms[i];
             const bool isUnused =
                 _frame - form.lastFrame > FramesKept || Time.unscaledTime - form.lastTime > SecondsKept;
-            if (!isHeld && (isUnused || (form.shared && dropPages))) form = {};
+            if (!isHeld && !IsKeptAhead(entry, i) && (isUnused || (form.shared && dropPages))) form = {};
             if (form.texture && form.shared && !heldPages.contains(form.texture.get()))
                 pagesInUse += form.region.size.x * form.region.size.y;
         }

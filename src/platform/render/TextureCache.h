@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <unordered_map>
 
 #include "platform/render/RenderBackend.h"
@@ -57,6 +58,10 @@ public:
     // decoded beforehand.
     bool ReadsInBands(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
 
+    // Makes the forms of the pictures decoded ahead of a screen still to come, as far as the time given allows, so
+    // that the screen's first frame finds them ready. They stay, drawn or not, until that screen is there.
+    void MakeDecodedAhead(std::chrono::steady_clock::duration budget);
+
     // Counts the sprite's textures as drawn in this frame, without making one.
     void MarkDrawn(const Sprite& sprite);
     // Lets go at once of every texture not drawn in this frame so far: for when a new scene has taken the old one's
@@ -91,6 +96,8 @@ private:
         bool shared = false;
         // Of its own until it has settled.
         bool sharesLater = false;
+        // Made ahead of the screen that is to draw it, and not drawn yet.
+        bool isAhead = false;
     };
 
     struct Entry {
@@ -104,6 +111,10 @@ private:
     std::shared_ptr<Texture> NewTexture(int width, int height);
     void KeepWithinBudget();
     Placed Place(const Bitmap& bitmap, bool mayShare);
+    // The form at that level of a picture's full pixels.
+    Placed MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled);
+    // Whether it is a form made ahead that its picture still waits to be drawn in.
+    static bool IsKeptAhead(const Entry& entry, int form);
     Placed PlaceOnPage(const Bitmap& bitmap);
     // The form of that level, unless the file cannot be read so.
     void PlaceInBands(Entry& entry, int level);
