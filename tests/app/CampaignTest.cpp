@@ -10,6 +10,7 @@
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
+#include "playtest/CampaignDays.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "progress/levels/Match3LevelsHelper.h"
@@ -55,6 +56,18 @@ TEST(CampaignDeathTest, APlayerWhoseGameIsKilledAgainAndAgainLosesNothing) {
     const int winsKept = Play(0).LevelsWon;
     EXPECT_GE(winsKept, 3);
     EXPECT_GT(Play(1).LevelsWon, winsKept);
+}
+
+// A day's sittings of the web build are all of the web build, whose save is on its server: a sitting of the mobile
+// build would find none in the folder and begin anew, and the next sitting notice the loss.
+TEST(Campaign, TheWebBuildsSittingsPlayOnFromEachOther) {
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    CampaignTotals totals;
+    LiveTally tally;
+    PlayDays(Files::DataFolder() / "player", 1, {.Seed = 7}, totals, tally);
+    EXPECT_GE(totals.LevelsWon, 4);
+    EXPECT_FALSE(std::filesystem::exists(Files::DataFolder() / "player" / Constants::PlayerProgressFileName))
+        << "the save went to the server alone";
 }
 
 TEST(Campaign, NoticesASaveThatWentBack) {

@@ -143,21 +143,6 @@ TEST_F(WebBuild, TheStoredProgressIsPlayedOn) {
     EXPECT_EQ(Progress().RegDate, 12345);
 }
 
-// The playtest's sittings start the game again on the same folder: the web build's save is on the server alone, and
-// a start of the mobile build there would find none and begin anew.
-TEST_F(WebBuild, TheNextStartOnTheSameFolderIsOfTheWebBuildToo) {
-    Launch();
-    game.Tap("okButton");
-    game.WaitForState("InitialTownLoaderState");
-    game.Quit();
-    EXPECT_TRUE(Constants::CurrentPlatformIsFacebook());
-
-    StoreAnswers(0, Stored());
-    game.Launch();
-    game.WaitForState("InitialTownLoaderState");
-    EXPECT_EQ(_store.Requests().back().method, "GET") << "the save was asked of the server";
-}
-
 TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
     struct Case {
         std::string save;

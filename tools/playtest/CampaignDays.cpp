@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/GameHolder.h"
+#include "core/Constants.h"
 #include "offers/news/NMOffer.h"
 #include "platform/scene/Stage.h"
 #include "playtest/GameDriver.h"
@@ -116,6 +117,9 @@ std::string LiveTally::ToJson() const {
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
               LiveTally& tally) {
     const auto watch = options.Watch;
+    // Each sitting ends with the process's state put back as it was at the start, the build's platform with it; the
+    // web build's save is only on its server, where a sitting of the mobile build would not look for it.
+    const std::string platform = Constants::GetCurrentPlatformType();
     tally.DataFolder = dataFolder;
     for (int day = 0; day < days; ++day) {
         if (day % DaysBetweenGrants == 1 && ServicesHost::IsInProcess() && !tally.UserId().empty())
@@ -134,6 +138,7 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
             // The player reports one problem, at the end of the first day.
             const bool report = day == 0 && sitting == SittingsADay - 1;
             options.Leave = [&tally, report](GameDriver& game) { tally.PlayerServices.Leave(game, report); };
+            Constants::SetCurrentPlatformType(platform);
             PlayCampaign(dataFolder, options, totals);
         }
     }

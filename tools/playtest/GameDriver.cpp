@@ -211,11 +211,8 @@ void GameDriver::Boot(const BootOptions& options) {
 void GameDriver::Quit() {
     if (!std::exchange(_isRunning, false)) return;
 
-    // The next start on the same folder is of the same build: the web build's save is only on the server.
-    const std::string platform = Constants::GetCurrentPlatformType();
     Stage::Quit();
     ResetProcess();
-    Constants::SetCurrentPlatformType(platform);
     KeepClock();
 }
 
