@@ -280,16 +280,23 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
             ids.push_back(request.target.substr(request.target.rfind("-") + 1));
         return ids;
     };
-    Settle(2);
+    // Each step waits for the downloads it started to end: a busy machine, or the sanitizers, stretch the unpacking
+    // beside the frames, and a manifest update that came while two were still under way would rightly start none.
+    const auto settleUntil = [&](auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        do Settle(0.5f);
+        while (!done() && std::chrono::steady_clock::now() < deadline);
+    };
+    const auto idle = [&] { return content.InProgressCount() == 0; };
+    settleUntil([&] { return idle() && started().size() >= 3; });
     EXPECT_THAT(started(), UnorderedElementsAre("t?v=1", "u1?v=1", "bp?v=1"));
     EXPECT_EQ(content.QueuedCount(), 3u);
 
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
-    Settle(2);
+    settleUntil([&] { return idle() && started().size() >= 5; });
+    EXPECT_EQ(content.QueuedCount(), 1u);
     GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
-    // The last request may take a while to arrive on a busy machine, or under the sanitizers.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (started().size() < 6 && std::chrono::steady_clock::now() < deadline) Settle(0.5f);
+    settleUntil([&] { return started().size() >= 6; });
     const std::vector<std::string> all = started();
     ASSERT_EQ(all.size(), 6u);
     EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));
