@@ -84,12 +84,13 @@ protected:
 
     BaseBundleLoader& Load(const ManifestEntry& entry, int attempts) {
         BaseBundleLoader& loader = BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(entry);
+        const std::size_t ended = _ended.size();
         loader.SetReloadAttempts(attempts).LoadBundleAsync();
         Settle(attempts * 1.5f + 1);
-        // Unpacking takes real time, which a busy machine stretches: a download under way is waited for.
+        // Unpacking takes real time, which a busy machine stretches: the load is waited for till it tells its end,
+        // through every retry.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (loader.LoadingState() == BundleLoaderState::Loading && std::chrono::steady_clock::now() < deadline)
-            Settle(0.125f);
+        while (_ended.size() == ended && std::chrono::steady_clock::now() < deadline) Settle(0.125f);
         return loader;
     }
 

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/base/HandOffs.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
 
@@ -98,6 +99,13 @@ void FinishRequests() {
 
 void RunWithRequests(float seconds) {
     constexpr float frame = 0.125f;
+    // What a finished request sets going off the main thread (a bundle's unpacking) is taken in the frame after it
+    // as well, however loaded the machine, as the game's own hosts on a clock of their own have it.
+    struct Awaited {
+        bool before = HandOffs::IsAwaited();
+        Awaited() { HandOffs::SetAwaited(true); }
+        ~Awaited() { HandOffs::SetAwaited(before); }
+    } awaited;
     for (float passed = 0; passed < seconds; passed += frame) {
         FinishRequests();
         Stage::Step(frame);

@@ -46,7 +46,8 @@ private:
 
 // Runs frames in which no game time passes until no request is under way.
 void FinishRequests();
-// Runs that much game time, letting each request finish before time moves on.
+// Runs that much game time, letting each request, and the work that its answer hands off the main thread, finish
+// before time moves on.
 void RunWithRequests(float seconds);
 
 }  // namespace Kavro
