@@ -4,7 +4,6 @@
 
 #include "clans/models/ClanRepositories.h"
 #include "core/log/GameLogger.h"
-#include "platform/base/TypeName.h"
 
 namespace Kavro {
 
@@ -31,13 +30,11 @@ namespace {
 
 using namespace ClanJson;
 
-// A status that names no member of its enumeration makes the entry a damaged one, which is left out.
+// A status is carried as the server sent it, named or not: a join request that is not pending is let go, and a member
+// status that is neither a join, a leave nor a kick shows no line in the chat.
 template <NamedEnum E>
 E Member(const JsonValue& json, std::string_view key) {
-    const int number = Int(json, key);
-    if (EnumTableOf<E>().NameOf(number).empty())
-        throw JsonException(fmt::format("the {} {} names no {}", key, number, FullTypeName(typeid(E))));
-    return static_cast<E>(number);
+    return static_cast<E>(Int(json, key));
 }
 
 std::shared_ptr<ClanMemberModel> StoreMember(const JsonValue& json, MembersRepository& members) {

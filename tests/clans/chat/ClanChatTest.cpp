@@ -183,6 +183,23 @@ TEST_F(ClanChat, TheHistoryIsAskedWithTheCursorAtMostEveryThreeSeconds) {
     EXPECT_GT(server.Requests("chat/history")[0].body["since"].AsLong(), since);
 }
 
+// The server tells more changes of a member than the chat has lines for, a promotion among them.
+TEST_F(ClanChat, StatusesThatNoWindowNamesAreTakenAsTheServerSentThem) {
+    const std::string live = R"(,"created_at":)" + std::to_string(Now()) + R"(,"expire_after":)" +
+                             std::to_string(Now() + 1000);
+    Arrive(R"({"type":2,"id":"p1","status":3)" + live + R"(,"user":{"id":"b1"}})");
+    const auto status = std::dynamic_pointer_cast<ClanMemberStatusModel>(Entry("p1"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(static_cast<int>(status->Status), 3);
+    EXPECT_FALSE(Manager().KickedFromClanNotice());
+
+    // A join request that is not pending is let go, whatever its status.
+    Arrive(R"({"type":1,"id":"j7","status":77)" + live + R"(,"user":{"id":"b9"}})");
+    EXPECT_FALSE(Entry("j7"));
+    Arrive(R"({"type":1,"id":"j8","status":0)" + live + R"(,"user":{"id":"b9"}})");
+    EXPECT_TRUE(Entry("j8"));
+}
+
 TEST_F(ClanChat, AKickOfThePlayerNewerThanTheClanStateRaisesTheNotice) {
     Arrive(R"({"type":2,"id":"k0","status":2,"created_at":1,"user":{"id":"u7"}})");
     EXPECT_FALSE(Manager().KickedFromClanNotice()) << "older than the last update";

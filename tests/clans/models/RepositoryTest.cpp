@@ -151,12 +151,9 @@ TEST(ClanHistory, DropsUnreadableEntriesAndKeepsTheRest) {
         ExpectedErrors expected{"Cannot parse clan history entry: unsupported clan history entry type 9"};
         EXPECT_EQ(Entry(repositories, R"({"type":9})"), nullptr);
     }
-    {
-        // A status that names none of its kind is as unreadable as an unknown type.
-        ExpectedErrors expected{"Cannot parse clan history entry: the status 77 names no"};
-        EXPECT_EQ(Entry(repositories, R"({"type":1,"id":"r","status":77})"), nullptr);
-        EXPECT_EQ(Entry(repositories, R"({"type":2,"id":"s","status":77})"), nullptr);
-    }
+    // A status that names none of its kind is read as it stands: the chat decides what it shows for it.
+    EXPECT_NE(Entry(repositories, R"({"type":1,"id":"r","status":77})"), nullptr);
+    EXPECT_NE(Entry(repositories, R"({"type":2,"id":"s","status":77})"), nullptr);
     ExpectedErrors expected{"Cannot parse clan history entry"};
     const auto history = ClanHistoryResponse::Read(
         JsonValue::Parse(R"({"history":[{"type":0,"id":"a"},{"type":0,"id":"b","text":5},{"type":5,"id":"c"}]})"));
