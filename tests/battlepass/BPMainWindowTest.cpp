@@ -142,6 +142,42 @@ TEST_F(BPMainWindow, TheWindowHoldsItsButtonsWhileCompletedTasksCollectTheirPoin
         EXPECT_TRUE(Part(window, panel, "closeButton").Require<UniversalButton>().Enabled()) << panel;
 }
 
+// The day's update may come while the window waits for a task's points, the clock having moved on.
+TEST_F(BPMainWindow, AnUpdateOfTheTasksThatTakesTheWaitingOneAwayLetsTheWindowGo) {
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+    ASSERT_TRUE(State().IsTaskCompleted(*model->DailyTasks().front()));
+    BPMainUI& window = Open();
+    ASSERT_FALSE(window.CanClose());
+    // Its bar is on its way when the day turns.
+    Stage::Run(1.2f);
+    Skip(Day);
+    manager->UpdateOfferTasks();
+    ASSERT_FALSE(State().IsTaskCompleted(*model->DailyTasks().front()));
+    Stage::Run(3);
+    EXPECT_TRUE(window.CanClose());
+    for (const char* panel : {"verticalPanel", "horizontalPanel"})
+        EXPECT_TRUE(Part(window, panel, "rewardsTab").Require<UniversalButton>().Enabled()) << panel;
+}
+
+// Leaving the pass's screen, its window stops hearing of updates while a slot's bar still fills: the day's update
+// takes the task's progress away meanwhile.
+TEST_F(BPMainWindow, ASlotWhoseTaskWasTakenAwayWhileItsBarFilledMarksNothing) {
+    Match3::Match3GameStatistics statistics;
+    for (int win = 0; win < 2; ++win) model->OnLevelWin(LevelInfo(4, "saga", 1), &statistics, nullptr);
+    BPMainUI& window = Open();
+    const int score = State().Score;
+    Stage::Run(1.2f);
+    window.GetNode().FindById("verticalPanel")->FindById("tasksPanel")->SetActive(false);
+    const std::string uid = model->DailyTasks().front()->Uid;
+    if (State().UseNewTasksState)
+        std::erase_if(State().TasksState, [&](const BPTaskStateData& record) { return record.TaskId() == uid; });
+    else
+        std::erase_if(State().TaskStates, [&](const BPTaskState& record) { return record.Uid == uid; });
+    Stage::Run(3);
+    EXPECT_EQ(State().Score, score);
+}
+
 TEST_F(BPMainWindow, TheGoldPassListsTheGoldRowGroupedWithReachedLevelsFirst) {
     BPConfig config;
     JsonHelper::Populate(R"({"_rewardsScore": [0, 100, 300, 600],

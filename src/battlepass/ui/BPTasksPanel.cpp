@@ -32,6 +32,11 @@ std::int64_t SecondsUntil(std::int64_t moment) {
     return std::max<std::int64_t>(moment - TimeHelper::NowTotalSeconds(), 0);
 }
 
+// Whether the pass still keeps the progress of the task, in the list of tasks that it uses.
+bool HoldsTask(const BPStateData& state, std::string_view uid) {
+    return state.UseNewTasksState ? state.FindTaskRecord(uid) != nullptr : state.FindOldTaskRecord(uid) != nullptr;
+}
+
 }  // namespace
 
 void BPTaskSlotView::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model,
@@ -205,9 +210,12 @@ void BPTaskSlotView::AnimateProgress(Action callback) {
     Tweens::Value(this, _progress, to, duration, [this](float value) {
         ShowProgress(value);
     }).OnComplete([this, callback = std::move(callback), score] {
-        // The saved progress moves on even when the slot has gone; the slot plays on all the same.
-        _gameSession->CommandProcessor().TryExecute(
-            BPApplyTaskProgressCommand(_model->OfferId(), _task->Uid, _task->Count, _task->Score, _task->IsWeekly));
+        // The saved progress moves on even when the slot has gone; the slot plays on all the same. A task that the
+        // day's or the week's update took away meanwhile has no progress left to mark as seen.
+        if (HoldsTask(*_model->TypedState(), _task->Uid))
+            _gameSession->CommandProcessor().TryExecute(BPApplyTaskProgressCommand(_model->OfferId(), _task->Uid,
+                                                                                   _task->Count, _task->Score,
+                                                                                   _task->IsWeekly));
         if (score < _task->Count) return callback();
         AnimateCollected();
         MonoGameHelper::ExecuteAfter(this, CollectedPause, callback);
@@ -330,7 +338,11 @@ void BPTasksPanel::OnEnable() {
 }
 
 void BPTasksPanel::OnEvent(const BPTasksUpdatedEvent&) {
-    if (_model) Initialize(*_gameSession, _model, _coinTarget.Get());
+    if (!_model) return;
+    Initialize(*_gameSession, _model, _coinTarget.Get());
+    // The fill cut short the animation of the slots that it replaced; the new ones play out what is left of it.
+    if (GetNode().IsActiveInHierarchy()) ShowCompletedTasks();
+    Refilled();
 }
 
 void BPTasksPanel::OnEvent(const LocaleChangedEvent&) {

@@ -96,6 +96,9 @@ public:
 
     const std::vector<Handle<BPTaskSlotView>>& TaskViews() const { return _taskViews; }
 
+    // Told after the tasks were updated and the panel filled anew while it was shown.
+    Signal<> Refilled;
+
     void OnEvent(const BPTasksUpdatedEvent&) override;
     void OnEvent(const LocaleChangedEvent&) override;
 

@@ -96,6 +96,10 @@ void BPMainPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> 
     });
     _coinTarget = coinTarget;
     _tasksPanel->Initialize(gameSession, _model, coinTarget);
+    // An update of the tasks may take away the one whose points the window was held for.
+    _tasksPanel->Refilled.Add(this, [this] {
+        if (!_tasksPanel->IsWaitingForCompleteAnyTask()) SetButtonsEnabled(true);
+    });
     _goldPassButton->SetLocalizedText(BPTextId::GetGoldPassTextId(id));
     _goldPassButton->SetCallback(this, [this] { OnGoldPass(); });
     InitializeGoldPass();
