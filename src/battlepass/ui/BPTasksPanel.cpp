@@ -213,9 +213,8 @@ void BPTaskSlotView::AnimateProgress(Action callback) {
         // The saved progress moves on even when the slot has gone; the slot plays on all the same. A task that the
         // day's or the week's update took away meanwhile has no progress left to mark as seen.
         if (HoldsTask(*_model->TypedState(), _task->Uid))
-            _gameSession->CommandProcessor().TryExecute(BPApplyTaskProgressCommand(_model->OfferId(), _task->Uid,
-                                                                                   _task->Count, _task->Score,
-                                                                                   _task->IsWeekly));
+            _gameSession->CommandProcessor().TryExecute(
+                BPApplyTaskProgressCommand(_model->OfferId(), _task->Uid, _task->Count, _task->Score, _task->IsWeekly));
         if (score < _task->Count) return callback();
         AnimateCollected();
         MonoGameHelper::ExecuteAfter(this, CollectedPause, callback);

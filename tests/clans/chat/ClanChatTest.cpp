@@ -185,8 +185,8 @@ TEST_F(ClanChat, TheHistoryIsAskedWithTheCursorAtMostEveryThreeSeconds) {
 
 // The server tells more changes of a member than the chat has lines for, a promotion among them.
 TEST_F(ClanChat, StatusesThatNoWindowNamesAreTakenAsTheServerSentThem) {
-    const std::string live = R"(,"created_at":)" + std::to_string(Now()) + R"(,"expire_after":)" +
-                             std::to_string(Now() + 1000);
+    const std::string live =
+        R"(,"created_at":)" + std::to_string(Now()) + R"(,"expire_after":)" + std::to_string(Now() + 1000);
     Arrive(R"({"type":2,"id":"p1","status":3)" + live + R"(,"user":{"id":"b1"}})");
     const auto status = std::dynamic_pointer_cast<ClanMemberStatusModel>(Entry("p1"));
     ASSERT_TRUE(status);
