@@ -201,6 +201,36 @@ TEST(TextureCache, AHeldAtlasKeepsItsPicturesTextures) {
     EXPECT_EQ(backend.alive, 0);
 }
 
+// The pictures of a held atlas are packed on pages of their own: drawn beside a window's small pictures, one of them
+// would otherwise keep the window's page for as long as the atlas is held, long after the window has gone.
+TEST(TextureCache, AHeldAtlasPacksItsPicturesOnPagesOfTheirOwn) {
+    CountingBackend backend;
+    TextureCache cache(backend);
+    SpriteAtlas icons = SpriteAtlas::Load("items");
+    const Sprite icon = Sprite::Load("items/ruby");
+    const Sprite tick = Sprite::Load("ui/tick");
+    const auto runFrames = [&](int frames, std::initializer_list<const Sprite*> drawn) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const Sprite* sprite : drawn) cache.Find(*sprite, 0.25f, false);
+            cache.EndFrame();
+            Time.unscaledTime += 1.0 / 60;
+        }
+    };
+
+    runFrames(1, {&tick, &icon});
+    EXPECT_NE(cache.Find(icon, 0.25f, false).texture, cache.Find(tick, 0.25f, false).texture);
+    EXPECT_EQ(backend.alive, 2);
+    runFrames(330, {});
+    EXPECT_EQ(backend.alive, 1) << "the page of the picture no longer drawn goes";
+    EXPECT_FALSE(cache.IsNew(icon));
+    runFrames(1, {&tick, &icon});
+    EXPECT_EQ(backend.alive, 2) << "the held page is filled on, and the other made anew";
+
+    icons = {};
+    runFrames(330, {});
+    EXPECT_EQ(backend.alive, 0) << "once the atlas is let go of, its page goes too";
+}
+
 // Small pictures share pages. A page goes once none of the pictures on it has been drawn for a while, while one that
 // still has a picture drawn stays; when that comes back, the others do too.
 TEST(TextureCache, APageGoesWithTheLastPictureDrawnOnIt) {

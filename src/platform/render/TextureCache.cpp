@@ -140,7 +140,7 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         if (!_white.texture) {
             Bitmap white(1, 1);
             white.At(0, 0) = {255, 255, 255, 255};
-            _white = PlaceOnPage(white);
+            _white = PlaceOnPage(white, _page);
         }
         return _white.region;
     }
@@ -173,7 +173,7 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
     if (!form.texture) {
         if (!pixels) pixels = data->Pixels();
-        form = MakeForm(std::move(*pixels), level, grey, data->isFile, hasSettled);
+        form = MakeForm(std::move(*pixels), level, grey, data->isFile, hasSettled, data->holds > 0);
         data->NoteDrawn(SpriteData::FormsOf(level, grey));
     } else if (std::exchange(form.isAhead, false)) {
         data->NoteDrawn(SpriteData::FormsOf(level, grey));
@@ -183,14 +183,15 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     return form.region;
 }
 
-TextureCache::Placed TextureCache::MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled) {
+TextureCache::Placed TextureCache::MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled,
+                                            bool isHeld) {
     // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the tiles
     // of a larger picture do: on a page it would be blended with what lies under it.
     const bool isLarge = pixels.width > MaxSharedSide || pixels.height > MaxSharedSide;
     const bool mayShare = !(isLarge && IsOpaque(pixels));
     for (int i = 0; i < level; ++i) pixels = Halve(pixels);
     if (grey) TurnGrey(pixels);
-    Placed form = Place(pixels, mayShare && (isFile || hasSettled));
+    Placed form = Place(pixels, mayShare && (isFile || hasSettled), isHeld);
     form.sharesLater = mayShare && !form.shared && pixels.width <= MaxSharedSide && pixels.height <= MaxSharedSide;
     return form;
 }
@@ -211,7 +212,7 @@ void TextureCache::MakeDecodedAhead(std::chrono::steady_clock::duration budget) 
         for (int form = 0; form < Levels * 2; ++form) {
             Placed& placed = entry.forms[form];
             if (!(data->formsAhead >> form & 1) || placed.texture) continue;
-            placed = MakeForm(pixels, form / 2, form % 2, true, false);
+            placed = MakeForm(pixels, form / 2, form % 2, true, false, data->holds > 0);
             placed.isAhead = true;
             placed.lastFrame = _frame;
             placed.lastTime = Time.unscaledTime;
@@ -296,8 +297,9 @@ void TextureCache::PlaceInBands(Entry& entry, int level) {
     if (isPlaced) entry.forms[level * 2] = placed;
 }
 
-TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
-    if (mayShare && bitmap.width <= MaxSharedSide && bitmap.height <= MaxSharedSide) return PlaceOnPage(bitmap);
+TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare, bool isHeld) {
+    if (mayShare && bitmap.width <= MaxSharedSide && bitmap.height <= MaxSharedSide)
+        return PlaceOnPage(bitmap, isHeld ? _heldPage : _page);
 
     const std::shared_ptr<Texture> texture = NewTexture(bitmap.width, bitmap.height);
     Write(*texture, 0, 0, bitmap);
@@ -306,24 +308,24 @@ TextureCache::Placed TextureCache::Place(const Bitmap& bitmap, bool mayShare) {
              std::make_shared<const Coverage>(bitmap)}};
 }
 
-TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap) {
+TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap, Page& page) {
     const Bitmap rimmed = WithRim(bitmap);
-    if (_page.x + rimmed.width > PageSide) _page = {_page.texture, 0, _page.y + _page.shelfHeight, 0};
-    if (!_page.texture || _page.y + rimmed.height > PageSide) {
-        _page = {NewTexture(PageSide, PageSide)};
-        _pages.push_back(_page.texture);
+    if (page.x + rimmed.width > PageSide) page = {page.texture, 0, page.y + page.shelfHeight, 0};
+    if (!page.texture || page.y + rimmed.height > PageSide) {
+        page = {NewTexture(PageSide, PageSide)};
+        _pages.push_back(page.texture);
     }
 
-    Write(*_page.texture, _page.x, _page.y, rimmed);
-    const Region region{_page.texture.get(),
-                        Vec2(_page.x + 1, _page.y + 1) / float(PageSide),
+    Write(*page.texture, page.x, page.y, rimmed);
+    const Region region{page.texture.get(),
+                        Vec2(page.x + 1, page.y + 1) / float(PageSide),
                         Vec2(bitmap.width, bitmap.height) / float(PageSide),
                         IsOpaque(bitmap),
                         ContentOf(bitmap),
                         std::make_shared<const Coverage>(bitmap)};
-    _page.x += rimmed.width;
-    _page.shelfHeight = std::max(_page.shelfHeight, rimmed.height);
-    return {_page.texture, region, _frame, Time.unscaledTime, true};
+    page.x += rimmed.width;
+    page.shelfHeight = std::max(page.shelfHeight, rimmed.height);
+    return {page.texture, region, _frame, Time.unscaledTime, true};
 }
 
 std::shared_ptr<Texture> TextureCache::NewTexture(int width, int height) {
@@ -433,6 +435,10 @@ void TextureCache::EndFrame() {
         }
     }
     _arePagesSparse = freePages >= SparsePages && pagesInUse < SparseShare * static_cast<float>(freePages);
+    // The pages being filled go too once nothing on them is left.
+    for (Page* page : {&_page, &_heldPage}) {
+        if (page->texture && page->texture.use_count() == 1) *page = {};
+    }
 }
 
 }  // namespace Kavro

@@ -110,12 +110,12 @@ private:
 
     std::shared_ptr<Texture> NewTexture(int width, int height);
     void KeepWithinBudget();
-    Placed Place(const Bitmap& bitmap, bool mayShare);
+    Placed Place(const Bitmap& bitmap, bool mayShare, bool isHeld);
     // The form at that level of a picture's full pixels.
-    Placed MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled);
+    Placed MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
     // Whether it is a form made ahead that its picture still waits to be drawn in.
     static bool IsKeptAhead(const Entry& entry, int form);
-    Placed PlaceOnPage(const Bitmap& bitmap);
+    Placed PlaceOnPage(const Bitmap& bitmap, Page& page);
     // The form of that level, unless the file cannot be read so.
     void PlaceInBands(Entry& entry, int level);
     static int LevelOf(float density, float pixelsPerUnit);
@@ -125,6 +125,9 @@ private:
     std::unordered_map<const SpriteData*, Entry> _entries;
     std::vector<std::shared_ptr<Texture>> _replaced;
     Page _page;
+    // The pictures of held atlases are packed on pages of their own: they stay while the others come and go, and one
+    // of them on a page of others would keep that page for as long as its atlas is held.
+    Page _heldPage;
     Placed _white;
     std::vector<std::weak_ptr<Texture>> _pages;
     bool _arePagesSparse = false;
