@@ -632,6 +632,7 @@ void TRONextIterationUI::ButtonClickedHandler() {
 }
 
 void TROConsolationRewardUI::Initialize(const std::string& offerId, std::span<const Reward> rewards) {
+    _offerId = offerId;
     const auto state = Session().PlayerProgress().OffersState.GetOffer<TROStateData>(offerId);
     SetCloseAction([this] { TweenOutAndClose(); });
     if (_title) _title->SetTextId(TextId::GetTROConsolationRewardPopupTitle());

@@ -320,8 +320,10 @@ private:
 class TROConsolationRewardUI : public UIPopupBase {
 public:
     void Initialize(const std::string& offerId, std::span<const Reward> rewards);
+    const std::string& OfferId() const { return _offerId; }
 
 private:
+    std::string _offerId;
     Ref<LocalizedText> _descriptionText{this, "description"};
     Ref<LocalizedText> _ticketsText{this, "ticketsText"};
     Ref<LocalizedText> _nextText{this, "nextText"};

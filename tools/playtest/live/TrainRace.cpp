@@ -32,8 +32,9 @@ public:
         if (window == "TROFinalStationRewardUI") return hands.TryTap("TROFinalStationRewardUI/veil");
         if (window == "TRONextIterationUI") return hands.TryTap("TRONextIterationUI/goButton");
         if (window == "TROConsolationRewardUI") {
-            // The reward is paid as the window opens; each window counts once.
-            if (auto* shown = UiManager::GetUI<TROConsolationRewardUI>()) _consolations.insert(shown);
+            // The reward is paid as the window opens; each race's window counts once. A window is told by its race,
+            // not by its address, where a later race's may come to lie.
+            if (auto* shown = UiManager::GetUI<TROConsolationRewardUI>()) _consolations.insert(shown->OfferId());
             return hands.TryTap("TROConsolationRewardUI/veil");
         }
         if (window == "TROCountLevelUI") return hands.TryTap("TROCountLevelUI/veil");
@@ -113,8 +114,8 @@ private:
 
     std::set<std::string> _joined, _finished;
     std::map<std::string, Seen> _seen;
-    // The consolation windows seen: one for each race that ended with one.
-    std::set<const void*> _consolations;
+    // The races whose consolation window was seen.
+    std::set<std::string> _consolations;
 };
 
 }  // namespace
