@@ -182,31 +182,26 @@ void Renderer::Send(Color background) {
     }();
 
     // What could join a new layer: what has stood as it is for some frames. Between the beats of what moves slowly,
-    // a frame may show something else that moved, and what moves slowly would seem to stand still. While the ground
-    // moves, as in a pan, no layer is made, and the frame is not slowed by looking.
-    const bool groundStays = _ground && *_ground == ground;
+    // a frame may show something else that moved, and what moves slowly would seem to stand still.
     Part still, rest;
-    if (groundStays) {
-        SplitOverGround(
-            [this](const Texture* texture, std::span<const ScreenVertex, 3> corners) {
-                const auto found = _triangleAges.find(KeyOf(texture->stamp, corners));
-                return found != _triangleAges.end() && found->second >= StillFrames;
-            },
-            still, rest);
-    }
-    std::optional<SentFrame> stillFrame;
-    if (groundStays) stillFrame = SentOf(still);
+    SplitOverGround(
+        [this](const Texture* texture, std::span<const ScreenVertex, 3> corners) {
+            const auto found = _triangleAges.find(KeyOf(texture->stamp, corners));
+            return found != _triangleAges.end() && found->second >= StillFrames;
+        },
+        still, rest);
+    SentFrame stillFrame = SentOf(still);
     // A layer that lost part of what it holds is made again at once; one that could hold more, once that has stood
     // still for two frames.
-    const bool makesLayer =
-        groundStays && (!isKept || (_layer->still != *stillFrame && _lastStill && *_lastStill == *stillFrame));
+    const bool makesLayer = _ground && *_ground == ground &&
+                            (!isKept || (_layer->still != stillFrame && _lastStill && *_lastStill == stillFrame));
 
     if (makesLayer && _backend.BeginLayer(width, height, background)) {
         DrawBatches(_vertices, std::span(_batches).first(_groundBatches));
         DrawBatches(still.vertices, still.batches);
         _backend.ShowLayer();
         DrawBatches(rest.vertices, rest.batches);
-        _layer = Layer{ground, *stillFrame};
+        _layer = Layer{ground, stillFrame};
     } else if (isKept) {
         _backend.BeginFrameOnLayer();
         DrawBatches(keptRest.vertices, keptRest.batches);
