@@ -569,27 +569,22 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
     EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
-    // The canvas has stood still for two frames, and joins the ground.
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldddd?S"));
-    EXPECT_EQ(frame(), "K");
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_THAT(frame(), testing::MatchesRegex("LdddSd")) << "the layer's text has gone";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd")) << "a new text, which the layer lets through";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldddd?S")) << "the new text has stood still";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+")) << "a new text, in a texture that the ground does not use";
 
     scene.ById("camera").SetPosition({0.5f, 10});
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldddd?S")) << "with the canvas, which did not move";
-    EXPECT_EQ(frame(), "K");
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldddd?S"));
-    EXPECT_EQ(frame(), "K");
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
 
     scene.ById("patch").SetActive(false);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
@@ -598,64 +593,6 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
-    scene.Destroy();
-}
-
-// A picture that stands still goes into the layer only where nothing that moves is drawn under it; what is drawn over
-// the layer comes out as the whole frame would.
-TEST(Drawing, WhatStandsStillOverTheGroundJoinsTheLayerWhereNothingMovesUnderIt) {
-    const auto picture = [](Bitmap::Pixel color) {
-        Bitmap bitmap(300, 300);
-        std::ranges::fill(bitmap.pixels, color);
-        return Sprite::FromBitmap(bitmap);
-    };
-    Screen::Resize(200, 200);
-    Node& scene = Template::Parse(R"(
-        <Node>
-          <Camera y="10" z="-15" fieldOfView="30" tilt="33.6"/>
-          <Ground><Sprite width="30" height="30"/><Sprite width="4" height="4"/></Ground>
-          <Canvas scaleFactor="1">
-            <Image id="before" size="30" x="-60"/>
-            <Image id="moving" size="30" y="20"/>
-            <Image id="over" size="30" x="10" y="30"/>
-            <Image id="apart" size="30" x="60"/>
-          </Canvas>
-        </Node>)")
-                      .Instantiate();
-    std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
-    ground[0]->SetSprite(picture({200, 0, 0, 255}));
-    ground[1]->SetSprite(picture({255, 0, 0, 255}));
-    const std::array<std::pair<const char*, Bitmap::Pixel>, 4> pictures{{{"before", {0, 100, 0, 200}},
-                                                                         {"moving", {0, 0, 120, 128}},
-                                                                         {"over", {60, 60, 0, 100}},
-                                                                         {"apart", {0, 50, 50, 255}}}};
-    for (const auto& [id, color] : pictures) scene.ById(id).Get<Image>()->SetSprite(picture(color));
-
-    LayeringBackend backend;
-    Renderer renderer(backend);
-    Node& moving = scene.ById("moving");
-    const auto frame = [&](float x) {
-        moving.SetPosition({x, 20});
-        backend.events.clear();
-        renderer.Draw(scene);
-        LayeringBackend plain;
-        Renderer(plain).Draw(scene);
-        EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
-        return backend.events;
-    };
-    EXPECT_EQ(frame(0), "bdddddd");
-    EXPECT_EQ(frame(1), "LddSdddd");
-    EXPECT_EQ(frame(2), "Kdddd");
-    // The two that stand apart have stood still long enough; the one drawn over what moves has to wait.
-    EXPECT_EQ(frame(3), "LddddSdd");
-    EXPECT_EQ(frame(4), "Kdd");
-    EXPECT_EQ(frame(5), "Kdd");
-    EXPECT_EQ(frame(-2.5f), "Kdd");
-
-    moving.SetPosition({-50, 20});
-    EXPECT_EQ(frame(-50), "Kdd") << "over the picture that lies in the layer, it is drawn with the one over it";
-    EXPECT_EQ(frame(-50), "LdddddSd") << "nothing moves under the one that had to wait";
-    EXPECT_EQ(frame(-50), "Kd");
     scene.Destroy();
 }
 

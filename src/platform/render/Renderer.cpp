@@ -1,7 +1,6 @@
 #include "platform/render/Renderer.h"
 
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -18,8 +17,6 @@ constexpr int GroundDivisions = 6;
 // While the game waits, a frame of the loading screen takes a few milliseconds of the sixteen it may: the time spent
 // in a frame on the pictures decoded ahead of a screen to come, which still leaves it under that.
 constexpr auto MakingAheadPerFrame = std::chrono::milliseconds(8);
-// A triangle that was in so many frames before this one, one after another, stands still.
-constexpr int StillFrames = 2;
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -46,38 +43,6 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
         if (source > 0) most = std::max(most, glm::distance(vertices[i].position, vertices[i - 1].position) / source);
     }
     return most;
-}
-
-// The pixels whose centres a triangle may cover, and a little more.
-struct Box {
-    float left, top, right, bottom;
-
-    bool Meets(const Box& other) const {
-        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
-    }
-};
-
-Box BoxOf(std::span<const ScreenVertex, 3> corners) {
-    constexpr float Far = std::numeric_limits<float>::infinity();
-    Box box{Far, Far, -Far, -Far};
-    for (const ScreenVertex& corner : corners) {
-        // Where a corner is lost, the triangle is taken to cover everything.
-        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) return {-Far, -Far, Far, Far};
-        box = {std::min(box.left, corner.x), std::min(box.top, corner.y), std::max(box.right, corner.x),
-               std::max(box.bottom, corner.y)};
-    }
-    return {std::floor(box.left) - 1, std::floor(box.top) - 1, std::ceil(box.right) + 1, std::ceil(box.bottom) + 1};
-}
-
-// Tells apart the triangles of consecutive frames; two that it takes for the same cost only a chance at the layer.
-uint64_t KeyOf(int64_t stamp, std::span<const ScreenVertex, 3> corners) {
-    uint64_t key = 14695981039346656037ull;
-    const auto mix = [&key](const void* data, size_t size) {
-        for (size_t i = 0; i < size; ++i) key = (key ^ static_cast<const uint8_t*>(data)[i]) * 1099511628211ull;
-    };
-    mix(&stamp, sizeof(stamp));
-    mix(corners.data(), corners.size_bytes());
-    return key;
 }
 
 }  // namespace
@@ -146,151 +111,38 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
 
 // Without a graphics card the ground costs a frame the screen's pixels once for each picture on it. While the camera
 // rests it is the same from frame to frame, and drawn once into the back end's layer it costs the screen once. The
-// layer is made when the ground is as it was in the last frame, so that a camera on the move costs nothing more. What
-// stands still over the ground, the buildings, the props out of the wind and most of the screen's controls, joins it
-// where nothing that moves lies under it, so that a frame of the town at rest draws little more than what moved.
+// layer is made when the ground is as it was in the last frame, so that a camera on the move costs nothing more.
 void Renderer::Send(Color background) {
     const int width = Screen::Width(), height = Screen::Height();
+    size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
+    size_t first = _firstSeen;
     // Left alone when what lies on the ground is hidden, or is a single picture that would cost as much again.
-    if (_firstSeen != 0 || _groundBatches < 2) {
+    if (_firstSeen == 0 && _groundBatches >= 2) {
+        SentFrame ground = Sent(background, 0, _groundBatches);
+        const bool isKept = _layer && *_layer == ground;
+        if (isKept) {
+            _backend.BeginFrameOnLayer();
+            first = _groundBatches;
+        } else if (_ground && *_ground == ground && _backend.BeginLayer(width, height, background)) {
+            for (size_t i = 0; i < _groundBatches; ++i) {
+                _backend.DrawTriangles(*_batches[i].texture,
+                                       std::span(_vertices).subspan(begin, _batches[i].end - begin));
+                begin = _batches[i].end;
+            }
+            _backend.ShowLayer();
+            first = _groundBatches;
+            _layer = ground;
+        }
+        _ground = std::move(ground);
+        if (first != 0) begin = _batches[first - 1].end;
+    } else {
         _ground.reset();
-        _triangleAges.clear();
-        _lastStill.reset();
-        _backend.BeginFrame(width, height, background);
-        DrawBatches(_vertices, _batches, _firstSeen);
-        return;
     }
-
-    SentFrame ground = Sent(background, 0, _groundBatches);
-    // Over the kept layer when all that it holds is in this frame, in its order, and nothing drawn ahead of it in this
-    // frame lies under it.
-    Part kept, keptRest;
-    const bool isKept = _layer && _layer->ground == ground && [&] {
-        const SentFrame& layer = _layer->still;
-        size_t next = 0, batch = 0;
-        SplitOverGround(
-            [&](const Texture* texture, std::span<const ScreenVertex, 3> corners) {
-                if (next == layer.vertices.size()) return false;
-                while (layer.batches[batch].end <= next) ++batch;
-                const bool isSame = layer.batches[batch].texture == texture && layer.stamps[batch] == texture->stamp &&
-                                    std::memcmp(&layer.vertices[next], corners.data(), sizeof(ScreenVertex) * 3) == 0;
-                if (isSame) next += 3;
-                return isSame;
-            },
-            kept, keptRest);
-        return next == layer.vertices.size();
-    }();
-
-    // What could join a new layer: what has stood as it is for some frames. Between the beats of what moves slowly,
-    // a frame may show something else that moved, and what moves slowly would seem to stand still.
-    Part still, rest;
-    SplitOverGround(
-        [this](const Texture* texture, std::span<const ScreenVertex, 3> corners) {
-            const auto found = _triangleAges.find(KeyOf(texture->stamp, corners));
-            return found != _triangleAges.end() && found->second >= StillFrames;
-        },
-        still, rest);
-    SentFrame stillFrame = SentOf(still);
-    // A layer that lost part of what it holds is made again at once; one that could hold more, once that has stood
-    // still for two frames.
-    const bool makesLayer = _ground && *_ground == ground &&
-                            (!isKept || (_layer->still != stillFrame && _lastStill && *_lastStill == stillFrame));
-
-    if (makesLayer && _backend.BeginLayer(width, height, background)) {
-        DrawBatches(_vertices, std::span(_batches).first(_groundBatches));
-        DrawBatches(still.vertices, still.batches);
-        _backend.ShowLayer();
-        DrawBatches(rest.vertices, rest.batches);
-        _layer = Layer{ground, stillFrame};
-    } else if (isKept) {
-        _backend.BeginFrameOnLayer();
-        DrawBatches(keptRest.vertices, keptRest.batches);
-    } else {
-        _backend.BeginFrame(width, height, background);
-        DrawBatches(_vertices, _batches);
+    if (first == _firstSeen) _backend.BeginFrame(width, height, background);
+    for (size_t i = first; i < _batches.size(); ++i) {
+        _backend.DrawTriangles(*_batches[i].texture, std::span(_vertices).subspan(begin, _batches[i].end - begin));
+        begin = _batches[i].end;
     }
-
-    _ground = std::move(ground);
-    _lastStill = std::move(stillFrame);
-    std::unordered_map<uint64_t, int> ages;
-    size_t begin = _batches[_groundBatches - 1].end;
-    for (size_t i = _groundBatches; i < _batches.size(); begin = _batches[i++].end) {
-        for (size_t corner = begin; corner + 2 < _batches[i].end; corner += 3) {
-            const uint64_t key =
-                KeyOf(_batches[i].texture->stamp, std::span<const ScreenVertex, 3>(&_vertices[corner], 3));
-            if (const auto found = _triangleAges.find(key); found != _triangleAges.end()) {
-                ages.try_emplace(key, found->second + 1);
-            } else {
-                ages.try_emplace(key, 1);
-            }
-        }
-    }
-    _triangleAges = std::move(ages);
-}
-
-// Two triangles that share no pixel come out the same in either order, so a triangle that `isStill` picks is drawn
-// ahead of the others over the ground, with the ground, when none of those that come before it covers a pixel of it.
-template <class IsStill>
-void Renderer::SplitOverGround(IsStill isStill, Part& still, Part& rest) const {
-    std::vector<Box> moved;
-    // Squares of the screen that the boxes of those that stay behind reach, so that most triangles need look at none.
-    constexpr int Square = 32;
-    const int columns = Screen::Width() / Square + 1, rows = Screen::Height() / Square + 1;
-    std::vector<bool> reached(static_cast<size_t>(columns) * rows);
-    const auto squares = [&](const Box& box, auto visit) {
-        const auto at = [](float value, int count) {
-            return static_cast<int>(std::clamp(value / Square, 0.0f, static_cast<float>(count - 1)));
-        };
-        for (int row = at(box.top, rows), last = at(box.bottom, rows); row <= last; ++row) {
-            for (int column = at(box.left, columns), end = at(box.right, columns); column <= end; ++column) {
-                if (visit(static_cast<size_t>(row) * columns + column)) return true;
-            }
-        }
-        return false;
-    };
-    size_t begin = _batches[_groundBatches - 1].end;
-    for (size_t i = _groundBatches; i < _batches.size(); begin = _batches[i++].end) {
-        Texture* texture = _batches[i].texture;
-        for (size_t corner = begin; corner + 2 < _batches[i].end; corner += 3) {
-            const std::span<const ScreenVertex, 3> corners(&_vertices[corner], 3);
-            const Box box = BoxOf(corners);
-            const bool isApart = !squares(box, [&reached](size_t square) { return reached[square]; }) ||
-                                 std::ranges::none_of(moved, [&box](const Box& other) { return box.Meets(other); });
-            if (isApart && isStill(texture, corners)) {
-                still.Add(texture, corners);
-            } else {
-                rest.Add(texture, corners);
-                moved.push_back(box);
-                squares(box, [&reached](size_t square) {
-                    reached[square] = true;
-                    return false;
-                });
-            }
-        }
-    }
-}
-
-void Renderer::Part::Add(Texture* texture, std::span<const ScreenVertex, 3> corners) {
-    vertices.insert(vertices.end(), corners.begin(), corners.end());
-    if (!batches.empty() && batches.back().texture == texture) {
-        batches.back().end = vertices.size();
-    } else {
-        batches.push_back({texture, vertices.size()});
-    }
-}
-
-void Renderer::DrawBatches(std::span<const ScreenVertex> vertices, std::span<const Batch> batches, size_t first) {
-    size_t begin = first == 0 ? 0 : batches[first - 1].end;
-    for (size_t i = first; i < batches.size(); ++i) {
-        _backend.DrawTriangles(*batches[i].texture, vertices.subspan(begin, batches[i].end - begin));
-        begin = batches[i].end;
-    }
-}
-
-Renderer::SentFrame Renderer::SentOf(const Part& part) {
-    SentFrame frame{Screen::Size(), {}, part.vertices, part.batches, {}};
-    for (const Batch& batch : part.batches) frame.stamps.push_back(batch.texture->stamp);
-    return frame;
 }
 
 Renderer::SentFrame Renderer::Sent(Color background, size_t firstBatch, size_t endBatch) const {

@@ -1,8 +1,6 @@
 // Turns a branch of the scene into batches of triangles for a back end.
 #pragma once
 
-#include <unordered_map>
-
 #include "platform/render/DrawList.h"
 #include "platform/render/TextureCache.h"
 
@@ -26,8 +24,6 @@ public:
         _last.reset();
         _ground.reset();
         _layer.reset();
-        _triangleAges.clear();
-        _lastStill.reset();
     }
 
 private:
@@ -82,17 +78,6 @@ private:
     size_t _groundBatches = 0;
     bool _isOnGround = false;
 
-    // Triangles in their batches.
-    struct Part {
-        std::vector<ScreenVertex> vertices;
-        std::vector<Batch> batches;
-
-        void Add(Texture* texture, std::span<const ScreenVertex, 3> corners);
-    };
-    template <class IsStill>
-    void SplitOverGround(IsStill isStill, Part& still, Part& rest) const;
-    void DrawBatches(std::span<const ScreenVertex> vertices, std::span<const Batch> batches, size_t first = 0);
-
     // What a frame, or the start of one, consisted of.
     struct SentFrame {
         Vec2 size;
@@ -105,19 +90,9 @@ private:
         bool operator==(const SentFrame& other) const;
     };
     SentFrame Sent(Color background, size_t firstBatch, size_t endBatch) const;
-    static SentFrame SentOf(const Part& part);
     std::optional<SentFrame> _last;
     // The ground of the last frame, and the one that the back end keeps as its layer.
-    std::optional<SentFrame> _ground;
-    // The layer also holds what stood still over the ground, which later frames need not draw again.
-    struct Layer {
-        SentFrame ground, still;
-    };
-    std::optional<Layer> _layer;
-    // Over the ground: for how many frames in a row each triangle of the last one had been drawn, and what of it could
-    // have joined the layer.
-    std::unordered_map<uint64_t, int> _triangleAges;
-    std::optional<SentFrame> _lastStill;
+    std::optional<SentFrame> _ground, _layer;
 };
 
 }  // namespace Kavro
