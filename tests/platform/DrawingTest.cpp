@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 
+#include "platform/base/Clock.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/input/Input.h"
 #include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SoftwareBackend.h"
@@ -273,6 +275,12 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
     EXPECT_THAT(frame(), testing::MatchesRegex("w+bd+"));
 }
 
+// Frames of a sixtieth until one where an ambient beat falls, or one where none does.
+void StepUntilBeat(bool isBeat) {
+    do Stage::Step(1.0f / 60);
+    while (IsAmbientBeat() != isBeat);
+}
+
 TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     Screen::Resize(100, 100);
     Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
@@ -284,26 +292,88 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
 
     RecordingBackend backend;
     Renderer renderer(backend, Renderer::Repeats::Skipped);
-    EXPECT_TRUE(renderer.Draw(canvas));
-    EXPECT_FALSE(renderer.Draw(canvas)) << "the same triangles";
+    // On the beat, so that no change waits for one.
+    const auto drawOnBeat = [&] {
+        StepUntilBeat(true);
+        return renderer.Draw(canvas);
+    };
+    EXPECT_TRUE(drawOnBeat());
+    EXPECT_FALSE(drawOnBeat()) << "the same triangles";
 
     canvas.ById("picture").SetPosition(Vec2(5, 0));
-    EXPECT_TRUE(renderer.Draw(canvas)) << "moved";
-    EXPECT_FALSE(renderer.Draw(canvas));
+    EXPECT_TRUE(drawOnBeat()) << "moved";
+    EXPECT_FALSE(drawOnBeat());
 
     red.pixels[0] = {0, 0, 255, 255};
     video.Replace(red);
-    EXPECT_TRUE(renderer.Draw(canvas)) << "the same triangles over new pixels";
-    EXPECT_FALSE(renderer.Draw(canvas));
+    EXPECT_TRUE(drawOnBeat()) << "the same triangles over new pixels";
+    EXPECT_FALSE(drawOnBeat());
 
     renderer.SendNextFrame();
     backend.events.clear();
-    EXPECT_TRUE(renderer.Draw(canvas)) << "after the screen lost its picture";
+    EXPECT_TRUE(drawOnBeat()) << "after the screen lost its picture";
     EXPECT_THAT(std::string(backend.events.begin(), backend.events.end()), testing::MatchesRegex("bd+"));
 
     Renderer everyFrame(backend);
     EXPECT_TRUE(everyFrame.Draw(canvas));
     EXPECT_TRUE(everyFrame.Draw(canvas));
+}
+
+// A change that comes by itself between beats to a screen that stood still, as a countdown's second does, waits for
+// the next beat; one that goes on from frame to frame, or that follows a touch, is sent at once, and none waits for
+// longer than a beat, even while the game's time stands.
+TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
+    Screen::Resize(100, 100);
+    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
+    Node& picture = canvas.ById("picture");
+    RecordingBackend backend;
+    Renderer renderer(backend, Renderer::Repeats::Skipped);
+    const auto draw = [&] {
+        Stage::Step(1.0f / 60);
+        return renderer.Draw(canvas);
+    };
+    StepUntilBeat(true);
+    ASSERT_TRUE(renderer.Draw(canvas));
+    for (int i = 0; i < 30; ++i) draw();
+
+    StepUntilBeat(false);
+    picture.SetPosition(Vec2(1, 0));
+    EXPECT_FALSE(renderer.Draw(canvas)) << "a tick between beats";
+    // Drawn in the frame of the beat, and not again.
+    for (bool isSent = false; !isSent;) {
+        isSent = draw();
+        EXPECT_EQ(isSent, IsAmbientBeat());
+    }
+    EXPECT_FALSE(draw());
+
+    // An animation: the first of its frames waits for the second, and the rest are sent as they come.
+    for (int i = 0; i < 30; ++i) draw();
+    StepUntilBeat(false);
+    picture.SetPosition(Vec2(2, 0));
+    EXPECT_FALSE(renderer.Draw(canvas));
+    for (int x = 3; x < 8; ++x) {
+        picture.SetPosition(Vec2(static_cast<float>(x), 0));
+        EXPECT_TRUE(draw()) << x;
+    }
+
+    // The player's finger.
+    for (int i = 0; i < 30; ++i) draw();
+    Input::Press({50, 50});
+    StepUntilBeat(false);
+    picture.SetPosition(Vec2(9, 0));
+    EXPECT_TRUE(renderer.Draw(canvas)) << "while a finger is down";
+    Input::Release({50, 50});
+
+    // The game's time stands, and beats with it.
+    for (int i = 0; i < 30; ++i) draw();
+    Time.timeScale = 0;
+    Stage::Step(1.0f / 60);
+    picture.SetPosition(Vec2(10, 0));
+    EXPECT_FALSE(renderer.Draw(canvas));
+    int frames = 1;
+    while (!draw() && frames < 600) ++frames;
+    EXPECT_LE(frames, 60 / AmbientBeatsPerSecond + 1);
+    Time.timeScale = 1;
 }
 
 // A text has a texture of its own at first and shares a page with the other small pictures once it has stayed as it is,

@@ -33,11 +33,14 @@ double AmbientTime() {
     return std::floor(Time.time * AmbientBeatsPerSecond) / AmbientBeatsPerSecond;
 }
 
+bool IsAmbientBeat() {
+    return std::floor(Time.time * AmbientBeatsPerSecond) !=
+           std::floor((Time.time - Time.deltaTime) * AmbientBeatsPerSecond);
+}
+
 std::optional<float> AmbientStep::Take(float seconds, bool ambient) {
     _owed += seconds;
-    const bool isBeat = std::floor(Time.time * AmbientBeatsPerSecond) !=
-                        std::floor((Time.time - Time.deltaTime) * AmbientBeatsPerSecond);
-    if (ambient && !isBeat) return std::nullopt;
+    if (ambient && !IsAmbientBeat()) return std::nullopt;
     return std::exchange(_owed, 0.0f);
 }
 

@@ -71,12 +71,15 @@ extern FrameTime Time;
 
 // Motion that goes on by itself while the player does nothing (mist, swaying trees, birds, the idle wiggles and the
 // pointer over the next house) moves on a coarser beat than the frames, all of it in the same frames. A screen on which
-// nothing else moves then shows the same picture between beats, and the window leaves those frames undrawn: without a
-// graphics card a town at rest costs a third of what it would at the frame rate.
-constexpr double AmbientBeatsPerSecond = 20;
+// nothing else moves then shows the same picture between beats, and the window leaves those frames undrawn. Without a
+// graphics card a frame of the town costs a good part of a core's time: at this beat the town at rest takes about half
+// a core, where twice the beat took four fifths of one.
+constexpr double AmbientBeatsPerSecond = 10;
 
 // Time.time at the last beat.
 double AmbientTime();
+// Whether a beat falls in this frame.
+bool IsAmbientBeat();
 
 // Gathers the frames' seconds and hands them on in the frames where a beat falls.
 class AmbientStep {

@@ -32,6 +32,7 @@ struct InputState {
     std::map<int, Pointer> pointers;
     std::set<Key> keys;
     Vec2 scroll{0};
+    bool isIdle = true;
     float dragThreshold = 10;
     TextReceiver receiver;
     Signal<const PointerEvent&> pressed;
@@ -170,6 +171,10 @@ const std::vector<Touch>& Touches() {
     return state.touches;
 }
 
+bool IsIdle() {
+    return state.isIdle;
+}
+
 Vec2 ScrollDelta() {
     return state.scroll;
 }
@@ -271,6 +276,7 @@ void Dispatch() {
     state.keys.clear();
     state.scroll = Vec2(0);
     AdvanceTouches();
+    state.isIdle = state.touches.empty() && state.otherEvents.empty();
     for (const auto& event : std::exchange(state.otherEvents, {})) Guarded(event);
 
     for (const Touch& touch : std::vector(state.touches)) {

@@ -26,6 +26,8 @@ namespace Input {
 
 // The mouse is finger 0 from its press through its release. A touch begins and ends in different frames.
 const std::vector<Touch>& Touches();
+// Whether no finger is down and nothing was pressed, scrolled or typed in this frame.
+bool IsIdle();
 // Notches of the wheel in this frame.
 Vec2 ScrollDelta();
 // Whether the key went down in this frame and no text field took it. Escape is Key::Back.

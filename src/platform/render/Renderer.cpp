@@ -4,7 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Log.h"
+#include "platform/input/Input.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -17,6 +19,8 @@ constexpr int GroundDivisions = 6;
 // While the game waits, a frame of the loading screen takes a few milliseconds of the sixteen it may: the time spent
 // in a frame on the pictures decoded ahead of a screen to come, which still leaves it under that.
 constexpr auto MakingAheadPerFrame = std::chrono::milliseconds(8);
+// Changes between beats that come closer together than this are an animation that goes on, not a clock.
+constexpr double LoneChangeSeconds = 0.25;
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -62,6 +66,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     // the small ones that are still drawn are packed afresh, since the old scene's leave their pages mostly empty, as
     // windows that have closed do.
     const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
+    _isNewScene = isNewScene;
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
     _textures.MakeDecodedAhead(MakingAheadPerFrame);
     DrawPass(list, background, false);
@@ -100,7 +105,7 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
     if (_isOnGround) _groundBatches = _batches.size();
 
     // A pass that stopped at a new picture is thrown away.
-    if ((waitsForSprites || !_metNewSprite) && !RepeatsLastFrame(background)) {
+    if ((waitsForSprites || !_metNewSprite) && !ShowsNothingNew(background)) {
         _sent = true;
         Send(background);
     }
@@ -170,13 +175,31 @@ bool Renderer::SentFrame::operator==(const SentFrame& other) const {
 }
 
 // Without a graphics card, filling the screen costs far more than making the triangles, and a town at rest shows the
-// same picture frame after frame.
-bool Renderer::RepeatsLastFrame(Color background) {
+// same picture frame after frame. What moves in it by itself moves on the ambient beat; a change that comes between
+// beats, long after the last such change, while the player leaves the game alone, is one that the clock made, such as
+// a countdown's second, and waits for the beat, so that it costs no frame of its own. A change that goes on, or that
+// follows a touch, is sent at once; and none waits for longer than a beat lasts, even where the game's time stands.
+bool Renderer::ShowsNothingNew(Color background) {
     if (_repeats == Repeats::Sent) return false;
     SentFrame frame = Sent(background, _firstSeen, _batches.size());
-    const bool repeats = _last && *_last == frame;
-    if (!repeats) _last = std::move(frame);
-    return repeats;
+    if (_last && *_last == frame) {
+        _held.reset();
+        return true;
+    }
+    const double now = Time.unscaledTime;
+    const bool isBeat = IsAmbientBeat() || (_held && now - _heldSince >= 1 / AmbientBeatsPerSecond);
+    if (!isBeat && _held && *_held == frame) return true;
+    if (!isBeat) {
+        const bool isLone = now - std::exchange(_lastChangeBetweenBeats, now) >= LoneChangeSeconds;
+        if (_last && isLone && !_held && !_isNewScene && Input::IsIdle()) {
+            _held = std::move(frame);
+            _heldSince = now;
+            return true;
+        }
+    }
+    _held.reset();
+    _last = std::move(frame);
+    return false;
 }
 
 float Renderer::PixelsPerUnit() const {

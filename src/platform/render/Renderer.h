@@ -22,6 +22,7 @@ public:
     // driver, has lost what was on it.
     void SendNextFrame() {
         _last.reset();
+        _held.reset();
         _ground.reset();
         _layer.reset();
     }
@@ -32,7 +33,8 @@ private:
     float PixelsPerUnit() const override;
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
-    bool RepeatsLastFrame(Color background);
+    // Whether the frame need not be sent: it shows what the screen shows, or it is held back until the next beat.
+    bool ShowsNothingNew(Color background);
     void Send(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
@@ -91,6 +93,10 @@ private:
     };
     SentFrame Sent(Color background, size_t firstBatch, size_t endBatch) const;
     std::optional<SentFrame> _last;
+    std::optional<SentFrame> _held;
+    double _heldSince = 0;
+    double _lastChangeBetweenBeats = -1e9;
+    bool _isNewScene = false;
     // The ground of the last frame, and the one that the back end keeps as its layer.
     std::optional<SentFrame> _ground, _layer;
 };
