@@ -28,11 +28,14 @@ public:
         int& _alive;
     };
 
-    std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<CountedTexture>(alive); }
+    std::unique_ptr<Texture> CreateTexture(int, int) override {
+        ++created;
+        return std::make_unique<CountedTexture>(alive);
+    }
     void BeginFrame(int, int, Color) override {}
     void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
 
-    int alive = 0;
+    int alive = 0, created = 0;
 };
 
 struct Pace {
@@ -104,6 +107,45 @@ TEST(TextureCache, APictureMadeInMemorySharesAPageOnceItHasSettled) {
         EXPECT_NE(later[2], first[0]) << "pixels that change in every frame";
         EXPECT_NE(later[3], first[0]) << "too large for a page";
     }
+}
+
+// Packed afresh, the small pictures go onto the pages that were let go of, written over, not onto new ones beside them;
+// a page left empty goes at the end of the frame.
+TEST(TextureCache, PacksAfreshOntoThePagesItEmptied) {
+    const auto png = [](int side) {
+        const std::string path = (TestFolder() / fmt::format("square-{}.png", side)).string();
+        EXPECT_TRUE(Bitmap(side, side).SavePng(path));
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto source = Resources::MemorySource({{"art/squares/sprites.txt", "squares/a 200 200 0 0 0 0\n"
+                                                                              "squares/b 200 200 0 0 0 0\n"
+                                                                              "squares/c 100 100 0 0 0 0\n"},
+                                                 {"art/squares/a.png", png(200)},
+                                                 {"art/squares/b.png", png(200)},
+                                                 {"art/squares/c.png", png(100)}});
+    Resources::Mount(source);
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite a = Sprite::Load("squares/a"), b = Sprite::Load("squares/b"), c = Sprite::Load("squares/c");
+    Texture* const page = cache.Find(a, 1, false).texture;
+    cache.Find(c, 1, false);
+    cache.EndFrame();
+    ASSERT_EQ(backend.created, 1);
+
+    cache.StartNewPages();
+    const TextureCache::Region region = cache.Find(b, 1, false);
+    EXPECT_EQ(region.texture, page);
+    EXPECT_EQ(region.origin, Vec2(1.0f / 1024)) << "where the page begins";
+    EXPECT_EQ(cache.Find(c, 1, false).texture, page);
+    EXPECT_EQ(backend.created, 1);
+    cache.EndFrame();
+
+    cache.StartNewPages();
+    EXPECT_EQ(backend.alive, 1) << "until the frame ends";
+    cache.EndFrame();
+    EXPECT_EQ(backend.alive, 0);
+    Resources::Unmount(source);
 }
 
 // A picture too large to share a page has a texture of its own, which goes some time after it was last drawn.

@@ -306,8 +306,13 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap, Page& page)
     const Bitmap rimmed = WithRim(bitmap);
     if (page.x + rimmed.width > PageSide) page = {page.texture, 0, page.y + page.shelfHeight, 0};
     if (!page.texture || page.y + rimmed.height > PageSide) {
-        page = {NewTexture(PageSide, PageSide)};
-        _pages.push_back(page.texture);
+        if (_emptyPages.empty()) {
+            page = {NewTexture(PageSide, PageSide)};
+            _pages.push_back(page.texture);
+        } else {
+            page = {std::move(_emptyPages.back())};
+            _emptyPages.pop_back();
+        }
     }
 
     Write(*page.texture, page.x, page.y, rimmed);
@@ -378,6 +383,10 @@ void TextureCache::LetGoOfUndrawn() {
 }
 
 void TextureCache::StartNewPages() {
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (const std::weak_ptr<Texture>& page : _pages) {
+        if (std::shared_ptr<Texture> texture = page.lock()) pages.push_back(std::move(texture));
+    }
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
         for (int i = 0; i < Levels * 2; ++i) {
@@ -387,10 +396,16 @@ void TextureCache::StartNewPages() {
     _page = {};
     _white = {};
     _arePagesSparse = false;
+    // The pages left empty are filled afresh. The software driver keeps a texture that the last frame drew until this
+    // frame has been sent to it: new pages would lie beside the old ones until then.
+    for (std::shared_ptr<Texture>& page : pages) {
+        if (page.use_count() == 1) _emptyPages.push_back(std::move(page));
+    }
 }
 
 void TextureCache::EndFrame() {
     _replaced.clear();
+    _emptyPages.clear();
     KeepWithinBudget();
     ++_frame;
     if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)

@@ -73,7 +73,7 @@ public:
     // place, so that its pictures need not come in on top of the old ones.
     void LetGoOfUndrawn();
     // Lets go of every page of small pictures, so that those still drawn are packed again without the holes that the
-    // others left.
+    // others left. The frame packs them onto the pages it emptied, written over, before it makes new ones.
     void StartNewPages();
     // Whether the pages have come to hold more holes than pictures.
     bool ArePagesSparse() const { return _arePagesSparse; }
@@ -135,6 +135,8 @@ private:
     Page _heldPage;
     Placed _white;
     std::vector<std::weak_ptr<Texture>> _pages;
+    // Pages that StartNewPages() left empty, for the new pages of the same frame.
+    std::vector<std::shared_ptr<Texture>> _emptyPages;
     bool _arePagesSparse = false;
     int64_t _frame = 0;
     // The stamp of the latest write.
