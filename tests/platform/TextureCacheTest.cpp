@@ -28,11 +28,14 @@ public:
         int& _alive;
     };
 
-    std::unique_ptr<Texture> CreateTexture(int, int) override { return std::make_unique<CountedTexture>(alive); }
+    std::unique_ptr<Texture> CreateTexture(int, int) override {
+        ++created;
+        return std::make_unique<CountedTexture>(alive);
+    }
     void BeginFrame(int, int, Color) override {}
     void DrawTriangles(Texture&, std::span<const ScreenVertex>) override {}
 
-    int alive = 0;
+    int alive = 0, created = 0;
 };
 
 struct Pace {
@@ -104,6 +107,45 @@ TEST(TextureCache, APictureMadeInMemorySharesAPageOnceItHasSettled) {
         EXPECT_NE(later[2], first[0]) << "pixels that change in every frame";
         EXPECT_NE(later[3], first[0]) << "too large for a page";
     }
+}
+
+// Packed afresh, the small pictures go onto the pages that were let go of, written over, not onto new ones beside them;
+// a page left empty goes at the end of the frame.
+TEST(TextureCache, PacksAfreshOntoThePagesItEmptied) {
+    const auto png = [](int side) {
+        const std::string path = (TestFolder() / fmt::format("square-{}.png", side)).string();
+        EXPECT_TRUE(Bitmap(side, side).SavePng(path));
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const auto source = Resources::MemorySource({{"art/squares/sprites.txt", "squares/a 200 200 0 0 0 0\n"
+                                                                              "squares/b 200 200 0 0 0 0\n"
+                                                                              "squares/c 100 100 0 0 0 0\n"},
+                                                 {"art/squares/a.png", png(200)},
+                                                 {"art/squares/b.png", png(200)},
+                                                 {"art/squares/c.png", png(100)}});
+    Resources::Mount(source);
+    CountingBackend backend;
+    TextureCache cache(backend);
+    const Sprite a = Sprite::Load("squares/a"), b = Sprite::Load("squares/b"), c = Sprite::Load("squares/c");
+    Texture* const page = cache.Find(a, 1, false).texture;
+    cache.Find(c, 1, false);
+    cache.EndFrame();
+    ASSERT_EQ(backend.created, 1);
+
+    cache.StartNewPages();
+    const TextureCache::Region region = cache.Find(b, 1, false);
+    EXPECT_EQ(region.texture, page);
+    EXPECT_EQ(region.origin, Vec2(1.0f / 1024)) << "where the page begins";
+    EXPECT_EQ(cache.Find(c, 1, false).texture, page);
+    EXPECT_EQ(backend.created, 1);
+    cache.EndFrame();
+
+    cache.StartNewPages();
+    EXPECT_EQ(backend.alive, 1) << "until the frame ends";
+    cache.EndFrame();
+    EXPECT_EQ(backend.alive, 0);
+    Resources::Unmount(source);
 }
 
 // A picture too large to share a page has a texture of its own, which goes some time after it was last drawn.
@@ -317,16 +359,22 @@ TEST(TextureCache, AnOpaqueLargePictureKeepsItsOwnTextureAtEveryDetail) {
                                                  {"art/large/clear2.png", png(100)}});
     Resources::Mount(source);
 
+    // The second of each is decoded at the size it is drawn, as a frame has it decoded.
+    const auto find = [](TextureCache& cache, const char* name, float detail) {
+        const Sprite sprite = Sprite::Load(name);
+        if (std::string_view(name).ends_with('2')) TextureCache::BeginDecoding(sprite, detail);
+        return cache.Find(sprite, detail, false);
+    };
     for (const float detail : {0.5f, 0.25f, 0.125f}) {
         SCOPED_TRACE(detail);
         CountingBackend backend;
         TextureCache cache(backend);
         for (const char* name : {"large/clear1", "large/clear2"}) {
-            EXPECT_FALSE(cache.Find(Sprite::Load(name), detail, false).opaque);
+            EXPECT_FALSE(find(cache, name, detail).opaque);
         }
         EXPECT_EQ(backend.alive, 1) << "one page";
         for (const char* name : {"large/opaque1", "large/opaque2"}) {
-            const TextureCache::Region region = cache.Find(Sprite::Load(name), detail, false);
+            const TextureCache::Region region = find(cache, name, detail);
             EXPECT_TRUE(region.opaque);
             EXPECT_EQ(region.size, Vec2(1)) << "the whole of a texture";
         }
@@ -371,6 +419,69 @@ TEST(TextureCache, ReadsALargePictureBackInBands) {
     EXPECT_TRUE(texture.pixels.pixels == whole.pixels);
     EXPECT_TRUE(region.opaque);
     EXPECT_FALSE(cache.ReadsInBands(ground, fullDetail, false)) << "once it has its texture again";
+}
+
+// A picture drawn smaller is halved as its file is read, a band at a time, to the pixels it has when it is decoded
+// whole and halved: on odd sizes, over bands the last of which is short, with clear pixels. Drawn finer than it was
+// decoded for, or asked for whole, it is read again whole.
+TEST(TextureCache, DecodesAPictureDrawnSmallerAtTheSizeItIsDrawn) {
+    Bitmap pattern(301, 203);
+    for (int y = 0; y < pattern.height; ++y) {
+        for (int x = 0; x < pattern.width; ++x) {
+            const auto alpha = static_cast<uint8_t>(x % 7 ? 255 : (x * 3 + y) % 256);
+            pattern.At(x, y) = {static_cast<uint8_t>((x * 5 + y) % 256 * alpha / 255),
+                                static_cast<uint8_t>(x * y % 256 * alpha / 255), static_cast<uint8_t>(y % 256), alpha};
+        }
+    }
+    const std::string png = (TestFolder() / "pattern.png").string();
+    ASSERT_TRUE(pattern.SavePng(png));
+    std::ifstream file(png, std::ios::binary);
+    const auto source =
+        Resources::MemorySource({{"art/smaller/sprites.txt", "smaller/picture 301 203 0 0 0 0"},
+                                 {"art/smaller/picture.png", std::string(std::istreambuf_iterator<char>(file), {})}});
+    Resources::Mount(source);
+    const Sprite picture = Sprite::Load("smaller/picture");
+    SpriteData& data = *picture.Data();
+    const Bitmap whole = data.Pixels();
+    const auto pixelsOf = [](const TextureCache::Region& region) {
+        return static_cast<const KeepingBackend::KeptTexture&>(*region.texture).pixels.pixels;
+    };
+    const auto wholeTexture = [&](float detail) {
+        KeepingBackend backend;
+        TextureCache cache(backend);
+        return pixelsOf(cache.Find(picture, detail, false));
+    };
+
+    Bitmap halved = whole;
+    for (int level = 1; level <= 3; ++level) {
+        const float detail = 1.0f / static_cast<float>(1 << level);
+        SCOPED_TRACE(detail);
+        halved = Halved(halved);
+        TextureCache::BeginDecoding(picture, detail);
+        const DecodedPicture decoded = data.Decoded();
+        EXPECT_EQ(decoded.level, level);
+        EXPECT_EQ(decoded.width, whole.width);
+        EXPECT_EQ(decoded.height, whole.height);
+        EXPECT_FALSE(decoded.isOpaque);
+        EXPECT_EQ(decoded.bitmap.width, halved.width);
+        EXPECT_EQ(decoded.bitmap.height, halved.height);
+        EXPECT_TRUE(decoded.bitmap.pixels == halved.pixels);
+
+        for (const float drawn : {detail, detail * 2}) {
+            KeepingBackend backend;
+            TextureCache cache(backend);
+            TextureCache::BeginDecoding(picture, detail);
+            EXPECT_TRUE(pixelsOf(cache.Find(picture, drawn, false)) == wholeTexture(drawn)) << "drawn at " << drawn;
+        }
+        TextureCache::BeginDecoding(picture, detail);
+        EXPECT_TRUE(data.Pixels().pixels == whole.pixels) << "whole";
+    }
+
+    TextureCache::BeginDecoding(picture, 1);
+    const DecodedPicture full = data.Decoded();
+    EXPECT_EQ(full.level, 0);
+    EXPECT_TRUE(full.bitmap.pixels == whole.pixels) << "at full detail";
+    Resources::Unmount(source);
 }
 
 // What counts is the pixels it has: a picture drawn large from few of them, as a tile of the town's ground is, comes

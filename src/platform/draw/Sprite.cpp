@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <png.h>
 
+#include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
@@ -230,6 +232,22 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
     return bitmap;
 }
 
+Bitmap Halved(const Bitmap& source) {
+    Bitmap half((source.width + 1) / 2, (source.height + 1) / 2);
+    Bitmap::Pixel* target = half.pixels.data();
+    for (int y = 0; y < half.height; ++y) {
+        const Bitmap::Pixel* upper = &source.At(0, 2 * y);
+        const Bitmap::Pixel* lower = &source.At(0, std::min(2 * y + 1, source.height - 1));
+        for (int left = 0; left < source.width; left += 2) {
+            const int right = left + 1 < source.width ? left + 1 : left;
+            const Bitmap::Pixel a = upper[left], b = upper[right], c = lower[left], d = lower[right];
+            *target++ = {uint8_t((a.r + b.r + c.r + d.r + 2) / 4), uint8_t((a.g + b.g + c.g + d.g + 2) / 4),
+                         uint8_t((a.b + b.b + c.b + d.b + 2) / 4), uint8_t((a.a + b.a + c.a + d.a + 2) / 4)};
+        }
+    }
+    return half;
+}
+
 bool Bitmap::SavePng(const std::string& path) const {
     std::vector<Pixel> straight = pixels;
     for (Pixel& p : straight) {
@@ -246,18 +264,68 @@ bool Bitmap::SavePng(const std::string& path) const {
     return std::fclose(file) == 0 && isWritten;
 }
 
-static Bitmap ReadPixels(const std::string& spriteName) {
-    const std::string file = "art/" + spriteName + ".png";
-    if (auto decoded = Bitmap::Decode(Resources::Read(file).value_or(""))) return std::move(*decoded);
-    Log::Error(file + " is missing or damaged");
-    return Bitmap(1, 1);
+namespace {
+
+// A band's rows halve into whole rows at every level up to the sixth.
+constexpr int SmallerBandRows = 64;
+
+// Halved as it is read, a band at a time, so that the whole picture is never in memory: none when the file cannot be
+// read so, or is to be read whole.
+std::optional<DecodedPicture> DecodePngSmaller(std::string_view bytes, const SpriteData::LevelFor& levelFor) {
+    DecodedPicture picture;
+    picture.isOpaque = true;
+    const bool isRead = DecodePngInBands(
+        bytes, SmallerBandRows,
+        [&](int width, int height) {
+            picture.level = std::clamp(levelFor(width, height), 0, 6);
+            if (picture.level == 0) return false;
+            picture.width = width;
+            picture.height = height;
+            for (int i = 0; i < picture.level; ++i) width = (width + 1) / 2, height = (height + 1) / 2;
+            picture.bitmap = Bitmap(width, height);
+            return true;
+        },
+        [&](int top, const Bitmap& band) {
+            picture.isOpaque =
+                picture.isOpaque && std::ranges::all_of(band.pixels, [](Bitmap::Pixel p) { return p.a == 255; });
+            Bitmap smaller = Halved(band);
+            for (int i = 1; i < picture.level; ++i) smaller = Halved(smaller);
+            std::ranges::copy(smaller.pixels, &picture.bitmap.At(0, top >> picture.level));
+        });
+    if (!isRead) return std::nullopt;
+    return picture;
 }
+
+DecodedPicture ReadPicture(const std::string& spriteName, const SpriteData::LevelFor& levelFor) {
+    const std::string file = "art/" + spriteName + ".png";
+    const std::string bytes = Resources::Read(file).value_or("");
+    if (levelFor && bytes.starts_with("\x89PNG")) {
+        if (std::optional<DecodedPicture> smaller = DecodePngSmaller(bytes, levelFor)) return std::move(*smaller);
+    }
+    DecodedPicture whole;
+    if (std::optional<Bitmap> decoded = Bitmap::Decode(bytes)) {
+        whole.bitmap = std::move(*decoded);
+    } else {
+        Log::Error(file + " is missing or damaged");
+        whole.bitmap = Bitmap(1, 1);
+    }
+    whole.width = whole.bitmap.width;
+    whole.height = whole.bitmap.height;
+    return whole;
+}
+
+Bitmap ReadPixels(const std::string& spriteName) {
+    return ReadPicture(spriteName, {}).bitmap;
+}
+
+}  // namespace
 
 bool SpriteData::ReadInBands(int bandRows, const BandStart& start, const BandTake& take) {
     if (!isFile || bitmap || decoding.valid()) return false;
     const std::optional<std::string> bytes = Resources::Read("art/" + name + ".png");
     return bytes && bytes->starts_with("\x89PNG") && DecodePngInBands(*bytes, bandRows, start, take);
 }
+
 
 namespace {
 
@@ -280,9 +348,10 @@ public:
         for (std::thread& worker : _workers) worker.join();
     }
 
-    std::future<DecodedPicture> Add(std::string spriteName, bool isAhead) {
-        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state, isAhead] {
-            DecodedPicture decoded{ReadPixels(name), nullptr};
+    std::future<DecodedPicture> Add(std::string spriteName, bool isAhead, SpriteData::LevelFor levelFor) {
+        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state, isAhead,
+                                                   levelFor = std::move(levelFor)] {
+            DecodedPicture decoded = ReadPicture(name, levelFor);
             decoded.claim =
                 std::make_shared<Claim>(state, isAhead ? &State::waitingAhead : &State::waiting,
                                         static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
@@ -434,19 +503,28 @@ std::string FormatNote(const std::string& name, uint8_t forms) {
 
 }  // namespace
 
-void SpriteData::BeginDecoding(bool isAhead) {
+void SpriteData::BeginDecoding(bool isAhead, LevelFor levelFor) {
     if (bitmap || decoding.valid()) return;
-    decoding = Decoder().Add(name, isAhead);
+    decoding = Decoder().Add(name, isAhead, std::move(levelFor));
     isDecodingAhead = isAhead;
 }
 
 Bitmap SpriteData::Pixels() {
-    if (bitmap) return *bitmap;
+    DecodedPicture picture = Decoded();
+    // Decoding smaller, for a texture.
+    if (picture.level > 0) return ReadPixels(name);
+    return std::move(picture.bitmap);
+}
+
+DecodedPicture SpriteData::Decoded() {
+    if (bitmap) return {*bitmap, 0, bitmap->width, bitmap->height};
     if (reads.isOn && isFile) NoteRead(name);
-    if (!decoding.valid()) return ReadPixels(name);
+    if (!decoding.valid()) return ReadPicture(name, {});
     isDecodingAhead = false;
-    // The claim goes with the rest of what was decoded, once its pixels are out.
-    return Decoder().Await(decoding).bitmap;
+    // The claim goes once the pixels are out.
+    DecodedPicture picture = Decoder().Await(decoding);
+    picture.claim.reset();
+    return picture;
 }
 
 std::vector<std::shared_ptr<SpriteData>> SpriteData::DecodedAhead() {
@@ -460,10 +538,12 @@ std::vector<std::shared_ptr<SpriteData>> SpriteData::DecodedAhead() {
     return ready;
 }
 
-Bitmap SpriteData::TakeDecodedAhead() {
-    if (!decoding.valid()) return ReadPixels(name);
+DecodedPicture SpriteData::TakeDecodedAhead() {
+    if (!decoding.valid()) return ReadPicture(name, {});
     isDecodingAhead = false;
-    return Decoder().Await(decoding).bitmap;
+    DecodedPicture picture = Decoder().Await(decoding);
+    picture.claim.reset();
+    return picture;
 }
 
 void SpriteData::NoteDrawn(uint8_t forms) {
@@ -475,7 +555,9 @@ void Sprite::DecodeAhead(std::span<const std::string> notes) {
         const auto [name, forms] = ParseNote(note);
         const Sprite sprite = Find(name);
         if (!sprite || !sprite._data->isFile || sprite._data->decoding.valid()) continue;
-        sprite._data->BeginDecoding(true);
+        // At the finest of its forms, from which the others are halved.
+        const int finest = std::countr_zero(unsigned{forms}) / 2;
+        sprite._data->BeginDecoding(true, forms ? [finest](int, int) { return finest; } : SpriteData::LevelFor());
         sprite._data->formsAhead = forms;
         decodedAhead.push_back(sprite._data);
     }

@@ -278,8 +278,9 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     if (!bounds.Overlaps(_item->clip ? _item->clip->bounds : Rect{Vec2(0), Screen::Size()})) return;
 
     if (!_waitsForSprites) {
-        if (_textures.NeedsPixels(sprite, Magnification(sprite, _projected), state.grey)) {
-            sprite.Data()->BeginDecoding();
+        const float pixelsPerUnit = Magnification(sprite, _projected);
+        if (_textures.NeedsPixels(sprite, pixelsPerUnit, state.grey)) {
+            TextureCache::BeginDecoding(sprite, pixelsPerUnit);
             _metNewSprite = true;
         }
         if (_metNewSprite) {

@@ -35,22 +35,6 @@ constexpr double SecondsBetweenSweeps = 0.5;
 // another would otherwise have all of them there for those seconds.
 constexpr int64_t TextureBudget = 32 << 20;
 
-Bitmap Halve(const Bitmap& source) {
-    Bitmap half((source.width + 1) / 2, (source.height + 1) / 2);
-    Bitmap::Pixel* target = half.pixels.data();
-    for (int y = 0; y < half.height; ++y) {
-        const Bitmap::Pixel* upper = &source.At(0, 2 * y);
-        const Bitmap::Pixel* lower = &source.At(0, std::min(2 * y + 1, source.height - 1));
-        for (int left = 0; left < source.width; left += 2) {
-            const int right = left + 1 < source.width ? left + 1 : left;
-            const Bitmap::Pixel a = upper[left], b = upper[right], c = lower[left], d = lower[right];
-            *target++ = {uint8_t((a.r + b.r + c.r + d.r + 2) / 4), uint8_t((a.g + b.g + c.g + d.g + 2) / 4),
-                         uint8_t((a.b + b.b + c.b + d.b + 2) / 4), uint8_t((a.a + b.a + c.a + d.a + 2) / 4)};
-        }
-    }
-    return half;
-}
-
 void TurnGrey(Bitmap& bitmap) {
     for (Bitmap::Pixel& p : bitmap.pixels) p.r = p.g = p.b = (p.r * 77 + p.g * 150 + p.b * 29) >> 8;
 }
@@ -151,12 +135,12 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     }
 
     Entry& entry = _entries[data];
-    std::optional<Bitmap> pixels;
+    std::optional<DecodedPicture> pixels;
     if (entry.sprite.expired() || entry.version != data->version) {
         for (Placed& form : entry.forms) {
             if (form.texture) _replaced.push_back(std::move(form.texture));
         }
-        pixels = data->Pixels();
+        pixels = data->Decoded();
         entry = {data->weak_from_this(), data->version, pixels->width / data->size.x};
         entry.since = _frame;
     }
@@ -172,7 +156,8 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
         form = {};
     }
     if (!form.texture) {
-        if (!pixels) pixels = data->Pixels();
+        // Decoded for a coarser detail than this one, it is read again whole.
+        if (!pixels || pixels->level > level) pixels = data->Decoded();
         form = MakeForm(std::move(*pixels), level, grey, data->isFile, hasSettled, data->holds > 0);
         data->NoteDrawn(SpriteData::FormsOf(level, grey));
     } else if (std::exchange(form.isAhead, false)) {
@@ -183,13 +168,22 @@ TextureCache::Region TextureCache::Find(const Sprite& sprite, float pixelsPerUni
     return form.region;
 }
 
-TextureCache::Placed TextureCache::MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled,
-                                            bool isHeld) {
+void TextureCache::BeginDecoding(const Sprite& sprite, float pixelsPerUnit) {
+    SpriteData* data = sprite.Data();
+    if (!data) return;
+    data->BeginDecoding(false, [size = data->size, pixelsPerUnit](int width, int) {
+        return LevelOf(static_cast<float>(width) / size.x, pixelsPerUnit);
+    });
+}
+
+TextureCache::Placed TextureCache::MakeForm(DecodedPicture picture, int level, bool grey, bool isFile,
+                                            bool hasSettled, bool isHeld) {
     // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the tiles
     // of a larger picture do: on a page it would be blended with what lies under it.
-    const bool isLarge = pixels.width > MaxSharedSide || pixels.height > MaxSharedSide;
-    const bool mayShare = !(isLarge && IsOpaque(pixels));
-    for (int i = 0; i < level; ++i) pixels = Halve(pixels);
+    const bool isLarge = picture.width > MaxSharedSide || picture.height > MaxSharedSide;
+    const bool mayShare = !(isLarge && (picture.level > 0 ? picture.isOpaque : IsOpaque(picture.bitmap)));
+    Bitmap pixels = std::move(picture.bitmap);
+    for (int i = picture.level; i < level; ++i) pixels = Halved(pixels);
     if (grey) TurnGrey(pixels);
     Placed form = Place(pixels, mayShare && (isFile || hasSettled), isHeld);
     form.sharesLater = mayShare && !form.shared && pixels.width <= MaxSharedSide && pixels.height <= MaxSharedSide;
@@ -200,7 +194,7 @@ void TextureCache::MakeDecodedAhead(std::chrono::steady_clock::duration budget) 
     const auto until = std::chrono::steady_clock::now() + budget;
     for (const std::shared_ptr<SpriteData>& data : SpriteData::DecodedAhead()) {
         if (std::chrono::steady_clock::now() >= until) return;
-        const Bitmap pixels = data->TakeDecodedAhead();
+        const DecodedPicture pixels = data->TakeDecodedAhead();
         Entry& entry = _entries[data.get()];
         if (entry.sprite.expired() || entry.version != data->version) {
             for (Placed& form : entry.forms) {
@@ -211,7 +205,7 @@ void TextureCache::MakeDecodedAhead(std::chrono::steady_clock::duration budget) 
         }
         for (int form = 0; form < Levels * 2; ++form) {
             Placed& placed = entry.forms[form];
-            if (!(data->formsAhead >> form & 1) || placed.texture) continue;
+            if (!(data->formsAhead >> form & 1) || placed.texture || form / 2 < pixels.level) continue;
             placed = MakeForm(pixels, form / 2, form % 2, true, false, data->holds > 0);
             placed.isAhead = true;
             placed.lastFrame = _frame;
@@ -289,8 +283,8 @@ void TextureCache::PlaceInBands(Entry& entry, int level) {
                 placed.region.opaque = placed.region.opaque && IsOpaque(band);
                 return;
             }
-            Bitmap smaller = Halve(band);
-            for (int i = 1; i < level; ++i) smaller = Halve(smaller);
+            Bitmap smaller = Halved(band);
+            for (int i = 1; i < level; ++i) smaller = Halved(smaller);
             Write(*placed.texture, 0, top >> level, smaller);
             placed.region.opaque = placed.region.opaque && IsOpaque(smaller);
         });
@@ -312,8 +306,13 @@ TextureCache::Placed TextureCache::PlaceOnPage(const Bitmap& bitmap, Page& page)
     const Bitmap rimmed = WithRim(bitmap);
     if (page.x + rimmed.width > PageSide) page = {page.texture, 0, page.y + page.shelfHeight, 0};
     if (!page.texture || page.y + rimmed.height > PageSide) {
-        page = {NewTexture(PageSide, PageSide)};
-        _pages.push_back(page.texture);
+        if (_emptyPages.empty()) {
+            page = {NewTexture(PageSide, PageSide)};
+            _pages.push_back(page.texture);
+        } else {
+            page = {std::move(_emptyPages.back())};
+            _emptyPages.pop_back();
+        }
     }
 
     Write(*page.texture, page.x, page.y, rimmed);
@@ -384,6 +383,10 @@ void TextureCache::LetGoOfUndrawn() {
 }
 
 void TextureCache::StartNewPages() {
+    std::vector<std::shared_ptr<Texture>> pages;
+    for (const std::weak_ptr<Texture>& page : _pages) {
+        if (std::shared_ptr<Texture> texture = page.lock()) pages.push_back(std::move(texture));
+    }
     for (auto& [sprite, entry] : _entries) {
         if (IsHeld(entry.sprite)) continue;
         for (int i = 0; i < Levels * 2; ++i) {
@@ -393,10 +396,16 @@ void TextureCache::StartNewPages() {
     _page = {};
     _white = {};
     _arePagesSparse = false;
+    // The pages left empty are filled afresh. The software driver keeps a texture that the last frame drew until this
+    // frame has been sent to it: new pages would lie beside the old ones until then.
+    for (std::shared_ptr<Texture>& page : pages) {
+        if (page.use_count() == 1) _emptyPages.push_back(std::move(page));
+    }
 }
 
 void TextureCache::EndFrame() {
     _replaced.clear();
+    _emptyPages.clear();
     KeepWithinBudget();
     ++_frame;
     if (_frame - _lastSweep.frame < FramesBetweenSweeps && Time.unscaledTime - _lastSweep.time < SecondsBetweenSweeps)

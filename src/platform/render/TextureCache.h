@@ -11,6 +11,8 @@
 
 namespace Kavro {
 
+struct DecodedPicture;
+
 // Which cells of a coarse grid over a picture hold a pixel that is not clear.
 class Coverage {
 public:
@@ -53,6 +55,9 @@ public:
     // Whether Find() would have to decode the sprite's file for a texture at that detail, which a known picture needs
     // as it comes closer or goes farther off.
     bool NeedsPixels(const Sprite& sprite, float pixelsPerUnit, bool grey) const;
+    // Sets the sprite's file decoding for Find() at that detail: a picture drawn smaller is halved as it is read,
+    // without its whole pixels.
+    static void BeginDecoding(const Sprite& sprite, float pixelsPerUnit);
 
     // Whether Find() would read the sprite's file into its texture itself, a band at a time, with no need for it to be
     // decoded beforehand.
@@ -68,7 +73,7 @@ public:
     // place, so that its pictures need not come in on top of the old ones.
     void LetGoOfUndrawn();
     // Lets go of every page of small pictures, so that those still drawn are packed again without the holes that the
-    // others left.
+    // others left. The frame packs them onto the pages it emptied, written over, before it makes new ones.
     void StartNewPages();
     // Whether the pages have come to hold more holes than pictures.
     bool ArePagesSparse() const { return _arePagesSparse; }
@@ -112,7 +117,7 @@ private:
     void KeepWithinBudget();
     Placed Place(const Bitmap& bitmap, bool mayShare, bool isHeld);
     // The form at that level of a picture's full pixels.
-    Placed MakeForm(Bitmap pixels, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
+    Placed MakeForm(DecodedPicture picture, int level, bool grey, bool isFile, bool hasSettled, bool isHeld);
     // Whether it is a form made ahead that its picture still waits to be drawn in.
     static bool IsKeptAhead(const Entry& entry, int form);
     Placed PlaceOnPage(const Bitmap& bitmap, Page& page);
@@ -130,6 +135,8 @@ private:
     Page _heldPage;
     Placed _white;
     std::vector<std::weak_ptr<Texture>> _pages;
+    // Pages that StartNewPages() left empty, for the new pages of the same frame.
+    std::vector<std::shared_ptr<Texture>> _emptyPages;
     bool _arePagesSparse = false;
     int64_t _frame = 0;
     // The stamp of the latest write.
