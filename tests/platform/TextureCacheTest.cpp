@@ -118,9 +118,10 @@ TEST(TextureCache, PacksAfreshOntoThePagesItEmptied) {
         std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     };
-    const auto source = Resources::MemorySource({{"art/squares/sprites.txt", "squares/a 200 200 0 0 0 0\n"
-                                                                              "squares/b 200 200 0 0 0 0\n"
-                                                                              "squares/c 100 100 0 0 0 0\n"},
+    const auto source = Resources::MemorySource({{"art/squares/sprites.txt",
+                                                  "squares/a 200 200 0 0 0 0\n"
+                                                  "squares/b 200 200 0 0 0 0\n"
+                                                  "squares/c 100 100 0 0 0 0\n"},
                                                  {"art/squares/a.png", png(200)},
                                                  {"art/squares/b.png", png(200)},
                                                  {"art/squares/c.png", png(100)}});

@@ -326,7 +326,6 @@ bool SpriteData::ReadInBands(int bandRows, const BandStart& start, const BandTak
     return bytes && bytes->starts_with("\x89PNG") && DecodePngInBands(*bytes, bandRows, start, take);
 }
 
-
 namespace {
 
 // A new screen sets dozens of pictures decoding at once. A few threads take them in the order they were asked for,
@@ -349,14 +348,14 @@ public:
     }
 
     std::future<DecodedPicture> Add(std::string spriteName, bool isAhead, SpriteData::LevelFor levelFor) {
-        std::packaged_task<DecodedPicture()> task([name = std::move(spriteName), state = _state, isAhead,
-                                                   levelFor = std::move(levelFor)] {
-            DecodedPicture decoded = ReadPicture(name, levelFor);
-            decoded.claim =
-                std::make_shared<Claim>(state, isAhead ? &State::waitingAhead : &State::waiting,
-                                        static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
-            return decoded;
-        });
+        std::packaged_task<DecodedPicture()> task(
+            [name = std::move(spriteName), state = _state, isAhead, levelFor = std::move(levelFor)] {
+                DecodedPicture decoded = ReadPicture(name, levelFor);
+                decoded.claim =
+                    std::make_shared<Claim>(state, isAhead ? &State::waitingAhead : &State::waiting,
+                                            static_cast<int64_t>(decoded.bitmap.pixels.size() * sizeof(Bitmap::Pixel)));
+                return decoded;
+            });
         std::future<DecodedPicture> result = task.get_future();
         {
             const std::lock_guard lock(_state->mutex);

@@ -6,8 +6,8 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Log.h"
-#include "platform/input/Input.h"
 #include "platform/draw/SpriteData.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 

@@ -176,8 +176,8 @@ void TextureCache::BeginDecoding(const Sprite& sprite, float pixelsPerUnit) {
     });
 }
 
-TextureCache::Placed TextureCache::MakeForm(DecodedPicture picture, int level, bool grey, bool isFile,
-                                            bool hasSettled, bool isHeld) {
+TextureCache::Placed TextureCache::MakeForm(DecodedPicture picture, int level, bool grey, bool isFile, bool hasSettled,
+                                            bool isHeld) {
     // An opaque picture too large for a page at full detail keeps a texture of its own at every detail, as the tiles
     // of a larger picture do: on a page it would be blended with what lies under it.
     const bool isLarge = picture.width > MaxSharedSide || picture.height > MaxSharedSide;
