@@ -93,6 +93,8 @@ TEST_F(CollectorsTest, RefusesMalformedReportsAndKeepsNoneOfThem) {
     EXPECT_TRUE(Rows("SELECT * FROM logs").empty());
 }
 
+// A connection kept open past its reply would hold the stop for the second that the services wait for its next
+// request; the bound leaves room for a loaded machine, where a sanitized stop took 0.6 s.
 TEST_F(CollectorsTest, StopsAtOnceThoughAClientKeepsItsConnectionOpen) {
     httplib::Client client("127.0.0.1", _services->Port());
     client.set_keep_alive(true);
@@ -100,7 +102,7 @@ TEST_F(CollectorsTest, StopsAtOnceThoughAClientKeepsItsConnectionOpen) {
 
     const auto start = std::chrono::steady_clock::now();
     _services->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 TEST(ServicesKillTest, RowsCommittedBeforeAKillSurviveIt) {
