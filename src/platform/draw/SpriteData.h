@@ -73,4 +73,9 @@ struct SpriteData : std::enable_shared_from_this<SpriteData> {
     std::vector<uint8_t> coarseAlpha;  // the bottom row first
 };
 
+// Reads a PNG file a band of rows at a time, as SpriteData::ReadInBands tells: false when the file is damaged or
+// `start` says not to go on.
+bool DecodePngInBands(std::string_view bytes, int bandRows, const SpriteData::BandStart& start,
+                      const SpriteData::BandTake& take);
+
 }  // namespace Kavro
