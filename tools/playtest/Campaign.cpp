@@ -63,19 +63,20 @@ std::deque<ItemState> ReadSavedItems() {
     return saved ? saved->Items.States : std::deque<ItemState>();
 }
 
-// The store's transactions that it had charged and the game had not yet finished when the last sitting ended.
-std::vector<std::string> ReadUnfinishedTransactions() {
-    std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
-    std::vector<std::string> ids;
-    for (std::string line; std::getline(lines, line);) {
-        if (const size_t blank = line.find(' '); blank != line.npos) ids.push_back(line.substr(0, blank));
+// What the store held when the last sitting ended: purchases that it had charged and the game had not yet finished,
+// and purchases waiting for their approval.
+std::vector<LocalStore::LedgerLine> ReadUnfinishedTransactions() {
+    try {
+        return LocalStore::ReadLedger();
+    } catch (const std::exception& failure) {
+        GameLogger::LogError(fmt::format("The store's ledger could not be read: {}", failure.what()));
+        return {};
     }
-    return ids;
 }
 
 // What the store charged is granted once: no transaction on two finished purchases, and by the end of the sitting
-// each one that the store held at its start among them.
-void CheckPurchases(const PlayerProgress& progress, const std::vector<std::string>& charged, bool isOver) {
+// each one that the store held at its start among them, a pending one once its approval has come.
+void CheckPurchases(const PlayerProgress& progress, const std::vector<LocalStore::LedgerLine>& charged, bool isOver) {
     std::map<std::string, int, std::less<>> granted;
     for (const PayLog& log : progress.PaymentsState.PayLogs) {
         if (log.IsCompleted() && log.TransactionId && !log.TransactionId->empty()) ++granted[*log.TransactionId];
@@ -84,8 +85,10 @@ void CheckPurchases(const PlayerProgress& progress, const std::vector<std::strin
         if (times > 1) GameLogger::LogError(fmt::format("The purchase {} was granted {} times", id, times));
     }
     if (!isOver) return;
-    for (const std::string& id : charged) {
-        if (!granted.contains(id)) GameLogger::LogError(fmt::format("The store charged {} and it was not granted", id));
+    for (const auto& [transaction, approvedAt] : charged) {
+        if (approvedAt && *approvedAt > Clock::Current().Now()) continue;
+        if (!granted.contains(transaction.id))
+            GameLogger::LogError(fmt::format("The store charged {} and it was not granted", transaction.id));
     }
 }
 
@@ -114,9 +117,10 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     std::vector<std::unique_ptr<LivePlay>> ownPlays;
     if (!options.Plays) ownPlays = MakeLivePlays();
     CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
+    if (options.DefersPurchases) bot.DeferPurchases();
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
-    const std::vector<std::string> charged = ReadUnfinishedTransactions();
+    const std::vector<LocalStore::LedgerLine> charged = ReadUnfinishedTransactions();
     SyncedItems synced;
 
     const auto tell = [&](std::string_view where) {

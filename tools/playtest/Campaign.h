@@ -27,6 +27,8 @@ struct CampaignOptions {
     std::function<void(std::string_view)> Tell = nullptr;
     // What the player does with the live features, and what it counts of them; a set of its own when empty.
     const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
+    // The store's sheet is answered with its pending button, so that every purchase waits for its approval.
+    bool DefersPurchases = false;
 };
 
 // Since the player's first start.

@@ -250,6 +250,8 @@ bool CampaignBot::CanAssembleCollection() const {
 }
 
 bool CampaignBot::TryTap(std::string_view control) {
+    // The store's sheet alone has a pending button beside its pay button.
+    if (_defersPurchases && control == "payButton" && _game.FindControl("pendingButton")) control = "pendingButton";
     if (!_game.FindControl(control)) return false;
 
     _game.Tap(control);

@@ -30,6 +30,8 @@ public:
     bool TakeTurn();
     // From now on it closes briefings, and leaves a won level for the town.
     void StopStartingLevels() { _startsLevels = false; }
+    // From now on it leaves every purchase waiting for the store's approval.
+    void DeferPurchases() { _defersPurchases = true; }
 
     // Whether the town is on the screen with nothing open and nothing about to open.
     bool IsTownAtRest() const;
@@ -61,6 +63,7 @@ private:
     XoroshiroRandom _random;
     const std::vector<std::unique_ptr<LivePlay>>* _plays;
     bool _startsLevels = true;
+    bool _defersPurchases = false;
     // One purchase for each visit to the bank.
     bool _hasPaid = false;
     int _winsAtLastErrand = -1;

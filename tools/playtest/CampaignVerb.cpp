@@ -79,7 +79,9 @@ int RunCampaign(int argc, char** argv) {
     CampaignTotals totals;
     Photographer photographer(shotsFolder);
     int buildingsTold = 0;
-    Doings doings;
+    // Aimed at an approval, the player leaves its purchases pending, so that there are approvals to die during.
+    options.DefersPurchases = deathAim == "approval";
+    Doings doings(options.DefersPurchases);
     std::string doing;
     // Standard error is not buffered, so the last line before a kill is what the game was doing then.
     const auto say = [&](std::string now) {

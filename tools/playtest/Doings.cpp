@@ -5,7 +5,9 @@
 
 #include "app/GameHolder.h"
 #include "legacy/LegacySyncManager.h"
+#include "platform/base/Clock.h"
 #include "platform/network/Http.h"
+#include "platform/store/LocalStore.h"
 #include "playtest/GameDriver.h"
 #include "server/bundles/BundleLoaders.h"
 #include "session/GameSession.h"
@@ -16,6 +18,19 @@ namespace {
 
 bool IsRewardWindow(const std::string& window) {
     return window.find("Reward") != std::string::npos && !window.starts_with("Tooltip");
+}
+
+// A purchase left pending whose approval comes within the next second, or has come and waits for the game.
+bool IsApprovalDue() {
+    std::vector<LocalStore::LedgerLine> ledger;
+    try {
+        ledger = LocalStore::ReadLedger();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return std::ranges::any_of(ledger, [soon = Clock::Current().Now() + std::chrono::seconds(1)](const auto& line) {
+        return line.approvedAt && *line.approvedAt <= soon;
+    });
 }
 
 }  // namespace
@@ -65,6 +80,7 @@ std::string Doings::Look(GameDriver& game) {
     add(state == "ToNewTownLoaderState" || isOpen("LoadTownCurtains"), "travel");
     add(isAsking("/clans/"), "clan");
     add(isSyncing, "sync");
+    add(_watchesApprovals && IsApprovalDue(), "approval");
     return doing + state;
 }
 

@@ -29,16 +29,24 @@ std::string NewTransactionId() {
     return fmt::format("local-{:016x}", high << 32 | device());
 }
 
-// A line of the ledger: a charged transaction that the game has not finished, or a purchase waiting for its approval,
-// which is charged, under the same id, once the time that it names has come.
-struct LedgerLine {
-    StoreTransaction transaction;
-    std::optional<WallTime> approvedAt;
-};
+using LedgerLine = LocalStore::LedgerLine;
 
 constexpr std::string_view PendingMark = "pending ";
 
-std::vector<LedgerLine> ReadLedger() {
+void WriteLedger(const std::vector<LedgerLine>& ledger) {
+    std::string text;
+    for (const auto& [transaction, approvedAt] : ledger) {
+        if (approvedAt) text += PendingMark;
+        text += transaction.id + ' ' + transaction.productId;
+        if (approvedAt) text += ' ' + std::to_string(approvedAt->time_since_epoch().count());
+        text += '\n';
+    }
+    Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, text);
+}
+
+}  // namespace
+
+std::vector<LedgerLine> LocalStore::ReadLedger() {
     std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
 
     std::vector<LedgerLine> ledger;
@@ -60,19 +68,6 @@ std::vector<LedgerLine> ReadLedger() {
     }
     return ledger;
 }
-
-void WriteLedger(const std::vector<LedgerLine>& ledger) {
-    std::string text;
-    for (const auto& [transaction, approvedAt] : ledger) {
-        if (approvedAt) text += PendingMark;
-        text += transaction.id + ' ' + transaction.productId;
-        if (approvedAt) text += ' ' + std::to_string(approvedAt->time_since_epoch().count());
-        text += '\n';
-    }
-    Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, text);
-}
-
-}  // namespace
 
 void LocalStore::Initialize(IStoreListener& listener, std::vector<StoreListing> listings) {
     _listener = listener;

@@ -1,6 +1,7 @@
 // The desktop's stand-in for a store. It takes no money: a sheet asks how the purchase should turn out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ public:
     static constexpr char LedgerFileName[] = "store_transactions";
     // How long a purchase that is left pending waits for its approval.
     static constexpr float PendingSeconds = 45;
+
+    // A line of the ledger: a charged transaction that the game has not finished, or a purchase waiting for its
+    // approval, which is charged, under the same id, once the time that it names has come.
+    struct LedgerLine {
+        StoreTransaction transaction;
+        std::optional<WallTime> approvedAt;
+    };
+    // The ledger as it stands in the data folder; lines that cannot be read are passed over. Throws when the file
+    // cannot be read.
+    static std::vector<LedgerLine> ReadLedger();
 
     void Initialize(IStoreListener& listener, std::vector<StoreListing> listings) override;
     void InitiatePurchase(const std::string& productId) override;
