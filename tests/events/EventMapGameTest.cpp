@@ -115,6 +115,11 @@ TEST_F(EventMapGameTest, TheWelcomeIsRememberedAsSeen) {
     model->OnIconSlotClicked();
     game.WaitUntil([] { return UiManager::GetUI<SEWelcomePopup>() != nullptr; }, "the harvest's welcome", 10);
     EXPECT_TRUE(model->State->WindowWasOpened);
+    // Its Play leads onto the event's map once the welcome has gone.
+    game.Wait(1);
+    game.Tap("SEWelcomePopup/playButton");
+    game.WaitForState("SEGameState");
+    EXPECT_EQ(UiManager::GetUI<SEWelcomePopup>(), nullptr);
 }
 
 // On the way onto the map the curtains show the event's own picture.
