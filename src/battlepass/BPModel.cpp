@@ -291,9 +291,6 @@ bool BPModel::CanOpenWindow() const {
 bool BPModel::TryShowWelcomeCutsceneAndTutorial(std::function<void()> nothingMore) {
     const BPWelcomeSceneSeenCommand welcomeSeen(OfferId());
     if (!welcomeSeen.CheckFast(_gameSession.CommandProcessor().Context())) return false;
-    // A welcome whose introduction the player has not followed yet comes again in a later session, not at each
-    // return to the town.
-    if (std::exchange(_welcomedThisSession, true)) return false;
     AnalyticsHelper::OnOfferShown(_gameSession.PlayerProgress(), OfferId(), GetCohortName(), false, true);
     PlayCutscene(BP_WELCOME_CUTSCENE_NAME,
                  {this, [this, nothingMore] {

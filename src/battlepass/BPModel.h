@@ -148,7 +148,6 @@ public:
     Template GetBPCollectionSlotUI();
 
 private:
-    bool _welcomedThisSession = false;
     // The task views read so far, by type name.
     std::map<std::string, Template, std::less<>> _taskViews;
     void InitializeSeasonalCollection();

@@ -13,8 +13,10 @@
 #include "events/map/SELoader.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/LevelResult.h"
+#include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/briefing/BriefBoosters.h"
 #include "match3/screens/briefing/BriefPanels.h"
+#include "match3/screens/briefing/MateWindows.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/Match3State.h"
 #include "offers/OfferIcons.h"
@@ -85,15 +87,16 @@ void SEWelcomePopup::Initialize(const std::string& eventId) {
 }
 
 void SEWelcomePopup::OnPlayClicked() {
-    GameSession& session = Session();
-    const std::string eventId = _eventId;
-    TweenOutAndClose();
-    SELevelFlow::EnterMap(session, eventId);
+    TweenOut([this] {
+        SELevelFlow::EnterMap(Session(), _eventId);
+        CloseUI();
+    });
 }
 
+// An event level's rewards are the stage's, which only its chest hands out: the win window's own panel stays empty.
 void SEWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
-                              const Kavro::BuildingState* building, std::span<const Reward> rewards) {
-    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+                              const Kavro::BuildingState* building, std::span<const Reward>) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, {});
     _offerId = levelInfo.LevelGroup;
     const auto model = FindModel(Session(), _offerId);
     if (!model) return;
@@ -148,7 +151,7 @@ void SEWinLevelUI::ShowProgress(const std::string& subtitleTextId) {
 void SEWinStageUI::Initialize(const Kavro::LevelInfo& levelInfo, const Match3::Match3GameStatistics& gameStatistics,
                               const Kavro::BuildingState* building, std::span<const Reward> rewards) {
     _rewards.assign(rewards.begin(), rewards.end());
-    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, {});
     _offerId = levelInfo.LevelGroup;
     const auto model = FindModel(Session(), _offerId);
     if (!model) return;
@@ -183,8 +186,8 @@ void SEWinStageUI::OnEvent(const UIClosedEvent& e) {
 
 void MarathonWinLevelUI::Initialize(const Kavro::LevelInfo& levelInfo,
                                     const Match3::Match3GameStatistics& gameStatistics,
-                                    const Kavro::BuildingState* building, std::span<const Reward> rewards) {
-    SagaWinUI::Initialize(levelInfo, gameStatistics, building, rewards);
+                                    const Kavro::BuildingState* building, std::span<const Reward>) {
+    SagaWinUI::Initialize(levelInfo, gameStatistics, building, {});
     _offerId = levelInfo.LevelGroup;
     const auto model = FindModel(Session(), _offerId);
     if (!model) return;
@@ -231,11 +234,14 @@ void SEBriefingUI::StartGame() {
     // The marathon went on to its next stage while the briefing was open: this level is not the one to play now.
     if (_marathonModel && _marathonModel->MarathonState()->CurrentStage != _currentMarathonStage)
         return TweenOutAndClose();
-    // The level's reports name the event as the level's group, and its roll-back loop where it has one.
-    AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), -1, *_levelInfo, _selectedBoosters.Boosters(),
-                                   std::nullopt);
-    auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), _levels,
-                                                         _levelStructure->Seed());
+    const std::shared_ptr<Match3::MateData> mate = _matePanel->SelectedMate();
+    std::optional<AnalyticsHelper::LevelMate> reportedMate;
+    if (mate) reportedMate = {mate->Id, mate->IsFree};
+    // The level's reports name the event as the level's group, and no building.
+    AnalyticsHelper::OnPlayClicked(session.PlayerProgress(), 0, *_levelInfo, _selectedBoosters.Boosters(),
+                                   reportedMate);
+    // An event level is dealt afresh at every start.
+    auto context = std::make_shared<Match3::SEM3Context>(*_levelInfo, _selectedBoosters.Boosters(), mate, _levels, 0);
     session.FSM.SetState(std::make_shared<ToMatch3LoaderState>(session, std::move(context), *_levelStructure));
     TweenOutAndClose();
 }

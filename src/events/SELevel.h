@@ -108,9 +108,9 @@ namespace Match3 {
 class SEM3Context : public WindowedM3Context {
 public:
     /// `levels` holds the level being played, which must outlive the event if the event ends meanwhile.
-    SEM3Context(Kavro::LevelInfo levelInfo, std::vector<BoosterId> selectedBoosters,
+    SEM3Context(Kavro::LevelInfo levelInfo, std::vector<BoosterId> selectedBoosters, std::shared_ptr<MateData> mate,
                 std::shared_ptr<const Match3LevelsData> levels, std::uint32_t seed)
-        : WindowedM3Context(std::move(levelInfo), std::move(selectedBoosters), nullptr, seed, 1.0f),
+        : WindowedM3Context(std::move(levelInfo), std::move(selectedBoosters), std::move(mate), seed, 1.0f),
           _levels(std::move(levels)) {}
 
     Match3GameReason GameReason() const override { return Match3GameReason::SE; }

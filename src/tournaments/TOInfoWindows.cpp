@@ -75,9 +75,8 @@ void TOInfoPopup::InitializeAsJoined(std::shared_ptr<TOModel> toModel) {
     _notJoinedBack->SetActive(false);
     _joinedBack->SetActive(true);
     _playButton->SetCallback(this, [this] {
-        const auto model = _toModel;
+        _toModel->OnOffersIconClicked();
         OnClose();
-        model->OnOffersIconClicked();
     });
     Init(std::move(toModel));
     Describe(TextId::GetTODescription1Progress(_toModel->State->Manifest.BundleId()),
@@ -130,10 +129,8 @@ void TOInfoPopup::OnClose() {
     if (IsClosed()) return;
     if (_leaguesPanel && UiManager::GetUI<TOLeaguePanelUI>() == _leaguesPanel) _leaguesPanel->OnClose();
     _leaguesPanel = nullptr;
-    const auto model = _toModel;
-    const bool openLeaderboard = std::exchange(_openLeaderboardOnClose, false);
+    if (std::exchange(_openLeaderboardOnClose, false) && _toModel) _toModel->ShowLeaderboard();
     TweenOutAndClose();
-    if (openLeaderboard && model) model->ShowLeaderboard();
 }
 
 // --- In the level

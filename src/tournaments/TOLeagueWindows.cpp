@@ -287,10 +287,9 @@ void TOLeaguePanelUI::OnOrientationChange(MobileOrientation) {
 void TOLeaguePanelUI::OnClose() {
     if (_closing) return;
     _closing = true;
-    TOLeagueBasePanelUI& shown = _verticalPanel->GetNode().IsActiveSelf()
-                                     ? static_cast<TOLeagueBasePanelUI&>(*_verticalPanel)
-                                     : *_hozirontalPanel;
-    shown.OnClose([this] { CloseUI(); });
+    // Both strips slide away; the first out closes the window.
+    _verticalPanel->OnClose([this] { CloseUI(); });
+    _hozirontalPanel->OnClose([this] { CloseUI(); });
 }
 
 }  // namespace Kavro

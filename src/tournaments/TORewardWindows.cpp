@@ -111,6 +111,11 @@ void TORewardUI::CloseBox() {
     _chestPanel->AnimateClose(TweenDuration());
 }
 
+void TORewardUI::OnCloseCompleted() {
+    ClearVeilAndClose(*this, _blackVeil ? _blackVeil->GetNode() : GetNode(), std::exchange(_onCompleteAction, {}),
+                      VeilCleared::CompleteThenClose);
+}
+
 // --- What every prize window does
 
 void TOPrizeWindowBase::OpenPrize(std::span<const Reward> rewards, Action onClick, Action onComplete) {

@@ -40,11 +40,14 @@ void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, const std::fu
     RunAfter(&window, duration, std::move(closeCompleted));
 }
 
-void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> closed) {
-    Tweens::Fade(&window, veil, 0, window.TweenDuration()).SetEase(Ease::Linear).OnComplete([&window, closed] {
-        window.CloseUI();
-        if (closed) closed();
-    });
+void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> completed, VeilCleared order) {
+    Tweens::Fade(&window, veil, 0, window.TweenDuration())
+        .SetEase(Ease::Linear)
+        .OnComplete([&window, completed, order] {
+            if (order == VeilCleared::CloseThenComplete) window.CloseUI();
+            if (completed) completed();
+            window.CloseUI();
+        });
 }
 
 }  // namespace Kavro::TOWindowParts

@@ -29,8 +29,11 @@ std::vector<TextDataBase> LeagueName(int league);
 // `closeCompleted` runs.
 void CloseRewardWindow(UIPopupBase& window, RewardsPanel& rewards, const std::function<void()>& closeBox,
                        std::function<void()> closeCompleted);
-// Then its veil clears over the same tween, the window closes and `closed` runs.
-void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> closed);
+// Which comes first once the veil has cleared: the window's close, or what its caller does next.
+enum class VeilCleared { CloseThenComplete, CompleteThenClose };
+// Then its veil clears over the same tween, and the window closes and `completed` runs, in the order given.
+void ClearVeilAndClose(UIPopupBase& window, Node& veil, std::function<void()> completed,
+                       VeilCleared order = VeilCleared::CloseThenComplete);
 
 }  // namespace TOWindowParts
 

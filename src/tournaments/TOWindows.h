@@ -155,6 +155,8 @@ protected:
     /// Any kind of tournament's chest: the model gives the kind of reward and its contents.
     void Init(std::shared_ptr<TOModelBase> toModel, Action onClick, Action onComplete);
     void CloseBox() override;
+    // What follows the chest, the leaderboard or the league's news, is under way before the chest's window closes.
+    void OnCloseCompleted() override;
 
 private:
     void OnChestOpenCompleted() { OnBoxOpened(); }

@@ -10,7 +10,9 @@
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "progress/offers/OfferStateBase.h"
 #include "shop/ShopEvents.h"
+#include "town/screen/TownLoaderStates.h"
 #include "ui/messages/MessageWindows.h"
 #include "ui/windows/UiManager.h"
 
@@ -62,6 +64,9 @@ protected:
 
 TEST_F(BPMainWindow, TheLayoutOfTheOrientationIsShownAndHoldsTheScoreBar) {
     BPMainUI& window = Open();
+    // Only the end of the season's introduction counts the pass as opened: a player who leaves before it still has
+    // the town open the pass for them, and no sale of the gold pass comes early.
+    EXPECT_FALSE(State().WindowWasOpened);
     const Node& bar = window.GetNode().FindById("progressBar")->Require<BPProgressBar>().GetNode();
     EXPECT_TRUE(window.GetNode().FindById("verticalPanel")->IsActiveSelf());
     EXPECT_FALSE(window.GetNode().FindById("horizontalPanel")->IsActiveSelf());
@@ -118,9 +123,19 @@ TEST_F(BPMainWindow, BothLayoutsFollowTheSeasonAndTheTabs) {
     const std::string running = Part(window, "verticalPanel", "timer").Require<Label>().Text();
     Skip(27 * Day + 10);
     Stage::Run(1.1f);
+    ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
     EXPECT_NE(Part(window, "verticalPanel", "timer").Require<Label>().Text(), running);
+    EXPECT_EQ(Part(window, "verticalPanel", "timer").Require<Label>().Text(), "offer.bp_1.icon.results");
     EXPECT_EQ(Part(window, "horizontalPanel", "timer").Require<Label>().Text(),
               Part(window, "verticalPanel", "timer").Require<Label>().Text());
+}
+
+// The season's end does not take the player off its screen: they leave by the close button or the back key.
+TEST_F(BPMainWindow, ASeasonThatEndsWhileItsScreenIsUpLeavesThePlayerOnIt) {
+    BPMainUI& window = Open();
+    GlobalEventManager::Publish(OfferFinishedEvent{&State(), OfferFinishReason::Expired});
+    EXPECT_FALSE(dynamic_cast<ToTownLoaderState*>(session.FSM.CheatGetCurrentState()));
+    EXPECT_TRUE(window.GetNode().IsActiveSelf());
 }
 
 TEST_F(BPMainWindow, TheWindowHoldsItsButtonsWhileCompletedTasksCollectTheirPoints) {

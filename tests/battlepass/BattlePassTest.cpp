@@ -7,6 +7,7 @@
 #include "battlepass/tasks/LevelTasks.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
+#include "cutscenes/CutsceneEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
 #include "platform/templates/Template.h"
@@ -265,6 +266,18 @@ TEST_F(BattlePass, ViewStatesAreSetOnceEach) {
     EXPECT_TRUE(State().WindowWasOpened);
     EXPECT_EQ(tutorial.size(), 1u);
     EXPECT_EQ(Refusal(BPWelcomeSceneSeenCommand("bp_1")), R::WelcomeSceneIsAlreadySeen);
+}
+
+// The season's welcome comes again as long as its introduction has not ended, in the same session too.
+TEST_F(BattlePass, TheWelcomeComesAgainUntilTheIntroductionEnds) {
+    const auto model = Season();
+    Heard<StartCutsceneEvent> cutscenes;
+    EXPECT_TRUE(model->TryShowWelcomeCutsceneAndTutorial());
+    EXPECT_TRUE(model->TryShowWelcomeCutsceneAndTutorial());
+    EXPECT_EQ(cutscenes.size(), 2u);
+    ASSERT_TRUE(Run(BPWelcomeSceneSeenCommand("bp_1")));
+    EXPECT_FALSE(model->TryShowWelcomeCutsceneAndTutorial());
+    EXPECT_EQ(cutscenes.size(), 2u);
 }
 
 TEST_F(BattlePass, ALevelIsTakenOnceEvenWhenTheGameDiesBeforeTheSave) {

@@ -115,6 +115,11 @@ TEST_F(EventMapGameTest, TheWelcomeIsRememberedAsSeen) {
     model->OnIconSlotClicked();
     game.WaitUntil([] { return UiManager::GetUI<SEWelcomePopup>() != nullptr; }, "the harvest's welcome", 10);
     EXPECT_TRUE(model->State->WindowWasOpened);
+    // Its Play leads onto the event's map once the welcome has gone.
+    game.Wait(1);
+    game.Tap("SEWelcomePopup/playButton");
+    game.WaitForState("SEGameState");
+    EXPECT_EQ(UiManager::GetUI<SEWelcomePopup>(), nullptr);
 }
 
 // On the way onto the map the curtains show the event's own picture.
@@ -163,6 +168,26 @@ TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
     game.WaitForState("TownState");
     model->ShowReward("ruby");
     EXPECT_EQ(arrows.Targets.size(), 1u);
+}
+
+// A tap on a stage's chest shows what the stage pays over the map; a tap on the next level puts it away as its
+// briefing opens.
+TEST_F(EventMapGameTest, AChestsTapShowsItsRewardsUntilALevelIsTapped) {
+    const auto model = BootWithHarvestFair();
+    Enter(model->OfferId(), SENoLevel);
+    auto* mainUI = UiManager::GetUI<SEMainUI>();
+    ASSERT_TRUE(mainUI);
+    const auto& tooltip = mainUI->GetNode().FindById("tooltip")->Require<SETooltip>();
+    EXPECT_FALSE(tooltip.IsShown());
+
+    game.Tap("chest3");
+    game.Wait(0.3f);
+    EXPECT_TRUE(tooltip.IsShown());
+    EXPECT_EQ(tooltip.Rewards(), model->GetLevelRewards(3).value_or(std::vector<Reward>{}));
+
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    EXPECT_FALSE(tooltip.IsShown());
 }
 
 // A chest's tooltip stands above the chest and points down at it; near the top of the screen it hangs below the chest
@@ -237,6 +262,21 @@ TEST_F(EventMapGameTest, ALevelsWinShowsItsStagesPrizeAndFillsItsBar) {
         window.CloseUI();
         game.Wait(0.2);
     }
+}
+
+// The last level of a stage: its rewards are the stage's chest's to hand out, and its win window lists none of them.
+TEST_F(EventMapGameTest, AStagesWinLeavesItsRewardsToTheChest) {
+    const auto model = BootWithHarvestFair();
+    static const Match3::Match3GameStatistics statistics;
+    auto* window = dynamic_cast<SEWinStageUI*>(&model->CreateWinUI(3));
+    ASSERT_NE(window, nullptr);
+    const auto rewards = model->GetLevelRewards(3).value_or(std::vector<Reward>{});
+    ASSERT_FALSE(rewards.empty());
+    window->Initialize(LevelInfo(3, model->OfferId(), 0), statistics, nullptr, rewards);
+    game.Wait(0.5f);
+    EXPECT_FALSE(window->RewardPanel().GetNode().IsActiveInHierarchy());
+    window->TweenOutAndClose(true);
+    game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the stage's chest", 10);
 }
 
 // A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would

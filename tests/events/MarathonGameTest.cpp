@@ -182,8 +182,11 @@ TEST_F(MarathonGameTest, APartsLastLevelOpensItsChestFromItsWin) {
     static const Match3::Match3GameStatistics statistics;
     auto* win = dynamic_cast<SEWinStageUI*>(&model->CreateWinUI(level));
     ASSERT_NE(win, nullptr);
-    win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr,
-                    model->GetLevelRewards(level).value_or(std::vector<Reward>{}));
+    const auto rewards = model->GetLevelRewards(level).value_or(std::vector<Reward>{});
+    ASSERT_FALSE(rewards.empty());
+    win->Initialize(LevelInfo(level, model->OfferId(), 0), statistics, nullptr, rewards);
+    // The part's rewards are the chest's to hand out: the win window lists none of them.
+    EXPECT_FALSE(win->RewardPanel().GetNode().IsActiveSelf());
     // The part's prize shows a moment after the window, as the animation of its stage.
     Node& prize = win->GetNode().ById("progressRewardIconAnimated");
     EXPECT_FALSE(prize.IsActiveSelf());

@@ -7,6 +7,9 @@
 #include "events/SETownIcon.h"
 #include "events/map/SEMapEvents.h"
 #include "gamedata/TextCells.h"
+#include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/M3Core.h"
+#include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/briefing/MateWindows.h"
 #include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
@@ -145,6 +148,20 @@ TEST_F(MateSourceGameTest, OnTheEventsMapTheButtonPointsAtTheChestThatPaysTheMat
     EXPECT_TRUE(pointers.Icons.empty());
     EXPECT_TRUE(dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState()));
     EXPECT_FALSE(UiManager::GetUI<SEBriefingUI>());
+}
+
+// The mate picked in an event level's briefing comes into the level.
+TEST_F(MateSourceGameTest, TheMatePickedInAnEventsBriefingPlaysTheLevel) {
+    const auto fair = BootWithFairThatPaysTheDog();
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(fair->OfferId())));
+    Enter(fair->OfferId(), SENoLevel);
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    const auto& mate = Match3::M3Core::Instance().Context->Mate;
+    ASSERT_NE(mate, nullptr);
+    EXPECT_EQ(mate->Id, MateId::Dog);
 }
 
 // The states entered and the icons pointed at, in their order.

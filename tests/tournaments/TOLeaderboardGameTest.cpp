@@ -1,5 +1,7 @@
 // The tournament's leaderboard in the whole game: what a row's reward shows, how the town's queue goes on past the
 // board, a save whose league lies past the top, and the league strips beside the information page.
+#include <optional>
+
 #include "app/GameTest.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -34,6 +36,23 @@ protected:
         return model;
     }
 };
+
+// The chest's window hands the reward over as its chest opens; after the tap, what follows it gets under way while the
+// window still stands, and the window closes after.
+TEST_F(TournamentLeaderboard, TheChestsFollowUpRunsBeforeItsWindowCloses) {
+    const auto model = JoinedTournament();
+    bool granted = false;
+    std::optional<bool> openAtFollowUp;
+    model->GetTournamentRewardUi().InitializeAsInitialReward(
+        model->OfferId(), [&] { granted = true; }, [&] { openAtFollowUp = UiManager::GetUI<TORewardUI>() != nullptr; });
+    game.WaitForWindow("TORewardUI");
+    game.WaitUntil([&] { return granted; }, "the reward handed over", 10);
+    game.Wait(3);
+    game.PressKey(Key::Back);
+    game.WaitUntil([] { return UiManager::GetUI<TORewardUI>() == nullptr; }, "the chest's window to close", 10);
+    ASSERT_TRUE(openAtFollowUp.has_value());
+    EXPECT_TRUE(*openAtFollowUp);
+}
 
 TEST_F(TournamentLeaderboard, ARowsRewardShowsWhatThatPlaceWins) {
     const auto model = JoinedTournament();

@@ -228,7 +228,6 @@ void BPMainPanel::OnMapTab() {
 
 void BPMainUI::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model) {
     _model = std::move(model);
-    Session().CommandProcessor().TryExecute(SetOfferWindowWasOpened(_model->OfferId()));
     // The bar takes its place before it is filled: a bar that comes into view starts over, and would tell the layouts
     // that it had caught up while the tasks tab still waits for it.
     HandleOrientation();
@@ -305,10 +304,6 @@ void BPMainUI::ScrollToWeeklyTasks() {
 void BPMainUI::OnEvent(const BPProgressAnimationCompletedEvent&) {
     for (BPMainPanel* panel : {_verticalPanel.Get(), _hozirontalPanel.Get()})
         panel->OnProgressAnimationCompletedEvent();
-}
-
-void BPMainUI::OnEvent(const OfferFinishedEvent& e) {
-    if (e.Offer && _model && e.Offer->Id == _model->OfferId()) ShownPanel().OnClose();
 }
 
 void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel> model, bool isLastChance,

@@ -97,9 +97,7 @@ private:
 };
 
 /// The pass window over the map: the header, the tabs, the tasks and the score bar, in the layout of the orientation.
-class BPMainUI : public UIPopupBase,
-                 public ISubscriber<BPProgressAnimationCompletedEvent>,
-                 public ISubscriber<OfferFinishedEvent> {
+class BPMainUI : public UIPopupBase, public ISubscriber<BPProgressAnimationCompletedEvent> {
 public:
     void Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model);
     void HandleTabs();
@@ -117,7 +115,6 @@ public:
     BPMainPanel& ShownPanel() const;
 
     void OnEvent(const BPProgressAnimationCompletedEvent&) override;
-    void OnEvent(const OfferFinishedEvent& e) override;
 
 protected:
     void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
