@@ -487,8 +487,7 @@ void TROStationRewardVariantItem::ButtonClickHandler() {
 }
 
 void TROStationRewardVariantItem::Hide() {
-    _button->SetButtonEnabled(false);
-    Tweens::Fade(this, GetNode(), 0, 0.3f);
+    if (_animator) _animator->SetTrigger("Hide");
 }
 
 void TROStationRewardVariantItem::CollectAndHide(Node& iconsAnimationContainer) {
@@ -610,6 +609,8 @@ void TROFinalStationRewardUI::OnDismiss() {
     if (std::exchange(_dismissed, true)) return;
     SetCloseAction([] {});
     if (_chestAnimator) _chestAnimator->SetTrigger("Hide");
+    if (auto* rewards = _locatorsGroup ? _locatorsGroup->GetNode().Get<Animator>() : nullptr)
+        rewards->SetTrigger("Hide");
     if (_model) _model->ApplyPendingStationReward(_rewardVariant);
     MonoGameHelper::ExecuteAfter(&_close, 1, [this] { TweenOutAndClose(); });
     if (!_model) return;

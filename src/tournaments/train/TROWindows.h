@@ -253,6 +253,7 @@ private:
     Ref<Node> _ticketsReward{this, "ticketsReward"};
     Ref<LocalizedText> _ticketsRewardText{this, "ticketsRewardText"};
     Ref<Node> _rewardsRow{this, "rewardsRow"};
+    Ref<Animator> _animator{this, "", RefNeed::Optional};
     int _variantId = 0;
     std::vector<Handle<Node>> _rewardIcons;
 };
