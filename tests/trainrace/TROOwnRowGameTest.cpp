@@ -1,10 +1,9 @@
 // The player's own row of the train race's board: its appearance and its button for the social network's login.
 #include "app/GameTest.h"
 #include "platform/motion/Animator.h"
-#include "playtest/TownDriver.h"
 #include "social/account/IFacebookManager.h"
 #include "tournaments/train/TROLeaderboard.h"
-#include "tournaments/train/TROManager.h"
+#include "trainrace/TrainRaceGame.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -13,14 +12,7 @@ namespace {
 // The row pops up once it stands in the list and offers the login while the player is not logged in; a login made
 // anywhere else takes the offer away, and the row's own button starts one.
 TEST_F(GameTest, TheTrainBoardsOwnRowOffersTheLoginUntilThePlayerIsLoggedIn) {
-    game.Boot({.Prepare = [](GameSession& session) {
-        PassTheFirstLevels(session.PlayerProgress());
-        session.PlayerProgress().OffersState.TROWelcomeSceneSeen = true;
-    }});
-    const auto& manager = game.Session().Managers.Get<TROManager>();
-    if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
-    const auto model = manager.AllModels().front();
+    const auto model = BootUntilTheFirstTrainRace(game);
     model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
     model->TrySendInitialScoreLeaderboard();
     game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);

@@ -10,6 +10,7 @@
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
 #include "town/screen/TownLoaderStates.h"
+#include "trainrace/TrainRaceGame.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UIEvents.h"
 #include "ui/windows/UiManager.h"
@@ -19,17 +20,8 @@ namespace {
 
 // Enters a new game's first train race on its map, with the race as `prepare` leaves it.
 std::shared_ptr<TROModel> OpenTheFirstRacesMap(GameDriver& game, const std::function<void(TROModel&)>& prepare = {}) {
-    game.Boot({.Prepare = [](GameSession& session) {
-        PlayerProgress& progress = session.PlayerProgress();
-        PassTheFirstLevels(progress);
-        progress.OffersState.TROWelcomeSceneSeen = true;
-        progress.TutorialsState.TROMapTutorialCompleted = true;
-    }});
-    const auto& manager = game.Session().Managers.Get<TROManager>();
-    // The calendar's first race starts a few days into the game, and its bundle comes last among the live content's.
-    if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
-    const auto model = manager.AllModels().front();
+    const auto model = BootUntilTheFirstTrainRace(
+        game, [](PlayerProgress& progress) { progress.TutorialsState.TROMapTutorialCompleted = true; });
     model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
     if (prepare) prepare(*model);
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
