@@ -215,6 +215,17 @@ void SEManager::OnOfferFinished(const std::string&) {
     _decorators.clear();
 }
 
+bool SEManager::HasLevelAvailableToPlay(const std::string& eventId) const {
+    const auto model = GetModel(eventId);
+    return model && model->SEHasLevelAvailableToPlay();
+}
+
+void SEManager::GoToEventMap(const std::string& eventId, bool openBriefing) {
+    _gameSession.FSM.SetState(std::make_shared<ToSELoaderState>(
+        _gameSession, eventId, SENoLevel, SENoLevel,
+        openBriefing ? SECoreInitialAction::OpenBriefing : SECoreInitialAction::None));
+}
+
 void SEManager::Dispose() {
     BaseOfferManager::Dispose();
     for (const auto& decorator : _decorators) decorator->Dispose();

@@ -7,6 +7,7 @@
 #include "events/SEConfig.h"
 #include "events/SEModel.h"
 #include "offers/BaseOfferManager.h"
+#include "town/screen/TownSeams.h"
 #include "ui/windows/UIDecorator.h"
 
 namespace Kavro {
@@ -17,7 +18,8 @@ class SEMarathonConfig;
 
 class SEManager : public BaseOfferManager<SERepository, SEBaseConfig, SEBaseModel, SEStateBase>,
                   public ISubscriber<ShowSEClickedEvent>,
-                  public IDecoratorProvider {
+                  public IDecoratorProvider,
+                  public IEventMaps {
 public:
     static constexpr char StagedEntryType[] = "special_event_staged_default";
     static constexpr char MarathonEntryType[] = "special_event_marathon";
@@ -43,6 +45,9 @@ public:
     std::shared_ptr<SEMarathonModel> GetMarathonModel(std::string_view id) const;
     /// The first marathon, in model order, that stands as a building in the town.
     std::shared_ptr<SEMarathonModel> GetMarathonModelWithBuilding() const;
+
+    bool HasLevelAvailableToPlay(const std::string& eventId) const override;
+    void GoToEventMap(const std::string& eventId, bool openBriefing) override;
 
     /// The event whose window opens again when the town is next entered.
     void ReopenOnTownEnter(std::string eventId) { _reopenEventId = std::move(eventId); }

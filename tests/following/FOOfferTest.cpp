@@ -107,22 +107,23 @@ TEST_F(FollowingOffer, TheLongestPassedTimeSinceTheLastPaymentDecidesTheDraw) {
     EXPECT_TRUE(FOOfferHelper::PassesShowProbability({}, 0, now, random));
 }
 
-TEST_F(FollowingOffer, SpawnsStartedOnceAndABundleNamingAnUnknownProductMakesNoOffer) {
-    const auto config = Config(Variant(0, 0, "any"), "");
-    ASSERT_TRUE(Run(SpawnFOCommand(Entry("fo_1"), config)));
-    const auto state = Progress().OffersState.GetActiveOffer<FOStateData>("fo_1");
-    ASSERT_TRUE(state);
-    EXPECT_TRUE(state->IsStarted());
-    EXPECT_FALSE(state->LastChanceData.HasLastChance());
-    EXPECT_EQ(Refusal(SpawnFOCommand(Entry("fo_1"), config)), RequirementCheckResult::OfferWasSpawnedBefore);
-
-    EXPECT_EQ(config->Problem(data), "");
-    EXPECT_THAT(Config("", "")->Problem(data), HasSubstr("no variants"));
+// A bundle with no variants, or whose pack names a product that the store does not sell, still makes its offer: the
+// pack is left out at the buy click, when the store does not know it.
+TEST_F(FollowingOffer, SpawnsStartedOnceEvenFromABundleWhosePacksCannotBeSold) {
     auto unknown = std::make_shared<FOConfig>();
-    JsonHelper::Populate(R"({"AveragePayerVariants":[{"_variantGroups":[{"FollowedProductId":"rubies_jar",
+    JsonHelper::Populate(R"({"AveragePayerVariants":[{"_variantGroups":[{"FollowedProductId":"no_such_product",
         "ProductId":"no_such_pack"}]}]})",
                          *unknown);
-    EXPECT_THAT(unknown->Problem(data), HasSubstr("no_such_pack"));
+    for (const auto& config : {Config(Variant(0, 0, "any"), ""), Config("", ""), unknown}) {
+        EXPECT_EQ(config->Problem(data), "");
+        Progress().OffersState = {};
+        ASSERT_TRUE(Run(SpawnFOCommand(Entry("fo_1"), config)));
+        const auto state = Progress().OffersState.GetActiveOffer<FOStateData>("fo_1");
+        ASSERT_TRUE(state);
+        EXPECT_TRUE(state->IsStarted());
+        EXPECT_FALSE(state->LastChanceData.HasLastChance());
+        EXPECT_EQ(Refusal(SpawnFOCommand(Entry("fo_1"), config)), RequirementCheckResult::OfferWasSpawnedBefore);
+    }
 }
 
 }  // namespace

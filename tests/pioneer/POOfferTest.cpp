@@ -56,6 +56,18 @@ TEST_F(PioneerOffer, TheLowerBoundOfAVariantIsExclusive) {
     EXPECT_FALSE(config->SelectOfferVariantForPlayer(Progress()));
 }
 
+// A bundle without variants still makes its offer, which then never shows: the show is refused for want of a variant.
+TEST_F(PioneerOffer, ABundleWithoutVariantsMakesAnOfferThatIsRefusedAtTheShow) {
+    auto empty = std::make_shared<POConfig>();
+    JsonHelper::Populate(R"({"OfferVariants":[],"MinDisenchantedHouseId":"1","MaxRefusedShowsInARow":3})", *empty);
+    EXPECT_EQ(empty->Problem(data), "");
+    const auto state = Spawn(empty);
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(state->IsStarted());
+    EXPECT_EQ(Show(empty), RequirementCheckResult::NoOfferVariantForPlayer);
+    EXPECT_EQ(state->RefusesInARowCount, 0);
+}
+
 TEST_F(PioneerOffer, ShowsUpToTheRefusalsInARowAndAPurchaseStartsTheCountAgain) {
     const auto config = Config();
     const auto state = Spawn(config);

@@ -68,14 +68,19 @@ TEST_F(RegularOffer, AnUnknownAudienceTakesTheLastBlockAndASecondSpawnIsRefused)
               RequirementCheckResult::OfferWasSpawnedBefore);
 }
 
-TEST_F(RegularOffer, ABundleThatNamesWhatIsNotThereMakesNoOffer) {
+// A bundle is taken whole, whatever it names: the spawn refuses the variant chosen for the player when it is not there.
+TEST_F(RegularOffer, ABundleThatNamesWhatIsNotThereIsRefusedOnlyForTheVariantChosen) {
     auto config = Config("Series");
-    EXPECT_EQ(config->Problem(data), "");
     config->_offers.back()._newProductId = "no_such_product";
-    EXPECT_THAT(config->Problem(data), HasSubstr("no_such_product"));
-    config->_offers.pop_back();
-    EXPECT_THAT(config->Problem(data), HasSubstr("names no variant c"));
-    EXPECT_THAT(std::make_shared<ROConfig>()->Problem(data), HasSubstr("_blocks"));
+    EXPECT_EQ(config->Problem(data), "");
+    EXPECT_EQ(std::make_shared<ROConfig>()->Problem(data), "");
+    EXPECT_EQ(Spawn("ro_1", config), "payer:main:a");
+
+    config->_offers.erase(config->_offers.begin());
+    EXPECT_EQ(config->Problem(data), "");
+    EXPECT_EQ(Refusal(SpawnROCommand(Entry("ro_2", "non_payer"), config, data, Progress())),
+              RequirementCheckResult::NoOfferVariantForPlayer);
+    EXPECT_FALSE(Progress().OffersState.GetOffer<ROStateData>("ro_2"));
 }
 
 }  // namespace

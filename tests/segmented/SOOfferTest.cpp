@@ -63,19 +63,23 @@ TEST_F(SegmentedOffer, TheVariantIsSavedAtTheSpawn) {
               RequirementCheckResult::OfferWasSpawnedBefore);
 }
 
-TEST_F(SegmentedOffer, ABundleWithoutTwoKnownPacksMakesNoOffer) {
-    EXPECT_EQ(WithBounds({{0, 1}})->Problem(data), "");
-    EXPECT_THAT(std::make_shared<SOConfig>()->Problem(data), HasSubstr("OfferVariants"));
+// Only a variant that the window cannot lay out refuses the bundle; no variants or an unknown product are the spawn's
+// to refuse, for the player.
+TEST_F(SegmentedOffer, ABundleWithoutTwoPacksInAVariantMakesNoOffer) {
     const auto read = [](const char* json) {
         auto config = std::make_shared<SOConfig>();
         JsonHelper::Populate(json, *config);
         return config;
     };
-    EXPECT_THAT(
+    EXPECT_EQ(WithBounds({{0, 1}})->Problem(data), "");
+    EXPECT_EQ(std::make_shared<SOConfig>()->Problem(data), "");
+    EXPECT_EQ(
         read(R"({"OfferVariants":[{"_offerInApps":[{"InAppId":"rubies_pouch"},{"InAppId":"nope"}]}]})")->Problem(data),
-        HasSubstr("nope"));
+        "");
     EXPECT_THAT(read(R"({"OfferVariants":[{"_offerInApps":[{"InAppId":"rubies_pouch"}]}]})")->Problem(data),
                 HasSubstr("two packs"));
+    EXPECT_EQ(Refusal(SpawnSOCommand(Entry("so_1"), std::make_shared<SOConfig>())),
+              RequirementCheckResult::NoOfferVariantForPlayer);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "playtest/gallery/LiveOffers.h"
 #include "tournaments/train/TROLeaderboard.h"
 #include "tournaments/train/TROManager.h"
+#include "trainrace/TrainRaceGame.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -67,14 +68,7 @@ struct NoConnectionTold : ISubscriber<NoInternetEvent> {
 // The map's board button opens the board held now. Without one the player is told at once that there is no
 // connection, and the board is fetched, for the next tap to open.
 TEST_F(GameTest, TheTrainBoardWithoutADownloadSaysSoAndFetchesIt) {
-    game.Boot({.Prepare = [](GameSession& session) {
-        PassTheFirstLevels(session.PlayerProgress());
-        session.PlayerProgress().OffersState.TROWelcomeSceneSeen = true;
-    }});
-    const auto& manager = game.Session().Managers.Get<TROManager>();
-    if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
-    const auto model = manager.AllModels().front();
+    const auto model = BootUntilTheFirstTrainRace(game);
     // Joined, without the join's request: the race holds no board yet.
     model->Race().InitRewardTaken = model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
     ASSERT_FALSE(model->LeaderBoard());

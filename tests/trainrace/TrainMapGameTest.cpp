@@ -1,6 +1,8 @@
 // The train race's map in the whole game: its window under the windows that open over it.
 #include "app/GameTest.h"
 #include "core/events/GlobalEventManager.h"
+#include "platform/draw/Camera.h"
+#include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -8,6 +10,7 @@
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
 #include "town/screen/TownLoaderStates.h"
+#include "trainrace/TrainRaceGame.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UIEvents.h"
 #include "ui/windows/UiManager.h"
@@ -15,20 +18,12 @@
 namespace Kavro {
 namespace {
 
-// Enters a new game's first train race on its map.
-std::shared_ptr<TROModel> OpenTheFirstRacesMap(GameDriver& game) {
-    game.Boot({.Prepare = [](GameSession& session) {
-        PlayerProgress& progress = session.PlayerProgress();
-        PassTheFirstLevels(progress);
-        progress.OffersState.TROWelcomeSceneSeen = true;
-        progress.TutorialsState.TROMapTutorialCompleted = true;
-    }});
-    const auto& manager = game.Session().Managers.Get<TROManager>();
-    // The calendar's first race starts a few days into the game, and its bundle comes last among the live content's.
-    if (manager.AllModels().empty()) game.Skip(std::chrono::hours(24 * 4));
-    game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
-    const auto model = manager.AllModels().front();
+// Enters a new game's first train race on its map, with the race as `prepare` leaves it.
+std::shared_ptr<TROModel> OpenTheFirstRacesMap(GameDriver& game, const std::function<void(TROModel&)>& prepare = {}) {
+    const auto model = BootUntilTheFirstTrainRace(
+        game, [](PlayerProgress& progress) { progress.TutorialsState.TROMapTutorialCompleted = true; });
     model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
+    if (prepare) prepare(*model);
     game.Session().FSM.SetState(std::make_shared<ToTROLoaderState>(game.Session(), model->OfferId(), ""));
     game.WaitForState("TROGameState");
     game.WaitForWindow("TROMainUI");
@@ -96,6 +91,35 @@ TEST_F(GameTest, TheFirstStationsStoryAndItsPrizesComeOnTheTrainMap) {
                       {"TROMainUI", "TROStationRewardUI"});
     EXPECT_EQ(game.StateName(), "TROGameState");
     EXPECT_TRUE(Progress().OffersState.TROFirstStationSceneSeen);
+}
+
+// A turn or a resize of the screen while the train drives keeps the view on the station it drives to: the view stands
+// at once where the drive's pan ends.
+TEST_F(GameTest, TurningTheScreenDuringADriveKeepsTheStationInView) {
+    // Past the second station, on the way to the third, which lies in the middle of the map.
+    const auto model = OpenTheFirstRacesMap(game, [](TROModel& race) {
+        const auto tickets = [&](int station) {
+            return TROHelper::GetTicketsNeededForStation(race.TypedConfig(), race.Race().Iteration, station);
+        };
+        race.Race().LastScoreSeenOnMap = tickets(1) + 1;
+        race.Race().Score = (tickets(1) + tickets(2)) / 2;
+    });
+    ASSERT_EQ(model->Race().RewardPendingForStation, -1);
+    auto* state = dynamic_cast<TROGameState*>(game.Session().FSM.CheatGetCurrentState());
+    ASSERT_TRUE(state);
+    state->Core().TryShowProgress();
+    const auto camera = [] { return Vec2(Camera::Main()->GetNode().WorldPosition()); };
+
+    game.Wait(1);
+    ASSERT_TRUE(state->Core().Map()->IsTrainMoving());
+    const Vec2 beforeTurn = camera();
+    Screen::Resize(720, 1000);
+    game.Wait(0.02f);
+    const Vec2 afterTurn = camera();
+    game.WaitUntil([&] { return !state->Core().Map()->IsTrainMoving(); }, "the end of the drive", 10);
+    game.Wait(1);
+    EXPECT_GT(glm::distance(beforeTurn, camera()), 0.05f) << "the pan was already over";
+    EXPECT_LT(glm::distance(afterTurn, camera()), 0.05f);
 }
 
 }  // namespace

@@ -252,6 +252,32 @@ TEST_F(WidgetTest, ListOpensAtItsSelectedToggle) {
     EXPECT_NEAR(list.GetNode().Require<ScrollView>().Offset(), 500, 0.5f);
 }
 
+// The list scrolls while its content is at least as long as the view, and holds still only when it is shorter.
+TEST_F(WidgetTest, ListScrollsWhenItsContentExactlyFills) {
+    for (const auto& [rows, scrolls] : {std::pair{4, false}, {5, true}, {6, true}}) {
+        auto& fits = BuildOne<DisableScrollWhenFits>(R"(<ScrollView class="DisableScrollWhenFits" size="500">)" +
+                                                     Rows(rows) + "</ScrollView>");
+        Stage::Step();
+        EXPECT_EQ(fits.GetNode().Require<ScrollView>().IsEnabled(), scrolls) << rows;
+    }
+}
+
+// A scroll that locks the list while it glides keeps it locked to the end, though the list's sizes say it scrolls.
+TEST_F(WidgetTest, ListLockedForAGlideStaysLocked) {
+    auto& list = BuildOne<AutoScrollToSelectedButton>(
+        R"(<ScrollView class="AutoScrollToSelectedButton DisableScrollWhenFits" size="500" scrollSpeed="1000"
+                       disableDragWhileTweening="true">)" +
+        Rows(15) + "</ScrollView>");
+    Stage::Step();
+    auto& scroll = list.GetNode().Require<ScrollView>();
+    ASSERT_TRUE(scroll.IsEnabled());
+    list.Scroll(0.0f, 0.5f);
+    Stage::Run(0.2f);
+    EXPECT_FALSE(scroll.IsEnabled());
+    Stage::Run(0.5f);
+    EXPECT_TRUE(scroll.IsEnabled());
+}
+
 TEST_F(WidgetTest, BundleLabelGetsAShippedFontOrKeepsItsOwn) {
     ExpectedErrors errors{"Can't load builtin asset with guid unknown"};
     const auto fontFor = [](const std::string& guid) {

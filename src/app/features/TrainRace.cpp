@@ -23,7 +23,7 @@ FeatureRegistration RegisterTrainRace() {
                                   if (panel.IsIconSlotExists(model->OfferId())) continue;
                                   const auto race = manager->GetModel(model->OfferId());
                                   IconSlotTRO& icon = race->GetTROSlotIcon();
-                                  icon.Initialize(race);
+                                  icon.Initialize(race, panel.HostSEId());
                                   panel.AddIconSlot(model->OfferId(), icon);
                               }
                           }}};

@@ -49,22 +49,6 @@ void FOConfig::Describe(JsonFields& fields) {
     fields.Add("ShowProbabilities", ShowProbabilities);
 }
 
-std::string FOConfig::Problem(const GameData& gameData) const {
-    if (AveragePayerVariants.empty() && HighPayerVariants.empty()) return "the config has no variants";
-    for (const auto* variants : {&AveragePayerVariants, &HighPayerVariants}) {
-        for (const FOOfferVariant& variant : *variants) {
-            for (const FOOfferVariantGroup& pack : variant.VariantGroups()) {
-                // The window adds the followed product's own rewards to the pack's.
-                if (!gameData.Templates().InAppProductExists(pack.FollowedProductId))
-                    return "unknown product " + pack.FollowedProductId;
-                if (!gameData.Templates().InAppProductExists(pack.ProductId))
-                    return "unknown product " + pack.ProductId;
-            }
-        }
-    }
-    return {};
-}
-
 std::optional<FOOfferVariant> FOConfig::SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const {
     const PaymentsState& payments = playerProgress.PaymentsState;
     std::vector<FOOfferVariant> ordered =

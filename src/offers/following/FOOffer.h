@@ -62,8 +62,6 @@ public:
 class FOConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
-    /// No variants at all, a followed product without a template, or a pack product that the design data lacks.
-    std::string Problem(const GameData& gameData) const override;
 
     std::optional<FOOfferVariant> SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const;
 

@@ -57,16 +57,6 @@ void POConfig::Describe(JsonFields& fields) {
     fields.Add("ShowOncePerBuilding", ShowOncePerBuilding);
 }
 
-std::string POConfig::Problem(const GameData& gameData) const {
-    if (OfferVariants.empty()) return "the config has no OfferVariants";
-    for (const POOfferVariant& variant : OfferVariants) {
-        for (const std::string& product : {variant.ProductId(), variant.OldProductId()}) {
-            if (!gameData.Templates().InAppProductExists(product)) return "unknown product " + product;
-        }
-    }
-    return {};
-}
-
 std::optional<POOfferVariant> POConfig::SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const {
     std::vector<POOfferVariant> ordered = OfferVariants;
     std::ranges::stable_sort(ordered, std::greater{}, &POOfferVariant::AvgPaymentGreaterThan);

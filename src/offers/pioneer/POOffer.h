@@ -31,8 +31,6 @@ struct RestrictedOfferRequirementData {
 class POConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
-    /// No variants, or a product of a variant that the design data lacks.
-    std::string Problem(const GameData& gameData) const override;
 
     std::optional<POOfferVariant> SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const;
 

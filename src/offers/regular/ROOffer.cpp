@@ -54,23 +54,6 @@ void ROConfig::Describe(JsonFields& fields) {
     fields.Add("_offers", _offers);
 }
 
-std::string ROConfig::Problem(const GameData& gameData) const {
-    if (!_blocks || _blocks->empty()) return "the config has no _blocks";
-    for (const ROOffersBlock& block : *_blocks) {
-        for (const ROOffersGroup& group : block._groups) {
-            for (const std::string& id : group._offersIDs) {
-                if (!GetOffer(id)) return "the group " + group._id + " names no variant " + id;
-            }
-        }
-    }
-    for (const ROOfferVariant& variant : _offers) {
-        for (const std::string& product : {variant._newProductId, variant._oldProductId}) {
-            if (!gameData.Templates().InAppProductExists(product)) return "unknown product " + product;
-        }
-    }
-    return {};
-}
-
 const ROOffersBlock* ROConfig::GetBlock(std::string_view id) const {
     if (!_blocks) return nullptr;
     const auto found = std::ranges::find(*_blocks, id, &ROOffersBlock::_id);

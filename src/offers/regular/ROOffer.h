@@ -59,8 +59,6 @@ public:
 class ROConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
-    /// No blocks, a group naming a variant that is not there, or a product that the design data lacks.
-    std::string Problem(const GameData& gameData) const override;
 
     const ROOffersBlock* GetBlock(std::string_view id) const;
     const ROOfferVariant* GetOffer(std::string_view id) const;

@@ -23,14 +23,13 @@ void SOConfig::Describe(JsonFields& fields) {
     fields.Add("OfferVariants", OfferVariants);
 }
 
-std::string SOConfig::Problem(const GameData& gameData) const {
-    if (!OfferVariants || OfferVariants->empty()) return "the config has no OfferVariants";
+// Variants and products are checked for the player at the spawn; only a variant that the window cannot lay out is
+// refused here.
+std::string SOConfig::Problem(const GameData& /*gameData*/) const {
+    if (!OfferVariants) return {};
     for (const SOOfferVariant& variant : *OfferVariants) {
         // The window shows two packs side by side.
         if (variant.OfferInApps().size() < 2) return "a variant has fewer than two packs";
-        for (const SOOfferInApp& pack : variant.OfferInApps()) {
-            if (!gameData.Templates().InAppProductExists(pack.InAppId)) return "unknown product " + pack.InAppId;
-        }
     }
     return {};
 }

@@ -23,7 +23,7 @@ class PlayerProgress;
 class SOConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
-    /// No variants, a variant with fewer than two packs, or a product that the design data lacks.
+    /// A variant with fewer than two packs.
     std::string Problem(const GameData& gameData) const override;
 
     std::vector<RequirementBase> Requirements() const;

@@ -1,11 +1,11 @@
 #include "tournaments/train/TROLeaderboard.h"
 
+#include <algorithm>
+
 #include "core/events/CoreEvents.h"
 #include "core/network/NetUtils.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Image.h"
-#include "platform/motion/Ease.h"
-#include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "progress/player/ProfileSettingsHelper.h"
@@ -87,6 +87,7 @@ void TROLeaderBoardRenderer::HideContent() {
 void TROOwnLeaderboardRenderer::Initialize(GameSession& gameSession, std::shared_ptr<LeaderBoardItemData> data,
                                            int place, int score) {
     TROLeaderBoardRenderer::Initialize(gameSession, std::move(data), place, score);
+    if (_fbConnectButton) _fbConnectButton->SetCallback(this, [this] { OnFBClickHandler(); });
 }
 
 void TROOwnLeaderboardRenderer::InitNameAndAvatar(const LeaderBoardItemData& data) {
@@ -112,9 +113,7 @@ void TROOwnLeaderboardRenderer::OnDisable() {
 }
 
 void TROOwnLeaderboardRenderer::UpdateFacebookButton() {
-    if (!_fbConnectButton || !_gameSession) return;
-    _fbConnectButton->SetShown(!Account(*_gameSession));
-    _fbConnectButton->SetCallback(this, [this] { OnFBClickHandler(); });
+    if (_animator && _gameSession) _animator->SetBool("show_facebook", !Account(*_gameSession));
 }
 
 void TROOwnLeaderboardRenderer::OnFBClickHandler() {
@@ -138,9 +137,7 @@ void TROOwnLeaderboardRenderer::SetUserName(const std::string& userName) {
 }
 
 void TROOwnLeaderboardRenderer::OnEvent(const TOLeaderWinAnimationEvent&) {
-    Tweens::Kill(this);
-    GetNode().SetScale(0.9f);
-    Tweens::Scale(this, GetNode(), 1, 0.25f).SetEase(Ease::OutBack);
+    if (_animator) _animator->SetBool("initialized", true);
 }
 
 void TROOwnLeaderboardRenderer::Attach(Node* source) {
@@ -230,8 +227,29 @@ void TROLeaderboardTab::UpdateOwnItemFromFB() {
     _ownRenderer->UpdateFacebookButton();
 }
 
+float TROLeaderboardTab::ScrollOffsetForRow(int index, int count, float rowHeight, float viewHeight) {
+    if (count <= 0) return 0;
+    const float total = rowHeight * static_cast<float>(count);
+    const float at = total * static_cast<float>(index) / static_cast<float>(count);
+    if (at > 2 * rowHeight && at < total - 2 * rowHeight) return at - 2 * rowHeight;
+    if (at <= 2 * rowHeight) return 0;
+    return total >= viewHeight ? total - viewHeight : 0;
+}
+
+void TROLeaderboardTab::Scroll(const Node& row) {
+    const Node& content = _scroller->Content();
+    const auto children = content.Children();
+    const auto found = std::ranges::find(children, &row);
+    if (found == children.end()) return;
+    _scroller->SetOffset(ScrollOffsetForRow(static_cast<int>(found - children.begin()),
+                                            static_cast<int>(children.size()), row.Size().y,
+                                            _scroller->GetNode().Size().y));
+    _scroller->StopMovement();
+}
+
 void TROLeaderboardTab::EnableScroll(bool enabled) {
-    _scroller->SetEnabled(enabled);
+    Image* back = _scrollerBack ? _scrollerBack.Get() : _scroller->GetNode().Get<Image>();
+    if (back) back->SetHitTarget(enabled);
 }
 
 void TROLeaderboardTab::ShowTab() {

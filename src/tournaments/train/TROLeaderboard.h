@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "core/events/CoreEvents.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Image.h"
+#include "platform/motion/Animator.h"
 #include "social/profile/AvatarLoader.h"
 #include "tournaments/LeaderBoardData.h"
 #include "tournaments/TOEvents.h"
@@ -51,10 +53,14 @@ protected:
     GameSession* _gameSession = nullptr;
 };
 
-class TROOwnLeaderboardRenderer : public TROLeaderBoardRenderer, public ISubscriber<TOLeaderWinAnimationEvent> {
+class TROOwnLeaderboardRenderer : public TROLeaderBoardRenderer,
+                                  public ISubscriber<FBAuthCompleteEvent>,
+                                  public ISubscriber<TOLeaderWinAnimationEvent> {
 public:
     void Initialize(GameSession& gameSession, std::shared_ptr<LeaderBoardItemData> data, int place, int score) override;
     void InitNameAndAvatar(const LeaderBoardItemData& data) override;
+    void OnEvent(const FBAuthCompleteEvent&) override { UpdateFacebookButton(); }
+    // The row's appearance plays once it stands in its list.
     void OnEvent(const TOLeaderWinAnimationEvent&) override;
     // Follows `source` until the list scrolls it out of sight.
     void Attach(Node* source);
@@ -75,6 +81,8 @@ private:
     void OnDisable() override;
 
     Ref<UniversalButton> _fbConnectButton{this, "fbConnectButton", RefNeed::Optional};
+    // Shows the social network's button ("show_facebook") and plays the row's appearance ("initialized").
+    Ref<Animator> _animator{this, "", RefNeed::Optional};
     Owner _avatarListener;
 };
 
@@ -87,8 +95,12 @@ public:
     void HideTab();
     // The player's row takes the first name and the picture of the social network's profile.
     void UpdateOwnItemFromFB();
-    // The list's background takes drags, or lets them through.
+    // Brings a row of the list into view, two rows below the list's top edge where the list allows it.
+    void Scroll(const Node& row);
+    // The list's background takes the pointer, or lets it through to what lies under it.
     void EnableScroll(bool enabled);
+    // Where `Scroll` puts the list for the row at `index` of `count` rows `rowHeight` high in a view `viewHeight` high.
+    static float ScrollOffsetForRow(int index, int count, float rowHeight, float viewHeight);
 
     std::function<void(TROLeaderboardTab&)> OnTabClicked;
 
@@ -102,6 +114,8 @@ protected:
     Ref<ScrollView> _scroller{this, "scroller"};
     Ref<TROOwnLeaderboardRenderer> _ownRenderer{this, "ownRow"};
     Ref<UniversalButton> _tabButton{this, "tabButton"};
+    // The list's background; without one, the list's own picture.
+    Ref<Image> _scrollerBack{this, "scrollerBack", RefNeed::Optional};
     Handle<Node> _ownRendererTarget;
     GameSession* _gameSession = nullptr;
     std::string _offerId;

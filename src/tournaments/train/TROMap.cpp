@@ -243,7 +243,7 @@ void TROMapController::PanToFirstStation(std::function<void()> onComplete) {
                                    }));
 }
 
-void TROMapController::OnOrientationChanged() {
+void TROMapController::OnEvent(const OrientationChangedEvent&) {
     if (_trainIsMoving && _cameraScrollController) _cameraScrollController->SetPosition(_curCameraTargetPos);
 }
 

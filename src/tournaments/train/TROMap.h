@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/scene/EventSystemListener.h"
 #include "core/states/FSM.h"
@@ -24,7 +25,6 @@ namespace Kavro {
 
 class TROMainUI;
 class TROModel;
-struct OrientationChangedEvent;
 
 // The map tutorial takes the map's buttons over between these two.
 struct TROTutorialStartedEvent {};
@@ -85,7 +85,9 @@ private:
     float _direction = 1;
 };
 
-class TROMapController : public Component, public ISubscriber<UICreatedEvent> {
+class TROMapController : public Component,
+                         public ISubscriber<UICreatedEvent>,
+                         public ISubscriber<OrientationChangedEvent> {
 public:
     static constexpr float TRO_TRAIN_VELOCITY = 1.0f, MinDriveSeconds = 3;
 
@@ -104,9 +106,9 @@ public:
     // Whether the map holds every station that a lap of `count` stations needs.
     bool HasStations(int count) const;
     bool IsTrainMoving() const { return _trainIsMoving; }
-    void OnOrientationChanged();
-
     void OnEvent(const UICreatedEvent& e) override;
+    // A turn of the screen moves the view: a drive keeps its station in the middle.
+    void OnEvent(const OrientationChangedEvent&) override;
 
 private:
     void OnDestroy() override { Unsubscribe(); }

@@ -26,6 +26,7 @@
 #include "tournaments/TOWindows.h"
 #include "tournaments/train/TROManager.h"
 #include "town/screen/TownLoaderStates.h"
+#include "town/screen/TownSeams.h"
 #include "ui/texts/TextId.h"
 #include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
@@ -66,9 +67,10 @@ std::string Count(int count) {
 
 }  // namespace
 
-void IconSlotTRO::Initialize(std::shared_ptr<TROModel> model) {
+void IconSlotTRO::Initialize(std::shared_ptr<TROModel> model, std::string openedFromSEId) {
     _toModel = std::move(model);
     if (_ticketsAnimation) _ticketsAnimation->SetActive(false);
+    _openedFromSEId = std::move(openedFromSEId);
     IconSlotOfferBase::Initialize(*_toModel->State, _toModel->Config->AutoOpenOnActive, false);
 }
 
@@ -85,7 +87,7 @@ void IconSlotTRO::OnUpdate() {
 }
 
 void IconSlotTRO::OnBtnClicked() {
-    GlobalEventManager::Publish(ShowTROClickedEvent{OfferState->Id, {}});
+    GlobalEventManager::Publish(ShowTROClickedEvent{OfferState->Id, _openedFromSEId});
 }
 
 // Whatever race the tickets were for: one train race runs at a time.
@@ -357,12 +359,18 @@ void TROMainUI::UpdateTimer() {
     _timerText->Initialize(TimeHelper::SecondsToDurationTimer72Hour(remaining, false));
 }
 
+// A race opened from a special event's map goes back there.
 void TROMainUI::OnClose() {
-    // The race's special events are not part of this game; the map always returns to the town.
+    if (auto* events = Session().Managers.TryGet<IEventMaps>(); events && !_openedFromSEId.empty())
+        return events->GoToEventMap(_openedFromSEId, false);
     Session().FSM.SetState(std::make_shared<ToTownLoaderState>(Session(), TownCoreInitialAction::None));
 }
 
+// The next level to play: the event's, while the event it was opened from has one, else the saga's.
 void TROMainUI::OnPlay() {
+    auto* events = Session().Managers.TryGet<IEventMaps>();
+    if (events && !_openedFromSEId.empty() && events->HasLevelAvailableToPlay(_openedFromSEId))
+        return events->GoToEventMap(_openedFromSEId, true);
     Session().FSM.SetState(std::make_shared<ToTownLoaderState>(Session(), TownCoreInitialAction::OpenBriefing));
 }
 
@@ -479,8 +487,7 @@ void TROStationRewardVariantItem::ButtonClickHandler() {
 }
 
 void TROStationRewardVariantItem::Hide() {
-    _button->SetButtonEnabled(false);
-    Tweens::Fade(this, GetNode(), 0, 0.3f);
+    if (_animator) _animator->SetTrigger("Hide");
 }
 
 void TROStationRewardVariantItem::CollectAndHide(Node& iconsAnimationContainer) {
@@ -602,6 +609,8 @@ void TROFinalStationRewardUI::OnDismiss() {
     if (std::exchange(_dismissed, true)) return;
     SetCloseAction([] {});
     if (_chestAnimator) _chestAnimator->SetTrigger("Hide");
+    if (auto* rewards = _locatorsGroup ? _locatorsGroup->GetNode().Get<Animator>() : nullptr)
+        rewards->SetTrigger("Hide");
     if (_model) _model->ApplyPendingStationReward(_rewardVariant);
     MonoGameHelper::ExecuteAfter(&_close, 1, [this] { TweenOutAndClose(); });
     if (!_model) return;

@@ -31,7 +31,8 @@ struct ShowTROTicketsCollectedEvent;
 
 class IconSlotTRO : public IconSlotOfferWithTimerBase, public ISubscriber<ShowTROTicketsCollectedEvent> {
 public:
-    void Initialize(std::shared_ptr<TROModel> model);
+    // `openedFromSEId` names the special event whose map shows the icon; empty in the town.
+    void Initialize(std::shared_ptr<TROModel> model, std::string openedFromSEId);
     int Order() const override { return 30; }
     void OnEvent(const ShowTROTicketsCollectedEvent& e) override;
 
@@ -49,6 +50,7 @@ private:
     Owner _ticketsFade;
     Ref<Node> _chestIcon{this, "chestIcon", RefNeed::Optional};
     std::shared_ptr<TROModel> _toModel;
+    std::string _openedFromSEId;
 };
 
 // A reward with its count, or a constant text; the count is left out for one of a thing.
@@ -251,6 +253,7 @@ private:
     Ref<Node> _ticketsReward{this, "ticketsReward"};
     Ref<LocalizedText> _ticketsRewardText{this, "ticketsRewardText"};
     Ref<Node> _rewardsRow{this, "rewardsRow"};
+    Ref<Animator> _animator{this, "", RefNeed::Optional};
     int _variantId = 0;
     std::vector<Handle<Node>> _rewardIcons;
 };

@@ -63,6 +63,18 @@ public:
     virtual SoundModel* GetTheme(const std::string& townId) = 0;
 };
 
+// The special events' maps, for the screen of another live feature that was opened from one and goes back to it.
+// Found among the managers: the one that serves the events is also a manager of its own kind.
+class IEventMaps {
+public:
+    virtual ~IEventMaps() = default;
+
+    // False for an event that has gone.
+    virtual bool HasLevelAvailableToPlay(const std::string& eventId) const = 0;
+    // Loads the event's map; with `openBriefing`, the briefing of its next level opens there.
+    virtual void GoToEventMap(const std::string& eventId, bool openBriefing) = 0;
+};
+
 // What live features do each time the player comes into the town, after the town's own entry work, in the order they
 // were added: the list of downloadable content is refreshed, the gifts from friends are fetched. Rows last until the
 // game is reset.

@@ -96,19 +96,23 @@ void AutoScrollToSelectedButton::Configure(const TemplateElement& element) {
 
 void AutoScrollToSelectedButton::Initialize() {
     _buttonListeners.Renew();
+    _buttons.clear();
+    _scrollToSelectedPending = false;
     if (!_autoScrollToButtons) return;
 
     for (UniversalButton* button : ScrollContent().GetAllInChildren<UniversalButton>()) {
+        _buttons.emplace_back(button);
         button->OnClickEvent.Add(&_buttonListeners, [this](IUniversalButton& clicked) { ButtonClicked(clicked); });
     }
+    _scrollToSelectedPending = IsActiveAndEnabled();
+}
 
-    // By then the window has filled the list and chosen its button.
-    RunNextFrame(this, [this] {
-        for (UniversalButton* button : ScrollContent().GetAllInChildren<UniversalButton>()) {
-            if (button->IsActiveAndEnabled() && button->IsToggleButton() && button->Selected())
-                return Scroll(button->GetNode());
-        }
-    });
+// The end of the frame in which the list was filled: its buttons have their places by then.
+void AutoScrollToSelectedButton::LateUpdate() {
+    if (!std::exchange(_scrollToSelectedPending, false)) return;
+    for (const Handle<UniversalButton>& button : _buttons) {
+        if (button && button->Selected()) return Scroll(button->GetNode());
+    }
 }
 
 void AutoScrollToSelectedButton::ButtonClicked(IUniversalButton& button) {
@@ -150,10 +154,29 @@ void AutoScrollToSelectedButton::OnDrag(const PointerEvent&) {
     if (!_disableDragWhileTweening) StopScroll();
 }
 
+Vec2 DisableScrollWhenFits::ContentSize() const {
+    const Node& content = _scroll->Content();
+    return content.Size() + content.Margin().Total();
+}
+
+void DisableScrollWhenFits::OnEnable() {
+    Subscribe();
+    UpdateScroller();
+}
+
+void DisableScrollWhenFits::Update() {
+    const Vec2 container = _scroll->GetNode().Size(), content = ContentSize();
+    const Vec2 change = glm::abs(container - _containerSize) + glm::abs(content - _contentSize);
+    if (change.x + change.y > 0.5f) UpdateScroller();
+}
+
 void DisableScrollWhenFits::UpdateScroller() {
-    const bool scrollable = _scroll->MaxOffset() > 0;
+    _containerSize = _scroll->GetNode().Size();
+    _contentSize = ContentSize();
+    const int axis = _scroll->IsHorizontal() ? 0 : 1;
+    const bool scrollable = _contentSize[axis] >= _containerSize[axis];
     _scroll->SetEnabled(scrollable);
-    if (!scrollable) _scroll->SetOffset(0);
+    if (!scrollable) _scroll->SetNormalizedPosition(0);
 
     // A list with nothing to scroll must not take the taps that are meant for what shows through it.
     if (auto* area = GetNode().Get<HitArea>()) area->SetHitTarget(scrollable);

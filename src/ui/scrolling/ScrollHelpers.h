@@ -1,6 +1,10 @@
 // Three helpers for a scroll view: arrow buttons, scrolling to a chosen button, and holding still when all fits.
 #pragma once
 
+#include <vector>
+
+#include "core/device/DeviceHelper.h"
+#include "core/events/GlobalEventManager.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/motion/Tween.h"
 #include "ui/widgets/UniversalButton.h"
@@ -48,7 +52,8 @@ public:
     // Just far enough to show the target, or to its centre.
     KAVRO_NESTED_ENUM(FocusType, BORDER_LINE, CENTER)
 
-    // Follows clicks on the buttons that the content has now, and scrolls to the selected toggle among them.
+    // Follows clicks on the buttons that the content has now, and at the end of the frame, once the window has filled
+    // the list and chosen its button, scrolls to the first of them that is selected.
     void Initialize();
     void ButtonClicked(IUniversalButton& button);
 
@@ -67,24 +72,34 @@ public:
 
 private:
     void Configure(const TemplateElement& element) override;
+    void LateUpdate() override;
 
     Ref<ScrollView> _scrollRect{this, ""};
     FocusType _focusType = FocusType::BORDER_LINE;
     float _scrollSpeed = 300;
     bool _disableDragWhileTweening = false, _autoScrollToButtons = true;
+    std::vector<Handle<UniversalButton>> _buttons;
+    bool _scrollToSelectedPending = false;
     Owner _buttonListeners;
     Tween _move;
 };
 
-// On a scroll view's node.
-class DisableScrollWhenFits : public Component {
+// On a scroll view's node: the list scrolls while its content is at least as long as the view.
+class DisableScrollWhenFits : public Component, public ISubscriber<OrientationChangedEvent> {
 public:
     void UpdateScroller();
+    void HandleOrientation() { UpdateScroller(); }
+
+    void OnEvent(const OrientationChangedEvent&) override { HandleOrientation(); }
 
 private:
-    void Update() override { UpdateScroller(); }
+    void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+    void Update() override;
+    Vec2 ContentSize() const;
 
     Ref<ScrollView> _scroll{this, ""};
+    Vec2 _containerSize{0}, _contentSize{0};
 };
 
 }  // namespace Kavro
