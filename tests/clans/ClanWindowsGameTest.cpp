@@ -7,11 +7,14 @@
 #include "clans/ui/ClanEditForms.h"
 #include "clans/ui/ClanMainWindows.h"
 #include "core/events/GlobalEventManager.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
 #include "platform/text/RichText.h"
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "social/account/IFacebookManager.h"
+#include "ui/widgets/Tooltips.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -95,6 +98,35 @@ TEST_F(ClanWindowsGameTest, TheMyClanTabSaysWhatItsAboutButtonOpens) {
 
     game.Tap("ClanJoinedMainUI/info");
     game.WaitForWindow("ClanJoinedDetailsUI");
+}
+
+// A leader's promote and kick open towards the middle of the screen: below a row in the upper half, above one in the
+// lower half.
+TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansState& state = Progress().ClansState;
+    state.ClanModel()->Owner = state.UserId.value_or("");
+    game.Tap("tab1");
+    game.Wait(0.5f);
+
+    std::vector<ClanMyClanUserView*> rows;
+    for (ClanMyClanUserView* row :
+         UiManager::GetUI<ClanJoinedMainUI>()->GetNode().GetAllInChildren<ClanMyClanUserView>())
+        if (row->GetNode().IsActiveInHierarchy() && !dynamic_cast<ClanMyClanOwnUserView*>(row)) rows.push_back(row);
+    std::ranges::sort(rows, std::greater{},
+                      [](const ClanMyClanUserView* row) { return ScreenPosition(row->GetNode()).y; });
+    ASSERT_GE(rows.size(), 2u);
+    ASSERT_GT(ScreenPosition(rows.front()->GetNode()).y, Screen::Size().y / 2);
+    ASSERT_LT(ScreenPosition(rows.back()->GetNode()).y, Screen::Size().y / 2);
+
+    const auto opened = [](ClanMyClanUserView& row) {
+        row.ShowTooltip();
+        const auto shown = [&row](const char* id) { return row.GetNode().ById(id).Require<TooltipUI>().IsShown(); };
+        return std::pair(shown("topTooltip"), shown("bottomTooltip"));
+    };
+    EXPECT_EQ(opened(*rows.front()), std::pair(false, true)) << "below the upper row";
+    EXPECT_EQ(opened(*rows.back()), std::pair(true, false)) << "above the lower row";
 }
 
 TEST_F(ClanWindowsGameTest, AClanNameWithAForbiddenWordIsCleanedAndNeedsASecondPress) {

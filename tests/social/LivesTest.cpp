@@ -77,7 +77,9 @@ TEST_F(Lives, TooFewRubiesLeadToTheBankAndBack) {
     EXPECT_FALSE(UiManager::GetUI<LivesUI>());
 }
 
-TEST_F(Lives, AreNotBoughtOnTopOfABundlesUnlimitedOnes) {
+// The pack the player asked for is bought once the bank has brought the rubies, also when the bundle brought
+// unlimited lives too: the pack's lives wait under them.
+TEST_F(Lives, AreBoughtAfterTheBankAlsoUnderABundlesUnlimitedOnes) {
     StartWith(0, 0);
     game.Tap("livesPanel");
     game.Tap("LivesUI/buyButton");
@@ -86,7 +88,10 @@ TEST_F(Lives, AreNotBoughtOnTopOfABundlesUnlimitedOnes) {
     game.Tap("continueButton");
     WaitUntilClosed("BankUI");
 
-    EXPECT_EQ(Rubies(), 120);
+    EXPECT_TRUE(Progress().LivesState.IsInfiniteLives());
+    EXPECT_EQ(Rubies(), 120 - 35);
+    // The bundle's unlimited lives fill the lives up, and the pack's five wait on top of them.
+    EXPECT_EQ(Progress().LivesState.GetFiniteLivesCount(), 10);
     EXPECT_FALSE(UiManager::GetUI<LivesUI>());
 }
 

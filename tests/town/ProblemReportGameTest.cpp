@@ -49,6 +49,9 @@ TEST_F(ProblemReportGameTest, ReportIdsShareTheUsersHashAndDifferInTheirTail) {
 TEST_F(ProblemReportGameTest, TheMailGoesToSupportWithTheIdsFirstAndTheArchiveAttached) {
     std::vector<EmailComposer::Message> sent;
     EmailComposer::SetComposer([&](const EmailComposer::Message& message) { sent.push_back(message); });
+    // The social network's id is the one support can look up, not the game-services one.
+    Progress().FacebookID = "fb-1002";
+    Progress().SocialID = "gs-77";
     const std::string reportId = Reporter().GenerateReportId();
     const std::string archive = Reporter().CreateAnAttachmentBytes(reportId);
 
@@ -58,7 +61,8 @@ TEST_F(ProblemReportGameTest, TheMailGoesToSupportWithTheIdsFirstAndTheArchiveAt
     const BugReporterSettings& settings = BugReporterManager::Settings();
     EXPECT_EQ(sent[0].recipient, settings.Recipient);
     EXPECT_EQ(sent[0].subject, "I have a problem");
-    EXPECT_TRUE(sent[0].body.starts_with("DEBUG_ID=userID:" + Progress().UserID + ",facebookID:")) << sent[0].body;
+    EXPECT_TRUE(sent[0].body.starts_with("DEBUG_ID=userID:" + Progress().UserID + ",facebookID:fb-1002\n"))
+        << sent[0].body;
     EXPECT_THAT(sent[0].body, HasSubstr("\nHARROWMEAD_REPORT_ID=" + reportId + "\n" + std::string(26, '-') + "\n"));
     EXPECT_TRUE(sent[0].body.ends_with("\n\r"));
     ASSERT_TRUE(sent[0].attachment);

@@ -34,7 +34,10 @@ struct KVTObject {
 
 class KavroAnalyticRequest : public Owner {
 public:
-    // Someone who never reaches the service must not pay for that with ever longer starts. The oldest records give way.
+    // Someone who never reaches the service must not pay for that with ever longer starts, nor lose everything: the
+    // file holds the whole queue, and past some forty thousand records (weeks offline) it outgrows what the JSON
+    // reader takes, so the next start would drop every record and draw a new seed for the installation. The oldest
+    // records give way instead; 5,000 of them make a file of a few megabytes, read in a fifth of a second.
     static constexpr std::size_t QueueLimit = 5000;
 
     // Starts reading the cache file of the current data folder on another thread, for the next request made.

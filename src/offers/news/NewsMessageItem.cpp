@@ -5,9 +5,10 @@
 #include "core/log/GameLogger.h"
 #include "offers/OfferTextKeys.h"
 #include "offers/news/NMManager.h"
-#include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/motion/Tween.h"
 #include "platform/templates/Template.h"
+#include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "server/texts/LocaleManager.h"
 #include "session/GameSession.h"
@@ -182,9 +183,9 @@ void NewsMessageItem::FlyRewardIcons() {
 
 void NewsMessageItem::Update() {
     if (!_state || _isFoldable || NMOfferHelper::IsSeen(*_state) || !GetNode().IsActiveInHierarchy()) return;
-    const auto* view = GetNode().GetInParents<ScrollView>();
-    const Rect screen = view ? view->GetNode().WorldRect() : Rect{Vec2(-1e9f), Vec2(1e9f)};
-    if (screen.Contains(GetNode().WorldRect().Center())) {
+    // Seen once its middle is anywhere on the screen, under the list's header too.
+    const Rect screen{Vec2(0), Screen::Size()};
+    if (screen.Contains(ScreenRect(GetNode()).Center())) {
         _model->SetSeen();
         _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
     }

@@ -136,9 +136,6 @@ void LivesUI::OnEvent(const BuyLiveClickedEvent& e) {
 
     const auto afterBank = [this, command](bool hasPurchased) {
         if (!hasPurchased || !Session().CommandProcessor().CheckFast(command)) return TweenIn();
-
-        // A bundle may have brought unlimited lives, and then the rubies would be spent on nothing.
-        if (Session().PlayerProgress().LivesState.IsInfiniteLives()) return CloseWithLives();
         Buy(command);
     };
     GlobalEventManager::Publish(OpenBankClickedEvent{{this, afterBank}});

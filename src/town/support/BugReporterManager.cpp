@@ -126,7 +126,7 @@ std::string BugReporterManager::CreateAnAttachmentBytes(const std::string& repor
 
 std::string BugReporterManager::GetGDPRString() const {
     const PlayerProgress& progress = _session->PlayerProgress();
-    return "userID:" + progress.UserID + ",facebookID:" + progress.SocialID.value_or("");
+    return "userID:" + progress.UserID + ",facebookID:" + progress.FacebookID.value_or("");
 }
 
 void BugReporterManager::SendMailAndAttachment(const std::string& reportId, const std::string& attachment) {
@@ -148,7 +148,7 @@ void BugReporterManager::SendAttachmentToServer(const std::string& reportId, con
     const PlayerProgress& progress = _session->PlayerProgress();
     const RequestParameters query{{"reportID", reportId},
                                   {"userID", progress.UserID},
-                                  {"version", Constants::ClientVersion.ToString()},
+                                  {"version", progress.CurrentClientVersion.ToString()},
                                   {"platform", Constants::GetCurrentPlatformType()},
                                   {"payingType", std::string(progress.PaymentsState.GetPayerType())}};
     const std::string address = GameServer::BuildRequestQueryUri(query, GameServer::Config().GetSupportAttachmentUri());
