@@ -85,6 +85,7 @@ LegacySyncManager::LegacySyncManager(GameSession& session)
 void LegacySyncManager::Dispose() {
     _gameSession = nullptr;
     SubscriberBase::Unsubscribe();
+    MonoGameHelper::RemoveAppPauseListener(this);
     _checkPendingRequestTimer.Dispose();
 }
 

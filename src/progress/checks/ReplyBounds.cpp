@@ -42,7 +42,9 @@ bool ReplyBounds::ItemCount(std::string_view itemId, std::int64_t count) {
 }
 
 bool ReplyBounds::BuildingStage(const BuildingTemplate& building, std::int64_t stage) {
-    return Within(fmt::format("the stage of building {}", building.Id), stage, -1, building.GetTotalQuests() - 1);
+    // A building without quests (the first) is always reported at stage 0.
+    return Within(fmt::format("the stage of building {}", building.Id), stage, -1,
+                  std::max(building.GetTotalQuests() - 1, 0));
 }
 
 bool ReplyBounds::BuildingLevel(std::string_view buildingId, std::int64_t level, std::int64_t sagaLevelsWon) {
@@ -95,7 +97,10 @@ std::int64_t ReplyBounds::SagaLevelsWon(std::int64_t nextLevelId, std::int64_t l
     const std::int64_t first = std::clamp<std::int64_t>(nextLevelId - 1, 0, LastLevelId());
     const std::int64_t loops = std::clamp<std::int64_t>(loopsFinished, 0, MaxSagaLoops);
     const std::int64_t index = std::clamp<std::int64_t>(loopIndex, 0, LoopLength());
-    return first + loops * LoopLength() + index;
+    // The easy levels that a return after a long absence puts in place of saga levels count for the building too, and
+    // move no saga counter: every one of their set, in as many rounds as the saga allows.
+    const auto easy = static_cast<std::int64_t>(_gameData.Match3EasyLevels().Levels.size());
+    return first + loops * LoopLength() + index + easy * MaxSagaLoops;
 }
 
 bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {

@@ -34,7 +34,7 @@ public:
     bool ItemCount(std::string_view itemId, std::int64_t count);
     // A building's completed quests less one, as the older client counts them: within the building's quests.
     bool BuildingStage(const BuildingTemplate& building, std::int64_t stage);
-    // One more than the levels won in a building: no more than the levels won in the whole saga.
+    // One more than the levels won in a building: no more than the saga and the easy levels can have given.
     bool BuildingLevel(std::string_view buildingId, std::int64_t level, std::int64_t sagaLevelsWon);
     // The next saga level: an id of the level set, or one past its last.
     bool NextLevelId(std::int64_t id);
@@ -50,7 +50,8 @@ public:
     // A whole progress handed back in place of the player's own.
     bool WholeProgress(const PlayerProgress& progress);
 
-    // Levels won in the saga by a progress at that next level, rounds and index, in numbers that cannot overflow.
+    // Levels that a building can have won by a progress at that next level, rounds and index, in numbers that cannot
+    // overflow.
     std::int64_t SagaLevelsWon(std::int64_t nextLevelId, std::int64_t loopsFinished, std::int64_t loopIndex) const;
 
     bool Holds() const { return _reason.empty(); }
