@@ -308,6 +308,26 @@ TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
     EXPECT_FALSE(game.IsOpen("TOARewardUI"));
 }
 
+// Just short of the first present, the player's count in the bar stands clear of the presents and their counts.
+TEST_F(AirshipWindows, ThePlayersCountInTheBarStandsClearOfThePresents) {
+    const auto model = JoinedSkyRace(37, 37);
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(1.5f);
+    const Node& bar = popup.ProgressBar().GetNode();
+    const Rect count = bar.ById("scoreLabel").WorldRect();
+    int markers = 0;
+    for (const auto* marker : bar.GetAllInChildren<TOALeaderboardProgressReward>()) {
+        if (!marker->GetNode().IsActiveSelf()) continue;
+        ++markers;
+        for (const char* part : {"score", "active", "present", "gained"}) {
+            const Node& node = marker->GetNode().ById(part);
+            if (!node.IsActiveInHierarchy()) continue;
+            EXPECT_FALSE(count.Overlaps(node.WorldRect())) << part;
+        }
+    }
+    EXPECT_GT(markers, 0);
+}
+
 // The race over, the board of the race held is not the final one: the board waits for the final board and flies the
 // airships once, on it, to the places that the race pays for; the leader is seen at the end of its lane.
 TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
