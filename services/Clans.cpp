@@ -98,7 +98,7 @@ struct SeedClan {
 };
 const SeedClan SeedClans[] = {
     {"clan-lanterns",
-     "Lantern Keepers",
+     "Lanternfolk",
      "Friendly folk, all welcome",
      3,
      0,

@@ -117,11 +117,16 @@ int64_t OpenBoard(ServiceContext& context, const std::string& offerId, int64_t l
     const double base =
         400.0 * KindScale(type) * (1.0 + 0.35 * static_cast<double>(std::clamp<int64_t>(league, 0, 10)));
     const uint64_t seed = Hash(offerId) ^ Mix(static_cast<uint64_t>(league));
+    // The names are walked from a seeded start by a step that shares no factor with their count, so that no two
+    // opponents of one board bear the same name.
+    constexpr uint64_t Steps[] = {1, 7, 11, 13, 17, 19, 23, 29};
+    static_assert(BucketSize <= std::size(Names));
+    const uint64_t firstName = Mix(seed) % std::size(Names), nameStep = Steps[Mix(seed + 1) % std::size(Steps)];
     for (int i = 0; i < BucketSize; ++i) {
         const uint64_t r = Mix(seed + static_cast<uint64_t>(i));
         const double strength = 0.15 + 1.85 * static_cast<double>(r % 1000) / 999.0;
         const double shape = 0.6 + 0.9 * static_cast<double>((r >> 10) % 1000) / 999.0;
-        const std::string name = Names[(r >> 20) % std::size(Names)];
+        const std::string name = Names[(firstName + nameStep * static_cast<uint64_t>(i)) % std::size(Names)];
         const std::string avatar = std::to_string(1 + (r >> 30) % AvatarCount);
         context.Db.Run(
             "INSERT INTO leaderboard_bots (leaderboard_id, internal_id, name, avatar_id, final_score, shape) "

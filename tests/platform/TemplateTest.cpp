@@ -127,8 +127,31 @@ TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {
 
     label.GetNode().SetSize({400, 1.5f * oneLine});
     EXPECT_FALSE(label.Overflows());
-    label.GetNode().SetSize({100, oneLine / 2});
+    // Not one line fits, even at the smallest size.
+    label.GetNode().SetSize({100, oneLine / 4});
     EXPECT_TRUE(label.Overflows());
+}
+
+// Text too large for its rectangle even at the smallest size is cut to it, ending in an ellipsis: a name on one line,
+// a sentence on the lines that the rectangle holds.
+TEST(Label, TextThatCannotShrinkEnoughIsCutToItsRectangle) {
+    struct Case {
+        const char* label;
+        Vec2 room;
+    };
+    const Case cases[] = {
+        {"<Label id='label' fontSize='40' minFontSize='36' wrap='false' text='Lantern Keepers of the Fog'/>",
+         {260, 60}},
+        {"<Label id='label' fontSize='40' minFontSize='36' text='The fog lies thick over the old stone bridge'/>",
+         {300, 110}},
+    };
+    for (const auto& [xml, room] : cases) {
+        Node& node = Build(xml);
+        Label& label = node.Require<Label>();
+        node.SetSize(room);
+        EXPECT_GT(label.PreferredSize(room.x).y * label.PreferredSize().x, room.x * room.y) << xml;
+        EXPECT_FALSE(label.Overflows()) << xml;
+    }
 }
 
 TEST(Label, CountsCharactersWithoutMarkupAndLeavesLiteralTextAlone) {

@@ -52,6 +52,11 @@ TEST_F(ClansTest, AProfileStartsWithoutAClanAndFindsTheSeededOnes) {
     ASSERT_GE(list["communities"].size(), 4u);
     EXPECT_EQ(list["communities"][0]["min_level"], 0);
     EXPECT_GT(list["communities"][0]["member_count"], 0);
+    // A seeded clan bears a name that the game lets a player give a clan: 3 to 14 letters.
+    for (const Json& clan : list["communities"]) {
+        const std::string name = clan["name"];
+        EXPECT_TRUE(name.size() >= 3 && name.size() <= 14) << name;
+    }
 
     const Json found = Call(client, "community/search", "ana", {{"query", "reed"}});
     ASSERT_EQ(found["communities"].size(), 1u);

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 #include "ServicesFixture.h"
 
 namespace Kavro::Services {
@@ -79,6 +81,10 @@ TEST_F(LeaderboardsTest, ABoardIsStableAtOneMomentAndRisesWithTime) {
     const Json start = Board(client, ids);
     EXPECT_EQ(start["leaderboard"].size(), 20u);
     EXPECT_EQ(Total(start), 0);
+    // Every opponent is told apart by its name.
+    std::set<std::string> names;
+    for (const Json& row : start["leaderboard"]) names.insert(row["name"].get<std::string>());
+    EXPECT_EQ(names.size(), start["leaderboard"].size());
 
     _now += 2 * Day + 3 * 3'600'000;
     const Json later = Board(client, ids);

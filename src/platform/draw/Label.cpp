@@ -81,6 +81,10 @@ const TextLayout& Label::Fitted() const {
         style.outline *= shrink;
         style.shadow *= shrink;
     }
+    // Text that is still too large at the smallest size is cut to the rectangle and ends in an ellipsis, rather than
+    // running out over its neighbours. A label that takes its size from its text has no rectangle to keep to yet.
+    if (!_text.empty() && room.x > 0 && room.y > 0 && !Fits(*_fitted, room))
+        _fitted.emplace(_text, style, room.x, room.y);
     _fittedTo = room;
     _pictureIsStale = true;
     return *_fitted;

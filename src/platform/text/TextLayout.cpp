@@ -68,6 +68,9 @@ struct TextLayout::Shaped {
 };
 
 TextLayout::TextLayout(std::string_view text, const TextStyle& style, float width)
+    : TextLayout(text, style, width, -1) {}
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, float width, float height)
     : _shaped(std::make_shared<Shaped>()), _style(style) {
     PangoLayout* layout = _shaped->layout.get();
     _shaped->unit = style.size / ShapingSize / PANGO_SCALE;
@@ -97,7 +100,14 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     // A little slack, so that text given exactly the width it asked for does not wrap.
     const float limit = width / _shaped->unit * 1.002f + PANGO_SCALE / 2;
-    if (style.wrap && limit < 2e7f) pango_layout_set_width(layout, static_cast<int>(limit));
+    if (height >= 0 && limit < 2e7f) {
+        pango_layout_set_width(layout, static_cast<int>(limit));
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+        // Text that keeps to one line is cut on it; wrapped text keeps the lines that the height holds, at least one.
+        pango_layout_set_height(layout, style.wrap ? std::max(0, static_cast<int>(height / _shaped->unit)) : -1);
+    } else if (style.wrap && limit < 2e7f) {
+        pango_layout_set_width(layout, static_cast<int>(limit));
+    }
 
     PangoRectangle ink, logical;
     pango_layout_get_extents(layout, &ink, &logical);

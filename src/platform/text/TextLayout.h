@@ -30,6 +30,8 @@ struct TextStyle {
 class TextLayout {
 public:
     TextLayout(std::string_view text, const TextStyle& style, float width);
+    // Text cut to the rectangle of `width` and `height`, its last line ending in an ellipsis where it is cut.
+    TextLayout(std::string_view text, const TextStyle& style, float width, float height);
 
     static bool HasGlyph(char32_t character);
 

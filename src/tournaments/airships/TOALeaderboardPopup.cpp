@@ -93,7 +93,8 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     // A window that is open already is built anew, not twice over.
     ClearLanes();
     _chainStarted = false;
-    _showsStandIn = data && data != _toModel->LeaderBoard();
+    // Without a board the window waits with its spinner for the one that the model is fetching.
+    _showsStandIn = !data || data != _toModel->LeaderBoard();
     if (data) BuildLeaderboard(*data, state.Score);
 }
 

@@ -132,16 +132,25 @@ void TOAModel::ShowLeaderboard() {
 void TOAModel::OnClickResultsState() {
     _isFinalLeaderboardShownThisTownEnter = true;
     if (LeaderBoard()) {
-        if (IsFinalLeaderboardRecieved)
+        if (IsFinalLeaderboardRecieved) {
             BuildVisualLeaderboard();
-        else
-            FetchAndBuildVisualLeaderboard();
-        ShowLeaderboardUI(LeaderBoard());
+            ShowLeaderboardUI(LeaderBoard());
+            return;
+        }
+        // The board held is one of the race, its places not the final ones that the race pays for: the window waits
+        // for the final board, which it is built from as it comes, rather than fly the airships twice.
+        FetchAndBuildVisualLeaderboard();
+        if (IsRunning()) GetLeaderboardPopup().Initialize(State->Id, nullptr);
         return;
     }
     UiManager::GetOrCreateUi<CommonMessageUI>(Session()).Initialize(
         UILocalizedTextData(TextId::BillingBuyRubiesItemLoading), {.CloseButton = true, .MainButton = true});
     FetchAndBuildVisualLeaderboard();
+}
+
+void TOAModel::OnFinalLeaderboardReceived() {
+    // An open board builds itself from the final board; only without one is the board shown again.
+    if (!UiManager::GetUI<TOALeaderboardPopup>()) TOModelBase::OnFinalLeaderboardReceived();
 }
 
 void TOAModel::ShowLeaderboardUI(std::shared_ptr<LeaderBoardData> data) {

@@ -110,6 +110,8 @@ public:
     TOPreDefeatSlot& GetTOPreDefeatSlot();
 
 protected:
+    void OnFinalLeaderboardReceived() override;
+
 private:
     std::shared_ptr<TOAModel> Self() { return std::static_pointer_cast<TOAModel>(shared_from_this()); }
     void TryShowCutscene(const BaseCommand& seenCommand, const std::string& cutscene, std::function<void()> completed);

@@ -328,7 +328,7 @@ private:
     Handle<Node> _tooltipFrame, _tooltipTarget;
     float _leaderboardWidth = 0;
     Owner _timer;
-    // Shown before the race's board was downloaded, with the player alone on it.
+    // Shown before the race's board, or its final board, was downloaded: the player alone, or only the spinner.
     bool _showsStandIn = false;
     // The introduction and the presents follow the player's lane once for each opening, however often it is built.
     bool _chainStarted = false;

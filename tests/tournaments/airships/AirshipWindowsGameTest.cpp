@@ -2,6 +2,7 @@
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include "app/GameTest.h"
 #include "core/text/UILocalizedTextData.h"
+#include "core/time/TimeHelper.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
@@ -305,6 +306,72 @@ TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
     game.Tap("TOARewardUI/veil");
     game.WaitUntil([&] { return closed; }, "the cup's window closed", 10);
     EXPECT_FALSE(game.IsOpen("TOARewardUI"));
+}
+
+// Just short of the first present, the player's count in the bar stands clear of the presents and their counts.
+TEST_F(AirshipWindows, ThePlayersCountInTheBarStandsClearOfThePresents) {
+    const auto model = JoinedSkyRace(37, 37);
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(1.5f);
+    const Node& bar = popup.ProgressBar().GetNode();
+    const Rect count = bar.ById("scoreLabel").WorldRect();
+    int markers = 0;
+    for (const auto* marker : bar.GetAllInChildren<TOALeaderboardProgressReward>()) {
+        if (!marker->GetNode().IsActiveSelf()) continue;
+        ++markers;
+        for (const char* part : {"score", "active", "present", "gained"}) {
+            const Node& node = marker->GetNode().ById(part);
+            if (!node.IsActiveInHierarchy()) continue;
+            EXPECT_FALSE(count.Overlaps(node.WorldRect())) << part;
+        }
+    }
+    EXPECT_GT(markers, 0);
+}
+
+// The race over, the board of the race held is not the final one: the board waits for the final board and flies the
+// airships once, on it, to the places that the race pays for; the leader is seen at the end of its lane.
+TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
+    const auto model = JoinedSkyRace(10, 30);
+    ASSERT_FALSE(model->IsFinalLeaderboardRecieved);
+    game.Skip(std::chrono::seconds(model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds() + 1));
+    ASSERT_EQ(model->GetTOFlowState(), TOProgressState::RESULTS);
+
+    // Every lane ever shown belongs to the final board.
+    const auto onFinalBoard = [&](const TOALeaderboardPopup& popup) {
+        if (popup.Renderers().empty()) return true;
+        if (!model->IsFinalLeaderboardRecieved) return false;
+        const auto& rows = *model->LeaderBoard()->Leaderboard;
+        return std::ranges::all_of(
+            popup.Renderers(), [&](const auto& lane) { return std::ranges::find(rows, lane->Data()) != rows.end(); });
+    };
+    int stale = 0;
+    game.WaitUntil([&] { return game.IsOpen("TOALeaderboardPopup"); }, "the finished race's board", 30);
+    TOALeaderboardPopup& popup = model->GetLeaderboardPopup();
+    std::vector<const TOALeaderBoardRenderer*> built;
+    int builds = 0;
+    game.WaitUntil(
+        [&] {
+            if (!onFinalBoard(popup)) ++stale;
+            std::vector<const TOALeaderBoardRenderer*> lanes;
+            for (const auto& lane : popup.Renderers()) lanes.push_back(&*lane);
+            if (!lanes.empty() && lanes != built) {
+                built = lanes;
+                ++builds;
+            }
+            return game.IsOpen("TOAPersonalRewardUI") || game.IsOpen("TOARewardUI");
+        },
+        "the end of the race's windows", 60);
+    EXPECT_EQ(stale, 0) << "lanes of the race's board were shown";
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(model->IsFinalLeaderboardRecieved);
+
+    // Along to the end of the race, the leader's airship is in view.
+    auto& lanes = popup.GetNode().ById("lanesScroller").Require<ScrollView>();
+    lanes.SetOffset(lanes.MaxOffset());
+    game.Wait(0.1f);
+    const Rect view = lanes.GetNode().WorldRect(), leader = popup.Renderers().front()->Airship().WorldRect();
+    EXPECT_LE(leader.max.x, view.max.x + 0.5f);
+    EXPECT_GE(leader.min.x, view.min.x - 0.5f);
 }
 
 }  // namespace
