@@ -452,16 +452,21 @@ TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
 TEST_F(Purchases, ADiscountIsWhatThePlayerHasAndIsChargedAsSuch) {
     Start();
     Progress().Items.SetAmount("ruby", 7, {});
-    const auto discountFor = [&](int price, const std::string& probability) {
+    const auto discountFor = [&](int price, const std::string& probability, int shift = 0) {
         GameData data = game.Session().GameData;
         data.SetTemplatesData(BuildTemplates(ShippedGameDataTextWith(
-            R"("BuyLives","Requirements":"CompletedLevelsCountRequirement:value=20\nNoRubiesAddedDuringDaysRequirement:days=3","Probability":25)",
-            R"("BuyLives","Requirements":"","Probability":)" + probability)));
+            R"("BuyLives","Requirements":"CompletedLevelsCountRequirement:value=20\nNoRubiesAddedDuringDaysRequirement:days=3","Probability":25,"DiscountShift":0)",
+            R"("BuyLives","Requirements":"","Probability":)" + probability + R"(,"DiscountShift":)" +
+                std::to_string(shift))));
         return DiscountHelper::DefineDiscountPrice(PurchaseUILocation::BuyLives, {"ruby", price}, data, Progress());
     };
     EXPECT_EQ(discountFor(10, "100"), 7);
     EXPECT_EQ(discountFor(7, "100"), DiscountHelper::NO_DISCOUNT);
     EXPECT_EQ(discountFor(10, "0"), DiscountHelper::NO_DISCOUNT);
+    EXPECT_EQ(discountFor(10, "100", -2), 5);
+    // A shift may neither make the player be paid for a purchase nor ask more than the full price.
+    EXPECT_EQ(discountFor(10, "100", -8), DiscountHelper::NO_DISCOUNT);
+    EXPECT_EQ(discountFor(10, "100", 5), DiscountHelper::NO_DISCOUNT);
 
     Progress().LivesState.RemoveOneLife();
     CommandProcessor& commands = game.Session().CommandProcessor();

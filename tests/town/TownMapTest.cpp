@@ -2,6 +2,7 @@
 #include "app/GameTest.h"
 #include "core/Constants.h"
 #include "platform/draw/TiledPicture.h"
+#include "platform/motion/Particles.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -12,6 +13,7 @@
 #include "town/map/TownBuildingView.h"
 #include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
+#include "town/map/TownEffects.h"
 #include "town/map/TownScenery.h"
 #include "town/screen/TownCore.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -194,6 +196,24 @@ TEST_F(TownMapTest, TheGloomOfABuildingLiesOnTheGroundUntilItIsRestored) {
 
     view->SetEnchantState(BuildingsEnchantState::Enchanted);
     EXPECT_EQ(colourAt(house), underSpell);
+}
+
+TEST_F(TownMapTest, TheStarsOfARestoredBuildingsFireworksShedGlitter) {
+    BaseTownBuildingView* view = TownOf(game).FindBuildingById("15");
+    TownVisualFactory::CreateDisenchantFx(view->FireworkLocator(), 5);
+    game.Wait(0.6f);
+    game.Shot(testing::TempDir() + "fireworks.png");
+
+    const std::vector<Particles*> emitters = view->FireworkLocator().GetAllInChildren<Particles>();
+    int glitter = 0;
+    for (const Particles* emitter : emitters) {
+        const Node* parent = emitter->GetNode().Parent();
+        if (!parent || parent->Id() != "stars" || emitter->Count() == 0) continue;
+        glitter += emitter->Count();
+        // The glitter falls from where a star is, not from the middle of the burst.
+        EXPECT_GT(glm::length(Vec2(emitter->GetNode().LocalPosition())), 10);
+    }
+    EXPECT_GT(glitter, 0);
 }
 
 // The ground is drawn in tiles, and only those on the screen have textures; those that the camera leaves go.

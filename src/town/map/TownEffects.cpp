@@ -1,10 +1,18 @@
 #include "town/map/TownEffects.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "core/files/ResourcesHelper.h"
+#include "core/random/Random.h"
+#include "core/random/RandomUtils.h"
+#include "platform/base/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Animator.h"
+#include "platform/motion/Particles.h"
 #include "platform/motion/Tweens.h"
 #include "platform/scene/Routine.h"
+#include "platform/templates/TemplateElement.h"
 #include "town/screen/TownSeams.h"
 
 namespace Kavro {
@@ -18,6 +26,7 @@ constexpr char GlowPath[] = "Town/Fog/PREF_FOG_";
 
 KAVRO_COMPONENT(BuildingArrowUI);
 KAVRO_COMPONENT(BuildingHighlightEffect);
+KAVRO_COMPONENT(FireworksSparksEnabler);
 
 void BuildingArrowUI::Configure(const TemplateElement& element) {
     element.Read("hideOnClick", _hideOnClick);
@@ -34,6 +43,49 @@ void BuildingArrowUI::Initialize() {
 
 void BuildingHighlightEffect::Start() {
     GetNode().Require<Animator>().Play("highlight", this, [this] { GetNode().Destroy(); });
+}
+
+void FireworksSparksEnabler::Configure(const TemplateElement& element) {
+    element.Read("sparks", _sparkIds);
+    element.Read("emissionRate", _emissionRate);
+}
+
+void FireworksSparksEnabler::Start() {
+    std::istringstream ids(_sparkIds);
+    for (std::string id; ids >> id && _sparks.size() < MaxSparks;) {
+        const Node* node = GetNode().FindById(id);
+        if (!node || !node->Get<Particles>()) throw std::runtime_error("FireworksSparksEnabler: no emitter " + id);
+        _sparks.push_back(node->Get<Particles>());
+    }
+}
+
+void FireworksSparksEnabler::Update() {
+    for (size_t i = 0; i < _sparks.size(); ++i) {
+        Particles& spark = *_sparks[i];
+        if (!spark.IsPlaying()) break;
+
+        Particles* child = nullptr;
+        for (const Node* below : spark.GetNode().Children()) {
+            if ((child = below->Get<Particles>())) break;
+        }
+        if (!child) continue;
+
+        // Before its burst a spark has no particle to follow, and the glitter would gather at its centre.
+        const int read = std::min(spark.Count(), ParticlesRead);
+        if (read > 0) {
+            const auto index = read < 2 ? 0 : RandomUtils::GetRandomIndex(GlobalRandom(), read - 1);
+            Node& follower = child->GetNode();
+            follower.SetLocalPosition(Vec3(spark.PositionOf(static_cast<int>(index)), follower.LocalPosition().z));
+        }
+
+        if (_emissionRate == 0) _emissionRate = 1;
+        const float period = 1 / _emissionRate;
+        if (_timers[i] > period) {
+            if (read > 0) child->Emit(static_cast<int>(_timers[i] / period));
+            _timers[i] = 0;
+        }
+        _timers[i] += Time.deltaTime;
+    }
 }
 
 BuildingArrowUI& TownVisualFactory::CreateBuildingArrow(Node& slot) {

@@ -1,13 +1,16 @@
 // The effects that point at and celebrate a building: arrow, highlight, glow and fireworks.
 #pragma once
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Node.h"
 
 namespace Kavro {
 
 class IFurtherTowns;
+class Particles;
 
 // Bobs over a building. Needs the id "arrow". Attribute: hideOnClick.
 class BuildingArrowUI : public Component {
@@ -24,6 +27,23 @@ private:
 // Ends itself when the clip of the animator on its node has played.
 class BuildingHighlightEffect : public Component {
     void Start() override;
+};
+
+// Trails glitter behind the stars of a firework: each frame the first emitter below a spark goes to one of the spark's
+// live particles and lets out particles at the rate. Attributes: sparks (the ids of up to three emitters, in order;
+// the first that has stopped ends the frame's round), emissionRate (particles a second).
+class FireworksSparksEnabler : public Component {
+    static constexpr size_t MaxSparks = 3;
+    static constexpr int ParticlesRead = 16;
+
+    void Configure(const TemplateElement& element) override;
+    void Start() override;
+    void Update() override;
+
+    std::string _sparkIds;
+    std::vector<Particles*> _sparks;
+    float _emissionRate = 1;
+    std::array<float, MaxSparks> _timers{};
 };
 
 namespace TownVisualFactory {

@@ -80,8 +80,8 @@ void Reshuffle_LogicProcess::DoOnEnter() {
     SetTimer(_reshuffleCanBeDone ? Timings::ReshuffleDuration : 0.0f);
 
     if (!_reshuffleCanBeDone) {
-        // The player still sees the old board, and the last try may hold matches.
-        for (const auto& [chip, pos] : _originalPositions) PutChip(chip, pos);
+        // The chips stay where the last try put them, with no flight to show it: their views go there at once.
+        for (Chip* chip : chips) chip->ActualizeVisualPosition();
         Core().OnPreDefeat(DefeatReason::NO_AVAILABLE_MOVES);
         return;
     }

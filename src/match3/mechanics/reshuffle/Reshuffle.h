@@ -28,7 +28,7 @@ struct ShuffledChip {
     IPoint OriginalPos;
 };
 
-// When no arrangement has a move, the board stays as it is and the level goes to its pre-defeat stage.
+// When no arrangement has a move, the chips stay as the last try left them and the level goes to its pre-defeat stage.
 class Reshuffle_LogicProcess final : public LogicProcessTimedBase {
 private:
     void DoOnEnter() override;

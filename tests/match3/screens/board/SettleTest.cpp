@@ -1,10 +1,14 @@
+#include <algorithm>
+
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/input/InputManager.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/view/BoardSpace.h"
 #include "match3/mechanics/reshuffle/Reshuffle.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/screens/board/PlayerBoardTest.h"
+#include "platform/scene/Node.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -73,12 +77,20 @@ TEST_F(SettleTest, ABoardWithoutAMoveIsReshuffledIn67Frames) {
     EXPECT_TRUE(defeats.Events.empty());
 }
 
-TEST_F(SettleTest, AHopelessBoardStaysAsItIsAndEndsTheLevel) {
+TEST_F(SettleTest, AHopelessBoardKeepsTheLastShuffleShownAndEndsTheLevel) {
+    withViews = true;
     Play("board\n...\n...\n");
     Recolor({"RGB", "YOE"});
     Settle();
 
-    EXPECT_EQ(Picture(), "RGB\nYOE\n");
+    // Every try shuffles the one before it, so after the last of them the chips stand elsewhere.
+    std::string picture = Picture();
+    EXPECT_NE(picture, "RGB\nYOE\n");
+    std::ranges::sort(picture);
+    EXPECT_EQ(picture, "\n\nBEGORY");
+    for (const Chip* chip : Core().Grid->GetAllExistingChips()) {
+        EXPECT_EQ(chip->SceneObject->WorldPosition(), Match3Utils::GridToWorld(chip->Pos));
+    }
     ASSERT_EQ(defeats.Events.size(), 1u);
     EXPECT_EQ(defeats.Events[0].Reason, DefeatReason::NO_AVAILABLE_MOVES);
 }
