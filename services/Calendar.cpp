@@ -78,6 +78,7 @@ CalendarEntry ReadEntry(const Json& row) {
     if (row.contains("active")) entry.Active = row.at("active").get<bool>();
     if (row.contains("lifetime")) entry.Lifetime = ReadSpan(row.at("lifetime"));
     if (row.contains("requires")) entry.Requires = row.at("requires").get<std::map<std::string, double>>();
+    entry.ForVersionsBelow = row.value("for_versions_below", "");
 
     const Json& schedule = row.at("schedule");
     entry.FirstStart = ReadMoment(schedule.at("first_start"));

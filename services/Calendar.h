@@ -31,6 +31,8 @@ struct CalendarEntry {
     std::optional<int64_t> Lifetime;
     // Segmentation parameters and the least value of each for which the entry is sent.
     std::map<std::string, double> Requires;
+    // A dotted version: the entry goes only to clients of an older one, such as a message that asks them to update.
+    std::string ForVersionsBelow;
 };
 
 // One occurrence of an entry that is live at some moment.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "services/Calendar.h"
 #include "services/Endpoints.h"
@@ -44,6 +45,26 @@ bool IsInAudience(const httplib::Request& request, const CalendarEntry& entry) {
     return true;
 }
 
+// The numbers of a dotted version; a part that is not a number counts as 0.
+std::vector<int> VersionParts(std::string_view text) {
+    std::vector<int> parts;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t dot = std::min(text.find('.', start), text.size());
+        int part = 0;
+        std::from_chars(text.data() + start, text.data() + dot, part);
+        parts.push_back(part);
+        start = dot + 1;
+    }
+    return parts;
+}
+
+// A client that names no version is taken for an up-to-date one.
+bool IsForClientVersion(const httplib::Request& request, const CalendarEntry& entry) {
+    if (entry.ForVersionsBelow.empty()) return true;
+    const std::string version = ParamOr(request, "version");
+    return !version.empty() && VersionParts(version) < VersionParts(entry.ForVersionsBelow);
+}
+
 void AddEntry(pugi::xml_node manifest, const LiveEntry& live, const std::string& offersHome) {
     const CalendarEntry& entry = *live.Entry;
     pugi::xml_node node = manifest.append_child("entry");
@@ -74,7 +95,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
         pugi::xml_node manifest = document.append_child("manifest");
         for (const LiveEntry& live : calendar.LiveAt(context.Now())) {
             if (!completed.contains(live.Id) && MeetsRequirements(request, *live.Entry) &&
-                IsInAudience(request, *live.Entry))
+                IsInAudience(request, *live.Entry) && IsForClientVersion(request, *live.Entry))
                 AddEntry(manifest, live, context.Origin + "/offers/");
         }
 

@@ -2,11 +2,12 @@
 
     real_window_test.py HARROWMIRE SERVICES PLAYTEST
 
-The local services run beside it on their usual port, as ./play runs them. A new player wins the first level; then a
-player far enough on for the welcome pack buys it in the bank.
+The local services run beside it, as ./play runs them, on ports that were free, which the game is told of in its data
+folder. A new player wins the first level; then a player far enough on for the welcome pack buys it in the bank; then
+one closes the strongbox's help card, which says "Tap to go on", by tapping the card itself.
 
 Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
-the pack's buttons are, the headless game on a copy of the same folder tells.
+the buttons are, the headless game on a copy of the same folder tells.
 """
 import datetime
 import itertools
@@ -25,7 +26,7 @@ WIDTH, HEIGHT = 640, 960
 ACCEPT_BUTTON = (320, 527)
 CELL = 67.4
 TAUGHT_SWAP = ((4, 4), (4, 5))
-SERVICES_PORT = 8471
+SHIPPED_PORTS = (8471, 8481)
 
 
 def xdotool(*words):
@@ -101,8 +102,15 @@ def far_on_player(playtest, folder, calendar):
     save_file = pathlib.Path(folder, "PlayerProgress")
     save = json.loads(save_file.read_text("utf-8-sig"))
     save["Buildings"]["States"][0]["LevelNumber"] = 16
-    # The script's clock starts on a day long past; a player whose last visit was then is welcomed back with a
-    # window over the town. This one was here a moment ago.
+    save_file.write_text(json.dumps(save, indent=2), "utf-8-sig")
+    visited_a_moment_ago(folder)
+
+
+def visited_a_moment_ago(folder):
+    """The script's clock starts on a day long past; a player whose last visit was then is welcomed back with a window
+    over the town. This one was here a moment ago."""
+    save_file = pathlib.Path(folder, "PlayerProgress")
+    save = json.loads(save_file.read_text("utf-8-sig"))
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%m/%d/%Y %H:%M:%S")
     save["SessionsState"]["_lastSessions"] = f"{now},"
     save_file.write_text(json.dumps(save, indent=2), "utf-8-sig")
@@ -115,6 +123,7 @@ def where_to_tap(playtest, folder, calendar, controls):
         with tempfile.TemporaryDirectory() as scratch:
             copy = os.path.join(scratch, "copy")
             shutil.copytree(folder, copy)
+            pathlib.Path(copy, "servers-config.json").unlink(missing_ok=True)
             script = f"wait {seconds}\nwindows\n" + "".join(
                 f"where {control}\ntap {control}\nwait {seconds}\n" for control in controls)
             output = subprocess.run([playtest, "script", "--calendar", calendar, "--data-dir", copy, "-"],
@@ -146,23 +155,137 @@ def buy_welcome_pack(game, playtest, calendar):
     assert game.process.wait(60) == 0, "The game did not quit in order"
 
 
-def start_services(program, folder, with_live_content):
-    """The services with the shipped calendar, or with an empty one."""
+def strongbox_calendar(shipped):
+    """The shipped strongbox, live whatever the day: its welcome opens by itself over the town, with a help button."""
+    calendar = json.loads(pathlib.Path(shipped, "strongbox_offer.json").read_text("utf-8"))
+    for entry in calendar["entries"]:
+        entry["id"] = "sbo_strongbox_1"
+        entry["schedule"] = {"first_start": "2020-01-01T00:00:00Z", "duration": "7300d"}
+    return calendar
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def start_services(program, folder, content):
+    """The services with the shipped calendar, an empty one or the strongbox's, on free ports. Returns them and the
+    server configuration that points the game at them."""
     calendar = pathlib.Path(folder, "calendar")
-    if with_live_content:
-        shutil.copytree(pathlib.Path(program).parent.parent / "services" / "calendar", calendar)
+    shipped = pathlib.Path(program).parent.parent / "services" / "calendar"
+    if content == "live":
+        shutil.copytree(shipped, calendar)
     else:
         calendar.mkdir()
-    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar])
+        if content == "strongbox":
+            pathlib.Path(calendar, "strongbox.json").write_text(json.dumps(strongbox_calendar(shipped)), "utf-8")
+    ports = free_port(), free_port()
+    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar,
+                                 "--port", str(ports[0]), "--push-port", str(ports[1])])
+    config = pathlib.Path(program).parent.parent / "assets" / "Data" / "servers-config_harrowmire.json"
+    text = config.read_text("utf-8")
+    for shipped, free in zip(SHIPPED_PORTS, ports):
+        text = text.replace(f"127.0.0.1:{shipped}", f"127.0.0.1:{free}")
     deadline = time.monotonic() + 30
     while True:
         assert services.poll() is None, "The services ended at their start"
         try:
-            socket.create_connection(("127.0.0.1", SERVICES_PORT), timeout=1).close()
-            return services
+            socket.create_connection(("127.0.0.1", ports[0]), timeout=1).close()
+            return services, text
         except OSError:
             assert time.monotonic() < deadline, "The services did not answer"
             time.sleep(0.1)
+
+
+def point_at_services(folder, config_text):
+    pathlib.Path(folder).mkdir(parents=True, exist_ok=True)
+    pathlib.Path(folder, "servers-config.json").write_text(config_text, "utf-8")
+
+
+def headless(playtest, folder, calendar, script):
+    """What the headless game prints for the script, on a copy of the folder."""
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = os.path.join(scratch, "copy")
+        shutil.copytree(folder, copy)
+        # The headless game hosts services of its own.
+        pathlib.Path(copy, "servers-config.json").unlink(missing_ok=True)
+        return subprocess.run([playtest, "script", "--calendar", calendar, "--data-dir", copy, "-"], input=script,
+                              text=True, capture_output=True, timeout=180).stdout
+
+
+def help_card_points(playtest, folder, calendar):
+    """Where the strongbox's welcome has its help and "OK" buttons, the side column its daily gift, and the gift its
+    spin, as the headless game on a copy of the folder finds them, before the game itself changes the folder."""
+    # A bundle that comes after the town's entry makes its offer at the next entry: one sitting fetches it.
+    subprocess.run([playtest, "script", "--calendar", calendar, "--data-dir", folder, "-"], input="wait 5\n",
+                   text=True, capture_output=True, timeout=120, check=True)
+    visited_a_moment_ago(folder)
+    wait = 5
+    points = {}
+    for _ in range(3):
+        script = (f"wait {wait}\nwhere SBOWelcomeUI/infoButton\nwhere SBOWelcomeUI/okButton\n"
+                  f"tap SBOWelcomeUI/infoButton\nwait {wait}\ntap SBOInfoUI/closeButton\n"
+                  f"wait {wait}\ntap SBOWelcomeUI/okButton\nwait {wait}\nwindows\n")
+        output = headless(playtest, folder, calendar, script)
+        points = dict(re.findall(r"^(\S+) at (\d+ \d+)$", output, re.M))
+        side = [tuple(map(int, point.split())) for point in re.findall(r"^tap TownMainUI/button at (\d+ \d+)$", output, re.M)]
+        if {"SBOWelcomeUI/infoButton", "SBOWelcomeUI/okButton"} <= points.keys() and side:
+            break
+        wait *= 2
+    else:
+        raise AssertionError(f"The strongbox's welcome and help were not found:\n{output}")
+    info, ok = (tuple(map(int, points[name].split())) for name in ("SBOWelcomeUI/infoButton", "SBOWelcomeUI/okButton"))
+
+    # The daily gift's icon is the one of the side column that opens its window.
+    gift = spin = None
+    for icon in side:
+        output = headless(playtest, folder, calendar, script + f"tap {icon[0]} {icon[1]}\nwait {wait}\n"
+                          "where DailyBonusUI/spinButton\n")
+        if found := re.search(r"^DailyBonusUI/spinButton at (\d+) (\d+)$", output, re.M):
+            gift, spin = icon, tuple(map(int, found.groups()))
+            break
+    assert gift, "No icon of the side column opened the daily gift"
+
+    return info, ok, gift, spin
+
+
+def close_help_card_by_tapping_it(game, points):
+    """The strongbox's welcome opens by itself; its help button brings the help card over it, which lies over the
+    welcome's buttons. Every tap but the spin lands on the card: a card that takes no tap on itself stays open for
+    good, and the welcome's "OK", the daily gift and its spin, which change the save, are never reached."""
+    info, ok, gift, spin = points
+    game.window = game.until("the window", lambda: xdotool("search", "--onlyvisible", "--name", "Harrowmire"))[0]
+    # Taps before the welcome is up would reach the town, and the daily gift without the card.
+    def welcome_opened(node=None):
+        if node is None:
+            node = json.loads(game.text_of("PlayerProgress") or "{}")
+        if isinstance(node, dict):
+            if node.get("Id") == "sbo_strongbox_1" and node.get("WindowWasOpened"):
+                return True
+            node = list(node.values())
+        return isinstance(node, list) and any(welcome_opened(child) for child in node if isinstance(child, (dict, list)))
+
+    game.until("the strongbox's welcome", welcome_opened, seconds=180)
+    time.sleep(2)
+
+    def gift_taken():
+        save = json.loads(game.text_of("PlayerProgress") or "{}")
+        return save.get("DailyBonusState", {}).get("Day", 0) >= 1
+
+    def click(point, seconds=2):
+        xdotool("mousemove", "--window", game.window, point[0], point[1], "click", 1, "sleep", seconds)
+
+    def round_of_taps():
+        # The help button, the card where the welcome's "OK" lies under it twice, then the daily gift and its spin.
+        for point in (info, ok, ok, gift):
+            click(point)
+        click(spin, 8)
+
+    game.until("the help card to be closed by a tap on it", gift_taken, round_of_taps, seconds=240)
+    game.process.terminate()
+    assert game.process.wait(60) == 0, "The game did not quit in order"
 
 
 def errors_of(game):
@@ -174,22 +297,34 @@ if __name__ == "__main__":
     os.environ["SDL_AUDIODRIVER"] = "dummy"
     harrowmire, services_program, playtest = sys.argv[1:4]
     errors = []
-    for phase in ("new player", "welcome pack"):
+    # The pack is the bank's own. The live features would open their windows over the town (a season of the pass, an
+    # offer) at moments that the headless run, which finds where to click, cannot foresee; the help card's player has
+    # only the strongbox.
+    for phase, content in (("new player", "live"), ("welcome pack", "none"), ("help card", "strongbox")):
         with tempfile.TemporaryDirectory() as folder:
-            # The pack is the bank's own. The live features would open their windows over the town (a season of the
-            # pass, an offer) at moments that the headless run, which finds where to click, cannot foresee.
-            services = start_services(services_program, folder, with_live_content=phase == "new player")
-            if phase == "welcome pack":
-                far_on_player(playtest, os.path.join(folder, "player"), os.path.join(folder, "calendar"))
-            game = Game(harrowmire, os.path.join(folder, "player") if phase == "welcome pack" else folder)
+            services, config = start_services(services_program, folder, content)
+            game = None
             try:
                 calendar = os.path.join(folder, "calendar")
-                play(game) if phase == "new player" else buy_welcome_pack(game, playtest, calendar)
+                player = folder if phase == "new player" else os.path.join(folder, "player")
+                if phase != "new player":
+                    far_on_player(playtest, player, calendar)
+                if phase == "help card":
+                    points = help_card_points(playtest, player, calendar)
+                point_at_services(player, config)
+                game = Game(harrowmire, player)
+                if phase == "new player":
+                    play(game)
+                elif phase == "welcome pack":
+                    buy_welcome_pack(game, playtest, calendar)
+                else:
+                    close_help_card_by_tapping_it(game, points)
             finally:
-                game.process.kill()
-                game.process.wait()
+                if game:
+                    game.process.kill()
+                    game.process.wait()
+                    errors += errors_of(game)
                 services.terminate()
                 services.wait(30)
-                errors += errors_of(game)
     print(*errors, sep="")
     sys.exit(1 if errors else 0)

@@ -1,11 +1,13 @@
 // The pass window in its two layouts: both are filled and kept up together, the one of the orientation is shown and
 // holds the score bar, and the buttons stay held while a completed task's points fly.
 #include "battlepass/BPCommands.h"
+#include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPSeasonTest.h"
 #include "battlepass/BPTestXml.h"
 #include "battlepass/map/BPScreen.h"
 #include "battlepass/ui/BPWindows.h"
 #include "core/json/JsonHelper.h"
+#include "cutscenes/CutsceneEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -14,6 +16,7 @@
 #include "shop/ShopEvents.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/messages/MessageWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -281,6 +284,26 @@ TEST_F(BPGoldPassWindow, TheSaleShowsItsHeaderAndWordsAndTheTimerCountsToTheResu
     ASSERT_EQ(model->GetBPFlowState(), BPProgressState::RESULTS);
     EXPECT_EQ(Text(window, "timer"), TimeHelper::SecondsToDurationTimer72Hour(0, false).GetText())
         << "zero in the results period, not the results text";
+}
+
+// Approved with no window of the pass open, as after a restart during the approval, the gold pass is told in the
+// town with the cutscene that its screen would have played; bought in its sale's window, that window shows it.
+TEST_F(BPGoldPassWindow, APurchaseApprovedWithNoPassWindowOpenIsToldInTheTown) {
+    auto& town = TownActionQueueManager::Instance();
+    model->SetGoldPassPurchased();
+    const auto steps = town.GetAllActions<BPGoldPassBoughtAction>();
+    ASSERT_EQ(steps.size(), 1u);
+    Heard<StartCutsceneEvent> cutscenes;
+    const std::shared_ptr<BaseQueueAction> step = steps.front();
+    step->Execute();
+    ASSERT_EQ(cutscenes.size(), 1u);
+    EXPECT_EQ(cutscenes[0].CutsceneName, "on_buy");
+    town.ClearActions();
+
+    Open(true);
+    model->SetGoldPassPurchased();
+    EXPECT_FALSE(town.HasAction<BPGoldPassBoughtAction>());
+    cutscenes[0].Completed();
 }
 
 TEST_F(BPGoldPassWindow, AFailedPurchaseGivesTheWindowBackAndASuccessfulOneInTheTownGoesOnToTheMap) {

@@ -95,6 +95,18 @@ TEST_F(ManifestTest, GivesAnOfferForPayersOrForNonPayersAsThePlayerHasPaidOrNot)
     }
 }
 
+TEST_F(ManifestTest, GivesAMessageForOlderVersionsOnlyToClientsOfAnOlderVersion) {
+    WriteCalendar(R"({"entries": [
+      {"type": "news_message", "id": "update", "for_versions_below": "50.24.0",
+       "schedule": {"first_start": "2026-01-01T00:00:00Z", "duration": "30d"}}
+    ]})");
+    for (const auto& [version, sent] :
+         {std::pair{"50.23.9", true}, std::pair{"49.30.0", true}, std::pair{"50.24.0", false},
+          std::pair{"50.24.1", false}, std::pair{"51.0", false}, std::pair{"", false}}) {
+        EXPECT_EQ(Ask(std::string("id=u1&version=") + version).contains("update"), sent) << version;
+    }
+}
+
 TEST_F(ManifestTest, RefusesARequestWithoutAPlayerAndABrokenCalendar) {
     auto client = Client();
     auto reply = client.Post("/manifest?saga_level=3", "", "text/plain");

@@ -15,8 +15,10 @@
 #include "platform/device/Regex.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
 namespace {
@@ -54,6 +56,20 @@ bool IsOffScreen(const Node& node) {
     const Rect rect = ScreenRect(node);
     return rect.min.x < -Tolerance || rect.min.y < -Tolerance || rect.max.x > Screen::Size().x + Tolerance ||
            rect.max.y > Screen::Size().y + Tolerance;
+}
+
+// A text that tells the player to tap is itself a place that takes the tap, and so is the middle of its card: each
+// reaches something of the text's own window. The listener at the root of the scene, which hears every tap, does not
+// count.
+bool TakesTapOnItself(const Label& label) {
+    const auto* window = label.GetNode().GetInParents<UiBase>();
+    if (!window) return false;
+    const auto reaches = [&](const Node& node) {
+        const Node* target = Input::PressTargetAt(ScreenRect(node).Center());
+        return target && (target == &window->GetNode() || target->IsDescendantOf(window->GetNode()));
+    };
+    const auto* popup = dynamic_cast<const UIPopupBase*>(window);
+    return reaches(label.GetNode()) && (!popup || reaches(popup->Popup()));
 }
 
 // Each picture gets a game of its own, so that a window that closes by itself is caught at the same moment in both.
@@ -159,6 +175,8 @@ std::vector<std::string> FindLayoutFaults() {
         const std::string where = fmt::format("{}: \"{}\"", label->GetNode().Path(), label->Text());
         if (label->Overflows()) faults.push_back("Text overflows in " + where);
         if (textKey.IsMatch(label->Text())) faults.push_back("Raw text key or placeholder in " + where);
+        if (label->Text().starts_with("Tap to") && !TakesTapOnItself(*label))
+            faults.push_back("A tap on it does nothing: " + where);
     }
 
     for (const Button* button : Stage::Root().GetAllInChildren<Button>()) {

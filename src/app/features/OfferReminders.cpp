@@ -122,7 +122,8 @@ void AddStagedEvents(GameSession& session, std::int64_t now, std::vector<LocalNo
         const auto window =
             Builder::ProgressWindow(Builder::SeProgressToRangeList, share, state->GetExpireTime() - now);
         if (!window) continue;
-        const std::string& id = model->OfferId();
+        // The event's texts come with its bundle, and are keyed by the bundle's id.
+        const std::string& id = model->BundleId();
         into.push_back(
             Reminder(TextId::GetSENotificationTitle(id), *window, 2, TextId::GetSENotificationDescription(id)));
     }
@@ -144,7 +145,8 @@ void AddMarathonStages(GameSession& session, std::int64_t now, std::vector<Local
         const auto window =
             Builder::ProgressWindow(Builder::MarProgressToRangeList, share, StageLeft(*state, *config, now));
         if (!window) continue;
-        const std::string& id = model->OfferId();
+        // The event's texts come with its bundle, and are keyed by the bundle's id.
+        const std::string& id = model->BundleId();
         into.push_back(Reminder(TextId::GetMarathonStageNotificationTitle(id), *window, 2,
                                 TextId::GetMarathonStageNotificationDescription(id)));
     }
@@ -156,7 +158,8 @@ void AddMarathonNextStages(GameSession& session, std::int64_t now, std::vector<L
     for (const auto& model : *models) {
         const auto marathon = std::dynamic_pointer_cast<SEMarathonModel>(model);
         if (!marathon || marathon->IsCurrentStageLast()) continue;
-        const std::string& id = model->OfferId();
+        // The event's texts come with its bundle, and are keyed by the bundle's id.
+        const std::string& id = model->BundleId();
         const RangeData window{StageLeft(*marathon->MarathonState(), *marathon->MarathonConfig(), now), Open};
         into.push_back(Reminder(TextId::GetMarathonNextStageNotificationTitle(id), window, 1,
                                 TextId::GetMarathonNextStageNotificationDescription(id)));

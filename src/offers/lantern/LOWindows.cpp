@@ -173,7 +173,6 @@ void LOInfoUI::Initialize(const std::string& id) {
     _continueText->SetTextId(TextId::GetLOInfoDescription());
     CloseOnDismiss();
     _okButton->SetCallback(this, [this] { TweenOutAndClose(); });
-    _tapArea->SetCallback(this, [this] { TweenOutAndClose(); });
 }
 
 void LOTooltip::Initialize(const std::shared_ptr<LOModel>& model, GameSession& session, LOLevel level,

@@ -92,7 +92,6 @@ private:
     Ref<LocalizedText> _step3Text{this, "step3"};
     Ref<LocalizedText> _continueText{this, "continue"};
     Ref<UniversalButton> _okButton{this, "okButton"};
-    Ref<UniversalButton> _tapArea{this, "tapArea"};
 
     std::string _id;
 };

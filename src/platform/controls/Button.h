@@ -15,6 +15,7 @@ public:
     bool IsInteractableSelf() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool IsHeld() const { return _restScale.has_value(); }
+    void SetPressedScale(float scale) { _pressedScale = scale; }
 
     Signal<> Clicked;
 

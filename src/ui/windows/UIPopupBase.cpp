@@ -13,11 +13,13 @@ void UIPopupBase::Configure(const TemplateElement& element) {
     element.Read("tweenTo", _tweenTo);
     element.Read("tweenDuration", _tweenDuration);
     element.Read("ownVeilColor", _takeVeilColorFromPrefab);
+    element.Read("tapAnywhere", _tapAnywhere);
 }
 
 void UIPopupBase::TweenIn(Action callback) {
     if (IsClosed()) return;
 
+    TakeTapsOnPanel();
     Show();
     SetInteractable(false);
     UpdateScale();
@@ -54,6 +56,16 @@ void UIPopupBase::SetCloseAction(Action action) {
     _closeAction = {this, action};
     if (_closeBtn) _closeBtn->SetCallback(this, action);
     if (_blackVeil) _blackVeil->SetCallback(this, action);
+    TakeTapsOnPanel();
+}
+
+void UIPopupBase::TakeTapsOnPanel() {
+    if (!_tapAnywhere || _panelTap) return;
+    // The panel catches what its texts, pictures and frame do not take themselves, and does with it what a tap beside
+    // the card does; its buttons keep their own taps.
+    _panelTap = &_panelRoot->Add<Button>();
+    _panelTap->SetPressedScale(1);
+    _panelTap->Clicked.Add(this, [this] { _blackVeil ? _blackVeil->HandleClick() : _closeAction(); });
 }
 
 void UIPopupBase::CloseOnDismiss() {

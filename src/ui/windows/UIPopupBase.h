@@ -11,7 +11,8 @@
 namespace Kavro {
 
 // Needs the id "panel"; "veil", "closeButton" and "title" are optional. The theme's <Popup> has them all.
-// Attributes: tweenFrom, tweenTo, tweenDuration (of a fade), ownVeilColor.
+// Attributes: tweenFrom, tweenTo, tweenDuration (of a fade), ownVeilColor, and tapAnywhere for a card that tells the
+// player to tap it: a tap anywhere on its panel does what a tap on the veil does.
 //
 // A tween's callback is dropped when another tween takes over or the popup is closed first. Whoever must not miss
 // the end listens for UIClosedEvent.
@@ -42,11 +43,14 @@ protected:
 private:
     // Stops the running tweener and makes the next; null for no animation.
     IPopupTweener* ReplaceTweener(PopupTweenDirection direction);
+    void TakeTapsOnPanel();
 
     float _tweenDuration = 0.15f;
     PopupTweenDirection _tweenFrom = PopupTweenDirection::Left;
     PopupTweenDirection _tweenTo = PopupTweenDirection::Right;
     bool _takeVeilColorFromPrefab = false;
+    bool _tapAnywhere = false;
+    Button* _panelTap = nullptr;
     std::optional<Color> _veilColor;
     std::unique_ptr<IPopupTweener> _popupTweener;
     Callback<> _closeAction;
