@@ -2,7 +2,8 @@
 
     real_window_test.py HARROWMIRE SERVICES PLAYTEST
 
-The local services run beside it on their usual port, as ./play runs them. A new player wins the first level; then a
+The local services run beside it on ports of their own, which the data folder's server configuration points the game
+at: another copy of the services may already listen on their usual port. A new player wins the first level; then a
 player far enough on for the welcome pack buys it in the bank.
 
 Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
@@ -15,17 +16,17 @@ import re
 import shutil
 import os
 import pathlib
-import socket
+import queue
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 WIDTH, HEIGHT = 640, 960
 ACCEPT_BUTTON = (320, 527)
 CELL = 67.4
 TAUGHT_SWAP = ((4, 4), (4, 5))
-SERVICES_PORT = 8471
 
 
 def xdotool(*words):
@@ -115,6 +116,8 @@ def where_to_tap(playtest, folder, calendar, controls):
         with tempfile.TemporaryDirectory() as scratch:
             copy = os.path.join(scratch, "copy")
             shutil.copytree(folder, copy)
+            # The headless game speaks to services of its own.
+            pathlib.Path(copy, "servers-config.json").unlink(missing_ok=True)
             script = f"wait {seconds}\nwindows\n" + "".join(
                 f"where {control}\ntap {control}\nwait {seconds}\n" for control in controls)
             output = subprocess.run([playtest, "script", "--calendar", calendar, "--data-dir", copy, "-"],
@@ -147,22 +150,45 @@ def buy_welcome_pack(game, playtest, calendar):
 
 
 def start_services(program, folder, with_live_content):
-    """The services with the shipped calendar, or with an empty one."""
+    """The services with the shipped calendar, or with an empty one, on free ports. Returns them and their two
+    addresses, which they tell once they listen."""
     calendar = pathlib.Path(folder, "calendar")
     if with_live_content:
         shutil.copytree(pathlib.Path(program).parent.parent / "services" / "calendar", calendar)
     else:
         calendar.mkdir()
-    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar])
+    services = subprocess.Popen([program, "--data-dir", os.path.join(folder, "services"), "--calendar", calendar,
+                                 "--port", "0", "--push-port", "0"], stdout=subprocess.PIPE, text=True)
+    lines = queue.Queue()
+    threading.Thread(target=lambda: [lines.put(line) for line in services.stdout], daemon=True).start()
+    told = {}
     deadline = time.monotonic() + 30
-    while True:
+    while len(told) < 2:
         assert services.poll() is None, "The services ended at their start"
         try:
-            socket.create_connection(("127.0.0.1", SERVICES_PORT), timeout=1).close()
-            return services
-        except OSError:
-            assert time.monotonic() < deadline, "The services did not answer"
-            time.sleep(0.1)
+            line = lines.get(timeout=max(0.0, deadline - time.monotonic()))
+        except queue.Empty:
+            raise AssertionError(f"The services did not tell where they listen: {told}")
+        if found := re.match(r"harrowmire-services (listening|push channel) on (\S+)$", line.strip()):
+            told[found[1]] = found[2]
+    return services, told["listening"], told["push channel"]
+
+
+def point_at_services(program, folder, origin, push):
+    """The game in that data folder speaks to the services at these addresses in place of the shipped ones."""
+    shipped = pathlib.Path(program).parent.parent / "assets" / "Data" / "servers-config_harrowmire.json"
+    config = json.loads(shipped.read_text("utf-8-sig"))
+
+    def moved(value):
+        if not isinstance(value, str):
+            return value
+        if re.fullmatch(r"127\.0\.0\.1:\d+", value):
+            return push
+        return re.sub(r"^https?://[^/]+", origin, value)
+
+    overlay = {part: {key: moved(value) for key, value in config[part].items()} for part in ("general", "prod")}
+    os.makedirs(folder, exist_ok=True)
+    pathlib.Path(folder, "servers-config.json").write_text(json.dumps(overlay, indent=2), "utf-8")
 
 
 def errors_of(game):
@@ -178,16 +204,18 @@ if __name__ == "__main__":
         with tempfile.TemporaryDirectory() as folder:
             # The pack is the bank's own. The live features would open their windows over the town (a season of the
             # pass, an offer) at moments that the headless run, which finds where to click, cannot foresee.
-            services = start_services(services_program, folder, with_live_content=phase == "new player")
+            services, origin, push = start_services(services_program, folder, phase == "new player")
+            player = os.path.join(folder, "player") if phase == "welcome pack" else folder
             if phase == "welcome pack":
-                far_on_player(playtest, os.path.join(folder, "player"), os.path.join(folder, "calendar"))
-            game = Game(harrowmire, os.path.join(folder, "player") if phase == "welcome pack" else folder)
+                far_on_player(playtest, player, os.path.join(folder, "calendar"))
+            point_at_services(harrowmire, player, origin, push)
+            game = Game(harrowmire, player)
             try:
                 calendar = os.path.join(folder, "calendar")
                 play(game) if phase == "new player" else buy_welcome_pack(game, playtest, calendar)
             finally:
                 game.process.kill()
-                game.process.wait()
+                game.process.wait(30)
                 services.terminate()
                 services.wait(30)
                 errors += errors_of(game)
