@@ -72,6 +72,8 @@ int Serve(ServicesOptions options) {
     LocalServices services(std::move(options));
     services.Start();
     std::cout << "harrowmire-services listening on " << services.Origin() << std::endl;
+    if (services.PushPort() > 0)
+        std::cout << "harrowmire-services push channel on 127.0.0.1:" << services.PushPort() << std::endl;
 
     int signal = 0;
     sigwait(&stopSignals, &signal);

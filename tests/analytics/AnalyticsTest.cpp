@@ -47,7 +47,9 @@ protected:
         AnalyticsManager& hub = AnalyticsManager::Instance();
         hub.SetSocialNetwork(this);
         hub.Initialize("abc", TimeHelper::UtcNow());
-        while (!hub.IsInited()) Stage::Step(0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!hub.IsInited() && std::chrono::steady_clock::now() < deadline) Stage::Step(0);
+        ASSERT_TRUE(hub.IsInited()) << "analytics did not start";
         hub.AllApiInited();
     }
 

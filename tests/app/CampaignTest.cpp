@@ -111,9 +111,12 @@ BootOptions InTheSecondTownUpTo(std::string questId) {
         PlayerProgress& progress = session.PlayerProgress();
         progress.TownsState.ActiveTown = SecondTown;
         progress.TownsState.Seen = {SecondTown};
-        while (const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(data, progress)) {
+        for (int quests = 0;
+             const BuildingState* building = BuildingsHelper::GetCurrentBuildingToDisenchant(data, progress);
+             ++quests) {
             const std::string quest = BuildingsHelper::GetCurrentQuestId(data, progress).value();
             if (quest == questId) break;
+            if (quests == 10000) throw std::runtime_error("The quests did not lead to " + questId);
             QuestsHelper::UpdateProgressOnQuestComplete(data, progress,
                                                         *data.Templates().GetBuildingTemplate(building->Id), quest,
                                                         QuestStateChangeReason::GameLoading);

@@ -12,7 +12,7 @@ playtest, count = sys.argv[1], int(sys.argv[2])
 
 def pages(*options):
     listed = subprocess.run([playtest, "gallery", "--list", "--offline", *options], check=True, capture_output=True,
-                            text=True).stdout.split()
+                            text=True, timeout=120).stdout.split()
     assert listed, f"gallery {' '.join(options)} lists no page"
     return listed
 

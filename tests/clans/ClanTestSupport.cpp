@@ -18,6 +18,7 @@
 #include "platform/scene/Stage.h"
 #include "server/client/GameServer.h"
 #include "support/LoopbackServer.h"
+#include "support/Serving.h"
 
 namespace Kavro {
 
@@ -58,8 +59,7 @@ ClanServer::ClanServer() : _state(std::make_unique<State>()) {
     });
     _state->server.set_keep_alive_max_count(1);
     _state->port = _state->server.bind_to_any_port("127.0.0.1");
-    _state->thread = std::thread([this] { _state->server.listen_after_bind(); });
-    while (!_state->server.is_running()) std::this_thread::yield();
+    ServeOnThread(_state->server, _state->thread);
 }
 
 ClanServer::~ClanServer() {

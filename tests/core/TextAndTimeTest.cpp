@@ -137,6 +137,22 @@ TEST(TextInput, BadWordsAreCutOutOnlyAsWholeWords) {
     EXPECT_EQ(TextInputHelper::RemoveExtraWhitespace("  \tx y"), " x y");
 }
 
+// A name from outside keeps no control character of either range, nor what is no character at all, and is cut to the
+// longest that the profile window takes.
+TEST(TextInput, ANameFromOutsideKeepsNoControlsAndIsCut) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ann\x01\t\n\x1f Lee", "Ann Lee"},
+        {"Ann\x7f Lee", "Ann Lee"},
+        {"Ann\xc2\x80\xc2\x85\xc2\x9b\xc2\x9f Lee", "Ann Lee"},
+        {"Ann\xc2\xa0\xc3\x89 Lee", "Ann\xc2\xa0\xc3\x89 Lee"},
+        {"Ann\xff\xc2 Lee", "Ann Lee"},
+        {std::string(25, 'n'), std::string(TextInputHelper::MaxNameLength, 'n')},
+        {std::string(40, '\x7f') + "Ann", "Ann"},
+    };
+    for (const auto& [given, kept] : cases) EXPECT_EQ(TextInputHelper::BoundName(given), kept) << given;
+    EXPECT_EQ(TextInputHelper::BoundName("Ann Lee", 3), "Ann");
+}
+
 TEST(Language, FollowsTheDevice) {
     const std::pair<const char*, Language> cases[] = {
         {"uk_UA.UTF-8", Language::RU}, {"be_BY", Language::EN}, {"zh_TW", Language::ZH}, {"C.UTF-8", Language::EN}};

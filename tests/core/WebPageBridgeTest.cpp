@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/FakeWebPage.h"
 #include "core/json/JsonValue.h"
+#include "core/text/TextInputHelper.h"
 #include "core/web/FBJSHelper.h"
 #include "support/ExpectedErrors.h"
 
@@ -148,6 +149,20 @@ TEST_F(WebPageBridge, MissingKeysLeaveTheDefaults) {
     EXPECT_FALSE(friends[1].Installed);
     EXPECT_EQ(friends[1].FirstName, "Ann");
     EXPECT_FALSE(friends[1].Avatar);
+}
+
+// The page's names are shown as a player's own name is: they keep no control character and are cut alike.
+TEST_F(WebPageBridge, NamesKeepNoControlsAndAreCut) {
+    _page->FriendsData =
+        R"({"friends": {"data": [{"id": "7", "first_name": "Ann\u007f\u0085", "last_name": "Lee\u0007)" +
+        std::string(30, 'e') + R"("}]}})";
+    const UserInfo* user = UserWith(R"("first_name": "Rob\u009fin\n", "last_name": "\u0080Marsh")");
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->GetFullName(), "Robin Marsh");
+    const std::vector<FriendInfo>& friends = FBJSHelper::GetFriends();
+    ASSERT_THAT(friends, SizeIs(1));
+    EXPECT_EQ(friends[0].FirstName, "Ann");
+    EXPECT_EQ(friends[0].LastName, "Lee" + std::string(TextInputHelper::MaxNameLength - 3, 'e'));
 }
 
 TEST_F(WebPageBridge, MalformedPageTextGivesNothing) {

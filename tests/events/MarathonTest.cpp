@@ -21,6 +21,8 @@ namespace {
 using namespace testing;
 
 constexpr std::int64_t Hour = 3600;
+// The three stages' times together.
+constexpr std::int64_t WholeMarathon = 3 * Hour + Hour / 2;
 
 ManifestEntry Entry(const std::string& id, std::int64_t fromSeconds = 0) {
     return ReadManifestEntry("<entry id=\"" + id + "\" bundleId=\"" + id +
@@ -34,7 +36,8 @@ std::shared_ptr<SEMarathonConfig> Config() {
     JsonHelper::Populate(R"({"id":"mr","eventType":1,
         "MarathonStages":[
             {"Stages":[{"_lastLevelIndex":3,"_rewards":["Item=ruby=10"]},{"_lastLevelIndex":4}],"DurationSec":3600},
-            {"Stages":[{"_lastLevelIndex":2,"_rewards":["Item=ruby=7"]}],"DurationSec":7200}],
+            {"Stages":[{"_lastLevelIndex":2,"_rewards":["Item=ruby=7"]}],"DurationSec":7200},
+            {"Stages":[{"_lastLevelIndex":1}],"DurationSec":1800}],
         "MarathonRewards":[{"_levelIndex":5,"_rewards":["Item=ruby=50"]},{"_levelIndex":2,"_rewards":["Item=ruby=20"]}],
         "SpecialReward":{"_rewards":["Item=ruby=3"]}})",
                          *config);
@@ -67,8 +70,8 @@ protected:
         return Run(FinishMarathonMatch3Command(LevelInfo(level, "mr", 0), result, nullptr, model));
     }
 
-    // Opened and welcomed, the first stage's four levels won, and two of the second's once its hour is over: six
-    // levels, which reach both progress rewards.
+    // Opened and welcomed, the first stage's four levels won, two of the second's once its hour is over, and the
+    // third's one: seven levels, which reach both progress rewards.
     void PlayPastBothRewards() {
         model->OnUpdateOffers();
         ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
@@ -77,6 +80,10 @@ protected:
         model->OnUpdateOffers();
         ASSERT_TRUE(Finish(1));
         ASSERT_TRUE(Finish(2));
+        Skip(2 * Hour);
+        model->OnUpdateOffers();
+        ASSERT_EQ(state->CurrentStage, 2);
+        ASSERT_TRUE(Finish(1));
     }
 
     Manager* manager;
@@ -112,7 +119,21 @@ TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
     // The stage's levels come after those of the stage before in the event's one level set.
     EXPECT_EQ(model->GetLevelsComplete(), 0);
     EXPECT_EQ(model->LevelIdInSet(1), 5);
+    EXPECT_EQ(Refusal(UpdateMarathonStageCommand("mr")), RequirementCheckResult::MarathonStageTimeIsNotEnded);
+}
+
+// A player away while two stages ended comes back to the stage whose time it is now, not to the one after theirs.
+TEST_F(Marathons, AwayForTwoStagesItGoesOnToTheStageOfNow) {
+    model->OnUpdateOffers();
+    ASSERT_TRUE(state->IsStarted());
+    const std::int64_t start = state->StartedSec;
+    Skip(3 * Hour + 1);
+    model->OnUpdateOffers();
+    EXPECT_EQ(state->CurrentStage, 2);
+    EXPECT_EQ(state->CurrentStageStartTime, start + 3 * Hour);
+    EXPECT_EQ(model->LevelIdInSet(1), 7);
     EXPECT_EQ(Refusal(UpdateMarathonStageCommand("mr")), RequirementCheckResult::MarathonIsAtLastStage);
+    EXPECT_FALSE(state->IsPreCompleted());
 }
 
 // A saved stage that the configuration lacks (a damaged save's) draws no collection rewards for its parts; the
@@ -153,7 +174,7 @@ TEST_F(Marathons, APlayerWhoTookPartWithFewLevelsGetsTheSpecialReward) {
     model->OnUpdateOffers();
     ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
     ASSERT_TRUE(Finish(1));
-    Skip(3 * Hour + 1);
+    Skip(WholeMarathon + 1);
     model->OnUpdateOffers();
     EXPECT_EQ(state->PreCompleteReason, MarathonPreCompleteReason::Expired);
     ASSERT_TRUE(state->IsSpecialRewardAvailable);
@@ -165,7 +186,7 @@ TEST_F(Marathons, APlayerWhoTookPartWithFewLevelsGetsTheSpecialReward) {
 
 TEST_F(Marathons, OneNeverOpenedEndsAsExpiredWithItsTime) {
     model->OnUpdateOffers();
-    Skip(3 * Hour + 1);
+    Skip(WholeMarathon + 1);
     model->OnUpdateOffers();
     EXPECT_TRUE(state->IsFinished());
     EXPECT_EQ(state->FinishReason, OfferFinishReason::Expired);
@@ -178,7 +199,7 @@ TEST_F(Marathons, RewardsReachedQueueByLevelThenTheView) {
     auto& queue = TownActionQueueManager::Instance();
     queue.ClearActions();
     ASSERT_NO_FATAL_FAILURE(PlayPastBothRewards());
-    ASSERT_EQ(state->GetLevelsComplete(), 6);
+    ASSERT_EQ(state->GetLevelsComplete(), 7);
 
     model->TryShowMarathonRewards();
     const auto rewards = queue.GetAllActions<MarathonRewardPopupAction>();
@@ -207,7 +228,7 @@ TEST_F(Marathons, TheSpecialRewardQueuesItsOwnPopup) {
     model->OnUpdateOffers();
     ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
     ASSERT_TRUE(Finish(1));
-    Skip(3 * Hour + 1);
+    Skip(WholeMarathon + 1);
     model->OnUpdateOffers();
     ASSERT_TRUE(state->IsSpecialRewardAvailable);
     model->TryShowMarathonRewards();
@@ -251,9 +272,15 @@ TEST_F(Marathons, AConvertedMarathonFindsTheStageOfItsTime) {
     EXPECT_EQ(state->CurrentStage, 1);
     EXPECT_EQ(state->CurrentStageStartTime, from + Hour);
 
-    // Past every stage's time it keeps no stage.
     state->CurrentStage = -1;
     Skip(2 * Hour);
+    ASSERT_TRUE(Run(ValidateMarathonCommand(state, model->MarathonConfig())));
+    EXPECT_EQ(state->CurrentStage, 2);
+    EXPECT_EQ(state->CurrentStageStartTime, from + 3 * Hour);
+
+    // Past every stage's time it keeps no stage.
+    state->CurrentStage = -1;
+    Skip(Hour);
     ASSERT_TRUE(Run(ValidateMarathonCommand(state, model->MarathonConfig())));
     EXPECT_EQ(state->CurrentStage, -1);
     state->CurrentStage = 1;

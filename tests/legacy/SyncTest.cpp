@@ -236,7 +236,13 @@ TEST_F(LegacySync, SendsTheProgressOfEveryEventAndPass) {
     pass->GoldPassPurchased = true;
     pass->SetRewardTaken("r1");
     pass->SetRewardTaken("r3");
-    for (const OffersState::Offer& state : std::initializer_list<OffersState::Offer>{plain, rollBack, blockers, pass})
+    // A season that has ended still counts on the older client.
+    const auto ended = std::make_shared<BPStateData>("bp_0", ManifestEntry());
+    ended->Score = 90;
+    ended->SetRewardTaken("r2");
+    ended->Finish(OfferFinishReason::Expired, 5);
+    for (const OffersState::Offer& state :
+         std::initializer_list<OffersState::Offer>{plain, rollBack, blockers, pass, ended})
         offers.AddOffer(state, false);
 
     const JsonValue data = JsonValue::Parse(manager->BuildSyncData().Serialize());
@@ -255,6 +261,10 @@ TEST_F(LegacySync, SendsTheProgressOfEveryEventAndPass) {
     EXPECT_EQ(data["battlePasses"]["bp_1"]["score"].AsInt(), 40);
     EXPECT_TRUE(data["battlePasses"]["bp_1"]["gold"].AsBool());
     EXPECT_EQ(data["battlePasses"]["bp_1"]["takenRewards"].AsString(), "r1,r3");
+    ASSERT_NE(data["battlePasses"].Find("bp_0"), nullptr) << "the season that has ended";
+    EXPECT_EQ(data["battlePasses"]["bp_0"]["score"].AsInt(), 90);
+    EXPECT_FALSE(data["battlePasses"]["bp_0"]["gold"].AsBool());
+    EXPECT_EQ(data["battlePasses"]["bp_0"]["takenRewards"].AsString(), "r2");
 }
 
 // A newer offer on the older client brings its whole puzzle list, in its order: a puzzle only this client offered is

@@ -119,10 +119,18 @@ bool Play(const Device& device, int levels, unsigned seed, const std::function<b
 
     bool killed = false;
     int status = 0;
+    // A game that hangs is ended, and the test fails within its own time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
     while (waitpid(pid, &status, WNOHANG) == 0) {
         if (!killed && killWhen && killWhen()) {
             kill(pid, SIGKILL);
             killed = true;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << device.Name << " did not finish in five minutes; see " << log;
+            return true;
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

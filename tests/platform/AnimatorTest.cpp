@@ -143,7 +143,8 @@ TEST(AmbientMotionTest, MovesOnlyOnTheBeatAndLosesNoTime) {
                                                     leaveBehind="true"/>)")
                           .Instantiate<Particles>();
     constexpr float Frame = 1.0f / 120;
-    while (particles.Count() == 0) Stage::Step(Frame);
+    for (int frame = 0; particles.Count() == 0 && frame < 240; ++frame) Stage::Step(Frame);
+    ASSERT_GT(particles.Count(), 0) << "no particle came in two seconds";
     // A tween told to keep the beat, as the pointer over the next house does.
     Node& pointer = Node::Create("pointer", &Stage::Root());
     Tweens::MoveX(&ambient, pointer, 540, 9).SetEase(Ease::Linear).MoveOnAmbientBeat();

@@ -276,9 +276,15 @@ TEST(Drawing, AFrameReachesTheBackEndOnceAllItsTexturesAreWritten) {
 }
 
 // Frames of a sixtieth until one where an ambient beat falls, or one where none does.
+// At 60 frames a second, a beat comes within this many frames, and so does the frame after it.
+constexpr int FramesOfABeat = static_cast<int>(60 / AmbientBeatsPerSecond) + 1;
+
 void StepUntilBeat(bool isBeat) {
-    do Stage::Step(1.0f / 60);
-    while (IsAmbientBeat() != isBeat);
+    for (int frames = 0; frames < FramesOfABeat; ++frames) {
+        Stage::Step(1.0f / 60);
+        if (IsAmbientBeat() == isBeat) return;
+    }
+    ADD_FAILURE() << (isBeat ? "No beat came" : "The beat did not end") << " in " << FramesOfABeat << " frames";
 }
 
 TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
@@ -340,10 +346,12 @@ TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
     picture.SetPosition(Vec2(1, 0));
     EXPECT_FALSE(renderer.Draw(canvas)) << "a tick between beats";
     // Drawn in the frame of the beat, and not again.
-    for (bool isSent = false; !isSent;) {
+    bool isSent = false;
+    for (int frames = 0; !isSent && frames < FramesOfABeat; ++frames) {
         isSent = draw();
         EXPECT_EQ(isSent, IsAmbientBeat());
     }
+    ASSERT_TRUE(isSent) << "not sent on the beat";
     EXPECT_FALSE(draw());
 
     // An animation: the first of its frames waits for the second, and the rest are sent as they come.
@@ -372,7 +380,7 @@ TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
     EXPECT_FALSE(renderer.Draw(canvas));
     int frames = 1;
     while (!draw() && frames < 600) ++frames;
-    EXPECT_LE(frames, 60 / AmbientBeatsPerSecond + 1);
+    EXPECT_LE(frames, FramesOfABeat);
     Time.timeScale = 1;
 }
 

@@ -146,6 +146,18 @@ TEST(TextureCache, PacksAfreshOntoThePagesItEmptied) {
     EXPECT_EQ(backend.alive, 1) << "until the frame ends";
     cache.EndFrame();
     EXPECT_EQ(backend.alive, 0);
+
+    // A page that still holds a picture, here one of a held atlas, is not handed out again: what was written over it
+    // would show where that picture is drawn.
+    const SpriteAtlas icons = SpriteAtlas::Load("items");
+    const TextureCache::Region ruby = cache.Find(Sprite::Load("items/ruby"), 0.25f, false);
+    ASSERT_EQ(backend.alive, 1);
+    cache.EndFrame();
+    cache.StartNewPages();
+    EXPECT_NE(cache.Find(a, 1, false).texture, ruby.texture);
+    EXPECT_NE(cache.Find(b, 1, false).texture, ruby.texture);
+    EXPECT_EQ(cache.Find(Sprite::Load("items/ruby"), 0.25f, false).texture, ruby.texture);
+    cache.EndFrame();
     Resources::Unmount(source);
 }
 

@@ -10,6 +10,7 @@
 #include "server/client/GameServer.h"
 #include "server/downloads/ConfigUpdateManagers.h"
 #include "support/LoopbackServer.h"
+#include "support/Serving.h"
 
 namespace Kavro {
 namespace {
@@ -32,8 +33,7 @@ public:
         });
         _server.set_keep_alive_max_count(1);
         _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ServeOnThread(_server, _thread);
     }
     ~ContentService() {
         _server.stop();

@@ -121,6 +121,8 @@ TEST(ServicesKillTest, RowsCommittedBeforeAKillSurviveIt) {
         pause();
         _exit(0);
     }
+    // A child that ends before it tells its port closes the pipe, and the read ends with it.
+    close(pipeEnds[1]);
     int port = 0;
     ASSERT_EQ(read(pipeEnds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
 

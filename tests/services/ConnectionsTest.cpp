@@ -14,6 +14,7 @@
 #include "ServicesFixture.h"
 #include "services/Clans.h"
 #include "services/Connections.h"
+#include "support/Serving.h"
 
 namespace Kavro::Services {
 namespace {
@@ -98,8 +99,7 @@ protected:
             response.set_content(request.body, "text/plain");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::yield();
+        ServeOnThread(_server, _thread);
     }
     void TearDown() override {
         _server.stop();

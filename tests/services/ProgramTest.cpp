@@ -17,7 +17,8 @@ struct Finished {
 };
 
 Finished Program(const std::string& arguments) {
-    const std::string command = std::string(KAVRO_SERVICES_PROGRAM) + " " + arguments + " 2>&1";
+    // A program that hangs ends the test within its own time.
+    const std::string command = "timeout 60 " + std::string(KAVRO_SERVICES_PROGRAM) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[512];

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <regex>
+
+#include <fmt/format.h>
 
 #include "core/json/JsonTypes.h"
 #include "core/json/JsonValue.h"
@@ -417,28 +420,42 @@ INSTANTIATE_TEST_SUITE_P(, Kill, Values("Clicked", "Charged", "Rewarded", "Compl
                          [](const auto& info) { return info.param; });
 
 // A game stopped while a purchase waits for its approval, without the save that quitting writes, gets the purchase at
-// its next start once it is approved, and only once.
+// its next start when it is approved, and only once: the rest of its wait if it was closed for less, at once if for
+// longer, and no later than an approval takes where the clock was set back since (its approval then lies a day ahead).
 TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
     const std::filesystem::path savePath = Files::DataFolder() / "PlayerProgress";
-    for (const float closedFor : {10.0f, LocalStore::PendingSeconds + 5}) {
-        SCOPED_TRACE(closedFor);
+    const float delay = LocalStore::PendingSeconds;
+    struct Case {
+        const char* what;
+        int closedFor, clockSetBackBy;
+        float earliest, latest;
+    };
+    for (const auto& [what, closedFor, clockSetBackBy, earliest, latest] : {
+             Case{"closed for a while", 10, 0, delay - 10 - 2, delay - 10 + 2},
+             Case{"closed for longer than the wait", static_cast<int>(delay) + 5, 0, 0, 2},
+             Case{"the clock set back", 0, 24 * 3600, delay - 2, delay + 2},
+         }) {
+        SCOPED_TRACE(what);
         Start();
         const int rubies = Rubies(), spent = Progress().PaymentsState.RealSpentCount;
         Stage::SetPaused(true);
         ClickOffer(7);
         game.Tap("pendingButton");
         const std::string save = Files::Read(savePath).value();
-        const std::string ledger = Ledger();
-        EXPECT_THAT(ledger, StartsWith("pending local-"));
+        std::string ledger = Ledger();
+        std::smatch line;
+        ASSERT_TRUE(std::regex_match(ledger, line, std::regex(R"(pending (local-\S+ \S+) (\d+)\n)"))) << ledger;
+        ledger = fmt::format("pending {} {}\n", line[1].str(), std::stoll(line[2]) + clockSetBackBy * 1000LL);
 
         game.Quit();
         Files::WriteAtomic(savePath, save);
         Files::WriteAtomic(Files::DataFolder() / LocalStore::LedgerFileName, ledger);
-        game.Skip(std::chrono::seconds(static_cast<int>(closedFor)));
+        game.Skip(std::chrono::seconds(closedFor));
         Start();
+        const double started = Time.time;
         // Approved once its time in the store is up, which may outlast a wait for a window.
-        game.WaitUntil([&] { return game.IsOpen("PurchaseCompleteUI"); }, "PurchaseCompleteUI",
-                       LocalStore::PendingSeconds + 5);
+        game.WaitUntil([&] { return game.IsOpen("PurchaseCompleteUI"); }, "PurchaseCompleteUI", latest);
+        EXPECT_GE(Time.time - started, earliest) << "delivered before its approval";
         EXPECT_EQ(Rubies(), rubies + 7);
         EXPECT_EQ(Ledger(), "");
         game.Quit();

@@ -51,7 +51,7 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
     EXPECT_THAT(Manager().GetFriendsRequestedGift(), SizeIs(3));
 
     Progress().HasMaxLivesLimit = true;
-    while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    for (int extra = Lives() - (Constants::MaxLives - 2); extra > 0; --extra) Progress().LivesState.RemoveOneLife();
     const GiftsTake take = Manager().TakeWithinCap(static_cast<int>(gifts.size()));
     EXPECT_FALSE(take.IsFull);
     ASSERT_EQ(take.Count, 2);
@@ -215,7 +215,7 @@ TEST_F(Gifts, TheSelectAllToggleFollowsTheRowsAndLeadsThem) {
 TEST_F(Gifts, TheNewsListAcceptsWhatTheLivesHoldAndAnswersAsks) {
     LogInAndLoad();
     Progress().HasMaxLivesLimit = true;
-    while (Lives() > Constants::MaxLives - 2) Progress().LivesState.RemoveOneLife();
+    for (int extra = Lives() - (Constants::MaxLives - 2); extra > 0; --extra) Progress().LivesState.RemoveOneLife();
     EXPECT_TRUE(Stage::Root().ById("livesBadge").IsActiveSelf());
     EXPECT_FALSE(Stage::Root().ById("newsBadge").IsActiveSelf());
     EXPECT_EQ(Stage::Find<NewsTab>()->TabIcon, NewsTabIcon::Lives);

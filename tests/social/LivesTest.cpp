@@ -15,7 +15,7 @@ protected:
     void StartWith(int lives, int rubies) {
         Start();
         Subscribe();
-        while (Count() > lives) Progress().LivesState.RemoveOneLife();
+        for (int extra = Count() - lives; extra > 0; --extra) Progress().LivesState.RemoveOneLife();
         Progress().Items.SetAmount("ruby", rubies, {});
     }
 

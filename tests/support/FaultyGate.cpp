@@ -1,4 +1,5 @@
 #include "support/FaultyGate.h"
+#include "support/Serving.h"
 
 #include <httplib.h>
 #include <atomic>
@@ -104,8 +105,7 @@ struct FaultyGate::State {
         } else if (!server->bind_to_port("127.0.0.1", at)) {
             throw std::runtime_error("The gate can't have its port again");
         }
-        thread = std::thread([this] { server->listen_after_bind(); });
-        while (!server->is_running()) std::this_thread::yield();
+        ServeOnThread(*server, thread);
     }
 
     void Stop() {

@@ -9,6 +9,7 @@
 #include "platform/base/HandOffs.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
+#include "support/Serving.h"
 
 namespace Kavro {
 
@@ -64,8 +65,7 @@ LoopbackServer::LoopbackServer() : _state(std::make_unique<State>()) {
     server.Get(".*", handler).Post(".*", handler).Delete(".*", handler).set_keep_alive_max_count(1);
 
     _state->port = server.bind_to_any_port("127.0.0.1");
-    _state->thread = std::thread([&server] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
+    ServeOnThread(server, _state->thread);
 }
 
 LoopbackServer::~LoopbackServer() {

@@ -159,7 +159,8 @@ TEST_F(TownScreenTest, ARestartAtAnyMomentOfARestorationKeepsItAndPaysOnce) {
     for (const float seconds : {0.0f, 0.5f, 3.0f}) {
         const std::string id = BuildingsHelper::GetCurrentBuildingToDisenchant(game.Session().GameData, Progress())->Id;
         int rubies = 0;
-        while (Progress().Buildings.GetEnchantState(id) == Enchanted) {
+        for (int quests = 0; Progress().Buildings.GetEnchantState(id) == Enchanted; ++quests) {
+            ASSERT_LT(quests, 100) << "the building was never restored";
             GrantQuestMaterials(game.Session());
             OpenQuest();
             game.Tap("disenchantButton");
@@ -183,7 +184,8 @@ TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
 
     // A second step for the same window outlives the last quest.
     QueueInTown<DisenchantPopupAction>(game.Session(), "26");
-    while (Progress().Buildings.GetEnchantState("26") == Enchanted) {
+    for (int taps = 0; Progress().Buildings.GetEnchantState("26") == Enchanted; ++taps) {
+        ASSERT_LT(taps, 100) << "the building was never restored";
         PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
         game.Tap("disenchantButton");
         if (Progress().Buildings.GetEnchantState("26") == Enchanted) GrantQuestMaterials(game.Session());

@@ -62,7 +62,13 @@ struct ActionQueueTest : UiTest {
 
     std::vector<std::string> RunAll() {
         Stage::Run(0.1f);
-        while (BaseQueueAction* step = Queue().CurrentAction()) step->Complete();
+        for (int steps = 0; BaseQueueAction* step = Queue().CurrentAction(); ++steps) {
+            if (steps == 1000) {
+                ADD_FAILURE() << "the queue never ran out";
+                break;
+            }
+            step->Complete();
+        }
         return TakeLog();
     }
 

@@ -1,6 +1,7 @@
 #include "core/web/WebPageRecords.h"
 
 #include "core/json/JsonValue.h"
+#include "core/text/TextInputHelper.h"
 
 namespace Kavro {
 namespace {
@@ -47,8 +48,9 @@ std::optional<Avatar> Avatar::FromOwner(const JsonValue& owner) {
 
 void BaseUserInfo::Read(const JsonValue& json) {
     Id = Text(json, "id");
-    FirstName = Text(json, "first_name");
-    LastName = Text(json, "last_name");
+    // Shown in the game's windows as a player's own name is.
+    FirstName = TextInputHelper::BoundName(Text(json, "first_name"));
+    LastName = TextInputHelper::BoundName(Text(json, "last_name"));
 }
 
 FriendInfo FriendInfo::From(const JsonValue& json) {

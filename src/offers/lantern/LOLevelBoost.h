@@ -58,7 +58,6 @@ public:
 
 private:
     void DoOnEnter() override;
-    void SpawnMoves();
 
     int _movesAdded;
     std::shared_ptr<Kavro::LOModel> _loModel;

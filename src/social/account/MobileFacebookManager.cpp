@@ -2,6 +2,7 @@
 
 #include "core/json/JsonHelper.h"
 #include "core/log/GameLogger.h"
+#include "core/text/TextInputHelper.h"
 #include "platform/base/Clock.h"
 #include "platform/social/LocalSocialNetwork.h"
 
@@ -19,6 +20,11 @@ void MobileFacebookUser::Describe(JsonFields& fields) {
     fields.Add("id", id);
     fields.Add("first_name", first_name);
     fields.Add("last_name", last_name);
+    // The network's names are shown in the game's windows as a player's own name is.
+    if (fields.IsReading()) {
+        first_name = TextInputHelper::BoundName(first_name);
+        last_name = TextInputHelper::BoundName(last_name);
+    }
 }
 
 void MobileFacebookFriendsCollection::Describe(JsonFields& fields) {

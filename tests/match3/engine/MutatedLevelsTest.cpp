@@ -68,23 +68,31 @@ RunOutcome Play(const std::string& level, std::uint32_t seed = 1) {
 
 const auto PlayedOrRefused = AnyOf(Eq(RunResult::won), Eq(RunResult::lost), Eq(RunResult::refused));
 
+// Each is refused for what is wrong with it, found when the level is read and its board is built, not once the board
+// has been played for a while.
 TEST(MutatedLevels, WhatCantBePlayedIsRefusedAtLoad) {
     struct Case {
         const char* what;
         std::string level;
+        const char* why;
     };
     const Case cases[] = {
-        {"a goal's amount that is no number", WithParam(LevelText(3), "amount", "E5")},
-        {"a goal's amount that is no number, as an entity", WithParam(LevelText(3), "amount", "&amp;")},
-        {"a colour goal's colour that is no number", WithParam(LevelText(1), "color", "&amp;")},
-        {"a line goal's length that is no number", WithParam(LevelText(11), "length", "E5")},
-        {"a level's moves that are no number", WithParam(LevelText(10), "turns", "E5")},
-        {"two colours in level 40", WithParam(LevelText(40), "colors", "2")},
-        {"two colours in level 120", WithParam(LevelText(120), "colors", "2")},
+        {"a goal's amount that is no number", WithParam(LevelText(3), "amount", "E5"),
+         R"(has "E5" for its "amount", which is no whole number)"},
+        {"a goal's amount that is no number, as an entity", WithParam(LevelText(3), "amount", "&amp;"),
+         R"(has "&" for its "amount", which is no whole number)"},
+        {"a colour goal's colour that is no number", WithParam(LevelText(1), "color", "&amp;"),
+         R"(has "&" for its "color", which is no whole number)"},
+        {"a line goal's length that is no number", WithParam(LevelText(11), "length", "E5"),
+         R"(has "E5" for its "length", which is no whole number)"},
+        {"a level's moves that are no number", WithParam(LevelText(10), "turns", "E5"), "Can't parse: E5 to int!"},
+        {"two colours in level 40", WithParam(LevelText(40), "colors", "2"), "it must have 3 colours or more"},
+        {"two colours in level 120", WithParam(LevelText(120), "colors", "2"), "it must have 3 colours or more"},
     };
     for (const Case& each : cases) {
         const RunOutcome outcome = Play(each.level);
         EXPECT_EQ(outcome.Result, RunResult::refused) << each.what << "\n" << outcome.Fault;
+        EXPECT_THAT(outcome.Fault, testing::HasSubstr(each.why)) << each.what;
     }
 }
 

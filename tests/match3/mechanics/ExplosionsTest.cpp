@@ -57,7 +57,8 @@ TEST_F(ExplosionsTest, ALightningStrikesItsColourOneAfterAnotherAndCountsItsMatc
         "colors 4\ngoal pink 99\nkey p = pink lightning\nat 0,8 = pink\nat 8,8 = pink\nat 4,6 = pink\n"
         "at 0,0 = pink\nat 1,0 = pink lightning\nat 3,0 = pink\n");
     BeginSwap({3, 0}, {2, 0});
-    while (reports.Events.empty()) Step();
+    for (int frame = 0; reports.Events.empty() && frame < 600; ++frame) Step();
+    ASSERT_FALSE(reports.Events.empty()) << "the lightning never struck";
     EXPECT_EQ(reports.Events[0].ChipsDestroyed, 6);
 
     std::vector<int> framesOfHits;
@@ -96,7 +97,8 @@ TEST_F(ExplosionsTest, TheVioletWaveSpreadsOneCellAFrame) {
     withViews = true;
     Play("at 3,4 = violet\nat 4,4 = violet\nat 6,4 = violet");
     BeginSwap({6, 4}, {5, 4});
-    while (CountHits(HitReasonType::VioletMatch) == 0) Step();
+    for (int frame = 0; CountHits(HitReasonType::VioletMatch) == 0 && frame < 600; ++frame) Step();
+    ASSERT_GT(CountHits(HitReasonType::VioletMatch), 0) << "the wave never came";
 
     Step(5);
     EXPECT_EQ(CountEmptyCells(), 0);

@@ -105,7 +105,8 @@ TEST_F(FallingTest, ALineWaitsForTheRestOfItsFallGroup) {
     for (const IPoint pos : {IPoint{0, 2}, {1, 2}, {3, 2}, {3, 3}, {3, 4}, {3, 5}}) TakeAway(pos);
 
     Step();
-    while (blue->States.Falling.Exists()) {
+    for (int frame = 0; blue->States.Falling.Exists(); ++frame) {
+        ASSERT_LT(frame, 600) << "the chip never landed";
         EXPECT_TRUE(destroyed.Events.empty());
         Step();
     }

@@ -81,7 +81,7 @@ void ScreensTest::SetCount(std::string_view itemId, int count) {
 }
 
 void ScreensTest::SetLives(int count) {
-    while (Lives() > count) Progress().LivesState.RemoveOneLife();
+    for (int extra = Lives() - count; extra > 0; --extra) Progress().LivesState.RemoveOneLife();
 }
 
 void TurnedScreensTest::SetUp() {

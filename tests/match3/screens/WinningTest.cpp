@@ -34,7 +34,8 @@ TEST_P(TurnedScreensTest, AWonLevelLeadsBackToTheTownWithTheMaterialsAndTheLife)
     EXPECT_EQ(TextOf(Part<Match3MainUI>("singleGoal")), "12");
 
     const auto& goal = *Core().LevelTasksProgress->Tasks().front();
-    while (goal.CurrentAmount == 12) {
+    for (int moves = 0; goal.CurrentAmount == 12; ++moves) {
+        ASSERT_LT(moves, 50) << "no move took a piece of the goal";
         MakeMove(game);
         game.WaitUntil([&] { return goal.CurrentAmount < 12 || IsBoardReady(game); }, "the move");
     }
