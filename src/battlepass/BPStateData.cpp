@@ -69,7 +69,8 @@ void BPStateData::Describe(JsonFields& fields) {
     OfferStateBase::Describe(fields);
     fields.Add("Score", Score);
     fields.Add("SeenScore", SeenScore);
-    fields.Add("_rewardTaken", _rewardTaken, JsonForm::Array);
+    // One text, an id a line; saves of earlier builds hold an array, which still reads.
+    fields.Add("_rewardTaken", _rewardTaken);
     fields.Add("BPWelcomeSceneSeen", BPWelcomeSceneSeen);
     fields.Add("GoldPassSceneSeen", GoldPassSceneSeen);
     fields.Add("GoldPassPurchased", GoldPassPurchased);

@@ -97,9 +97,10 @@ void SEStateMarathon::Start() {
 void SEStateMarathon::Describe(JsonFields& fields) {
     SEStateBase::Describe(fields);
     fields.Add("LastSeenLevelsComplete", LastSeenLevelsComplete);
-    fields.Add("LevelsCompleteInStage", LevelsCompleteInStage, JsonForm::Object);
-    fields.Add("StageWelcomeCutscenesSeen", StageWelcomeCutscenesSeen, JsonForm::Array);
-    fields.Add("RewardsTaken", RewardsTaken, JsonForm::Array);
+    // Saves of earlier builds hold the map as an object and the lists as arrays; both forms still read.
+    fields.Add("LevelsCompleteInStage", LevelsCompleteInStage);
+    fields.Add("StageWelcomeCutscenesSeen", StageWelcomeCutscenesSeen);
+    fields.Add("RewardsTaken", RewardsTaken);
     fields.Add("CurrentStage", CurrentStage);
     fields.Add("LastSeenStage", LastSeenStage);
     fields.Add("IsSpecialRewardAvailable", IsSpecialRewardAvailable);
@@ -172,13 +173,13 @@ int SEStateMarathon::GetLevelsComplete() const {
 
 int SEStateMarathon::GetStageCompletedLevels(int stage) const {
     if (!LevelsCompleteInStage) return 0;
-    const auto found = LevelsCompleteInStage->find(std::to_string(stage));
+    const auto found = LevelsCompleteInStage->find(stage);
     return found == LevelsCompleteInStage->end() ? 0 : found->second;
 }
 
 void SEStateMarathon::SetStageCompletedLevels(int stage, int levels) {
     if (!LevelsCompleteInStage) LevelsCompleteInStage.emplace();
-    (*LevelsCompleteInStage)[std::to_string(stage)] = levels;
+    (*LevelsCompleteInStage)[stage] = levels;
 }
 
 bool SEStateMarathon::IsStageWelcomeCutsceneSeen(int stage) const {
@@ -192,7 +193,7 @@ bool SEStateMarathon::IsProgressRewardTaken(int rewardIndex) const {
 std::string SEStateMarathon::GetCompletedLevelsForLegacySync() const {
     int last = 0;
     if (LevelsCompleteInStage) {
-        for (const auto& [stage, levels] : *LevelsCompleteInStage) last = std::max(last, std::stoi(stage));
+        for (const auto& [stage, levels] : *LevelsCompleteInStage) last = std::max(last, stage);
     }
     std::string text = std::to_string(GetStageCompletedLevels(0));
     for (int stage = 1; stage <= last; ++stage) text += "," + std::to_string(GetStageCompletedLevels(stage));

@@ -89,7 +89,7 @@ public:
 
     int LastSeenLevelsComplete = 0;
     /// By stage number, as decimal text.
-    std::optional<std::map<std::string, int>> LevelsCompleteInStage;
+    std::optional<std::map<int, int>> LevelsCompleteInStage;
     std::optional<std::vector<int>> StageWelcomeCutscenesSeen;
     std::optional<std::vector<int>> RewardsTaken;
     int CurrentStage = 0;

@@ -163,7 +163,7 @@ TEST_F(PassTaskTypes, WonLevelsCountWhereTheLanternTheCryptexAndTheMarathonStand
         const int before[] = {Score(lanternTask), Score(cryptexTask), Score(stageTask), Score(marathonTask)};
         lantern->CurrentLOLevel = c.Lantern;
         cryptex->LevelProgress = c.CryptexLevels;
-        marathon->LevelsCompleteInStage = std::map<std::string, int>{{"0", c.StageLevels}};
+        marathon->LevelsCompleteInStage = std::map<int, int>{{0, c.StageLevels}};
         for (const auto& task : {lanternTask, cryptexTask, stageTask, marathonTask}) Win(task, c.Group);
         EXPECT_EQ(Score(lanternTask) - before[0], c.Lanterns) << c.Group << " " << static_cast<int>(c.Lantern);
         EXPECT_EQ(Score(cryptexTask) - before[1], c.Cryptex) << c.Group << " " << c.CryptexLevels;

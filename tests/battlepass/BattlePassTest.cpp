@@ -190,6 +190,19 @@ TEST_F(BattlePass, ADrawAvoidsYesterdaysTypesAndRunningWeeklyOnes) {
     }
 }
 
+// The taken rewards are saved as one text, an id a line, as every list of text in the save is; a season saved in the
+// earlier form, with an array, still reads.
+TEST_F(BattlePass, TakenRewardsAreSavedAsTextAndTheEarlierArrayStillReads) {
+    BPStateData state("bp_1", ManifestEntry());
+    state.SetRewardTaken("free_1");
+    state.SetRewardTaken("gold_1");
+    EXPECT_EQ(JsonValue::Parse(JsonHelper::SerializeToString(state))["_rewardTaken"].AsString(), "free_1\ngold_1");
+
+    BPStateData earlier("bp_1", ManifestEntry());
+    JsonHelper::Populate(R"({"_rewardTaken":["free_1","gold_2"]})", earlier);
+    EXPECT_THAT(earlier.TakenRewards(), ElementsAre("free_1", "gold_2"));
+}
+
 TEST_F(BattlePass, ProgressIsShownThenCollectedOnce) {
     SentAnalytics analytics;
     const auto model = Season();

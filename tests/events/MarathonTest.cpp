@@ -299,6 +299,28 @@ TEST_F(Marathons, TheOlderClientIsToldEachStagesLevelsAndEachRewardTaken) {
     EXPECT_EQ(state->GetRewardsTakenForLegacySync(), "1,0,1");
 }
 
+// Its lists are saved as one text, an entry a line, and its stages as key and value pairs, as every list and map of the
+// save is; a state saved in the earlier form, with arrays and an object, still reads.
+TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsPairsAndTheEarlierFormStillReads) {
+    state->SetStageCompletedLevels(10, 1);
+    state->SetStageCompletedLevels(2, 4);
+    state->StageWelcomeCutscenesSeen = std::vector<int>{0, 2};
+    state->RewardsTaken = std::vector<int>{1};
+    const JsonValue saved = JsonValue::Parse(JsonHelper::SerializeToString(*state));
+    EXPECT_EQ(saved["StageWelcomeCutscenesSeen"].AsString(), "0\n2");
+    EXPECT_EQ(saved["RewardsTaken"].AsString(), "1");
+    EXPECT_EQ(saved["LevelsCompleteInStage"].ToJson(), R"([{"Key":2,"Value":4},{"Key":10,"Value":1}])");
+
+    SEStateMarathon earlier("mr", ManifestEntry());
+    JsonHelper::Populate(R"({"LevelsCompleteInStage":{"0":3,"10":1},"StageWelcomeCutscenesSeen":[0,2],
+        "RewardsTaken":[1]})",
+                         earlier);
+    EXPECT_EQ(earlier.LevelsCompleteInStage, (std::map<int, int>{{0, 3}, {10, 1}}));
+    EXPECT_EQ(earlier.StageWelcomeCutscenesSeen, (std::vector<int>{0, 2}));
+    EXPECT_EQ(earlier.RewardsTaken, (std::vector<int>{1}));
+    EXPECT_EQ(earlier.GetCompletedLevelsForLegacySync(), "3,0,0,0,0,0,0,0,0,0,1");
+}
+
 // The developers' panel sets a stage's levels, the total with them, and starts a stage again with its story.
 TEST_F(Marathons, TheDevelopersPanelCommandsSetAndResetAStage) {
     EXPECT_EQ(Refusal(MarathonLevelsCompletedCheatCommand("mr", 0, 3)), RequirementCheckResult::OfferIsNotStarted);

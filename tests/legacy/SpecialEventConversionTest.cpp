@@ -82,7 +82,7 @@ TEST(SpecialEventConversion, AMarathonKeepsItsStagesItsScenesAndItsRewards) {
     EXPECT_EQ(marathon->Manifest.Type(), "special_event_marathon");
     EXPECT_TRUE(marathon->WelcomeSceneSeen);
     EXPECT_EQ(marathon->LevelsComplete, 0);
-    EXPECT_EQ(marathon->LevelsCompleteInStage, (std::map<std::string, int>{{"0", 10}, {"1", 4}}));
+    EXPECT_EQ(marathon->LevelsCompleteInStage, (std::map<int, int>{{0, 10}, {1, 4}}));
     EXPECT_EQ(marathon->StageWelcomeCutscenesSeen, (std::vector<int>{0, 2}));
     EXPECT_EQ(marathon->RewardsTaken, (std::vector<int>{1}));
     EXPECT_EQ(marathon->LastSeenLevelsComplete, 12);

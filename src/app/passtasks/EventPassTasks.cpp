@@ -60,7 +60,7 @@ void BPMarathonStagesTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Mat
     // Any marathon counts here, the named ones or not: its stage is complete when its tenth level is won.
     const auto marathon = _gameSession.PlayerProgress().OffersState.GetOffer<SEStateMarathon>(levelInfo.LevelGroup);
     if (!marathon || !marathon->IsStarted() || marathon->IsFinished() || !marathon->LevelsCompleteInStage) return;
-    const auto stage = marathon->LevelsCompleteInStage->find(std::to_string(marathon->CurrentStage));
+    const auto stage = marathon->LevelsCompleteInStage->find(marathon->CurrentStage);
     if (stage != marathon->LevelsCompleteInStage->end() && stage->second == CompletedStageLevels) AddTaskScore(1);
 }
 

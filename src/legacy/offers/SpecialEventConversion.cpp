@@ -116,10 +116,10 @@ void ConvertSEMarathon(const XmlElement& event, PlayerProgress& progress, const 
     state->WelcomeSceneSeen = XmlUtils::GetAttributeBool(event, "welcomeSceneSeen");
 
     if (const std::string levels = Custom(event, "levelsComplete"); !levels.empty()) {
-        std::map<std::string, int> byStage;
+        std::map<int, int> byStage;
         const std::vector<std::string> pieces = CommaPieces(levels);
         // A count that is not a number fails the conversion of the offers, as a damaged save should.
-        for (std::size_t k = 0; k < pieces.size(); ++k) byStage[std::to_string(k)] = CommonUtils::GetInt(pieces[k]);
+        for (std::size_t k = 0; k < pieces.size(); ++k) byStage[static_cast<int>(k)] = CommonUtils::GetInt(pieces[k]);
         state->LevelsCompleteInStage = std::move(byStage);
     }
     state->StageWelcomeCutscenesSeen = MarkedPositions(Custom(event, "introSceneSeen"));
