@@ -88,7 +88,7 @@ public:
     std::string GetRewardsTakenForLegacySync() const;
 
     int LastSeenLevelsComplete = 0;
-    /// By stage number, as decimal text.
+    /// Completed levels by stage number.
     std::optional<std::map<int, int>> LevelsCompleteInStage;
     std::optional<std::vector<int>> StageWelcomeCutscenesSeen;
     std::optional<std::vector<int>> RewardsTaken;
