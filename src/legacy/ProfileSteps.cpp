@@ -34,7 +34,7 @@ void ConvertCommonParams(const XmlElement& root, PlayerProgress& progress, const
 
 void ConvertSessionParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
     // The older client wrote each date as the device's culture writes it; a piece that does not read costs only itself.
-    const Culture& culture = Cultures::Find(Device::CultureName());
+    const Culture& culture = Cultures::Find(Device::CultureName("LC_TIME"));
     std::vector<DateTime> dates;
     for (const std::string& piece : Strings::Split(Text(root, "lastSessions").value_or(""), ",")) {
         if (auto date = DateTime::TryParse(piece, culture)) dates.push_back(*date);

@@ -58,8 +58,8 @@ std::string LanguageCode() {
     return "en";
 }
 
-std::string CultureName() {
-    for (const char* variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+std::string CultureName(const char* category) {
+    for (const char* variable : {"LC_ALL", category, "LANG"}) {
         const char* locale = std::getenv(variable);
         if (!locale || !*locale) continue;
 

@@ -75,5 +75,30 @@ TEST(OldSaveSessions, AreReadByTheDevicesCulture) {
     }
 }
 
+// A price that the invariant reader refuses is read as the device's culture writes numbers.
+TEST(OldSavePayments, ReadTheirPricesByTheDevicesCultureWhenTheInvariantFormFails) {
+    const XmlElement root =
+        XmlElement::Parse(R"(<State><paylog><Paylog product="a" usd="4,99"/><Paylog product="b" usd="4.99"/>)"
+                          R"(<Paylog product="c" usd="1.234,5"/><Paylog product="d" usd="NaN"/></paylog></State>)");
+
+    const struct {
+        const char* locale;
+        std::vector<float> prices;
+    } cases[] = {
+        {"de_DE.UTF-8", {4.99f, 4.99f, 1234.5f, 0}},
+        {"C", {0, 4.99f, 0, 0}},
+        {"en_GB.UTF-8", {0, 4.99f, 0, 0}},
+    };
+    for (const auto& [locale, prices] : cases) {
+        setenv("LC_NUMERIC", locale, 1);
+        PlayerProgress progress;
+        AirToVelqorMigrateHelper::ConvertPaymentParams(root, progress, GameData());
+
+        std::vector<float> read;
+        for (const PayLog& log : progress.PaymentsState.PayLogs) read.push_back(log.Usd);
+        EXPECT_EQ(read, prices) << locale;
+    }
+}
+
 }  // namespace
 }  // namespace Kavro
