@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "core/json/JsonValue.h"
+#include "legacy/OldSaveFormat.h"
 
 namespace Kavro::AirStateJsonToXmlConverter {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Readers match prefixed names as written and never look at the address.
-constexpr std::string_view MxmlNamespace = "library://kavro/mxml/2009";
 
 std::string Escape(std::string_view text, bool attribute) {
     std::string escaped;

@@ -138,8 +138,8 @@ std::unique_ptr<TOAAirData> TOAAirData::Parse(const XmlElement& offer) {
     });
 }
 
-std::map<std::string, int> TOMAirData::ParseLevelData(std::string_view text) {
-    std::map<std::string, int> levels;
+OrderedMap<std::string, int> TOMAirData::ParseLevelData(std::string_view text) {
+    OrderedMap<std::string, int> levels;
     for (const std::string& entry : CommonUtils::Split(text, ",")) {
         const std::vector<std::string> pieces = CommonUtils::Split(entry, "|");
         if (pieces.size() < 2) throw std::invalid_argument("A level needs its count: " + entry);

@@ -2,12 +2,13 @@
 // or from the attributes of its "customData" block. The offer kinds convert these records into their states.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/utils/OrderedMap.h"
 
 namespace Kavro {
 
@@ -128,17 +129,18 @@ struct TOMAirData : ToBaseAirData {
     };
 
     void InitFromDataStructure(const TOMAirDataStruct& data);
-    // Level text to count; throws for an entry without a count or a level listed twice.
-    static std::map<std::string, int> ParseLevelData(std::string_view text);
+    // Level text to count, in the order the old save lists them; throws for an entry without a count or a level listed
+    // twice.
+    static OrderedMap<std::string, int> ParseLevelData(std::string_view text);
     static std::unique_ptr<TOMAirData> Parse(const XmlElement& offer);
 
     bool PlayButtonPressed = false;
     bool InfoSeen = false;
     int LastSeenIconScore = 0;
-    std::map<std::string, int> LevelsPlayed;
-    std::map<std::string, int> LevelsInPlay;
-    std::map<std::string, int> MedalsSeen;
-    std::map<std::string, int> BlockedLevels;
+    OrderedMap<std::string, int> LevelsPlayed;
+    OrderedMap<std::string, int> LevelsInPlay;
+    OrderedMap<std::string, int> MedalsSeen;
+    OrderedMap<std::string, int> BlockedLevels;
     // Counted from 0; absent when the offer has no custom block.
     std::optional<std::vector<int>> TakenGoals;
 };

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Kavro {
 
 class XmlElement;
+
+// The address of the save document's "fx" prefix. Readers match prefixed names as written and never look at it.
+inline constexpr std::string_view MxmlNamespace = "library://kavro/mxml/2009";
 
 // One puzzle of the old save.
 struct AirPuzzleData {

@@ -8,6 +8,8 @@
 #include "core/utils/Strings.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/MigrationReading.h"
+#include "platform/device/Cultures.h"
+#include "platform/device/Device.h"
 #include "progress/PlayerProgress.h"
 
 namespace Kavro::AirToVelqorMigrateHelper {
@@ -31,9 +33,11 @@ void ConvertCommonParams(const XmlElement& root, PlayerProgress& progress, const
 }
 
 void ConvertSessionParams(const XmlElement& root, PlayerProgress& progress, const GameData&) {
+    // The older client wrote each date as the device's culture writes it; a piece that does not read costs only itself.
+    const Culture& culture = Cultures::Find(Device::CultureName("LC_TIME"));
     std::vector<DateTime> dates;
     for (const std::string& piece : Strings::Split(Text(root, "lastSessions").value_or(""), ",")) {
-        if (auto date = DateTime::TryParseExact(piece, SessionsState::DateTimeFormat)) dates.push_back(*date);
+        if (auto date = DateTime::TryParse(piece, culture)) dates.push_back(*date);
     }
     progress.SessionsState.SetSessionDates(dates);
     progress.SessionsState.InGameTime = Long(root, "timeInGame");

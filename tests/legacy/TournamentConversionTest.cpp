@@ -69,6 +69,10 @@ TEST(TournamentConversion, AMedalTournamentKeepsItsTriesAndTheMedalsSeen) {
     EXPECT_EQ(medals->GetLastBriefSeenState(easy), BriefRewardState::Bronze);
     EXPECT_EQ(medals->GetLastBriefSeenState(looped), BriefRewardState::None);
     EXPECT_THAT(*medals->ScoreRewardsTaken, ElementsAre(0, 2));
+    // The tries keep the order of the old save.
+    ASSERT_EQ(medals->LevelsAttempts.size(), 2u);
+    EXPECT_EQ(medals->LevelsAttempts[0].Level->LevelGroup, "saga");
+    EXPECT_EQ(medals->LevelsAttempts[1].Level->LevelGroup, "easy");
 }
 
 TEST(TournamentConversion, AnAirshipRaceKeepsItsShipAndItsOpponentsButNotThePlayer) {

@@ -20,6 +20,10 @@ class Environment : public testing::EmptyTestEventListener {
         std::filesystem::create_directories(TestFolder());
         // No test may ever reach the developer's own saved game.
         setenv("XDG_DATA_HOME", TestFolder().c_str(), 1);
+        // Dates and numbers read by the device's culture read alike on every developer's machine.
+        unsetenv("LC_ALL");
+        setenv("LC_TIME", "C", 1);
+        setenv("LC_NUMERIC", "C", 1);
         testClock.emplace();
 
         if (!std::getenv("HARROWMIRE_TEST_LOG")) Log::SetHandler(nullptr);

@@ -8,6 +8,7 @@
 #include "core/Constants.h"
 #include "core/json/JsonFields.h"
 #include "platform/base/Clock.h"
+#include "platform/device/Cultures.h"
 #include "platform/device/Regex.h"
 
 namespace Kavro {
@@ -73,6 +74,50 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     const DateTime whole(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
     const DateTime time(whole._sinceEpoch + milliseconds(fields[6]), kind);
     return FieldsOf(time) == fields ? std::optional(time) : std::nullopt;
+}
+
+std::optional<DateTime> DateTime::TryParse(std::string_view text, const Culture& culture) {
+    static const Regex form(
+        R"(^\s*(\d{1,4})[/.\-](\d{1,2})[/.\-](\d{1,4})\.?(?:(?:\s+|T)(\d{1,2}):(\d{2})(?::(\d{2}))?\s*([AaPp][Mm])?)?\s*$)");
+    const std::vector<std::string> groups = form.Match(text);
+    if (groups.empty()) return std::nullopt;
+
+    // Where the day, the month and the year stand, by the first letter of each in the culture's pattern.
+    std::string order;
+    for (const char letter : culture.ShortDatePattern) {
+        if ((letter == 'd' || letter == 'M' || letter == 'y') && order.find(letter) == std::string::npos)
+            order += letter;
+    }
+    if (groups[1].size() == 4 || order.size() != 3) order = "yMd";
+
+    int year = 0, month = 0, day = 0;
+    for (std::size_t at = 0; at < 3; ++at) {
+        const std::string& digits = groups[at + 1];
+        switch (order[at]) {
+            case 'y':
+                if (digits.size() != 4) return std::nullopt;
+                year = CommonUtils::GetInt(digits) - culture.YearOffset;
+                break;
+            case 'M': month = CommonUtils::GetInt(digits); break;
+            default: day = CommonUtils::GetInt(digits); break;
+        }
+    }
+
+    int hour = groups[4].empty() ? 0 : CommonUtils::GetInt(groups[4]);
+    const int minute = groups[5].empty() ? 0 : CommonUtils::GetInt(groups[5]);
+    const int second = groups[6].empty() ? 0 : CommonUtils::GetInt(groups[6]);
+    if (!groups[7].empty()) {
+        if (hour < 1 || hour > 12) return std::nullopt;
+        const bool afternoon = groups[7][0] == 'P' || groups[7][0] == 'p';
+        hour = hour % 12 + (afternoon ? 12 : 0);
+    }
+
+    // A field that is out of range spills into the next, and so does not read back.
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    const DateTime time(year, month, day, hour, minute, second);
+    if (time.Day() != day) return std::nullopt;
+    return time;
 }
 
 std::string DateTime::ToString(std::string_view pattern) const {

@@ -12,6 +12,7 @@ namespace Kavro {
 
 class JsonValue;
 class JsonWriter;
+struct Culture;
 
 enum class DateTimeKind { Local, Utc };
 
@@ -32,6 +33,9 @@ public:
     static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view pattern,
                                                  DateTimeKind kind = DateTimeKind::Local);
     std::string ToString(std::string_view pattern = "MM/dd/yyyy HH:mm:ss") const;
+    // A date as the culture writes it, with an optional time of day on a 24-hour or an AM/PM clock; a date that starts
+    // with a four-digit year is read year first in any culture.
+    static std::optional<DateTime> TryParse(std::string_view text, const Culture& culture);
 
     // ISO 8601, written and read as UTC.
     static DateTime FromCell(std::string_view text);

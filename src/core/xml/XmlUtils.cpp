@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "core/utils/Parsing.h"
+#include "core/utils/Strings.h"
+#include "platform/device/Cultures.h"
+#include "platform/device/Device.h"
 
 namespace Kavro::XmlUtils {
 namespace {
@@ -10,6 +13,14 @@ namespace {
 template <class T>
 T NumberOrZero(std::optional<T> value) {
     return value && !std::isnan(*value) ? *value : 0;
+}
+
+// The number as the device's culture writes it, in the form the invariant reader takes: without the culture's group
+// separators and with "." for its decimal one.
+std::string InvariantForm(std::string_view text) {
+    const Culture& culture = Cultures::Find(Device::CultureName("LC_NUMERIC"));
+    if (culture.DecimalSeparator == ".") return std::string(text);
+    return Strings::Replace(Strings::Replace(text, culture.GroupSeparator, ""), culture.DecimalSeparator, ".");
 }
 
 }  // namespace
@@ -60,11 +71,15 @@ std::int64_t GetAttributeLong(const XmlElement& node, std::string_view key) {
 }
 
 float GetAttributeFloat(const XmlElement& node, std::string_view key) {
-    return NumberOrZero(Parsing::TryFloat(GetAttributeString(node, key)));
+    const std::string text = GetAttributeString(node, key);
+    if (const std::optional<float> number = Parsing::TryFloat(text)) return NumberOrZero(number);
+    return NumberOrZero(Parsing::TryFloat(InvariantForm(text)));
 }
 
 double GetAttributeDouble(const XmlElement& node, std::string_view key) {
-    return NumberOrZero(Parsing::TryDouble(GetAttributeString(node, key)));
+    const std::string text = GetAttributeString(node, key);
+    if (const std::optional<double> number = Parsing::TryDouble(text)) return NumberOrZero(number);
+    return NumberOrZero(Parsing::TryDouble(InvariantForm(text)));
 }
 
 }  // namespace Kavro::XmlUtils

@@ -24,6 +24,7 @@ std::string GetAttributeString(const XmlElement& node, std::string_view key);
 bool GetAttributeBool(const XmlElement& node, std::string_view key);
 int GetAttributeInt(const XmlElement& node, std::string_view key);
 std::int64_t GetAttributeLong(const XmlElement& node, std::string_view key);
+// A number that the invariant reader refuses is read again as the device's culture writes numbers; "NaN" reads as 0.
 float GetAttributeFloat(const XmlElement& node, std::string_view key);
 double GetAttributeDouble(const XmlElement& node, std::string_view key);
 

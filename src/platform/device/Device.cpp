@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <sys/utsname.h>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -55,6 +56,20 @@ std::string LanguageCode() {
         return code.size() == 2 ? Ascii::ToLower(code) : "en";
     }
     return "en";
+}
+
+std::string CultureName(const char* category) {
+    for (const char* variable : {"LC_ALL", category, "LANG"}) {
+        const char* locale = std::getenv(variable);
+        if (!locale || !*locale) continue;
+
+        // "de_DE.UTF-8@euro" names the culture "de-DE"; "C" and "POSIX" name none.
+        std::string name(std::string_view(locale).substr(0, std::string_view(locale).find_first_of(".@")));
+        if (name == "C" || name == "POSIX") return "";
+        std::ranges::replace(name, '_', '-');
+        return name;
+    }
+    return "";
 }
 
 std::string UniqueId() {

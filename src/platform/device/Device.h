@@ -13,6 +13,10 @@ namespace Kavro::Device {
 // The two-letter code of the user's language; "en" when none is set. Safe on any thread.
 std::string LanguageCode();
 
+// The culture that the user's settings ask for in one category, "LC_TIME" or "LC_NUMERIC", such as "de-DE"; empty
+// for the invariant one. Safe on any thread.
+std::string CultureName(const char* category);
+
 // 32 hexadecimal digits, drawn once and kept in a file of their own, so that clearing the settings keeps them.
 std::string UniqueId();
 

@@ -1,3 +1,4 @@
+#include "match3/engine/level/Match3EventManager.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/processes/StateSteps.h"
 #include "match3/engine/processes/VisualProcess.h"
@@ -20,6 +21,20 @@ TEST(TurnsManager, ScalesMovesInSinglePrecision) {
     EXPECT_EQ(TurnsManager(20, 0.9f).Turns, 18);
     EXPECT_EQ(TurnsManager(25, 0.9f).Turns, 22);
     EXPECT_EQ(TurnsManager(100, 0.9f * 0.9f).Turns, 80);
+}
+
+TEST(Match3EventManager, HandsEventsToItsListenerOnly) {
+    struct Spark : Match3EventBase {};
+    Match3EventManager::OnEvent(Spark());
+
+    int heard = 0;
+    Match3EventManager::OnEventAction = [&heard](const Match3EventBase& event) {
+        heard += dynamic_cast<const Spark*>(&event) != nullptr;
+    };
+    Match3EventManager::OnEvent(Spark());
+    Match3EventManager::OnEvent(Spark());
+    EXPECT_EQ(heard, 2);
+    Match3EventManager::OnEventAction = nullptr;
 }
 
 class SchedulerTest : public BoardTest {
