@@ -38,7 +38,9 @@ protected:
                                                          std::vector{Reward(RewardType::Item, "ruby", rubies)}});
     }
 
-    static std::string Ledger() { return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""); }
+    static std::string Ledger() {
+        return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName, 64 << 20).value_or("");
+    }
 
     static std::vector<std::string> ListedProducts(const char* panel = "portrait") {
         std::vector<std::string> ids;
@@ -362,7 +364,7 @@ protected:
 
     void At(std::string_view step) {
         if (step != GetParam()) return;
-        _save = Files::Read(SavePath()).value();
+        _save = Files::Read(SavePath(), 64 << 20).value();
         _ledger = Ledger();
     }
 
@@ -427,7 +429,7 @@ TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
         Stage::SetPaused(true);
         ClickOffer(7);
         game.Tap("pendingButton");
-        const std::string save = Files::Read(savePath).value();
+        const std::string save = Files::Read(savePath, 64 << 20).value();
         const std::string ledger = Ledger();
         EXPECT_THAT(ledger, StartsWith("pending local-"));
 

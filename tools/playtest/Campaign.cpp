@@ -45,7 +45,7 @@ CampaignTotals TotalsOf(const PlayerProgress& progress) {
 }
 
 CampaignTotals ReadNotes() {
-    std::istringstream notes(Files::Read(Files::DataFolder() / NotesFileName).value_or(""));
+    std::istringstream notes(Files::Read(Files::DataFolder() / NotesFileName, Files::TextFileMaxBytes).value_or(""));
     CampaignTotals totals;
     for (const auto& [name, count] : Counts) notes >> totals.*count;
     return totals;
@@ -58,14 +58,15 @@ void WriteNotes(const CampaignTotals& totals) {
 }
 
 std::deque<ItemState> ReadSavedItems() {
-    const auto text = Files::Read(Constants::GetPlayerProgressPath());
+    const auto text = Files::Read(Constants::GetPlayerProgressPath(), Files::TextFileMaxBytes);
     const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
     return saved ? saved->Items.States : std::deque<ItemState>();
 }
 
 // The store's transactions that it had charged and the game had not yet finished when the last sitting ended.
 std::vector<std::string> ReadUnfinishedTransactions() {
-    std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
+    std::istringstream lines(
+        Files::Read(Files::DataFolder() / LocalStore::LedgerFileName, Files::TextFileMaxBytes).value_or(""));
     std::vector<std::string> ids;
     for (std::string line; std::getline(lines, line);) {
         if (const size_t blank = line.find(' '); blank != line.npos) ids.push_back(line.substr(0, blank));

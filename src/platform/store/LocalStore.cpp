@@ -39,7 +39,8 @@ struct LedgerLine {
 constexpr std::string_view PendingMark = "pending ";
 
 std::vector<LedgerLine> ReadLedger() {
-    std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
+    std::istringstream lines(
+        Files::Read(Files::DataFolder() / LocalStore::LedgerFileName, Files::TextFileMaxBytes).value_or(""));
 
     std::vector<LedgerLine> ledger;
     for (std::string line; std::getline(lines, line);) {
