@@ -30,7 +30,8 @@ TEST_F(DataFolder, ThePlayerIsToldOnceAndLosesNothingOnceThereIsRoom) {
     const std::string before = Files::Read(savePath, Files::TextFileMaxBytes).value();
     const int wonBefore = Progress().Match3Levels.NextLevelId;
     {
-        const ExpectedErrors errors{"The player progress can't be saved", "A file beside the save can't be written"};
+        const ExpectedErrors errors{"The player progress can't be saved"};
+        const ExpectedErrors sideFiles{ExpectedErrors::MayAppear{}, {"A file beside the save can't be written"}};
         const Files::WriteFault full([](const fs::path&) { return true; });
         LevelDriver::StartLevel(game, Progress().Match3Levels.NextLevelId);
         LevelDriver::WinAtOnce(game);
@@ -39,11 +40,7 @@ TEST_F(DataFolder, ThePlayerIsToldOnceAndLosesNothingOnceThereIsRoom) {
         game.Wait(20);
 
         EXPECT_FALSE(game.IsOpen("CommonMessageUI")) << "told once";
-        EXPECT_EQ(std::ranges::count_if(errors.Lines(),
-                                        [](const std::string& line) {
-                                            return line.find("The player progress can't be saved") != line.npos;
-                                        }),
-                  1);
+        EXPECT_EQ(errors.Lines().size(), 1u) << "and the log, once";
         EXPECT_EQ(Files::Read(savePath, Files::TextFileMaxBytes), before) << "the save on disk stays whole";
     }
     ASSERT_GT(Progress().Match3Levels.NextLevelId, wonBefore);
