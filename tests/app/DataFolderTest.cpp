@@ -33,10 +33,12 @@ TEST_F(DataFolder, ThePlayerIsToldOnceAndLosesNothingOnceThereIsRoom) {
         const ExpectedErrors errors{"The player progress can't be saved"};
         const ExpectedErrors sideFiles{ExpectedErrors::MayAppear{}, {"A file beside the save can't be written"}};
         const Files::WriteFault full([](const fs::path&) { return true; });
-        LevelDriver::StartLevel(game, Progress().Match3Levels.NextLevelId);
-        LevelDriver::WinAtOnce(game);
+        // The next change that is saved fails, and the player hears of it at once; a whole level more says nothing.
+        GlobalEventManager::Publish(PlayerProgressChangedEvent{});
         game.WaitForWindow("CommonMessageUI");
         game.Tap("CommonMessageUI/mainButton");
+        LevelDriver::StartLevel(game, Progress().Match3Levels.NextLevelId);
+        LevelDriver::WinAtOnce(game);
         game.Wait(20);
 
         EXPECT_FALSE(game.IsOpen("CommonMessageUI")) << "told once";
