@@ -9,7 +9,9 @@
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/scheduling/ThreadHelper.h"
+#include "platform/base/Clock.h"
 #include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
@@ -20,6 +22,9 @@ namespace {
 
 Handle<GameHolder> current;
 int sessionsBegun = 0;
+
+// How often the files beside the save that could not be written are tried again, in frame time.
+constexpr double SideFileRetrySeconds = 10;
 
 GameSessionHooks SessionHooks() {
     return {
@@ -85,6 +90,10 @@ void GameHolder::Start() {
 
 void GameHolder::Update() {
     ThreadHelper::Update();
+    if (Time.unscaledTime >= _nextSideFileRetry) {
+        _nextSideFileRetry = Time.unscaledTime + SideFileRetrySeconds;
+        Files::RetrySideFiles();
+    }
     if (_gameSession) _gameSession->FSM.Update();
 }
 

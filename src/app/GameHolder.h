@@ -45,6 +45,8 @@ private:
     std::unique_ptr<RedashLogger> _redashLogger;
     // Freed with this at the end of the frame, since a session is disposed from inside its own states.
     std::unique_ptr<GameSession> _gameSession;
+    // In frame time: when the files beside the save that could not be written are tried again.
+    double _nextSideFileRetry = 0;
 };
 
 }  // namespace Kavro

@@ -128,7 +128,7 @@ void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
                                LogTag::Trash);
         return;
     }
-    _models.push_back(model);
+    PushModel(model);
     model->Initialize();
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
@@ -157,16 +159,16 @@ public:
     const std::vector<std::shared_ptr<TModel>>& AllModels() const { return _models; }
 
     std::shared_ptr<TModel> GetModel(std::string_view id) const {
-        for (const auto& model : _models) {
-            if (model->State->Id == id) return model;
-        }
-        return nullptr;
+        const auto found = _modelsById.find(id);
+        return found == _modelsById.end() ? nullptr : found->second;
     }
 
     /// With `downloadedOnly`, only one whose configuration is there.
     std::shared_ptr<TRepository> GetRepository(std::string_view id, bool downloadedOnly) const {
-        for (const auto& repository : _repositories) {
-            if (repository->Entry().Id() == id && (!downloadedOnly || repository->HasConfig())) return repository;
+        const auto sameId = _repositoriesById.find(id);
+        if (sameId == _repositoriesById.end()) return nullptr;
+        for (const auto& repository : sameId->second) {
+            if (!downloadedOnly || repository->HasConfig()) return repository;
         }
         return nullptr;
     }
@@ -189,8 +191,13 @@ protected:
 
     virtual void AddModel(const std::shared_ptr<TState>& state) {
         const auto repository = GetRepository(state->Id, true);
-        _models.push_back(
-            std::make_shared<TModel>(_gameSession, repository->Config(), state, *repository->ResourcesConfig()));
+        PushModel(std::make_shared<TModel>(_gameSession, repository->Config(), state, *repository->ResourcesConfig()));
+    }
+
+    /// The one way onto the list of models, so that they are found by id.
+    void PushModel(std::shared_ptr<TModel> model) {
+        _modelsById.emplace(model->State->Id, model);
+        _models.push_back(std::move(model));
     }
 
     void UpdateConfigs() override {
@@ -206,6 +213,7 @@ protected:
 
     void UpdateRepositories() override {
         _repositories.clear();
+        _repositoriesById.clear();
         ThrowIfNotSetUp();
 
         std::set<std::string> seen;
@@ -225,8 +233,16 @@ protected:
         TryDeactivateOffers();
     }
 
+    /// Makes a model for each active state of the kind that has none and whose configuration is there, in the order of
+    /// the states, and drops the models of finished states. Every new offer brings every manager here, so it looks only
+    /// at what may have changed: the states still waiting for a model, and those added since; the models only after a
+    /// state has finished.
     void UpdateModels() override {
-        for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
+        ++_updateModelsSteps;
+        TakeInNewStates();
+        for (const auto& state : std::vector(_waitingStates)) {
+            ++_updateModelsSteps;
+            if (!state->IsActive()) continue;
             const auto repository = GetRepository(state->Id, true);
             if (!repository || GetModel(state->Id)) continue;
 
@@ -236,14 +252,23 @@ protected:
             AddModel(state);
             ModelAdded(state->Id);
         }
+        std::erase_if(_waitingStates, [this](const auto& state) { return !state->IsActive() || GetModel(state->Id); });
+
+        if (OfferStateBase::Finishes() == _finishesSeen) return;
+        _finishesSeen = OfferStateBase::Finishes();
         for (std::size_t i = _models.size(); i-- > 0;) {
+            ++_updateModelsSteps;
             if (i >= _models.size() || _models[i]->State->IsActive()) continue;
             const std::shared_ptr<TModel> model = _models[i];
             _models.erase(_models.begin() + static_cast<std::ptrdiff_t>(i));
+            ForgetModel(*model);
             model->Dispose();
             GlobalEventManager::Publish(OfferModelRemovedEvent{model->State->Id});
         }
     }
+
+    /// Steps taken by UpdateModels so far: one a call, one a state looked at and one a model looked at.
+    std::uint64_t UpdateModelsSteps() const { return _updateModelsSteps; }
 
     void TryExpireOfferMissingBundle(const BaseBundleLoader& loader) override {
         if (loader.LoadingState() != BundleLoaderState::MissingOnServer || !loader.GetManifestEntry()) return;
@@ -253,7 +278,10 @@ protected:
 
     void DisposeModels() override {
         _repositories.clear();
+        _repositoriesById.clear();
         const auto models = std::exchange(_models, {});
+        _modelsById.clear();
+        _waitingOf = nullptr;
         for (const auto& model : models) {
             model->Dispose();
             GlobalEventManager::Publish(OfferModelRemovedEvent{model->State->Id});
@@ -264,6 +292,58 @@ protected:
     std::vector<std::shared_ptr<TRepository>> _repositories;
 
 private:
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
+    /// The same repositories by their entry's id, in list order.
+    std::unordered_map<std::string, std::vector<std::shared_ptr<TRepository>>, IdHash, std::equal_to<>>
+        _repositoriesById;
+    /// The first model of each id.
+    std::unordered_map<std::string, std::shared_ptr<TModel>, IdHash, std::equal_to<>> _modelsById;
+
+    /// The active states of the kind that had no model at the last look, in the order of the list of states, as of the
+    /// list's revision and length then.
+    std::vector<std::shared_ptr<TState>> _waitingStates;
+    const OffersState* _waitingOf = nullptr;
+    std::uint64_t _waitingRevision = 0;
+    std::size_t _waitingLength = 0;
+    std::uint64_t _finishesSeen = 0;
+    std::uint64_t _updateModelsSteps = 0;
+
+    void TakeInNewStates() {
+        const OffersState& offers = Progress().OffersState;
+        if (&offers != _waitingOf || offers.Revision() != _waitingRevision) {
+            _waitingStates = offers.template GetActiveOffers<TState>();
+            _updateModelsSteps += offers.Count();
+            std::erase_if(_waitingStates, [this](const auto& state) { return GetModel(state->Id) != nullptr; });
+        } else {
+            for (const auto& offer : offers.From(_waitingLength)) {
+                ++_updateModelsSteps;
+                if (auto state = std::dynamic_pointer_cast<TState>(offer); state && state->IsActive())
+                    _waitingStates.push_back(std::move(state));
+            }
+        }
+        _waitingOf = &offers;
+        _waitingRevision = offers.Revision();
+        _waitingLength = offers.Count();
+    }
+
+    /// A model leaves: a state of the same id that waited behind it may want one now, so the states are looked at
+    /// afresh.
+    void ForgetModel(const TModel& model) {
+        const auto found = _modelsById.find(model.State->Id);
+        if (found == _modelsById.end() || found->second.get() != &model) return;
+        _modelsById.erase(found);
+        for (const auto& other : _models) {
+            if (other->State->Id == model.State->Id) {
+                _modelsById.emplace(other->State->Id, other);
+                break;
+            }
+        }
+        _waitingOf = nullptr;
+    }
+
     PlayerProgress& Progress() const { return _gameSession.PlayerProgress(); }
 
     std::shared_ptr<TState> ActiveState(std::string_view id) const {
@@ -276,6 +356,7 @@ private:
         if (!resources) return false;
         auto config = GetConfig(entry.BundleId(), resources->GetResourceName("config"));
         _repositories.push_back(std::make_shared<TRepository>(entry, std::move(config), resources));
+        _repositoriesById[entry.Id()].push_back(_repositories.back());
         if (putBack) _manifestManager.AddManifestEntry(entry);
         StartLoad(entry);
         return true;
@@ -286,12 +367,12 @@ private:
     // An active offer whose entry the manifest now holds as inactive is finished.
     void TryDeactivateOffers() {
         const auto entries = _manifestManager.GetAllLoadableEntriesByType(_supportedManifestEntries);
+        // The first entry of each id decides.
+        std::unordered_map<std::string, const ManifestEntry*> byId;
+        for (const ManifestEntry& entry : entries) byId.emplace(entry.Id(), &entry);
         for (const auto& state : Progress().OffersState.template GetActiveOffers<TState>()) {
-            for (const ManifestEntry& entry : entries) {
-                if (entry.Id() != state->Id) continue;
-                if (!entry.Active()) TryExecute(DeactivateOfferCommand(state->Id, false));
-                break;
-            }
+            const auto entry = byId.find(state->Id);
+            if (entry != byId.end() && !entry->second->Active()) TryExecute(DeactivateOfferCommand(state->Id, false));
         }
     }
 

@@ -74,7 +74,7 @@ TEST(Campaign, NoticesASaveThatWentBack) {
     const auto save =
         Files::DataFolder() / "player" / std::filesystem::path(Constants::GetPlayerProgressPath()).filename();
     Play(1);
-    const std::string earlier = Files::Read(save).value();
+    const std::string earlier = Files::Read(save, 64 << 20).value();
     Play(1);
     Files::WriteAtomic(save, earlier);
 
@@ -90,7 +90,7 @@ TEST(Campaign, NoticesAChargedPurchaseThatWasNotGranted) {
     const int purchases = Play(1).Purchases;
     Files::WriteAtomic(ledger, "local-00000000000000a1 rubies_pouch\n");
     EXPECT_EQ(Play(0).Purchases, purchases + 1);
-    EXPECT_EQ(Files::Read(ledger).value_or(""), "");
+    EXPECT_EQ(Files::Read(ledger, 64 << 20).value_or(""), "");
 
     Files::WriteAtomic(ledger, "local-00000000000000a2 no_such_product\n");
     const ExpectedErrors errors{"unknown product", "The store charged"};

@@ -44,7 +44,7 @@ TEST(ClockJumps, NothingIsGrantedTwiceAndNothingIsLostWhileThePlayerMovesTheDevi
 
     // Support sends a gift, which the next start fetches: it comes once, whatever the clock says.
     const auto save = folder / std::filesystem::path(Constants::GetPlayerProgressPath()).filename();
-    const std::string user = PlayerProgress::Deserialize(Files::Read(save).value())->UserID;
+    const std::string user = PlayerProgress::Deserialize(Files::Read(save, 64 << 20).value())->UserID;
     Services::AddCharge(folder / "services", user, "Item=ruby=25");
     std::chrono::milliseconds ahead = 0ms;
     std::uint32_t seed = 2;

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(ContentUpdate, APublishedLevelSetIsPlayedFromTheNextLaunchAndItsUnbuildableLevelIsRefused) {
-    std::string levels = Files::Read(Resources::ShippedFolder() / "levels.xml").value();
+    std::string levels = Files::Read(Resources::ShippedFolder() / "levels.xml", 64 << 20).value();
     levels = WithParam(levels, 2, "turns", "97");
     std::string codes = "999";
     for (int cell = 1; cell < LevelSide * LevelSide; ++cell) codes += ",999";
@@ -64,7 +64,7 @@ TEST_F(ContentUpdate, APublishedLevelSetIsPlayedFromTheNextLaunchAndItsUnbuildab
     EXPECT_EQ(moves(2), 20);
     game.WaitUntil(
         [] {
-            return Files::Read(Constants::LevelsResource().LocalPath).value_or("").find(R"(value="97")") !=
+            return Files::Read(Constants::LevelsResource().LocalPath, 64 << 20).value_or("").find(R"(value="97")") !=
                    std::string::npos;
         },
         "the published levels");
@@ -88,7 +88,8 @@ TEST_F(ContentUpdate, APublishedSetTooSmallForTheTownsIsNeverPlayed) {
     game.WaitUntil([&] { return !errors.Lines().empty(); }, "the published levels");
     game.Quit();
 
-    EXPECT_EQ(Files::Read(Constants::LevelsResource().LocalPath).value_or("").find(R"(version="5")"), std::string::npos)
+    EXPECT_EQ(Files::Read(Constants::LevelsResource().LocalPath, 64 << 20).value_or("").find(R"(version="5")"),
+              std::string::npos)
         << "kept for the next launch";
     game.Boot();
     const Match3LevelsData& set = game.Session().GameData.Match3Levels();

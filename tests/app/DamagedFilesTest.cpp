@@ -39,11 +39,13 @@ protected:
         Progress().SavePlayerProgress();
         game.Quit();
         for (const auto& file : std::filesystem::directory_iterator(Files::DataFolder())) {
-            if (file.is_regular_file()) files[file.path().filename()] = Files::Read(file.path()).value();
+            if (file.is_regular_file()) files[file.path().filename()] = Files::Read(file.path(), 64 << 20).value();
         }
     }
 
-    static std::optional<std::string> Read(const std::string& name) { return Files::Read(Files::DataFolder() / name); }
+    static std::optional<std::string> Read(const std::string& name) {
+        return Files::Read(Files::DataFolder() / name, 64 << 20);
+    }
     static void Write(const std::string& name, std::string_view text) {
         Files::WriteAtomic(Files::DataFolder() / name, text);
     }
@@ -130,13 +132,15 @@ INSTANTIATE_TEST_SUITE_P(DataFolder, AnyDamage,
 // file stays as it was. Even seeds take one of the older client's saves, odd ones the other.
 class DamagedOldSave : public GameTest, public testing::WithParamInterface<int> {
 protected:
-    static std::optional<std::string> Read(const std::string& name) { return Files::Read(Files::DataFolder() / name); }
+    static std::optional<std::string> Read(const std::string& name) {
+        return Files::Read(Files::DataFolder() / name, 64 << 20);
+    }
 };
 
 TEST_P(DamagedOldSave, LeavesAGameThatReachesTheTownAndPlaysOn) {
     const int damage = GetParam();
     const char* fixture = damage % 2 ? "late-town.mxml" : "mid-town.mxml";
-    const std::string text = Files::Read(RecordingPath("..") / "fixtures" / "legacy" / fixture).value();
+    const std::string text = Files::Read(RecordingPath("..") / "fixtures" / "legacy" / fixture, 64 << 20).value();
     Mutator mutator(text, damage);
     const std::string damaged = damage == Emptied     ? ""
                                 : damage == Truncated ? text.substr(0, text.size() / 2)
@@ -157,7 +161,7 @@ TEST_P(DamagedOldSave, LeavesAGameThatReachesTheTownAndPlaysOn) {
         if (start == 0) RecordProperty("converted", Progress().Buildings.States.size() > 2);
         game.Quit();
     }
-    EXPECT_EQ(Files::Read(Files::DataFolder() / "state.mxml"), damaged);
+    EXPECT_EQ(Files::Read(Files::DataFolder() / "state.mxml", 64 << 20), damaged);
     EXPECT_FALSE(Read(std::string(SaveFile) + ".refused-1")) << mutator.Changes;
 }
 

@@ -25,7 +25,7 @@ TEST_F(FirstSave, ANewPlayerIsOnDiskAFrameLaterAndADamagedSaveIsKeptBesideIt) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->UserID, Progress().UserID);
     EXPECT_EQ(saved->Buildings.GetEnchantState("2"), BuildingsEnchantState::Enchanted);
-    EXPECT_EQ(Files::Read(path + ".refused-1"), "precious");
+    EXPECT_EQ(Files::Read(path + ".refused-1", 64 << 20), "precious");
 }
 
 }  // namespace

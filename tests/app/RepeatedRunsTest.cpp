@@ -57,7 +57,7 @@ Played PlayADay(const std::string& name) {
     stacks = nullptr;
     run.summary = fmt::format("{} won, {} finished, {} buildings, {} purchases; {}", totals.LevelsWon,
                               totals.LevelsFinished, totals.BuildingsRestored, totals.Purchases, tally.ToJson());
-    run.clock = Files::Read(folder / "playtest-clock").value_or("");
+    run.clock = Files::Read(folder / "playtest-clock", 64 << 20).value_or("");
     run.received = Received(folder);
     return run;
 }

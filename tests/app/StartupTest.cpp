@@ -180,13 +180,13 @@ TEST_F(Startup, DamagedStoredCopiesGiveWayToTheShippedOnes) {
     game.Quit();
     const std::string paths[] = {Constants::LocalGameDataPath(), Constants::LocalMatch3LevelsPath(),
                                  Constants::LocalLocalesPath()};
-    for (const std::string& path : paths) Files::WriteAtomic(path, Files::Read(path).value().substr(0, 500));
+    for (const std::string& path : paths) Files::WriteAtomic(path, Files::Read(path, 64 << 20).value().substr(0, 500));
 
     ExpectedErrors errors{"GameData validation failed: ", "Invalid levels data", "Can't parse locales"};
     game.Boot();
     EXPECT_EQ(LocaleManager::Instance().GetText("item.ruby"), "Rubies");
     // Gone, or copied from the shipped one again by the town's config downloads.
-    for (const std::string& path : paths) EXPECT_NE(Files::Read(path).value_or("").size(), 500u) << path;
+    for (const std::string& path : paths) EXPECT_NE(Files::Read(path, 64 << 20).value_or("").size(), 500u) << path;
 }
 
 TEST_F(Startup, StoredCopiesAreKeptUntilTheClientIsUpdated) {
@@ -220,7 +220,7 @@ TEST_F(Startup, ThePicturesOfTheLastStartAreDecodedAheadOrPassedOver) {
     EXPECT_TRUE(Sprite::Find("items/ruby").Data()->decoding.valid());
     game.WaitForState("TownState");
     EXPECT_FALSE(Sprite::Find("items/ruby").Data()->decoding.valid()) << "nothing drew it";
-    EXPECT_EQ(Files::Read(folder / "LoadingScreenPictures.txt"), tooLong);
+    EXPECT_EQ(Files::Read(folder / "LoadingScreenPictures.txt", 64 << 20), tooLong);
 }
 
 TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {
@@ -235,7 +235,7 @@ TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {
     EXPECT_TRUE(Stage::IsQuitRequested());
 
     game.Quit();
-    EXPECT_EQ(Files::Read(Constants::GetPlayerProgressPath()), "precious");
+    EXPECT_EQ(Files::Read(Constants::GetPlayerProgressPath(), 64 << 20), "precious");
 }
 
 TEST_F(Startup, ASoundOfUnknownTypeIsSkipped) {
@@ -250,7 +250,7 @@ TEST_F(Startup, AnOlderSaveIsMigrated) {
     game.Boot();
     game.Quit();
     const std::string path = Constants::GetPlayerProgressPath();
-    Files::WriteAtomic(path, Strings::Replace(Files::Read(path).value(), "50.24.0", "50.22.0"));
+    Files::WriteAtomic(path, Strings::Replace(Files::Read(path, 64 << 20).value(), "50.24.0", "50.22.0"));
 
     game.Boot();
     EXPECT_EQ(Progress().CurrentClientVersion, Constants::ClientVersion);
@@ -269,7 +269,7 @@ TEST_F(Startup, AnOlderSaveCountsTheLevelsOfItsEventsAsItIsMigrated) {
     Progress().SavePlayerProgress();
     game.Quit();
     const std::string path = Constants::GetPlayerProgressPath();
-    Files::WriteAtomic(path, Strings::Replace(Files::Read(path).value(), "50.24.0", "50.22.0"));
+    Files::WriteAtomic(path, Strings::Replace(Files::Read(path, 64 << 20).value(), "50.24.0", "50.22.0"));
 
     game.Boot();
     const auto& records = Progress().OffersState.SEsProgressData;

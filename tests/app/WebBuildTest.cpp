@@ -171,7 +171,7 @@ TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
         game.Quit();
 
         const auto aside = Files::DataFolder() / "PlayerProgress.remote-refused-1";
-        EXPECT_EQ(Files::Read(aside), c.isKept ? std::optional(c.save) : std::nullopt) << c.save;
+        EXPECT_EQ(Files::Read(aside, 64 << 20), c.isKept ? std::optional(c.save) : std::nullopt) << c.save;
         std::filesystem::remove(aside);
     }
 }

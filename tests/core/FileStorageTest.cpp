@@ -15,7 +15,7 @@ TEST(FileStorage, TextFilesCarryAByteOrderMarkThatReadersDoNotSee) {
     EXPECT_FALSE(LoadTextFile(path));
 
     ASSERT_TRUE(SaveTextFile(path, "é"));
-    EXPECT_EQ(Files::Read(path), "\xEF\xBB\xBFé");
+    EXPECT_EQ(Files::Read(path, 64 << 20), "\xEF\xBB\xBFé");
     EXPECT_EQ(LoadTextFile(path), "é");
 
     const ExpectedErrors errors{"PlayerProgress"};

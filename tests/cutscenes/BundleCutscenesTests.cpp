@@ -100,7 +100,7 @@ namespace {
 TEST(BundleCutscenes, TheShippedWelcomeBundleReadsWhole) {
     // As the build packs it for the services.
     const std::optional<std::string> packed =
-        Files::Read(Resources::ShippedFolder().parent_path() / "services/content/bundles/news_welcome.zip");
+        Files::Read(Resources::ShippedFolder().parent_path() / "services/content/bundles/news_welcome.zip", 64 << 20);
     ASSERT_TRUE(packed);
 
     LoopbackServer server;

@@ -65,7 +65,7 @@ TEST(OlderClientSync, AServerWithoutThePlayersRecordTakesTheWholeCounts) {
     const fs::path folder = Files::DataFolder() / "lost-record";
     fs::create_directories(folder);
     // The player has synced with a server before: the save holds the counts agreed with it, and has gained some since.
-    auto progress = PlayerProgress::Deserialize(*Files::Read(fs::path(KAVRO_FIXTURES) / "mid-town.json"));
+    auto progress = PlayerProgress::Deserialize(*Files::Read(fs::path(KAVRO_FIXTURES) / "mid-town.json", 64 << 20));
     ASSERT_TRUE(progress);
     for (ItemState& item : progress->Items.States) {
         if (item.Id == "ruby") item.Count = 14068;

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::unique_ptr<PlayerProgress> LoadSave(const fs::path& path) {
-    return PlayerProgress::Deserialize(Files::Read(path).value_or(""));
+    return PlayerProgress::Deserialize(Files::Read(path, 64 << 20).value_or(""));
 }
 
 // The older client left its save in the game's data folder; the first start converts it and the player plays on. Each
@@ -172,7 +172,7 @@ TEST(OlderClient, ASaveRestoredFromTheServiceIsConverted) {
     const auto source = LoadSave(fs::path(KAVRO_FIXTURES) / "late-town.json");
     ASSERT_TRUE(source);
     Services::QueueRestore(folder / "services", LoadSave(folder / "PlayerProgress")->UserID,
-                           Files::Read(fs::path(KAVRO_FIXTURES) / "late-town.mxml").value_or(""));
+                           Files::Read(fs::path(KAVRO_FIXTURES) / "late-town.mxml", 64 << 20).value_or(""));
     PlayCampaign(folder, {.Levels = 1}, totals);
     const auto played = LoadSave(folder / "PlayerProgress");
     ASSERT_TRUE(played);

@@ -42,7 +42,7 @@ struct Device {
     fs::path Folder;
 
     std::unique_ptr<PlayerProgress> Saved() const {
-        const auto text = Files::Read(Folder / "PlayerProgress");
+        const auto text = Files::Read(Folder / "PlayerProgress", 64 << 20);
         return text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
     }
 
@@ -136,7 +136,7 @@ bool Play(const Device& device, int levels, unsigned seed, const std::function<b
     }
     if (!killed) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << device.Name << " failed; see " << log << ":\n"
-                                                                   << Files::Read(log).value_or("");
+                                                                   << Files::Read(log, 64 << 20).value_or("");
     }
     return killed;
 }
@@ -180,7 +180,7 @@ TEST(OlderClientSync, TwoDevicesStayInStepThroughTheServerAcrossKills) {
     // The player began on the first device, which has spoken with the server; the second started from its save.
     // One player, so one social account on both devices from the start: a login while the test runs (the campaign's
     // player logs in now and then) would otherwise move the progress to a new identity on the server half way.
-    std::string save = *Files::Read(fs::path(KAVRO_FIXTURES) / "mid-town.json");
+    std::string save = *Files::Read(fs::path(KAVRO_FIXTURES) / "mid-town.json", 64 << 20);
     const std::string userId = "\"UserID\": ";
     save.insert(save.find(userId), "\"FacebookID\": \"local-player\",\n ");
     Files::WriteAtomic(devices[0].Folder / "PlayerProgress", save);

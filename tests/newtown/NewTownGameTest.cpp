@@ -193,7 +193,7 @@ enum class BadBundle { Missing, Truncated, WrongVersion };
 // The shipped bundle, truncated, or whole but for a later version of the game.
 std::string SpoilBundle(BadBundle how) {
     const auto shipped = Resources::ShippedFolder().parent_path() / "services/content/bundles/nt_brinewick.zip";
-    const std::string bytes = Files::Read(shipped).value();
+    const std::string bytes = Files::Read(shipped, 64 << 20).value();
     if (how == BadBundle::Truncated) return bytes.substr(0, bytes.size() / 2);
 
     std::vector<Zip::Entry> entries = Zip::Unpack(bytes);

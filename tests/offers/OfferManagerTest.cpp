@@ -93,6 +93,7 @@ public:
 
     // What the clock runs once a second in the town.
     void Tick() { UpdateOffers(); }
+    using BaseOfferManager::UpdateModelsSteps;
 
     std::vector<std::string> created, removed;
 
@@ -314,6 +315,35 @@ TEST_F(OfferManager, ASaleThatTheOfferReferredEndsItOnceWhenItsConfigSaysSo) {
     EXPECT_TRUE(_session.PlayerProgress().OffersState.FindOffer("keeps")->IsActive());
     EXPECT_FALSE(processor.TryExecute(ProcessInAppReferrersCommand("rubies_handful"))) << "the referrer is used up";
     EXPECT_THAT(ModelIds(), ElementsAre("keeps"));
+}
+
+// Every new offer brings every manager to look at its models: with a manifest of many entries, each look must cost
+// what changed, not the whole list, or a few thousand entries take hours.
+TEST_F(OfferManager, ManyEntriesCostTheirNumberAndNotItsSquare) {
+    _good.SetReply({Bundle(R"({"ProductId": "rubies_handful"})")});
+    constexpr int Count = 400;
+    std::vector<ManifestEntry> entries;
+    std::vector<std::string> ids;
+    for (int i = 0; i < Count; ++i) {
+        ids.push_back(fmt::format("many_{}", i));
+        entries.push_back(Entry(ids.back(), _good, true, 3600, "good"));
+    }
+    LoadManifest(entries);
+    TickUntilModels(Count);
+    ASSERT_THAT(ModelIds(), ElementsAreArray(ids)) << "a model for each, in the order of the states";
+    EXPECT_THAT(_created, ElementsAreArray(ids));
+
+    const std::uint64_t spawning = _manager->UpdateModelsSteps();
+    EXPECT_LT(spawning, 20u * Count) << "looking at every state for each new one would take " << Count * Count / 2;
+
+    // Once all have models, a look costs next to nothing; a finished offer costs one pass over the models.
+    _manager->Tick();
+    GlobalEventManager::Publish(BundleLoadedEvent{});
+    EXPECT_LT(_manager->UpdateModelsSteps() - spawning, 10u);
+    _session.PlayerProgress().OffersState.FindActiveOffer("many_7")->Finish(OfferFinishReason::Expired, 0);
+    EXPECT_LT(_manager->UpdateModelsSteps() - spawning, 3u * Count);
+    EXPECT_FALSE(_manager->GetModel("many_7"));
+    EXPECT_THAT(_removed, ElementsAre("many_7"));
 }
 
 TEST_F(OfferManager, WithoutItsSetUpAManagerRefusesToReadTheManifest) {

@@ -24,7 +24,7 @@ TEST(JsonDepth, AKeptFileNestedTooDeeplyStartsAnew) {
                        R"({"signed_in": true, "achievements": {"a": )" + Deep + "}}");
     LocalGameServices().SignOut();
     EXPECT_TRUE(LocalGameServices::Kept().empty());
-    EXPECT_THAT(*Files::Read(Files::DataFolder() / "gameservices" / "achievements.json"),
+    EXPECT_THAT(*Files::Read(Files::DataFolder() / "gameservices" / "achievements.json", 64 << 20),
                 testing::HasSubstr(R"("signed_in": false)"));
 }
 

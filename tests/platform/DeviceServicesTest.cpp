@@ -35,10 +35,10 @@ TEST(Files, AFailedWriteLeavesTheOldContent) {
     // A full disk, as far as the temporary file can tell.
     std::filesystem::create_symlink("/dev/full", TestFolder() / "save.tmp");
     EXPECT_THROW(Files::WriteAtomic(path, "new"), std::filesystem::filesystem_error);
-    EXPECT_EQ(Files::Read(path), "old");
+    EXPECT_EQ(Files::Read(path, 64 << 20), "old");
 
     Files::WriteAtomic(path, "new");
-    EXPECT_EQ(Files::Read(path), "new");
+    EXPECT_EQ(Files::Read(path, 64 << 20), "new");
 }
 
 TEST(Files, OnlyOneCopyOfTheGameHoldsTheDataFolder) {
@@ -55,9 +55,9 @@ TEST(PlayerPrefs, AreWrittenAtTheEndOfTheFrameAndKeepTheirKinds) {
     PlayerPrefs::SetFloat("f", 2);
     PlayerPrefs::SetString("s", "");
     const std::string id = Device::UniqueId();
-    EXPECT_FALSE(Files::Read(Files::DataFolder() / "settings.json"));
+    EXPECT_FALSE(Files::Read(Files::DataFolder() / "settings.json", 64 << 20));
     Stage::Step();
-    EXPECT_TRUE(Files::Read(Files::DataFolder() / "settings.json"));
+    EXPECT_TRUE(Files::Read(Files::DataFolder() / "settings.json", 64 << 20));
 
     ResetProcess();
     EXPECT_EQ(PlayerPrefs::GetInt("i"), 3);

@@ -503,7 +503,7 @@ TEST(Drawing, APictureReadsBackAsItWasSaved) {
     const auto file = Files::DataFolder() / "saved.png";
     ASSERT_TRUE(saved.SavePng(file.string()));
 
-    const auto read = Bitmap::Decode(Files::Read(file).value_or(""));
+    const auto read = Bitmap::Decode(Files::Read(file, 64 << 20).value_or(""));
     ASSERT_TRUE(read);
     ASSERT_EQ(std::pair(read->width, read->height), std::pair(3, 1));
     for (int i = 0; i < 3; ++i) {

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 const fs::path MidGameSave = fs::path(__FILE__).parent_path() / "saves" / "MidGame.json";
 
 TEST(GoldenSaveTest, AMidGameSaveIsWrittenBackByteForByte) {
-    const std::optional<std::string> original = Files::Read(MidGameSave);
+    const std::optional<std::string> original = Files::Read(MidGameSave, 64 << 20);
     ASSERT_TRUE(original) << MidGameSave;
 
     const std::optional<std::string> text = FileStorageUtils::LoadTextFile(MidGameSave.string());
@@ -30,7 +30,7 @@ TEST(GoldenSaveTest, AMidGameSaveIsWrittenBackByteForByte) {
 
     const fs::path written = TestFolder() / "GoldenSaveTest.PlayerProgress";
     ASSERT_TRUE(FileStorageUtils::SaveTextFile(written.string(), EncryptHelper::Encrypt(progress->Serialize())));
-    EXPECT_EQ(Files::Read(written), original);
+    EXPECT_EQ(Files::Read(written, 64 << 20), original);
     fs::remove(written);
 }
 

@@ -125,7 +125,7 @@ protected:
 TEST_F(RecordedCommands, TheFirstDaysLeaveTheRecordedSave) {
     ASSERT_NO_FATAL_FAILURE(Replay(ReadRecording("first-days.commands")));
     saving.SavePlayerProgress();
-    ExpectRecorded("first-days.save.json", Files::Read(Constants::GetPlayerProgressPath()).value_or(""));
+    ExpectRecorded("first-days.save.json", Files::Read(Constants::GetPlayerProgressPath(), 64 << 20).value_or(""));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SaveTest, ANewSaveHasItsFixedForm) {
     manager.SavePlayerProgress();
-    const std::string bytes = Files::Read(path).value();
+    const std::string bytes = Files::Read(path, 64 << 20).value();
     ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF{"));
 
     const JsonValue save = JsonValue::Parse(bytes.substr(3));
@@ -168,7 +168,7 @@ TEST_F(SaveTest, AFullDiskLosesNothingAndIsTriedAgainOnceASecond) {
 TEST_F(SaveTest, AKillAtAnyMomentLeavesAWholeSave) {
     const auto progress = LateGameProgress();
     ASSERT_TRUE(LocalSave::Write(*progress));
-    const std::string text = Files::Read(path).value();
+    const std::string text = Files::Read(path, 64 << 20).value();
 
     for (int round = 0; round < 25; ++round) {
         const pid_t writer = fork();
@@ -180,10 +180,10 @@ TEST_F(SaveTest, AKillAtAnyMomentLeavesAWholeSave) {
         // A reader sees what a kill at that moment would leave.
         const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(1700 * round);
         bool isWhole = true;
-        while (isWhole && std::chrono::steady_clock::now() < end) isWhole = Files::Read(path) == text;
+        while (isWhole && std::chrono::steady_clock::now() < end) isWhole = Files::Read(path, 64 << 20) == text;
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
-        ASSERT_TRUE(isWhole && Files::Read(path) == text);
+        ASSERT_TRUE(isWhole && Files::Read(path, 64 << 20) == text);
     }
 }
 
@@ -203,7 +203,7 @@ TEST_F(SaveTest, RefusedSavesAreSetAsideAndStayOutOfTheLog) {
     }
 
     for (std::size_t i = 0; i < refused.size(); ++i)
-        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1)), refused[i]);
+        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1), 64 << 20), refused[i]);
     for (const std::string& line : errors.Lines()) EXPECT_THAT(line, testing::Not(testing::HasSubstr("u7")));
 }
 
@@ -217,11 +217,11 @@ TEST_F(SaveTest, ARefusedSaveThatCannotBeMovedIsNotWrittenOver) {
                           "Can't set the refused player progress aside"};
     EXPECT_FALSE(LocalSave::TakeProgress());
     EXPECT_FALSE(LocalSave::Write(Progress()));
-    EXPECT_EQ(Files::Read(path), "damaged");
+    EXPECT_EQ(Files::Read(path, 64 << 20), "damaged");
 
     fs::remove(aside);
     EXPECT_TRUE(LocalSave::Write(Progress()));
-    EXPECT_EQ(Files::Read(aside), "damaged");
+    EXPECT_EQ(Files::Read(aside, 64 << 20), "damaged");
 }
 
 TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn) {
@@ -247,7 +247,7 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
         EXPECT_TRUE(LocalSave::Write(*loaded));
     }
     for (std::size_t i = 0; i < saves.size(); ++i)
-        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1)), saves[i]);
+        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, i + 1), 64 << 20), saves[i]);
 
     // As for a refused one, a copy that cannot be made keeps the file from being written over.
     const std::string blocked = fmt::format("{}.refused-{}", path, saves.size() + 1);
@@ -257,11 +257,11 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
         ExpectedErrors errors{"Can't set the refused player progress aside"};
         ASSERT_TRUE(LocalSave::TakeProgress());
         EXPECT_FALSE(LocalSave::Write(Progress()));
-        EXPECT_EQ(Files::Read(path), saves[0]);
+        EXPECT_EQ(Files::Read(path, 64 << 20), saves[0]);
     }
     fs::remove(blocked);
     EXPECT_TRUE(LocalSave::Write(Progress()));
-    EXPECT_EQ(Files::Read(blocked), saves[0]);
+    EXPECT_EQ(Files::Read(blocked, 64 << 20), saves[0]);
 
     // Neither a whole save, nor a late one, nor an older one that lacks the newer keys is copied.
     for (const std::string& text : {good, LateGameProgress()->Serialize(), damaged(R"("Items": {)", R"("Lost": {)")}) {

@@ -141,7 +141,7 @@ TEST_F(Bundles, AMountedBundleLaysItsWindowsOverTheShippedOnesButNeverHidesTheGa
     EXPECT_THAT(loader.LoadAsset("locales").value_or(""), HasSubstr("Mine"));
     EXPECT_EQ(Resources::Read("PREF_UI_TestOverlay").value_or(""), "<Node/>");
     for (const char* shipped : {"locales.json", "levels.xml"}) {
-        EXPECT_EQ(Resources::Read(shipped), Files::Read(Resources::ShippedFolder() / shipped)) << shipped;
+        EXPECT_EQ(Resources::Read(shipped), Files::Read(Resources::ShippedFolder() / shipped, 64 << 20)) << shipped;
     }
 }
 

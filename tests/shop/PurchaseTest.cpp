@@ -41,7 +41,9 @@ protected:
                                                          std::vector{Reward(RewardType::Item, "ruby", rubies)}});
     }
 
-    static std::string Ledger() { return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""); }
+    static std::string Ledger() {
+        return Files::Read(Files::DataFolder() / LocalStore::LedgerFileName, 64 << 20).value_or("");
+    }
 
     static std::vector<std::string> ListedProducts(const char* panel = "portrait") {
         std::vector<std::string> ids;
@@ -365,7 +367,7 @@ protected:
 
     void At(std::string_view step) {
         if (step != GetParam()) return;
-        _save = Files::Read(SavePath()).value();
+        _save = Files::Read(SavePath(), 64 << 20).value();
         _ledger = Ledger();
     }
 
@@ -441,7 +443,7 @@ TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
         Stage::SetPaused(true);
         ClickOffer(7);
         game.Tap("pendingButton");
-        const std::string save = Files::Read(savePath).value();
+        const std::string save = Files::Read(savePath, 64 << 20).value();
         std::string ledger = Ledger();
         std::smatch line;
         ASSERT_TRUE(std::regex_match(ledger, line, std::regex(R"(pending (local-\S+ \S+) (\d+)\n)"))) << ledger;

@@ -210,7 +210,7 @@ TEST(AvatarLoader, ShowsOnlyTheLatestUsersPictureAndOnlyFromTheWeb) {
     ASSERT_TRUE(Bitmap(3, 3).SavePng(file));
 
     LoopbackServer server;
-    server.SetReply({.body = Files::Read(file).value()});
+    server.SetReply({.body = Files::Read(file, 64 << 20).value()});
     auto& loader = Template::Parse("<Avatar/>").Instantiate<AvatarLoader>();
     const auto showsDownload = [&](const std::string& user, const std::string& url) {
         loader.LoadAvatarPicture(user, url, true);

@@ -33,7 +33,7 @@ inline void CloseDiskDevice() {
 
 // Interleaved stereo samples, from the `skip`th on.
 inline std::vector<std::int16_t> DeviceOutput(const std::filesystem::path& output, std::size_t skip = 0) {
-    const std::string bytes = Files::Read(output).value_or("");
+    const std::string bytes = Files::Read(output, 64 << 20).value_or("");
     const std::size_t count = bytes.size() / sizeof(std::int16_t);
     std::vector<std::int16_t> values(count - std::min(skip, count));
     std::memcpy(values.data(), bytes.data() + (count - values.size()) * sizeof(std::int16_t),

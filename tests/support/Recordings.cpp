@@ -24,7 +24,7 @@ std::filesystem::path RecordingPath(std::string_view name) {
 
 std::string ReadRecording(std::string_view name) {
     const std::filesystem::path path = RecordingPath(name);
-    std::optional<std::string> text = Files::Read(path);
+    std::optional<std::string> text = Files::Read(path, 64 << 20);
     if (!text) throw std::runtime_error(fmt::format("Can't read the recording {}", path.string()));
     return std::move(*text);
 }

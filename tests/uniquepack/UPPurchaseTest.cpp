@@ -56,8 +56,8 @@ TEST_P(UniquePackPurchase, TheRewardArrivesOnceAndThePackEnds) {
     ClickBuy(_packId);
     game.Tap("payButton");
     if (killed) {
-        const std::string save = Files::Read(SavePath()).value();
-        const std::string ledger = Files::Read(LedgerPath()).value_or("");
+        const std::string save = Files::Read(SavePath(), 64 << 20).value();
+        const std::string ledger = Files::Read(LedgerPath(), 64 << 20).value_or("");
         ASSERT_NE(ledger, "");
         game.Quit();
         Files::WriteAtomic(SavePath(), save);
@@ -71,7 +71,7 @@ TEST_P(UniquePackPurchase, TheRewardArrivesOnceAndThePackEnds) {
         EXPECT_EQ(Rubies(), rubies + 900);
         ASSERT_TRUE(Pack());
         EXPECT_EQ(Pack()->FinishReason, OfferFinishReason::Success);
-        EXPECT_EQ(Files::Read(LedgerPath()).value_or(""), "");
+        EXPECT_EQ(Files::Read(LedgerPath(), 64 << 20).value_or(""), "");
         game.Quit();
         Start();
     }

@@ -59,7 +59,9 @@ void CastSpell(Node& valley) {
 
 void MakeIntro(const std::string& storyboard, const std::string& output) {
     Screen::Resize(Side, Side);
-    CastSpell(Template::Parse(Files::Read(storyboard).value(), storyboard).Instantiate().ById("valley"));
+    CastSpell(Template::Parse(Files::Read(storyboard, Files::SmallFileMaxBytes).value(), storyboard)
+                  .Instantiate()
+                  .ById("valley"));
 
     TheoraWriter writer(output, Side, FramesPerSecond, Quality);
     for (int framesLeft = Seconds * FramesPerSecond; framesLeft > 0; --framesLeft) {

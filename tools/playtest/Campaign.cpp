@@ -45,7 +45,7 @@ CampaignTotals TotalsOf(const PlayerProgress& progress) {
 }
 
 CampaignTotals ReadNotes() {
-    std::istringstream notes(Files::Read(Files::DataFolder() / NotesFileName).value_or(""));
+    std::istringstream notes(Files::Read(Files::DataFolder() / NotesFileName, Files::TextFileMaxBytes).value_or(""));
     CampaignTotals totals;
     for (const auto& [name, count] : Counts) notes >> totals.*count;
     return totals;
@@ -58,7 +58,7 @@ void WriteNotes(const CampaignTotals& totals) {
 }
 
 std::deque<ItemState> ReadSavedItems() {
-    const auto text = Files::Read(Constants::GetPlayerProgressPath());
+    const auto text = Files::Read(Constants::GetPlayerProgressPath(), Files::TextFileMaxBytes);
     const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
     return saved ? saved->Items.States : std::deque<ItemState>();
 }

@@ -151,7 +151,8 @@ GameDriver::GameDriver() : _isTemporary(true) {
 GameDriver::GameDriver(const std::filesystem::path& dataFolder) {
     UseFolder(dataFolder);
 
-    const auto milliseconds = Parsing::TryLong(Files::Read(_folder / ClockFileName).value_or(""));
+    const auto milliseconds =
+        Parsing::TryLong(Files::Read(_folder / ClockFileName, Files::SmallFileMaxBytes).value_or(""));
     if (milliseconds) _clock->Set(WallTime(std::chrono::milliseconds(*milliseconds)));
 }
 
@@ -166,6 +167,10 @@ GameDriver::~GameDriver() {
 
 void GameDriver::UseFolder(const std::filesystem::path& folder) {
     _folder = std::filesystem::absolute(folder);
+    // As the game itself: two copies on one folder would write over each other's progress.
+    _lock.emplace(_folder);
+    if (_lock->IsHeldByAnother())
+        throw std::runtime_error("Harrowmire is already running on the data folder " + _folder.string());
     _previousFolder = Files::DataFolder();
     Files::SetDataFolder(_folder);
 

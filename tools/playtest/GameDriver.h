@@ -13,6 +13,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/input/Input.h"
+#include "platform/storage/Files.h"
 
 namespace Kavro {
 
@@ -105,6 +106,8 @@ public:
 private:
     void UseFolder(const std::filesystem::path& folder);
 
+    // Held to the very end, past the services and the folder's clearing.
+    std::optional<Files::InstanceLock> _lock;
     std::filesystem::path _folder, _previousFolder;
     bool _isTemporary = false, _isRunning = false;
     // A test brings a clock of its own.

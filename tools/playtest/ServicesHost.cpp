@@ -92,7 +92,8 @@ ServicesHost::ServicesHost(const std::filesystem::path& dataFolder, const Manual
     // A real server keeps its address, and the game's cached manifest and saved offers name it: so the services of a
     // data folder listen where they did the last time, while that port is free.
     const auto portFile = dataFolder / "services" / "port";
-    if (const auto port = Parsing::TryLong(Files::Read(portFile).value_or("")); port && *port > 0) {
+    if (const auto port = Parsing::TryLong(Files::Read(portFile, Files::SmallFileMaxBytes).value_or(""));
+        port && *port > 0) {
         try {
             _services = make(static_cast<int>(*port));
             _services->Start();

@@ -31,7 +31,8 @@ constexpr char CacheFileName[] = "bugaga_cache";
 // None when the file is missing or damaged. Any thread.
 std::optional<KVTObject> ReadCache(const std::filesystem::path& path) {
     try {
-        if (const auto text = Files::Read(path)) return JsonHelper::Deserialize<KVTObject>(*text);
+        if (const auto text = Files::Read(path, Files::TextFileMaxBytes))
+            return JsonHelper::Deserialize<KVTObject>(*text);
     } catch (const std::exception&) {
         // A damaged file counts as a missing one.
     }
@@ -56,11 +57,8 @@ KVTObject LoadCache(const std::filesystem::path& path) {
 }
 
 void WriteCache(const std::filesystem::path& path, const KVTObject& cache) {
-    try {
-        Files::WriteAtomic(path, JsonHelper::SerializeToString(cache));
-    } catch (const std::exception&) {
-        // The records are still in memory, and analytics is never worth troubling the player for.
-    }
+    // The records are still in memory, and analytics is never worth troubling the player for.
+    Files::WriteSideFile(path, JsonHelper::SerializeToString(cache));
 }
 
 JsonValue ToJson(const AnalyticValue& value) {

@@ -18,6 +18,10 @@ struct NoInternetEvent {
     std::function<void()> Completed;
 };
 
+// The progress could not be written to the device, for the first time in this sitting; it stays in memory and is
+// tried again.
+struct PlayerProgressNotSavedEvent {};
+
 struct LocaleChangedEvent {};
 
 // A login to the social network has ended, one way or the other.

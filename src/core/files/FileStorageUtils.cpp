@@ -33,17 +33,15 @@ fs::path InDataFolder(const fs::path& name) {
 namespace FileStorageUtils {
 
 bool SaveTextFile(const std::string& path, std::string_view data) {
-    try {
-        Files::WriteAtomic(path, std::string(ByteOrderMark).append(data));
-        return true;
-    } catch (const std::exception& error) {
-        GameLogger::LogException(error);
-        return false;
-    }
+    return Files::WriteSideFile(path, std::string(ByteOrderMark).append(data));
+}
+
+void SaveSaveFile(const std::string& path, std::string_view data) {
+    Files::WriteAtomic(path, std::string(ByteOrderMark).append(data));
 }
 
 std::optional<std::string> LoadTextFile(const std::string& path) {
-    return WithoutByteOrderMark(Files::Read(path));
+    return WithoutByteOrderMark(Files::Read(path, Files::TextFileMaxBytes));
 }
 
 bool FileExists(const std::string& path) {
@@ -52,13 +50,14 @@ bool FileExists(const std::string& path) {
 }
 
 void SaveFileToPersistent(std::string_view folder, std::string_view fileName, std::string_view data) {
-    Files::WriteAtomic(InDataFolder(fs::path(folder) / fileName), data);
+    Files::WriteSideFile(InDataFolder(fs::path(folder) / fileName), data);
 }
 
 std::optional<std::string> LoadFileFromPersistent(std::string_view folder, std::string_view fileName, bool remove) {
     const fs::path path = InDataFolder(fs::path(folder) / fileName);
     if (!remove) return LoadTextFile(path);
 
+    Files::ForgetSideFiles(path);
     fs::remove(path);
     return std::nullopt;
 }
@@ -69,14 +68,17 @@ void DeleteFileInCache(std::string_view fileName) {
 
 void DeleteFileInCache(std::string_view folderName, std::string_view fileName) {
     const fs::path path = InDataFolder(fs::path(folderName) / fileName);
+    Files::ForgetSideFiles(path);
     if (!fs::remove(path)) GameLogger::LogWarning("No file: " + path.string());
 }
 
 void DeletePersistentDirectory(std::string_view dirPath) {
+    Files::ForgetSideFiles(InDataFolder(dirPath));
     fs::remove_all(InDataFolder(dirPath));
 }
 
 void DeleteAllPersistent() {
+    Files::ForgetSideFiles(Files::DataFolder());
     std::error_code error;
     for (const fs::path& path : std::vector<fs::path>(fs::directory_iterator(Files::DataFolder(), error), {})) {
         fs::remove_all(path, error);

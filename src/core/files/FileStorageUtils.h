@@ -13,15 +13,18 @@ namespace Kavro {
 
 namespace FileStorageUtils {
 
-// Writes a byte-order mark first. Never throws: a failure is logged and gives false.
+// Writes a byte-order mark first. A side file: it never throws, and a failure is told once and tried again later
+// (Files::WriteSideFile). Gives whether it is written now.
 bool SaveTextFile(const std::string& path, std::string_view data);
+// The same for the save itself, which is no side file: a failure throws, and is the caller's to tell and to try again.
+void SaveSaveFile(const std::string& path, std::string_view data);
 // Without its byte-order mark; nothing when there is no such file.
 std::optional<std::string> LoadTextFile(const std::string& path);
 bool FileExists(const std::string& path);
 
 // The names from here on are relative to the data folder, and one that would leave it throws.
 
-// Writes no byte-order mark.
+// Writes no byte-order mark. A side file, as SaveTextFile.
 void SaveFileToPersistent(std::string_view folder, std::string_view fileName, std::string_view data);
 // With `remove`, deletes the file instead of reading it.
 std::optional<std::string> LoadFileFromPersistent(std::string_view folder, std::string_view fileName,

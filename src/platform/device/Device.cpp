@@ -76,10 +76,10 @@ std::string UniqueId() {
     if (!uniqueId.empty()) return uniqueId;
 
     const auto path = Files::DataFolder() / "device_id";
-    Guarded([&] { uniqueId = Files::Read(path).value_or(""); });
+    Guarded([&] { uniqueId = Files::Read(path, Files::SmallFileMaxBytes).value_or(""); });
     if (uniqueId.size() != UniqueIdLength || uniqueId.find_first_not_of("0123456789abcdef") != std::string::npos) {
         uniqueId = DrawUniqueId();
-        Guarded([&] { Files::WriteAtomic(path, uniqueId); });
+        Files::WriteSideFile(path, uniqueId);
     }
     return uniqueId;
 }

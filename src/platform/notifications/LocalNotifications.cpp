@@ -147,7 +147,7 @@ Plan& Loaded() {
     if (loaded) return *loaded;
     loaded.emplace();
     try {
-        if (const auto text = Files::Read(PlanPath())) {
+        if (const auto text = Files::Read(PlanPath(), Files::SmallFileMaxBytes)) {
             if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
             const ordered_json j = ordered_json::parse(*text);
             loaded->lastId = j.value("last_id", 0);
@@ -164,7 +164,7 @@ void Store(const Plan& plan) {
     ordered_json notes = ordered_json::array();
     for (const PlannedNote& note : plan.notes) notes.push_back(ToJson(note));
     const ordered_json j = {{"last_id", plan.lastId}, {"notes", std::move(notes)}};
-    Files::WriteAtomic(PlanPath(), j.dump(2));
+    Files::WriteSideFile(PlanPath(), j.dump(2));
 }
 
 const ResetRegistration reset(ResetPhase::Work, [] {

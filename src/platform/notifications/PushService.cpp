@@ -31,7 +31,7 @@ Permission GetPermission() {
 void SendTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     nlohmann::ordered_json kept = nlohmann::ordered_json::object();
     for (const auto& [key, value] : tags) kept[key] = value;
-    Files::WriteAtomic(TagsPath(), kept.dump(2));
+    Files::WriteSideFile(TagsPath(), kept.dump(2));
 }
 
 // The stand-in shows nothing, so there is nothing to take down.
@@ -40,7 +40,7 @@ void ClearNotifications() {}
 std::vector<std::pair<std::string, std::string>> KeptTags() {
     std::vector<std::pair<std::string, std::string>> tags;
     try {
-        if (const auto text = Files::Read(TagsPath())) {
+        if (const auto text = Files::Read(TagsPath(), Files::SmallFileMaxBytes)) {
             if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
             const nlohmann::ordered_json kept = nlohmann::ordered_json::parse(*text);
             for (const auto& [key, value] : kept.items()) {

@@ -21,7 +21,7 @@ std::filesystem::path KeptPath() {
 
 ordered_json ReadKept() {
     try {
-        if (const auto text = Files::Read(KeptPath())) {
+        if (const auto text = Files::Read(KeptPath(), Files::SmallFileMaxBytes)) {
             if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
             return ordered_json::parse(*text);
         }
@@ -32,7 +32,7 @@ ordered_json ReadKept() {
 }
 
 void WriteKept(const ordered_json& kept) {
-    Files::WriteAtomic(KeptPath(), kept.dump(2));
+    Files::WriteSideFile(KeptPath(), kept.dump(2));
 }
 
 std::vector<AchievementDescription> Catalogue() {

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <system_error>
+
+#include "platform/base/Log.h"
+#include "platform/base/Reset.h"
 
 namespace Kavro::Files {
 namespace {
@@ -19,6 +24,22 @@ fs::path dataFolder;
 
 // Writers of one file share its temporary name, so that crashes cannot pile up leftovers.
 std::mutex writeLock;
+std::function<bool(const fs::path&)> writeFault;  // under writeLock
+
+// The side files that could not be written, with their last bytes, and whether the player's log has been told.
+std::mutex sideLock;
+std::map<fs::path, std::string> waitingSideFiles;
+bool isSideFailureTold = false;
+
+fs::path SideKey(const fs::path& path) {
+    return fs::absolute(path).lexically_normal();
+}
+
+const ResetRegistration reset(ResetPhase::Work, [] {
+    const std::lock_guard lock(sideLock);
+    waitingSideFiles.clear();
+    isSideFailureTold = false;
+});
 
 class OpenFile {
 public:
@@ -69,18 +90,41 @@ void SetDataFolder(const fs::path& folder) {
     dataFolder = fs::absolute(folder);
 }
 
-std::optional<std::string> Read(const fs::path& path) {
-    const OpenFile file(path, O_RDONLY);
+std::optional<std::string> Read(const fs::path& path, std::size_t maxBytes) {
+    {
+        const std::lock_guard lock(sideLock);
+        if (const auto waiting = waitingSideFiles.find(SideKey(path)); waiting != waitingSideFiles.end())
+            return waiting->second;
+    }
+
+    // Without O_NONBLOCK, opening a pipe would wait for a writer that never comes.
+    const OpenFile file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (file.Descriptor < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         ThrowLastError("Can't open", path);
     }
+    struct stat status {};
+    if (fstat(file.Descriptor, &status) != 0) ThrowLastError("Can't look at", path);
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        ThrowLastError("Not a regular file", path);
+    }
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
+        errno = EFBIG;
+        ThrowLastError("Too large to read", path);
+    }
 
+    // The file may grow while it is read; no more than the bound is ever kept.
     std::string bytes;
     char block[1 << 16];
     while (const ssize_t count = read(file.Descriptor, block, sizeof block)) {
         if (count < 0 && errno != EINTR) ThrowLastError("Can't read", path);
-        if (count > 0) bytes.append(block, count);
+        if (count <= 0) continue;
+        if (bytes.size() + count > maxBytes) {
+            errno = EFBIG;
+            ThrowLastError("Too large to read", path);
+        }
+        bytes.append(block, count);
     }
     return bytes;
 }
@@ -90,6 +134,10 @@ void WriteAtomic(const fs::path& path, std::string_view bytes) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
 
     const fs::path temporary = path.string() + ".tmp";
+    if (writeFault && writeFault(path)) {
+        errno = ENOSPC;
+        ThrowLastError("Can't write", temporary);
+    }
     try {
         WriteAndFlush(temporary, bytes);
         fs::rename(temporary, path);
@@ -97,6 +145,65 @@ void WriteAtomic(const fs::path& path, std::string_view bytes) {
         unlink(temporary.c_str());
         throw;
     }
+}
+
+bool WriteSideFile(const fs::path& path, std::string_view bytes) {
+    const fs::path absolute = SideKey(path);
+    try {
+        WriteAtomic(absolute, bytes);
+    } catch (const std::exception& error) {
+        const std::lock_guard lock(sideLock);
+        waitingSideFiles.insert_or_assign(absolute, std::string(bytes));
+        if (!std::exchange(isSideFailureTold, true))
+            Log::Error(std::string("A file beside the save can't be written, and is tried again later: ") +
+                       error.what());
+        return false;
+    }
+
+    const std::lock_guard lock(sideLock);
+    if (waitingSideFiles.erase(absolute) > 0 && waitingSideFiles.empty()) {
+        isSideFailureTold = false;
+        Log::Info("The files beside the save are written again");
+    }
+    return true;
+}
+
+void RetrySideFiles() {
+    std::map<fs::path, std::string> waiting;
+    {
+        const std::lock_guard lock(sideLock);
+        if (waitingSideFiles.empty()) return;
+        waiting = waitingSideFiles;
+    }
+    for (const auto& [path, bytes] : waiting) {
+        if (!WriteSideFile(path, bytes)) return;  // the disk is still full: the rest can wait for the next try
+    }
+}
+
+void ForgetSideFiles(const fs::path& path) {
+    const fs::path absolute = SideKey(path);
+    const std::lock_guard lock(sideLock);
+    std::erase_if(waitingSideFiles, [&](const auto& waiting) {
+        const auto [end, _] =
+            std::mismatch(absolute.begin(), absolute.end(), waiting.first.begin(), waiting.first.end());
+        return end == absolute.end();
+    });
+    if (waitingSideFiles.empty()) isSideFailureTold = false;
+}
+
+std::size_t WaitingSideFiles() {
+    const std::lock_guard lock(sideLock);
+    return waitingSideFiles.size();
+}
+
+WriteFault::WriteFault(std::function<bool(const fs::path&)> fails) {
+    const std::lock_guard lock(writeLock);
+    writeFault = std::move(fails);
+}
+
+WriteFault::~WriteFault() {
+    const std::lock_guard lock(writeLock);
+    writeFault = nullptr;
 }
 
 bool IsContained(std::string_view relativePath) {
@@ -107,11 +214,11 @@ bool IsContained(std::string_view relativePath) {
     return path.is_relative() && std::find(path.begin(), path.end(), "..") == path.end();
 }
 
-InstanceLock::InstanceLock() {
+InstanceLock::InstanceLock(const fs::path& folder) {
     // The folder itself is locked, so clearing it out cannot remove the lock.
     std::error_code ignored;
-    fs::create_directories(DataFolder(), ignored);
-    _descriptor = open(DataFolder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fs::create_directories(folder, ignored);
+    _descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     _isHeldByAnother = _descriptor >= 0 && flock(_descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
 }
 

@@ -1,7 +1,9 @@
 // Files of the player's own, kept in one per-user folder. Safe on any thread; failures throw and name the file.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,12 +15,39 @@ std::filesystem::path DataFolder();
 // Before anything is read or written. It outlasts ResetProcess(), as the folder does a restart.
 void SetDataFolder(const std::filesystem::path& folder);
 
-// Nothing when there is no such file.
-std::optional<std::string> Read(const std::filesystem::path& path);
+// Bounds for Read() of the files that are only ever small: an id, tags, reminders, a port.
+inline constexpr std::size_t SmallFileMaxBytes = 1 << 20;
+// And of the text files that may grow with play: the save, settings, caches, the store's ledger.
+inline constexpr std::size_t TextFileMaxBytes = 32 << 20;
+
+// Nothing when there is no such file. Before a byte is read, anything but a regular file (a folder, a pipe, a device,
+// or a link to one) and a file longer than `maxBytes` is refused with an exception. A side file whose write is still
+// waiting to be tried again reads as it was last written.
+std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Writes a temporary file, flushes it to the disk and renames it: a crash or a full disk leaves the old content or the
 // new, never a mixture. Missing folders are made.
 void WriteAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// A file kept beside the save (reminders, caches, tags, settings): one that can't be written must never hold up the
+// game. Never throws: a failure is logged once, as one error line until every waiting side file is written, and the
+// bytes wait to be written again by RetrySideFiles() or a later write of the same file. Returns whether it is written.
+bool WriteSideFile(const std::filesystem::path& path, std::string_view bytes);
+// Tries again each side file that could not be written.
+void RetrySideFiles();
+// Side files under `path` (or it itself) that are removed are no longer written again.
+void ForgetSideFiles(const std::filesystem::path& path);
+// How many side files wait to be written again.
+std::size_t WaitingSideFiles();
+
+// For tests: while one is held, a write of a file for which `fails` returns true fails as on a full disk.
+class WriteFault {
+public:
+    explicit WriteFault(std::function<bool(const std::filesystem::path&)> fails);
+    ~WriteFault();
+    WriteFault(const WriteFault&) = delete;
+    WriteFault& operator=(const WriteFault&) = delete;
+};
 
 // Whether a name from outside, such as an archive entry's, stays inside the folder that it is joined to.
 bool IsContained(std::string_view relativePath);
@@ -26,7 +55,7 @@ bool IsContained(std::string_view relativePath);
 // Keeps a second copy of the game off the same data folder. The system releases it however the process ends.
 class InstanceLock {
 public:
-    InstanceLock();
+    explicit InstanceLock(const std::filesystem::path& folder = DataFolder());
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;

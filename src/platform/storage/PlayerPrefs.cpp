@@ -35,7 +35,7 @@ const ResetRegistration reset(ResetPhase::Work, [] {
 
 void Load(Store& store) {
     try {
-        const auto text = Files::Read(store.Path);
+        const auto text = Files::Read(store.Path, Files::TextFileMaxBytes);
         if (!text) return;
 
         if (!JsonNestsWithin(*text)) throw std::runtime_error("nested too deeply");
@@ -113,9 +113,7 @@ void Flush() {
     const std::lock_guard lock(storeLock);
     if (!loadedStore || !std::exchange(loadedStore->IsDirty, false)) return;
 
-    Guarded([] {
-        Files::WriteAtomic(loadedStore->Path, loadedStore->Values.dump(2, ' ', false, Json::error_handler_t::replace));
-    });
+    Files::WriteSideFile(loadedStore->Path, loadedStore->Values.dump(2, ' ', false, Json::error_handler_t::replace));
 }
 
 }  // namespace Kavro::PlayerPrefs

@@ -1,17 +1,20 @@
 #include "platform/storage/Resources.h"
 
 #include <atomic>
-#include <fstream>
 #include <map>
 #include <mutex>
 
 #include "platform/base/Ascii.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/storage/Files.h"
 
 namespace Kavro::Resources {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr std::size_t MaxAssetBytes = 64 << 20;
 
 class Folder : public ResourceSource {
 public:
@@ -26,12 +29,14 @@ public:
         return paths;
     }
 
+    // A file that is no regular file, or too large for any asset, is as good as missing.
     std::optional<std::string> Read(const std::string& path) const override {
-        std::ifstream file(_root / path, std::ios::binary | std::ios::ate);
-        if (!file) return std::nullopt;
-        std::string content(file.tellg(), '\0');
-        if (!file.seekg(0).read(content.data(), std::ssize(content))) return std::nullopt;
-        return content;
+        try {
+            return Files::Read(_root / path, MaxAssetBytes);
+        } catch (const std::exception& error) {
+            Log::Warning(error.what());
+            return std::nullopt;
+        }
     }
 
 private:

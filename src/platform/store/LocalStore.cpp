@@ -47,7 +47,8 @@ void WriteLedger(const std::vector<LedgerLine>& ledger) {
 }  // namespace
 
 std::vector<LedgerLine> LocalStore::ReadLedger() {
-    std::istringstream lines(Files::Read(Files::DataFolder() / LocalStore::LedgerFileName).value_or(""));
+    std::istringstream lines(
+        Files::Read(Files::DataFolder() / LocalStore::LedgerFileName, Files::TextFileMaxBytes).value_or(""));
 
     std::vector<LedgerLine> ledger;
     for (std::string line; std::getline(lines, line);) {

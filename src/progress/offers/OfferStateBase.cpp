@@ -1,5 +1,6 @@
 #include "progress/offers/OfferStateBase.h"
 
+#include <atomic>
 #include <stdexcept>
 
 #include "core/Constants.h"
@@ -14,6 +15,16 @@ void LastChanceData::Describe(JsonFields& fields) {
     fields.Add("_expireTime", _expireTime);
 }
 
+namespace {
+
+std::atomic<std::uint64_t> finishes = 0;
+
+}  // namespace
+
+std::uint64_t OfferStateBase::Finishes() {
+    return finishes;
+}
+
 void OfferStateBase::Spawn() {
     SpawnedSec = TimeHelper::NowTotalSeconds();
     GlobalEventManager::Publish(OfferSpawnedEvent{this});
@@ -26,6 +37,7 @@ void OfferStateBase::Start() {
 
 void OfferStateBase::Finish(OfferFinishReason reason, std::int64_t inGameTime) {
     FinishedSec = TimeHelper::NowTotalSeconds();
+    ++finishes;
     FinishedGameTime = inGameTime;
     FinishReason = reason;
     GlobalEventManager::Publish(OfferFinishedEvent{this, reason});

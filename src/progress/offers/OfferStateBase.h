@@ -59,6 +59,9 @@ public:
     bool IsStarted() const { return StartedSec != 0; }
     bool IsFinished() const { return FinishedSec != 0; }
     bool IsActive() const { return !IsFinished(); }
+    /// How many states have been finished through Finish(), in this process: while it stays, every state that was
+    /// active still is.
+    static std::uint64_t Finishes();
     bool IsReadyToStart() const { return GetCompleteState() == OfferCompleteState::Available; }
 
     std::int64_t GetStartedTime() const { return StartedSec; }

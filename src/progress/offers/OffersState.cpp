@@ -1,5 +1,6 @@
 #include "progress/offers/OffersState.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -22,9 +23,27 @@ void LevelAttemptsInfo::Describe(JsonFields& fields) {
     fields.Add("LastSeenState", LastSeenState);
 }
 
+std::uint64_t OffersState::FreshRevision::Next() {
+    static std::atomic<std::uint64_t> last = 0;
+    return ++last;
+}
+
+const std::vector<OffersState::Offer>& OffersState::WithId(std::string_view offerId) const {
+    static const std::vector<Offer> none;
+    const auto found = _byId.find(offerId);
+    return found == _byId.end() ? none : found->second;
+}
+
+void OffersState::RebuildIndex() {
+    _byId.clear();
+    for (const Offer& offer : _offers) {
+        if (offer) _byId[offer->Id].push_back(offer);
+    }
+}
+
 OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {
-    const auto found = std::ranges::find(_offers, offerId, &OfferStateBase::Id);
-    return found == _offers.end() ? nullptr : *found;
+    const std::vector<Offer>& offers = WithId(offerId);
+    return offers.empty() ? nullptr : offers.front();
 }
 
 OffersState::Offer OffersState::FindActiveOffer(std::string_view offerId) const {
@@ -41,8 +60,12 @@ std::vector<OffersState::Offer> OffersState::FindOffers(
 }
 
 std::vector<OffersState::Offer> OffersState::ActiveOffers(std::optional<std::string_view> withId) const {
-    return FindOffers(
-        [&](const OfferStateBase& offer) { return offer.IsActive() && (!withId || offer.Id == *withId); });
+    if (!withId) return FindOffers([](const OfferStateBase& offer) { return offer.IsActive(); });
+    std::vector<Offer> offers;
+    for (const Offer& offer : WithId(*withId)) {
+        if (offer->IsActive()) offers.push_back(offer);
+    }
+    return offers;
 }
 
 std::vector<OffersState::Offer> OffersState::GetOffersByType(std::string_view type) const {
@@ -63,6 +86,7 @@ void OffersState::AddOffer(const Offer& offerState, bool spawnState) {
     }
 
     _offers.push_back(offerState);
+    _byId[offerState->Id].push_back(offerState);
     if (spawnState) offerState->Spawn();
 }
 
@@ -75,6 +99,10 @@ void OffersState::RemoveOffer(const Offer& offerState) {
         return GameLogger::LogError("Can't find and delete OfferState " + id + "!");
     }
     _offers.erase(found);
+    _revision.Renew();
+    const auto sameId = _byId.find(offerState->Id);
+    std::erase(sameId->second, offerState);
+    if (sameId->second.empty()) _byId.erase(sameId);
 }
 
 void OffersState::RemoveOfferById(std::string_view offerId) {
@@ -107,6 +135,10 @@ void OffersState::Describe(JsonFields& fields) {
     fields.Add("TOMWelcomeSceneSeen", TOMWelcomeSceneSeen);
     fields.Add("AvailablePremiumAirships", AvailablePremiumAirships);
     fields.Add("SEsProgressData", SEsProgressData);
+    if (fields.IsReading()) {
+        RebuildIndex();
+        _revision.Renew();
+    }
 }
 
 }  // namespace Kavro

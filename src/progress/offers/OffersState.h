@@ -2,11 +2,14 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/Enum.h"
@@ -39,7 +42,8 @@ struct LevelAttemptsInfo {
     BriefRewardState LastSeenState = BriefRewardState::None;
 };
 
-/// A finished state and an active one may share an id. Every search goes in the order of adding.
+/// A finished state and an active one may share an id. Every search goes in the order of adding; one by id looks only
+/// at the states of that id, so that a manifest of many entries costs no more to search than a few.
 class OffersState {
 public:
     using Offer = std::shared_ptr<OfferStateBase>;
@@ -74,6 +78,15 @@ public:
     /// that has no state class of its own here.
     std::vector<Offer> GetOffersByType(std::string_view type) const;
 
+    /// Changes whenever a state leaves the list or the list is read or copied anew; adding a state keeps it, so that
+    /// one who knew the list at a revision and a length need look only at the states added since.
+    std::uint64_t Revision() const { return _revision.Value; }
+    std::size_t Count() const { return _offers.size(); }
+    /// The states from `index` on, in the order of adding.
+    std::span<const Offer> From(std::size_t index) const {
+        return std::span<const Offer>(_offers).subspan(std::min(index, _offers.size()));
+    }
+
     /// Refused, with an error, while an active state has the same id.
     void AddOffer(const Offer& offerState, bool spawnState);
     void RemoveOffer(const Offer& offerState);
@@ -98,6 +111,14 @@ public:
 
 private:
     std::vector<Offer> ActiveOffers(std::optional<std::string_view> withId) const;
+    /// The states of one id, in the order of adding; empty for none.
+    const std::vector<Offer>& WithId(std::string_view offerId) const;
+    void RebuildIndex();
+
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>()(id); }
+    };
 
     template <class T>
     static std::vector<std::shared_ptr<T>> OfKind(const std::vector<Offer>& offers) {
@@ -108,7 +129,24 @@ private:
         return states;
     }
 
+    /// A number drawn afresh for every change but an addition, and for every copy.
+    struct FreshRevision {
+        FreshRevision() : Value(Next()) {}
+        FreshRevision(const FreshRevision&) : Value(Next()) {}
+        FreshRevision& operator=(const FreshRevision&) {
+            Value = Next();
+            return *this;
+        }
+        void Renew() { Value = Next(); }
+        static std::uint64_t Next();
+
+        std::uint64_t Value;
+    };
+
     std::vector<Offer> _offers;
+    FreshRevision _revision;
+    /// The same states by id. A state's id never changes once it is added.
+    std::unordered_map<std::string, std::vector<Offer>, IdHash, std::equal_to<>> _byId;
 };
 
 }  // namespace Kavro

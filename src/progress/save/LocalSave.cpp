@@ -34,10 +34,13 @@ enum class Aside { None, Move, Copy };
 std::optional<Preloaded> preloaded;
 /// The file could not be set aside, and is still where the next write would go.
 Aside pendingAside = Aside::None;
+/// The last write failed and said so: a full disk fails every second until there is room again.
+bool isWriteFailing = false;
 
 const ResetRegistration reset(ResetPhase::Game, [] {
     DropPreloaded();
     pendingAside = Aside::None;
+    isWriteFailing = false;
 });
 
 /// When in doubt there is one, since that is the answer which cannot lose it.
@@ -151,12 +154,18 @@ bool Write(const PlayerProgress& progress) {
     if (pendingAside != Aside::None) SetFileAside(pendingAside);
     if (pendingAside != Aside::None) return false;
 
-    bool isWritten = false;
-    Guarded([&] {
-        isWritten = FileStorageUtils::SaveTextFile(Constants::GetPlayerProgressPath(),
-                                                   EncryptHelper::Encrypt(progress.Serialize()));
-    });
-    return isWritten;
+    try {
+        FileStorageUtils::SaveSaveFile(Constants::GetPlayerProgressPath(),
+                                       EncryptHelper::Encrypt(progress.Serialize()));
+    } catch (const std::exception& error) {
+        if (!std::exchange(isWriteFailing, true))
+            GameLogger::LogError(std::string("The player progress can't be saved, and is tried again: ") + error.what(),
+                                 LogTag::PlayerProgress);
+        return false;
+    }
+    if (std::exchange(isWriteFailing, false))
+        GameLogger::Log("The player progress is saved again", LogTag::PlayerProgress);
+    return true;
 }
 
 }  // namespace Kavro::LocalSave

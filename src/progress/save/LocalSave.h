@@ -23,7 +23,8 @@ void DropPreloaded();
 /// finished.
 std::unique_ptr<PlayerProgress> TakeProgress();
 
-/// Replaces the file in one step. A failure is logged and leaves the file as it was.
+/// Replaces the file in one step. A failure leaves the file as it was; the first of a row of failures is logged, and
+/// the next success says that the file is written again.
 [[nodiscard]] bool Write(const PlayerProgress& progress);
 
 }  // namespace LocalSave

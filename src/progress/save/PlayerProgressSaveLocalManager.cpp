@@ -1,5 +1,6 @@
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 
+#include "core/events/CoreEvents.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Clock.h"
 #include "platform/scene/Stage.h"
@@ -64,6 +65,8 @@ bool PlayerProgressSaveLocalManager::Write(const PlayerProgress& playerProgress)
     const bool isWritten = LocalSave::Write(playerProgress);
     _isSavingInProcess = false;
     if (isWritten) _isPlayerProgressChanged = false;
+    // The player hears of it once; the game goes on trying, and loses nothing once there is room again.
+    if (!isWritten && !std::exchange(_isFailureTold, true)) GlobalEventManager::Publish(PlayerProgressNotSavedEvent{});
     return isWritten;
 }
 

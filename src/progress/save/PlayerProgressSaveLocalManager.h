@@ -44,6 +44,8 @@ private:
     bool _isPaused = false;
     bool _isPlayerProgressChanged = false;
     bool _isSavingInProcess = false;
+    /// The player has been told that the progress can't be saved.
+    bool _isFailureTold = false;
     /// In frame time, which the player cannot set back.
     double _nextRetryTime = 0;
 };

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/log/GameLogger.h"
 #include "platform/storage/Files.h"
 
 namespace Kavro::BundleCache {
@@ -78,7 +77,7 @@ std::vector<VersionHash> GetCachedVersions(std::string_view name) {
 std::optional<std::string> Read(std::string_view name, const VersionHash& hash) {
     const auto file = FileOf(name, hash);
     if (!file) return std::nullopt;
-    std::optional<std::string> bytes = Files::Read(*file);
+    std::optional<std::string> bytes = Files::Read(*file, MaxBytes);
     std::error_code error;
     if (bytes) fs::last_write_time(*file, fs::file_time_type::clock::now(), error);
     return bytes;
@@ -87,19 +86,15 @@ std::optional<std::string> Read(std::string_view name, const VersionHash& hash) 
 bool Store(std::string_view name, const VersionHash& hash, std::string_view bytes) {
     const auto file = FileOf(name, hash);
     if (!file) return false;
-    try {
-        Files::WriteAtomic(*file, bytes);
-        return true;
-    } catch (const std::exception& exception) {
-        GameLogger::LogException(exception, LogTag::BundleCachesManager);
-        return false;
-    }
+    return Files::WriteSideFile(*file, bytes);
 }
 
 bool Clear(std::string_view name, const VersionHash& hash) {
     const auto file = FileOf(name, hash);
+    if (!file) return false;
+    Files::ForgetSideFiles(*file);
     std::error_code error;
-    return file && fs::remove(*file, error);
+    return fs::remove(*file, error);
 }
 
 void ClearOtherCachedVersions(std::string_view name, const VersionHash& keep) {
@@ -109,6 +104,7 @@ void ClearOtherCachedVersions(std::string_view name, const VersionHash& keep) {
 }
 
 bool ClearAll() {
+    Files::ForgetSideFiles(Root());
     std::error_code error;
     fs::remove_all(Root(), error);
     return !error;

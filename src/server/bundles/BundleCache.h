@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@ namespace Kavro::BundleCache {
 using VersionHash = std::array<std::uint32_t, 4>;
 
 inline constexpr char Folder[] = "bundles_cache";
+// The largest bundle that is downloaded, or read back from the cache.
+inline constexpr std::size_t MaxBytes = 64 << 20;
 
 // A plain file name: not empty, no "/", "\" or "..", not hidden.
 bool IsSafeName(std::string_view name);
@@ -25,7 +28,8 @@ bool IsReady();
 bool IsCached(std::string_view name, const VersionHash& hash);
 std::vector<VersionHash> GetCachedVersions(std::string_view name);
 std::optional<std::string> Read(std::string_view name, const VersionHash& hash);
-// False, with nothing written, for an unsafe name or a failed write.
+// False, with nothing written, for an unsafe name or a failed write; a failed write is tried again later, as for every
+// file beside the save.
 bool Store(std::string_view name, const VersionHash& hash, std::string_view bytes);
 bool Clear(std::string_view name, const VersionHash& hash);
 void ClearOtherCachedVersions(std::string_view name, const VersionHash& keep);

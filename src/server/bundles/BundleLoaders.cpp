@@ -180,7 +180,7 @@ void BaseBundleLoader::SendRequest() {
     }
     HttpRequest http;
     http.url = request.url;
-    http.sizeLimit = 64 << 20;
+    http.sizeLimit = BundleCache::MaxBytes;
     Http::Send(
         &_request, std::move(http),
         [this](const HttpResponse& reply) { OnBytes(reply.status, reply.error, reply.body, false); },

@@ -3,6 +3,7 @@
 #include "session/GameSession.h"
 #include "ui/messages/BlockerUI.h"
 #include "ui/messages/MessageWindows.h"
+#include "ui/texts/TextId.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -13,6 +14,11 @@ void CommonStateHandlers::OnEvent(const ShowBlockUIEvent& e) {
 
 void CommonStateHandlers::OnEvent(const NoInternetEvent& e) {
     UiManager::GetOrCreateUi<NoConnectionUI>(_gameSession).Initialize({&_gameSession, e.Completed});
+}
+
+void CommonStateHandlers::OnEvent(const PlayerProgressNotSavedEvent&) {
+    UiManager::GetOrCreateUi<CommonMessageUI>(_gameSession)
+        .Initialize(UILocalizedTextData(TextId::ProgressNotSavedMessage));
 }
 
 }  // namespace Kavro

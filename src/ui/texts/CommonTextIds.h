@@ -50,6 +50,7 @@ inline std::string BillingBuyRubiesItemLoading = "billing.buy_rubies_item.loadin
 inline std::string BuyNow = "common.buy_now";
 inline std::string TapToGetReward = "popup.tap_to_get_reward";
 inline std::string CommonLastChance = "common.last_chance";
+inline constexpr auto ProgressNotSavedMessage = "popup.progress_not_saved.message";
 inline std::string ProgressRestorePopupTitle = "popup.progress_restore.title";
 inline std::string ProgressRestorePopupMessage = "popup.progress_restore.message";
 inline std::string ProgressRestorePopupButton = "popup.progress_restore.button";

@@ -38,6 +38,8 @@ const GalleryEntry entries[] = {
     {"ProgressSyncMessageUI", ShowRestoredProgress},
     {"ProgressSyncMessageUI-obsoleteClient", ShowObsoleteClient},
     {"NoConnectionUI", [](GameDriver&) { GlobalEventManager::Publish(NoInternetEvent{}); }},
+    {"CommonMessageUI-progressNotSaved",
+     [](GameDriver&) { GlobalEventManager::Publish(PlayerProgressNotSavedEvent{}); }},
     {"BlockerUI", [](GameDriver&) { BlockerUIHelper::ShowSpinner(); }},
 };
 
