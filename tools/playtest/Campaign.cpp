@@ -3,18 +3,19 @@
 #include <fmt/format.h>
 
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "app/GameHolder.h"
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Ledger.h"
+#include "playtest/SaveCheck.h"
 #include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
@@ -57,8 +58,10 @@ void WriteNotes(const CampaignTotals& totals) {
     Files::WriteAtomic(Files::DataFolder() / NotesFileName, notes);
 }
 
+// What the last sitting left on disk; its values at the edges of their types are reported.
 std::deque<ItemState> ReadSavedItems() {
     const auto text = Files::Read(Constants::GetPlayerProgressPath());
+    if (text) ReportImpossibleValues("in the save on disk", FindEdgeNumbers(EncryptHelper::Decrypt(*text)));
     const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
     return saved ? saved->Items.States : std::deque<ItemState>();
 }
@@ -93,14 +96,12 @@ void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
 
-// The items that the older client's sync has changed: the player may have spent them on another device.
-struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std::less<>> {
-    SyncedItems() { Subscribe(); }
-    void OnEvent(const RewardsAppliedEvent& e) override {
-        if (e.Reason.Reason == ItemChangeReasonType::StateSync)
-            insert(e.ChangedItemIds.begin(), e.ChangedItemIds.end());
-    }
-};
+// What the player holds, against the design data and the clock.
+void CheckValues(GameDriver& game, std::string_view where) {
+    if (!GameHolder::CurrentSession() || !game.Session().HasPlayerProgress()) return;
+    ReportImpossibleValues(where, FindImpossibleValues(game.Session().GameData, game.Session().PlayerProgress(),
+                                                       TimeHelper::NowTotalSeconds()));
+}
 
 bool IsInPlay(const GameDriver& game) {
     return game.StateName() == "TownState" || game.StateName() == "Match3State";
@@ -117,7 +118,6 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const CampaignTotals noted = ReadNotes();
     const std::deque<ItemState> savedItems = ReadSavedItems();
     const std::vector<std::string> charged = ReadUnfinishedTransactions();
-    SyncedItems synced;
 
     const auto tell = [&](std::string_view where) {
         if (options.Tell) options.Tell(where);
@@ -125,6 +125,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     tell("start");
 
     Ledger ledger;
+    ledger.KnowHeld(savedItems);
     const auto watch = [&] {
         ledger.Check(game);
         if (options.Watch) options.Watch(game);
@@ -138,10 +139,12 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const PlayerProgress& progress = game.Session().PlayerProgress();
     totals = TotalsOf(progress);
     for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
-    for (const ItemState& item : savedItems) {
-        if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
-    }
+    // Nothing that the start brings, the older client's sync included, takes what the player held: there is no other
+    // device to have spent it.
+    for (const ItemState& item : savedItems)
+        ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
     CheckPurchases(progress, charged, false);
+    CheckValues(game, "at the start");
     tell("checked");
 
     std::optional<int> lastWin;
@@ -165,6 +168,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         return bot.IsTownAtRest();
     });
     if (GameHolder::CurrentSession()) CheckPurchases(game.Session().PlayerProgress(), charged, true);
+    CheckValues(game, "at the end of the sitting");
     tell("leave");
     if (options.Leave) options.Leave(game);
 }

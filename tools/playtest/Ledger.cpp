@@ -23,6 +23,11 @@ void Ledger::Open(GameDriver& game) {
     Subscribe();
     _expected.clear();
     for (const ItemState& item : game.Session().PlayerProgress().Items.States) _expected[item.Id] = item.Count;
+    KnowHeld(game.Session().PlayerProgress().Items.States);
+}
+
+void Ledger::KnowHeld(const std::deque<ItemState>& items) {
+    for (const ItemState& item : items) _highest[item.Id] = std::max(_highest[item.Id], item.Count);
 }
 
 void Ledger::Check(GameDriver& game) {
@@ -42,10 +47,21 @@ void Ledger::Check(GameDriver& game) {
 
 void Ledger::OnEvent(const ItemCountChangedEvent& e) {
     GameSession* session = GameHolder::CurrentSession();
-    if (_session != GameHolder::SessionsBegun() || !session || !session->HasPlayerProgress()) return;
+    if (!session || !session->HasPlayerProgress()) return;
     // The bus also carries the changes of a progress that is not the player's.
     if (e.Items != &session->PlayerProgress().Items) return;
 
+    int& highest = _highest[e.Id];
+    const int now = session->PlayerProgress().Items.GetFiniteItemCount(e.Id);
+    if (e.Reason.Reason == ItemChangeReasonType::StateSync && e.Delta < 0) {
+        GameLogger::LogError(fmt::format("The sync took {} of {}, which nothing spent", -std::int64_t{e.Delta}, e.Id));
+    } else if (e.Reason.Reason == ItemChangeReasonType::StateSync && e.Delta > 0 && now > highest) {
+        GameLogger::LogError(
+            fmt::format("The sync gave {} {}, more than the player ever held ({})", now, e.Id, highest));
+    }
+    highest = std::max(highest, now);
+
+    if (_session != GameHolder::SessionsBegun()) return;
     int& expected = _expected[e.Id];
     ++_byReason[std::string(EnumName(e.Reason.Reason))];
     // The count stops at 0, whatever the change asked for.

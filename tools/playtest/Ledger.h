@@ -1,13 +1,17 @@
 // The economy's books, kept beside a running game: every change of an item's count must come through the bus with its
 // reason, so that what the player holds is always what the changes add up to. A count that moved by other means is an
-// error line.
+// error line. So is a change that the older client's sync brought beyond what an honest reply could: with no other
+// device to spend or gain, its server agrees with what this one reported, so a sync never takes anything, and never
+// gives more than the player has held.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
 #include "core/events/GlobalEventManager.h"
 #include "progress/items/ItemEvents.h"
+#include "progress/items/ItemsState.h"
 
 namespace Kavro {
 
@@ -21,6 +25,9 @@ public:
     void Check(GameDriver& game);
     void OnEvent(const ItemCountChangedEvent& e) override;
 
+    // The counts that the player held before this sitting, the largest that a sync may bring back.
+    void KnowHeld(const std::deque<ItemState>& items);
+
     // How many changes came, by the name of their reason.
     const std::map<std::string, int>& ChangesByReason() const { return _byReason; }
 
@@ -32,6 +39,8 @@ private:
     // What each finite count should be, from the last look and the changes since.
     std::map<std::string, int> _expected;
     std::map<std::string, int> _byReason;
+    // The most that the player has held of each item.
+    std::map<std::string, int, std::less<>> _highest;
 };
 
 }  // namespace Kavro
