@@ -12,6 +12,7 @@
 #include "gamedata/levels/LevelInfo.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "progress/PlayerProgress.h"
+#include "progress/offers/ManifestEntry.h"
 
 namespace Kavro {
 namespace {
@@ -52,6 +53,10 @@ void FindEdges(const nlohmann::json& json, std::string& path, std::vector<std::s
     const std::size_t length = path.size();
     if (json.is_object()) {
         for (const auto& [key, value] : json.items()) {
+            // A manifest entry that never ends says so with the largest time there is.
+            if (const auto type = json.find("_distributionType");
+                key == "_till" && type != json.end() && *type == ManifestEntry::PERMANENT)
+                continue;
             path += "." + key;
             FindEdges(value, path, found);
             path.resize(length);
@@ -150,6 +155,13 @@ std::vector<std::string> FindEdgeNumbers(std::string_view saveText) {
     std::string path;
     FindEdges(json, path, found);
     return found;
+}
+
+bool TellsOfImpossibleValue(std::string_view line) {
+    constexpr std::string_view starts[] = {
+        "Impossible value", "The ledger can't explain", "The restart lost", "The sync took", "The sync gave",
+        "The purchase ",    "The store charged"};
+    return std::ranges::any_of(starts, [line](std::string_view start) { return line.find(start) != line.npos; });
 }
 
 int ReportImpossibleValues(std::string_view where, const std::vector<std::string>& findings) {

@@ -21,4 +21,8 @@ std::vector<std::string> FindEdgeNumbers(std::string_view saveText);
 // Logs each finding as an error line beginning "Impossible value", saying where it was found; returns how many.
 int ReportImpossibleValues(std::string_view where, const std::vector<std::string>& findings);
 
+// Whether an error line tells of a value that no honest play gives, or of something lost or given twice: a line of
+// this checker, of the ledger, or of the campaign's checks of what a restart kept.
+bool TellsOfImpossibleValue(std::string_view line);
+
 }  // namespace Kavro

@@ -10,6 +10,7 @@
 #include "ServicesHost.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "playtest/SaveCheck.h"
 
 namespace Kavro {
 namespace {
@@ -80,7 +81,7 @@ int RunPlaytest(int argc, char** argv) {
     const Log::Listener listener([verbose](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) {
             ++errorLines;
-            for (const std::string_view start : ImpossibleLines) impossibleLines += line.find(start) != line.npos;
+            impossibleLines += TellsOfImpossibleValue(line);
         }
         if (level == LogLevel::Error || verbose)
             fmt::print(stderr, "{}{}\n", level == LogLevel::Error ? "error: " : "", line);
