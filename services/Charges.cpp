@@ -33,6 +33,10 @@ const std::pair<const char*, int> RewardTypes[] = {{"Item", 1},
                                                    {"UnlockCollection", 8},
                                                    {"PremiumAvatar", 9}};
 
+// What the game believes of a grant: a count of an item or of lives, and the seconds of an unlimited time.
+constexpr int MostCount = 100'000'000;
+constexpr int MostUnlimitedSeconds = 366 * 24 * 60 * 60;
+
 std::string Trimmed(std::string text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return "";
@@ -76,6 +80,11 @@ nlohmann::json ReadConsumables(const std::string& rewards) {
         }
         if (end == 0 || end != line.size() - second - 1)
             throw std::invalid_argument("A count is a whole number: " + line);
+        // The game believes no grant beyond these, and would refuse the whole charge.
+        const bool unlimited = known->second == 3 || known->second == 4;
+        const int most = unlimited ? MostUnlimitedSeconds : MostCount;
+        if (count < 0 || count > most)
+            throw std::invalid_argument("A count lies between 0 and " + std::to_string(most) + ": " + line);
         consumables.push_back(
             {{"id", line.substr(first + 1, second - first - 1)}, {"value", count}, {"rewardType", known->first}});
     }

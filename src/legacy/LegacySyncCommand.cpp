@@ -56,22 +56,6 @@ void RaiseAll(std::string_view why, std::initializer_list<std::pair<std::string_
     for (const auto& flag : flags) *flag.second = true;
 }
 
-std::optional<LevelInfo> ReplyLevel(const LegacySyncData& data, const std::string& buildingId) {
-    if (const auto found = data.houseGameFullID.find(buildingId);
-        found != data.houseGameFullID.end() && !found->second.empty())
-        return Match3LevelsHelper::ConvertFullIDToLevelInfo(found->second);
-    if (const auto found = data.houseLoopedGameFullID.find(buildingId); found != data.houseLoopedGameFullID.end()) {
-        if (auto level = Match3LevelsHelper::ConvertFullIDToLevelInfo(found->second)) return level;
-    }
-    if (const auto found = data.houseLoopedGame.find(buildingId); found != data.houseLoopedGame.end()) {
-        const std::vector<std::string> pieces = CommonUtils::Split(found->second, "_");
-        const int oldId = pieces.size() > 1 ? CommonUtils::GetIntSafe(pieces[1]) : 0;
-        if (pieces.size() > 1 && oldId != 0)
-            return Match3LevelsHelper::ConvertFullIDToLevelInfo(fmt::format("saga_loop{}:{}", pieces[0], oldId - 989));
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 void LegacySyncCommand::Execute(const CommandContext& context) const {
@@ -201,7 +185,7 @@ void LegacySyncCommand::UpdateQuests(const CommandContext& context) const {
             return context.Progress.Quests.GetCompletedHouseQuestsCount(building->QuestsToDisenchant);
         };
         int done = doneCount();
-        const int target = id == "1" ? 0 : std::max(done, stage + 1);
+        const std::int64_t target = id == "1" ? 0 : std::max<std::int64_t>(done, std::int64_t{stage} + 1);
         while (done < target) {
             const std::optional<std::string> quest =
                 BuildingsHelper::GetCurrentBuildingQuest(context.GameData, context.Progress, id);
@@ -231,7 +215,7 @@ void LegacySyncCommand::UpdateHouseLevelsAndAssignedGames(const CommandContext& 
         Note(fmt::format("Building update house={0} {1} -> {2}", id, building->LevelNumber, level));
         building->LevelNumber = level;
 
-        const std::optional<LevelInfo> resolved = ReplyLevel(_data, id);
+        const std::optional<LevelInfo> resolved = _data.AssignedLevel(id);
         const std::shared_ptr<LevelInfo>& current = building->Match3LevelInfo();
         if (current && resolved && current->HasEqualDataWith(*resolved)) continue;
         if (!current && !resolved) continue;
@@ -335,10 +319,10 @@ void LegacySyncCommand::UpdateCollections(const CommandContext& context) const {
 
 void LegacySyncCommand::UpdateLastAssignedLevel(const CommandContext& context) const {
     int& next = context.Progress.Match3Levels.NextLevelId;
-    const int reply = _data.lastAssignedLevel - 988;
+    const std::int64_t reply = std::int64_t{_data.lastAssignedLevel} - 988;
     if (reply <= next) return;
     Note(fmt::format("Match3Levels.NextLevelId {0} -> {1}", next, reply));
-    next = reply;
+    next = static_cast<int>(reply);
 }
 
 void LegacySyncCommand::UpdateLastVisitActionDate(const CommandContext& context) const {

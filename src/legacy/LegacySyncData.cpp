@@ -1,7 +1,17 @@
 #include "legacy/LegacySyncData.h"
 
+#include <fmt/format.h>
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/json/JsonHelper.h"
+#include "core/utils/CommonUtils.h"
+#include "core/utils/Parsing.h"
+#include "gamedata/GameData.h"
+#include "gamedata/TemplatesData.h"
+#include "gamedata/templates/TownTemplates.h"
+#include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/collections/CollectionHelper.h"
 #include "progress/items/BoosterHelper.h"
 #include "progress/items/Consumables.h"
@@ -60,6 +70,128 @@ std::string LegacySyncData::Serialize() const {
 
 LegacySyncData LegacySyncData::Deserialize(std::string_view text) {
     return JsonHelper::Deserialize<LegacySyncData>(text);
+}
+
+namespace {
+
+// The older client numbers the saga's levels from this one.
+constexpr std::int64_t OlderClientFirstLevel = 989;
+
+// The older client's looped level, "cycle_id" in its numbers: the cycle and its id, when both are whole numbers.
+std::optional<std::pair<std::int64_t, std::int64_t>> LoopedLevel(const std::string& text) {
+    const std::vector<std::string> pieces = CommonUtils::Split(text, "_");
+    if (pieces.size() < 2) return std::nullopt;
+    const auto cycle = Parsing::TryLong(pieces[0]);
+    const auto id = Parsing::TryLong(pieces[1]);
+    if (!cycle || !id) return std::nullopt;
+    return std::pair(*cycle, *id);
+}
+
+}  // namespace
+
+std::optional<LevelInfo> LegacySyncData::AssignedLevel(const std::string& buildingId) const {
+    if (const auto found = houseGameFullID.find(buildingId); found != houseGameFullID.end() && !found->second.empty())
+        return Match3LevelsHelper::ConvertFullIDToLevelInfo(found->second);
+    if (const auto found = houseLoopedGameFullID.find(buildingId); found != houseLoopedGameFullID.end()) {
+        if (auto level = Match3LevelsHelper::ConvertFullIDToLevelInfo(found->second)) return level;
+    }
+    if (const auto found = houseLoopedGame.find(buildingId); found != houseLoopedGame.end()) {
+        const auto looped = LoopedLevel(found->second);
+        if (looped && looped->second != 0)
+            return Match3LevelsHelper::ConvertFullIDToLevelInfo(
+                fmt::format("saga_loop{}:{}", looped->first, looped->second - OlderClientFirstLevel));
+    }
+    return std::nullopt;
+}
+
+bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData, const PlayerProgress& progress) const {
+    const TemplatesData& templates = gameData.Templates();
+    if (materials) {
+        for (const auto& [id, agreed] : *materials) {
+            if (LegacySyncHelper::IsSyncableCountItem(gameData, id) && !bounds.ItemCount(id, agreed)) return false;
+        }
+    }
+    if (infiniteItems) {
+        for (const auto& [id, end] : *infiniteItems) {
+            if (LegacySyncHelper::IsSyncableInfiniteItem(id) && !bounds.UnlimitedEnd(id, end)) return false;
+        }
+    }
+
+    // The saga as it stands once the merge has moved it forward.
+    const Match3LevelsState& levels = progress.Match3Levels;
+    // Numbers below the older client's first level tell nothing (the merge keeps the larger), but none is negative.
+    if (lastAssignedLevel < 0) return bounds.Refuse(fmt::format("the last assigned level is {}", lastAssignedLevel));
+    if (lastAssignedLevel >= OlderClientFirstLevel &&
+        !bounds.NextLevelId(std::int64_t{lastAssignedLevel} - (OlderClientFirstLevel - 1)))
+        return false;
+    if (!bounds.SagaLoops(sagaLoopsFinished, lastAssignedSagaLoopLevelID)) return false;
+    const std::int64_t won = bounds.SagaLevelsWon(
+        std::max<std::int64_t>(levels.NextLevelId, std::int64_t{lastAssignedLevel} - (OlderClientFirstLevel - 1)),
+        std::max(levels.GetSagaLoopsFinishedForLegacySync(), sagaLoopsFinished),
+        std::max(levels.SagaLoopsLevelIndex, lastAssignedSagaLoopLevelID));
+
+    for (const auto& [id, stage] : houseStage) {
+        const auto& buildings = templates.GetAllBuildingsTemplates();
+        const auto building = std::ranges::find(buildings, id, &BuildingTemplate::Id);
+        if (building != buildings.end() && !bounds.BuildingStage(*building, stage)) return false;
+    }
+    for (const auto& [id, level] : houseLevel) {
+        if (!progress.Buildings.FindBuildingState(id)) continue;
+        if (!bounds.BuildingLevel(id, level, won)) return false;
+        if (const auto found = houseLoopedGame.find(id); found != houseLoopedGame.end()) {
+            const auto looped = LoopedLevel(found->second);
+            if (looped && looped->second != 0 &&
+                !(bounds.Count("the round of a looped level", looped->first) &&
+                  bounds.NextLevelId(looped->second - (OlderClientFirstLevel - 1))))
+                return false;
+        }
+        if (const std::optional<LevelInfo> assigned = AssignedLevel(id);
+            assigned && !bounds.AssignedLevel(id, *assigned))
+            return false;
+    }
+
+    for (const auto& [id, record] : specialEvents) {
+        const std::string what = "special event " + id;
+        if (!bounds.Count(what + "'s level", record.level) || !bounds.Count(what + "'s top level", record.maxLevel) ||
+            !bounds.PastMoment(what + "'s change", record.customTime) ||
+            !bounds.Count(what + "'s keys", record.blockersKeys) ||
+            !bounds.Count(what + "'s stage", record.blockersStage))
+            return false;
+        for (const std::string& piece : CommonUtils::Split(record.marathonLevels.value_or(""), ",")) {
+            const auto count = Parsing::TryLong(piece);
+            if (count && !bounds.Count(what + "'s stage levels", *count)) return false;
+        }
+    }
+    for (const auto& [id, record] : battlePasses) {
+        if (!bounds.Count("the score of battle pass " + id, record.score)) return false;
+    }
+    if (collections) {
+        for (const auto& [id, times] : *collections) {
+            if (!bounds.Count("the times collection " + id + " was collected", times)) return false;
+        }
+    }
+    if (paylogs) {
+        for (const auto& [key, usd] : *paylogs) {
+            if (!(usd >= 0 && usd <= static_cast<double>(ReplyBounds::MaxCount)))
+                return bounds.Refuse(fmt::format("payment {} is {} USD", key, usd));
+        }
+    }
+    if (!bounds.PastMoment("the last visit", lastVisitActionDate / 1000)) return false;
+    if (lastCommunityActivity < 0) return bounds.Refuse("the last clan activity is before the epoch");
+
+    const PuzzlesSyncData& puzzles = puzzlesData;
+    if (puzzles.enabled) {
+        if (!bounds.Count("the assembled pieces", puzzles.activeAssembled) ||
+            !bounds.Count("the next cycled puzzle", puzzles.nextCycledPuzzleIndex) ||
+            !bounds.PastMoment("the last puzzle offer", puzzles.lastOfferedSeconds))
+            return false;
+        for (const PuzzleSyncData& puzzle : puzzles.puzzles) {
+            if (!bounds.Count("the offers of puzzle " + puzzle.id, puzzle.offeredCount) ||
+                !bounds.PastMoment("the offer of puzzle " + puzzle.id, puzzle.offeredTimestamp))
+                return false;
+        }
+    }
+    return true;
 }
 
 namespace LegacySyncHelper {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gamedata/levels/LevelInfo.h"
+
 #include "core/utils/OrderedMap.h"
 #include "progress/offers/SESyncData.h"
 
@@ -15,6 +17,7 @@ namespace Kavro {
 class GameData;
 class JsonFields;
 class PlayerProgress;
+class ReplyBounds;
 
 struct BPSyncData {
     int score = 0;
@@ -69,6 +72,12 @@ struct LegacySyncData {
     bool collectionsTutorialPassed = false;
 
     void Describe(JsonFields& fields);
+
+    // The level that a reply assigns to a building: its full id, else its looped level; none when it names none.
+    std::optional<LevelInfo> AssignedLevel(const std::string& buildingId) const;
+    // Whether every value that the merge would believe is one that the design data and the progress allow; the first
+    // that is not is the bounds' reason. Ids that this client does not know are left to the merge, which skips them.
+    bool IsBelievable(ReplyBounds& bounds, const GameData& gameData, const PlayerProgress& progress) const;
 
     std::string Serialize() const;
     // Throws a JsonException for a text that is not such an object.

@@ -17,6 +17,7 @@
 #include "legacy/AirshipsHelper.h"
 #include "legacy/LegacySyncCommand.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/player/AccountCommands.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
@@ -84,6 +85,7 @@ LegacySyncManager::LegacySyncManager(GameSession& session)
 void LegacySyncManager::Dispose() {
     _gameSession = nullptr;
     SubscriberBase::Unsubscribe();
+    MonoGameHelper::RemoveAppPauseListener(this);
     _checkPendingRequestTimer.Dispose();
 }
 
@@ -198,13 +200,22 @@ std::string LegacySyncManager::RequestNumber() {
 }
 
 void LegacySyncManager::OnReply(const std::string& text) {
+    LegacySyncData reply;
     try {
-        _pendingSyncData = LegacySyncData::Deserialize(text);
+        reply = LegacySyncData::Deserialize(text);
     } catch (const std::exception& error) {
         // The server's view is unknown, so nothing counts as taken: the deltas go again with the next request.
         GameLogger::LogWarning(fmt::format("Unreadable sync reply: {}", error.what()), LogTag::LegacySyncManager);
         return SetState(LegacySyncState::WaitingForTrigger);
     }
+    // A reply with a value that no play can reach is refused whole, like one that cannot be read: nothing of it is
+    // merged, kept for the events and passes that start later, or counted as taken, so none of it is ever reported.
+    ReplyBounds bounds(_gameSession->GameData, TimeHelper::NowTotalSeconds());
+    if (!reply.IsBelievable(bounds, _gameSession->GameData, _gameSession->PlayerProgress())) {
+        GameLogger::LogError("Sync reply refused: " + bounds.Reason(), LogTag::LegacySyncManager);
+        return SetState(LegacySyncState::WaitingForTrigger);
+    }
+    _pendingSyncData = std::move(reply);
     _gameSession->CommandProcessor().TryExecute(
         LegacySyncRequestSuccessCommand(_syncedGlobalId, _syncFromNewSyncId, _lastSentDeltas, _ignoreNewDelta));
     SetState(LegacySyncState::WaitingForApply);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <limits>
+#include <regex>
 
 #include "battlepass/BPStateData.h"
 #include "clans/events/ClanEvents.h"
@@ -14,6 +15,7 @@
 #include "progress/items/ItemEvents.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
+#include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "town/achievements/Achievements.h"
 
@@ -120,18 +122,70 @@ TEST_F(LegacySync, AReplyWithoutItemsChangesNoCount) {
     EXPECT_EQ(Progress().Match3Levels.NextLevelId, 12);
 }
 
-// An agreed count at the limit of its field, with rubies won while the reply was on its way, leaves the player at the
-// limit rather than past it.
-TEST_F(LegacySync, AnAgreedCountAtItsLimitKeepsTheCountWithinIt) {
-    Reply(R"({"materials": {"ruby": 99999999999}})");
-    Skip(LegacySyncManager::MinSyncDelaySeconds);
+// A reply with one value that no play can reach is refused whole, whatever else it holds: the save stays as it was,
+// one error line tells of it, nothing of it is kept for the events and passes that start later, and the next report
+// is the one that went before it, so none of it goes back to the server.
+TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
+    // Believed, any reply sets the introduction's flags; this one also adds an avatar.
+    const std::string honest = R"("avatars": {"avatar_7": 1})";
+    const char* hostile[] = {
+        R"("houseLevel": {"1": 2147483647})",
+        R"("houseLevel": {"1": 3}, "houseLoopedGame": {"1": "3_-3000000000"})",
+        R"("houseLevel": {"1": 3}, "houseGameFullID": {"1": "saga:5000"})",
+        R"("houseStage": {"2": 2147483647})",
+        R"("lastAssignedLevel": 2147483647)",
+        R"("lastAssignedLevel": -3000000000)",
+        R"("lastAssignedLevel": 1090)",
+        R"("materials": {"ruby": -100000})",
+        R"("materials": {"ruby": 99999999999})",
+        R"("materials": {"blast": 2147483647})",
+        R"("infiniteItems": {"live": 9223372036854775807})",
+        R"("infiniteItems": {"blast": -9223372036854775808})",
+        R"("sagaLoopsFinished": 2147483647)",
+        R"("lastAssignedSagaLoopLevelID": -1)",
+        R"("collections": {"c1": -4})",
+        R"("specialEvents": {"se": {"level": -2147483648}})",
+        R"("battlePasses": {"bp": {"score": -1}})",
+        R"("puzzlesData": {"enabled": true, "activeAssembled": -1})",
+        R"("paylogs": {"1700000000": -5})",
+        R"("lastVisitActionDate": 9223372036854775807)",
+    };
+    // What the save holds, less the number of the report in flight, which the request itself sets.
+    const auto save = [this] {
+        return std::regex_replace(Progress().Serialize(), std::regex(R"(,\s*"UnansweredRequestNumber": "\d*")"), "");
+    };
+    // Building a report opens the counts that it reads: a first one, unanswered, does that before the save is taken.
+    server.SetReply({"", 500});
     manager->TrySync(false);
-    FinishRequests();
-    Give("ruby", 5);
-    manager->ApplyPendingData();
-    EXPECT_EQ(Count("ruby"), std::numeric_limits<int>::max());
-    EXPECT_THAT(Progress().LegacySyncState.PrevSyncMaterials,
-                Contains(AllOf(Field(&ItemState::Id, "ruby"), Field(&ItemState::Count, Ge(0)))));
+    RunWithRequests(5);
+    for (const char* value : hostile) {
+        const std::string before = save();
+        Reply(fmt::format("{{{}, {}}}", value, honest));
+        {
+            ExpectedErrors errors{"Sync reply refused"};
+            Skip(LegacySyncManager::MinSyncDelaySeconds);
+            manager->TrySync(false);
+            FinishRequests();
+            manager->ApplyPendingData();
+            EXPECT_EQ(errors.Lines().size(), 1u) << value;
+        }
+        EXPECT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForTrigger) << value;
+        EXPECT_EQ(save(), before) << value;
+        EXPECT_FALSE(manager->HasBPSyncData("bp")) << value;
+    }
+    // Each report is the first again, but for the clock's own date.
+    const auto undated = [](const JsonValue& report) {
+        return std::regex_replace(report.ToJson(), std::regex(R"("lastVisitActionDate":\d+)"), "");
+    };
+    for (const JsonValue& report : Sent()) EXPECT_EQ(undated(report), undated(Sent().front()));
+
+    // Values at the edges of what play can reach are believed.
+    Reply(R"({"materials": {"ruby": 7}, "lastAssignedLevel": 1088, "battlePasses": {"bp": {}}, )" + honest + "}");
+    SyncAndApply();
+    EXPECT_EQ(Count("ruby"), 7);
+    EXPECT_EQ(Progress().Match3Levels.NextLevelId, 100);
+    EXPECT_THAT(Progress().AvatarsState.PremiumAvatars, ElementsAre("7"));
+    EXPECT_TRUE(manager->HasBPSyncData("bp"));
 }
 
 TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {

@@ -151,5 +151,44 @@ TEST_F(SaveService, ASignedRestoreIsWrittenOverTheLocalSaveAndEndsTheExchanges) 
     EXPECT_EQ(_server.Requests().size(), 1u);
 }
 
+// A copy with a value that no play can reach is not taken, whatever else it holds: one error line, the local save and
+// the exchanges go on as before.
+TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
+    const std::pair<const char*, std::function<void(PlayerProgress&)>> hostile[] = {
+        {"item at its limit", [](PlayerProgress& p) { p.Items.GetItemState("ruby").Count = 2147483647; }},
+        {"negative item", [](PlayerProgress& p) { p.Items.GetItemState("blast").Count = -5; }},
+        {"unlimited for ever",
+         [](PlayerProgress& p) { p.Items.GetItemState("blast").InfiniteTimeEnd = 9223372036854775807; }},
+        {"unlimited lives for ever", [](PlayerProgress& p) { p.LivesState.AddInfiniteLives(9223372036854775807); }},
+        {"level beyond the set", [](PlayerProgress& p) { p.Match3Levels.NextLevelId = 2147482659; }},
+        {"endless rounds", [](PlayerProgress& p) { p.Match3Levels.SagaLoopsFinished = 2147483647; }},
+        {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},
+        {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
+    };
+    bool first = true;
+    for (const auto& [what, edit] : hostile) {
+        PlayerProgress other("someone-else");
+        edit(other);
+        _server.SetReply({Reply(SaviourCode::Restore, 9, Digest::ToBase64(other.Serialize()))});
+        {
+            const ExpectedErrors errors{"player progress refused"};
+            if (first) {
+                EnterTown();
+            } else {
+                Skip(301);
+                RunWithRequests(2);
+                Change();
+            }
+            EXPECT_EQ(errors.Lines().size(), 1u) << what;
+        }
+        first = false;
+        EXPECT_EQ(_manager->State(), SaviourState::Local) << what;
+        EXPECT_FALSE(Progress().LockSavingProgress) << what;
+        EXPECT_THAT(_windows, IsEmpty()) << what;
+        EXPECT_TRUE(!LocalSave::Preload() || LocalSave::TakeProgress()->UserID != "someone-else") << what;
+    }
+    EXPECT_EQ(_server.Requests().size(), std::size(hostile));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -146,7 +146,9 @@ TEST_F(ExchangeTest, AChargeIsListedUntilDischargedAndDischargingAgainChangesNot
 }
 
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
-    for (const char* rewards : {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x"})
+    for (const char* rewards :
+         {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000", "Item=ruby=50,Life=0=-1000",
+          "Item=ruby=100000001", "InfiniteLives=0=2147483647", "InfiniteItem=blast=-60"})
         EXPECT_THROW(AddCharge(_folder / "data", "u1", rewards), std::invalid_argument) << rewards;
     EXPECT_THROW(AddCharge(_folder / "data", "", "Item=ruby=5"), std::invalid_argument);
 

@@ -8,6 +8,7 @@
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/Saturating.h"
 #include "progress/FindById.h"
 #include "progress/items/ItemEvents.h"
 
@@ -75,7 +76,7 @@ bool ItemsState::IsInfinite(const ItemState& state) {
 
 void ItemsState::AddInfinite(std::string_view id, std::int64_t seconds) {
     std::int64_t& end = FindOrAdd(id).InfiniteTimeEnd;
-    end = std::max(end, TimeHelper::NowTotalSeconds()) + seconds;
+    end = AddSaturated(std::max(end, TimeHelper::NowTotalSeconds()), seconds);
 }
 
 std::int64_t ItemsState::GetSecondsLeftToInfiniteEnds(std::string_view id) const {

@@ -1,12 +1,14 @@
 #include "progress/items/LivesState.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/Constants.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/Saturating.h"
 #include "progress/items/ItemEvents.h"
 
 namespace Kavro {
@@ -60,10 +62,10 @@ void LivesState::RemoveOneLife() {
 void LivesState::AddLives(int count, bool dontAddIfInfinite) {
     if (dontAddIfInfinite && IsInfiniteLives()) return;
 
-    const int aboveMaximum = GetFiniteLivesCount() + count - Constants::MaxLives;
+    const std::int64_t aboveMaximum = std::int64_t{GetFiniteLivesCount()} + count - Constants::MaxLives;
     if (aboveMaximum >= 0) {
         RefillAllLives();
-        _extraLives = aboveMaximum;
+        _extraLives = static_cast<int>(std::min<std::int64_t>(aboveMaximum, std::numeric_limits<int>::max()));
     } else {
         // A wait beyond "no lives" comes from a clock set back, and must not swallow the new ones.
         const std::int64_t endWhenEmpty = NowTotalSeconds() + Constants::MaxLives * RefillPeriod();
@@ -81,7 +83,7 @@ bool LivesState::IsInfiniteLives() const {
 }
 
 void LivesState::AddInfiniteLives(std::int64_t seconds) {
-    _infinityLivesTimeEnd = std::max(_infinityLivesTimeEnd, NowTotalSeconds()) + seconds;
+    _infinityLivesTimeEnd = AddSaturated(std::max(_infinityLivesTimeEnd, NowTotalSeconds()), seconds);
     RefillAllLives();
 }
 

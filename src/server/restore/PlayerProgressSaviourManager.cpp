@@ -7,6 +7,7 @@
 #include "core/time/TimeHelper.h"
 #include "core/utils/CommonUtils.h"
 #include "platform/storage/Digest.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/player/AccountCommands.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/client/GameServer.h"
@@ -169,6 +170,14 @@ void PlayerProgressSaviourManager::Restore(const std::string& data) {
         restored = PlayerProgress::Deserialize(progressText);
     } catch (const std::exception& exception) {
         GameLogger::LogException(exception, Tag);
+    }
+    // A copy with values that no play can reach (a count past its field, a level the set lacks, unlimited lives for
+    // years) is not taken: the local progress stays.
+    if (ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());
+        restored && !bounds.WholeProgress(*restored)) {
+        GameLogger::LogError("player progress refused: " + bounds.Reason(), Tag);
+        _usingProgressState = SaviourState::Local;
+        return;
     }
     auto* local = _session->Managers.TryGet<PlayerProgressSaveLocalManager>();
     if (!restored || !local) {

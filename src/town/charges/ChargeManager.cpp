@@ -1,8 +1,14 @@
 #include "town/charges/ChargeManager.h"
 
+#include <fmt/format.h>
+#include <algorithm>
+
 #include "core/Constants.h"
+#include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 #include "server/client/TownEntry.h"
 #include "session/GameSession.h"
 #include "town/charges/ChargeCommands.h"
@@ -34,6 +40,14 @@ void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceDat
     for (const ChargeResponceData& record : charges) {
         if (_session->PlayerProgress().ChargesState.GetCharge(record.ChargeId)) continue;
         std::vector<Reward> rewards = ChargeHelper::ConsumablesToRewards(record.Consumables, _session->GameData);
+        // A grant that no honest service could make (a negative count, an unlimited time of years) is not stored, so
+        // it is never granted nor reported given.
+        ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());
+        if (!std::ranges::all_of(rewards, [&](const Reward& reward) { return bounds.GrantedReward(reward); })) {
+            GameLogger::LogError(fmt::format("charge {} refused: {}", record.ChargeId, bounds.Reason()),
+                                 LogTag::Charger);
+            continue;
+        }
         const ChargeStatus status =
             record.DischargedDate.empty() ? ChargeStatus::Recieved : ChargeStatus::DischargedOnServer;
         _session->CommandProcessor().TryExecute(AddChargeCommand(Charge(record.ChargeId, std::move(rewards), status)));

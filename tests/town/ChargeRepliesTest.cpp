@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+
+#include "core/files/FileStorageUtils.h"
+#include "progress/SessionTest.h"
+#include "server/client/GameServer.h"
+#include "support/ExpectedErrors.h"
+#include "support/LoopbackServer.h"
+#include "town/charges/ChargeManager.h"
+
+namespace Kavro {
+namespace {
+
+using namespace testing;
+
+// The save service stands in as a plain HTTP server that answers every request with the same list of charges.
+class ChargeReplies : public SessionTest {
+protected:
+    ChargeReplies() {
+        FileStorageUtils::SaveFileToPersistent("", "servers-config.json",
+                                               R"({"prod": {"saviourURL": ")" + server.Url() + R"(/saves"}})");
+        GameServer::Instance().Initialize(ServerDataType::Production);
+    }
+
+    LoopbackServer server;
+};
+
+// A charge that no honest service could make is not stored, so it is never granted and never reported given; the
+// others of the same reply are stored as usual.
+TEST_F(ChargeReplies, AChargeWithACountOutOfItsRangeIsRefused) {
+    const char* hostile[] = {
+        R"({"id": "c1", "consumables": [{"id": "ruby", "value": -100000, "rewardType": 1}]})",
+        R"({"id": "c2", "consumables": [{"id": "0", "value": -1000, "rewardType": 2}]})",
+        R"({"id": "c3", "consumables": [{"id": "ruby", "value": 2147483647, "rewardType": 1}]})",
+        R"({"id": "c4", "consumables": [{"id": "0", "value": 2147483647, "rewardType": 3}]})",
+        R"({"id": "c5", "consumables": [{"id": "blast", "value": -60, "rewardType": 4}]})",
+        R"({"id": "c6", "consumables": [{"id": "ruby", "value": 5, "rewardType": 1},
+                                        {"id": "puzzlePiece", "value": -1, "rewardType": 5}]})",
+    };
+    std::string list = R"([{"id": "honest", "consumables": [{"id": "ruby", "value": 50, "rewardType": 1}]})";
+    for (const char* charge : hostile) list += std::string(",") + charge;
+    server.SetReply({list + "]"});
+
+    const int rubies = Count("ruby");
+    const auto lives = Progress().LivesState.GetSecondsToRefillAllLives();
+    {
+        const ExpectedErrors errors{"refused"};
+        ChargeManager manager(session);
+        FinishRequests();
+        EXPECT_EQ(errors.Lines().size(), std::size(hostile));
+        manager.Dispose();
+    }
+    const ChargesState& charges = Progress().ChargesState;
+    ASSERT_TRUE(charges.GetCharge("honest"));
+    EXPECT_EQ(charges.GetCharge("honest")->Status, ChargeStatus::Recieved);
+    for (const char* id : {"c1", "c2", "c3", "c4", "c5", "c6"}) EXPECT_FALSE(charges.GetCharge(id)) << id;
+    EXPECT_EQ(Count("ruby"), rubies);
+    EXPECT_EQ(Progress().LivesState.GetSecondsToRefillAllLives(), lives);
+    for (const auto& request : server.Requests()) EXPECT_NE(request.params.at("method"), "discharge");
+}
+
+}  // namespace
+}  // namespace Kavro
