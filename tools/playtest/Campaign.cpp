@@ -28,6 +28,7 @@ namespace {
 
 constexpr int WinsAfterTheTown = 3;
 constexpr char NotesFileName[] = "playtest-campaign";
+constexpr char HeldFileName[] = "playtest-held";
 
 constexpr std::pair<const char*, int CampaignTotals::*> Counts[] = {
     {"wins", &CampaignTotals::LevelsWon},
@@ -126,6 +127,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
 
     Ledger ledger;
     ledger.KnowHeld(savedItems);
+    ledger.ReadHeld(Files::DataFolder() / HeldFileName);
     const auto watch = [&] {
         ledger.Check(game);
         if (options.Watch) options.Watch(game);
@@ -158,6 +160,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
             game.Wait(0.05f);
             game.KeepClock();
             WriteNotes(totals = now);
+            ledger.WriteHeld(Files::DataFolder() / HeldFileName);
         }
         watch();
 
@@ -169,6 +172,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     });
     if (GameHolder::CurrentSession()) CheckPurchases(game.Session().PlayerProgress(), charged, true);
     CheckValues(game, "at the end of the sitting");
+    ledger.WriteHeld(Files::DataFolder() / HeldFileName);
     tell("leave");
     if (options.Leave) options.Leave(game);
 }

@@ -1,7 +1,5 @@
 #include "playtest/DamagingRelay.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <csignal>
 #include <deque>
@@ -9,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
+
+#include "playtest/HttpPassing.h"
 
 namespace Kavro {
 namespace {
@@ -331,20 +331,7 @@ struct DamagingRelay::State {
 
     void Pass(const std::string& upstream, const httplib::Request& request, httplib::Response& response,
               const std::string& requestKey, const std::string& path) {
-        httplib::Client client(upstream);
-        client.set_read_timeout(60, 0);
-        httplib::Headers headers;
-        for (const auto& [name, value] : request.headers) {
-            if (name != "Host" && name != "Content-Length" && name != "Content-Type" && !name.starts_with("REMOTE_") &&
-                !name.starts_with("LOCAL_"))
-                headers.emplace(name, value);
-        }
-        const std::string contentType = request.get_header_value("Content-Type");
-        const auto result =
-            request.method == "GET" ? client.Get(request.target, headers)
-            : request.method == "DELETE"
-                ? client.Delete(request.target, headers)
-                : client.Post(request.target, headers, request.body, contentType.empty() ? "text/plain" : contentType);
+        const auto result = HttpPassing::PassOn(upstream, request);
         if (!result) {
             response.status = 502;
             return;
@@ -374,18 +361,7 @@ struct DamagingRelay::State {
 
     void Start() {
         server = std::make_unique<httplib::Server>();
-        const httplib::Server::Handler handler = std::bind_front(&State::Handle, this);
-        // Bodies are read whole, as the services read them.
-        server->Get(".*", handler).Delete(".*", handler);
-        server->Post(".*", [handler](const httplib::Request& request, httplib::Response& response,
-                                     const httplib::ContentReader& reader) {
-            httplib::Request whole = request;
-            reader([&whole](const char* data, std::size_t length) {
-                whole.body.append(data, length);
-                return true;
-            });
-            handler(whole, response);
-        });
+        HttpPassing::HandleAll(*server, std::bind_front(&State::Handle, this));
         port = server->bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
         while (!server->is_running()) std::this_thread::yield();

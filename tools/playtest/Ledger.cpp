@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "app/GameHolder.h"
 #include "core/log/GameLogger.h"
+#include "platform/storage/Files.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -28,6 +30,18 @@ void Ledger::Open(GameDriver& game) {
 
 void Ledger::KnowHeld(const std::deque<ItemState>& items) {
     for (const ItemState& item : items) _highest[item.Id] = std::max(_highest[item.Id], item.Count);
+}
+
+void Ledger::ReadHeld(const std::filesystem::path& file) {
+    std::istringstream lines(Files::Read(file).value_or(""));
+    std::string id;
+    for (int count = 0; lines >> id >> count;) _highest[id] = std::max(_highest[id], count);
+}
+
+void Ledger::WriteHeld(const std::filesystem::path& file) const {
+    std::string lines;
+    for (const auto& [id, count] : _highest) lines += fmt::format("{} {}\n", id, count);
+    Files::WriteAtomic(file, lines);
 }
 
 void Ledger::Check(GameDriver& game) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -25,8 +26,12 @@ public:
     void Check(GameDriver& game);
     void OnEvent(const ItemCountChangedEvent& e) override;
 
-    // The counts that the player held before this sitting, the largest that a sync may bring back.
+    // The counts that the player held before this sitting, the largest that a sync may bring back: the server's record
+    // may rightly be of an earlier sitting.
     void KnowHeld(const std::deque<ItemState>& items);
+    // The most held of each item, kept in a file of the data folder from sitting to sitting.
+    void ReadHeld(const std::filesystem::path& file);
+    void WriteHeld(const std::filesystem::path& file) const;
 
     // How many changes came, by the name of their reason.
     const std::map<std::string, int>& ChangesByReason() const { return _byReason; }
