@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app/GameHolder.h"
@@ -97,6 +98,15 @@ void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
 
+// The items that the older client's sync has changed, which another device of the player may have spent.
+struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std::less<>> {
+    SyncedItems() { Subscribe(); }
+    void OnEvent(const RewardsAppliedEvent& e) override {
+        if (e.Reason.Reason == ItemChangeReasonType::StateSync)
+            insert(e.ChangedItemIds.begin(), e.ChangedItemIds.end());
+    }
+};
+
 // What the player holds, against the design data and the clock.
 void CheckValues(GameDriver& game, std::string_view where) {
     if (!GameHolder::CurrentSession() || !game.Session().HasPlayerProgress()) return;
@@ -125,7 +135,9 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     };
     tell("start");
 
+    SyncedItems synced;
     Ledger ledger;
+    if (options.HasOtherDevices) ledger.AllowOtherDevices();
     ledger.KnowHeld(savedItems);
     ledger.ReadHeld(Files::DataFolder() / HeldFileName);
     const auto watch = [&] {
@@ -141,10 +153,12 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const PlayerProgress& progress = game.Session().PlayerProgress();
     totals = TotalsOf(progress);
     for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
-    // Nothing that the start brings, the older client's sync included, takes what the player held: there is no other
-    // device to have spent it.
-    for (const ItemState& item : savedItems)
-        ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    // Nothing that the start brings, the older client's sync included, takes what the player held, unless another
+    // device of the player spent it.
+    for (const ItemState& item : savedItems) {
+        if (!options.HasOtherDevices || !synced.contains(item.Id))
+            ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+    }
     CheckPurchases(progress, charged, false);
     CheckValues(game, "at the start");
     tell("checked");

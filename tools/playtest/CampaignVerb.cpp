@@ -75,6 +75,8 @@ int RunCampaign(int argc, char** argv) {
         "Print a line \"doing: ...\" whenever what the game is busy with changes, for a run that may be killed");
     app.add_option("--die-during", deathAim,
                    "Kill the game the first time it is busy with this (a word of the doing lines), for a kill test");
+    app.add_flag("--other-devices", options.HasOtherDevices,
+                 "The player plays on other devices too, through the same services: a sync may take or give items");
     app.add_option("--damage", damage,
                    "Put a relay between the game and the services hosted here that damages this share (0 to 1) of "
                    "their replies")

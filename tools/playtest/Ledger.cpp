@@ -67,9 +67,10 @@ void Ledger::OnEvent(const ItemCountChangedEvent& e) {
 
     int& highest = _highest[e.Id];
     const int now = session->PlayerProgress().Items.GetFiniteItemCount(e.Id);
-    if (e.Reason.Reason == ItemChangeReasonType::StateSync && e.Delta < 0) {
+    const bool isSync = e.Reason.Reason == ItemChangeReasonType::StateSync && !_hasOtherDevices;
+    if (isSync && e.Delta < 0) {
         GameLogger::LogError(fmt::format("The sync took {} of {}, which nothing spent", -std::int64_t{e.Delta}, e.Id));
-    } else if (e.Reason.Reason == ItemChangeReasonType::StateSync && e.Delta > 0 && now > highest) {
+    } else if (isSync && e.Delta > 0 && now > highest) {
         GameLogger::LogError(
             fmt::format("The sync gave {} {}, more than the player ever held ({})", now, e.Id, highest));
     }

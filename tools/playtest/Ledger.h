@@ -29,6 +29,8 @@ public:
     // The counts that the player held before this sitting, the largest that a sync may bring back: the server's record
     // may rightly be of an earlier sitting.
     void KnowHeld(const std::deque<ItemState>& items);
+    // With other devices of the player, a sync may rightly take or give anything.
+    void AllowOtherDevices() { _hasOtherDevices = true; }
     // The most held of each item, kept in a file of the data folder from sitting to sitting.
     void ReadHeld(const std::filesystem::path& file);
     void WriteHeld(const std::filesystem::path& file) const;
@@ -46,6 +48,7 @@ private:
     std::map<std::string, int> _byReason;
     // The most that the player has held of each item.
     std::map<std::string, int, std::less<>> _highest;
+    bool _hasOtherDevices = false;
 };
 
 }  // namespace Kavro
