@@ -1,7 +1,10 @@
 #include "playtest/DamagingRelay.h"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -218,7 +221,8 @@ struct DamagingRelay::State {
         if (storm.Status) {
             Count(storm.Status == 404   ? ReplyDamage::Storm404
                   : storm.Status == 429 ? ReplyDamage::Storm429
-                                        : ReplyDamage::Storm500);
+                                        : ReplyDamage::Storm500,
+                  path);
             response.status = storm.Status;
             response.set_content("{\"error\":\"storm\"}", "application/json");
             return;
@@ -243,25 +247,25 @@ struct DamagingRelay::State {
                     const std::lock_guard guard(lock);
                     storms[path] = {status, static_cast<int>(draws.Below(MaxStormLength)) + 1};
                 }
-                Count(damage);
+                Count(damage, path);
                 response.status = status;
                 response.set_content("{\"error\":\"storm\"}", "application/json");
                 return;
             }
             case ReplyDamage::Reset:
-                Count(damage);
+                Count(damage, path);
                 // The library closes the connection when the body can't be had.
                 response.set_content_provider(1, "text/plain",
                                               [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
             case ReplyDamage::Stall:
-                Count(damage);
+                Count(damage, path);
                 std::this_thread::sleep_for(std::chrono::milliseconds(draws.Below(MaxStallMs) + 1));
                 Pass(upstream, request, response, requestKey, path);
                 return;
             case ReplyDamage::Replayed:
                 if (Replay(path, requestKey, draws, response)) {
-                    Count(damage);
+                    Count(damage, path);
                     return;
                 }
                 ++passed;
@@ -279,7 +283,7 @@ struct DamagingRelay::State {
             case ReplyDamage::WrongLength: {
                 const std::size_t announced = body.size() + 1 + draws.Below(4096);
                 const std::size_t sent = body.empty() ? 0 : draws.Below(body.size());
-                Count(damage);
+                Count(damage, path);
                 response.body.clear();
                 response.set_content_provider(announced, type.empty() ? "application/json" : type,
                                               [whole = std::move(body), sent](size_t, size_t, httplib::DataSink& sink) {
@@ -307,7 +311,7 @@ struct DamagingRelay::State {
             ++passed;
             return;
         }
-        Count(damage);
+        Count(damage, path);
         response.set_content(body, type.empty() ? "application/json" : type);
     }
 
@@ -354,9 +358,11 @@ struct DamagingRelay::State {
         }
     }
 
-    void Count(ReplyDamage damage) {
+    void Count(ReplyDamage damage, const std::string& path) {
         const std::lock_guard guard(lock);
         ++damaged[std::string(NameOf(damage))];
+        // With the whole log asked for, each damage is told as it is done, so that a finding can be traced to it.
+        if (isTelling) fmt::print(stderr, "relay: {} damaged by {}\n", path, NameOf(damage));
     }
 
     void Start() {
@@ -380,6 +386,7 @@ struct DamagingRelay::State {
     std::map<std::string, std::deque<Kept>> byPath;
     std::deque<Kept> all;
     std::map<std::string, int> damaged;
+    const bool isTelling = std::getenv("HARROWMIRE_TEST_LOG") != nullptr;
     std::atomic<int> passed = 0;
 };
 
