@@ -350,8 +350,9 @@ void LegacySyncCommand::UpdateReturnVisitState(const CommandContext& context) co
     if (!returnVisit.HasPendingReward() || !returnVisit.HasPendingLevelsEasing()) return;
     const ReturnVisitTemplate* now = ReturnVisitHelper::GetReturnVisitTemplate(context);
     const std::string old = returnVisit.PendingReturnVisitTemplateId().value_or("");
-    if (now && now->Id == old) return;
-    if (now) {
+    if (now && now->Id == old) {
+        // Unchanged; the gift's window still goes from the queue, and the next entry into the town queues it again.
+    } else if (now) {
         Note("ReturnVisitState.PendingReturnVisitTemplateId " + old + " -> " + now->Id);
         returnVisit.SetPendingReturnVisit(now->Id);
     } else {

@@ -78,6 +78,20 @@ TEST_F(ItemsTest, UnlimitedTimeAddsUpAndNothingIsSpentDuringIt) {
     EXPECT_EQ(lives.GetSecondsOfRemainInfinity(), 50);
 }
 
+// An unlimited time that a damaged save left at the end of its number stays unlimited when more is added, and so does a
+// count of lives added past the end of its own.
+TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheEndOfTheirNumbers) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    Progress().Items.GetItemState("bomb").InfiniteTimeEnd = most - 10;
+    Apply("InfiniteItem=bomb=3600\nInfiniteLives=0=3600", ItemChangeReasonType::Admin);
+    lives.AddInfiniteLives(most);
+    EXPECT_EQ(Progress().Items.GetInfiniteTimeEnd("bomb"), most);
+    EXPECT_EQ(lives.GetInfiniteTimeEnd(), most);
+
+    lives.AddLives(std::numeric_limits<int>::max(), false);
+    EXPECT_EQ(lives.GetFiniteLivesCount(), std::numeric_limits<int>::max());
+}
+
 TEST_F(ItemsTest, ACountStopsAtZeroAndDoesNotWrap) {
     Give("nails", 10);
     Heard<ItemCountChangedEvent> changes;

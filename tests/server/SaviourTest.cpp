@@ -163,6 +163,10 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         {"level beyond the set", [](PlayerProgress& p) { p.Match3Levels.NextLevelId = 2147482659; }},
         {"endless rounds", [](PlayerProgress& p) { p.Match3Levels.SagaLoopsFinished = 2147483647; }},
         {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},
+        {"waiting charge",
+         [](PlayerProgress& p) {
+             p.ChargesState.AddCharge(Charge("c1", {{RewardType::Item, "ruby", -100000}}, ChargeStatus::Recieved));
+         }},
         {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
     };
     bool first = true;

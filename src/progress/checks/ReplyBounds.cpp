@@ -116,6 +116,12 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
         if (!ItemCount(item.Id, item.Count) || !UnlimitedEnd(item.Id, item.InfiniteTimeEnd)) return false;
     }
     if (!UnlimitedEnd("lives", progress.LivesState.GetInfiniteTimeEnd())) return false;
+    // A grant that waits in the copy would be paid on the next entry into the town.
+    for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {
+        for (const Reward& reward : charge->Rewards) {
+            if (!GrantedReward(reward)) return false;
+        }
+    }
     for (const CollectionState& collection : progress.CollectionsState.States) {
         if (!Count(fmt::format("the times collection {} was collected", collection.Id), collection.CollectedTimes))
             return false;

@@ -22,8 +22,9 @@ public:
     static constexpr std::int64_t MaxCount = 100'000'000;
     // The longest unlimited time that is believed, from now.
     static constexpr std::int64_t MaxUnlimitedSeconds = 366LL * 24 * 60 * 60;
-    // How far a moment that has already passed may lie ahead of this device's clock.
-    static constexpr std::int64_t MaxClockAheadSeconds = 24 * 60 * 60;
+    // How far a moment that has already passed may lie ahead of this device's clock: the player may have set the
+    // clock forward, played, and set it back.
+    static constexpr std::int64_t MaxClockAheadSeconds = 366LL * 24 * 60 * 60;
     // Rounds of the saga that play can have finished.
     static constexpr std::int64_t MaxSagaLoops = 10'000;
 

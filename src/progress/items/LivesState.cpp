@@ -65,7 +65,9 @@ void LivesState::AddLives(int count, bool dontAddIfInfinite) {
     const std::int64_t aboveMaximum = std::int64_t{GetFiniteLivesCount()} + count - Constants::MaxLives;
     if (aboveMaximum >= 0) {
         RefillAllLives();
-        _extraLives = static_cast<int>(std::min<std::int64_t>(aboveMaximum, std::numeric_limits<int>::max()));
+        // Held where the count of all the lives still fits its number.
+        _extraLives = static_cast<int>(
+            std::min<std::int64_t>(aboveMaximum, std::numeric_limits<int>::max() - Constants::MaxLives));
     } else {
         // A wait beyond "no lives" comes from a clock set back, and must not swallow the new ones.
         const std::int64_t endWhenEmpty = NowTotalSeconds() + Constants::MaxLives * RefillPeriod();
