@@ -60,12 +60,12 @@ void WriteNotes(const CampaignTotals& totals) {
     Files::WriteAtomic(Files::DataFolder() / NotesFileName, notes);
 }
 
-// What the last sitting left on disk; its values at the edges of their types are reported.
-std::deque<ItemState> ReadSavedItems() {
+// What the last sitting left on disk, none when there is no save; its values at the edges of their types are reported.
+std::unique_ptr<PlayerProgress> ReadSave() {
     const auto text = Files::Read(Constants::GetPlayerProgressPath());
-    if (text) ReportImpossibleValues("in the save on disk", FindEdgeNumbers(EncryptHelper::Decrypt(*text)));
-    const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
-    return saved ? saved->Items.States : std::deque<ItemState>();
+    if (!text) return nullptr;
+    ReportImpossibleValues("in the save on disk", FindEdgeNumbers(EncryptHelper::Decrypt(*text)));
+    return PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text));
 }
 
 // The store's transactions that it had charged and the game had not yet finished when the last sitting ended.
@@ -127,7 +127,15 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     if (!options.Plays) ownPlays = MakeLivePlays();
     CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
     const CampaignTotals noted = ReadNotes();
-    const std::deque<ItemState> savedItems = ReadSavedItems();
+    const std::unique_ptr<PlayerProgress> saved = ReadSave();
+    const std::deque<ItemState> savedItems = saved ? saved->Items.States : std::deque<ItemState>();
+    // A save that went back behind what the player had (its wins are fewer than the notes say) is older than the
+    // server's record, which the sync then rightly brings back, both ways.
+    bool isSaveBehind = false;
+    if (saved) {
+        const CampaignTotals kept = TotalsOf(*saved);
+        for (const auto& [name, count] : Counts) isSaveBehind = isSaveBehind || kept.*count < noted.*count;
+    }
     const std::vector<std::string> charged = ReadUnfinishedTransactions();
 
     const auto tell = [&](std::string_view where) {
@@ -137,7 +145,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
 
     SyncedItems synced;
     Ledger ledger;
-    if (options.HasOtherDevices) ledger.AllowOtherDevices();
+    if (options.HasOtherDevices || isSaveBehind) ledger.AllowOtherDevices();
     ledger.KnowHeld(savedItems);
     ledger.ReadHeld(Files::DataFolder() / HeldFileName);
     const auto watch = [&] {
@@ -156,7 +164,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     // Nothing that the start brings, the older client's sync included, takes what the player held, unless another
     // device of the player spent it.
     for (const ItemState& item : savedItems) {
-        if (!options.HasOtherDevices || !synced.contains(item.Id))
+        if (!(options.HasOtherDevices || isSaveBehind) || !synced.contains(item.Id))
             ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
     }
     CheckPurchases(progress, charged, false);

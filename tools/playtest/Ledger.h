@@ -29,7 +29,8 @@ public:
     // The counts that the player held before this sitting, the largest that a sync may bring back: the server's record
     // may rightly be of an earlier sitting.
     void KnowHeld(const std::deque<ItemState>& items);
-    // With other devices of the player, a sync may rightly take or give anything.
+    // With other devices of the player, or a save older than the server's record, a sync may rightly take or give
+    // anything.
     void AllowOtherDevices() { _hasOtherDevices = true; }
     // The most held of each item, kept in a file of the data folder from sitting to sitting.
     void ReadHeld(const std::filesystem::path& file);
