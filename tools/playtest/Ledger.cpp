@@ -19,6 +19,9 @@ Ledger::Ledger() {
 }
 
 void Ledger::Open(GameDriver& game) {
+    // A game that began again within the sitting took a progress restored from the save service, whose server record
+    // the sync then rightly brings.
+    if (_session != -1) _hasOtherDevices = true;
     _session = GameHolder::SessionsBegun();
     // A reset of the game empties the bus.
     Unsubscribe();
