@@ -104,9 +104,7 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
                            now + MaxUnlimitedAheadSeconds);
     }
     const LivesState& lives = progress.LivesState;
-    findings.Count("lives refilled in seconds", lives.GetSecondsToRefillAllLives(),
-                   std::numeric_limits<std::int64_t>::min(),
-                   std::int64_t{Constants::MaxLives} * Constants::SecondsForRefillOneLife);
+    // The refill's end is a moment of the device's clock, which the player may set back by any span: it has no bound.
     findings.Count("lives", lives.GetFiniteLivesCount(), 0, MaxCount);
     if (lives.GetInfiniteTimeEnd() != 0)
         findings.Count("lives unlimited until", lives.GetInfiniteTimeEnd(), 0, now + MaxUnlimitedAheadSeconds);
