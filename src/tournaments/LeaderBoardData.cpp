@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/text/TextInputHelper.h"
@@ -23,11 +25,10 @@ std::optional<int> WholeOf(const JsonValue& row, std::string_view key) {
     const JsonValue* value = row.Find(key);
     if (!value || value->IsNull()) return 0;
     try {
+        // Compared as a double first: a number beyond a long long has no whole value to convert to.
         const double number = value->AsDouble();
-        if (number != static_cast<double>(static_cast<long long>(number))) return std::nullopt;
-        const std::int64_t whole = value->AsLong();
-        if (whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
-        return static_cast<int>(whole);
+        if (!(number >= INT32_MIN && number <= INT32_MAX) || number != std::trunc(number)) return std::nullopt;
+        return static_cast<int>(value->AsLong());
     } catch (const JsonException&) {
         return std::nullopt;
     }
@@ -102,8 +103,15 @@ LeaderBoardData LeaderBoardData::Parse(const std::string& json) {
 TournamentData TournamentData::Parse(const std::string& json) {
     const JsonValue root = JsonValue::Parse(json);
     if (!root.IsObject()) throw JsonException("a tournament reply is a JSON object");
-    TournamentData data(root["internalUserID"].IsNull() ? 0 : root["internalUserID"].AsInt(),
-                        root["leaderboardID"].IsNull() ? 0 : root["leaderboardID"].AsInt());
+    // Absent, an id is 0: the player has not joined. The servers hand out ids far below the edge of an int, and a
+    // reply that gives one out of that span is refused whole, as one that is no number.
+    const auto id = [&root](std::string_view key) {
+        const std::optional<int> id = WholeOf(root, key);
+        if (!id || *id < 0 || *id > TournamentData::MaxId)
+            throw JsonException(fmt::format("a tournament reply with the {} {}", key, root[key].ToJson()));
+        return *id;
+    };
+    TournamentData data(id("internalUserID"), id("leaderboardID"));
     data._levelWinType = TextOf(root, "levelWinType");
     data._payerType = TextOf(root, "payerType");
     data._userLevelWinType = TextOf(root, "userLevelWinType");

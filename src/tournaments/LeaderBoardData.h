@@ -66,7 +66,10 @@ public:
     TournamentData(int internalUserId, int leaderboardId)
         : _internalUserID(internalUserId), _leaderboardID(leaderboardId) {}
 
-    // The envelope of a join; throws a JsonException when the text is not one.
+    static constexpr int MaxId = 1'000'000'000;
+
+    // The envelope of a join; throws a JsonException when the text is not one, or when an id is not a whole number
+    // from 0 to MaxId.
     static TournamentData Parse(const std::string& json);
 
     int InternalUserID() const { return _internalUserID; }

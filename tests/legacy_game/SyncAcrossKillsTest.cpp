@@ -105,8 +105,8 @@ private:
 bool Play(const Device& device, int levels, unsigned seed, const std::function<bool()>& killWhen = nullptr) {
     const std::string folder = device.Folder.string(), levelText = std::to_string(levels),
                       seedText = std::to_string(seed), log = (device.Folder / "playtest.log").string();
-    std::vector<const char*> argv = {KAVRO_PLAYTEST,    "campaign", "--data-dir",     folder.c_str(), "--levels",
-                                     levelText.c_str(), "--seed",   seedText.c_str(), nullptr};
+    std::vector<const char*> argv = {KAVRO_PLAYTEST,    "campaign", "--data-dir",     folder.c_str(),    "--levels",
+                                     levelText.c_str(), "--seed",   seedText.c_str(), "--other-devices", nullptr};
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);

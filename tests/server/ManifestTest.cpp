@@ -69,6 +69,15 @@ TEST(ManifestEntryReading, AnEntryThatCannotBeReadThrowsAndTheTournamentsShareAF
     EXPECT_THROW(Read(R"(<entry id="a" type="news_message" version="1" url="u"/>)"), std::runtime_error);
     EXPECT_THROW(Read(Entry("a", "news_message", "<!-- no -->")), std::runtime_error);
     EXPECT_THROW(Read(Entry("a", "news_message", "text")), std::runtime_error);
+    // Numbers beyond what a manifest says, at the edges of their types or below 0, refuse the entry.
+    for (const char* distribution : {R"(<distribution type="fixed" from="-1768046400000" till="9000"/>)",
+                                     R"(<distribution type="fixed" from="0" till="-3000000000"/>)",
+                                     R"(<distribution type="fixed" from="0" till="9223372036854775807"/>)",
+                                     R"(<distribution type="float" from="0" till="9000" duration="-432000000"/>)",
+                                     R"(<distribution type="permanent" duration="9223372036854775807"/>)"})
+        EXPECT_THROW(Read(Entry("a", "news_message", distribution)), std::runtime_error) << distribution;
+    EXPECT_THROW(Read(Entry("a", "news_message", "", "9223372036854775807")), std::runtime_error);
+    EXPECT_THROW(Read(Entry("a", "news_message", "", "-1")), std::runtime_error);
 
     const ManifestEntry colours = Read(Entry("t", "tournament_offer_colors"));
     EXPECT_EQ(colours.Url(), "http://h/feature/offer/tournament_offer/t/android-b_t");

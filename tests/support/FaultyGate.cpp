@@ -1,13 +1,14 @@
 #include "support/FaultyGate.h"
 #include "support/Serving.h"
 
-#include <httplib.h>
 #include <atomic>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "playtest/HttpPassing.h"
 
 namespace Kavro {
 
@@ -63,20 +64,7 @@ struct FaultyGate::State {
     }
 
     static void Pass(const std::string& upstream, const httplib::Request& request, httplib::Response& response) {
-        httplib::Client client(upstream);
-        client.set_read_timeout(60, 0);
-        httplib::Headers headers;
-        for (const auto& [name, value] : request.headers) {
-            if (name != "Host" && name != "Content-Length" && name != "Content-Type" && !name.starts_with("REMOTE_") &&
-                !name.starts_with("LOCAL_"))
-                headers.emplace(name, value);
-        }
-        const std::string contentType = request.get_header_value("Content-Type");
-        const auto result =
-            request.method == "GET" ? client.Get(request.target, headers)
-            : request.method == "DELETE"
-                ? client.Delete(request.target, headers)
-                : client.Post(request.target, headers, request.body, contentType.empty() ? "text/plain" : contentType);
+        const auto result = HttpPassing::PassOn(upstream, request);
         if (!result) {
             response.status = 502;
             return;
@@ -88,18 +76,7 @@ struct FaultyGate::State {
     // Listens on `at` (0: any free port) until Stop.
     void Start(int at) {
         server = std::make_unique<httplib::Server>();
-        const httplib::Server::Handler handler = std::bind_front(&State::Handle, this);
-        // Bodies are read whole, as the services read them: a form of analytics passes the library's limit for forms.
-        server->Get(".*", handler).Delete(".*", handler);
-        server->Post(".*", [handler](const httplib::Request& request, httplib::Response& response,
-                                     const httplib::ContentReader& reader) {
-            httplib::Request whole = request;
-            reader([&whole](const char* data, std::size_t length) {
-                whole.body.append(data, length);
-                return true;
-            });
-            handler(whole, response);
-        });
+        HttpPassing::HandleAll(*server, std::bind_front(&State::Handle, this));
         if (at == 0) {
             port = server->bind_to_any_port("127.0.0.1");
         } else if (!server->bind_to_port("127.0.0.1", at)) {

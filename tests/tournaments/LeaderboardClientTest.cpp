@@ -138,6 +138,18 @@ TEST_F(LeaderboardClient, EmptyBrokenAndRefusedRepliesPublishNothing) {
     EXPECT_EQ(_successes, 0);
 }
 
+// Ids that no server hands out refuse the join whole, as a reply that is no tournament; absent, the player has not
+// joined.
+TEST(TournamentReply, IdsOutOfTheirSpanRefuseTheJoin) {
+    for (const char* reply :
+         {R"({"internalUserID": 2147483647, "leaderboardID": 3})", R"({"internalUserID": 12, "leaderboardID": -1})",
+          R"({"internalUserID": 1e308, "leaderboardID": 3})", R"({"internalUserID": 12, "leaderboardID": 3.5})"})
+        EXPECT_THROW(TournamentData::Parse(reply), JsonException) << reply;
+    EXPECT_EQ(TournamentData::Parse(R"({"internalUserID": 12, "leaderboardID": 1000000000})").LeaderboardID(),
+              1000000000);
+    EXPECT_EQ(TournamentData::Parse(R"({"leaderboardID": null})").InternalUserID(), 0);
+}
+
 TEST(LeaderBoardItem, AvatarFallsBackToThePremiumOneAndThenTheDefault) {
     LeaderBoardItemData row;
     row.RegularAvatarId = "-1";

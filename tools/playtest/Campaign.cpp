@@ -10,11 +10,13 @@
 #include "core/Constants.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/GameDriver.h"
 #include "playtest/Ledger.h"
+#include "playtest/SaveCheck.h"
 #include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
 #include "progress/items/ItemEvents.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int WinsAfterTheTown = 3;
 constexpr char NotesFileName[] = "playtest-campaign";
+constexpr char HeldFileName[] = "playtest-held";
 
 constexpr std::pair<const char*, int CampaignTotals::*> Counts[] = {
     {"wins", &CampaignTotals::LevelsWon},
@@ -57,10 +60,12 @@ void WriteNotes(const CampaignTotals& totals) {
     Files::WriteAtomic(Files::DataFolder() / NotesFileName, notes);
 }
 
-std::deque<ItemState> ReadSavedItems() {
+// What the last sitting left on disk, none when there is no save; its values at the edges of their types are reported.
+std::unique_ptr<PlayerProgress> ReadSave() {
     const auto text = Files::Read(Constants::GetPlayerProgressPath(), Files::TextFileMaxBytes);
-    const auto saved = text ? PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text)) : nullptr;
-    return saved ? saved->Items.States : std::deque<ItemState>();
+    if (!text) return nullptr;
+    ReportImpossibleValues("in the save on disk", FindEdgeNumbers(EncryptHelper::Decrypt(*text)));
+    return PlayerProgress::Deserialize(EncryptHelper::Decrypt(*text));
 }
 
 // What the store held when the last sitting ended: purchases that it had charged and the game had not yet finished,
@@ -96,7 +101,7 @@ void ReportLoss(std::string_view what, int had, int has) {
     if (has < had) GameLogger::LogError(fmt::format("The restart lost {}: {} are left of {}", what, has, had));
 }
 
-// The items that the older client's sync has changed: the player may have spent them on another device.
+// The items that the older client's sync has changed, which another device of the player may have spent.
 struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std::less<>> {
     SyncedItems() { Subscribe(); }
     void OnEvent(const RewardsAppliedEvent& e) override {
@@ -104,6 +109,13 @@ struct SyncedItems : ISubscriber<RewardsAppliedEvent>, std::set<std::string, std
             insert(e.ChangedItemIds.begin(), e.ChangedItemIds.end());
     }
 };
+
+// What the player holds, against the design data and the clock.
+void CheckValues(GameDriver& game, std::string_view where) {
+    if (!GameHolder::CurrentSession() || !game.Session().HasPlayerProgress()) return;
+    ReportImpossibleValues(where, FindImpossibleValues(game.Session().GameData, game.Session().PlayerProgress(),
+                                                       TimeHelper::NowTotalSeconds()));
+}
 
 bool IsInPlay(const GameDriver& game) {
     return game.StateName() == "TownState" || game.StateName() == "Match3State";
@@ -119,16 +131,27 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
     if (options.DefersPurchases) bot.DeferPurchases();
     const CampaignTotals noted = ReadNotes();
-    const std::deque<ItemState> savedItems = ReadSavedItems();
+    const std::unique_ptr<PlayerProgress> saved = ReadSave();
+    const std::deque<ItemState> savedItems = saved ? saved->Items.States : std::deque<ItemState>();
+    // A save that went back behind what the player had (its wins are fewer than the notes say) is older than the
+    // server's record, which the sync then rightly brings back, both ways.
+    bool isSaveBehind = false;
+    if (saved) {
+        const CampaignTotals kept = TotalsOf(*saved);
+        for (const auto& [name, count] : Counts) isSaveBehind = isSaveBehind || kept.*count < noted.*count;
+    }
     const std::vector<LocalStore::LedgerLine> charged = ReadUnfinishedTransactions();
-    SyncedItems synced;
 
     const auto tell = [&](std::string_view where) {
         if (options.Tell) options.Tell(where);
     };
     tell("start");
 
+    SyncedItems synced;
     Ledger ledger;
+    if (options.HasOtherDevices || isSaveBehind) ledger.AllowOtherDevices();
+    ledger.KnowHeld(savedItems);
+    ledger.ReadHeld(Files::DataFolder() / HeldFileName);
     const auto watch = [&] {
         ledger.Check(game);
         if (options.Watch) options.Watch(game);
@@ -142,10 +165,14 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     const PlayerProgress& progress = game.Session().PlayerProgress();
     totals = TotalsOf(progress);
     for (const auto& [name, count] : Counts) ReportLoss(name, noted.*count, totals.*count);
+    // Nothing that the start brings, the older client's sync included, takes what the player held, unless another
+    // device of the player spent it.
     for (const ItemState& item : savedItems) {
-        if (!synced.contains(item.Id)) ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
+        if (!(options.HasOtherDevices || isSaveBehind) || !synced.contains(item.Id))
+            ReportLoss(item.Id, item.Count, progress.Items.GetFiniteItemCount(item.Id));
     }
     CheckPurchases(progress, charged, false);
+    CheckValues(game, "at the start");
     tell("checked");
 
     std::optional<int> lastWin;
@@ -159,6 +186,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
             game.Wait(0.05f);
             game.KeepClock();
             WriteNotes(totals = now);
+            ledger.WriteHeld(Files::DataFolder() / HeldFileName);
         }
         watch();
 
@@ -169,6 +197,8 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
         return bot.IsTownAtRest();
     });
     if (GameHolder::CurrentSession()) CheckPurchases(game.Session().PlayerProgress(), charged, true);
+    CheckValues(game, "at the end of the sitting");
+    ledger.WriteHeld(Files::DataFolder() / HeldFileName);
     tell("leave");
     if (options.Leave) options.Leave(game);
 }

@@ -25,6 +25,10 @@ struct CampaignOptions {
     std::function<void(GameDriver&)> Leave = nullptr;
     // Told where the sitting is: "start", "checked" once the start has found nothing of the last sitting lost, "leave".
     std::function<void(std::string_view)> Tell = nullptr;
+    // Whether the player plays on other devices too, through the same services: the older client's sync may then take
+    // what another device spent and give what it won, and neither the ledger nor the start's check of what was kept
+    // holds it to this device's own counts.
+    bool HasOtherDevices = false;
     // What the player does with the live features, and what it counts of them; a set of its own when empty.
     const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
     // The store's sheet is answered with its pending button, so that every purchase waits for its approval.

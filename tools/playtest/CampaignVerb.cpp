@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <optional>
 #include <ranges>
 #include <set>
 #include <sstream>
@@ -10,9 +11,11 @@
 #include "platform/window/Screen.h"
 #include "playtest/Campaign.h"
 #include "playtest/CampaignDays.h"
+#include "playtest/DamagingRelay.h"
 #include "playtest/Doings.h"
 #include "playtest/GameDriver.h"
 #include "playtest/PlatformOption.h"
+#include "playtest/ServicesHost.h"
 #include "playtest/Verbs.h"
 
 namespace Kavro {
@@ -57,6 +60,8 @@ int RunCampaign(int argc, char** argv) {
     int days = 0;
     bool isSayingDoings = false;
     std::string deathAim;
+    double damage = 0;
+    std::uint64_t damageSeed = 1;
 
     CLI::App app("The bot plays the whole game on from a data folder, by pointer input alone.");
     app.add_option("--data-dir", dataFolder, "Where the game keeps its files")->required();
@@ -70,6 +75,13 @@ int RunCampaign(int argc, char** argv) {
         "Print a line \"doing: ...\" whenever what the game is busy with changes, for a run that may be killed");
     app.add_option("--die-during", deathAim,
                    "Kill the game the first time it is busy with this (a word of the doing lines), for a kill test");
+    app.add_flag("--other-devices", options.HasOtherDevices,
+                 "The player plays on other devices too, through the same services: a sync may take or give items");
+    app.add_option("--damage", damage,
+                   "Put a relay between the game and the services hosted here that damages this share (0 to 1) of "
+                   "their replies")
+        ->check(CLI::Range(0.0, 1.0));
+    app.add_option("--damage-seed", damageSeed, "Of which replies the relay damages, and how");
     AddPlatformOption(app, platform);
     CLI11_PARSE(app, argc, argv);
     Constants::SetCurrentPlatformType(platform);
@@ -101,17 +113,48 @@ int RunCampaign(int argc, char** argv) {
         std::fflush(stdout);
     };
     LiveTally live;
-    Guarded([&] {
+    std::optional<DamagingRelay> relay;
+    if (damage > 0) {
+        ExpectErrorLines();
+        relay.emplace(damage, damageSeed);
+        ServicesHost::PutInFront([&relay](const std::string& origin) {
+            relay->PassTo(origin);
+            return relay->Url();
+        });
+    }
+    const int impossibleBefore = ImpossibleLineCount();
+    const bool isOver = Guarded([&] {
         if (days > 0)
             PlayDays(dataFolder, days, options, totals, live);
         else
             PlayCampaign(dataFolder, options, totals);
     });
 
-    fmt::print(R"({{"levels_won":{},"levels_finished":{},"buildings_restored":{},"purchases":{},"errors":{}{}}})"
+    std::string damaged;
+    if (relay) {
+        ServicesHost::PutInFront({});
+        for (const auto& [kind, count] : relay->Damaged())
+            damaged += fmt::format("{}\"{}\":{}", damaged.empty() ? "" : ",", kind, count);
+        damaged = fmt::format(R"(,"damage":{{"passed":{},"damaged":{{{}}},"impossible":{}}})", relay->Passed(), damaged,
+                              ImpossibleLineCount() - impossibleBefore);
+    }
+    fmt::print(R"({{"levels_won":{},"levels_finished":{},"buildings_restored":{},"purchases":{},"errors":{}{}{}}})"
                "\n",
                totals.LevelsWon, totals.LevelsFinished, totals.BuildingsRestored, totals.Purchases, ErrorLineCount(),
-               days > 0 ? ",\"live\":" + live.ToJson() : "");
+               damaged, days > 0 ? ",\"live\":" + live.ToJson() : "");
+    if (!relay) return 0;
+    relay.reset();
+    // Under damage the game's own refusals are error lines; what fails the run is a game that led nowhere or threw out
+    // of the campaign, or a value that should never have been believed.
+    if (!isOver) {
+        fmt::print(stderr, "error: the damaged campaign did not come to its end\n");
+        return 3;
+    }
+    if (ImpossibleLineCount() > impossibleBefore) {
+        fmt::print(stderr, "error: the damaged campaign found {} impossible values or losses\n",
+                   ImpossibleLineCount() - impossibleBefore);
+        return 4;
+    }
     return 0;
 }
 

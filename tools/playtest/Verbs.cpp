@@ -10,6 +10,7 @@
 #include "ServicesHost.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "playtest/SaveCheck.h"
 
 namespace Kavro {
 namespace {
@@ -24,7 +25,12 @@ std::map<std::string_view, Entry>& Verbs() {
     return verbs;
 }
 
-std::atomic<int> errorLines = 0;
+std::atomic<int> errorLines = 0, impossibleLines = 0;
+std::atomic<bool> errorLinesExpected = false;
+
+constexpr std::string_view ImpossibleLines[] = {
+    "Impossible value", "The ledger can't explain", "The restart lost", "The sync took", "The sync gave",
+    "The purchase ",    "The store charged"};
 
 }  // namespace
 
@@ -34,6 +40,14 @@ Verb::Verb(std::string_view name, std::string_view summary, int (*run)(int argc,
 
 int ErrorLineCount() {
     return errorLines;
+}
+
+int ImpossibleLineCount() {
+    return impossibleLines;
+}
+
+void ExpectErrorLines() {
+    errorLinesExpected = true;
 }
 
 int RunPlaytest(int argc, char** argv) {
@@ -65,7 +79,10 @@ int RunPlaytest(int argc, char** argv) {
     Log::SetHandler(nullptr);
     const bool verbose = std::getenv("HARROWMIRE_TEST_LOG");
     const Log::Listener listener([verbose](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error) ++errorLines;
+        if (level == LogLevel::Error) {
+            ++errorLines;
+            impossibleLines += TellsOfImpossibleValue(line);
+        }
         if (level == LogLevel::Error || verbose)
             fmt::print(stderr, "{}{}\n", level == LogLevel::Error ? "error: " : "", line);
     });
@@ -73,7 +90,7 @@ int RunPlaytest(int argc, char** argv) {
     int status = 1;
     Guarded([&] { status = verb->second.run(argc - 1, argv + 1); });
     ResetProcess();
-    return status == 0 && errorLines > 0 ? 1 : status;
+    return status == 0 && errorLines > 0 && !errorLinesExpected ? 1 : status;
 }
 
 }  // namespace Kavro

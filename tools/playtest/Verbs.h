@@ -15,5 +15,11 @@ int RunPlaytest(int argc, char** argv);
 
 // How many error lines the game has logged under RunPlaytest.
 int ErrorLineCount();
+// How many of them tell of a value that no honest play gives, or of something lost or given twice: the lines of the
+// save's checker, the ledger and the campaign's checks of what a restart kept.
+int ImpossibleLineCount();
+// A verb that damages what the game reads on purpose expects the game to say so: its error lines then leave the status
+// as the verb gives it.
+void ExpectErrorLines();
 
 }  // namespace Kavro

@@ -29,10 +29,13 @@ std::string String(const JsonValue& json, std::string_view key) {
 }
 
 std::int64_t Long(const JsonValue& json, std::string_view key) {
+    constexpr std::int64_t latest = 4'102'444'800'000;
     const JsonValue* value = Member(json, key);
     if (!value) return 0;
     if (value->GetKind() != JsonValue::Kind::Integer) WrongType(key, *value);
-    return value->AsLong();
+    const std::int64_t time = value->AsLong();
+    if (time < 0 || time > latest) throw JsonException(fmt::format("'{}' is out of range: {}", key, time));
+    return time;
 }
 
 int Int(const JsonValue& json, std::string_view key) {
@@ -40,6 +43,13 @@ int Int(const JsonValue& json, std::string_view key) {
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw JsonException(fmt::format("'{}' is out of range: {}", key, value));
     return static_cast<int>(value);
+}
+
+int Count(const JsonValue& json, std::string_view key) {
+    constexpr int most = 100'000'000;
+    const int count = Int(json, key);
+    if (count < 0 || count > most) throw JsonException(fmt::format("'{}' is out of range: {}", key, count));
+    return count;
 }
 
 bool Bool(const JsonValue& json, std::string_view key) {
@@ -95,8 +105,8 @@ ClanMemberResponse ClanMemberResponse::Read(const JsonValue& json) {
     record.Id = String(json, "id");
     record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
-    record.Level = Int(json, "level");
-    record.Lives = Int(json, "lives");
+    record.Level = Count(json, "level");
+    record.Lives = Count(json, "lives");
     record.LastActivity = Long(json, "last_activity");
     return record;
 }
@@ -109,14 +119,14 @@ ClanDataResponse ClanDataResponse::Read(const JsonValue& json) {
     record.Name = TextInputHelper::BoundName(String(json, "name"), BaseClanEditView::ClanNameMaxLength);
     record.Description =
         TextInputHelper::BoundName(String(json, "description"), BaseClanEditView::ClanDescriptionMaxLength);
-    record.Logo = Int(json, "logo");
-    record.MinLevel = Int(json, "min_level");
+    record.Logo = Count(json, "logo");
+    record.MinLevel = Count(json, "min_level");
     record.IsPrivate = Bool(json, "is_private");
     record.Country = String(json, "country");
-    record.Level = Int(json, "level");
-    record.Lives = Int(json, "lives");
+    record.Level = Count(json, "level");
+    record.Lives = Count(json, "lives");
     record.Members = ReadList<ClanMemberResponse>(json, "members");
-    record.MemberCount = Int(json, "member_count");
+    record.MemberCount = Count(json, "member_count");
     return record;
 }
 
@@ -131,8 +141,8 @@ ClanProfileResponse ClanProfileResponse::Read(const JsonValue& json) {
     record.Id = String(json, "id");
     record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
-    record.Level = Int(json, "level");
-    record.Lives = Int(json, "lives");
+    record.Level = Count(json, "level");
+    record.Lives = Count(json, "lives");
     record.MutedUntil = Long(json, "muted_until");
     record.LastActivity = Long(json, "last_activity");
     record.Country = String(json, "country");

@@ -142,8 +142,11 @@ namespace ClanJson {
 
 // Strict readers: a missing key or null gives the default, any other type than the field's throws.
 std::string String(const JsonValue& json, std::string_view key);
+// A moment or a span of time, in milliseconds or seconds: from 0 to the year 2100 in milliseconds.
 std::int64_t Long(const JsonValue& json, std::string_view key);
 int Int(const JsonValue& json, std::string_view key);
+// A level, a number of lives or members, a picture's number: from 0 to far more than play brings.
+int Count(const JsonValue& json, std::string_view key);
 bool Bool(const JsonValue& json, std::string_view key);
 /// Null for a missing key or null; throws for what is not an object.
 const JsonValue* Object(const JsonValue& json, std::string_view key);

@@ -31,16 +31,22 @@ std::string Required(const pugi::xml_node& element, const char* name) {
     return attribute.value();
 }
 
-std::int64_t WholeNumber(const std::string& text, const char* name) {
+// What a manifest may say: times from 1970 to 2100 and durations up to ten years, in milliseconds, and versions that
+// count releases. An entry that says more is refused, as one that is no number.
+constexpr std::int64_t MaxTimeMs = 4'102'444'800'000;
+constexpr std::int64_t MaxDurationMs = 10LL * 366 * 24 * 3600 * 1000;
+constexpr std::int64_t MaxVersion = 1'000'000;
+
+std::int64_t WholeNumber(const std::string& text, const char* name, std::int64_t high) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > high)
         throw std::runtime_error(std::string("manifest entry with a bad \"") + name + "\": " + text);
     return value;
 }
 
-std::int64_t Milliseconds(const pugi::xml_node& element, const char* name) {
-    return WholeNumber(Required(element, name), name);
+std::int64_t Milliseconds(const pugi::xml_node& element, const char* name, std::int64_t high = MaxTimeMs) {
+    return WholeNumber(Required(element, name), name, high);
 }
 
 }  // namespace
@@ -64,7 +70,8 @@ void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
     read._id = Required(element, "id");
     read._bundleId = Required(element, "bundleId");
     read._type = Required(element, "type");
-    read._version = static_cast<int>(std::max<std::int64_t>(1, WholeNumber(Required(element, "version"), "version")));
+    read._version =
+        static_cast<int>(std::max<std::int64_t>(1, WholeNumber(Required(element, "version"), "version", MaxVersion)));
     std::string url = Required(element, "url");
     RewriteTournament(url);
     read._url = std::move(url);
@@ -85,7 +92,7 @@ void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
             read._till = Milliseconds(child, "till") / 1000;
         }
         if (child.attribute("duration")) {
-            const std::int64_t duration = Milliseconds(child, "duration");
+            const std::int64_t duration = Milliseconds(child, "duration", MaxDurationMs);
             read._duration = duration == 0 ? -1 : static_cast<int>(duration / 1000);
         }
         if (const pugi::xml_attribute active = child.attribute("active")) {

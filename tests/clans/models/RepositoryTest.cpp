@@ -87,6 +87,18 @@ TEST(ClanRepository, JoinRequestsAreKeyedByClan) {
     EXPECT_EQ(held->GetActualStatus(500), ClanRequestStatus::Expired);
 }
 
+// A time below 0 or past any that play reaches, or a count below 0 or at the edge of its field, refuses the record.
+TEST(ClanResponses, RefuseTimesAndCountsOutOfTheirSpan) {
+    for (const char* profile :
+         {R"({"id":"u7","last_community_activity":-1768195308540})", R"({"id":"u7","muted_until":9223372036854775807})",
+          R"({"id":"u7","lives":-1})", R"({"id":"u7","level":2147483647})",
+          R"({"id":"u7","community":{"id":"c1","member_count":-3}})"})
+        EXPECT_THROW(ClanProfileResponse::Read(JsonValue::Parse(profile)), JsonException) << profile;
+    EXPECT_EQ(ClanProfileResponse::Read(JsonValue::Parse(R"({"id":"u7","last_community_activity":1767978647646})"))
+                  .LastCommunityActivity,
+              1767978647646);
+}
+
 TEST(ClanRepository, AProfileStoresItsClan) {
     Repositories repositories;
     const auto profile = repositories.profiles.Add(ClanProfileResponse::Read(
