@@ -15,6 +15,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -470,6 +471,40 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
         EXPECT_NE(game.FindControl("building_4"), nullptr);
     }
     OpenQuest();
+}
+
+// A house near the top of the screen is pointed at over the bar of counters, not from behind it.
+TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnOverTheTopBar) {
+    game.Boot(RestoredUpTo("10"));
+    game.Session().FSM.SetState(
+        std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
+    game.WaitForState("TownState");
+    game.WaitUntil([] { return Stage::Find<BuildingArrowUI>() != nullptr; }, "the arrow");
+
+    // Where in the drawing the bar's last picture and the arrow's first fall.
+    const auto drawn = [] {
+        const Node& hud = UiManager::GetUI<TownMainUI>()->GetNode();
+        const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
+        const DrawList list(Stage::Root(), DrawList::Purpose::Drawing);
+        std::optional<size_t> lastOfHud, firstOfArrow;
+        for (size_t i = 0; i < list.Items().size(); ++i) {
+            const Node& node = list.Items()[i].graphic->GetNode();
+            if (node.IsDescendantOf(hud)) lastOfHud = i;
+            if (arrow && !firstOfArrow && (&node == &arrow->GetNode() || node.IsDescendantOf(arrow->GetNode())))
+                firstOfArrow = i;
+        }
+        return std::pair(lastOfHud, firstOfArrow);
+    };
+    const auto [lastOfHud, firstOfArrow] = drawn();
+    ASSERT_TRUE(lastOfHud && firstOfArrow);
+    EXPECT_GT(*firstOfArrow, *lastOfHud);
+
+    // The bank covers the town, and the arrow with it.
+    game.Tap("bankButton");
+    game.WaitForWindow("BankUI");
+    game.Wait(0.1f);
+    ASSERT_NE(Stage::Find<BuildingArrowUI>(), nullptr);
+    EXPECT_FALSE(drawn().second);
 }
 
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
