@@ -15,6 +15,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -474,6 +475,40 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
     OpenQuest();
 }
 
+// A house near the top of the screen is pointed at over the bar of counters, not from behind it.
+TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnOverTheTopBar) {
+    game.Boot(RestoredUpTo("10"));
+    game.Session().FSM.SetState(
+        std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
+    game.WaitForState("TownState");
+    game.WaitUntil([] { return Stage::Find<BuildingArrowUI>() != nullptr; }, "the arrow");
+
+    // Where in the drawing the bar's last picture and the arrow's first fall.
+    const auto drawn = [] {
+        const Node& hud = UiManager::GetUI<TownMainUI>()->GetNode();
+        const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
+        const DrawList list(Stage::Root(), DrawList::Purpose::Drawing);
+        std::optional<size_t> lastOfHud, firstOfArrow;
+        for (size_t i = 0; i < list.Items().size(); ++i) {
+            const Node& node = list.Items()[i].graphic->GetNode();
+            if (node.IsDescendantOf(hud)) lastOfHud = i;
+            if (arrow && !firstOfArrow && (&node == &arrow->GetNode() || node.IsDescendantOf(arrow->GetNode())))
+                firstOfArrow = i;
+        }
+        return std::pair(lastOfHud, firstOfArrow);
+    };
+    const auto [lastOfHud, firstOfArrow] = drawn();
+    ASSERT_TRUE(lastOfHud && firstOfArrow);
+    EXPECT_GT(*firstOfArrow, *lastOfHud);
+
+    // The bank covers the town, and the arrow with it.
+    game.Tap("bankButton");
+    game.WaitForWindow("BankUI");
+    game.Wait(0.1f);
+    ASSERT_NE(Stage::Find<BuildingArrowUI>(), nullptr);
+    EXPECT_FALSE(drawn().second);
+}
+
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
 // them go, and the town, shown again, holds them again.
 TEST_F(TownScreenTest, TheIconsStayLoadedWhileTheTownIsShown) {
@@ -507,28 +542,65 @@ namespace {
 
 // A column of many icons opens at its top, moves on its arrows, a drag and the wheel, and its arrows cover none of
 // the icons that show.
-TEST_F(TownScreenTest, TheSidePanelScrollsEveryWayAndItsArrowsCoverNoIcon) {
-    game.Resize(640, 960);
-    game.Boot(RestoredUpTo("10"));
+// Fifteen sales, each with its icon in the side column, for as long as it lives.
+struct SideColumnOfSales {
+    SideColumnOfSales() {
+        TownOffersPanel::AddSource(
+            OfferType::SBO, {&feature, [this](TownOffersPanel& panel) {
+                                 for (std::size_t i = icons.size(); i < offers.size(); ++i) {
+                                     auto& icon = Template::Parse(R"(<IconSlot class="TestOfferIcon" icon="ui/gift"/>)")
+                                                      .Instantiate<TestOfferIcon>();
+                                     icon.Initialize(*offers[i], false, false);
+                                     panel.AddIconSlot(offers[i]->Id, icon);
+                                     icons.emplace_back(icon);
+                                 }
+                             }});
+        for (int i = 0; i < 15; ++i) {
+            offers.push_back(std::make_unique<TestOffer>());
+            offers.back()->Id = "sale" + std::to_string(i);
+            offers.back()->Start();
+        }
+        GlobalEventManager::Publish(OfferModelCreatedEvent{"sale0"});
+    }
+
     std::vector<std::unique_ptr<TestOffer>> offers;
     std::vector<Handle<TestOfferIcon>> icons;
     Owner feature;
-    TownOffersPanel::AddSource(
-        OfferType::SBO, {&feature, [&](TownOffersPanel& panel) {
-                             for (std::size_t i = icons.size(); i < offers.size(); ++i) {
-                                 auto& icon = Template::Parse(R"(<IconSlot class="TestOfferIcon" icon="ui/gift"/>)")
-                                                  .Instantiate<TestOfferIcon>();
-                                 icon.Initialize(*offers[i], false, false);
-                                 panel.AddIconSlot(offers[i]->Id, icon);
-                                 icons.emplace_back(icon);
-                             }
-                         }});
-    for (int i = 0; i < 15; ++i) {
-        offers.push_back(std::make_unique<TestOffer>());
-        offers.back()->Id = "sale" + std::to_string(i);
-        offers.back()->Start();
+};
+
+// At rest, opened or a step of its arrows on, the column shows whole icons: none stands half under its up arrow.
+TEST_F(TownScreenTest, TheSideColumnRestsOnWholeIcons) {
+    game.Boot(RestoredUpTo("10"));
+    SideColumnOfSales column;
+    for (const auto& [width, height] : {std::pair(640, 960), std::pair(1280, 720), std::pair(1920, 1080)}) {
+        game.Resize(width, height);
+        game.Wait(1.5f);
+        const auto& view = Hud().GetNode().ById("offersPanel").ById("scroll").Require<ScrollView>();
+        const auto wholeOrHidden = [&] {
+            const Rect shown = ScreenRect(view.GetNode());
+            int whole = 0;
+            for (const auto& icon : column.icons) {
+                const Rect rect = ScreenRect(icon->GetNode());
+                if (rect.max.y <= shown.min.y + 1 || rect.min.y >= shown.max.y - 1) continue;
+                EXPECT_TRUE(rect.min.y >= shown.min.y - 1 && rect.max.y <= shown.max.y + 1)
+                    << "cut at " << width << "x" << height << ", " << view.Offset();
+                ++whole;
+            }
+            EXPECT_GE(whole, 2) << width << "x" << height;
+        };
+        ASSERT_GT(view.MaxOffset(), 0);
+        wholeOrHidden();
+        game.Tap("TownMainUI/scrollUp");
+        game.Wait(0.5f);
+        wholeOrHidden();
     }
-    GlobalEventManager::Publish(OfferModelCreatedEvent{"sale0"});
+}
+
+TEST_F(TownScreenTest, TheSidePanelScrollsEveryWayAndItsArrowsCoverNoIcon) {
+    game.Resize(640, 960);
+    game.Boot(RestoredUpTo("10"));
+    SideColumnOfSales column;
+    const auto& icons = column.icons;
     game.Wait(1.5f);
 
     auto& view = Hud().GetNode().ById("offersPanel").ById("scroll").Require<ScrollView>();

@@ -7,6 +7,7 @@
 #include "core/random/Random.h"
 #include "core/random/RandomUtils.h"
 #include "platform/base/Clock.h"
+#include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/Particles.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/Routine.h"
 #include "platform/templates/TemplateElement.h"
 #include "town/screen/TownSeams.h"
+#include "ui/windows/UIUtils.h"
 
 namespace Kavro {
 namespace {
@@ -32,13 +34,21 @@ void BuildingArrowUI::Configure(const TemplateElement& element) {
     element.Read("hideOnClick", _hideOnClick);
 }
 
+// The arrow stands in the world beside its building, but is drawn among the screen's panels, over the town's bars, so
+// that a building near the top edge is still pointed at. Drawn that high, it would lie over every window as well.
 void BuildingArrowUI::Initialize() {
+    if (!GetNode().Get<Overlay>()) GetNode().Add<Overlay>();
     GetNode().SetSortingOrder(ArrowSortingOrder);
     Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds)
         .SetEase(Ease::InBack)
         .SetLoops(Tween::Forever, LoopType::Yoyo)
         .MoveOnAmbientBeat();
     if (_hideOnClick) Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
+}
+
+void BuildingArrowUI::Update() {
+    const bool shown = !UIHelper::IsAnyWindowOpened();
+    if (_arrow->IsActiveSelf() != shown) _arrow->SetActive(shown);
 }
 
 void BuildingHighlightEffect::Start() {

@@ -12,13 +12,15 @@ namespace Kavro {
 class IFurtherTowns;
 class Particles;
 
-// Bobs over a building. Needs the id "arrow". Attribute: hideOnClick.
+// Bobs over a building, drawn over the screen's bars; a window opened over the town hides it until it closes. Needs
+// the id "arrow". Attribute: hideOnClick.
 class BuildingArrowUI : public Component {
 public:
     void Initialize();
 
 private:
     void Configure(const TemplateElement& element) override;
+    void Update() override;
 
     Ref<Node> _arrow{this, "arrow"};
     bool _hideOnClick = false;

@@ -1,6 +1,8 @@
 #include "ui/scrolling/ScrollHelpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "platform/controls/Layout.h"
 #include "platform/draw/Graphic.h"
@@ -26,6 +28,7 @@ void ScrollPanel::Configure(const TemplateElement& element) {
     element.Read("buttonsPadding", _buttonsPadding);
     element.Read("disableButtonsIfNeeded", _disableButtonsIfNeeded);
     element.Read("distToDisableButton", _distToDisableButton);
+    element.Read("wholeItems", _wholeItems);
 }
 
 void ScrollPanel::UpdateScroller() {
@@ -34,8 +37,10 @@ void ScrollPanel::UpdateScroller() {
 
     // Measured without the room for the arrows, or a list that once scrolled would seem too long ever after.
     layout.SetPadding({});
+    if (_wholeItems && !_scrollPanel->IsHorizontal()) FitWholeItems(true);
     _containerSize = LengthOf(_scrollPanel->GetNode());
     const bool scrollable = _containerSize <= LengthOf(content);
+    if (_wholeItems && !_scrollPanel->IsHorizontal() && !scrollable) FitWholeItems(false);
 
     const float room = scrollable ? _buttonsPadding : 0;
     layout.SetPadding(_scrollPanel->IsHorizontal() ? Insets{room, 0, room, 0} : Insets{0, room, 0, room});
@@ -48,6 +53,30 @@ void ScrollPanel::UpdateScroller() {
     _scrollDown->SetShown(scrollable);
     _scrollUp->SetCallback(this, [this] { OnScrollUp(); });
     _scrollDown->SetCallback(this, [this] { OnScrollDown(); });
+}
+
+// Measured from the view's own margins each time, so that the room it gives away is never given twice.
+void ScrollPanel::FitWholeItems(bool scrollable) {
+    Node& view = _scrollPanel->GetNode();
+    if (!_viewMargin) _viewMargin = view.Margin();
+    Insets margin = *_viewMargin;
+
+    std::vector<const Node*> items;
+    for (const Node* child : _scrollPanel->Content().Children()) {
+        if (child->IsActiveSelf()) items.push_back(child);
+    }
+    const Node* parent = view.Parent();
+    if (scrollable && items.size() >= 2 && parent) {
+        const float room = parent->Size().y - margin.top - margin.bottom;
+        const float length = items[0]->Size().y,
+                    pitch = std::abs(items[1]->LocalPosition().y - items[0]->LocalPosition().y);
+        _itemPitch = pitch;
+        if (pitch > 0 && room > length) {
+            const float shown = std::floor((room - length) / pitch) * pitch + length;
+            margin.top += room - shown;
+        }
+    }
+    if (!(view.Margin() == margin)) view.SetMargin(margin);
 }
 
 void ScrollPanel::Update() {
@@ -63,13 +92,20 @@ void ScrollPanel::Update() {
 
 // A step that would leave less than a step goes all the way.
 void ScrollPanel::OnScrollUp() {
-    const float offset = GetNormalizedPosition() * Range() + _scrollBy;
-    GlideTo(offset > Range() - _scrollBy ? 1 : offset / Range());
+    const float step = Step();
+    const float offset = GetNormalizedPosition() * Range() + step;
+    GlideTo(offset > Range() - step ? 1 : offset / Range());
 }
 
 void ScrollPanel::OnScrollDown() {
-    const float offset = GetNormalizedPosition() * Range() - _scrollBy;
-    GlideTo(offset < _scrollBy ? 0 : offset / Range());
+    const float step = Step();
+    const float offset = GetNormalizedPosition() * Range() - step;
+    GlideTo(offset < step ? 0 : offset / Range());
+}
+
+// A column of whole items steps an item at a time, so that it comes to rest on whole items again.
+float ScrollPanel::Step() const {
+    return _wholeItems && _itemPitch > 0 ? _itemPitch : _scrollBy;
 }
 
 void ScrollPanel::ScrollTo(const Node& slot) {

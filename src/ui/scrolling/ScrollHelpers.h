@@ -1,6 +1,8 @@
 // Three helpers for a scroll view: arrow buttons, scrolling to a chosen button, and holding still when all fits.
 #pragma once
 
+#include <optional>
+
 #include <vector>
 
 #include "core/device/DeviceHelper.h"
@@ -13,7 +15,8 @@
 namespace Kavro {
 
 // Needs the ids "scroll", whose content is a row or a column, "scrollUp" (to the top or the right) and "scrollDown".
-// Attributes: scrollBy, buttonsPadding, disableButtonsIfNeeded, distToDisableButton.
+// Attributes: scrollBy, buttonsPadding, disableButtonsIfNeeded, distToDisableButton, wholeItems (a column that has more
+// than it shows gives the part of an item that would not fit to its band at the top, so that it shows whole items).
 class ScrollPanel : public UIElement {
 public:
     void Initialize() { UpdateScroller(); }
@@ -34,13 +37,17 @@ private:
     float LengthOf(const Node& node) const { return node.Size()[_scrollPanel->IsHorizontal() ? 0 : 1]; }
     float Range() const { return _contentSize - _containerSize; }
     void GlideTo(float normalizedPosition);
+    void FitWholeItems(bool scrollable);
+    float Step() const;
 
     Ref<ScrollView> _scrollPanel{this, "scroll"};
     Ref<UniversalButton> _scrollUp{this, "scrollUp"};
     Ref<UniversalButton> _scrollDown{this, "scrollDown"};
 
     float _scrollBy = 300, _buttonsPadding = 0, _distToDisableButton = 128;
-    bool _disableButtonsIfNeeded = true;
+    bool _disableButtonsIfNeeded = true, _wholeItems = false;
+    std::optional<Insets> _viewMargin;
+    float _itemPitch = 0;
     float _containerSize = 0, _contentSize = 0;
     Tween _glide;
 };
