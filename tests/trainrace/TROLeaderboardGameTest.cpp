@@ -13,6 +13,16 @@
 namespace Kavro {
 namespace {
 
+// The race joined, its board fetched and its window open, once the other offers have had their say.
+void OpenTheBoard(GameDriver& game, TROModel& model) {
+    model.Race().TrainSceneSeen = model.Race().WindowWasOpened = true;
+    model.TrySendInitialScoreLeaderboard();
+    game.WaitUntil([&] { return model.LeaderBoard() != nullptr; }, "the race's board", 600);
+    GalleryOffers::LetOthersPass(game);
+    model.ShowLeaderboard();
+    game.WaitForWindow("TROLeaderboardUI");
+}
+
 // The row of the list that keeps the player's place: its content is hidden, as the player's own row stands for it.
 const Node* Placeholder(const Node& tab, const Node& own) {
     for (const auto* row : tab.GetAllInChildren<TROLeaderBoardRenderer>()) {
@@ -35,12 +45,7 @@ TEST_F(GameTest, TheTrainBoardsOwnRowRestsOnTheListsEdge) {
     // The race's bundle comes last among the live content's.
     game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
     const auto model = manager.AllModels().front();
-    model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
-    model->TrySendInitialScoreLeaderboard();
-    game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);
-    GalleryOffers::LetOthersPass(game);
-    model->ShowLeaderboard();
-    game.WaitForWindow("TROLeaderboardUI");
+    OpenTheBoard(game, *model);
 
     for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960)}) {
         game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -75,12 +80,7 @@ std::string ShownTabName(const Node& board) {
 // its own name and holds no stranger.
 TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
     const auto model = BootUntilTheFirstTrainRace(game);
-    model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
-    model->TrySendInitialScoreLeaderboard();
-    game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);
-    GalleryOffers::LetOthersPass(game);
-    model->ShowLeaderboard();
-    game.WaitForWindow("TROLeaderboardUI");
+    OpenTheBoard(game, *model);
     game.Wait(1);
     const Node& board = UiManager::GetUI<TROLeaderboardUI>()->GetNode();
     EXPECT_EQ(ShownTabName(board), "Everyone");
