@@ -1,4 +1,7 @@
 // The train race's board in the whole game.
+#include <set>
+#include <string>
+
 #include "app/GameTest.h"
 #include "core/events/CoreEvents.h"
 #include "platform/draw/Camera.h"
@@ -77,7 +80,7 @@ std::string ShownTabName(const Node& board) {
 }
 
 // The board opens on everyone's rows under a face that says so; its one other tab, the player's friends, opens under
-// its own name and holds no stranger.
+// its own name and holds no stranger, and once the player has logged in there, the friends.
 TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
     const auto model = BootUntilTheFirstTrainRace(game);
     OpenTheBoard(game, *model);
@@ -89,12 +92,22 @@ TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
     game.Tap("TROLeaderboardUI/tabGlobal/tabButton");
     game.Wait(1);
     EXPECT_EQ(ShownTabName(board), "Friends");
-    for (const auto* row : board.ById("tabFriends").GetAllInChildren<TROLeaderBoardRenderer>()) {
-        const auto& data = row->ItemData();
-        if (row->GetNode().IsActiveInHierarchy() && data) {
-            EXPECT_TRUE(data->IsPlayer) << data->Name;
+    const auto names = [&] {
+        std::set<std::string> shown;
+        for (const auto* row : board.ById("tabFriends").GetAllInChildren<TROLeaderBoardRenderer>()) {
+            if (row->GetNode().IsActiveInHierarchy() && row->ItemData() && !row->ItemData()->IsPlayer)
+                shown.insert(row->ItemData()->Name);
         }
-    }
+        return shown;
+    };
+    EXPECT_EQ(names(), std::set<std::string>{});
+
+    // Logged in, the tab lists the player's friends and nobody else.
+    game.Tap("TROLeaderboardUI/tabFriends/connectButton");
+    game.WaitUntil([&] { return game.WhereToTap("logInButton").has_value(); }, "the login", 10);
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return !names().empty(); }, "the friends' rows", 30);
+    EXPECT_EQ(names(), (std::set<std::string>{"Hazel", "Otto", "Marigold"}));
 }
 
 struct NoConnectionTold : ISubscriber<NoInternetEvent> {
