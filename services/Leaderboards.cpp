@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "services/Calendar.h"
 #include "services/Endpoints.h"
@@ -151,8 +154,52 @@ struct Row {
     int64_t Score = 0;
 };
 
+// The social network stand-in's friends of every player race too: each ends with a share of the best opponent's
+// final score, climbing as the opponents do.
+struct RacingFriend {
+    const char *Id, *Name;
+    double Share, Shape;
+};
+constexpr RacingFriend RacingFriends[] = {
+    {"local-friend-1", "Hazel", 0.7, 1.0},
+    {"local-friend-2", "Otto", 0.45, 0.8},
+    {"local-friend-3", "Marigold", 0.25, 1.3},
+};
+
+// The rows of the friends that the player names, as the player's friends on the social network: others than the
+// stand-in's have no row.
+nlohmann::ordered_json FriendRows(ServiceContext& context, int64_t board, const std::string& friendIds, int64_t from,
+                                  int64_t till, int64_t now) {
+    std::set<std::string> named;
+    for (std::size_t start = 0; start <= friendIds.size();) {
+        const std::size_t comma = std::min(friendIds.find(',', start), friendIds.size());
+        named.insert(friendIds.substr(start, comma - start));
+        start = comma + 1;
+    }
+    const auto best =
+        context.Db.Query("SELECT MAX(final_score) FROM leaderboard_bots WHERE leaderboard_id = ?", {board});
+    const int64_t top = best.empty() || !std::get_if<int64_t>(&best[0][0]) ? 0 : Integer(best[0][0]);
+    std::vector<Row> rows;
+    for (const RacingFriend& mate : RacingFriends) {
+        if (!named.contains(mate.Id)) continue;
+        const auto final = static_cast<int64_t>(std::lround(static_cast<double>(top) * mate.Share));
+        rows.push_back({mate.Id, mate.Name, "", "-1", BotScore(final, mate.Shape, from, till, now)});
+    }
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        list.push_back({{"internalId", rows[i].InternalId},
+                        {"name", rows[i].Name},
+                        {"photoURL", ""},
+                        {"place", static_cast<int>(i) + 1},
+                        {"score", rows[i].Score},
+                        {"avatarID", rows[i].AvatarId},
+                        {"premiumAvatarID", ""}});
+    }
+    return list;
+}
+
 // The whole board at `now`, highest first, ties in a fixed order; "index" is the player's position from 0.
-nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t player) {
+nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t player, const std::string& friendIds) {
     const auto times =
         context.Db.Query("SELECT starts_at, ends_at FROM leaderboards WHERE leaderboard_id = ?", {board});
     if (times.empty()) throw BadRequest("no such leaderboard");
@@ -187,7 +234,9 @@ nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t pla
                         {"avatarID", rows[i].AvatarId},
                         {"premiumAvatarID", ""}});
     }
-    return {{"leaderboard", list}, {"index", index}, {"fb_app_friends", nlohmann::ordered_json::array()}};
+    return {{"leaderboard", list},
+            {"index", index},
+            {"fb_app_friends", FriendRows(context, board, friendIds, from, till, now)}};
 }
 
 // The player's board, after checking that the two ids belong together.
@@ -232,20 +281,21 @@ void Register(httplib::Server& server, ServiceContext& context) {
                         {name, photo, avatar, score, Integer(known[0][0])});
                 }
                 const int64_t id = Integer(known[0][0]), board = Integer(known[0][1]);
-                return nlohmann::ordered_json{{"internalUserID", id},
-                                              {"leaderboardID", board},
-                                              {"levelWinType", "regular"},
-                                              {"payerType", "all"},
-                                              {"userLevelWinType", "regular"},
-                                              {"userPayerType", "all"},
-                                              {"data", JsonText(Board(context, board, id))}};
+                return nlohmann::ordered_json{
+                    {"internalUserID", id},
+                    {"leaderboardID", board},
+                    {"levelWinType", "regular"},
+                    {"payerType", "all"},
+                    {"userLevelWinType", "regular"},
+                    {"userPayerType", "all"},
+                    {"data", JsonText(Board(context, board, id, ParamOr(request, "fbFriendsIds")))}};
             });
             return response.set_content(JsonText(reply), "application/json");
         }
         if (method == "getLeaderboard") {
             const auto board = context.Db.Transaction([&] {
                 const int64_t player = MemberBoard(context, request);
-                return Board(context, WholeNumber(request, "leaderboardID"), player);
+                return Board(context, WholeNumber(request, "leaderboardID"), player, ParamOr(request, "fbFriendsIds"));
             });
             return response.set_content(JsonText(board), "application/json");
         }

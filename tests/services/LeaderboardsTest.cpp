@@ -52,6 +52,31 @@ int64_t Total(const Json& board) {
     return total;
 }
 
+// The player's friends on the social network's stand-in race on every board, below its best opponent; a friend of
+// another network, and a player who names none, get no friends' rows.
+TEST_F(LeaderboardsTest, TheStandInsFriendsThatThePlayerNamesRaceAsFriends) {
+    const auto client = Client();
+    const Json ids = Insert(client, "u1");
+    _now += 3 * Day;
+    const auto friends = [&](const std::string& named) {
+        httplib::Params params{{"method", "getLeaderboard"},
+                               {"internalUserID", std::to_string(ids["internalUserID"].get<int64_t>())},
+                               {"leaderboardID", std::to_string(ids["leaderboardID"].get<int64_t>())}};
+        if (!named.empty()) params.emplace("fbFriendsIds", named);
+        return Answer(client, params);
+    };
+    EXPECT_TRUE(friends("")["fb_app_friends"].empty());
+    const Json board = friends("someone,local-friend-2,local-friend-1");
+    const Json& rows = board["fb_app_friends"];
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]["name"], "Hazel");
+    EXPECT_EQ(rows[1]["name"], "Otto");
+    for (const Json& row : rows) {
+        EXPECT_GT(row["score"].get<int64_t>(), 0);
+        EXPECT_LT(row["score"].get<int64_t>(), board["leaderboard"][0]["score"].get<int64_t>());
+    }
+}
+
 TEST_F(LeaderboardsTest, AJoinIsKeptOncePerPlayerAndTournament) {
     const auto client = Client();
     const Json first = Insert(client, "alice");

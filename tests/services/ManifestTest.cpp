@@ -1,3 +1,7 @@
+#include <fstream>
+#include <iterator>
+#include <set>
+
 #include <pugixml.hpp>
 
 #include "ServicesFixture.h"
@@ -105,6 +109,22 @@ TEST_F(ManifestTest, GivesAMessageForOlderVersionsOnlyToClientsOfAnOlderVersion)
           std::pair{"50.24.1", false}, std::pair{"51.0", false}, std::pair{"", false}}) {
         EXPECT_EQ(Ask(std::string("id=u1&version=") + version).contains("update"), sent) << version;
     }
+}
+
+// The shipped messages that ask for an update, and thank for it once it is installed, go to a player whose client is
+// older than the version they ask for, never to one who starts on that version.
+TEST_F(ManifestTest, GivesTheShippedUpdateMessagesOnlyToAnOlderClient) {
+    std::ifstream file(std::filesystem::path(KAVRO_SOURCE_DIR) / "services/calendar/news.json");
+    WriteCalendar(std::string(std::istreambuf_iterator<char>(file), {}));
+    const auto updates = [&](const std::string& version) {
+        std::set<std::string> ids;
+        for (const auto& [id, entry] : Ask("id=u1&saga_level=3&version=" + version)) {
+            if (id.find("update") != std::string::npos) ids.insert(id);
+        }
+        return ids;
+    };
+    EXPECT_EQ(updates("50.24.0"), std::set<std::string>{});
+    EXPECT_EQ(updates("50.23.0"), (std::set<std::string>{"news_hardupdate", "news_update"}));
 }
 
 TEST_F(ManifestTest, RefusesARequestWithoutAPlayerAndABrokenCalendar) {

@@ -1,7 +1,11 @@
 // The train race's board in the whole game.
+#include <set>
+#include <string>
+
 #include "app/GameTest.h"
 #include "core/events/CoreEvents.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
 #include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "tournaments/train/TROLeaderboard.h"
@@ -12,23 +16,28 @@
 namespace Kavro {
 namespace {
 
-// Rows of the list as much as they show in it.
-std::vector<Rect> RowsInView(const Node& tab, const Node* own) {
-    const Rect view = ScreenRect(tab.ById("scroller"));
-    std::vector<Rect> rows;
-    for (const auto* row : tab.GetAllInChildren<TROLeaderBoardRenderer>()) {
-        if (&row->GetNode() == own || !row->GetNode().IsActiveInHierarchy()) continue;
-        Rect rect = ScreenRect(row->GetNode());
-        rect.min = glm::max(rect.min, view.min);
-        rect.max = glm::min(rect.max, view.max);
-        if (rect.min.x < rect.max.x && rect.min.y < rect.max.y) rows.push_back(rect);
-    }
-    return rows;
+// The race joined, its board fetched and its window open, once the other offers have had their say.
+void OpenTheBoard(GameDriver& game, TROModel& model) {
+    model.Race().TrainSceneSeen = model.Race().WindowWasOpened = true;
+    model.TrySendInitialScoreLeaderboard();
+    game.WaitUntil([&] { return model.LeaderBoard() != nullptr; }, "the race's board", 600);
+    GalleryOffers::LetOthersPass(game);
+    model.ShowLeaderboard();
+    game.WaitForWindow("TROLeaderboardUI");
 }
 
-// While the player's place lies further down the board, the player's row rests below the rows in view and covers
-// none of them, in landscape as in portrait.
-TEST_F(GameTest, TheTrainBoardsOwnRowCoversNoRowInView) {
+// The row of the list that keeps the player's place: its content is hidden, as the player's own row stands for it.
+const Node* Placeholder(const Node& tab, const Node& own) {
+    for (const auto* row : tab.GetAllInChildren<TROLeaderBoardRenderer>()) {
+        const Node& node = row->GetNode();
+        if (&node != &own && node.IsActiveInHierarchy() && !node.ById("wrapper").IsActiveSelf()) return &node;
+    }
+    return nullptr;
+}
+
+// While the player's place lies further down the board, the player's row rests inside the list on its edge on that
+// side, and the list reaches the foot of the tab, with no empty band beside the row; in landscape as in portrait.
+TEST_F(GameTest, TheTrainBoardsOwnRowRestsOnTheListsEdge) {
     game.Resize(1280, 720);
     game.Boot();
     PassTheFirstLevels(Progress());
@@ -39,12 +48,7 @@ TEST_F(GameTest, TheTrainBoardsOwnRowCoversNoRowInView) {
     // The race's bundle comes last among the live content's.
     game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a train race", 5000);
     const auto model = manager.AllModels().front();
-    model->Race().TrainSceneSeen = model->Race().WindowWasOpened = true;
-    model->TrySendInitialScoreLeaderboard();
-    game.WaitUntil([&] { return model->LeaderBoard() != nullptr; }, "the race's board", 600);
-    GalleryOffers::LetOthersPass(game);
-    model->ShowLeaderboard();
-    game.WaitForWindow("TROLeaderboardUI");
+    OpenTheBoard(game, *model);
 
     for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960)}) {
         game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -53,10 +57,57 @@ TEST_F(GameTest, TheTrainBoardsOwnRowCoversNoRowInView) {
         const Node& tab = board.ById("tabGlobal");
         const Node& own = tab.ById("ownRow");
         ASSERT_TRUE(own.IsActiveInHierarchy());
-        const std::vector<Rect> rows = RowsInView(tab, &own);
-        EXPECT_FALSE(rows.empty());
-        for (const Rect& row : rows) EXPECT_FALSE(ScreenRect(own).Overlaps(row)) << size.x;
+        const Node* placeholder = Placeholder(tab, own);
+        ASSERT_TRUE(placeholder);
+        const Rect view = ScreenRect(tab.ById("scroller")), row = ScreenRect(own), place = ScreenRect(*placeholder);
+        const Rect whole = ScreenRect(tab);
+        const bool beyondMax = place.Center().y > view.max.y, beyondMin = place.Center().y < view.min.y;
+        ASSERT_TRUE(beyondMax || beyondMin) << "the player's place lies in view at " << size.x;
+        EXPECT_GE(row.min.y, view.min.y - 1) << size.x;
+        EXPECT_LE(row.max.y, view.max.y + 1) << size.x;
+        EXPECT_NEAR(beyondMax ? row.max.y : row.min.y, beyondMax ? view.max.y : view.min.y, 1) << size.x;
+        EXPECT_NEAR(beyondMax ? view.max.y : view.min.y, beyondMax ? whole.max.y : whole.min.y, 1) << size.x;
     }
+}
+
+// The text of a tab's raised face: the name of the list that the tab shows.
+std::string ShownTabName(const Node& board) {
+    for (const char* id : {"tabGlobal", "tabFriends"}) {
+        const Node& tab = board.ById(id);
+        if (tab.Alpha() > 0.5f) return tab.ById("tabName").GetInChildren<Label>()->Text();
+    }
+    return "";
+}
+
+// The board opens on everyone's rows under a face that says so; its one other tab, the player's friends, opens under
+// its own name and holds no stranger, and once the player has logged in there, the friends.
+TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
+    const auto model = BootUntilTheFirstTrainRace(game);
+    OpenTheBoard(game, *model);
+    game.Wait(1);
+    const Node& board = UiManager::GetUI<TROLeaderboardUI>()->GetNode();
+    EXPECT_EQ(ShownTabName(board), "Everyone");
+    EXPECT_GT(board.ById("tabGlobal").GetAllInChildren<TROLeaderBoardRenderer>().size(), 10u);
+
+    game.Tap("TROLeaderboardUI/tabGlobal/tabButton");
+    game.Wait(1);
+    EXPECT_EQ(ShownTabName(board), "Friends");
+    const auto names = [&] {
+        std::set<std::string> shown;
+        for (const auto* row : board.ById("tabFriends").GetAllInChildren<TROLeaderBoardRenderer>()) {
+            if (row->GetNode().IsActiveInHierarchy() && row->ItemData() && !row->ItemData()->IsPlayer)
+                shown.insert(row->ItemData()->Name);
+        }
+        return shown;
+    };
+    EXPECT_EQ(names(), std::set<std::string>{});
+
+    // Logged in, the tab lists the player's friends and nobody else.
+    game.Tap("TROLeaderboardUI/tabFriends/connectButton");
+    game.WaitUntil([&] { return game.WhereToTap("logInButton").has_value(); }, "the login", 10);
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return !names().empty(); }, "the friends' rows", 30);
+    EXPECT_EQ(names(), (std::set<std::string>{"Hazel", "Otto", "Marigold"}));
 }
 
 struct NoConnectionTold : ISubscriber<NoInternetEvent> {

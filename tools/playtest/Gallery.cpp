@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "GameDriver.h"
+#include "ServicesHost.h"
 #include "Verbs.h"
 #include "core/utils/Strings.h"
 #include "platform/controls/Button.h"
@@ -27,6 +28,7 @@ struct Exhibit {
     std::function<void(GameDriver&)> show;
     GalleryEntry::Start start;
     float settleSeconds;
+    std::function<std::filesystem::path()> calendar;
 };
 
 std::map<std::string, Exhibit>& Exhibits() {
@@ -75,7 +77,10 @@ bool TakesTapOnItself(const Label& label) {
 // Each picture gets a game of its own, so that a window that closes by itself is caught at the same moment in both.
 void Photograph(const std::string& name, const Exhibit& exhibit, const Orientation& orientation,
                 const std::filesystem::path& folder) {
+    // The services take their calendar when the game is made.
+    if (exhibit.calendar) ServicesHost::UseCalendarFile(exhibit.calendar());
     GameDriver game;
+    ServicesHost::UseCalendarFile({});
     Screen::Resize(orientation.width, orientation.height);
     if (exhibit.start == GalleryEntry::Start::InTown) game.Boot();
 
@@ -161,8 +166,9 @@ const Verb galleryVerb("gallery", "takes a picture of every window and checks it
 
 }  // namespace
 
-GalleryEntry::GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start, float settleSeconds) {
-    Exhibits()[std::move(name)] = {std::move(show), start, settleSeconds};
+GalleryEntry::GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start, float settleSeconds,
+                           std::function<std::filesystem::path()> calendar) {
+    Exhibits()[std::move(name)] = {std::move(show), start, settleSeconds, std::move(calendar)};
 }
 
 std::vector<std::string> FindLayoutFaults() {

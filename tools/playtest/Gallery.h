@@ -1,6 +1,7 @@
 // The gallery: a picture of every window, with real data and in both orientations, checked for faults of layout.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,9 +15,10 @@ class GameDriver;
 struct GalleryEntry {
     enum class Start { InTown, NotLaunched };
 
-    // The picture is taken `settleSeconds` after `show` has returned.
+    // The picture is taken `settleSeconds` after `show` has returned. `calendar`, when given, makes the file from
+    // which the page's services read their calendar, in place of the shipped one.
     GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start = Start::InTown,
-                 float settleSeconds = 2);
+                 float settleSeconds = 2, std::function<std::filesystem::path()> calendar = {});
 };
 
 // A line for each visible text that overflows or is a raw key, and for each control that is off the screen.

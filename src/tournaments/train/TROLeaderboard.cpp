@@ -203,16 +203,16 @@ void TROLeaderboardTab::BuildRows(const LeaderBoardRows& rows) {
 void TROLeaderboardTab::LateUpdate() {
     Node* target = _ownRendererTarget.Get();
     if (!target || !_ownRenderer->GetNode().IsActiveSelf()) return;
-    // The player's row keeps to its place in the list. When the list takes that place away above, it rests on the
-    // list's top edge; below, it rests in the band under the list, so that it covers none of the rows in view.
+    // The player's row keeps to its place in the list. When the list takes that place away, it rests on the list's
+    // edge on that side, inside the list, so that the player always sees it.
     const Rect view = _scroller->GetNode().WorldRect(), row = target->WorldRect();
     Node& own = _ownRenderer->GetNode();
     Vec3 at = own.WorldPosition();
     const float centre = target->WorldPosition().y;
     if (row.max.y > view.max.y) {
         at.y = view.max.y - (row.max.y - centre);
-    } else if (row.max.y < view.min.y) {
-        at.y = view.min.y - (row.max.y - centre);
+    } else if (row.min.y < view.min.y) {
+        at.y = view.min.y + (centre - row.min.y);
     } else {
         at.y = centre;
     }

@@ -269,6 +269,8 @@ bool TROManager::MapHoldsStations(const TRORepository& repository) {
         needed = std::max(needed, static_cast<int>(lap._stations.size()));
     bool fits = false;
     try {
+        // The stations' nameplates read the bundle's texts as the map is made.
+        LoadLocalesContent(repository.Entry().BundleId());
         Node& map = OfferResources::GetPrefabInstance(_gameSession, repository.Entry().BundleId(),
                                                       repository.ResourcesConfig()->GetResourceName("PREF_TROMap"));
         const auto* controller = map.Get<TROMapController>();

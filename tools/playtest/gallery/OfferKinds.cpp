@@ -1,4 +1,12 @@
 // The windows of the offer kinds and of the news messages.
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
 #include "offers/blackfriday/BFManager.h"
 #include "offers/blackfriday/BFOfferUI.h"
 #include "offers/following/FOManager.h"
@@ -9,6 +17,7 @@
 #include "offers/uniquepack/UPManager.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Stage.h"
+#include "platform/storage/Resources.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
@@ -46,6 +55,20 @@ void ShowPack(GameDriver& game) {
     WaitForPack(game);
     game.Wait(2);
     GalleryOffers::TapIcon(game, "upIcon/button");
+}
+
+// The shipped news messages, with the forced update sent to this client too: the calendar sends it only to clients
+// older than the version it asks for, and the window is shown here whatever the version.
+std::filesystem::path NewsForThisClient() {
+    std::ifstream shipped(Resources::ShippedFolder().parent_path() / "services/calendar/news.json");
+    nlohmann::ordered_json calendar = nlohmann::ordered_json::parse(shipped);
+    for (auto& entry : calendar["entries"]) {
+        if (entry.value("id", "") == "news_hardupdate") entry.erase("for_versions_below");
+    }
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / fmt::format("news-for-this-client-{}.json", ::getpid());
+    std::ofstream(file) << calendar.dump(2);
+    return file;
 }
 
 void ShowForcedUpdate(GameDriver& game) {
@@ -189,7 +212,7 @@ const GalleryEntry pack("UPOfferUI", ShowPack);
 const GalleryEntry segmented("SOOfferUI", ShowSegmentedOffer);
 const GalleryEntry regular("ROOfferUI", ShowRegularOffer);
 const GalleryEntry packIcon("IconSlotUP", ShowPackIcon);
-const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate);
+const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate, GalleryEntry::Start::InTown, 2, NewsForThisClient);
 
 }  // namespace
 }  // namespace Kavro

@@ -131,6 +131,16 @@ void ShowLeaderboard(GameDriver& game) {
     game.Wait(1);
 }
 
+// The friends' tab, once the player has logged in to the social network there.
+void ShowFriendsBoard(GameDriver& game) {
+    ShowLeaderboard(game);
+    game.Tap("TROLeaderboardUI/tabGlobal/tabButton");
+    game.Tap("TROLeaderboardUI/tabFriends/connectButton");
+    game.WaitUntil([&] { return game.WhereToTap("logInButton").has_value(); }, "the login", 10);
+    game.Tap("logInButton");
+    game.Wait(2);
+}
+
 // The first visit of the map, once the camera has come to rest on the final station.
 void ShowMapTutorialFinalStation(GameDriver& game) {
     EnterMap(game, RaceUnderWay(game, 0, 0, [](TutorialsState& done) { done.TROMapTutorialCompleted = false; }));
@@ -162,6 +172,7 @@ const GalleryEntry nextLap("TRONextIterationUI", ShowNextLap);
 const GalleryEntry consolation("TROConsolationRewardUI", ShowConsolation);
 const GalleryEntry count("TROCountLevelUI", ShowCount, GalleryEntry::Start::InTown, 0.8f);
 const GalleryEntry leaderboard("TROLeaderboardUI", ShowLeaderboard);
+const GalleryEntry friendsBoard("TROLeaderboardUI-friends", ShowFriendsBoard);
 const GalleryEntry mapTutorial("TutorialTROMapFinalStationUI", ShowMapTutorialFinalStation);
 const GalleryEntry boardTutorial("TutorialTROMapLeaderboardUI", ShowMapTutorialLeaderboard);
 const GalleryEntry levelTutorial("TutorialTROMatch3UI", ShowMatch3Tutorial);
