@@ -110,6 +110,24 @@ void SEStateMarathon::Describe(JsonFields& fields) {
     fields.Add("IsStageInitialized", IsStageInitialized);
     fields.Add("StageCollections", StageCollections);
     fields.Add("LevelsCollections", LevelsCollections);
+    if (fields.IsReading()) DropPositionsBeyondBounds();
+}
+
+void SEStateMarathon::DropPositionsBeyondBounds() {
+    const auto beyond = [](int position) { return position < 0 || position >= MaxPositions; };
+    const auto drop = [this](std::string_view what, int position) {
+        GameLogger::LogWarning(fmt::format("{} drops its {} {} of the save: no marathon has it", Id, what, position));
+    };
+    if (LevelsCompleteInStage) {
+        std::erase_if(*LevelsCompleteInStage, [&](const auto& entry) {
+            return beyond(entry.first) ? (drop("stage", entry.first), true) : false;
+        });
+    }
+    for (auto* list : {&RewardsTaken, &StageWelcomeCutscenesSeen}) {
+        if (!*list) continue;
+        std::erase_if(**list,
+                      [&](int position) { return beyond(position) ? (drop("position", position), true) : false; });
+    }
 }
 
 namespace {
@@ -137,6 +155,11 @@ void SEStateMarathon::Sync(const SESyncData& syncData, std::int64_t inGameTime, 
     };
     const std::string marathonLevels = syncData.marathonLevels.value_or("");
     const std::string marathonRewards = syncData.marathonRewards.value_or("");
+    for (const std::string* text : {&marathonLevels, &marathonRewards}) {
+        if (positions(*text) > static_cast<std::size_t>(MaxPositions))
+            throw std::invalid_argument(
+                fmt::format("The marathon's sync has {} positions, more than a marathon can have", positions(*text)));
+    }
     if (!marathonLevels.empty()) {
         const std::vector<int> levels = Numbers(marathonLevels);
         for (std::size_t stage = 0; stage < levels.size(); ++stage) {
@@ -195,13 +218,15 @@ std::string SEStateMarathon::GetCompletedLevelsForLegacySync() const {
     if (LevelsCompleteInStage) {
         for (const auto& [stage, levels] : *LevelsCompleteInStage) last = std::max(last, stage);
     }
+    last = std::min(last, MaxPositions - 1);
     std::string text = std::to_string(GetStageCompletedLevels(0));
     for (int stage = 1; stage <= last; ++stage) text += "," + std::to_string(GetStageCompletedLevels(stage));
     return text;
 }
 
 std::string SEStateMarathon::GetRewardsTakenForLegacySync() const {
-    const int last = RewardsTaken && !RewardsTaken->empty() ? std::ranges::max(*RewardsTaken) : 0;
+    const int last =
+        RewardsTaken && !RewardsTaken->empty() ? std::min(std::ranges::max(*RewardsTaken), MaxPositions - 1) : 0;
     std::string text = IsRewardTakenForSync(0) ? "1" : "0";
     for (int index = 1; index <= last; ++index) text += IsRewardTakenForSync(index) ? ",1" : ",0";
     return text;

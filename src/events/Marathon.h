@@ -68,7 +68,8 @@ public:
     SEStateMarathon(std::string id, ManifestEntry manifest) : SEStateBase(std::move(id), std::move(manifest)) {}
 
     SEType GetSEType() const override { return SEType::marathon; }
-    /// Counts and taken rewards only grow. A position that is not a number stops the sync there, with an error.
+    /// Counts and taken rewards only grow. A position that is not a number stops the sync there, with an error; a text
+    /// of more positions than a marathon can have is refused before anything changes.
     void Sync(const SESyncData& syncData, std::int64_t inGameTime, OffersState& offersState) override;
     /// A fixed marathon counts from its entry's start, a float one from now.
     void Start() override;
@@ -86,6 +87,12 @@ public:
     std::string GetCompletedLevelsForLegacySync() const;
     /// For the older client's server: a flag for each progress reward up to the last one taken, "1,0,1".
     std::string GetRewardsTakenForLegacySync() const;
+    /// The stages and rewards of a save that no marathon has are dropped, each with a warning.
+    void DropPositionsBeyondBounds();
+
+    /// No marathon of the design data comes near this many stages or progress rewards; a stage or reward beyond it in
+    /// a save or a sync is damage, and costs that stage or reward.
+    static constexpr int MaxPositions = 1000;
 
     int LastSeenLevelsComplete = 0;
     /// Completed levels by stage number.

@@ -170,6 +170,44 @@ TEST(Json, ANumberBeyondItsFieldIsHeldAtItsLimit) {
     EXPECT_EQ(warnings.size(), 6u);
 }
 
+// A number that the enumeration has no member for never becomes its value: it costs that field, or that entry of a list
+// or map, and no more. The -1 that states keep for "none yet" stands.
+TEST(Json, AnEnumNumberThatNamesNoMemberCostsOnlyItself) {
+    struct Skies {
+        void Describe(JsonFields& fields) {
+            fields.Add("Sky", Sky);
+            fields.Add("Seen", Seen);
+            fields.Add("Lines", Lines, JsonForm::Lines);
+            fields.Add("Days", Days);
+            fields.Add("After", After);
+        }
+        Weather Sky = Weather::Sun;
+        std::vector<Weather> Seen;
+        std::vector<Weather> Lines;
+        std::map<Weather, int> Days;
+        int After = 0;
+    };
+    std::vector<std::string> warnings;
+    const Log::Listener listener([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    const struct {
+        const char* sky;
+        Weather read;
+    } skies[] = {{"9", Weather::Sun}, {"\"9\"", Weather::Sun},   {"2147483652", Weather::Sun},    {"1", Weather::Sun},
+                 {"0", Weather::Fog}, {"\"Fog\"", Weather::Fog}, {"-1", static_cast<Weather>(-1)}};
+    for (const auto& [sky, read] : skies)
+        EXPECT_EQ(Deserialize<Skies>(fmt::format(R"({{"Sky":{}}})", sky)).Sky, read) << sky;
+
+    const auto read = Deserialize<Skies>(
+        R"({"Seen":[0,9,4],"Lines":"Fog\n7\nSun","Days":[{"Key":9,"Value":1},{"Key":4,"Value":2}],"After":3})");
+    EXPECT_THAT(read.Seen, ElementsAre(Weather::Fog, Weather::Sun));
+    EXPECT_THAT(read.Lines, ElementsAre(Weather::Fog, Weather::Sun));
+    EXPECT_EQ(read.Days, (std::map<Weather, int>{{Weather::Sun, 2}}));
+    EXPECT_EQ(read.After, 3);
+    EXPECT_THAT(warnings, Contains(HasSubstr("does not have is dropped: 9")));
+}
+
 TEST(Json, WhateverIsWrittenReadsBack) {
     const auto roundTrip = []<class T>(const T& value) { return Deserialize<T>(JsonHelper::SerializeToString(value)); };
 
@@ -180,7 +218,8 @@ TEST(Json, WhateverIsWrittenReadsBack) {
     EXPECT_EQ(roundTrip(0.1f), 0.1f);
     EXPECT_TRUE(std::isnan(roundTrip(NAN)));
     EXPECT_EQ(roundTrip(-INFINITY), -INFINITY);
-    EXPECT_EQ(roundTrip(static_cast<Weather>(9)), static_cast<Weather>(9));
+    EXPECT_EQ(roundTrip(Weather::Sun), Weather::Sun);
+    EXPECT_EQ(roundTrip(static_cast<Weather>(-1)), static_cast<Weather>(-1));
 
     const JsonValue free = JsonValue::Parse(R"({"b":[1,2.5,null,{}],"a":true})");
     EXPECT_EQ(roundTrip(free).ToJson(), R"({"b":[1,2.5,null,{}],"a":true})");

@@ -1,5 +1,7 @@
 // Marathons: stages that follow the clock, levels counted in the current stage only, the progress rewards and the
 // special reward, and the way to the end.
+#include <algorithm>
+
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
@@ -9,6 +11,8 @@
 #include "events/SEManager.h"
 #include "events/SETownMarathon.h"
 #include "progress/SessionTest.h"
+#include "progress/offers/OffersState.h"
+#include "progress/offers/SESyncData.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
@@ -319,6 +323,40 @@ TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsPairsAndTheEarlierFormStil
     EXPECT_EQ(earlier.StageWelcomeCutscenesSeen, (std::vector<int>{0, 2}));
     EXPECT_EQ(earlier.RewardsTaken, (std::vector<int>{1}));
     EXPECT_EQ(earlier.GetCompletedLevelsForLegacySync(), "3,0,0,0,0,0,0,0,0,0,1");
+}
+
+// A damaged save or sync can name a stage or reward far beyond any marathon; that one is dropped, so the text for the
+// older client stays as short as the marathon is, and the rest of the state reads.
+TEST_F(Marathons, AStageOrRewardBeyondAnyMarathonCostsOnlyItself) {
+    SEStateMarathon damaged("mr", ManifestEntry());
+    JsonHelper::Populate(R"({"LevelsCompleteInStage":[{"Key":0,"Value":3},{"Key":2000000000,"Value":1},
+        {"Key":-4,"Value":2}],"RewardsTaken":"1\n2000000000\n-1","StageWelcomeCutscenesSeen":"0\n2147483647"})",
+                         damaged);
+    EXPECT_EQ(damaged.LevelsCompleteInStage, (std::map<int, int>{{0, 3}}));
+    EXPECT_EQ(damaged.RewardsTaken, (std::vector<int>{1}));
+    EXPECT_EQ(damaged.StageWelcomeCutscenesSeen, (std::vector<int>{0}));
+    EXPECT_EQ(damaged.GetCompletedLevelsForLegacySync(), "3");
+    EXPECT_EQ(damaged.GetRewardsTakenForLegacySync(), "0,1");
+
+    // Held in memory by any other way, the texts still stop at the most a marathon can have.
+    damaged.SetStageCompletedLevels(2000000000, 1);
+    damaged.RewardsTaken->push_back(2000000000);
+    const auto commas = [](const std::string& text) { return std::ranges::count(text, ','); };
+    EXPECT_EQ(commas(damaged.GetCompletedLevelsForLegacySync()), SEStateMarathon::MaxPositions - 1);
+    EXPECT_EQ(commas(damaged.GetRewardsTakenForLegacySync()), SEStateMarathon::MaxPositions - 1);
+
+    // A sync of more positions than that is refused before it changes anything.
+    SEStateMarathon synced("mr", ManifestEntry());
+    OffersState offers;
+    std::string longText = "0";
+    for (int k = 0; k < SEStateMarathon::MaxPositions; ++k) longText += ",1";
+    for (const bool levels : {true, false}) {
+        SESyncData data;
+        (levels ? data.marathonLevels : data.marathonRewards) = longText;
+        EXPECT_THROW(synced.Sync(data, 0, offers), std::invalid_argument) << levels;
+    }
+    EXPECT_FALSE(synced.LevelsCompleteInStage);
+    EXPECT_FALSE(synced.RewardsTaken);
 }
 
 // The developers' panel sets a stage's levels, the total with them, and starts a stage again with its story.

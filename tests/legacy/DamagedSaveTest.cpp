@@ -14,10 +14,14 @@
 #include "legacy/AirToVelqorMigrateHelper.h"
 #include "legacy/OldSaveFiles.h"
 #include "legacy/OldSaveFormat.h"
+#include "legacy/offers/OfferConversions.h"
+#include "offers/casket/MCOOffer.h"
+#include "offers/lantern/LOOffer.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "progress/PlayerProgress.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
+#include "tournaments/medals/TOMStateData.h"
 
 namespace Kavro {
 namespace {
@@ -88,6 +92,36 @@ TEST_F(DamagedSave, LosesOnlyItsBadRecords) {
     for (const Charge& charge : bad->ChargesState.Charges) charges.push_back(charge.Id);
     EXPECT_THAT(charges, ElementsAre("a", "b"));
     EXPECT_EQ(bad->Items.GetFiniteItemCount("ruby"), good->Items.GetFiniteItemCount("ruby"));
+}
+
+// A lantern, casket or medal number that the game has no name for costs that number; the rest of its offer comes over.
+TEST_F(DamagedSave, WithStagesAndMedalsBeyondTheGamesKeepsTheRestOfTheirOffers) {
+    // The game's features hand these over at its start.
+    Migrate::RegisterOfferConverter("lantern_offer", Migrate::ConvertLOOffer);
+    Migrate::RegisterOfferConverter("casket_offer", Migrate::ConvertMCOOffer);
+    Migrate::RegisterOfferConverter("tournament_offer", Migrate::ConvertTournament);
+    const auto bad = Convert("bad-records.mxml");
+    ASSERT_TRUE(bad);
+    const auto lantern = bad->OffersState.GetOffer<LOStateData>("lo_1");
+    ASSERT_TRUE(lantern);
+    EXPECT_EQ(lantern->CurrentLOLevel, LOLevel::Bronze);
+    EXPECT_EQ(lantern->LastSeenInBriefingLOLevel, NoLanternStarted);
+    EXPECT_TRUE(lantern->WelcomeRepeatSceneSeen);
+
+    const auto casket = bad->OffersState.GetOffer<MCOStateData>("mco_1");
+    ASSERT_TRUE(casket);
+    ASSERT_EQ(casket->LevelsAttempts.size(), 2u);
+    EXPECT_EQ(casket->LevelsAttempts[0].Attempts, 4);
+    EXPECT_EQ(casket->LevelsAttempts[0].LastSeenState, MCOBriefRewardState::None);
+    EXPECT_EQ(casket->LevelsAttempts[1].Attempts, 2);
+    EXPECT_EQ(casket->LevelsAttempts[1].LastSeenState, MCOBriefRewardState::Silver);
+
+    const auto medals = bad->OffersState.GetOffer<TOMStateData>("SB_TOMedals_1");
+    ASSERT_TRUE(medals);
+    const LevelInfo three(3, "easy", 0), four(4, "easy", 0);
+    EXPECT_EQ(medals->GetAttemptsByLevel(&three), 2);
+    EXPECT_EQ(medals->GetLastBriefSeenState(three), BriefRewardState::None);
+    EXPECT_EQ(medals->GetLastBriefSeenState(four), BriefRewardState::Gold);
 }
 
 // Text from the old save goes into requests and windows: a name is cut to what the profile window takes, and an id

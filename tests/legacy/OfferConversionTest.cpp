@@ -82,6 +82,46 @@ TEST(OfferConversion, AnOfferLookedAtWithAFractionalTimeHasItsWindowOpened) {
     }
 }
 
+// The conversion itself never makes a lantern or casket look that the game has no name for; the number costs that
+// field.
+TEST(OfferConversion, ALanternOrCasketNumberBeyondTheGamesCostsThatField) {
+    ManualClock clock;
+    constexpr std::string_view window = R"(from="1767600000" till="1767700000")";
+    const struct {
+        const char* stages;
+        LOLevel current;
+        LOLevel seen;
+    } lanterns[] = {{R"(stage="3" lastSeenStage="-1")", LOLevel::Gold, NoLanternStarted},
+                    {R"(stage="7" lastSeenStage="2147483647")", LOLevel::Bronze, LOLevel::None},
+                    {R"(stage="-2" lastSeenStage="4")", LOLevel::Bronze, LOLevel::None}};
+    for (const auto& [stages, current, seen] : lanterns) {
+        PlayerProgress progress;
+        ConvertLOOffer(XmlElement::Parse(fmt::format(R"(<OfferData id="lo" {}><customData><fx:Object {}/>)"
+                                                     R"(</customData></OfferData>)",
+                                                     window, stages)),
+                       progress, GameData());
+        const auto state = progress.OffersState.GetOffer<LOStateData>("lo");
+        ASSERT_TRUE(state) << stages;
+        EXPECT_EQ(state->CurrentLOLevel, current) << stages;
+        EXPECT_EQ(state->LastSeenInBriefingLOLevel, seen) << stages;
+    }
+
+    PlayerProgress progress;
+    progress.Buildings.States.resize(3);
+    ConvertMCOOffer(XmlElement::Parse(fmt::format(R"(<OfferData id="mco" {}><customData><fx:Object )"
+                                                  R"(casketLevelSeen="2147483647,3,4" housesLoses="5,6,7"/>)"
+                                                  R"(</customData></OfferData>)",
+                                                  window)),
+                    progress, GameData());
+    const auto casket = progress.OffersState.GetOffer<MCOStateData>("mco");
+    ASSERT_TRUE(casket);
+    ASSERT_EQ(casket->LevelsAttempts.size(), 3u);
+    EXPECT_EQ(casket->LevelsAttempts[0].LastSeenState, MCOBriefRewardState::None);
+    EXPECT_EQ(casket->LevelsAttempts[0].Attempts, 5);
+    EXPECT_EQ(casket->LevelsAttempts[1].LastSeenState, MCOBriefRewardState::Disappeared);
+    EXPECT_EQ(casket->LevelsAttempts[2].LastSeenState, MCOBriefRewardState::None);
+}
+
 TEST(OfferConversion, LevelTextsGiveTheirGroupLoopAndId) {
     const auto loop = GetLevelInfoFromAirLevelData(" saga_loop2 : 15 ");
     ASSERT_TRUE(loop);

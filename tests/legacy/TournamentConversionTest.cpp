@@ -68,6 +68,14 @@ TEST(TournamentConversion, AMedalTournamentKeepsItsTriesAndTheMedalsSeen) {
     // The old medals count from 0 for gold.
     EXPECT_EQ(medals->GetLastBriefSeenState(easy), BriefRewardState::Bronze);
     EXPECT_EQ(medals->GetLastBriefSeenState(looped), BriefRewardState::None);
+    // A medal the game has no name for costs the medal seen, not the tries.
+    PlayerProgress damaged;
+    ConvertTournament(Offer("SB_TOMedals_1", R"({"levelsPlayedData":"easy:3|4","medalsSeenData":"easy:3|2147483647"})"),
+                      damaged, GameData());
+    const auto kept = damaged.OffersState.GetOffer<TOMStateData>("SB_TOMedals_1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetAttemptsByLevel(&easy), 4);
+    EXPECT_EQ(kept->LevelsAttempts.at(0).LastSeenState, BriefRewardState::None);
     EXPECT_THAT(*medals->ScoreRewardsTaken, ElementsAre(0, 2));
     // The tries keep the order of the old save.
     ASSERT_EQ(medals->LevelsAttempts.size(), 2u);

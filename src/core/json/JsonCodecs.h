@@ -20,6 +20,10 @@ void* CreateNamedType(const std::type_info& base, const JsonValue& object);
 // field's limit costs that count, not the document. Anything that is no whole number throws.
 std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_t high, const std::type_info& type);
 
+// Whether a number read for an enumeration stands: one that names a member, or the -1 that states keep beside their
+// members for "none yet". Any other is logged as dropped.
+bool EnumNumberStands(const EnumTable& table, std::int64_t number, const std::type_info& type);
+
 // Vectors and colours, which travel as objects of their components.
 template <class T>
 concept Components = !Described<T> && (
@@ -55,6 +59,25 @@ T FromText(std::string_view text) {
     }
 }
 
+// An enumeration read by one of its names or by number. A number that does not stand gives none: it costs that value,
+// or that entry of a list or map, and no more. Text that is neither throws.
+template <class T>
+std::optional<T> SavedEnum(std::int64_t number) {
+    if (!EnumNumberStands(EnumTableOf<T>(), number, typeid(T))) return std::nullopt;
+    return static_cast<T>(number);
+}
+
+template <class T>
+std::optional<T> SavedEnum(std::string_view text) {
+    if (const auto number = Parsing::TryInt(Strings::Trim(text))) return SavedEnum<T>(std::int64_t{*number});
+    return FromText<T>(text);
+}
+
+template <class T>
+std::optional<T> SavedEnum(const JsonValue& json) {
+    return json.IsString() ? SavedEnum<T>(std::string_view(json.AsString())) : SavedEnum<T>(json.AsLong());
+}
+
 template <class T>
 std::string ToText(const T& value) {
     if constexpr (std::is_enum_v<T>) {
@@ -79,6 +102,10 @@ void ReadLines(const JsonValue& json, List& list) {
     try {
         if constexpr (std::same_as<Entry, int>) {
             for (const int number : ParseIntLines(cell)) list.insert(list.end(), number);
+        } else if constexpr (std::is_enum_v<Entry>) {
+            for (const std::string_view line : SplitLines(cell)) {
+                if (const auto entry = SavedEnum<Entry>(line)) list.insert(list.end(), *entry);
+            }
         } else {
             for (const std::string_view line : SplitLines(cell)) list.insert(list.end(), FromText<Entry>(line));
         }
@@ -104,6 +131,10 @@ void ReadList(const JsonValue& json, List& list) {
             if constexpr (canGrow) {
                 // Nothing in the game expects a hole in a list of objects.
                 if (Pointer<Entry> && elements[i].IsNull()) continue;
+                if constexpr (std::is_enum_v<Entry>) {
+                    if (const auto entry = SavedEnum<Entry>(elements[i])) list.insert(list.end(), *entry);
+                    continue;
+                }
 
                 Entry entry = Entry();
                 Read(elements[i], entry);
@@ -145,7 +176,13 @@ void ReadMap(const JsonValue& json, T& map) {
     map.clear();
     const auto readEntry = [&map](const JsonValue& jsonKey, const JsonValue& jsonValue) {
         typename T::key_type key{};
-        Read(jsonKey, key);
+        if constexpr (std::is_enum_v<typename T::key_type>) {
+            const auto named = SavedEnum<typename T::key_type>(jsonKey);
+            if (!named) return;
+            key = *named;
+        } else {
+            Read(jsonKey, key);
+        }
         Read(jsonValue, map[key]);
     };
 
@@ -243,8 +280,7 @@ void Read(const JsonValue& json, T& value) {
     } else if constexpr (std::same_as<T, std::string>) {
         value = json.AsString();
     } else if constexpr (std::is_enum_v<T>) {
-        // A number is taken as it stands: saved states keep values beside the members, such as -1 for "none yet".
-        value = json.IsString() ? FromText<T>(json.AsString()) : static_cast<T>(json.AsInt());
+        if (const auto named = SavedEnum<T>(json)) value = *named;
     } else if constexpr (Optional<T>) {
         Read(json, value ? *value : value.emplace());
     } else if constexpr (Pointer<T>) {

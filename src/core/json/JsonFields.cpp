@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
@@ -97,6 +98,13 @@ std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_
     Log::Warning(fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type), bounded,
                              json.AsString().substr(0, 40)));
     return bounded;
+}
+
+bool EnumNumberStands(const EnumTable& table, std::int64_t number, const std::type_info& type) {
+    if (number == -1) return true;
+    if (std::in_range<int>(number) && !table.NameOf(static_cast<int>(number)).empty()) return true;
+    Log::Warning(fmt::format("A value of {} that it does not have is dropped: {}", FullTypeName(type), number));
+    return false;
 }
 
 std::vector<std::string_view> SplitLines(std::string_view cell) {

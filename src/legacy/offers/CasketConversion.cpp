@@ -1,12 +1,16 @@
 // The casket offer of the older client's save: for each house in the old order, the casket last seen on its level
 // and the levels lost there.
+#include <fmt/format.h>
+
 #include <stdexcept>
 
+#include "core/log/GameLogger.h"
 #include "core/xml/XmlUtils.h"
 #include "legacy/OldOfferRecords.h"
 #include "legacy/offers/OfferConversion.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/casket/MCOOffer.h"
+#include "platform/base/EnumNumbers.h"
 #include "progress/PlayerProgress.h"
 
 namespace Kavro::AirToVelqorMigrateHelper {
@@ -31,7 +35,12 @@ void ConvertMCOOffer(const XmlElement& offer, PlayerProgress& progress, const Ga
         MCOStateData::LevelAttemptsInfo info;
         if (const auto& level = buildings[i].Match3LevelInfo()) info.Level = *level;
         info.Attempts = i < record->HousesLoses.size() ? record->HousesLoses[i] : 0;
-        info.LastSeenState = static_cast<MCOBriefRewardState>(seen + 1);
+        // The old caskets count from 0 for gold; one beyond them costs the look, not the tries.
+        if (const auto look = EnumFromNumber<MCOBriefRewardState>(std::int64_t{seen} + 1))
+            info.LastSeenState = *look;
+        else
+            GameLogger::LogWarning(fmt::format("Migration MCO: no casket {} seen on house {}", seen, i),
+                                   LogTag::Migrate);
         state->LevelsAttempts.push_back(std::move(info));
     }
     GenerateManifestForOffer("casket_offer", *state, distribution, GetActiveFromData(offer));

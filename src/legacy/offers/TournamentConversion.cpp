@@ -1,13 +1,17 @@
 // The tournaments of the older client's save: one old kind, "tournament_offer", whose id tells the colour or bonus
 // tournament, the medal tournament and the airship race apart; each keeps its score, places and server ids, the medal
 // tournament its tries per level, the airship race its airship and the opponents it has shown.
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
+#include "core/log/GameLogger.h"
 #include "core/xml/XmlUtils.h"
 #include "legacy/OldOfferRecords.h"
 #include "legacy/offers/OfferConversion.h"
 #include "legacy/offers/OfferConversions.h"
+#include "platform/base/EnumNumbers.h"
 #include "progress/PlayerProgress.h"
 #include "tournaments/TOStateDataBase.h"
 #include "tournaments/airships/TOAStateData.h"
@@ -55,9 +59,14 @@ void ConvertTOMOffer(const XmlElement& offer, PlayerProgress& progress, const st
         if (!level) continue;
         LevelAttemptsInfo& info = state->InitLevelAttemptsInfo(*level);
         info.Attempts = attempts;
-        // The old medals count from 0 for gold.
-        if (const auto seen = record->MedalsSeen.find(text); seen != record->MedalsSeen.end())
-            info.LastSeenState = static_cast<BriefRewardState>(seen->second + 1);
+        // The old medals count from 0 for gold; one beyond them costs the medal seen, not the tries.
+        const auto seen = record->MedalsSeen.find(text);
+        if (seen == record->MedalsSeen.end()) continue;
+        if (const auto medal = EnumFromNumber<BriefRewardState>(std::int64_t{seen->second} + 1))
+            info.LastSeenState = *medal;
+        else
+            GameLogger::LogWarning(fmt::format("Migration TOM: no medal {} seen on {}", seen->second, text),
+                                   LogTag::Migrate);
     }
     GenerateManifestForOffer("tournament_offer_medals", *state, distribution, GetActiveFromData(offer));
     PopulateOffers(progress.OffersState, state);
