@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "battlepass/BPManager.h"
+#include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/CommonUtils.h"
@@ -20,6 +21,7 @@
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/items/BoosterHelper.h"
 #include "progress/items/Consumables.h"
+#include "progress/items/ItemEvents.h"
 #include "progress/items/RewardHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "progress/town/QuestsHelper.h"
@@ -104,7 +106,13 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
         if (change != 0) {
             Note(fmt::format("Items update item={0} {1} -> {2}", id, current, current - change));
             if (progress.Items.IsInfinite(id)) {
-                progress.Items.GetItemState(id).Count = current - change;
+                // An unlimited item is never spent by a reward, yet the count beneath its unlimited time follows the
+                // server: it moves here and goes on the bus like any other change of the player's items.
+                ItemState& state = progress.Items.GetItemState(id);
+                state.Count = std::max(0, current - change);
+                GlobalEventManager::Publish(ItemCountChangedEvent{state.Id, state.Count - current,
+                                                                  ItemChangeReason(ItemChangeReasonType::StateSync),
+                                                                  &progress.Items});
             } else {
                 rewards.emplace_back(id == "puzzlePiece" ? RewardType::PuzzlePiece : RewardType::Item, id, -change);
             }

@@ -288,9 +288,17 @@ void LegacySyncManager::FillConsumables(LegacySyncData& data) {
         _ppConsumablesWhenLastSent[item.Id] = item.Count;
         if (delta != 0) materials[item.Id] = delta;
     }
-    // An unlimited item is counted by what the player holds beneath its unlimited time.
+    // An unlimited item is counted by what the player holds beneath its unlimited time. An item that the player no
+    // longer holds goes to 0 on the server too: minus the agreed count and minus what was reported since, which the
+    // server has counted already.
     for (const ItemState& entry : baseline) {
-        if (progress.Items.GetFiniteItemCount(entry.Id) == 0 && entry.Count > 0) materials[entry.Id] = -entry.Count;
+        if (progress.Items.GetFiniteItemCount(entry.Id) == 0 && entry.Count > 0) {
+            const int sent = _syncFromNewSyncId && _ignoreNewDelta
+                                 ? 0
+                                 : saved.GetSentDeltaSincePrevSync(entry.Id, _syncFromNewSyncId);
+            materials[entry.Id] = -entry.Count - sent;
+            if (materials[entry.Id] == 0) materials.erase(entry.Id);
+        }
         _prevSyncConsumablesWhenLastSent.push_back(entry);
     }
     _lastSentDeltas = materials;

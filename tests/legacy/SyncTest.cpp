@@ -97,6 +97,34 @@ TEST_F(LegacySync, NeverSendsAnAcknowledgedDeltaTwice) {
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 2);
 }
 
+// A report acknowledged but not yet applied is counted on the server: when the player then spends everything, the next
+// report takes away that too, or the server keeps it and a later reply hands it back.
+TEST_F(LegacySync, AnItemSpentToNothingAfterAnUnappliedReplyGoesToNothingOnTheServer) {
+    Reply(R"({"materials": {"ruby": 10}})");
+    SyncAndApply();
+    ASSERT_EQ(Count("ruby"), 10);
+
+    Give("ruby", 1);
+    Reply(R"({"materials": {"ruby": 11}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    ASSERT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 1);
+
+    Give("ruby", -11);
+    Reply(R"({"materials": {"ruby": 0}})");
+    SyncAndApply();
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), -11);
+    EXPECT_EQ(Count("ruby"), 0);
+
+    // Won again before the next look: the server, at 0, agrees with the report, and nothing comes back twice.
+    Give("ruby", 3);
+    Reply(R"({"materials": {"ruby": 3}})");
+    SyncAndApply();
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
+    EXPECT_EQ(Count("ruby"), 3);
+}
+
 TEST_F(LegacySync, SendsAgainWhatAFailedOrUnreadableReplyLeftUnacknowledged) {
     const LoopbackServer::Reply failures[] = {{"", 500}, {"{not json"}, {R"({"materials": "many"})"}};
     for (const LoopbackServer::Reply& failure : failures) {
@@ -188,15 +216,25 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
     EXPECT_TRUE(manager->HasBPSyncData("bp"));
 }
 
+struct ItemChanges : ISubscriber<ItemCountChangedEvent> {
+    ItemChanges() { Subscribe(); }
+    void OnEvent(const ItemCountChangedEvent& e) override { Seen.push_back(e); }
+    std::vector<ItemCountChangedEvent> Seen;
+};
+
 TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {
     Give("hummer", 4);
     const int held = Progress().Items.GetFiniteItemCount("hummer");
     Progress().Items.AddInfinite("hummer", 3600);
     Reply(R"({"materials": {"ruby": 10, "hummer": 1}})");
+    ItemChanges changes;
     SyncAndApply();
     EXPECT_EQ(Sent().front()["materials"]["hummer"].AsInt(), held);
     EXPECT_EQ(Progress().Items.GetFiniteItemCount("hummer"), 1);
     EXPECT_TRUE(Progress().Items.IsInfinite("hummer"));
+    // The change went on the bus, so that every reader of the player's items sees it.
+    EXPECT_THAT(changes.Seen, Contains(AllOf(Field(&ItemCountChangedEvent::Id, "hummer"),
+                                             Field(&ItemCountChangedEvent::Delta, 1 - held))));
 }
 
 // The events and passes of the reply merge into their states; a record one of them can't read costs that one only.
