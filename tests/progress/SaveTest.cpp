@@ -156,7 +156,8 @@ TEST_F(SaveTest, AFullDiskLosesNothingAndIsTriedAgainOnceASecond) {
         const FullDisk disk;
         Change();
         Stage::Run(2.5f);
-        EXPECT_EQ(errors.Lines().size(), 3u);
+        // A run of failed writes is told once, however often it is tried.
+        EXPECT_EQ(errors.Lines().size(), 1u);
         EXPECT_FALSE(manager.SaveOverridenPlayerProgress(PlayerProgress("restored")));
     }
     EXPECT_EQ(SavedChanges(), 1);
