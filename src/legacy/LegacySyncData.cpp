@@ -136,7 +136,8 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
         if (building != buildings.end() && !bounds.BuildingStage(*building, stage)) return false;
     }
     for (const auto& [id, level] : houseLevel) {
-        if (!progress.Buildings.FindBuildingState(id)) continue;
+        const auto* building = progress.Buildings.FindBuildingState(id);
+        if (!building) continue;
         if (!bounds.BuildingLevel(id, level, won)) return false;
         if (const auto found = houseLoopedGame.find(id); found != houseLoopedGame.end()) {
             const auto looped = LoopedLevel(found->second);
@@ -145,8 +146,11 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
                   bounds.NextLevelId(looped->second - (OlderClientFirstLevel - 1))))
                 return false;
         }
-        if (const std::optional<LevelInfo> assigned = AssignedLevel(id);
-            assigned && !bounds.AssignedLevel(id, *assigned))
+        // The level that the player's own building holds, sent back as it was reported, is no news from outside,
+        // even once the level set no longer has it: the briefing gives such a building another.
+        const std::optional<LevelInfo> assigned = AssignedLevel(id);
+        const auto& own = building->Match3LevelInfo();
+        if (assigned && !(own && own->HasEqualDataWith(*assigned)) && !bounds.AssignedLevel(id, *assigned))
             return false;
     }
 

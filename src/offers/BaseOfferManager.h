@@ -194,6 +194,12 @@ protected:
         PushModel(std::make_shared<TModel>(_gameSession, repository->Config(), state, *repository->ResourcesConfig()));
     }
 
+    /// Keeps a repository in the list and in the index by its entry's id.
+    void HoldRepository(std::shared_ptr<TRepository> repository) {
+        _repositoriesById[repository->Entry().Id()].push_back(repository);
+        _repositories.push_back(std::move(repository));
+    }
+
     /// The one way onto the list of models, so that they are found by id.
     void PushModel(std::shared_ptr<TModel> model) {
         _modelsById.emplace(model->State->Id, model);
@@ -355,8 +361,7 @@ private:
         const std::optional<OfferResourcesConfig> resources = GetOfferResourcesConfig(entry.BundleId());
         if (!resources) return false;
         auto config = GetConfig(entry.BundleId(), resources->GetResourceName("config"));
-        _repositories.push_back(std::make_shared<TRepository>(entry, std::move(config), resources));
-        _repositoriesById[entry.Id()].push_back(_repositories.back());
+        HoldRepository(std::make_shared<TRepository>(entry, std::move(config), resources));
         if (putBack) _manifestManager.AddManifestEntry(entry);
         StartLoad(entry);
         return true;

@@ -41,9 +41,8 @@ protected:
     struct SeasonManager : BPManager {
         using BPManager::BPManager;
         void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-            _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            HoldRepository(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
+            PushModel(std::make_shared<BPModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
     };
 
@@ -130,9 +129,8 @@ protected:
     struct CryptexManager : COManager {
         using COManager::COManager;
         void Add(const std::shared_ptr<COStateData>& state, std::shared_ptr<COConfig> config) {
-            _repositories.push_back(std::make_shared<CORepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<COModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            HoldRepository(std::make_shared<CORepository>(state->Manifest, config, OfferResourcesConfig()));
+            PushModel(std::make_shared<COModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
     };
 

@@ -37,11 +37,11 @@ const char* const BPThreeLevelsJson = R"({
 })";
 
 void BPSeasonTest::ManagerForTest::Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
-    _repositories.push_back(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
+    HoldRepository(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
     // A bundle's layout of the current generation, which maps no names.
     OfferResourcesConfig resources({OfferGenerationConfig()});
     resources.Initialize(0);
-    _models.push_back(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
+    PushModel(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
 }
 
 BPSeasonTest::BPSeasonTest(std::string seasonJson) : _seasonJson(std::move(seasonJson)) {

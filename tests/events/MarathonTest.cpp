@@ -52,7 +52,7 @@ class Marathons : public SessionTest {
 protected:
     struct Manager : SEManager {
         using SEManager::SEManager;
-        void Put(std::shared_ptr<SEBaseModel> model) { _models.push_back(std::move(model)); }
+        void Put(std::shared_ptr<SEBaseModel> model) { PushModel(std::move(model)); }
     };
 
     Marathons() {

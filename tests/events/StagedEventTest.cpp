@@ -40,8 +40,8 @@ class StagedEvent : public SessionTest {
 protected:
     struct Manager : SEManager {
         using SEManager::SEManager;
-        void Put(std::shared_ptr<SEModel> model) { _models.push_back(std::move(model)); }
-        void Offer(std::shared_ptr<SERepository> repository) { _repositories.push_back(std::move(repository)); }
+        void Put(std::shared_ptr<SEModel> model) { PushModel(std::move(model)); }
+        void Offer(std::shared_ptr<SERepository> repository) { HoldRepository(std::move(repository)); }
         using SEManager::AddModel;
     };
 

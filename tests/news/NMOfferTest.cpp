@@ -167,8 +167,7 @@ protected:
     struct NMManagerForTest : NMManager {
         using NMManager::NMManager;
         void Add(const std::shared_ptr<NMStateData>& state, std::shared_ptr<NMConfig> config) {
-            _models.push_back(
-                std::make_shared<NMModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            PushModel(std::make_shared<NMModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
     };
 

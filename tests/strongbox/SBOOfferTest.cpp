@@ -51,9 +51,8 @@ protected:
     struct ManagerForTest : SBOManager {
         using SBOManager::SBOManager;
         void Add(const std::shared_ptr<SBOStateData>& state, std::shared_ptr<SBOConfig> config) {
-            _repositories.push_back(std::make_shared<SBORepository>(state->Manifest, config, OfferResourcesConfig()));
-            _models.push_back(
-                std::make_shared<SBOModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+            HoldRepository(std::make_shared<SBORepository>(state->Manifest, config, OfferResourcesConfig()));
+            PushModel(std::make_shared<SBOModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
         }
     };
 

@@ -70,8 +70,7 @@ TEST_F(StrongboxGameTest, AWelcomeWhoseBoxEndedStaysForATapOnItsInfo) {
     game.Boot();
     const auto model = WaitForBox(0, false);
     Open(model, "SBOWelcomeUI");
-    model->State->FinishedSec = TimeHelper::NowTotalSeconds();
-    GlobalEventManager::Publish(OfferFinishedEvent{model->State.get(), OfferFinishReason::Expired});
+    model->State->Finish(OfferFinishReason::Expired, 0);
 
     game.Tap("SBOWelcomeUI/infoButton");
     game.Wait(1);

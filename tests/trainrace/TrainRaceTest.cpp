@@ -63,7 +63,7 @@ class TestTROManager : public TROManager {
 public:
     using TROManager::TROManager;
     void Hold(const ManifestEntry& entry, std::shared_ptr<TROConfig> config) {
-        _repositories.push_back(std::make_shared<TRORepository>(entry, std::move(config), Resources()));
+        HoldRepository(std::make_shared<TRORepository>(entry, std::move(config), Resources()));
     }
 };
 
