@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <utility>
 
 #include "core/events/CoreEvents.h"
 #include "core/files/ResourcesHelper.h"
@@ -458,14 +457,8 @@ void TOAQueueAction::DoExecute() {
     // A window that did not open, such as a message about the board still loading, leaves nothing to wait for; nor
     // does a scene after which the race showed nothing, having ended meanwhile.
     if (!IsShowing()) return Complete();
-    // A scene's end is told a frame after its window has gone, and the choice opens then: only a look that finds
-    // nothing twice in a row ends the step.
-    MonoGameHelper::AddTimer(&_watch, WatchSeconds, [this, foundNothing = false]() mutable {
-        if (IsShowing()) {
-            foundNothing = false;
-            return;
-        }
-        if (!std::exchange(foundNothing, true)) return;
+    MonoGameHelper::AddTimer(&_watch, WatchSeconds, [this] {
+        if (IsShowing()) return;
         _watch.Renew();
         Complete();
     });
