@@ -8,9 +8,7 @@
 #include "core/events/CoreEvents.h"
 #include "core/files/ResourcesHelper.h"
 #include "core/random/Random.h"
-#include "core/scheduling/MonoGameHelper.h"
 #include "cutscenes/CutsceneHelper.h"
-#include "cutscenes/window/CutsceneUI.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "offers/OfferConfigs.h"
 #include "progress/PlayerProgress.h"
@@ -443,31 +441,16 @@ void TOAManager::UpdateOffers() {
 
 // --- Queue steps
 
-// The race's welcome scenes come before its choice of airship: while one plays, the step waits for the choice, so
-// that no other town step opens over the scene or under the choice.
-bool TOAQueueAction::IsShowing() {
-    return UiManager::GetUI<TOAAirshipChoosePopup>() || UiManager::GetUI<TOALeaderboardPopup>() ||
-           UiManager::GetUI<CutsceneUI>();
-}
-
 void TOAQueueAction::DoExecute() {
     const UiBase* active = UiManager::ActiveUI();
     if (!active || !active->IsMainScreen() || !_showUiAction) return Complete();
     _showUiAction();
-    // A window that did not open, such as a message about the board still loading, leaves nothing to wait for; nor
-    // does a scene after which the race showed nothing, having ended meanwhile.
-    if (!IsShowing()) return Complete();
-    MonoGameHelper::AddTimer(&_watch, WatchSeconds, [this] {
-        if (IsShowing()) return;
-        _watch.Renew();
-        Complete();
-    });
+    // A window that did not open, such as a message about the board still loading, leaves nothing to wait for.
+    if (!UiManager::GetUI<TOAAirshipChoosePopup>() && !UiManager::GetUI<TOALeaderboardPopup>()) Complete();
 }
 
 void TOAQueueAction::OnEvent(const UIClosedEvent& e) {
-    if (!e.As<TOAAirshipChoosePopup>() && !e.As<TOALeaderboardPopup>()) return;
-    _watch.Renew();
-    Complete();
+    if (e.As<TOAAirshipChoosePopup>() || e.As<TOALeaderboardPopup>()) Complete();
 }
 
 TOASpawnedPopupAction::TOASpawnedPopupAction(std::function<void()> showUiAction, std::string toId, GameSession& session)

@@ -10,7 +10,6 @@
 
 #include "offers/BaseOfferManager.h"
 #include "offers/BaseOfferRepository.h"
-#include "platform/base/Owner.h"
 #include "tournaments/TOManager.h"
 #include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
@@ -154,13 +153,9 @@ protected:
     void DoExecute() override;
 
 private:
-    static constexpr float WatchSeconds = 0.5f;
-    static bool IsShowing();
-
     std::function<void()> _showUiAction;
     std::string _toId;
     int _priority;
-    Owner _watch;
 };
 
 class TOASpawnedPopupAction : public TOAQueueAction {

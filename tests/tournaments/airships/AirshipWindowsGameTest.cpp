@@ -15,7 +15,6 @@
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
-#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -235,31 +234,6 @@ TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTake
     EXPECT_EQ(Markers(done), (std::vector{Marker::Gained, Marker::Gained, Marker::Gained}));
     EXPECT_TRUE(done.ProgressBar().GetNode().FindById("finalProgress")->IsActiveSelf());
     EXPECT_FALSE(done.ProgressBar().GetNode().FindById("bar")->IsActiveSelf());
-}
-
-// The race's welcome comes before its choice of airship, and the town's next window waits for the choice: it opened
-// over the scene, and the choice over it.
-TEST_F(AirshipWindows, TheRacesStepLastsFromItsWelcomeToTheChoice) {
-    game.Boot({.Prepare = [](GameSession& session) {
-        PassTheFirstLevels(session.PlayerProgress());
-        session.PlayerProgress().LeagueAirships = 1;
-    }});
-    const auto isRaceStep = [] {
-        return dynamic_cast<TOASpawnedPopupAction*>(TownActionQueueManager::Instance().CurrentAction()) != nullptr;
-    };
-    game.WaitClearing(isRaceStep, "the race's step", 1900);
-    game.WaitForWindow("CutsceneUI");
-
-    while (!game.IsOpen("TOAAirshipChoosePopup")) {
-        EXPECT_TRUE(isRaceStep()) << game.DescribeScreen();
-        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
-        game.Wait(0.25f);
-        ASSERT_TRUE(game.IsOpen("TOAAirshipChoosePopup") || game.IsOpen("CutsceneUI")) << game.DescribeScreen();
-    }
-    game.Wait(1);
-    EXPECT_TRUE(isRaceStep());
-    game.Tap("TOAAirshipChoosePopup/closeButton");
-    game.WaitUntil([&] { return !isRaceStep(); }, "the race's step to end");
 }
 
 TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
