@@ -35,7 +35,7 @@ TEST_F(GameTest, TheLanternsHelpCardClosesOnItsButtonAndOnATapOnTheCard) {
     GlobalEventManager::Publish(ShowLOClickedEvent{model->OfferId()});
     GalleryOffers::WaitForWindowClearing(game, "LOOfferUI");
 
-    for (const char* control : {"LOInfoUI/okButton", "LOInfoUI/tapArea"}) {
+    for (const char* control : {"LOInfoUI/okButton", "LOInfoUI/panel"}) {
         game.Wait(1);
         GalleryOffers::TapClearing(game, "LOOfferUI/infoButton", "LOOfferUI");
         game.WaitForWindow("LOInfoUI");
