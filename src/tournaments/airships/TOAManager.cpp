@@ -9,8 +9,10 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/random/Random.h"
 #include "cutscenes/CutsceneHelper.h"
+#include "cutscenes/window/CutsceneUI.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "offers/OfferConfigs.h"
+#include "platform/scene/Routine.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
@@ -178,9 +180,12 @@ void TOAModel::ShowInitialInfoPopup(std::function<void()> closeCallback) {
 }
 
 void TOAModel::ShowAirshipChoosePopup() {
-    // A welcome scene may end after the player has left the town; the choice waits for the next visit then. It may
-    // also end after the race has ended and left the manager, and a race that has gone has no airship to choose.
-    if (UiManager::CurrentContext != UIContext::Town || !IsRunning()) return;
+    // A welcome scene plays on over the next screen: when it ends over a level, or while a screen is loading, the
+    // choice is left to the race's icon. It may also end after the race has ended and left the manager, and a race
+    // that has gone has no airship to choose.
+    const UiBase* active = UiManager::ActiveUI();
+    const bool onAMap = UiManager::CurrentContext == UIContext::Town || UiManager::CurrentContext == UIContext::SE;
+    if (!onAMap || !active || !active->IsMainScreen() || !IsRunning()) return;
     GetAirshipChoosePopup().Initialize(State->Id);
 }
 
@@ -441,16 +446,35 @@ void TOAManager::UpdateOffers() {
 
 // --- Queue steps
 
+bool TOAQueueAction::IsShowing() {
+    return UiManager::GetUI<TOAAirshipChoosePopup>() || UiManager::GetUI<TOALeaderboardPopup>() ||
+           UiManager::GetUI<CutsceneUI>();
+}
+
 void TOAQueueAction::DoExecute() {
     const UiBase* active = UiManager::ActiveUI();
     if (!active || !active->IsMainScreen() || !_showUiAction) return Complete();
     _showUiAction();
     // A window that did not open, such as a message about the board still loading, leaves nothing to wait for.
-    if (!UiManager::GetUI<TOAAirshipChoosePopup>() && !UiManager::GetUI<TOALeaderboardPopup>()) Complete();
+    if (!IsShowing()) Complete();
+}
+
+void TOAQueueAction::End() {
+    _look.Renew();
+    Complete();
 }
 
 void TOAQueueAction::OnEvent(const UIClosedEvent& e) {
-    if (e.As<TOAAirshipChoosePopup>() || e.As<TOALeaderboardPopup>()) Complete();
+    if (e.As<TOAAirshipChoosePopup>() || e.As<TOALeaderboardPopup>()) return End();
+    if (!e.As<CutsceneUI>()) return;
+    // The scene's window is freed at the end of this frame, and its requester is called back in the frame after: the
+    // choice of an airship has opened by the second frame, unless the race has ended or the screen gone meanwhile. A
+    // scene plays on over the next screen, and the choice follows it there when that is the town or an event's map.
+    RunNextFrame(&_look, [this] {
+        RunNextFrame(&_look, [this] {
+            if (!IsShowing()) End();
+        });
+    });
 }
 
 TOASpawnedPopupAction::TOASpawnedPopupAction(std::function<void()> showUiAction, std::string toId, GameSession& session)

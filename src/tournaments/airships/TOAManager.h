@@ -10,6 +10,7 @@
 
 #include "offers/BaseOfferManager.h"
 #include "offers/BaseOfferRepository.h"
+#include "platform/base/Owner.h"
 #include "tournaments/TOManager.h"
 #include "tournaments/TOManagerBase.h"
 #include "tournaments/TOModelBase.h"
@@ -136,7 +137,9 @@ int GetLastGameTOAScore(const TOAModel& model, const Match3::Match3GameStatistic
 
 }  // namespace TOHelper
 
-/// A town-queue step of one airship race that opens what its model shows.
+/// A town-queue step of one airship race that opens what its model shows. A welcome scene that comes before the
+/// choice of an airship is part of the step: it lasts until the choice closes, and no longer than the scene when the
+/// choice does not follow.
 class TOAQueueAction : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
 public:
     TOAQueueAction(GameSession& session, std::function<void()> showUiAction, std::string toId, int priority)
@@ -153,9 +156,14 @@ protected:
     void DoExecute() override;
 
 private:
+    static bool IsShowing();
+    void End();
+
     std::function<void()> _showUiAction;
     std::string _toId;
     int _priority;
+    // The look that follows the end of a scene.
+    Owner _look;
 };
 
 class TOASpawnedPopupAction : public TOAQueueAction {

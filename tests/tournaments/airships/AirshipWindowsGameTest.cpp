@@ -1,8 +1,14 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
+#include <chrono>
+
 #include "app/GameTest.h"
 #include "core/text/UILocalizedTextData.h"
 #include "core/time/TimeHelper.h"
+#include "events/SEManager.h"
+#include "events/SEModel.h"
+#include "events/map/SECore.h"
+#include "events/map/SELoader.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
@@ -15,6 +21,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -63,6 +70,32 @@ protected:
         model.ShowLeaderboardUI(model.LeaderBoard());
         game.WaitForWindow("TOALeaderboardPopup");
         return model.GetLeaderboardPopup();
+    }
+
+    // A player new to the races, with the race's welcome playing in its step of the town's queue.
+    void AtTheRacesWelcome() {
+        game.Boot({.Prepare = [](GameSession& session) {
+            PassTheFirstLevels(session.PlayerProgress());
+            session.PlayerProgress().LeagueAirships = 1;
+        }});
+        game.WaitClearing(IsRaceStep, "the race's step", 1900);
+        game.WaitForWindow("CutsceneUI");
+    }
+
+    // Skips the welcome, which only the choice follows, and leaves the choice open; the race's step lasts all along.
+    void SkipTheWelcomeToTheChoice() {
+        while (!game.IsOpen("TOAAirshipChoosePopup")) {
+            EXPECT_TRUE(IsRaceStep()) << game.DescribeScreen();
+            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+            game.Wait(0.25f);
+            ASSERT_TRUE(game.IsOpen("TOAAirshipChoosePopup") || game.IsOpen("CutsceneUI")) << game.DescribeScreen();
+        }
+        game.Wait(1);
+        EXPECT_TRUE(IsRaceStep());
+    }
+
+    static bool IsRaceStep() {
+        return dynamic_cast<TOASpawnedPopupAction*>(TownActionQueueManager::Instance().CurrentAction()) != nullptr;
     }
 
     static std::vector<Marker> Markers(const TOALeaderboardPopup& popup) {
@@ -234,6 +267,58 @@ TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTake
     EXPECT_EQ(Markers(done), (std::vector{Marker::Gained, Marker::Gained, Marker::Gained}));
     EXPECT_TRUE(done.ProgressBar().GetNode().FindById("finalProgress")->IsActiveSelf());
     EXPECT_FALSE(done.ProgressBar().GetNode().FindById("bar")->IsActiveSelf());
+}
+
+// The race's welcome comes before its choice of airship, and the town's next window waits for the choice, so that
+// none opens over the welcome or over the choice.
+TEST_F(AirshipWindows, TheRacesStepLastsFromItsWelcomeToTheChoice) {
+    AtTheRacesWelcome();
+    SkipTheWelcomeToTheChoice();
+    game.Tap("TOAAirshipChoosePopup/closeButton");
+    game.WaitUntil([&] { return !IsRaceStep(); }, "the race's step to end");
+}
+
+// A player taken onto an event's map while the race's welcome plays: the welcome plays on over the map and the choice
+// follows it there, the map's own windows wait for the choice, and once it is closed they come and go and the map's
+// next level takes a tap.
+TEST_F(AirshipWindows, AMapEnteredDuringTheWelcomeWaitsForTheChoiceAndStaysPlayable) {
+    AtTheRacesWelcome();
+    std::shared_ptr<SEModel> fair;
+    for (const auto& model : game.Session().Managers.Get<SEManager>().AllModels())
+        if (model->BundleId() == "se_harvest") fair = std::dynamic_pointer_cast<SEModel>(model);
+    ASSERT_NE(fair, nullptr);
+    game.Session().FSM.SetState(std::make_shared<ToSELoaderState>(game.Session(), fair->OfferId(), SENoLevel, SENoLevel,
+                                                                  SECoreInitialAction::None));
+    game.WaitForState("SEGameState");
+
+    SkipTheWelcomeToTheChoice();
+    game.Tap("TOAAirshipChoosePopup/closeButton");
+    TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    for (int tries = 0; tries < 200 && !queue.IsIdle(); ++tries)
+        if (!AnswerWhatOpened(game)) game.Wait(0.25f);
+    ASSERT_TRUE(queue.IsIdle()) << game.DescribeScreen();
+    game.Tap("level1");
+    game.WaitForWindow("SEBriefingUI");
+}
+
+// A race that ends while its welcome plays has no airship to offer: its step ends with the welcome, and the town's
+// queue goes on.
+TEST_F(AirshipWindows, ARaceThatEndsDuringItsWelcomeLetsTheTownGoOn) {
+    AtTheRacesWelcome();
+    const auto& manager = game.Session().Managers.Get<TOAManager>();
+    const std::string race = manager.AllModels().front()->State->Id;
+    game.Skip(std::chrono::hours(24 * 5));
+    game.WaitUntil([&] { return !manager.GetModel(race); }, "the race to end");
+    EXPECT_TRUE(IsRaceStep());
+
+    while (game.IsOpen("CutsceneUI")) {
+        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+        game.Wait(0.25f);
+    }
+    game.Wait(0.5f);
+    EXPECT_FALSE(IsRaceStep()) << game.DescribeScreen();
+    EXPECT_FALSE(game.IsOpen("TOAAirshipChoosePopup"));
+    game.WaitClearing([] { return TownActionQueueManager::Instance().IsIdle(); }, "the town's queue to go on", 120);
 }
 
 TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
