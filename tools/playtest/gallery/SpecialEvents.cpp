@@ -13,6 +13,7 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -30,6 +31,7 @@
 #include "town/screen/TownCore.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/scrolling/ScrollHelpers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -193,8 +195,14 @@ const GalleryEntry icon("IconSlotSE", ShowIcon);
 const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
     WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-    // The event's icon stands above the fold of the side panel.
-    if (game.FindControl("offersPanel/scrollUp")) game.Tap("offersPanel/scrollUp");
+    // The column may hold more icons than the screen shows: it is scrolled to the orchard's, as a player would.
+    const Node* icon = Stage::Root().FindById("seOrchardIcon");
+    const ScrollView* scroll = icon ? icon->GetInParents<ScrollView>() : nullptr;
+    ScrollPanel* column = scroll ? scroll->GetNode().GetInParents<ScrollPanel>() : nullptr;
+    if (!column) throw std::runtime_error("The side column has no orchard icon");
+    const Node* slot = icon;
+    while (slot->Parent() != &scroll->Content()) slot = slot->Parent();
+    column->ScrollTo(*slot);
     game.Wait(1);
 });
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
