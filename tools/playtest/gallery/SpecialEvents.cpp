@@ -13,7 +13,6 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
-#include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -31,7 +30,6 @@
 #include "town/screen/TownCore.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
-#include "ui/scrolling/ScrollHelpers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -138,9 +136,10 @@ void ShowIcon(GameDriver& game) {
     WaitForEvent(game);
 }
 
-// The side panel may hold more icons than the screen shows, so the event is opened as its icon would open it.
+// The welcome comes only on a tap on the event's icon.
 void ShowWelcome(GameDriver& game) {
-    WaitForEvent(game)->OnIconSlotClicked();
+    WaitForEvent(game);
+    GalleryOffers::OpenFromIcon(game, "seIcon/button", "SEWelcomePopup");
 }
 
 // The event's map, entered as its welcome window's Play enters it, once its opening has run.
@@ -195,15 +194,8 @@ const GalleryEntry icon("IconSlotSE", ShowIcon);
 const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
     WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-    // The column may hold more icons than the screen shows: it is scrolled to the orchard's, as a player would.
-    const Node* icon = Stage::Root().FindById("seOrchardIcon");
-    const ScrollView* scroll = icon ? icon->GetInParents<ScrollView>() : nullptr;
-    ScrollPanel* column = scroll ? scroll->GetNode().GetInParents<ScrollPanel>() : nullptr;
-    if (!column) throw std::runtime_error("The side column has no orchard icon");
-    const Node* slot = icon;
-    while (slot->Parent() != &scroll->Content()) slot = slot->Parent();
-    column->ScrollTo(*slot);
-    game.Wait(1);
+    // The column may hold more icons than the screen shows.
+    GalleryOffers::ScrollToIcons(game, "seOrchardIcon/button");
 });
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
