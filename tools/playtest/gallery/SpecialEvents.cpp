@@ -132,8 +132,10 @@ void ShowMarathonReward(GameDriver& game, bool special) {
     }
 }
 
+// The fair's icon in view, once what the other features opened by themselves has been closed.
 void ShowIcon(GameDriver& game) {
     WaitForEvent(game);
+    GalleryOffers::ScrollToIcons(game, "seIcon/button");
 }
 
 // The welcome comes only on a tap on the event's icon.
