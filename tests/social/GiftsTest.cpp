@@ -1,6 +1,8 @@
 // Lives between friends, against the local services' friends: what they send is accepted up to the cap, one life a
 // friend, and a friend sent a life is not offered again the same day.
 
+#include <fmt/format.h>
+
 #include "core/Constants.h"
 #include "platform/base/Log.h"
 #include "platform/draw/Image.h"
@@ -167,6 +169,31 @@ TEST_F(Gifts, TheNewsShowsTheClanMembersWhoSentLivesByTheirAvatars) {
     const auto& avatars = game.Session().Managers.Get<AvatarsManager>();
     ASSERT_TRUE(avatars.TryGetAvatarSprite("3", three) && avatars.TryGetAvatarSprite("7", seven));
     EXPECT_THAT(shown, ElementsAre(three.Name(), seven.Name()));
+}
+
+// The list is scaled to the screen, so the message is placed in the list's own units: its top just under the list's.
+TEST_F(Gifts, ScrollingToAMessageBringsItsTopToTheTopOfTheList) {
+    Start();
+    ClansState& clan = Progress().ClansState;
+    clan.UserId = "me-in-clan";
+    clan.ClanId = "clan-1";
+    clan.LifeResponders = {{.UserId = "a", .Avatar = "images://avatars/3.png"}};
+    game.Tap("newsTab/foldedState");
+    game.Wait(0.5f);
+    // Items that stand for messages: the list finds a message's item by its name.
+    const auto* shown = Shown<NewsClanSentYouGiftLivesItem>();
+    ASSERT_TRUE(shown);
+    for (int i = 1; i <= 5; ++i) shown->GetNode().Clone(shown->GetNode().Parent()).SetName(fmt::format("message{}", i));
+    game.Wait(0.1f);
+
+    auto* news = Stage::Find<NewsMessagesUI>();
+    ASSERT_TRUE(news && news->GetMessageItemById("message3"));
+    news->ScrollToMessage("message3");
+    game.Wait(0.1f);
+    const Node& view = Stage::Root().ById("newsScroll");
+    const Affine toView = view.LocalToWorld().Inverse();
+    const Node& item = *news->GetMessageItemById("message3");
+    EXPECT_NEAR(toView(view.WorldRect()).max.y - toView(item.WorldRect()).max.y, 20, 1);
 }
 
 TEST_F(Gifts, TheWindowSendsToTheFriendsLeftSelected) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "GameDriver.h"
 #include "ServicesHost.h"
@@ -37,11 +38,23 @@ std::map<std::string, Exhibit>& Exhibits() {
 }
 
 struct Orientation {
-    const char* name;
+    std::string name;
     int width, height;
 };
 
-constexpr Orientation Orientations[] = {{"portrait", 640, 960}, {"landscape", 960, 640}, {"wide", 1920, 1080}};
+const Orientation Orientations[] = {{"portrait", 640, 960}, {"landscape", 960, 640}, {"wide", 1920, 1080}};
+
+// "1280x720": a screen of another size, named by its size.
+std::optional<Orientation> ParseSize(std::string_view text) {
+    Orientation size{std::string(text), 0, 0};
+    const char* end = text.data() + text.size();
+    const auto [x, widthError] = std::from_chars(text.data(), end, size.width);
+    if (widthError != std::errc() || x == end || *x != 'x') return std::nullopt;
+    const auto [last, heightError] = std::from_chars(x + 1, end, size.height);
+    if (heightError != std::errc() || last != end) return std::nullopt;
+    if (size.width < 320 || size.height < 320 || size.width > 4096 || size.height > 4096) return std::nullopt;
+    return size;
+}
 
 bool IsVisible(const Component& component) {
     for (const Node* node = &component.GetNode(); node; node = node->Parent()) {
@@ -100,9 +113,9 @@ struct Page {
 };
 
 // The pages, an orientation at a time, so that shards dealt from the list in turn each get some of every size.
-std::vector<Page> Pages(const std::string& match, const std::string& screen) {
+std::vector<Page> Pages(const std::string& match, const std::string& screen, std::span<const Orientation> sizes) {
     std::vector<Page> pages;
-    for (const Orientation& orientation : Orientations) {
+    for (const Orientation& orientation : sizes) {
         if (!screen.empty() && screen != orientation.name) continue;
         for (const auto& [name, exhibit] : Exhibits()) {
             if (Strings::Contains(name, match)) pages.push_back({&name, &exhibit, &orientation});
@@ -126,13 +139,15 @@ std::optional<Shard> ParseShard(std::string_view text) {
 }
 
 int RunGallery(int argc, char** argv) {
-    std::string folder, match, screen, shardText;
+    std::string folder, match, screen, shardText, sizeText;
     bool listOnly = false;
 
     CLI::App app("Takes a picture of every window and checks its layout.");
     app.add_option("--out", folder, "The folder for the pictures");
     app.add_option("--match", match, "Only the windows whose name contains this");
     app.add_option("--screen", screen, "Only this one")->check(CLI::IsMember({"portrait", "landscape", "wide"}));
+    app.add_option("--size", sizeText, "WxH: only a screen of this size, in place of the usual three")
+        ->excludes("--screen");
     app.add_option("--shard", shardText, "K/N: only the K-th of N shares of the pages, which together hold each once");
     app.add_flag("--list", listOnly, "Print the names of the pages instead of taking them");
     CLI11_PARSE(app, argc, argv);
@@ -147,7 +162,12 @@ int RunGallery(int argc, char** argv) {
         return 2;
     }
 
-    const std::vector<Page> pages = Pages(match, screen);
+    const std::optional<Orientation> size = sizeText.empty() ? std::nullopt : ParseSize(sizeText);
+    if (!sizeText.empty() && !size) {
+        fmt::print(stderr, "--size wants WxH, each from 320 to 4096\n");
+        return 2;
+    }
+    const std::vector<Page> pages = size ? Pages(match, "", std::span(&*size, 1)) : Pages(match, screen, Orientations);
     for (size_t i = shard->index - 1; i < pages.size(); i += shard->count) {
         const Page& page = pages[i];
         if (listOnly) {

@@ -133,7 +133,9 @@ void NewsMessagesUI::ScrollToMessage(const std::string& messageId) {
     if (!item || !_messages) return;
     Node& list = *_askedTemplate->Parent();
     _scroll->StopMovement();
-    const float top = list.WorldRect().max.y - item->WorldRect().max.y - 20;
+    // Measured in the view's own units, which the offset is given in: the panel is scaled to the screen.
+    const Affine toView = _scroll->GetNode().LocalToWorld().Inverse();
+    const float top = toView(list.WorldRect()).max.y - toView(item->WorldRect()).max.y - 20;
     _scroll->SetOffset(std::clamp(top, 0.0f, _scroll->MaxOffset()));
     _messages->OnScrolledTo(*item);
 }

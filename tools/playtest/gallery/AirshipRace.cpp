@@ -158,6 +158,11 @@ void ShowPromotion(GameDriver& game) {
     model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 1, 2, true);
 }
 
+void ShowDemotion(GameDriver& game) {
+    const auto model = SkyRace(game);
+    model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 2, 1, false);
+}
+
 void ShowCount(GameDriver& game) {
     SkyRace(game)->GetTOCountLevelPopup().Initialize(7);
 }
@@ -190,6 +195,7 @@ const GalleryEntry rules("TOAInfoPopup", ShowRules, GalleryEntry::Start::InTown,
 const GalleryEntry present("TOAPersonalRewardUI", ShowPresent, GalleryEntry::Start::InTown, 2);
 const GalleryEntry reward("TOARewardUI", ShowResultReward, GalleryEntry::Start::InTown, 3);
 const GalleryEntry promotion("TOALeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
+const GalleryEntry demotion("TOALeagueChangePopup-down", ShowDemotion, GalleryEntry::Start::InTown, 3);
 const GalleryEntry count("TOACountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
 const GalleryEntry icon("IconSlotTOA", ShowIcon);
 const GalleryEntry propellers("TutorialTOAMatch3UI", PlayWithPropellers, GalleryEntry::Start::InTown, 1);

@@ -1,6 +1,7 @@
 // The windows of the offer kinds and of the news messages.
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "town/news/NewsMessagesUI.h"
 
 namespace Kavro {
 namespace {
@@ -57,13 +59,13 @@ void ShowPack(GameDriver& game) {
     GalleryOffers::TapIcon(game, "upIcon/button");
 }
 
-// The shipped news messages, with the forced update sent to this client too: the calendar sends it only to clients
-// older than the version it asks for, and the window is shown here whatever the version.
-std::filesystem::path NewsForThisClient() {
+// The shipped news messages, with the given ones sent to this client too: the calendar sends the two that ask for an
+// update only to clients older than the version they ask for, and their windows are shown here whatever the version.
+std::filesystem::path NewsForThisClient(std::initializer_list<std::string_view> ids) {
     std::ifstream shipped(Resources::ShippedFolder().parent_path() / "services/calendar/news.json");
     nlohmann::ordered_json calendar = nlohmann::ordered_json::parse(shipped);
     for (auto& entry : calendar["entries"]) {
-        if (entry.value("id", "") == "news_hardupdate") entry.erase("for_versions_below");
+        if (std::ranges::find(ids, entry.value("id", "")) != ids.end()) entry.erase("for_versions_below");
     }
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / fmt::format("news-for-this-client-{}.json", ::getpid());
@@ -212,7 +214,27 @@ const GalleryEntry pack("UPOfferUI", ShowPack);
 const GalleryEntry segmented("SOOfferUI", ShowSegmentedOffer);
 const GalleryEntry regular("ROOfferUI", ShowRegularOffer);
 const GalleryEntry packIcon("IconSlotUP", ShowPackIcon);
-const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate, GalleryEntry::Start::InTown, 2, NewsForThisClient);
+const GalleryEntry forcedUpdate("ForceUpdateUI", ShowForcedUpdate, GalleryEntry::Start::InTown, 2,
+                                [] { return NewsForThisClient({"news_hardupdate"}); });
+// The news list at the message of an update, in the form that a player who has updated sees it.
+const GalleryEntry updateNews(
+    "NewsMessagesUI-update",
+    [](GameDriver& game) {
+        ComeBackWithLevels(game);
+        const auto& manager = game.Session().Managers.Get<NMManager>();
+        game.WaitUntil([&] { return manager.GetModel("news_update") != nullptr; }, "the update message", 6000);
+        GalleryOffers::LetOthersPass(game);
+        game.Tap("newsTab/foldedState");
+        game.Wait(1);
+        auto* news = Stage::Root().GetInChildren<NewsMessagesUI>();
+        if (!news || !news->GetMessageItemById("news_update"))
+            throw std::runtime_error("The news list holds no update message");
+        news->ScrollToMessage("news_update");
+    },
+    GalleryEntry::Start::InTown, 2,
+    [] {
+        return NewsForThisClient({"news_update", "news_hardupdate"});
+    });
 
 }  // namespace
 }  // namespace Kavro

@@ -132,13 +132,16 @@ void ShowMarathonReward(GameDriver& game, bool special) {
     }
 }
 
+// The fair's icon in view, once what the other features opened by themselves has been closed.
 void ShowIcon(GameDriver& game) {
     WaitForEvent(game);
+    GalleryOffers::ScrollToIcons(game, "seIcon/button");
 }
 
-// The side panel may hold more icons than the screen shows, so the event is opened as its icon would open it.
+// The welcome comes only on a tap on the event's icon.
 void ShowWelcome(GameDriver& game) {
-    WaitForEvent(game)->OnIconSlotClicked();
+    WaitForEvent(game);
+    GalleryOffers::OpenFromIcon(game, "seIcon/button", "SEWelcomePopup");
 }
 
 // The event's map, entered as its welcome window's Play enters it, once its opening has run.
@@ -193,9 +196,8 @@ const GalleryEntry icon("IconSlotSE", ShowIcon);
 const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
     WaitForEvent(game, "the walled orchard", "se_orchard");
     for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
-    // The event's icon stands above the fold of the side panel.
-    if (game.FindControl("offersPanel/scrollUp")) game.Tap("offersPanel/scrollUp");
-    game.Wait(1);
+    // The column may hold more icons than the screen shows.
+    GalleryOffers::ScrollToIcons(game, "seOrchardIcon/button");
 });
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });

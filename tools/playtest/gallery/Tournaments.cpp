@@ -73,6 +73,11 @@ void ShowPromotion(GameDriver& game) {
     model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 1, 2, true);
 }
 
+void ShowDemotion(GameDriver& game) {
+    const auto model = Tournament(game);
+    model->GetTOLeagueChangePopup().Initialize(model->State->Id, model->BundleId(), 2, 1, false);
+}
+
 void ShowChampion(GameDriver& game) {
     const auto model = Tournament(game);
     model->GetTOLeagueChampionPopup().Initialize(model->BundleId(), 2);
@@ -120,6 +125,7 @@ const GalleryEntry leagues("TOLeaguePanelUI", ShowLeagueInfo, GalleryEntry::Star
 const GalleryEntry reward("TORewardUI", ShowInitialReward, GalleryEntry::Start::InTown, 3);
 const GalleryEntry board("TOLeaderboardPopup", ShowLeaderboard, GalleryEntry::Start::InTown, 6);
 const GalleryEntry promotion("TOLeagueChangePopup", ShowPromotion, GalleryEntry::Start::InTown, 3);
+const GalleryEntry demotion("TOLeagueChangePopup-down", ShowDemotion, GalleryEntry::Start::InTown, 3);
 const GalleryEntry champion("TOLeagueChampionPopup", ShowChampion);
 const GalleryEntry count("TOCountLevelPopup", ShowCount, GalleryEntry::Start::InTown, 1);
 const GalleryEntry icon("IconSlotTO", ShowIcon);
