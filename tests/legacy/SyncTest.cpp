@@ -7,12 +7,14 @@
 #include "clans/events/ClanEvents.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
+#include "core/random/Random.h"
 #include "events/Marathon.h"
 #include "events/SEState.h"
 #include "legacy/LegacySyncCommand.h"
 #include "legacy/LegacySyncManager.h"
 #include "progress/SessionTest.h"
 #include "progress/items/ItemEvents.h"
+#include "progress/player/AccountCommands.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
 #include "support/ExpectedErrors.h"
@@ -416,6 +418,45 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     manager->TrySync(false);
     FinishRequests();
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
+    EXPECT_NE(numberOfLast(), first);
+}
+
+// A game that starts again from a later save, with its clock back at a moment it has shown (a kill, a clock set
+// back), draws the same time and the same shared random number: its report of other changes still has a number of
+// its own, or the server takes it for a repeat of the earlier report and counts only what it adds to it.
+TEST_F(LegacySync, AReportMadeAgainAtAMomentTheClockHasShownHasANumberOfItsOwn) {
+    const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    const WallTime moment = TestClock().Now() + std::chrono::seconds(10);
+    const auto reportAtTheMoment = [&] {
+        TestClock().Set(moment);
+        GlobalRandom().Reset();
+        manager->TrySync(false);
+        FinishRequests();
+    };
+    Reply(R"({"materials": {"ruby": 10}})");
+    reportAtTheMoment();
+    const std::string first = numberOfLast();
+    manager->ApplyPendingData();
+    ASSERT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
+
+    // The next start reads the save, with the answered report behind it.
+    const auto restart = [&] {
+        manager->Dispose();
+        session.SetPlayerProgress(PlayerProgress::Deserialize(Progress().Serialize()));
+        session.SetCommandProcessor();
+        manager = std::make_unique<LegacySyncManager>(session);
+    };
+    restart();
+    Give("ruby", 5);
+    Reply(R"({"materials": {"ruby": 15}})");
+    reportAtTheMoment();
+    ASSERT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 5);
+    EXPECT_NE(numberOfLast(), first);
+
+    // Once the server lost its record, the reports it still keeps keep their numbers too.
+    Run(LegacySyncRecordLostCommand());
+    restart();
+    reportAtTheMoment();
     EXPECT_NE(numberOfLast(), first);
 }
 
