@@ -460,5 +460,30 @@ TEST_F(LegacySync, AReportMadeAgainAtAMomentTheClockHasShownHasANumberOfItsOwn) 
     EXPECT_NE(numberOfLast(), first);
 }
 
+// A save of an earlier build holds an unanswered number and no count of numbered reports: its report goes again under
+// its number, and the next one is numbered apart.
+TEST_F(LegacySync, ASaveFromBeforeReportsWereCountedGoesOnWithItsNumber) {
+    const std::string earlier = "1767614410997963";
+    Progress().LegacySyncState.UnansweredRequestNumber = earlier;
+    const std::string save = Progress().Serialize();
+    ASSERT_THAT(save, Not(HasSubstr("NumberedReports")));
+    manager->Dispose();
+    session.SetPlayerProgress(PlayerProgress::Deserialize(save));
+    session.SetCommandProcessor();
+    manager = std::make_unique<LegacySyncManager>(session);
+
+    Reply(R"({"materials": {"ruby": 10}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(server.Requests().back().params.at("r"), earlier);
+    Give("ruby", 1);
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_NE(server.Requests().back().params.at("r"), earlier);
+    EXPECT_EQ(Progress().LegacySyncState.NumberedReports, 1);
+}
+
 }  // namespace
 }  // namespace Kavro
