@@ -59,6 +59,14 @@ protected:
         manager->ApplyPendingData();
     }
 
+    // The game starts again from this save.
+    void StartFrom(const std::string& save) {
+        manager->Dispose();
+        session.SetPlayerProgress(PlayerProgress::Deserialize(save));
+        session.SetCommandProcessor();
+        manager = std::make_unique<LegacySyncManager>(session);
+    }
+
     LoopbackServer server;
     std::unique_ptr<LegacySyncManager> manager;
 };
@@ -440,13 +448,7 @@ TEST_F(LegacySync, AReportMadeAgainAtAMomentTheClockHasShownHasANumberOfItsOwn) 
     ASSERT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
 
     // The next start reads the save, with the answered report behind it.
-    const auto restart = [&] {
-        manager->Dispose();
-        session.SetPlayerProgress(PlayerProgress::Deserialize(Progress().Serialize()));
-        session.SetCommandProcessor();
-        manager = std::make_unique<LegacySyncManager>(session);
-    };
-    restart();
+    StartFrom(Progress().Serialize());
     Give("ruby", 5);
     Reply(R"({"materials": {"ruby": 15}})");
     reportAtTheMoment();
@@ -455,7 +457,7 @@ TEST_F(LegacySync, AReportMadeAgainAtAMomentTheClockHasShownHasANumberOfItsOwn) 
 
     // Once the server lost its record, the reports it still keeps keep their numbers too.
     Run(LegacySyncRecordLostCommand());
-    restart();
+    StartFrom(Progress().Serialize());
     reportAtTheMoment();
     EXPECT_NE(numberOfLast(), first);
 }
@@ -467,10 +469,7 @@ TEST_F(LegacySync, ASaveFromBeforeReportsWereCountedGoesOnWithItsNumber) {
     Progress().LegacySyncState.UnansweredRequestNumber = earlier;
     const std::string save = Progress().Serialize();
     ASSERT_THAT(save, Not(HasSubstr("NumberedReports")));
-    manager->Dispose();
-    session.SetPlayerProgress(PlayerProgress::Deserialize(save));
-    session.SetCommandProcessor();
-    manager = std::make_unique<LegacySyncManager>(session);
+    StartFrom(save);
 
     Reply(R"({"materials": {"ruby": 10}})");
     Skip(10);
