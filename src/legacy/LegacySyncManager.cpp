@@ -9,6 +9,7 @@
 #include "core/log/GameLogger.h"
 #include "core/random/Random.h"
 #include "core/time/TimeHelper.h"
+#include "core/utils/Saturating.h"
 #include "events/Marathon.h"
 #include "events/SEState.h"
 #include "gamedata/GameData.h"
@@ -190,12 +191,18 @@ void LegacySyncManager::TrySync(bool forceSync) {
 
 // A report of item changes is numbered, and the number is on the disk before the report leaves (the caller saves): a
 // game killed before it took the reply sends its changes again under the same number, which the server counts once.
+// The time and the shared random source repeat when the clock comes back to a moment it has shown, and the server
+// would then take other changes for a repeat of an earlier report and count only their difference; the count of
+// numbered reports, saved with the number, never repeats.
 std::string LegacySyncManager::RequestNumber() {
-    PlayerProgress& progress = _gameSession->PlayerProgress();
-    std::optional<std::string>& number = progress.LegacySyncState.UnansweredRequestNumber;
+    Kavro::LegacySyncState& saved = _gameSession->PlayerProgress().LegacySyncState;
+    std::optional<std::string>& number = saved.UnansweredRequestNumber;
     if (number) return *number;
-    number = fmt::format("{}{:06}", TimeHelper::NowTotalSeconds(),
-                         static_cast<int>(GlobalRandom().NextDouble() * 1'000'000));
+    // A save from outside may hold any count; it stops at the end of its type rather than wrap round.
+    const std::int64_t count = AddSaturated(saved.NumberedReports.value_or(0), 1);
+    saved.NumberedReports = count;
+    number = fmt::format("{}{:06}.{}", TimeHelper::NowTotalSeconds(),
+                         static_cast<int>(GlobalRandom().NextDouble() * 1'000'000), count);
     return *number;
 }
 

@@ -7,12 +7,14 @@
 #include "clans/events/ClanEvents.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
+#include "core/random/Random.h"
 #include "events/Marathon.h"
 #include "events/SEState.h"
 #include "legacy/LegacySyncCommand.h"
 #include "legacy/LegacySyncManager.h"
 #include "progress/SessionTest.h"
 #include "progress/items/ItemEvents.h"
+#include "progress/player/AccountCommands.h"
 #include "progress/town/BuildingsHelper.h"
 #include "server/client/GameServer.h"
 #include "support/ExpectedErrors.h"
@@ -55,6 +57,14 @@ protected:
         FinishRequests();
         ASSERT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForApply);
         manager->ApplyPendingData();
+    }
+
+    // The game starts again from this save.
+    void StartFrom(const std::string& save) {
+        manager->Dispose();
+        session.SetPlayerProgress(PlayerProgress::Deserialize(save));
+        session.SetCommandProcessor();
+        manager = std::make_unique<LegacySyncManager>(session);
     }
 
     LoopbackServer server;
@@ -417,6 +427,61 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     FinishRequests();
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
     EXPECT_NE(numberOfLast(), first);
+}
+
+// A game that starts again from a later save, with its clock back at a moment it has shown (a kill, a clock set
+// back), draws the same time and the same shared random number: its report of other changes still has a number of
+// its own, or the server takes it for a repeat of the earlier report and counts only what it adds to it.
+TEST_F(LegacySync, AReportMadeAgainAtAMomentTheClockHasShownHasANumberOfItsOwn) {
+    const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    const WallTime moment = TestClock().Now() + std::chrono::seconds(10);
+    const auto reportAtTheMoment = [&] {
+        TestClock().Set(moment);
+        GlobalRandom().Reset();
+        manager->TrySync(false);
+        FinishRequests();
+    };
+    Reply(R"({"materials": {"ruby": 10}})");
+    reportAtTheMoment();
+    const std::string first = numberOfLast();
+    manager->ApplyPendingData();
+    ASSERT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
+
+    // The next start reads the save, with the answered report behind it.
+    StartFrom(Progress().Serialize());
+    Give("ruby", 5);
+    Reply(R"({"materials": {"ruby": 15}})");
+    reportAtTheMoment();
+    ASSERT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 5);
+    EXPECT_NE(numberOfLast(), first);
+
+    // Once the server lost its record, the reports it still keeps keep their numbers too.
+    Run(LegacySyncRecordLostCommand());
+    StartFrom(Progress().Serialize());
+    reportAtTheMoment();
+    EXPECT_NE(numberOfLast(), first);
+}
+
+// A save of an earlier build holds an unanswered number and no count of numbered reports: its report goes again under
+// its number, and the next one is numbered apart.
+TEST_F(LegacySync, ASaveFromBeforeReportsWereCountedGoesOnWithItsNumber) {
+    const std::string earlier = "1767614410997963";
+    Progress().LegacySyncState.UnansweredRequestNumber = earlier;
+    const std::string save = Progress().Serialize();
+    ASSERT_THAT(save, Not(HasSubstr("NumberedReports")));
+    StartFrom(save);
+
+    Reply(R"({"materials": {"ruby": 10}})");
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_EQ(server.Requests().back().params.at("r"), earlier);
+    Give("ruby", 1);
+    Skip(10);
+    manager->TrySync(false);
+    FinishRequests();
+    EXPECT_NE(server.Requests().back().params.at("r"), earlier);
+    EXPECT_EQ(Progress().LegacySyncState.NumberedReports, 1);
 }
 
 }  // namespace

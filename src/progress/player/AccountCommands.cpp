@@ -76,8 +76,12 @@ void LegacySyncRequestSuccessCommand::Execute(const CommandContext& context) con
 }
 
 void LegacySyncRecordLostCommand::Execute(const CommandContext& context) const {
-    // Nothing sent or agreed counts any more, and no number of an unanswered report either.
-    context.Progress.LegacySyncState = LegacySyncState();
+    // Nothing sent or agreed counts any more, and no number of an unanswered report either. The count of numbered
+    // reports stays: the server keeps the reports it was sent, and a new one must not take the number of an old one.
+    LegacySyncState& sync = context.Progress.LegacySyncState;
+    const std::optional<std::int64_t> numbered = sync.NumberedReports;
+    sync = LegacySyncState();
+    sync.NumberedReports = numbered;
 }
 
 void FbAuthorizedCommand::Execute(const CommandContext& context) const {

@@ -87,6 +87,9 @@ struct LegacySyncState {
     // The number of the last report of item changes whose reply was not taken: the server may have counted them, so
     // they go again under this number until a reply comes.
     std::optional<std::string> UnansweredRequestNumber;
+    // How many reports of item changes have been given a number. It goes into each new number, so that no two reports
+    // share one even when the clock comes back to a moment it has shown before; absent until the first.
+    std::optional<std::int64_t> NumberedReports;
 };
 
 }  // namespace Kavro
