@@ -6,12 +6,14 @@
 #include <optional>
 
 #include "core/Constants.h"
+#include "core/json/JsonValue.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/CampaignDays.h"
 #include "playtest/TownDriver.h"
+#include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
@@ -203,6 +205,29 @@ INSTANTIATE_TEST_SUITE_P(
                     Stretch{"FromHouse40", [] { return InTheSecondTownUpTo("quest40_1"); }, BeInTheSecondTown, 5},
                     Stretch{"ToTheEnd", [] { return InTheSecondTownUpTo("quest46_4"); }, BeInTheSecondTown}),
     [](const testing::TestParamInfo<Stretch>& info) { return std::string(info.param.name); });
+
+// Half of the houses over there stand restored: the player looks in at home once and sails back to finish them.
+TEST(Campaign, HalfwayThroughTheSecondTownThePlayerSailsHomeForAVisitAndBack) {
+    const auto folder = Files::DataFolder() / "player";
+    {
+        GameDriver prepared(folder);
+        prepared.Boot(InTheSecondTownUpTo("quest38_1"));
+        BeInTheSecondTown(prepared);
+    }
+
+    const std::vector<std::unique_ptr<LivePlay>> plays = MakeLivePlays();
+    CampaignTotals totals;
+    const auto look = [&plays](GameDriver& game) {
+        for (const auto& play : plays) play->Look(game);
+    };
+    PlayCampaign(folder, {.Levels = 4, .Watch = look, .Plays = &plays}, totals);
+
+    const auto newTown = std::ranges::find_if(plays, [](const auto& play) { return play->Name() == "new_town"; });
+    ASSERT_NE(newTown, plays.end());
+    const JsonValue counts = JsonValue::Parse((*newTown)->ToJson());
+    EXPECT_EQ(counts["trips_home"].AsInt(), 1);
+    EXPECT_EQ(counts["trips_out"].AsInt(), 1);
+}
 
 }  // namespace
 }  // namespace Kavro
