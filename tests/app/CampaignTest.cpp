@@ -20,6 +20,7 @@
 #include "progress/town/QuestsHelper.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
 #include "town/screen/TownHelper.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -70,6 +71,20 @@ TEST(Campaign, TheWebBuildsSittingsPlayOnFromEachOther) {
     EXPECT_GE(totals.LevelsWon, 4);
     EXPECT_FALSE(std::filesystem::exists(Files::DataFolder() / "player" / Constants::PlayerProgressFileName))
         << "the save went to the server alone";
+}
+
+// The days bring the time away: a seed whose first whim would keep the player away for weeks before every sitting
+// keeps to the day's calendar.
+TEST(Campaign, ADaysSittingsKeepToItsCalendarWhateverTheSeed) {
+    TestClock().Set(ManualClock::DefaultStart);
+    CampaignTotals totals;
+    LiveTally tally;
+    PlayDays(Files::DataFolder() / "player", 1, {.Seed = 6}, totals, tally);
+
+    const auto clock = Files::Read(Files::DataFolder() / "player" / "playtest-clock", 64).value_or("");
+    ASSERT_FALSE(clock.empty());
+    const auto passed = WallTime::duration(std::stoll(clock)) - ManualClock::DefaultStart.time_since_epoch();
+    EXPECT_LT(passed, std::chrono::days(2));
 }
 
 TEST(Campaign, NoticesASaveThatWentBack) {
