@@ -6,18 +6,21 @@
 #include <optional>
 
 #include "core/Constants.h"
+#include "core/json/JsonValue.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/CampaignDays.h"
 #include "playtest/TownDriver.h"
+#include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "progress/town/QuestsHelper.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
+#include "support/TestEnvironment.h"
 #include "town/screen/TownHelper.h"
 #include "ui/queues/ActionQueueManagers.h"
 
@@ -68,6 +71,20 @@ TEST(Campaign, TheWebBuildsSittingsPlayOnFromEachOther) {
     EXPECT_GE(totals.LevelsWon, 4);
     EXPECT_FALSE(std::filesystem::exists(Files::DataFolder() / "player" / Constants::PlayerProgressFileName))
         << "the save went to the server alone";
+}
+
+// The days bring the time away: a seed whose first whim would keep the player away for weeks before every sitting
+// keeps to the day's calendar.
+TEST(Campaign, ADaysSittingsKeepToItsCalendarWhateverTheSeed) {
+    TestClock().Set(ManualClock::DefaultStart);
+    CampaignTotals totals;
+    LiveTally tally;
+    PlayDays(Files::DataFolder() / "player", 1, {.Seed = 6}, totals, tally);
+
+    const auto clock = Files::Read(Files::DataFolder() / "player" / "playtest-clock", 64).value_or("");
+    ASSERT_FALSE(clock.empty());
+    const auto passed = WallTime::duration(std::stoll(clock)) - ManualClock::DefaultStart.time_since_epoch();
+    EXPECT_LT(passed, std::chrono::days(2));
 }
 
 TEST(Campaign, NoticesASaveThatWentBack) {
@@ -203,6 +220,29 @@ INSTANTIATE_TEST_SUITE_P(
                     Stretch{"FromHouse40", [] { return InTheSecondTownUpTo("quest40_1"); }, BeInTheSecondTown, 5},
                     Stretch{"ToTheEnd", [] { return InTheSecondTownUpTo("quest46_4"); }, BeInTheSecondTown}),
     [](const testing::TestParamInfo<Stretch>& info) { return std::string(info.param.name); });
+
+// Half of the houses over there stand restored: the player looks in at home once and sails back to finish them.
+TEST(Campaign, HalfwayThroughTheSecondTownThePlayerSailsHomeForAVisitAndBack) {
+    const auto folder = Files::DataFolder() / "player";
+    {
+        GameDriver prepared(folder);
+        prepared.Boot(InTheSecondTownUpTo("quest38_1"));
+        BeInTheSecondTown(prepared);
+    }
+
+    const std::vector<std::unique_ptr<LivePlay>> plays = MakeLivePlays();
+    CampaignTotals totals;
+    const auto look = [&plays](GameDriver& game) {
+        for (const auto& play : plays) play->Look(game);
+    };
+    PlayCampaign(folder, {.Levels = 4, .Watch = look, .Plays = &plays}, totals);
+
+    const auto newTown = std::ranges::find_if(plays, [](const auto& play) { return play->Name() == "new_town"; });
+    ASSERT_NE(newTown, plays.end());
+    const JsonValue counts = JsonValue::Parse((*newTown)->ToJson());
+    EXPECT_EQ(counts["trips_home"].AsInt(), 1);
+    EXPECT_EQ(counts["trips_out"].AsInt(), 1);
+}
 
 }  // namespace
 }  // namespace Kavro

@@ -130,6 +130,7 @@ void PlayCampaign(const std::filesystem::path& dataFolder, const CampaignOptions
     if (!options.Plays) ownPlays = MakeLivePlays();
     CampaignBot bot(game, options.Seed, options.Plays ? options.Plays : &ownPlays);
     if (options.DefersPurchases) bot.DeferPurchases();
+    if (options.KeepsTheCalendar) bot.KeepTheCalendar();
     const CampaignTotals noted = ReadNotes();
     const std::unique_ptr<PlayerProgress> saved = ReadSave();
     const std::deque<ItemState> savedItems = saved ? saved->Items.States : std::deque<ItemState>();

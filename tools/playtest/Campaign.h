@@ -33,6 +33,8 @@ struct CampaignOptions {
     const std::vector<std::unique_ptr<LivePlay>>* Plays = nullptr;
     // The store's sheet is answered with its pending button, so that every purchase waits for its approval.
     bool DefersPurchases = false;
+    // The time away before the start is the caller's: the player is not away for weeks on a whim.
+    bool KeepsTheCalendar = false;
 };
 
 // Since the player's first start.

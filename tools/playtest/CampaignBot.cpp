@@ -46,7 +46,7 @@ constexpr const char* Tricks[] = {"hummer", "bomb", "color"};
 
 void CampaignBot::Launch() {
     // Now and then it has been away for long enough to be welcomed back.
-    if (OneIn(12)) _game.Skip(std::chrono::days(40));
+    if (!_keepsTheCalendar && OneIn(12)) _game.Skip(std::chrono::days(40));
     _game.Launch();
 }
 

@@ -32,6 +32,8 @@ public:
     void StopStartingLevels() { _startsLevels = false; }
     // From now on it leaves every purchase waiting for the store's approval.
     void DeferPurchases() { _defersPurchases = true; }
+    // It starts the game without first staying away for weeks on a whim.
+    void KeepTheCalendar() { _keepsTheCalendar = true; }
 
     // Whether the town is on the screen with nothing open and nothing about to open.
     bool IsTownAtRest() const;
@@ -64,6 +66,7 @@ private:
     const std::vector<std::unique_ptr<LivePlay>>* _plays;
     bool _startsLevels = true;
     bool _defersPurchases = false;
+    bool _keepsTheCalendar = false;
     // One purchase for each visit to the bank.
     bool _hasPaid = false;
     int _winsAtLastErrand = -1;

@@ -121,6 +121,10 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
     // web build's save is only on its server, where a sitting of the mobile build would not look for it.
     const std::string platform = Constants::GetCurrentPlatformType();
     tally.DataFolder = dataFolder;
+    // Each sitting is a new bot: were they all seeded alike, every sitting would roll the same whims in the same
+    // order, and a rare one would come at the same few turns of each sitting or never. The days bring the time away.
+    const std::uint32_t seed = options.Seed;
+    options.KeepsTheCalendar = true;
     for (int day = 0; day < days; ++day) {
         if (day % DaysBetweenGrants == 1 && ServicesHost::IsInProcess() && !tally.UserId().empty())
             Services::AddCharge(dataFolder / "services", tally.UserId(), SupportGrant);
@@ -128,6 +132,7 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
             // The time away passes before the game starts again, as it does for the player.
             bool isBack = day == 0 && sitting == 0;
             const std::chrono::seconds away = sitting == 0 ? Night : BetweenSittings;
+            options.Seed = seed + static_cast<std::uint32_t>(day * SittingsADay + sitting) * 0x9E3779B9u;
             options.Levels = WinsASitting;
             options.Plays = &tally.Plays;
             options.Watch = [&, away](GameDriver& game) {

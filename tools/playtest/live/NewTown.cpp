@@ -1,5 +1,6 @@
-// The second town: the player sails when the ferry is ready, waits at the ferry while the town downloads, and now and
-// then sails home for a short visit. Counted are the trips each way and the houses restored over there.
+// The second town: the player sails when the ferry is ready, waits at the ferry while the town downloads, sails home
+// for a short visit once half of the houses over there stand restored, and now and then on a whim. Counted are the
+// trips each way and the houses restored over there.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,6 +17,28 @@ namespace {
 
 constexpr char Town[] = "NTVoredezedav";
 constexpr char WayHome[] = "town_gate_in";
+
+struct Houses {
+    int Restored = 0, All = 0;
+};
+
+// The houses of the second town; its first house stands restored on arrival and is not counted.
+Houses HousesThere(const GameSession& session) {
+    const PlayerProgress& progress = session.PlayerProgress();
+    Houses houses;
+    for (const BuildingTemplate& building : session.GameData.Templates().GetAllBuildingsTemplates()) {
+        if (building.Town != Town || building.QuestsToDisenchant.empty()) continue;
+        ++houses.All;
+        if (progress.Buildings.GetEnchantState(building.Id) == BuildingsEnchantState::Disenchanted) ++houses.Restored;
+    }
+    return houses;
+}
+
+// Half of the houses over there stand restored, and some still wait.
+bool IsHalfway(const GameSession& session) {
+    const Houses houses = HousesThere(session);
+    return houses.Restored * 2 >= houses.All && houses.Restored < houses.All;
+}
 
 class NewTownPlay final : public LivePlay {
 public:
@@ -41,9 +64,13 @@ public:
                 !BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted).empty();
             const bool firstTrip =
                 std::ranges::count(progress.TownsState.Seen, Town) == 0 && TownHelper::IsTownLoaded(session, Town);
+            if (IsHalfway(session)) _hasBeenHomeHalfway = true;
             return waiting && (firstTrip || hands.OneIn(2)) && hands.TryTap("questButton");
         }
-        if (!hands.OneIn(150)) return false;
+        // The whim alone comes seldom in a town whose houses take only a few wins each: a player halfway through looks
+        // in at home once before finishing over there.
+        const bool isDueHome = !_hasBeenHomeHalfway && IsHalfway(session);
+        if (!isDueHome && !hands.OneIn(150)) return false;
         TapBuilding(hands.Game(), WayHome);
         return true;
     }
@@ -54,15 +81,9 @@ public:
         const std::string town = BuildingsHelper::GetActiveTown(progress);
         if (_town && *_town != town) ++(town == Town ? _out : _home);
         _town = town;
+        if (town != Town && IsHalfway(game.Session())) _hasBeenHomeHalfway = true;
 
-        int restored = 0;
-        for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
-            // Its first house stands restored on arrival.
-            if (building.Town == Town && building.QuestsToDisenchant.size() > 0 &&
-                progress.Buildings.GetEnchantState(building.Id) == BuildingsEnchantState::Disenchanted)
-                ++restored;
-        }
-        _restored = std::max(_restored, restored);
+        _restored = std::max(_restored, HousesThere(game.Session()).Restored);
     }
 
     std::string ToJson() const override {
@@ -72,6 +93,7 @@ public:
 
 private:
     std::optional<std::string> _town;
+    bool _hasBeenHomeHalfway = false;
     int _out = 0, _home = 0, _waits = 0, _restored = 0;
 };
 
