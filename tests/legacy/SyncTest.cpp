@@ -126,7 +126,13 @@ TEST_F(LegacySync, AnItemSpentToNothingAfterAnUnappliedReplyGoesToNothingOnTheSe
 }
 
 TEST_F(LegacySync, SendsAgainWhatAFailedOrUnreadableReplyLeftUnacknowledged) {
-    const LoopbackServer::Reply failures[] = {{"", 500}, {"{not json"}, {R"({"materials": "many"})"}};
+    // A count of null is no count of 0, and an object that is no sync record (another question's answer) is none
+    // with defaults: either would count the report's items as taken.
+    const LoopbackServer::Reply failures[] = {{"", 500},
+                                              {"{not json"},
+                                              {R"({"materials": "many"})"},
+                                              {R"({"materials": {"ruby": null}})"},
+                                              {R"({"success": true})"}};
     for (const LoopbackServer::Reply& failure : failures) {
         server.SetReply(failure);
         Skip(10);
