@@ -184,9 +184,11 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
     };
-    // What the save holds, less the number of the report in flight, which the request itself sets.
+    // What the save holds, less the number of the report in flight and its count of sends, which the request itself
+    // sets.
     const auto save = [this] {
-        return std::regex_replace(Progress().Serialize(), std::regex(R"(,\s*"UnansweredRequestNumber": "\d*")"), "");
+        return std::regex_replace(Progress().Serialize(),
+                                  std::regex(R"re(,\s*"UnansweredRequest(Number|Sends)": "?\d*"?)re"), "");
     };
     // Building a report opens the counts that it reads: a first one, unanswered, does that before the save is taken.
     server.SetReply({"", 500});
@@ -393,15 +395,18 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
 
 // Item changes go under a number that the save keeps until a reply is taken: a game killed before that sends them
 // again under the same number, so that the server counts them once. Once answered, new changes get a number of their
-// own.
+// own. Each send under a number is counted, from sitting to sitting, so that the server can tell a report that was
+// still on its way when a later one went.
 TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    const auto sendsOfLast = [this] { return server.Requests().back().params.at("sends"); };
     server.SetReply({"", 500});
     Skip(10);
     manager->TrySync(false);
     RunWithRequests(5);
     const std::string first = numberOfLast();
     EXPECT_EQ(Progress().LegacySyncState.UnansweredRequestNumber, first);
+    EXPECT_EQ(sendsOfLast(), "1");
 
     manager->Dispose();
     manager = std::make_unique<LegacySyncManager>(session);
@@ -410,7 +415,9 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     manager->TrySync(false);
     FinishRequests();
     EXPECT_EQ(numberOfLast(), first);
+    EXPECT_EQ(sendsOfLast(), "2");
     EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestNumber);
+    EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestSends);
 
     // Acknowledged: the same count is no longer a change, and a new one is numbered apart.
     Skip(10);
@@ -423,6 +430,7 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     FinishRequests();
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
     EXPECT_NE(numberOfLast(), first);
+    EXPECT_EQ(sendsOfLast(), "1");
 }
 
 }  // namespace

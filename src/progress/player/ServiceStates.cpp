@@ -77,6 +77,7 @@ void LegacySyncState::Describe(JsonFields& fields) {
     fields.Add("PrevSyncGlobalID", PrevSyncGlobalID);
     fields.Add("PrevSentSyncGlobalID", PrevSentSyncGlobalID);
     fields.Add("UnansweredRequestNumber", UnansweredRequestNumber);
+    fields.Add("UnansweredRequestSends", UnansweredRequestSends);
 }
 
 }  // namespace Kavro

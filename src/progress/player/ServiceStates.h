@@ -87,6 +87,9 @@ struct LegacySyncState {
     // The number of the last report of item changes whose reply was not taken: the server may have counted them, so
     // they go again under this number until a reply comes.
     std::optional<std::string> UnansweredRequestNumber;
+    // How many times a report has gone under that number: a report sent earlier that arrives after a later one is
+    // told apart by its smaller count, and counts for nothing.
+    std::optional<int> UnansweredRequestSends;
 };
 
 }  // namespace Kavro
