@@ -41,6 +41,15 @@ CREATE TABLE IF NOT EXISTS older_client_reports (
 );
 CREATE INDEX IF NOT EXISTS older_client_report_by_request ON older_client_reports (app_name, sync_id, from_user,
     request_id);
+CREATE TABLE IF NOT EXISTS older_client_numbers (
+    app_name TEXT NOT NULL,
+    sync_id TEXT NOT NULL,
+    from_user TEXT NOT NULL,
+    request_id TEXT NOT NULL,
+    sends INTEGER NOT NULL,
+    materials TEXT NOT NULL,
+    PRIMARY KEY (app_name, sync_id, from_user, request_id)
+);
 )";
 
 // The record's keys, in the order that the clients write them.
@@ -342,6 +351,9 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
     const Json report = ReadReport(RequireParam(request, "data"));
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
+    // How many times the device has sent a report under its number, this one included; none from a device that does
+    // not count them.
+    const int64_t sends = request.has_param("sends") ? WholeNumber(request, "sends") : 0;
     // The sync id of the record whose counts the report's item changes follow; none when they are the whole counts.
     const bool countsFromRecord = request.has_param("baseline") && !request.get_param_value("baseline").empty();
 
@@ -357,23 +369,49 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         // sends its changes again, with those made since, under the same number. Only what a report adds to what
         // was counted under its number counts.
         Json merging = report;
+        // A report that was on its way while the device sent a later one under the same number (the device quit
+        // and came back, and the earlier one arrived late) tells of fewer changes than have been counted: counted
+        // against the later one it would take back what that one brought. Its items count for nothing, and the later
+        // one stays what the next report under the number is counted against.
+        std::optional<Json> counted;
+        int64_t countedSends = 0;
         // Reports counted into a record that is gone count for nothing.
         if (requestId && !kept.empty()) {
-            const auto earlier = context.Db.Query(
-                "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND from_user = ? AND "
-                "request_id = ? ORDER BY report_id DESC LIMIT 1",
-                {appName, syncId, from, *requestId});
-            if (!earlier.empty()) {
-                const Json counted = Json::parse(Text(earlier[0][0]));
-                Json added = Json::object();
-                for (const auto& [id, change] : changes.items())
-                    added[id] = change.get<int64_t>() - CountOf(counted, id.c_str());
-                for (const auto& [id, change] : counted.items()) {
-                    if (!changes.contains(id)) added[id] = -CountOf(counted, id.c_str());
-                }
-                merging["materials"] = added;
+            const std::initializer_list<DbValue> number{appName, syncId, from, *requestId};
+            if (const auto last = context.Db.Query(
+                    "SELECT sends, materials FROM older_client_numbers WHERE app_name = ? AND sync_id = ? AND "
+                    "from_user = ? AND request_id = ?",
+                    number);
+                !last.empty()) {
+                countedSends = Integer(last[0][0]);
+                counted = Json::parse(Text(last[0][1]));
+            } else if (const auto earlier = context.Db.Query(
+                           // Counted by services that did not keep the number's last report apart.
+                           "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND "
+                           "from_user = ? AND request_id = ? ORDER BY report_id DESC LIMIT 1",
+                           number);
+                       !earlier.empty()) {
+                counted = Json::parse(Text(earlier[0][0]));
             }
         }
+        const bool isLate = counted && sends < countedSends;
+        if (isLate) {
+            merging["materials"] = Json::object();
+        } else if (counted) {
+            Json added = Json::object();
+            for (const auto& [id, change] : changes.items())
+                added[id] = change.get<int64_t>() - CountOf(*counted, id.c_str());
+            for (const auto& [id, change] : counted->items()) {
+                if (!changes.contains(id)) added[id] = -CountOf(*counted, id.c_str());
+            }
+            merging["materials"] = added;
+        }
+        if (requestId && !isLate)
+            context.Db.Run(
+                "INSERT INTO older_client_numbers (app_name, sync_id, from_user, request_id, sends, materials) VALUES "
+                "(?, ?, ?, ?, ?, ?) ON CONFLICT (app_name, sync_id, from_user, request_id) DO UPDATE SET sends = "
+                "excluded.sends, materials = excluded.materials",
+                {appName, syncId, from, *requestId, sends, JsonText(changes)});
 
         const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
         const std::string reply = JsonText(record);

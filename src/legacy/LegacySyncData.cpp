@@ -68,7 +68,32 @@ std::string LegacySyncData::Serialize() const {
     return JsonHelper::SerializeToStringNoFormatting(*this);
 }
 
+namespace {
+
+// The keys of a record that holds every field.
+std::vector<std::string> RecordKeys() {
+    LegacySyncData whole;
+    whole.materials.emplace();
+    whole.collections.emplace();
+    whole.infiniteItems.emplace();
+    whole.paylogs.emplace();
+    whole.clansProfileID.emplace();
+    const JsonValue written = JsonValue::Parse(whole.Serialize());
+    std::vector<std::string> keys;
+    for (const JsonValue::Member& member : written.AsObject()) keys.push_back(member.Key);
+    return keys;
+}
+
+}  // namespace
+
 LegacySyncData LegacySyncData::Deserialize(std::string_view text) {
+    // An object that names none of the record's fields is the answer to some other question: read as a record it would
+    // hold nothing but defaults, and the items that the report sent would count as taken by a server that never saw
+    // them.
+    static const std::vector<std::string> keys = RecordKeys();
+    const JsonValue document = JsonValue::Parse(text);
+    if (document.IsObject() && std::ranges::none_of(keys, [&](const std::string& key) { return document.Find(key); }))
+        throw JsonException("the reply names none of the sync record's fields");
     return JsonHelper::Deserialize<LegacySyncData>(text);
 }
 

@@ -177,6 +177,9 @@ void LegacySyncManager::TrySync(bool forceSync) {
     const bool numbered = !_lastSentDeltas.empty() || saved.UnansweredRequestNumber;
     if (numbered) {
         GameServerUtils::AddParam(parameters, "r", RequestNumber());
+        std::optional<int>& sends = _gameSession->PlayerProgress().LegacySyncState.UnansweredRequestSends;
+        sends = sends.value_or(0) + 1;
+        GameServerUtils::AddParam(parameters, "sends", std::to_string(*sends));
         // What the report counts is on the disk too: a game killed before it saved the changes that it reports would
         // otherwise get them once more from the server's record.
         if (auto* save = _gameSession->Managers.TryGet<PlayerProgressSaveLocalManager>()) save->SavePlayerProgress();

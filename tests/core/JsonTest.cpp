@@ -125,6 +125,9 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {R"({"Day": "2026-02-30"})", "String '2026-02-30' can't be deserialized to DateTime"},
         {R"({"Shapes": [{}, {"Name": []}]})", "(at Shapes.1.Name)"},
         {R"({"Shapes": [{"$type": "HashRandom"}]})", "Type 'HashRandom' is not a known kind of"},
+        // A null field keeps its default, but a null entry of a map of numbers is no number.
+        {R"({"Members": {"k": 5, "n": null}})", "Token: Null, Value:  (at Members)"},
+        {R"({"Pairs": [{"Key": "a", "Value": null}]})", "(at Pairs)"},
     };
     for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
 }

@@ -136,7 +136,13 @@ TEST_F(LegacySync, AnItemSpentToNothingAfterAnUnappliedReplyGoesToNothingOnTheSe
 }
 
 TEST_F(LegacySync, SendsAgainWhatAFailedOrUnreadableReplyLeftUnacknowledged) {
-    const LoopbackServer::Reply failures[] = {{"", 500}, {"{not json"}, {R"({"materials": "many"})"}};
+    // A count of null is no count of 0, and an object that is no sync record (another question's answer) is none
+    // with defaults: either would count the report's items as taken.
+    const LoopbackServer::Reply failures[] = {{"", 500},
+                                              {"{not json"},
+                                              {R"({"materials": "many"})"},
+                                              {R"({"materials": {"ruby": null}})"},
+                                              {R"({"success": true})"}};
     for (const LoopbackServer::Reply& failure : failures) {
         server.SetReply(failure);
         Skip(10);
@@ -188,9 +194,11 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
     };
-    // What the save holds, less the number of the report in flight, which the request itself sets.
+    // What the save holds, less the number of the report in flight and its count of sends, which the request itself
+    // sets.
     const auto save = [this] {
-        return std::regex_replace(Progress().Serialize(), std::regex(R"(,\s*"UnansweredRequestNumber": "\d*")"), "");
+        return std::regex_replace(Progress().Serialize(),
+                                  std::regex(R"re(,\s*"UnansweredRequest(Number|Sends)": "?\d*"?)re"), "");
     };
     // Building a report opens the counts that it reads: a first one, unanswered, does that before the save is taken.
     server.SetReply({"", 500});
@@ -397,15 +405,18 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
 
 // Item changes go under a number that the save keeps until a reply is taken: a game killed before that sends them
 // again under the same number, so that the server counts them once. Once answered, new changes get a number of their
-// own.
+// own. Each send under a number is counted, from sitting to sitting, so that the server can tell a report that was
+// still on its way when a later one went.
 TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     const auto numberOfLast = [this] { return server.Requests().back().params.at("r"); };
+    const auto sendsOfLast = [this] { return server.Requests().back().params.at("sends"); };
     server.SetReply({"", 500});
     Skip(10);
     manager->TrySync(false);
     RunWithRequests(5);
     const std::string first = numberOfLast();
     EXPECT_EQ(Progress().LegacySyncState.UnansweredRequestNumber, first);
+    EXPECT_EQ(sendsOfLast(), "1");
 
     manager->Dispose();
     manager = std::make_unique<LegacySyncManager>(session);
@@ -414,7 +425,9 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     manager->TrySync(false);
     FinishRequests();
     EXPECT_EQ(numberOfLast(), first);
+    EXPECT_EQ(sendsOfLast(), "2");
     EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestNumber);
+    EXPECT_FALSE(Progress().LegacySyncState.UnansweredRequestSends);
 
     // Acknowledged: the same count is no longer a change, and a new one is numbered apart.
     Skip(10);
@@ -427,6 +440,7 @@ TEST_F(LegacySync, ItemChangesSentAgainFromTheSameSaveCarryTheirNumber) {
     FinishRequests();
     EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), 3);
     EXPECT_NE(numberOfLast(), first);
+    EXPECT_EQ(sendsOfLast(), "1");
 }
 
 // A game that starts again from a later save, with its clock back at a moment it has shown (a kill, a clock set

@@ -14,8 +14,10 @@ class OlderClientSyncTest : public ServicesTest {
 protected:
     // One report of a device; `r` is the client's request number, which its transport repeats with the request.
     // `baseline` names the record whose counts the report's item changes follow; none for the whole counts.
+    // `sends` counts the reports sent under `r`.
     httplib::Result Post(const std::string& data, const std::string& from = "device-a", const std::string& r = "",
-                         const std::string& user = "player", const std::string& baseline = "") {
+                         const std::string& user = "player", const std::string& baseline = "",
+                         const std::string& sends = "") {
         httplib::Params form{{"userId", user},
                              {"data", data},
                              {"from", from},
@@ -23,6 +25,7 @@ protected:
                              {"appName", "harrowmire"}};
         form.emplace("r", r.empty() ? std::to_string(++_requests) : r);
         if (!baseline.empty()) form.emplace("baseline", baseline);
+        if (!sends.empty()) form.emplace("sends", sends);
         return Client().Post("/sync", form);
     }
 
@@ -62,6 +65,24 @@ TEST_F(OlderClientSyncTest, UnderOneNumberOnlyWhatAReportAddsIsCounted) {
     ASSERT_EQ(counted.size(), 5u);
     EXPECT_EQ(Json::parse(Text(counted[1][0])), Json::parse(R"({"ruby": 0, "wood": 0})"));
     EXPECT_EQ(Json::parse(Text(counted[2][0])), Json::parse(R"({"ruby": 3, "wood": -2})"));
+}
+
+// The device quit while a report was on its way, came back and sent its changes again with those made since, under the
+// same number; the first report arrives after that one, telling of fewer changes, and takes none of them back.
+TEST_F(OlderClientSyncTest, AReportThatArrivesAfterALaterSendUnderItsNumberCountsNothing) {
+    const auto sync = [this](const std::string& data, const std::string& sends) {
+        const auto reply = Post(data, "device-a", "5150", "player", "", sends);
+        EXPECT_EQ(reply->status, 200) << reply->body;
+        return Json::parse(reply->body).at("materials");
+    };
+    const Json both = Json::parse(R"({"ruby": 40, "blast": 2})");
+    EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
+    EXPECT_EQ(sync(R"({"materials": {"blast": 2}, "houseStage": {"2": 1}})", "1"), both);
+    // The later one repeated by the transport still counts once, and a send after it counts what it adds.
+    EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
+    EXPECT_EQ(sync(R"({"materials": {"ruby": 45, "blast": 2}})", "3").at("ruby"), 45);
+    // What the late report brought besides its items still moves the record forward.
+    EXPECT_EQ(Sync("{}").at("houseStage").at("2"), 1);
 }
 
 TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {

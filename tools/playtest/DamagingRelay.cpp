@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "playtest/HttpPassing.h"
@@ -33,6 +34,14 @@ constexpr int MaxStormLength = 4;
 constexpr int MaxStallMs = 3000;
 // The replies kept for replaying, for each path and in all.
 constexpr std::size_t KeptReplies = 64;
+// The paths whose earlier answers are never handed to a later request of the same path: the older client's state sync
+// answers with the bare merged record, unsigned, with nothing of the report it answers (neither the report's number "r"
+// nor the record it follows), so the game cannot tell an earlier answer from the answer to this report, and one handed
+// back is no more than a forgery within bounds would be, which no check of the game can see. An answer of another path
+// is still handed to it: that one the game tells by its form. Every other path keeps the kind, as the game either tells
+// the replay (a digest, a version, an id it already holds) or is harmed by it no more than by an honest answer of an
+// earlier moment (the manifest, a tournament's board or join, the save exchange's "Ok").
+const std::set<std::string, std::less<>> UntoldReplays = {"/sync"};
 
 // A small, fast generator whose sequence is fixed by its seed.
 class Draws {
@@ -196,7 +205,7 @@ std::string_view NameOf(ReplyDamage damage) {
 
 struct DamagingRelay::State {
     struct Kept {
-        std::string Request;
+        std::string Path, Request;
         Reply Answer;
     };
     struct Storm {
@@ -317,11 +326,12 @@ struct DamagingRelay::State {
 
     bool Replay(const std::string& path, const std::string& requestKey, Draws& draws, httplib::Response& response) {
         const std::lock_guard guard(lock);
+        const bool isTellable = !UntoldReplays.contains(path);
         // One of the same path first: the answer to another player's or another day's question of the same kind.
         for (const std::deque<Kept>* kept : {&byPath[path], &all}) {
             std::vector<const Kept*> others;
             for (const Kept& one : *kept) {
-                if (one.Request != requestKey) others.push_back(&one);
+                if (one.Request != requestKey && (isTellable || one.Path != path)) others.push_back(&one);
             }
             if (others.empty()) continue;
             const Reply& answer = others[draws.Below(others.size())]->Answer;
@@ -353,7 +363,7 @@ struct DamagingRelay::State {
 
         const std::lock_guard guard(lock);
         for (std::deque<Kept>* kept : {&byPath[path], &all}) {
-            kept->push_back({requestKey, reply});
+            kept->push_back({path, requestKey, reply});
             if (kept->size() > KeptReplies) kept->pop_front();
         }
     }

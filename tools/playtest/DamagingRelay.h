@@ -30,7 +30,8 @@ enum class ReplyDamage {
     Storm404,
     Storm429,
     Storm500,
-    // What the services answered to an earlier, different request.
+    // What the services answered to an earlier, different request (for the older client's state sync, only one of
+    // another path: its own earlier answers cannot be told from a fresh one).
     Replayed,
 };
 

@@ -183,6 +183,11 @@ void ReadMap(const JsonValue& json, T& map) {
         } else {
             Read(jsonKey, key);
         }
+        // A null keeps a field's default, but an entry is no field: a count of null is no count of 0, and one read so
+        // would be taken for a value that nobody gave.
+        if constexpr (std::is_arithmetic_v<typename T::mapped_type>) {
+            if (jsonValue.IsNull()) jsonValue.ThrowUnexpected();
+        }
         Read(jsonValue, map[key]);
     };
 

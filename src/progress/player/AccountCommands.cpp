@@ -73,6 +73,7 @@ void LegacySyncRequestSuccessCommand::Execute(const CommandContext& context) con
     sync.AddDeltas(_lastSentDeltas, _syncFromNewSyncId);
     sync.PrevSentSyncGlobalID = _syncedGlobalId;
     sync.UnansweredRequestNumber.reset();
+    sync.UnansweredRequestSends.reset();
 }
 
 void LegacySyncRecordLostCommand::Execute(const CommandContext& context) const {

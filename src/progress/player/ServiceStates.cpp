@@ -78,6 +78,7 @@ void LegacySyncState::Describe(JsonFields& fields) {
     fields.Add("PrevSentSyncGlobalID", PrevSentSyncGlobalID);
     fields.Add("UnansweredRequestNumber", UnansweredRequestNumber);
     fields.Add("NumberedReports", NumberedReports);
+    fields.Add("UnansweredRequestSends", UnansweredRequestSends);
 }
 
 }  // namespace Kavro

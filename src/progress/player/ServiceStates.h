@@ -90,6 +90,9 @@ struct LegacySyncState {
     // How many reports of item changes have been given a number. It goes into each new number, so that no two reports
     // share one even when the clock comes back to a moment it has shown before; absent until the first.
     std::optional<std::int64_t> NumberedReports;
+    // How many times a report has gone under that number: a report sent earlier that arrives after a later one is
+    // told apart by its smaller count, and counts for nothing.
+    std::optional<int> UnansweredRequestSends;
 };
 
 }  // namespace Kavro
