@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -376,11 +377,14 @@ std::vector<Node*> GameDriver::Controls() const {
 
 Node* GameDriver::FindControl(std::string_view id) const {
     const std::vector<std::string_view> names = Strings::SplitView(id, "/");
-    std::vector<Node*> controls;
+    std::vector<Node*> candidates;
     CollectNodes(
-        Stage::Root(), [&names](Node& node) { return Matches(node, names) && TakesTaps(node) && ReachablePoint(node); },
-        controls);
-    return controls.empty() ? nullptr : controls.back();
+        Stage::Root(), [&names](Node& node) { return Matches(node, names) && TakesTaps(node); }, candidates);
+    // The last one in the scene that a tap reaches. Each look for a point that a tap reaches casts rays through the
+    // whole scene, so the candidates are tried from the last, and only as many as it takes.
+    const auto reachable = std::ranges::find_if(candidates.rbegin(), candidates.rend(),
+                                                [](const Node* node) { return ReachablePoint(*node).has_value(); });
+    return reachable == candidates.rend() ? nullptr : *reachable;
 }
 
 std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
