@@ -19,6 +19,18 @@ TEST(TextCells, RewardsIgnoreBlanksCaseAndExtraPieces) {
         EXPECT_ANY_THROW(DeserializeReward(bad)) << bad;
 }
 
+// A kind given by number must be one the game has: a gap in the numbering or one past the end is as wrong as a
+// misspelt name, and fails where the cell is read rather than as a reward that no code pays.
+TEST(TextCells, ARewardKindByNumberMustNameOne) {
+    EXPECT_EQ(DeserializeReward("7=0=2").Type, RewardType::RandomRequiredBuildingMaterial);
+    for (const char* kind : {"Gold", "0", "6", "10", "-1", "2147483647"}) {
+        EXPECT_THAT([&] { DeserializeReward(std::string(kind) + "=ruby=1"); },
+                    ThrowsMessage<std::invalid_argument>(
+                        HasSubstr("Requested value '" + std::string(kind) + "' was not found")))
+            << kind;
+    }
+}
+
 TEST(TextCells, RewardsNameTheirItemAndSlot) {
     const struct {
         const char *Text, *IdString, *ItemId;
@@ -77,7 +89,7 @@ TEST(Requirements, ReadTheirParametersAndWriteThemBackInOrder) {
 
 TEST(Requirements, BadParametersFailWhileTheCellIsRead) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "Uknown requirement type: 12"},
+        {"12", "Requested value '12' was not found"},
         {"MinLifetimeDaysRequirement", "MinLifetimeDays requirement must have 'value' parameter"},
         {"NoRubiesAddedDuringDaysRequirement:days=-1", "parameters 'days' must be positive integer"},
         {"NotActiveDuringDaysRequirement:max=x", "parameter 'max' must be not negative integer"},

@@ -1,7 +1,9 @@
 #include "platform/templates/Template.h"
 
 #include <fmt/format.h>
+
 #include <gmock/gmock.h>
+#include <cmath>
 
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
@@ -114,6 +116,62 @@ TEST(Layout, GrowingItemsShareTheFreeRoomAndGridsWrap) {
         Build("<Grid width='110' gap='10'><Node size='50'/><Node size='50'/><Node id='last' size='50'/></Grid>");
     EXPECT_EQ(grid.Size(), Vec2(110, 110));
     EXPECT_EQ(Vec2(grid.ById("last").LocalPosition()), Vec2(0, -30));
+}
+
+// Stands for a text: 900 wide on one line, wrapped into lines 40 high at a narrower width. Counts its measures,
+// which for a real text are the costly part of a layout.
+class WrappingBlock : public Component {
+public:
+    std::optional<Vec2> Measure(float width) override {
+        ++measures;
+        const float lines = std::ceil(_length / std::max(width, 1.0f));
+        return Vec2(std::min(width, _length), 40 * lines);
+    }
+    void SetLength(float length) {
+        _length = length;
+        GetNode().InvalidateLayout();
+    }
+
+    static inline int measures = 0;
+
+private:
+    float _length = 900;
+};
+KAVRO_COMPONENT_NAMED(WrappingBlock, "TestWrappingBlock");
+
+// A list asks each item for its size at the width of its column to measure, and a hair wider to place it: an item
+// added to a long list must not have every other item measured again, or building a list costs the square of its
+// length.
+TEST(Layout, AnItemAddedToALongListMeasuresOnlyItself) {
+    Node& window = Build(R"(
+        <Canvas scaleFactor="1">
+          <ScrollView anchor="fill">
+            <Column id="list" gap="22" items="Stretch"/>
+          </ScrollView>
+        </Canvas>)");
+    Node& list = window.ById("list");
+    const auto add = [&list] {
+        Node& item = Build("<Column padding='10' gap='8'><TestWrappingBlock id='text'/><Node size='50'/></Column>");
+        item.SetParent(&list);
+        return item.Size();
+    };
+    for (int i = 0; i < 100; ++i) add();
+    WrappingBlock::measures = 0;
+    const Vec2 last = add();
+    EXPECT_LE(WrappingBlock::measures, 4) << "a measure or two of the new item at each width it is asked at";
+    EXPECT_EQ(last, Vec2(640, 20 + 40 * 2 + 8 + 50));
+
+    // What the measures kept is dropped when an item changes, and the items after it move.
+    Node& first = *list.Children().front();
+    const float below = list.Children()[1]->LocalPosition().y;
+    first.ById("text").Require<WrappingBlock>().SetLength(1300);
+    EXPECT_EQ(first.Size().y, 20 + 40 * 3 + 8 + 50);
+    EXPECT_EQ(list.Children()[1]->LocalPosition().y, below - 40);
+
+    // And so is all of it when the width changes.
+    Screen::Resize(1000, 500);
+    EXPECT_EQ(first.Size(), Vec2(1000, 20 + 40 * 2 + 8 + 50));
+    EXPECT_EQ(list.Children().back()->Size().y, 20 + 40 + 8 + 50);
 }
 
 TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {

@@ -5,9 +5,11 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <span>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -110,29 +112,32 @@ bool TakesTaps(const Node& node) {
            (button ? button->IsInteractable() : node.IsInteractable());
 }
 
+// The test only looks, so the children are walked in place: a copy of each list costs more than the walk itself in a
+// scene of many thousand nodes, such as a long inbox.
 void CollectNodes(Node& parent, const std::function<bool(Node&)>& isWanted, std::vector<Node*>& into) {
-    for (Node* node : parent.Children()) {
-        if (!node->IsActiveSelf()) continue;
-        if (isWanted(*node)) into.push_back(node);
-        CollectNodes(*node, isWanted, into);
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        Node& node = parent.Child(i);
+        if (!node.IsActiveSelf()) continue;
+        if (isWanted(node)) into.push_back(&node);
+        CollectNodes(node, isWanted, into);
     }
 }
 
 bool IsCalled(const Node& node, std::string_view name) {
+    if (node.Id() == name || node.Name() == name) return true;
     const auto* window = node.Get<UiBase>();
-    return node.Id() == name || node.Name() == name || (window && TypeName(typeid(*window)) == name);
+    return window && TypeName(typeid(*window)) == name;
 }
 
 // The last name is the node's own, and the others those of ancestors, outermost first.
-bool Matches(const Node& node, std::string_view path) {
-    std::vector<std::string_view> names = Strings::SplitView(path, "/");
-    if (!IsCalled(node, names.back())) return false;
+bool Matches(const Node& node, std::span<const std::string_view> names) {
+    if (names.empty() || !IsCalled(node, names.back())) return false;
 
-    names.pop_back();
-    for (const Node* above = node.Parent(); above && !names.empty(); above = above->Parent()) {
-        if (IsCalled(*above, names.back())) names.pop_back();
+    size_t left = names.size() - 1;
+    for (const Node* above = node.Parent(); above && left > 0; above = above->Parent()) {
+        if (IsCalled(*above, names[left - 1])) --left;
     }
-    return names.empty();
+    return left == 0;
 }
 
 }  // namespace
@@ -303,17 +308,21 @@ void GameDriver::Resize(int width, int height) {
 std::vector<std::string> GameDriver::Windows() const {
     // As the frame stacks them: by the order of their layer, and within a layer in the order of the scene. A message
     // over a screen may have opened before it.
+    // Only the windows' own places in the scene are kept.
     std::unordered_map<const Node*, int> places;
+    for (const UiBase* window : UiManager::OpenedUIs()) places.emplace(&window->GetNode(), INT_MAX);
+    int place = 0;
     const std::function<void(const Node&)> walk = [&](const Node& node) {
-        places.emplace(&node, static_cast<int>(places.size()));
-        for (const Node* child : node.Children()) walk(*child);
+        if (const auto found = places.find(&node); found != places.end() && found->second == INT_MAX)
+            found->second = place;
+        ++place;
+        for (int i = 0; i < node.ChildCount(); ++i) walk(node.Child(i));
     };
     walk(Stage::Root());
     std::vector<std::tuple<int, int, const UiBase*>> stacked;
     for (const UiBase* window : UiManager::OpenedUIs()) {
         const Node& node = window->GetNode();
-        stacked.emplace_back(DrawState::Of(node, {}).order, places.contains(&node) ? places.at(&node) : INT_MAX,
-                             window);
+        stacked.emplace_back(DrawState::Of(node, {}).order, places.at(&node), window);
     }
     std::ranges::stable_sort(stacked, {},
                              [](const auto& window) { return std::pair(std::get<0>(window), std::get<1>(window)); });
@@ -367,11 +376,15 @@ std::vector<Node*> GameDriver::Controls() const {
 }
 
 Node* GameDriver::FindControl(std::string_view id) const {
-    std::vector<Node*> controls;
+    const std::vector<std::string_view> names = Strings::SplitView(id, "/");
+    std::vector<Node*> candidates;
     CollectNodes(
-        Stage::Root(), [id](Node& node) { return Matches(node, id) && TakesTaps(node) && ReachablePoint(node); },
-        controls);
-    return controls.empty() ? nullptr : controls.back();
+        Stage::Root(), [&names](Node& node) { return Matches(node, names) && TakesTaps(node); }, candidates);
+    // The last one in the scene that a tap reaches. Each look for a point that a tap reaches casts rays through the
+    // whole scene, so the candidates are tried from the last, and only as many as it takes.
+    const auto reachable = std::ranges::find_if(candidates.rbegin(), candidates.rend(),
+                                                [](const Node* node) { return ReachablePoint(*node).has_value(); });
+    return reachable == candidates.rend() ? nullptr : *reachable;
 }
 
 std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {

@@ -1,12 +1,17 @@
 // The clan operations of the clans manager: search, the list to join, members, create, edit, join, leave, the
 // leader's actions, the ratings and the loading locker.
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "clans/commands/ClanCommands.h"
 #include "clans/manager/ClansManager.h"
 #include "clans/push/ConnectionObservers.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/log/GameLogger.h"
+#include "platform/base/EnumNumbers.h"
 #include "session/GameSession.h"
 #include "shop/ShopEvents.h"
 
@@ -162,7 +167,17 @@ void ClansManager::JoinClan(const std::shared_ptr<ClanModel>& clanModel) {
         "community/join", ClanJoinRequest(clanId),
         [this, clanId](const ClanJoinResponse& reply) {
             HideLoadingLocker();
-            if (reply.Status == static_cast<int>(ClanRequestStatus::Accepted)) {
+            // A status the game does not know costs this request: nothing is kept for it, so the clan stays open to
+            // another try, and the own clan is looked at again as after a failed join.
+            const std::optional<ClanRequestStatus> status = EnumFromNumber<ClanRequestStatus>(reply.Status);
+            if (!status) {
+                GameLogger::LogError(
+                    fmt::format("The join of clan {} came back with the unknown status {}", clanId, reply.Status),
+                    LogTag::ClansManager);
+                RefreshUserClan(true);
+                return;
+            }
+            if (*status == ClanRequestStatus::Accepted) {
                 // The server has let the player in: the look at the own clan that shows it does not wait out the
                 // pause after an earlier look, which may have found no clan a moment ago.
                 _clanRefreshOwnInfoTimestamp = 0;
@@ -171,9 +186,8 @@ void ClansManager::JoinClan(const std::shared_ptr<ClanModel>& clanModel) {
                 return;
             }
             const std::int64_t now = ClansNetwork::ClientTimestamp();
-            CurrentOutcomeJoinRequests[clanId] =
-                std::make_shared<ClanOutcomeRequestModel>("tempClientId", now, now + TempJoinRequestLifetimeMs,
-                                                          static_cast<ClanRequestStatus>(reply.Status), clanId);
+            CurrentOutcomeJoinRequests[clanId] = std::make_shared<ClanOutcomeRequestModel>(
+                "tempClientId", now, now + TempJoinRequestLifetimeMs, *status, clanId);
             RefreshOutcomeClanRequests();
             GlobalEventManager::Publish(ClanRequestStatusChangedEvent{});
             GlobalEventManager::Publish(ClanJoinPendingEvent{});

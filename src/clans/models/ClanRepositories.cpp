@@ -1,6 +1,12 @@
 #include "clans/models/ClanRepositories.h"
 
+#include <fmt/format.h>
+
+#include <optional>
+
 #include "clans/models/HistoryEntries.h"
+#include "core/log/GameLogger.h"
+#include "platform/base/EnumNumbers.h"
 
 namespace Kavro {
 namespace {
@@ -89,8 +95,16 @@ ProfilesRepository::ModelPtr ProfilesRepository::ResponseToModel(const ClanProfi
 
 OutcomeJoinRequestsRepository::ModelPtr OutcomeJoinRequestsRepository::ResponseToModel(
     const ClanOutcomeRequestDataResponse& response, const ModelPtr&) {
-    return std::make_shared<ClanOutcomeRequestModel>(response.Id, response.CreatedAt, response.ExpireAfter,
-                                                     static_cast<ClanRequestStatus>(response.Type), response.Community);
+    // A request whose status the game does not know is left out; the others of the reply stand.
+    const std::optional<ClanRequestStatus> status = EnumFromNumber<ClanRequestStatus>(response.Type);
+    if (!status) {
+        GameLogger::LogError(fmt::format("The join request {} of clan {} has the unknown status {}", response.Id,
+                                         response.Community, response.Type),
+                             LogTag::ClansManager);
+        return nullptr;
+    }
+    return std::make_shared<ClanOutcomeRequestModel>(response.Id, response.CreatedAt, response.ExpireAfter, *status,
+                                                     response.Community);
 }
 
 }  // namespace Kavro

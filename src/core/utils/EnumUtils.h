@@ -10,18 +10,21 @@
 #include "core/utils/Strings.h"
 #include "platform/base/Ascii.h"
 #include "platform/base/Enum.h"
+#include "platform/base/EnumNumbers.h"
 
 namespace Kavro {
 
 namespace CommonUtils {
 
-// A name in any letter case, or a number. Throws std::invalid_argument for anything else.
+// A name in any letter case, or the number of a member. Throws std::invalid_argument for anything else, a number that
+// names no member among it.
 template <NamedEnum E>
 E GetEnumFromString(std::string_view value) {
     const std::string_view name = Strings::Trim(value);
     if (const auto exact = ParseEnum<E>(name)) return *exact;
     if (const auto loose = ParseEnum<E>(name, true)) return *loose;
-    if (const auto number = Parsing::TryInt(name)) return static_cast<E>(*number);
+    if (const auto number = Parsing::TryInt(name))
+        if (const auto member = EnumFromNumber<E>(*number)) return *member;
     throw std::invalid_argument("Requested value '" + std::string(value) + "' was not found.");
 }
 

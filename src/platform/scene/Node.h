@@ -243,8 +243,13 @@ private:
     float _grow = 0;
     Vec2 _size{0}, _home{0};  // what layout gave: the size, and where the pivot is at position zero
     Rect _arrangedIn;
-    Vec2 _measured{0};
-    float _measuredFor = -1;
+    // The sizes measured for the two latest widths: a row or column measures its items at one width and arranges
+    // them a hair wider, and a list whose items are asked at both must not measure each of them afresh on every pass.
+    struct Measured {
+        float width = -1;
+        Vec2 size{0};
+    };
+    Measured _measured[2];
 
     float _alpha = 1;
     std::optional<int> _sortingOrder;

@@ -96,23 +96,24 @@ Rect Node::LocalRect() const {
 void Node::InvalidateLayout() {
     for (Node* node = this; node; node = node->_parent) {
         node->_layoutDirty = true;
-        node->_measuredFor = -1;
+        for (Measured& measured : node->_measured) measured = {};
     }
 }
 
 Vec2 Node::Measure(float width) {
     if (_width && _height) return {*_width, *_height};
     width = std::max(_width.value_or(width), 0.0f);
-    if (width == _measuredFor) return _measured;
+    for (const Measured& measured : _measured)
+        if (measured.width == width) return measured.size;
 
     // A layout speaks for its node; a background picture on the same node does not.
     std::optional<Vec2> content;
     if (Component* layout = Get<Layout>()) content = layout->Measure(width);
     for (size_t i = 0; !content && i < _components.size(); ++i) content = _components[i]->Measure(width);
 
-    _measuredFor = width;
-    _measured = {_width.value_or(content ? content->x : 0), _height.value_or(content ? content->y : 0)};
-    return _measured;
+    _measured[1] = _measured[0];
+    _measured[0] = {width, {_width.value_or(content ? content->x : 0), _height.value_or(content ? content->y : 0)}};
+    return _measured[0].size;
 }
 
 void Node::Place(const Rect& rect) {

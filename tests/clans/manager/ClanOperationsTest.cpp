@@ -93,6 +93,30 @@ TEST_F(ClanOperations, AJoinThatWaitsForTheLeaderLeavesAProvisionalRequest) {
     EXPECT_FALSE(State().IsInClan()) << "the server lets the player in";
 }
 
+// A status the game does not name would hold the clan closed with no reason shown for the request's lifetime.
+TEST_F(ClanOperations, AJoinAnsweredWithAnUnknownStatusCostsOnlyThatRequest) {
+    ReceiveProfile();
+    auto clan =
+        Manager().Clans.Add(ClanDataResponse::Read(JsonValue::Parse(ClanJson("c3", {}, R"(,"is_private":true)"))));
+    RunFrames(4);
+    server.Reply("community/join", R"({"request":"r1","status":77})");
+    server.Reply("community/get", "{}");
+    Heard<ClanJoinPendingEvent> pending;
+    {
+        ExpectedErrors expected{"The join of clan c3 came back with the unknown status 77"};
+        Manager().JoinClan(clan);
+        FinishRequests();
+    }
+    EXPECT_FALSE(Manager().IsLoadingLocker());
+    EXPECT_FALSE(Manager().CurrentOutcomeJoinRequests.contains("c3"));
+    EXPECT_TRUE(pending.empty());
+    EXPECT_EQ(server.Requests("community/get").size(), 1u) << "the own clan is looked at as after a failed join";
+    EXPECT_FALSE(State().IsInClan());
+
+    EXPECT_EQ(ClansHelper::GetOutcomeRequestStatus(session, clan.get()), ClanRequestStatus::Expired)
+        << "the clan is open to the next try";
+}
+
 TEST_F(ClanOperations, AnAcceptedJoinShowsTheClanAlsoRightAfterALookThatFoundNone) {
     ReceiveProfile();
     RunFrames(4);

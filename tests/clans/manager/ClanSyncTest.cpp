@@ -61,6 +61,23 @@ TEST_F(ClanSync, OnlyAChangeOfTheRequestsIsAnnounced) {
               ClanRequestStatus::Expired);
 }
 
+TEST_F(ClanSync, ARequestWithAnUnknownStatusIsLeftOutAndTheOthersStand) {
+    ReceiveProfile();
+    const std::int64_t later = ClanServer::Timestamp() + 3'600'000;
+    const std::string unknown =
+        R"({"id":"r2","community":"c2","type":77,"expire_after":)" + std::to_string(later) + "}";
+    {
+        ExpectedErrors expected{"The join request r2 of clan c2 has the unknown status 77"};
+        Status(Request("r1", "c1", ClanRequestStatus::Pending, later) + "," + unknown);
+    }
+    EXPECT_TRUE(Manager().CurrentOutcomeJoinRequests.contains("c1"));
+    EXPECT_FALSE(Manager().CurrentOutcomeJoinRequests.contains("c2"));
+    EXPECT_EQ(ClansHelper::GetOutcomeRequestStatus(
+                  session, Manager().Clans.Add(ClanDataResponse::Read(JsonValue::Parse(ClanJson("c2")))).get()),
+              ClanRequestStatus::Expired)
+        << "the clan is open to a join";
+}
+
 TEST_F(ClanSync, AnEmptyClanFromTheServerTakesThePlayerOutOfTheSavedOne) {
     JoinClan("c1", {"u7", "b1"});
     Analytics().SetVar(AnalyticsVar::ClanLeftReason, "kick");
