@@ -116,6 +116,20 @@ TEST(Layout, GrowingItemsShareTheFreeRoomAndGridsWrap) {
     EXPECT_EQ(Vec2(grid.ById("last").LocalPosition()), Vec2(0, -30));
 }
 
+// A row that holds places keeps each child where it stands while a sibling is hidden; a plain row closes the gap.
+TEST(Layout, ARowThatHoldsPlacesKeepsTheRoomOfAHiddenChild) {
+    for (const auto& [holds, secondX, thirdX] : {std::tuple{"true", 10.0f, 20.0f}, std::tuple{"false", 0.0f, 10.0f}}) {
+        Node& row =
+            Build(fmt::format("<Row holdPlaces='{}'><Node id='first' size='10' active='false'/>"
+                              "<Node id='second' size='10'/><Node id='third' size='10'/></Row>",
+                              holds));
+        SCOPED_TRACE(holds);
+        EXPECT_EQ(row.Size().x, secondX + 20);
+        EXPECT_EQ(row.ById("second").LocalPosition().x - row.ById("second").Size().x / 2 + row.Size().x / 2, secondX);
+        EXPECT_EQ(row.ById("third").LocalPosition().x - row.ById("third").Size().x / 2 + row.Size().x / 2, thirdX);
+    }
+}
+
 TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {
     Node& column = Build("<Column width='400'><Label id='label' fontSize='40' text='Fog'/></Column>");
     Label& label = column.ById("label").Require<Label>();
