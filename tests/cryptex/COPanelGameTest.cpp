@@ -12,19 +12,24 @@
 namespace Kavro {
 namespace {
 
-// On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
-// button rather than over it.
-TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
-    game.Resize(640, 960);
-    game.Boot();
+// Joined, its scenes seen, at the count of won levels given.
+void JoinCryptex(GameDriver& game, int wins) {
     const auto model = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
     CommandProcessor& commands = game.Session().CommandProcessor();
     commands.TryExecute(JoinCOCommand(model->OfferId()));
     commands.TryExecute(COWelcomeSceneSeenCommand(model->OfferId()));
     commands.TryExecute(COWelcomeRepeatSceneSeenCommand(model->OfferId()));
     commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    commands.TryExecute(COCheatSetLevelCommand(model->OfferId(), 5));
+    commands.TryExecute(COCheatSetLevelCommand(model->OfferId(), wins));
     GalleryOffers::LetOthersPass(game);
+}
+
+// On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
+// button rather than over it.
+TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
+    game.Resize(640, 960);
+    game.Boot();
+    JoinCryptex(game, 5);
 
     GalleryOffers::WinLevelClearing(game, 15, "SagaWinUI");
     game.Wait(2);
@@ -44,14 +49,7 @@ TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
 TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
     game.Resize(640, 960);
     game.Boot();
-    const auto model = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
-    CommandProcessor& commands = game.Session().CommandProcessor();
-    commands.TryExecute(JoinCOCommand(model->OfferId()));
-    commands.TryExecute(COWelcomeSceneSeenCommand(model->OfferId()));
-    commands.TryExecute(COWelcomeRepeatSceneSeenCommand(model->OfferId()));
-    commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    commands.TryExecute(COCheatSetLevelCommand(model->OfferId(), 3));
-    GalleryOffers::LetOthersPass(game);
+    JoinCryptex(game, 3);
 
     LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
     GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
