@@ -3,6 +3,7 @@
 #include "offers/cryptex/COManager.h"
 #include "offers/cryptex/COWindows.h"
 #include "platform/draw/Camera.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
@@ -11,19 +12,24 @@
 namespace Kavro {
 namespace {
 
-// On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
-// button rather than over it.
-TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
-    game.Resize(640, 960);
-    game.Boot();
+// Joined, its scenes seen, at the count of won levels given.
+void JoinCryptex(GameDriver& game, int wins) {
     const auto model = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
     CommandProcessor& commands = game.Session().CommandProcessor();
     commands.TryExecute(JoinCOCommand(model->OfferId()));
     commands.TryExecute(COWelcomeSceneSeenCommand(model->OfferId()));
     commands.TryExecute(COWelcomeRepeatSceneSeenCommand(model->OfferId()));
     commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    commands.TryExecute(COCheatSetLevelCommand(model->OfferId(), 5));
+    commands.TryExecute(COCheatSetLevelCommand(model->OfferId(), wins));
     GalleryOffers::LetOthersPass(game);
+}
+
+// On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
+// button rather than over it.
+TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
+    game.Resize(640, 960);
+    game.Boot();
+    JoinCryptex(game, 5);
 
     GalleryOffers::WinLevelClearing(game, 15, "SagaWinUI");
     game.Wait(2);
@@ -36,6 +42,31 @@ TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
     ASSERT_NE(button, nullptr);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(ScreenRect(*button).Overlaps(ScreenRect(panel->GetNode().ById("body"))));
+}
+
+// The ring that the next win turns is lit in its own place: its neighbours do not close up around it, and the row
+// keeps all its rings.
+TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
+    game.Resize(640, 960);
+    game.Boot();
+    JoinCryptex(game, 3);
+
+    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
+    game.Wait(1);
+    const UiBase* window = UiManager::ActiveUI();
+    ASSERT_NE(window, nullptr);
+    const auto* panel = window->GetNode().GetInChildren<COPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Node*> rings = panel->GetNode().ById("rings").Children();
+    const std::vector<Node*> lit = panel->GetNode().ById("activeRings").Children();
+    ASSERT_EQ(rings.size(), 12u);
+    ASSERT_EQ(lit.size(), 12u);
+    EXPECT_TRUE(lit[3]->IsActiveSelf());
+    EXPECT_FALSE(rings[3]->IsActiveSelf());
+    // Three turned rings stand to the left of the lit one, eight to its right.
+    EXPECT_NEAR(ScreenRect(*rings[2]).max.x, ScreenRect(*lit[3]).min.x, 0.5f);
+    EXPECT_NEAR(ScreenRect(*lit[3]).max.x, ScreenRect(*rings[4]).min.x, 0.5f);
 }
 
 }  // namespace

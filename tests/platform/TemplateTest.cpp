@@ -172,6 +172,19 @@ TEST(Layout, AnItemAddedToALongListMeasuresOnlyItself) {
     Screen::Resize(1000, 500);
     EXPECT_EQ(first.Size(), Vec2(1000, 20 + 40 * 2 + 8 + 50));
     EXPECT_EQ(list.Children().back()->Size().y, 20 + 40 + 8 + 50);
+
+// A row that holds places keeps each child where it stands while a sibling is hidden; a plain row closes the gap.
+TEST(Layout, ARowThatHoldsPlacesKeepsTheRoomOfAHiddenChild) {
+    for (const auto& [holds, secondX, thirdX] : {std::tuple{"true", 10.0f, 20.0f}, std::tuple{"false", 0.0f, 10.0f}}) {
+        Node& row =
+            Build(fmt::format("<Row holdPlaces='{}'><Node id='first' size='10' active='false'/>"
+                              "<Node id='second' size='10'/><Node id='third' size='10'/></Row>",
+                              holds));
+        SCOPED_TRACE(holds);
+        EXPECT_EQ(row.Size().x, secondX + 20);
+        EXPECT_EQ(row.ById("second").LocalPosition().x - row.ById("second").Size().x / 2 + row.Size().x / 2, secondX);
+        EXPECT_EQ(row.ById("third").LocalPosition().x - row.ById("third").Size().x / 2 + row.Size().x / 2, thirdX);
+    }
 }
 
 TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {

@@ -66,6 +66,7 @@ void Layout::Configure(const TemplateElement& element) {
     element.Read("items", _items);
     element.Read("justify", _justify);
     element.Read("minSize", _minSize);
+    element.Read("holdPlaces", _holdPlaces);
 }
 
 std::optional<Vec2> Layout::Measure(float width) {
@@ -74,7 +75,8 @@ std::optional<Vec2> Layout::Measure(float width) {
 
 std::vector<Node*> Layout::Items() const {
     std::vector<Node*> items = GetNode().Children();
-    std::erase_if(items, [](const Node* item) { return !item->IsActiveSelf() || item->IsAnchored(); });
+    std::erase_if(items,
+                  [this](const Node* item) { return (!item->IsActiveSelf() && !_holdPlaces) || item->IsAnchored(); });
     return items;
 }
 

@@ -13,7 +13,8 @@ KAVRO_ENUM(FlowAlign, Start, Center, End, Stretch)
 KAVRO_ENUM(FlowDirection, Row, Column)
 
 // Takes the active children that have no anchor. Attributes: gap, padding, items (across the flow), justify (along
-// it; Stretch spreads the children out), minSize.
+// it; Stretch spreads the children out), minSize, holdPlaces (a hidden child keeps its room, so that its neighbours
+// stay where they are when it comes and goes).
 class Layout : public Component {
 public:
     void SetGap(float gap);
@@ -32,6 +33,7 @@ protected:
     Vec2 _gap{0}, _minSize{0};
     Insets _padding;
     FlowAlign _items = FlowAlign::Center, _justify = FlowAlign::Center;
+    bool _holdPlaces = false;
 };
 
 // Attribute: direction, so that direction.landscape can turn a column into a row.

@@ -37,6 +37,9 @@ public:
 
 private:
     void PointAtKeys() {
+        // Another tutorial may have opened on the same showing of the briefing while this one waited for its slot: it
+        // keeps the screen, and this one comes at a later briefing.
+        if (UiManager::GetUI<BaseTutorialUI>()) return Finish();
         SEBriefingReward* slot =
             _briefingUI ? _briefingUI->RewardPanel().GetNode().GetInChildren<SEBriefingReward>() : nullptr;
         if (!slot) {
