@@ -172,6 +172,7 @@ TEST(Layout, AnItemAddedToALongListMeasuresOnlyItself) {
     Screen::Resize(1000, 500);
     EXPECT_EQ(first.Size(), Vec2(1000, 20 + 40 * 2 + 8 + 50));
     EXPECT_EQ(list.Children().back()->Size().y, 20 + 40 + 8 + 50);
+}
 
 // A row that holds places keeps each child where it stands while a sibling is hidden; a plain row closes the gap.
 TEST(Layout, ARowThatHoldsPlacesKeepsTheRoomOfAHiddenChild) {
