@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <set>
 #include <thread>
 
 #include "analytics/AnalyticsManager.h"
@@ -141,6 +142,73 @@ TEST_F(Hub, ABatchInFlightAtAKillIsSentAgain) {
     Launch();
     FinishRequests();
     EXPECT_EQ(LastBatchTables().front(), "A");
+}
+
+// The service keeps a record that comes a second time, stamps and all, only once. A game killed with a batch under way
+// and started again at a moment that its clock has shown draws the same random numbers and makes the same records:
+// its stamps alone must tell them from the ones sent before, or the service drops them as repeats.
+TEST_F(Hub, AStartAtAMomentTheClockHasShownStampsRecordsOfItsOwn) {
+    const WallTime moment = TestClock().Now();
+    const auto startAtTheMoment = [&](const std::optional<std::string>& cache) {
+        ResetProcess();
+        if (cache) FileStorageUtils::SaveFileToPersistent("", "bugaga_cache", *cache);
+        TestClock().Set(moment);
+        Launch();
+        Send("A");
+    };
+    const auto recordsFrom = [this](std::size_t first) {
+        Texts records;
+        const auto requests = _server.Requests();
+        for (std::size_t i = first; i < requests.size(); ++i) {
+            for (std::string& record : Strings::Split(requests[i].params.at("batchParams"), "#os#"))
+                records.push_back(std::move(record));
+        }
+        return records;
+    };
+
+    _server.SetReply({.fault = LoopbackServer::Fault::Silent});
+    startAtTheMoment(std::nullopt);
+    std::string leftBehind;
+    while (_server.Requests().empty() || !Strings::Contains(leftBehind, "\"A\"")) {
+        Stage::Step(0.25f);
+        leftBehind = FileStorageUtils::LoadFileFromPersistent("", "bugaga_cache").value_or("");
+        ASSERT_LT(Time.time, 10'000);
+    }
+    const Texts killed = recordsFrom(0);
+    const std::size_t killedRequests = _server.Requests().size();
+    ASSERT_THAT(killed, Contains(HasSubstr("table=A#")));
+
+    _server.SetReply({});
+    startAtTheMoment(leftBehind);
+    RunWithRequests(3);
+    const Texts again = recordsFrom(killedRequests);
+
+    // What the killed game had left in its file goes again, and the service keeps it once; the new start's own records
+    // are new to it.
+    const std::set<std::string> kept(killed.begin(), killed.end());
+    Texts fresh;
+    std::ranges::copy_if(again, std::back_inserter(fresh),
+                         [&](const std::string& record) { return !kept.contains(record); });
+    for (const char* table : {"table=startSession#", "table=A#"})
+        EXPECT_EQ(
+            std::ranges::count_if(fresh, [&](const std::string& record) { return Strings::Contains(record, table); }),
+            1)
+            << table;
+}
+
+// A session begun on a resume is in the file before a frame passes, so before any of its records can leave.
+TEST_F(Hub, ASessionBegunOnAResumeIsOnTheDiskAtOnce) {
+    Launch();
+    RunWithRequests(2);
+    const auto sessionOnDisk = [] {
+        return Strings::Contains(FileStorageUtils::LoadFileFromPersistent("", "bugaga_cache").value_or(""),
+                                 R"("kvt_session_id": 2,)");
+    };
+    ASSERT_FALSE(sessionOnDisk());
+
+    Stage::SetPaused(true);
+    Stage::SetPaused(false);
+    EXPECT_TRUE(sessionOnDisk());
 }
 
 TEST_F(Hub, ATornCacheFileCountsAsMissing) {

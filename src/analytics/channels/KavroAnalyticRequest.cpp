@@ -142,10 +142,15 @@ KavroAnalyticRequest::~KavroAnalyticRequest() {
     Flush();
 }
 
+// The new session is on the disk before any of its records can leave. A game started again at a moment its clock has
+// shown draws the same seeds, and the service keeps a record it has taken already only once: a game killed with its
+// first records sent and the old session still in its file would give the next start records that look like repeats
+// of them.
 void KavroAnalyticRequest::InitializeNewSession() {
     _cache.kvt_session_seed = RandomSeed();
     ++_cache.kvt_session_id;
     _hasChanged = true;
+    Flush();
 }
 
 void KavroAnalyticRequest::SendRequest(const AnalyticParams& parameters) {
