@@ -509,6 +509,46 @@ TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnOverTheTopBar) {
     EXPECT_FALSE(drawn().second);
 }
 
+// Whichever house it points at, an arrow over a house in view is seen whole: near an edge it stands in from it, over
+// the whole of its bob.
+TEST_F(TownScreenTest, TheArrowOverAHouseInViewIsSeenWhole) {
+    game.Boot(RestoredUpTo("13"));
+    const auto expectWhole = [&](const std::string& where) {
+        const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
+        ASSERT_NE(arrow, nullptr) << where;
+        const Node& sprite = arrow->GetNode().ById("arrow");
+        const Rect screen{Vec2(0), Screen::Size()};
+        if (!screen.Contains(ScreenPosition(*sprite.Parent()->Parent()))) return;
+        // Each frame of a bob, up and down.
+        for (int frame = 0; frame < 40; ++frame) {
+            const Rect rect = ScreenRect(sprite);
+            constexpr float Tolerance = 1;
+            EXPECT_TRUE(rect.min.x >= -Tolerance && rect.min.y >= -Tolerance &&
+                        rect.max.x <= screen.max.x + Tolerance && rect.max.y <= screen.max.y + Tolerance)
+                << where << ": the arrow at " << rect.min.x << "," << rect.min.y << " - " << rect.max.x << ","
+                << rect.max.y;
+            game.Wait(0.05f);
+        }
+    };
+    int nearAnEdge = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {640, 960}}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        // Each house, pointed at from where the town's camera stands, and so those at the screen's edges too.
+        for (int id = 1; id <= 12; ++id) {
+            const std::string building = std::to_string(id);
+            GlobalEventManager::Publish(ShowBuildingArrowEvent{building});
+            game.Wait(3);
+            const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
+            ASSERT_NE(arrow, nullptr);
+            // The arrow stands off its house's slot only where an edge would cut it.
+            nearAnEdge += Vec2(arrow->GetNode().LocalPosition()) != Vec2(0);
+            expectWhole(fmt::format("house {} at {}x{}", building, width, height));
+        }
+    }
+    EXPECT_GT(nearAnEdge, 0) << "no house stood near enough to an edge to try the arrow there";
+}
+
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
 // them go, and the town, shown again, holds them again.
 TEST_F(TownScreenTest, TheIconsStayLoadedWhileTheTownIsShown) {

@@ -14,6 +14,7 @@
 #include "platform/motion/Tweens.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/TemplateElement.h"
+#include "platform/window/Screen.h"
 #include "town/screen/TownSeams.h"
 #include "ui/windows/UIUtils.h"
 
@@ -49,6 +50,32 @@ void BuildingArrowUI::Initialize() {
 void BuildingArrowUI::Update() {
     const bool shown = !UIHelper::IsAnyWindowOpened();
     if (_arrow->IsActiveSelf() != shown) _arrow->SetActive(shown);
+}
+
+// A building seen near an edge of the screen would have its arrow cut by that edge: the arrow then stands in just far
+// enough to be seen whole over the whole of its bob. A building out of sight takes its arrow with it. Late in the
+// frame, once the camera and the bob have moved.
+void BuildingArrowUI::LateUpdate() {
+    Node& node = GetNode();
+    // Its place beside its building is the one it was given when it was put there.
+    if (!_restPosition) _restPosition = node.LocalPosition();
+    node.SetLocalPosition(*_restPosition);
+    const Rect screen{Vec2(0), Screen::Size()};
+    if (!screen.Contains(ScreenPosition(node))) return;
+
+    // Seen in perspective, a step across the screen is only nearly a step in the building's plane: a few steps
+    // settle it.
+    for (int step = 0; step < 3; ++step) {
+        const Affine toScreen = LocalToScreen(node);
+        const Rect now = ScreenRect(*_arrow);
+        const float bobbed = _arrow->LocalPosition().y;
+        const Vec2 toRest = toScreen(Vec2(0)) - toScreen(Vec2(0, bobbed));
+        const Vec2 toTop = toScreen(Vec2(0, ArrowRise)) - toScreen(Vec2(0, bobbed));
+        const Rect path{glm::min(now.min + toRest, now.min + toTop), glm::max(now.max + toRest, now.max + toTop)};
+        const Vec2 shift = glm::max(screen.min - path.min, Vec2(0)) + glm::min(screen.max - path.max, Vec2(0));
+        if (glm::length(shift) < 0.25f) return;
+        SetScreenPosition(node, toScreen(Vec2(0)) + shift);
+    }
 }
 
 void BuildingHighlightEffect::Start() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,11 @@ public:
 private:
     void Configure(const TemplateElement& element) override;
     void Update() override;
+    void LateUpdate() override;
 
     Ref<Node> _arrow{this, "arrow"};
     bool _hideOnClick = false;
+    std::optional<Vec3> _restPosition;
 };
 
 // Ends itself when the clip of the animator on its node has played.

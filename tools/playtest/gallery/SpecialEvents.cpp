@@ -1,5 +1,7 @@
 // The windows of the special events: the event's icon, its window, each event's map, the briefing of its next level,
 // the level's win window and a stage's chest; and the marathon's hall in the town.
+#include <fmt/format.h>
+
 #include "core/json/JsonHelper.h"
 #include "cutscenes/window/CutsceneUI.h"
 #include "events/Marathon.h"
@@ -14,6 +16,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "offers/OfferResources.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
@@ -101,9 +104,8 @@ void ShowWelcome(GameDriver& game) {
 }
 
 // The event's map, entered as its welcome window's Play enters it, once its opening has run.
-template <class Model = SEModel>
-std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
-    const auto model = WaitForEvent<Model>(game, "the event", bundle);
+template <class Model>
+std::shared_ptr<Model> EnterMap(GameDriver& game, std::shared_ptr<Model> model) {
     SELevelFlow::EnterMap(game.Session(), model->OfferId());
     game.WaitForState("SEGameState");
     // The opening's story is skipped, and the offers that come up meanwhile are closed.
@@ -127,6 +129,11 @@ std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
         closeOthers();
     }
     return model;
+}
+
+template <class Model = SEModel>
+std::shared_ptr<Model> ShowMap(GameDriver& game, std::string_view bundle) {
+    return EnterMap(game, WaitForEvent<Model>(game, "the event", bundle));
 }
 
 void ShowBriefing(GameDriver& game) {
@@ -158,6 +165,32 @@ const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
+// The orchard once its first stage is won and the keys for its gate are there: the camera, brought to the keys, shows
+// the gate clear of the top bar and the title, and a tap on the middle of the gate, where it shows, opens it.
+const GalleryEntry orchardGate("SEMainUI_orchard_gate", [](GameDriver& game) {
+    const auto orchard = WaitForEvent(game, "the walled orchard", "se_orchard");
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    commands.TryExecute(StartOfferCommand(orchard->OfferId()));
+    for (int level = 1; level <= orchard->GetLevelBeforeNextBlocker(); ++level)
+        commands.TryExecute(FinishSEMatch3Command(LevelInfo(level, orchard->OfferId(), 0), Match3GameResult::PlayerWin,
+                                                  nullptr, orchard));
+    auto& state = *game.Session().PlayerProgress().OffersState.GetOffer<SEStateBlockers>(orchard->OfferId());
+    state.BlockerKeysCollected = orchard->GetNextBlockerCost();
+    state.LastSeenIsEnoughKeys = false;
+    EnterMap(game, orchard);
+    game.Wait(2);
+    const Node* gate = Stage::Root().FindById("gate3");
+    if (!gate) throw std::runtime_error("The orchard's map has no first gate");
+    const Rect rect = ScreenRect(*gate);
+    for (const Vec2 point : {rect.Center(), rect.At(Vec2(0.5f, 0.15f))}) {
+        const Node* target = Input::PressTargetAt(point);
+        if (!target || !(target == gate || target->IsDescendantOf(*gate)))
+            throw std::runtime_error(fmt::format("The orchard's gate lies under {} at {},{}",
+                                                 target ? target->Path() : "nothing", point.x, point.y));
+    }
+    game.Tap(rect.Center());
+    game.WaitUntil([&] { return state.LastUnlockedStageInd == 1; }, "the orchard's gate to open", 10);
+});
 const GalleryEntry lanternsMap("SEMainUI_lanterns",
                                [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); });
 // A level of the ferry lost after two crossings: the ferryman counts what the loss would send back.
