@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
 #include <tuple>
 
 #include "platform/controls/Button.h"
@@ -9,6 +10,7 @@
 #include "platform/controls/TextField.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Mask.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Keys.h"
@@ -109,6 +111,43 @@ TEST(ScrollView, ADragScrollsInsteadOfClickingAndComesToRestInside) {
     Stage::Run(3);
     EXPECT_EQ(view.Offset(), 300);
     EXPECT_EQ(view.Velocity(), 0);
+}
+
+TEST(ScrollView, RowsScrolledAwayAreNeitherDrawnNorHitAndComeBackWhenScrolledTo) {
+    std::string rows;
+    for (int row = 0; row < 200; ++row) {
+        rows += fmt::format(
+            "<Pressable name='row{0}' size='200 50'><Image anchor='fill'/><Label anchor='fill' "
+            "text='{0}'/></Pressable>",
+            row);
+    }
+    Node& window = Window(fmt::format("<ScrollView id='view' size='200'><Column>{}</Column></ScrollView>", rows));
+    ScrollView& view = window.ById("view").Require<ScrollView>();
+    Stage::Step();
+
+    const auto rowsIn = [](DrawList::Purpose purpose) {
+        std::set<std::string> names;
+        const DrawList list(Stage::Root(), purpose);
+        for (const DrawList::Item& item : list.Items()) {
+            const Node& node = item.graphic->GetNode();
+            names.insert(node.Name().starts_with("row") ? node.Name() : node.Parent()->Name());
+        }
+        return names;
+    };
+    // Four rows fill the view, and a fifth may touch its edge.
+    for (const auto purpose : {DrawList::Purpose::Drawing, DrawList::Purpose::HitTesting}) {
+        const std::set<std::string> shown = rowsIn(purpose);
+        EXPECT_TRUE(shown.contains("row0") && shown.contains("row3")) << testing::PrintToString(shown);
+        EXPECT_LE(shown.size(), 6u) << testing::PrintToString(shown);
+    }
+
+    view.SetOffset(5000);
+    Stage::Step();
+    const std::set<std::string> shown = rowsIn(DrawList::Purpose::Drawing);
+    EXPECT_TRUE(shown.contains("row100") && shown.contains("row103")) << testing::PrintToString(shown);
+    EXPECT_FALSE(shown.contains("row0"));
+    EXPECT_EQ(Input::PressTargetAt(Middle + Vec2(0, 75))->Name(), "row100");
+    EXPECT_EQ(Input::PressTargets().At(Middle - Vec2(0, 75))->Name(), "row103");
 }
 
 TEST(TextField, EditsByCodePointsWithinItsLimitAndFilter) {

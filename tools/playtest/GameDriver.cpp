@@ -7,12 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cmath>
 #include <span>
 #include <thread>
-#include <tuple>
-#include <unordered_map>
 
 #include "app/GameHolder.h"
 #include "app/startup/FirstStates.h"
@@ -23,6 +20,7 @@
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/network/Http.h"
 #include "platform/render/DrawList.h"
 #include "platform/scene/Stage.h"
@@ -94,16 +92,20 @@ void CompleteTutorials(GameSession& session) {
 }
 
 // Where a finger reaches the node: its middle if that is free, else some other part of it.
-std::optional<Vec2> ReachablePoint(const Node& node) {
+std::optional<Vec2> ReachablePoint(const Node& node, const Input::PressTargets& targets) {
     const Rect rect = ScreenRect(node);
     for (const float y : {0.5f, 0.25f, 0.75f, 0.02f, 0.98f}) {
         for (const float x : {0.5f, 0.25f, 0.75f, 0.02f, 0.98f}) {
             const Vec2 point = glm::mix(rect.min, rect.max, Vec2(x, y));
             const bool isOnScreen = point == glm::clamp(point, Vec2(0), Screen::Size());
-            if (isOnScreen && Input::PressTargetAt(point) == &node) return point;
+            if (isOnScreen && targets.At(point) == &node) return point;
         }
     }
     return std::nullopt;
+}
+
+std::optional<Vec2> ReachablePoint(const Node& node) {
+    return ReachablePoint(node, Input::PressTargets());
 }
 
 bool TakesTaps(const Node& node) {
@@ -123,6 +125,17 @@ void CollectNodes(Node& parent, const std::function<bool(Node&)>& isWanted, std:
     }
 }
 
+// The wanted node that CollectNodes would list last, found from the end so that the rest need not be looked at.
+Node* FindLast(Node& parent, const std::function<bool(Node&)>& isWanted) {
+    for (int i = parent.ChildCount() - 1; i >= 0; --i) {
+        Node& node = parent.Child(i);
+        if (!node.IsActiveSelf()) continue;
+        if (Node* found = FindLast(node, isWanted)) return found;
+        if (isWanted(node)) return &node;
+    }
+    return nullptr;
+}
+
 bool IsCalled(const Node& node, std::string_view name) {
     if (node.Id() == name || node.Name() == name) return true;
     const auto* window = node.Get<UiBase>();
@@ -130,14 +143,27 @@ bool IsCalled(const Node& node, std::string_view name) {
 }
 
 // The last name is the node's own, and the others those of ancestors, outermost first.
-bool Matches(const Node& node, std::span<const std::string_view> names) {
-    if (names.empty() || !IsCalled(node, names.back())) return false;
+bool Matches(const Node& node, std::span<const std::string_view> path) {
+    if (path.empty() || !IsCalled(node, path.back())) return false;
 
-    size_t left = names.size() - 1;
-    for (const Node* above = node.Parent(); above && left > 0; above = above->Parent()) {
-        if (IsCalled(*above, names[left - 1])) --left;
+    auto names = path.first(path.size() - 1);
+    for (const Node* above = node.Parent(); above && !names.empty(); above = above->Parent()) {
+        if (IsCalled(*above, names.back())) names = names.first(names.size() - 1);
     }
-    return left == 0;
+    return names.empty();
+}
+
+// The child indices that lead from the root to the node, which order nodes as a walk of the scene meets them; none
+// for a node outside the scene.
+std::optional<std::vector<int>> PlaceInScene(const Node& node) {
+    std::vector<int> place;
+    const Node* at = &node;
+    for (; at != &Stage::Root(); at = at->Parent()) {
+        if (!at || !at->Parent()) return std::nullopt;
+        place.push_back(at->SiblingIndex());
+    }
+    std::ranges::reverse(place);
+    return place;
 }
 
 }  // namespace
@@ -308,26 +334,24 @@ void GameDriver::Resize(int width, int height) {
 std::vector<std::string> GameDriver::Windows() const {
     // As the frame stacks them: by the order of their layer, and within a layer in the order of the scene. A message
     // over a screen may have opened before it.
-    // Only the windows' own places in the scene are kept.
-    std::unordered_map<const Node*, int> places;
-    for (const UiBase* window : UiManager::OpenedUIs()) places.emplace(&window->GetNode(), INT_MAX);
-    int place = 0;
-    const std::function<void(const Node&)> walk = [&](const Node& node) {
-        if (const auto found = places.find(&node); found != places.end() && found->second == INT_MAX)
-            found->second = place;
-        ++place;
-        for (int i = 0; i < node.ChildCount(); ++i) walk(node.Child(i));
+    struct Stacked {
+        int order;
+        std::optional<std::vector<int>> place;
+        const UiBase* window;
     };
-    walk(Stage::Root());
-    std::vector<std::tuple<int, int, const UiBase*>> stacked;
+    std::vector<Stacked> stacked;
     for (const UiBase* window : UiManager::OpenedUIs()) {
         const Node& node = window->GetNode();
-        stacked.emplace_back(DrawState::Of(node, {}).order, places.at(&node), window);
+        stacked.push_back({DrawState::Of(node, {}).order, PlaceInScene(node), window});
     }
-    std::ranges::stable_sort(stacked, {},
-                             [](const auto& window) { return std::pair(std::get<0>(window), std::get<1>(window)); });
+    // Those outside the scene come after those in it.
+    std::ranges::stable_sort(stacked, [](const Stacked& a, const Stacked& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.place.has_value() != b.place.has_value()) return a.place.has_value();
+        return a.place && *a.place < *b.place;
+    });
     std::vector<std::string> names;
-    for (const auto& [order, place, window] : stacked) names.push_back(TypeName(typeid(*window)));
+    for (const Stacked& window : stacked) names.push_back(TypeName(typeid(*window.window)));
     return names;
 }
 
@@ -370,21 +394,18 @@ void GameDriver::WaitClearing(const std::function<bool()>& condition, std::strin
 
 std::vector<Node*> GameDriver::Controls() const {
     std::vector<Node*> controls;
+    const Input::PressTargets targets;
     CollectNodes(
-        Stage::Root(), [](Node& node) { return TakesTaps(node) && ReachablePoint(node); }, controls);
+        Stage::Root(), [&](Node& node) { return TakesTaps(node) && ReachablePoint(node, targets); }, controls);
     return controls;
 }
 
 Node* GameDriver::FindControl(std::string_view id) const {
-    const std::vector<std::string_view> names = Strings::SplitView(id, "/");
-    std::vector<Node*> candidates;
-    CollectNodes(
-        Stage::Root(), [&names](Node& node) { return Matches(node, names) && TakesTaps(node); }, candidates);
-    // The last one in the scene that a tap reaches. Each look for a point that a tap reaches casts rays through the
-    // whole scene, so the candidates are tried from the last, and only as many as it takes.
-    const auto reachable = std::ranges::find_if(candidates.rbegin(), candidates.rend(),
-                                                [](const Node* node) { return ReachablePoint(*node).has_value(); });
-    return reachable == candidates.rend() ? nullptr : *reachable;
+    const std::vector<std::string_view> path = Strings::SplitView(id, "/");
+    const Input::PressTargets targets;
+    return FindLast(Stage::Root(), [&](Node& node) {
+        return Matches(node, path) && TakesTaps(node) && ReachablePoint(node, targets);
+    });
 }
 
 std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
@@ -404,8 +425,9 @@ std::string GameDriver::DescribeScreen() const {
     if (const auto* queue = TownActionQueueManager::TryGetInstance(); queue && queue->CurrentAction())
         text += fmt::format("town step {}\n", TypeName(typeid(*queue->CurrentAction())));
 
+    const Input::PressTargets targets;
     for (const Node* control : Controls()) {
-        const Vec2 point = *ReachablePoint(*control);
+        const Vec2 point = *ReachablePoint(*control, targets);
         const auto* window = control->GetInParents<UiBase>();
         text += fmt::format("tap {}{} at {:.0f} {:.0f}\n", window ? TypeName(typeid(*window)) + "/" : "",
                             control->Name(), point.x, Screen::Size().y - point.y);

@@ -67,6 +67,14 @@ bool HitArea::Contains(Vec2 point) const {
     return inside;
 }
 
+std::optional<Rect> HitArea::Reach() const {
+    Rect reach = GetNode().LocalRect();
+    if (_polygon.empty()) return reach;
+    reach = {_polygon.front(), _polygon.front()};
+    for (const Vec2 point : _polygon) reach = reach.Including(point);
+    return reach;
+}
+
 void HitArea::Configure(const TemplateElement& element) {
     Graphic::Configure(element);
     ReadPoints(element, _polygon);

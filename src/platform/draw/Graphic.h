@@ -56,6 +56,9 @@ public:
     virtual void Draw(Painter& painter) = 0;
     // Whether a point in the node's coordinates is on this graphic.
     virtual bool Contains(Vec2 point) const;
+    // A rectangle in the node's coordinates that holds all that it draws and every point that it contains; none when
+    // that is not known.
+    virtual std::optional<Rect> Reach() const { return std::nullopt; }
     // The colour that the painter multiplies in.
     virtual Color Tint() const { return _color; }
 
@@ -76,6 +79,7 @@ public:
 
     void Draw(Painter&) override {}
     bool Contains(Vec2 point) const override;
+    std::optional<Rect> Reach() const override;
 
 protected:
     void Configure(const TemplateElement& element) override;

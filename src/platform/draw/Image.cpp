@@ -158,6 +158,12 @@ void Image::DrawRadial(Painter& painter, const Rect& rect) const {
     painter.Triangles(_sprite, triangles);
 }
 
+std::optional<Rect> Image::Reach() const {
+    const Rect rect = GetNode().LocalRect();
+    const Rect sprite = SpriteRect();
+    return Rect{glm::min(rect.min, sprite.min), glm::max(rect.max, sprite.max)};
+}
+
 bool Image::Contains(Vec2 point) const {
     if (!Graphic::Contains(point)) return false;
     if (_hitAlpha <= 0 || !_sprite) return true;

@@ -35,6 +35,7 @@ public:
 
     void Draw(Painter& painter) override;
     bool Contains(Vec2 point) const override;
+    std::optional<Rect> Reach() const override;
 
 protected:
     void Configure(const TemplateElement& element) override;

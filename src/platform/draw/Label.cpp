@@ -121,6 +121,14 @@ void Label::RefreshPicture(float pixelsPerUnit) {
     _pictureIsStale = false;
 }
 
+std::optional<Rect> Label::Reach() const {
+    const Rect rect = GetNode().LocalRect();
+    if (_text.empty()) return rect;
+    const Rect picture = Fitted().PictureRect();
+    const Vec2 topLeft = TextRect().At({0, 1});
+    return Rect{glm::min(rect.min, picture.min + topLeft), glm::max(rect.max, picture.max + topLeft)};
+}
+
 void Label::Draw(Painter& painter) {
     if (_text.empty()) return;
     const TextLayout& layout = Fitted();

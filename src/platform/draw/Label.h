@@ -40,6 +40,7 @@ public:
     Rect CaretRect(int character) const;
 
     void Draw(Painter& painter) override;
+    std::optional<Rect> Reach() const override;
     Color Tint() const override { return Color::White().WithAlpha(GetColor().a); }
 
 protected:

@@ -183,20 +183,37 @@ bool WasPressed(Key key) {
     return state.keys.contains(key);
 }
 
-std::vector<Hit> Raycast(Vec2 screenPoint) {
-    std::vector<Hit> hits;
-    // The windows' veils end at the screen's edges and the world goes on past them: a pointer held past an edge, as a
-    // mouse is while its button is down, would reach the town under an open window.
-    if (!Rect{Vec2(0), Screen::Size()}.Contains(screenPoint)) return hits;
-    const DrawList list(Stage::Root(), DrawList::Purpose::HitTesting);
+namespace {
+
+// From the top down; stops once `take` says it has had enough.
+template <class Take>
+void CastInto(const DrawList& list, Vec2 screenPoint, const Take& take) {
     for (auto item = list.Items().rbegin(); item != list.Items().rend(); ++item) {
         const Affine toScreen = item->state.ToScreen(list.Lens());
         Node& node = item->graphic->GetNode();
         if (toScreen.Determinant() != 0 && item->graphic->Contains(toScreen.Inverse()(screenPoint)) &&
             (!item->clip || item->clip->Contains(screenPoint)) && PassesFilters(&node, screenPoint)) {
-            hits.push_back({&node, item->state.amongCanvases});
+            if (!take(Hit{&node, item->state.amongCanvases})) return;
         }
     }
+}
+
+// The windows' veils end at the screen's edges and the world goes on past them: a pointer held past an edge, as a
+// mouse is while its button is down, would reach the town under an open window.
+bool IsOnScreen(Vec2 screenPoint) {
+    return Rect{Vec2(0), Screen::Size()}.Contains(screenPoint);
+}
+
+}  // namespace
+
+std::vector<Hit> Raycast(Vec2 screenPoint) {
+    std::vector<Hit> hits;
+    if (!IsOnScreen(screenPoint)) return hits;
+    const DrawList list(Stage::Root(), DrawList::Purpose::HitTesting);
+    CastInto(list, screenPoint, [&](const Hit& hit) {
+        hits.push_back(hit);
+        return true;
+    });
     return hits;
 }
 
@@ -206,6 +223,20 @@ bool IsOverCanvas(Vec2 screenPoint) {
 
 Node* PressTargetAt(Vec2 screenPoint) {
     return TargetFor<IPressHandler>(TopNodeAt(screenPoint));
+}
+
+PressTargets::PressTargets() = default;
+PressTargets::~PressTargets() = default;
+
+Node* PressTargets::At(Vec2 screenPoint) const {
+    if (!IsOnScreen(screenPoint)) return nullptr;
+    if (!_list) _list = std::make_unique<const DrawList>(Stage::Root(), DrawList::Purpose::HitTesting);
+    Node* top = nullptr;
+    CastInto(*_list, screenPoint, [&](const Hit& hit) {
+        top = hit.node;
+        return false;
+    });
+    return TargetFor<IPressHandler>(top);
 }
 
 void SetTextReceiver(TextReceiver receiver) {

@@ -1,6 +1,7 @@
 // Touches and keys of the current frame, ray casts, and the door through which the window and tests feed them in.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "platform/input/Pointer.h"
 
 namespace Kavro {
+
+class DrawList;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -42,6 +45,20 @@ std::vector<Hit> Raycast(Vec2 screenPoint);
 bool IsOverCanvas(Vec2 screenPoint);
 // The node that a press at the screen point would go to; null when none would take it.
 Node* PressTargetAt(Vec2 screenPoint);
+// Answers as PressTargetAt does, for many points of a scene that does not change meanwhile, and looks at the scene
+// only once.
+class PressTargets {
+public:
+    PressTargets();
+    ~PressTargets();
+    PressTargets(const PressTargets&) = delete;
+    PressTargets& operator=(const PressTargets&) = delete;
+
+    Node* At(Vec2 screenPoint) const;
+
+private:
+    mutable std::unique_ptr<const DrawList> _list;
+};
 
 // Whoever has the keyboard. It is let go when the owner ends.
 struct TextReceiver {

@@ -81,6 +81,26 @@ DrawList::DrawList(const Node& branch, Purpose purpose) : _purpose(purpose), _le
     });
 }
 
+namespace {
+
+// Whether the graphic draws nothing within the clip and can be hit nowhere within it, as with the rows of a long list
+// that are scrolled away. Only known for what lies flat on a canvas, which is drawn after all else.
+bool IsOutside(const Graphic& graphic, const DrawState& state, const DrawList::Clip& clip) {
+    if (state.space != DrawState::Space::Screen || !state.amongCanvases) return false;
+    const std::optional<Rect> reach = graphic.Reach();
+    if (!reach) return false;
+
+    Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
+    for (const Vec2 corner : {reach->At({0, 0}), reach->At({1, 0}), reach->At({0, 1}), reach->At({1, 1})})
+        bounds = bounds.Including(state.transform(corner));
+    // A pixel to spare, so that rounding never drops what touches the clip's edge.
+    constexpr float Spare = 1;
+    return bounds.max.x < clip.bounds.min.x - Spare || bounds.min.x > clip.bounds.max.x + Spare ||
+           bounds.max.y < clip.bounds.min.y - Spare || bounds.min.y > clip.bounds.max.y + Spare;
+}
+
+}  // namespace
+
 void DrawList::Collect(const Node& node, const DrawState& state, const Clip* clip) {
     if (_purpose == Purpose::Drawing ? state.alpha <= 0 : !state.blocksInput) return;
 
@@ -88,7 +108,8 @@ void DrawList::Collect(const Node& node, const DrawState& state, const Clip* cli
     for (const auto& component : node.Components()) {
         if (!component->IsEnabled()) continue;
         if (Graphic* graphic = component->AsGraphic()) {
-            if (_purpose == Purpose::Drawing || graphic->IsHitTarget()) _items.push_back({graphic, state, clip});
+            const bool isWanted = _purpose == Purpose::Drawing || graphic->IsHitTarget();
+            if (isWanted && !(clip && IsOutside(*graphic, state, *clip))) _items.push_back({graphic, state, clip});
         } else if (const Component& other = *component; typeid(other) == typeid(Mask)) {
             inner = AddClip(static_cast<const Mask&>(other), state, clip);
         }
