@@ -7,11 +7,9 @@
 
 #include "battlepass/tasks/BPTaskFactory.h"
 #include "core/json/JsonFields.h"
-#include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TextCells.h"
-#include "progress/checks/ReplyBounds.h"
 
 namespace Kavro {
 
@@ -125,21 +123,12 @@ std::string BPConfig::Problem(const GameData& gameData) const {
             return fmt::format("the level {} needs {} points, no more than the level before it", i, _rewardsScore[i]);
     }
     std::set<std::string> ids;
-    ReplyBounds bounds(gameData, TimeHelper::NowTotalSeconds());
     for (const auto* row : {&_goldRewards, &_rewards}) {
         for (const BPRewards& level : *row) {
             if (!level._id.empty() && !ids.insert(level._id).second)
                 return "the reward id " + level._id + " is used twice";
-            // A level's rewards are handed to the player as they stand: a count below 0 would take items.
-            std::vector<Reward> rewards;
-            try {
-                rewards = level.Rewards();
-            } catch (const std::exception& error) {
-                return fmt::format("the rewards of {} can't be read: {}", level._id, error.what());
-            }
-            for (const Reward& reward : rewards) {
-                if (!bounds.GrantedReward(reward)) return fmt::format("a reward of {}: {}", level._id, bounds.Reason());
-            }
+            if (std::string problem = RewardCellsProblem(gameData, level._rewards); !problem.empty())
+                return fmt::format("a reward of {}: {}", level._id, problem);
         }
     }
     for (std::size_t c = 1; c < _cohorts.size(); ++c) {

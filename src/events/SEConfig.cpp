@@ -86,17 +86,8 @@ std::string SEConfig::Problem(const GameData& gameData) const {
     // would take items and the other give them.
     ReplyBounds bounds(gameData, TimeHelper::NowTotalSeconds());
     for (const SEStage& stage : Stages) {
-        std::vector<Reward> rewards;
-        try {
-            rewards = GameDataDeserializeHelper::DeserializeToListReward(stage.Rewards());
-        } catch (const std::exception& error) {
-            return fmt::format("the rewards of the stage to level {} can't be read: {}", stage.LastLevelIndex(),
-                               error.what());
-        }
-        for (const Reward& reward : rewards) {
-            if (!bounds.GrantedReward(reward))
-                return fmt::format("a reward of the stage to level {}: {}", stage.LastLevelIndex(), bounds.Reason());
-        }
+        if (std::string problem = RewardCellsProblem(gameData, stage.Rewards()); !problem.empty())
+            return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), problem);
         if (!bounds.Count("the blocker's cost", stage.NextStageBlockerCost()))
             return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), bounds.Reason());
     }

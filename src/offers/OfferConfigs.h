@@ -35,12 +35,17 @@ public:
     bool LastChanceMode = false;
 };
 
+/// Why rewards in the design data's text form can't be handed to the player as they stand (one that does not read,
+/// or a count that no reward may have: below 0 it would take items), or empty when they can.
+std::string RewardCellsProblem(const GameData& gameData, const std::vector<std::string>& cells);
+
 /// Rewards inside a configuration, each in the design data's text form.
 class OfferReward {
 public:
     virtual ~OfferReward() = default;
 
     std::vector<Reward> GetRewards() const;
+    std::string Problem(const GameData& gameData) const { return RewardCellsProblem(gameData, _rewards); }
 
     virtual void Describe(JsonFields& fields);
 

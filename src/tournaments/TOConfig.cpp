@@ -1,5 +1,7 @@
 #include "tournaments/TOConfig.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/json/JsonFields.h"
@@ -140,6 +142,20 @@ void TOConfig::Describe(JsonFields& fields) {
     fields.Add("_tournamentType", _tournamentType);
     fields.Add("_bonus", _bonus);
     fields.Add("_color", _color);
+}
+
+std::string TOConfigBase::Problem(const GameData& gameData) const {
+    for (const TournamentLeagueParams& league : _leagues) {
+        for (const TournamentReward& reward : league._rewards) {
+            if (std::string problem = reward.Problem(gameData); !problem.empty())
+                return fmt::format("league {}: {}", league._uid, problem);
+        }
+    }
+    for (const TournamentScoreReward& step : _scoreRewards) {
+        if (std::string problem = step.Problem(gameData); !problem.empty())
+            return fmt::format("the score step {}: {}", step._score, problem);
+    }
+    return OfferConfig::Problem(gameData);
 }
 
 std::string TOConfig::Problem(const GameData& gameData) const {

@@ -89,6 +89,8 @@ public:
 class TOConfigBase : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
+    // A league's or a score step's rewards that can't be handed out as they stand.
+    std::string Problem(const GameData& gameData) const override;
 
     int TakeRewardSeconds() const { return _takeRewardSeconds; }
     int InitRewardScore() const { return _initRewardScore; }

@@ -9,7 +9,6 @@
 #include "offers/news/NMManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/OfferChecks.h"
-#include "progress/checks/ReplyBounds.h"
 #include "progress/checks/RequirementChecks.h"
 #include "progress/items/RewardHelper.h"
 
@@ -56,10 +55,8 @@ std::string NMConfig::Problem(const GameData& gameData) const {
         }
         if (reward.Type == RewardType::Item && !gameData.Templates().ItemExists(reward.Id))
             return "unknown item " + reward.Id;
-        // Handed to the player as it stands: a count below 0 would take items, one past any count would flood them.
-        if (ReplyBounds bounds(gameData, TimeHelper::NowTotalSeconds()); !bounds.GrantedReward(reward))
-            return "the reward \"" + text + "\": " + bounds.Reason();
     }
+    if (std::string problem = RewardCellsProblem(gameData, _rewards); !problem.empty()) return problem;
     switch (_type) {
         case NewsType::Reward:
             if (_rewards.empty()) return "a reward message has no _rewards";

@@ -76,7 +76,7 @@ void TROConfig::Describe(JsonFields& fields) {
     fields.Add("_autoOpenOnStationReward", _autoOpenOnStationReward);
 }
 
-std::string TROConfig::Problem(const GameData& /*gameData*/) const {
+std::string TROConfig::Problem(const GameData& gameData) const {
     if (_presetIterations.empty()) return "the config has no _presetIterations";
     int previous = 0;
     for (std::size_t lap = 0; lap < _presetIterations.size(); ++lap) {
@@ -99,7 +99,7 @@ std::string TROConfig::Problem(const GameData& /*gameData*/) const {
         if (d <= delta) return "_defaultIterationTicketsNeededDelta does not rise";
         delta = d;
     }
-    return {};
+    return TOConfigBase::Problem(gameData);
 }
 
 std::vector<Reward> TROConfig::ConsolationRewardsNoProgress() const {
