@@ -88,7 +88,9 @@ std::string SEConfig::Problem(const GameData& gameData) const {
     for (const SEStage& stage : Stages) {
         if (std::string problem = RewardCellsProblem(gameData, stage.Rewards()); !problem.empty())
             return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), problem);
-        if (!bounds.Count("the blocker's cost", stage.NextStageBlockerCost()))
+        if (!bounds.Count("the blocker's cost", stage.NextStageBlockerCost()) ||
+            !bounds.Count("_collectionRewards", stage.CollectionRewards()) ||
+            !bounds.Count("_seasonalCollectionRewards", stage.SeasonalCollectionRewards()))
             return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), bounds.Reason());
     }
     return SEBaseConfig::Problem(gameData);

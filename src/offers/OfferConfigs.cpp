@@ -36,6 +36,15 @@ std::string RewardCellsProblem(const GameData& gameData, const std::vector<std::
     return {};
 }
 
+std::string CountsProblem(const GameData& gameData,
+                          std::initializer_list<std::pair<std::string_view, std::int64_t>> counts) {
+    ReplyBounds bounds(gameData, TimeHelper::NowTotalSeconds());
+    for (const auto& [what, count] : counts) {
+        if (!bounds.Count(what, count)) return bounds.Reason();
+    }
+    return {};
+}
+
 std::vector<Reward> OfferReward::GetRewards() const {
     return GameDataDeserializeHelper::DeserializeToListReward(_rewards);
 }

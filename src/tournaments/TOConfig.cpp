@@ -31,6 +31,14 @@ std::optional<Reward> TournamentRewardBase::GetBackupRewardForPuzzles() const {
     return BackupReward(_backupRewardForPuzzles);
 }
 
+std::string TournamentRewardBase::Problem(const GameData& gameData) const {
+    std::vector<std::string> cells = _rewards;
+    if (!_backupRewardForPuzzles.empty()) cells.push_back(_backupRewardForPuzzles);
+    if (std::string problem = RewardCellsProblem(gameData, cells); !problem.empty()) return problem;
+    return CountsProblem(gameData, {{"_collectionRewards", _collectionRewards},
+                                    {"_seasonalCollectionRewards", _seasonalCollectionRewards}});
+}
+
 void TournamentReward::Describe(JsonFields& fields) {
     TournamentRewardBase::Describe(fields);
     fields.Add("_id", _id);

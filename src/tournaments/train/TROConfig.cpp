@@ -99,6 +99,23 @@ std::string TROConfig::Problem(const GameData& gameData) const {
         if (d <= delta) return "_defaultIterationTicketsNeededDelta does not rise";
         delta = d;
     }
+    // A station's rewards and tickets, and the consolation, are handed out as they stand.
+    for (std::size_t lap = 0; lap < _presetIterations.size(); ++lap) {
+        for (const TROStationConfig& station : _presetIterations[lap]._stations) {
+            std::string problem =
+                CountsProblem(gameData, {{"_collectionRewards", station._collectionRewards},
+                                         {"_seasonalCollectionRewards", station._seasonalCollectionRewards}});
+            for (const StationRewardVariant& variant : station._rewardVariants) {
+                if (problem.empty()) problem = RewardCellsProblem(gameData, variant._rewards);
+                if (problem.empty()) problem = CountsProblem(gameData, {{"_ticketsReward", variant._ticketsReward}});
+            }
+            if (!problem.empty()) return fmt::format("lap {} station {}: {}", lap, station.stationNum, problem);
+        }
+    }
+    for (const auto* cells : {&_consolationRewardsNoProgress, &_consolationRewardsSomeProgress}) {
+        if (std::string problem = RewardCellsProblem(gameData, *cells); !problem.empty())
+            return "the consolation: " + problem;
+    }
     return TOConfigBase::Problem(gameData);
 }
 
