@@ -127,6 +127,8 @@ std::string BPConfig::Problem(const GameData& gameData) const {
         for (const BPRewards& level : *row) {
             if (!level._id.empty() && !ids.insert(level._id).second)
                 return "the reward id " + level._id + " is used twice";
+            if (std::string problem = RewardCellsProblem(gameData, level._rewards); !problem.empty())
+                return fmt::format("a reward of {}: {}", level._id, problem);
         }
     }
     for (std::size_t c = 1; c < _cohorts.size(); ++c) {

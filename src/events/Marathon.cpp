@@ -53,6 +53,20 @@ std::string SEMarathonConfig::Problem(const GameData& gameData) const {
     for (const MarathonStage& stage : MarathonStages) {
         if (stage.Stages.empty()) return "a marathon stage has no Stages";
         if (stage.DurationSec <= 0) return "a marathon stage has no DurationSec";
+        for (const SEStage& part : stage.Stages) {
+            if (std::string problem = RewardCellsProblem(gameData, part.Rewards()); !problem.empty())
+                return fmt::format("a marathon stage to level {}: {}", part.LastLevelIndex(), problem);
+        }
+    }
+    // The progress rewards and the special one are handed out as they stand.
+    std::vector<const MarathonReward*> rewards{&SpecialReward};
+    for (const MarathonReward& reward : MarathonRewards) rewards.push_back(&reward);
+    for (const MarathonReward* reward : rewards) {
+        std::string problem = RewardCellsProblem(gameData, reward->Rewards());
+        if (problem.empty())
+            problem = CountsProblem(gameData, {{"_collectionRewards", reward->CollectionRewards()},
+                                               {"_seasonalCollectionRewards", reward->SeasonalCollectionRewards()}});
+        if (!problem.empty()) return fmt::format("the reward at level {}: {}", reward->LevelIndex(), problem);
     }
     return SEBaseConfig::Problem(gameData);
 }

@@ -6,7 +6,9 @@
 
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "gamedata/TextCells.h"
+#include "progress/checks/ReplyBounds.h"
 
 namespace Kavro {
 
@@ -80,6 +82,17 @@ std::string SEConfig::Problem(const GameData& gameData) const {
     if (Stages.empty()) return "the config has no Stages";
     if (std::ranges::any_of(Stages, [](const SEStage& stage) { return stage.LastLevelIndex() < 1; }))
         return "a stage ends before level 1";
+    // A stage's rewards are handed out as they stand and its blocker's cost is taken from the player: below 0, one
+    // would take items and the other give them.
+    ReplyBounds bounds(gameData, TimeHelper::NowTotalSeconds());
+    for (const SEStage& stage : Stages) {
+        if (std::string problem = RewardCellsProblem(gameData, stage.Rewards()); !problem.empty())
+            return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), problem);
+        if (!bounds.Count("the blocker's cost", stage.NextStageBlockerCost()) ||
+            !bounds.Count("_collectionRewards", stage.CollectionRewards()) ||
+            !bounds.Count("_seasonalCollectionRewards", stage.SeasonalCollectionRewards()))
+            return fmt::format("the stage to level {}: {}", stage.LastLevelIndex(), bounds.Reason());
+    }
     return SEBaseConfig::Problem(gameData);
 }
 

@@ -43,7 +43,12 @@ std::shared_ptr<LeaderBoardItemData> ReadRow(const JsonValue& row, bool isPlayer
     item->InternalId = TextOf(row, "internalId");
     item->Name = TextInputHelper::BoundName(TextOf(row, "name"));
     item->PhotoURL = TextOf(row, "photoURL");
-    item->Place = WholeOf(row, "place").value_or(0);
+    // A place is where a player stands among all who play: never below 0 nor past the most of anything the game
+    // believes. One beyond would be sent on as the player's place and added to, so it refuses the whole board.
+    const std::optional<int> place = WholeOf(row, "place");
+    if (!place || *place < 0 || *place > LeaderBoardData::MaxPlace)
+        throw JsonException(fmt::format("a leaderboard row with the place {}", row["place"].ToJson()));
+    item->Place = *place;
     item->RegularAvatarId = TextOf(row, "avatarID");
     item->PremiumAvatarId = TextOf(row, "premiumAvatarID");
     const std::optional<int> score = WholeOf(row, "score");
@@ -89,7 +94,11 @@ LeaderBoardData LeaderBoardData::Parse(const std::string& json) {
     if (!root.IsObject()) throw JsonException("a leaderboard is a JSON object");
 
     LeaderBoardData data;
-    data.Index = WholeOf(root, "index").value_or(-1);
+    // -1 is "not on the board"; an index past any place, or one that is no whole number, refuses the board whole.
+    const std::optional<int> at = WholeOf(root, "index");
+    if (!at || *at < -1 || *at > MaxPlace)
+        throw JsonException(fmt::format("a leaderboard with the index {}", root["index"].ToJson()));
+    data.Index = *at;
     if (const JsonValue* me = root.Find("me"); me && me->IsObject()) data.Me = ReadRow(*me, true);
     int index = data.Me ? -1 : data.Index;
     data.Leaderboard = ReadRows(root, "leaderboard", &index);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "progress/checks/ReplyBounds.h"
+
 namespace Kavro {
 
 // One row of a board. Rows are shared: ranking writes their places in place.
@@ -38,13 +40,16 @@ class LeaderBoardData {
 public:
     // The highest score a row may hold; a row beyond it, or below 0, is not believed.
     static constexpr int MaxScore = 100'000'000;
+    // The furthest place, and the furthest index of the player's row, that a board may give.
+    static constexpr int MaxPlace = static_cast<int>(ReplyBounds::MaxCount);
 
     LeaderBoardData() = default;
     LeaderBoardData(int index, std::optional<LeaderBoardRows> leaderboard)
         : Leaderboard(std::move(leaderboard)), Index(index) {}
 
     // Throws a JsonException when the text is not a JSON object. Rows that are not objects, or whose score is not a
-    // believable whole number, are left out, all but the player's own, whose score is then 0: what is left is shown.
+    // believable whole number, are left out, all but the player's own, whose score is then 0: what is left is shown. A
+    // place or an index that is not a whole number from 0 (-1 for the index) to MaxPlace refuses the whole board.
     static LeaderBoardData Parse(const std::string& json);
 
     bool HasMe() const { return Me != nullptr; }

@@ -1,5 +1,7 @@
 #include "tournaments/TOConfig.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/json/JsonFields.h"
@@ -27,6 +29,14 @@ void TournamentRewardBase::Describe(JsonFields& fields) {
 
 std::optional<Reward> TournamentRewardBase::GetBackupRewardForPuzzles() const {
     return BackupReward(_backupRewardForPuzzles);
+}
+
+std::string TournamentRewardBase::Problem(const GameData& gameData) const {
+    std::vector<std::string> cells = _rewards;
+    if (!_backupRewardForPuzzles.empty()) cells.push_back(_backupRewardForPuzzles);
+    if (std::string problem = RewardCellsProblem(gameData, cells); !problem.empty()) return problem;
+    return CountsProblem(gameData, {{"_collectionRewards", _collectionRewards},
+                                    {"_seasonalCollectionRewards", _seasonalCollectionRewards}});
 }
 
 void TournamentReward::Describe(JsonFields& fields) {
@@ -140,6 +150,20 @@ void TOConfig::Describe(JsonFields& fields) {
     fields.Add("_tournamentType", _tournamentType);
     fields.Add("_bonus", _bonus);
     fields.Add("_color", _color);
+}
+
+std::string TOConfigBase::Problem(const GameData& gameData) const {
+    for (const TournamentLeagueParams& league : _leagues) {
+        for (const TournamentReward& reward : league._rewards) {
+            if (std::string problem = reward.Problem(gameData); !problem.empty())
+                return fmt::format("league {}: {}", league._uid, problem);
+        }
+    }
+    for (const TournamentScoreReward& step : _scoreRewards) {
+        if (std::string problem = step.Problem(gameData); !problem.empty())
+            return fmt::format("the score step {}: {}", step._score, problem);
+    }
+    return OfferConfig::Problem(gameData);
 }
 
 std::string TOConfig::Problem(const GameData& gameData) const {

@@ -34,6 +34,8 @@ public:
     void Describe(JsonFields& fields) override;
 
     std::optional<Reward> GetBackupRewardForPuzzles() const;
+    /// Its rewards, its backup reward and its card counts are all handed out as they stand.
+    std::string Problem(const GameData& gameData) const;
     int CollectionRewards() const { return _collectionRewards; }
     int SeasonalCollectionRewards() const { return _seasonalCollectionRewards; }
 
@@ -89,6 +91,8 @@ public:
 class TOConfigBase : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
+    // A league's or a score step's rewards that can't be handed out as they stand.
+    std::string Problem(const GameData& gameData) const override;
 
     int TakeRewardSeconds() const { return _takeRewardSeconds; }
     int InitRewardScore() const { return _initRewardScore; }

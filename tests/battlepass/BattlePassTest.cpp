@@ -93,6 +93,12 @@ TEST_F(BattlePass, ASeasonThatBreaksTheRulesNamesWhy) {
         {R"({"_rewardsScore": [10, 10]})", "no more than the level before it"},
         {R"({"_rewardsScore": [10, 20], "_rewards": [{"_id": "a"}], "_goldRewards": [{"_id": "a"}]})", "used twice"},
         {R"({"_rewardsScore": [1, 2], "_cohorts": [{"DailyTasks": [{"Type": "tickets"}]}]})", "tickets"},
+        // A level's rewards are handed out as they stand: no count below 0 or past any count.
+        {R"({"_rewardsScore": [10, 20], "_rewards": [{"_id": "a", "_rewards": ["Item=ruby=-50"]}]})",
+         "a reward of a: the reward \"Item=ruby=-50\": the count of ruby is -50"},
+        {R"({"_rewardsScore": [10, 20], "_goldRewards": [{"_id": "g", "_rewards": ["Item=ruby=2147483647"]}]})",
+         "a reward of g"},
+        {R"({"_rewardsScore": [10, 20], "_rewards": [{"_id": "a", "_rewards": ["Item=ruby"]}]})", "can't be read"},
     };
     for (const auto& [json, why] : cases) EXPECT_THAT(Config(json)->Problem(data), HasSubstr(why)) << json;
 }

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "core/Constants.h"
@@ -126,6 +127,41 @@ TEST_F(WebPageBridge, TheUsersCurrencyIsItsOwnOrTheRateOfItsPricePointsOrDollars
     }
     // Euros from the rate table are shown as dollars.
     EXPECT_EQ(FBJSHelper::GetCurrencyHelper()->PrepareRealMoneyValue(4.99), 4.99);
+}
+
+// Every price is multiplied by the page's rates: a rate below 0 or past any currency's refuses the user's record, or
+// the rate table, whole; at the edge it is believed.
+TEST_F(WebPageBridge, ARateNoCurrencyHasRefusesItsRecord) {
+    const auto fresh = [this] {
+        FBJSHelper::SetPage(nullptr);
+        auto page = std::make_unique<FakeWebPage>();
+        _page = page.get();
+        FBJSHelper::SetPage(std::move(page));
+    };
+    for (const char* rate : {"1e308", "-0.5", "1000000.5", "-2147483648", R"("many")", "[1]"}) {
+        for (const char* key : {"usd_exchange_inverse", "usd_exchange", "currency_offset"}) {
+            fresh();
+            const ExpectedErrors errors{"FBJSHelper - can't deserialize data"};
+            const std::string member = fmt::format(R"("{}": {})", key, rate);
+            EXPECT_EQ(UserWith(R"("currency": {"user_currency": "RUB", )" + member + "}"), nullptr) << member;
+            EXPECT_EQ(FBJSHelper::GetCurrencyHelper(), nullptr) << member;
+        }
+        // In the rate table, the whole table goes, and the user's price points fall back to dollars.
+        fresh();
+        const ExpectedErrors errors{"FBJSHelper - can't deserialize data"};
+        const UserInfo* user = UserWith(R"("payment_mobile_pricepoints": {"user_currency": "RUB"})",
+                                        fmt::format(R"("{{\"rates\":[{{\"user_currency\":\"RUB\",)"
+                                                    R"(\"usd_exchange_inverse\":{}}}]}}")",
+                                                    rate));
+        ASSERT_TRUE(user) << rate;
+        EXPECT_EQ(user->Currency->UserCurrency, "USD") << rate;
+    }
+    fresh();
+    const UserInfo* edge = UserWith(R"("currency": {"user_currency": "IRR", "usd_exchange": 0.000001, )"
+                                    R"("usd_exchange_inverse": 1000000, "currency_offset": 0})");
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->Currency->UsdExchangeInverse, 1'000'000);
+    EXPECT_GT(FBJSHelper::GetCurrencyHelper()->PrepareRealMoneyValue(4.99), 4.99);
 }
 
 TEST_F(WebPageBridge, MissingKeysLeaveTheDefaults) {

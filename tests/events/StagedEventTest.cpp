@@ -189,6 +189,24 @@ TEST_F(StagedEvent, ABlockerStageBelowTheFirstOpensWhatTheFirstDoes) {
     EXPECT_EQ(model->GetLevelBeforeNextBlocker(), 1);
 }
 
+// A stage's rewards are handed out as they stand, and its blocker's cost is taken: counts no reward or price may
+// have refuse the event, at their edge it starts.
+TEST_F(StagedEvent, AStageWithACountNoRewardOrPriceHasRefusesTheEvent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([{"_lastLevelIndex":2,"_rewards":["Item=ruby=-10"]}])", "the count of ruby is -10"},
+        {R"([{"_lastLevelIndex":2,"_rewards":["Item=ruby=2147483647"]}])", "the count of ruby is 2147483647"},
+        {R"([{"_lastLevelIndex":2,"_rewards":["InfiniteLives=0=-900"]}])", "the unlimited seconds of lives"},
+        {R"([{"_lastLevelIndex":2,"_rewards":["Item=ruby"]}])", "can't be read"},
+        {R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":-5},{"_lastLevelIndex":2}])", "the blocker's cost is -5"},
+    };
+    for (const auto& [stages, why] : cases)
+        EXPECT_THAT(Config(StagedSEType::Blockers, stages)->Problem(data), HasSubstr(why)) << stages;
+    EXPECT_EQ(Config(StagedSEType::Blockers, R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":100000000,)"
+                                             R"("_rewards":["Item=ruby=100000000"]},{"_lastLevelIndex":2}])")
+                  ->Problem(data),
+              "");
+}
+
 // A level set without a level of the chain would leave the player stuck before it.
 TEST_F(StagedEvent, AnEventWhoseLevelSetLacksALevelDoesNotStart) {
     const auto shipped = std::shared_ptr<const Match3LevelsData>(&data.Match3Levels(), [](auto*) {});

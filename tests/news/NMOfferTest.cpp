@@ -123,6 +123,12 @@ TEST_F(NewsMessages, ABundleThatLacksWhatItsKindNeedsMakesNoMessage) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"_type":"Reward"})", "_rewards"},
         {R"({"_type":"Reward","_rewards":["Item=no_such_item=1"]})", "no_such_item"},
+        // Counts no reward may carry: the message would take items, or flood them.
+        {R"({"_type":"Reward","_rewards":["Item=ruby=-5"]})", "outside 0..100000000"},
+        {R"({"_type":"Reward","_rewards":["Item=ruby=2147483647"]})", "outside 0..100000000"},
+        {R"({"_type":"Reward","_rewards":["Item=ruby=100000001"]})", "outside 0..100000000"},
+        {R"({"_type":"Reward","_rewards":["Life=0=-1"]})", "outside 0..100000000"},
+        {R"({"_type":"Reward","_rewards":["InfiniteLives=0=2147483647"]})", "outside 0..31622400"},
         {R"({"_type":"Update"})", "_appVersionToUpdateTo"},
         {R"({"_type":"HardUpdate","_appVersionToUpdateTo":"soon"})", "_appVersionToUpdateTo"},
         {R"({"_type":"Offer"})", "_referencedOfferId"},
@@ -130,6 +136,7 @@ TEST_F(NewsMessages, ABundleThatLacksWhatItsKindNeedsMakesNoMessage) {
     };
     for (const auto& [json, named] : cases) EXPECT_THAT(Config(json)->Problem(data), HasSubstr(named)) << json;
     EXPECT_EQ(Config(R"({"_type":"Simple"})")->Problem(data), "");
+    EXPECT_EQ(Config(R"({"_type":"Reward","_rewards":["Item=ruby=100000000"]})")->Problem(data), "");
     EXPECT_EQ(Config(R"({"_type":"Direct","_linkURL":"https://x"})")->Problem(data), "");
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "platform/base/Log.h"
+#include "progress/checks/ReplyBounds.h"
 #include "social/inbox/MessageManager.h"
 
 namespace Kavro {
@@ -61,6 +63,26 @@ TEST(Inbox, ReadsNoStateFromWhatIsNoObject) {
     const auto empty = inbox.ReadReply("{}");
     ASSERT_TRUE(empty);
     EXPECT_THAT(empty->Inbox, IsEmpty());
+}
+
+// A send time holds back the next gift to that friend: one that has not come yet, or that is no whole count of
+// seconds, is skipped as any send time that can't be read, and the honest ones beside it are kept.
+TEST(Inbox, ASendTimeThatHasNotComeIsSkipped) {
+    const MessageManager inbox = Inbox();
+    const std::int64_t now = TimeHelper::UnixTimeStampUTC();
+    for (const std::string& sec : {std::string("9223372036854775807"), std::string("-1"), std::string("1e308"),
+                                   std::string("10.5"), std::string("[10]"), std::string("4102444800000"),
+                                   std::to_string(now + ReplyBounds::MaxClockAheadSeconds + 1)}) {
+        const auto reply = inbox.ReadReply(R"({"sent": [{"type": 0, "to": "ann", "sec": )" + sec +
+                                           R"(}, {"type": 0, "to": "bob", "sec": 0}]})");
+        ASSERT_TRUE(reply) << sec;
+        ASSERT_THAT(reply->LastSendMessageTimeInfos, SizeIs(1)) << sec;
+        EXPECT_EQ(reply->LastSendMessageTimeInfos[0].RecipientId(), "bob");
+    }
+    const auto edge = inbox.ReadReply(R"({"sent": [{"type": 0, "to": "ann", "sec": )" +
+                                      std::to_string(now + ReplyBounds::MaxClockAheadSeconds) + "}]}");
+    ASSERT_TRUE(edge);
+    EXPECT_THAT(edge->LastSendMessageTimeInfos, SizeIs(1));
 }
 
 TEST(Inbox, SendTimesNeverGoBack) {

@@ -150,6 +150,34 @@ TEST(TournamentReply, IdsOutOfTheirSpanRefuseTheJoin) {
     EXPECT_EQ(TournamentData::Parse(R"({"leaderboardID": null})").InternalUserID(), 0);
 }
 
+// The player's index and a row's place are sent on as the player's place and ranked from: one that no board can
+// hold refuses the whole board, so the last one stays. At their edges they are believed.
+TEST(LeaderBoardReply, AnIndexOrPlaceNoBoardHoldsRefusesTheBoard) {
+    const auto board = [](const std::string& index, const std::string& place) {
+        return R"({"index": )" + index + R"(, "me": {"score": 5, "place": 1}, "before": [{"score": 9, "place": )" +
+               place + "}]}";
+    };
+    for (const auto& [index, place] : std::vector<std::pair<std::string, std::string>>{{"2147483647", "1"},
+                                                                                       {"-2", "1"},
+                                                                                       {"1e308", "1"},
+                                                                                       {"0.5", "1"},
+                                                                                       {R"("third")", "1"},
+                                                                                       {"[]", "1"},
+                                                                                       {"100000001", "1"},
+                                                                                       {"3", "2147483647"},
+                                                                                       {"3", "-1"},
+                                                                                       {"3", "1e308"},
+                                                                                       {"3", "2.5"},
+                                                                                       {"3", R"({"n": 2})"}})
+        EXPECT_THROW(LeaderBoardData::Parse(board(index, place)), JsonException) << index << " " << place;
+
+    const LeaderBoardData edge = LeaderBoardData::Parse(board("100000000", "100000000"));
+    EXPECT_EQ(edge.Index, 100'000'000);
+    EXPECT_EQ(edge.Before->at(0)->Place, 100'000'000);
+    EXPECT_EQ(LeaderBoardData::Parse(board("-1", "0")).Index, -1);
+    EXPECT_EQ(LeaderBoardData::Parse(R"({"leaderboard": [{"score": 1}]})").Index, 0);
+}
+
 TEST(LeaderBoardItem, AvatarFallsBackToThePremiumOneAndThenTheDefault) {
     LeaderBoardItemData row;
     row.RegularAvatarId = "-1";

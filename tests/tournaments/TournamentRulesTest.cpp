@@ -116,6 +116,30 @@ protected:
     SentAnalytics _analytics;
 };
 
+// A league's and a score step's rewards are handed out as they stand: a count no reward may have refuses the
+// tournament, at its edge it spawns.
+TEST_F(TournamentCommands, ARewardNoTournamentMayGiveRefusesItsConfig) {
+    const auto config = [](const std::string& league, const std::string& step) {
+        auto made = std::make_shared<TOConfig>();
+        JsonHelper::Populate(R"({"_withLeagues":true,"_tournamentType":"Color","_color":"RED",)"
+                             R"("_scoreRewards":[{"_id":1,"_score":100,"_rewards":[")" +
+                                 step + R"("]}],"_leagues":[{"_uid":1,"_rewards":[{"_id":"Gold","_rewards":[")" +
+                                 league + R"("]}]}]})",
+                             *made);
+        return made;
+    };
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"Item=ruby=-30", "Item=ruby=1", "league 1: the reward \"Item=ruby=-30\""},
+        {"Item=ruby=2147483647", "Item=ruby=1", "the count of ruby is 2147483647"},
+        {"Item=ruby=1", "InfiniteLives=0=-900", "the score step 100: "},
+        {"Item=ruby=1", "Item=ruby", "can't be read"},
+    };
+    for (const auto& [league, step, why] : cases)
+        EXPECT_THAT(config(league, step)->Problem(data), HasSubstr(why)) << league << " " << step;
+    EXPECT_EQ(config("Item=ruby=100000000", "InfiniteLives=0=31622400")->Problem(data), "");
+    EXPECT_EQ(Config()->Problem(data), "");
+}
+
 TEST_F(TournamentCommands, ATournamentIsJoinedWithTheEntryScoreAndCompletedOnce) {
     Progress().League = 2;
     const auto state = Spawn();

@@ -1,5 +1,7 @@
 #include "core/web/WebPageRecords.h"
 
+#include <fmt/format.h>
+
 #include "core/json/JsonValue.h"
 #include "core/text/TextInputHelper.h"
 
@@ -62,8 +64,15 @@ FriendInfo FriendInfo::From(const JsonValue& json) {
 }
 
 Currency Currency::From(const JsonValue& json) {
-    return {Number(json, "currency_offset"), Number(json, "usd_exchange"), Number(json, "usd_exchange_inverse"),
-            Text(json, "user_currency")};
+    // Every price shown and every dollar amount reported is multiplied by these: one below 0 would make prices
+    // negative, one past the dearest currency's rate would carry a price beyond the numbers that hold it.
+    const auto rate = [&json](std::string_view key) {
+        const double value = Number(json, key);
+        if (!(value >= 0 && value <= MaxRate))
+            throw JsonException(fmt::format("a currency with the {} {}", key, json[key].ToJson()));
+        return value;
+    };
+    return {rate("currency_offset"), rate("usd_exchange"), rate("usd_exchange_inverse"), Text(json, "user_currency")};
 }
 
 CurrenciesMap CurrenciesMap::From(const JsonValue& json) {

@@ -45,6 +45,11 @@ struct FriendInfo : BaseUserInfo {
 };
 
 struct Currency {
+    // The most units of a currency to a dollar, or dollars to a unit, or steps of a unit that a page may give: far
+    // past any currency's.
+    static constexpr double MaxRate = 1'000'000;
+
+    // Throws a JsonException when a rate or the offset is below 0 or past MaxRate.
     static Currency From(const JsonValue& json);
 
     double Offset = 0;

@@ -50,6 +50,9 @@ std::string BFConfig::Problem(const GameData& gameData) const {
                 return "unknown product " + pack.ProductId();
         }
     }
+    // Handed out when every pack has been bought.
+    if (std::string problem = RewardCellsProblem(gameData, _finalRewards); !problem.empty())
+        return "_finalRewards: " + problem;
     return {};
 }
 

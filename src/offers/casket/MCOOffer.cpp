@@ -62,7 +62,7 @@ void MCOConfig::Describe(JsonFields& fields) {
     fields.Add("_collectionItem", _collectionItem, JsonForm::Number);
 }
 
-std::string MCOConfig::Problem(const GameData& /*gameData*/) const {
+std::string MCOConfig::Problem(const GameData& gameData) const {
     for (const CasketType type : Caskets) {
         const CasketOfferReward* casket = GetCasket(type);
         if (!casket) return fmt::format("the config has no {} casket", EnumName(type));
@@ -77,6 +77,17 @@ std::string MCOConfig::Problem(const GameData& /*gameData*/) const {
         } catch (const std::exception& e) {
             return fmt::format("the {} casket has a reward that does not read: {}", EnumName(type), e.what());
         }
+        // What a casket holds is handed out as it stands.
+        std::vector<std::string> cells = casket->_mainRewards;
+        for (const auto& list : casket->_additionalRewards) {
+            for (const RewardWithWeight& entry : list.Rewards) cells.push_back(entry._reward);
+        }
+        if (!casket->_backupRewardForPuzzles.empty()) cells.push_back(casket->_backupRewardForPuzzles);
+        std::string problem = RewardCellsProblem(gameData, cells);
+        if (problem.empty())
+            problem = CountsProblem(gameData, {{"_collectionRewards", casket->_collectionRewards},
+                                               {"_seasonalCollectionRewards", casket->_seasonalCollectionRewards}});
+        if (!problem.empty()) return fmt::format("the {} casket: {}", EnumName(type), problem);
     }
     return {};
 }

@@ -60,7 +60,7 @@ void COConfig::Describe(JsonFields& fields) {
     fields.Add("_collectionActiveItem", _collectionActiveItem, JsonForm::Number);
 }
 
-std::string COConfig::Problem(const GameData& /*gameData*/) const {
+std::string COConfig::Problem(const GameData& gameData) const {
     if (!_rewards || _rewards->empty()) return "the cryptex has no stages";
     for (std::size_t i = 0; i < _rewards->size(); ++i) {
         try {
@@ -69,6 +69,15 @@ std::string COConfig::Problem(const GameData& /*gameData*/) const {
         } catch (const std::exception& e) {
             return fmt::format("stage {} of the cryptex has a reward that does not read: {}", i, e.what());
         }
+        // A stage's rewards are handed out as they stand.
+        const COStage& stage = (*_rewards)[i];
+        std::vector<std::string> cells = stage._rewards;
+        if (!stage._backupRewardForPuzzlePiece.empty()) cells.push_back(stage._backupRewardForPuzzlePiece);
+        std::string problem = RewardCellsProblem(gameData, cells);
+        if (problem.empty())
+            problem = CountsProblem(gameData, {{"_collectionRewards", stage._collectionRewards},
+                                               {"_seasonalCollectionRewards", stage._seasonalCollectionRewards}});
+        if (!problem.empty()) return fmt::format("stage {} of the cryptex: {}", i, problem);
     }
     return {};
 }

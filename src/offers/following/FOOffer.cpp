@@ -49,6 +49,19 @@ void FOConfig::Describe(JsonFields& fields) {
     fields.Add("ShowProbabilities", ShowProbabilities);
 }
 
+std::string FOConfig::Problem(const GameData& gameData) const {
+    // A pack's added rewards are handed out with it as they stand.
+    for (const auto* variants : {&AveragePayerVariants, &HighPayerVariants}) {
+        for (const FOOfferVariant& variant : *variants) {
+            for (const FOOfferVariantGroup& group : variant.VariantGroups()) {
+                if (std::string problem = RewardCellsProblem(gameData, group._addedRewards); !problem.empty())
+                    return "the pack " + group.ProductId + ": " + problem;
+            }
+        }
+    }
+    return OfferConfig::Problem(gameData);
+}
+
 std::optional<FOOfferVariant> FOConfig::SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const {
     const PaymentsState& payments = playerProgress.PaymentsState;
     std::vector<FOOfferVariant> ordered =

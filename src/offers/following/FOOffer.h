@@ -62,6 +62,7 @@ public:
 class FOConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
+    std::string Problem(const GameData& gameData) const override;
 
     std::optional<FOOfferVariant> SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const;
 

@@ -40,7 +40,7 @@ void LOConfig::Describe(JsonFields& fields) {
     fields.Add("_levelRewards", _levelRewards);
 }
 
-std::string LOConfig::Problem(const GameData& /*gameData*/) const {
+std::string LOConfig::Problem(const GameData& gameData) const {
     for (const LOLevel level : {LOLevel::Bronze, LOLevel::Silver, LOLevel::Gold}) {
         const auto found = std::ranges::find(_levelRewards, level, &LOLevelReward::_level);
         if (found == _levelRewards.end()) return fmt::format("the config has no rewards of the {} lantern", level);
@@ -49,6 +49,10 @@ std::string LOConfig::Problem(const GameData& /*gameData*/) const {
         } catch (const std::exception& e) {
             return fmt::format("the {} lantern has a booster that does not read: {}", level, e.what());
         }
+        // The boosters are handed out and the moves added to the level as they stand.
+        std::string problem = RewardCellsProblem(gameData, found->_boosters);
+        if (problem.empty()) problem = CountsProblem(gameData, {{"_movesAdded", found->_movesAdded}});
+        if (!problem.empty()) return fmt::format("the {} lantern: {}", level, problem);
     }
     return {};
 }

@@ -56,6 +56,7 @@ std::string NMConfig::Problem(const GameData& gameData) const {
         if (reward.Type == RewardType::Item && !gameData.Templates().ItemExists(reward.Id))
             return "unknown item " + reward.Id;
     }
+    if (std::string problem = RewardCellsProblem(gameData, _rewards); !problem.empty()) return problem;
     switch (_type) {
         case NewsType::Reward:
             if (_rewards.empty()) return "a reward message has no _rewards";

@@ -54,6 +54,15 @@ void ROConfig::Describe(JsonFields& fields) {
     fields.Add("_offers", _offers);
 }
 
+std::string ROConfig::Problem(const GameData& gameData) const {
+    // Buying an offer's new product hands out its rewards as they stand.
+    for (const ROOfferVariant& offer : _offers) {
+        if (std::string problem = offer.OfferReward::Problem(gameData); !problem.empty())
+            return "the offer " + offer._id + ": " + problem;
+    }
+    return OfferConfig::Problem(gameData);
+}
+
 const ROOffersBlock* ROConfig::GetBlock(std::string_view id) const {
     if (!_blocks) return nullptr;
     const auto found = std::ranges::find(*_blocks, id, &ROOffersBlock::_id);

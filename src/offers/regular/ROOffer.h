@@ -59,6 +59,7 @@ public:
 class ROConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
+    std::string Problem(const GameData& gameData) const override;
 
     const ROOffersBlock* GetBlock(std::string_view id) const;
     const ROOfferVariant* GetOffer(std::string_view id) const;

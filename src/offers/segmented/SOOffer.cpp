@@ -25,11 +25,15 @@ void SOConfig::Describe(JsonFields& fields) {
 
 // Variants and products are checked for the player at the spawn; only a variant that the window cannot lay out is
 // refused here.
-std::string SOConfig::Problem(const GameData& /*gameData*/) const {
+std::string SOConfig::Problem(const GameData& gameData) const {
     if (!OfferVariants) return {};
     for (const SOOfferVariant& variant : *OfferVariants) {
         // The window shows two packs side by side.
         if (variant.OfferInApps().size() < 2) return "a variant has fewer than two packs";
+        for (const SOOfferInApp& pack : variant.OfferInApps()) {
+            if (std::string problem = RewardCellsProblem(gameData, pack.Rewards); !problem.empty())
+                return "the pack " + pack.InAppId + ": " + problem;
+        }
     }
     return {};
 }

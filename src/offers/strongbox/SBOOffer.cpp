@@ -56,13 +56,20 @@ void SBOConfig::Describe(JsonFields& fields) {
     fields.Add("_maxFullAnimationShowsCount", _maxFullAnimationShowsCount);
 }
 
-std::string SBOConfig::Problem(const GameData& /*gameData*/) const {
+std::string SBOConfig::Problem(const GameData& gameData) const {
     for (const SBOCohortOfferData& cohort : _cohortOffers) {
         try {
             cohort.GetRequirements();
         } catch (const std::exception& e) {
             return fmt::format("the cohort {} has a requirement that does not read: {}", cohort.Uid(), e.what());
         }
+        // The rubies a win puts in the box are given to the player when it is bought.
+        if (std::string problem = CountsProblem(gameData, {{"_easyLevelRubies", cohort._easyLevelRubies},
+                                                           {"_hardLevelRubies", cohort._hardLevelRubies},
+                                                           {"_minRubiesToBuy", cohort._minRubiesToBuy},
+                                                           {"_maxRubiesToBuy", cohort._maxRubiesToBuy}});
+            !problem.empty())
+            return fmt::format("the cohort {}: {}", cohort.Uid(), problem);
     }
     return {};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "core/json/JsonFields.h"
 #include "core/json/JsonTypes.h"
 #include "core/log/GameLogger.h"
@@ -32,6 +34,10 @@ std::string UPConfig::Problem(const GameData& gameData) const {
         if (variant.GetRealProductID().empty()) return "a variant has no _realProductID";
         if (!gameData.Templates().InAppProductExists(variant.GetRealProductID()))
             return "unknown product " + variant.GetRealProductID();
+        // The pack's rewards are handed out and its price taken as they stand.
+        std::string problem = RewardCellsProblem(gameData, variant.RewardCells());
+        if (problem.empty()) problem = CountsProblem(gameData, {{"_priceRubies", variant.GetPriceRubies()}});
+        if (!problem.empty()) return fmt::format("the variant {}: {}", variant.GetRealProductID(), problem);
     }
     return {};
 }

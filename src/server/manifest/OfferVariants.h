@@ -16,6 +16,7 @@ public:
     const std::string& GetRealProductID() const { return _realProductID; }
     // Throws for a text that is not a reward.
     std::vector<Reward> GetRewards() const;
+    const std::vector<std::string>& RewardCells() const { return _rewards; }
     const std::string& GetViewStateId() const { return _viewStateId; }
     float GetLowerUSDBound() const { return _lowerUSDBound; }
     int GetPriceRubies() const { return _priceRubies; }

@@ -5,6 +5,7 @@
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
+#include "progress/checks/ReplyBounds.h"
 #include "server/client/GameServer.h"
 
 namespace Kavro {
@@ -67,8 +68,13 @@ std::optional<MessageUserInfo> MessageManager::ReadReply(const std::string& repl
     if (const JsonValue* sent = root.Find("sent"); sent && sent->IsArray()) {
         for (const JsonValue& entry : sent->AsArray()) {
             try {
+                // A send time holds back the next gift to that friend until its period has passed after it: one
+                // ahead of any clock would hold it back for good, and one near the end of the number would overflow.
+                const std::int64_t sec = entry["sec"].AsLong();
+                if (sec < 0 || sec > TimeHelper::UnixTimeStampUTC() + ReplyBounds::MaxClockAheadSeconds)
+                    throw JsonException(fmt::format("the send time {} has not come", sec));
                 info.LastSendMessageTimeInfos.push_back(
-                    MessageTimeInfo::Create(entry["type"].AsInt(), entry["to"].AsString(), entry["sec"].AsLong()));
+                    MessageTimeInfo::Create(entry["type"].AsInt(), entry["to"].AsString(), sec));
             } catch (const JsonException& error) {
                 GameLogger::LogWarning(fmt::format("A send time is skipped, {}: {}", error.what(), entry.ToJson()),
                                        LogTag::MessageManager);

@@ -76,7 +76,7 @@ void TROConfig::Describe(JsonFields& fields) {
     fields.Add("_autoOpenOnStationReward", _autoOpenOnStationReward);
 }
 
-std::string TROConfig::Problem(const GameData& /*gameData*/) const {
+std::string TROConfig::Problem(const GameData& gameData) const {
     if (_presetIterations.empty()) return "the config has no _presetIterations";
     int previous = 0;
     for (std::size_t lap = 0; lap < _presetIterations.size(); ++lap) {
@@ -99,7 +99,24 @@ std::string TROConfig::Problem(const GameData& /*gameData*/) const {
         if (d <= delta) return "_defaultIterationTicketsNeededDelta does not rise";
         delta = d;
     }
-    return {};
+    // A station's rewards and tickets, and the consolation, are handed out as they stand.
+    for (std::size_t lap = 0; lap < _presetIterations.size(); ++lap) {
+        for (const TROStationConfig& station : _presetIterations[lap]._stations) {
+            std::string problem =
+                CountsProblem(gameData, {{"_collectionRewards", station._collectionRewards},
+                                         {"_seasonalCollectionRewards", station._seasonalCollectionRewards}});
+            for (const StationRewardVariant& variant : station._rewardVariants) {
+                if (problem.empty()) problem = RewardCellsProblem(gameData, variant._rewards);
+                if (problem.empty()) problem = CountsProblem(gameData, {{"_ticketsReward", variant._ticketsReward}});
+            }
+            if (!problem.empty()) return fmt::format("lap {} station {}: {}", lap, station.stationNum, problem);
+        }
+    }
+    for (const auto* cells : {&_consolationRewardsNoProgress, &_consolationRewardsSomeProgress}) {
+        if (std::string problem = RewardCellsProblem(gameData, *cells); !problem.empty())
+            return "the consolation: " + problem;
+    }
+    return TOConfigBase::Problem(gameData);
 }
 
 std::vector<Reward> TROConfig::ConsolationRewardsNoProgress() const {
