@@ -335,6 +335,11 @@ const GalleryEntry mateFromMarathon("MateInfoUI_marathon", [](GameDriver& game) 
     game.WaitForWindow("MateInfoUI");
 });
 const GalleryEntry welcome("SEWelcomePopup", ShowWelcome);
+const GalleryEntry orchardWelcome("SEWelcomePopup_orchard", [](GameDriver& game) {
+    WaitForEvent(game, "the walled orchard", "se_orchard");
+    for (int answered = 0; answered < 20 && AnswerWhatOpened(game); ++answered) game.Wait(0.5f);
+    GalleryOffers::OpenFromIcon(game, "seOrchardIcon/button", "SEWelcomePopup");
+});
 const GalleryEntry briefing("SEBriefingUI", ShowBriefing);
 const GalleryEntry levelWin("SEWinLevelUI", [](GameDriver& game) { ShowWin(game, 1); });
 // A level of the last stage, on the way to its richest prize.
