@@ -201,7 +201,7 @@ TEST_F(ClanWindowChannel, RunsWhileAClanWindowIsOpenInTheTown) {
     server.ClearRequests();
     GlobalEventManager::Publish(UIShowEvent{{&_window}});
     ASSERT_TRUE(RunUntil([&] { return Manager().ConnectionObserver().Connected(); }));
-    EXPECT_FALSE(server.Requests("chat/history").empty());
+    EXPECT_TRUE(RunUntil([&] { return !server.Requests("chat/history").empty(); }));
 
     push.Send(PayloadFrame(R"({"type":0,"id":"p1","user":"b1","text":"pushed"})"));
     EXPECT_TRUE(RunUntil([&] { return Manager().ChatHistoryEntries.contains("p1"); }));
