@@ -19,7 +19,8 @@ include_directories(${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
 
 find_program(CCACHE ccache)
 if(CCACHE)
-    # With relative paths, every checkout on this machine shares one cache.
+    # With relative paths, every checkout on this machine shares one cache. An object may so come from another
+    # checkout's build, and __FILE__ in it names that checkout: code finds its files by other means.
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
         CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
     add_compile_options(-fpch-preprocess)

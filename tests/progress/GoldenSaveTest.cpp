@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path MidGameSave = fs::path(__FILE__).parent_path() / "saves" / "MidGame.json";
+const fs::path MidGameSave = fs::path(KAVRO_SAVES) / "MidGame.json";
 
 TEST(GoldenSaveTest, AMidGameSaveIsWrittenBackByteForByte) {
     const std::optional<std::string> original = Files::Read(MidGameSave, 64 << 20);
@@ -37,7 +37,7 @@ TEST(GoldenSaveTest, AMidGameSaveIsWrittenBackByteForByte) {
 // What was read is the game's state, not left-over defaults: a few values that only a played game has.
 TEST(GoldenSaveTest, TheMidGameSaveIsReadIntoItsSubStates) {
     const std::unique_ptr<PlayerProgress> progress =
-        PlayerProgress::Deserialize(*FileStorageUtils::LoadTextFile(MidGameSave.string()));
+        PlayerProgress::Deserialize(FileStorageUtils::LoadTextFile(MidGameSave.string()).value());
     ASSERT_TRUE(progress);
 
     EXPECT_EQ(progress->UserID, "0123456789abcdef0123456789abcdef");
