@@ -204,7 +204,8 @@ private:
 // The pictures of a screen are asked for one after another, faster than a sleeping thread wakes for the first: they are
 // still decoded side by side, not all by the one thread that was idle.
 TEST(Drawing, PicturesAskedForInARowAreDecodedSideBySide) {
-    constexpr int Count = 5;
+    // Every machine has at least two decoding threads.
+    constexpr int Count = 2;
     std::vector<std::pair<std::string, std::string>> files;
     std::string index;
     std::vector<std::string> names;
