@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include <unistd.h>
@@ -156,6 +158,79 @@ TEST(Drawing, PicturesDecodedAheadOfAScreenWaitApartAndWhatItDidNotTakeIsLetGo) 
     // What was let go of is read again when it is drawn after all, and nothing is noted any more.
     EXPECT_EQ(data(names[2])->Pixels().At(5, 5).r, 20);
     EXPECT_TRUE(Sprite::StopNotingReads().empty());
+}
+
+// Pictures whose bytes are held back until the gate opens, with a count of the reads that wait at it.
+class GatedPictures : public ResourceSource {
+public:
+    explicit GatedPictures(std::vector<std::pair<std::string, std::string>> files) : _files(std::move(files)) {}
+
+    std::vector<std::string> List() const override {
+        std::vector<std::string> paths;
+        for (const auto& [path, bytes] : _files) paths.push_back(path);
+        return paths;
+    }
+    std::optional<std::string> Read(const std::string& path) const override {
+        const auto found = std::ranges::find(_files, path, &std::pair<std::string, std::string>::first);
+        if (found == _files.end()) return std::nullopt;
+        if (!path.ends_with(".png")) return found->second;
+        std::unique_lock lock(_mutex);
+        ++_waiting;
+        _changed.notify_all();
+        _changed.wait(lock, [this] { return _isOpen; });
+        --_waiting;
+        return found->second;
+    }
+
+    void SetOpen(bool isOpen) {
+        const std::lock_guard lock(_mutex);
+        _isOpen = isOpen;
+        _changed.notify_all();
+    }
+    // Whether so many reads come to wait at the gate together within a few seconds.
+    bool Gathers(int reads) const {
+        std::unique_lock lock(_mutex);
+        return _changed.wait_for(lock, std::chrono::seconds(3), [&] { return _waiting >= reads; });
+    }
+
+private:
+    const std::vector<std::pair<std::string, std::string>> _files;
+    mutable std::mutex _mutex;
+    mutable std::condition_variable _changed;
+    mutable int _waiting = 0;
+    bool _isOpen = false;
+};
+
+// The pictures of a screen are asked for one after another, faster than a sleeping thread wakes for the first: they are
+// still decoded side by side, not all by the one thread that was idle.
+TEST(Drawing, PicturesAskedForInARowAreDecodedSideBySide) {
+    // Every machine has at least two decoding threads.
+    constexpr int Count = 2;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::string index;
+    std::vector<std::string> names;
+    for (int i = 0; i <= Count; ++i) {
+        names.push_back(fmt::format("gated/p{}", i));
+        index += fmt::format("{} 8 8 0 0 0 0\n", names.back());
+        files.emplace_back(fmt::format("art/gated/p{}.png", i), RedPng(static_cast<uint8_t>(i * 10)));
+    }
+    files.emplace_back("art/gated/sprites.txt", index);
+    const auto gate = std::make_shared<GatedPictures>(files);
+    Resources::Mount(gate);
+    const auto data = [](std::string_view name) { return Sprite::Find(name).Data(); };
+
+    // A thread that has decoded a picture, and sleeps.
+    Sprite::DecodeAhead(std::span(names).first(1));
+    ASSERT_TRUE(gate->Gathers(1));
+    gate->SetOpen(true);
+    EXPECT_EQ(data(names[0])->Pixels().At(5, 5).r, 0);
+    gate->SetOpen(false);
+
+    Sprite::DecodeAhead(std::span(names).subspan(1));
+    EXPECT_TRUE(gate->Gathers(Count)) << "each picture on a thread of its own";
+    gate->SetOpen(true);
+    for (int i = 1; i <= Count; ++i) EXPECT_EQ(data(names[i])->Pixels().At(5, 5).r, i * 10) << i;
+    Sprite::ForgetDecodedAhead();
 }
 
 // The forms that a screen drew its pictures in are noted with them, and the next time those pictures are decoded ahead,

@@ -177,7 +177,10 @@ public:
         {
             const std::lock_guard lock(_state->mutex);
             (isAhead ? _ahead : _tasks).push_back(std::move(task));
-            if (_idle == 0 && _workers.size() < WorkerCount()) _workers.emplace_back([this] { Work(); });
+            // A sleeping thread that was woken for a picture counts as idle until it has taken one: pictures asked
+            // for in a row would otherwise all wait for that one thread.
+            if (_tasks.size() + _ahead.size() > _idle && _workers.size() < WorkerCount())
+                _workers.emplace_back([this] { Work(); });
         }
         _state->wake.notify_one();
         return result;
