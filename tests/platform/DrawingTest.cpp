@@ -612,7 +612,7 @@ public:
     std::string events;
 };
 
-TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
+TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     // Opaque pictures too large to share a texture, so that each is a batch of its own.
     const auto picture = [](uint8_t red, uint8_t alpha) {
         Bitmap bitmap(300, 300);
@@ -645,24 +645,33 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         return backend.events;
     };
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "alike once is not yet worth a layer";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S")) << "all of it is as it was";
+    EXPECT_EQ(frame(), "K");
+    EXPECT_EQ(frame(), "K");
 
+    // The text's page is drawn last, over the ground and the green square, which stay in the layer.
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+")) << "a new text, in a texture that the ground does not use";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sd")) << "a new text, over what is as it was";
+    EXPECT_EQ(frame(), "Kd") << "too little was added to what stays alike to make the layer again";
+    EXPECT_EQ(frame(), "Kd");
 
     scene.ById("camera").SetPosition({0.5f, 10});
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S"));
+    EXPECT_EQ(frame(), "K");
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S"));
+    // Its new pixels may move the small pictures to another page once more before all is settled.
+    std::string settled;
+    for (int i = 0; i < 4; ++i) settled = frame();
+    EXPECT_THAT(settled, testing::MatchesRegex("Kd?"));
 
     scene.ById("patch").SetActive(false);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
