@@ -624,7 +624,7 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         <Node>
           <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
           <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
-          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
+          <Canvas scaleFactor="1"><Image size="120" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
         </Node>)")
                       .Instantiate();
     std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
@@ -635,7 +635,9 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     LayeringBackend backend;
     Renderer renderer(backend);
     // The canvas's batches may come together as its text settles onto a page.
-    const auto frame = [&] {
+    const double startTime = Time.unscaledTime;
+    const auto frame = [&](double afterSeconds = 0) {
+        Time.unscaledTime += afterSeconds;
         backend.events.clear();
         renderer.Draw(scene);
         // Drawn afresh, without a layer.
@@ -645,32 +647,31 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         return backend.events;
     };
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "alike once is not yet worth a layer";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S")) << "all of it is as it was";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
+    EXPECT_THAT(frame(0.1), testing::MatchesRegex("Kd+")) << "what stands on it has not stayed alike for long";
+    EXPECT_THAT(frame(0.2), testing::MatchesRegex("Ldd+S")) << "all of it has stayed as it was";
     EXPECT_EQ(frame(), "K");
-    EXPECT_EQ(frame(), "K");
+    EXPECT_EQ(frame(1), "K");
 
     // The text's page is drawn last, over the ground and the green square, which stay in the layer.
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sd")) << "a new text, over what is as it was";
-    EXPECT_EQ(frame(), "Kd") << "too little was added to what stays alike to make the layer again";
-    EXPECT_EQ(frame(), "Kd");
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sd")) << "a new text, over what has stayed as it was";
+    EXPECT_EQ(frame(1), "Kd") << "too little was added to what stays alike to make the layer again";
 
     scene.ById("camera").SetPosition({0.5f, 10});
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(0.3), testing::MatchesRegex("Ldd+S"));
     EXPECT_EQ(frame(), "K");
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+S"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
     // Its new pixels may move the small pictures to another page once more before all is settled.
     std::string settled;
-    for (int i = 0; i < 4; ++i) settled = frame();
+    for (int i = 0; i < 4; ++i) settled = frame(0.3);
     EXPECT_THAT(settled, testing::MatchesRegex("Kd?"));
 
     scene.ById("patch").SetActive(false);
@@ -680,6 +681,7 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
+    Time.unscaledTime = startTime;
     scene.Destroy();
 }
 

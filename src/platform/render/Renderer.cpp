@@ -24,6 +24,8 @@ constexpr double LoneChangeSeconds = 0.25;
 // The share of the screen's pixels that what stays alike must have grown by before the layer is made again, since
 // making it costs a copy of the screen.
 constexpr double LayerWorthScreens = 0.25;
+// How long what is drawn over the ground must stay alike before it joins the ground in the layer: a few ambient beats.
+constexpr double AlikeForSeconds = 0.25;
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -118,28 +120,37 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
 }
 
 // Without a graphics card the ground costs a frame the screen's pixels once for each picture on it, and what stands on
-// it costs as much again. While the camera rests most of that is the same from frame to frame: the ground, and what is
-// drawn over it up to the first thing that moved, drawn once into the back end's layer, costs the screen once. The
-// layer is made from what the last frame drew alike, so that a camera on the move costs nothing more, and it is made
-// again when what stays alike has grown by enough to pay for the copy.
+// it costs as much again. While the camera rests most of that is the same from frame to frame: drawn once into the back
+// end's layer, it costs the screen once. The ground goes into the layer as soon as it is as it was in the last frame,
+// so that a camera on the move costs nothing more. What is drawn over it, up to the first thing that moved, joins it
+// once it has stayed alike for a while and covers enough to pay for the copy: a camera that stops for a moment, or a
+// lone change such as a clock's second, then makes no layer that the next frame has to make again.
 void Renderer::Send(Color background) {
     const int width = Screen::Width(), height = Screen::Height();
     size_t from = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
     // Left alone when what lies on the ground is hidden, or is a single picture that would cost as much again.
     if (_firstSeen == 0 && _groundBatches >= 2) {
         SentFrame frame = Sent(background, 0, _batches.size());
+        const size_t ground = _batches[_groundBatches - 1].end;
         const size_t kept =
             _layer && SteadyVertices(frame, *_layer) == _layer->vertices.size() ? _layer->vertices.size() : 0;
-        // What has stayed alike for three frames running, so that a lone change, such as a clock's second between
-        // the ambient beats, does not make a layer that the next beat has to make again.
         const size_t steady = _previous ? SteadyVertices(frame, *_previous) : 0;
-        const size_t lasting = std::min(steady, std::exchange(_lastSteady, steady));
-        const double worth = LayerWorthScreens * width * height;
-        if (lasting > kept && Pixels(kept, lasting) >= worth && _backend.BeginLayer(width, height, background)) {
-            DrawVertices(0, lasting);
+        const double worth = LayerWorthScreens * width * height, now = Time.unscaledTime;
+        // A shorter start has stayed alike for as long as the longer one did.
+        if (steady < _alike) {
+            _alike = steady;
+        } else if (steady > _alike && Pixels(_alike, steady) >= worth) {
+            _alike = steady;
+            _alikeSince = now;
+        }
+        size_t wanted = steady >= ground ? ground : 0;
+        if (_alike > ground && now - _alikeSince >= AlikeForSeconds) wanted = _alike;
+        if (wanted > kept && (kept < ground || Pixels(kept, wanted) >= worth) &&
+            _backend.BeginLayer(width, height, background)) {
+            DrawVertices(0, wanted);
             _backend.ShowLayer();
-            _layer = Prefix(frame, lasting);
-            from = lasting;
+            _layer = Prefix(frame, wanted);
+            from = wanted;
         } else if (kept != 0) {
             _backend.BeginFrameOnLayer();
             from = kept;
@@ -149,7 +160,7 @@ void Renderer::Send(Color background) {
         _previous = std::move(frame);
     } else {
         _previous.reset();
-        _lastSteady = 0;
+        _alike = 0;
         _backend.BeginFrame(width, height, background);
     }
     DrawVertices(from, _vertices.size());

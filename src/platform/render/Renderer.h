@@ -25,7 +25,7 @@ public:
         _held.reset();
         _previous.reset();
         _layer.reset();
-        _lastSteady = 0;
+        _alike = 0;
     }
 
 private:
@@ -105,8 +105,9 @@ private:
     bool _isNewScene = false;
     // The last frame that started on the ground, and the start of one that the back end keeps as its layer.
     std::optional<SentFrame> _previous, _layer;
-    // How many of the last frame's vertices were drawn as in the one before it.
-    size_t _lastSteady = 0;
+    // How many leading vertices have been drawn alike in every frame since then.
+    size_t _alike = 0;
+    double _alikeSince = 0;
 };
 
 }  // namespace Kavro
