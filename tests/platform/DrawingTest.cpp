@@ -687,7 +687,7 @@ public:
     std::string events;
 };
 
-TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
+TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     // Opaque pictures too large to share a texture, so that each is a batch of its own.
     const auto picture = [](uint8_t red, uint8_t alpha) {
         Bitmap bitmap(300, 300);
@@ -699,7 +699,7 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         <Node>
           <Camera id="camera" y="10" z="-15" fieldOfView="30" tilt="33.6"/>
           <Ground><Sprite width="30" height="30"/><Sprite id="patch" width="4" height="4"/></Ground>
-          <Canvas scaleFactor="1"><Image size="20" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
+          <Canvas scaleFactor="1"><Image size="120" color="#0f0"/><Label id="text" text="1" fontSize="20" x="40"/></Canvas>
         </Node>)")
                       .Instantiate();
     std::vector<WorldSprite*> ground = scene.GetAllInChildren<WorldSprite>();
@@ -710,7 +710,9 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     LayeringBackend backend;
     Renderer renderer(backend);
     // The canvas's batches may come together as its text settles onto a page.
-    const auto frame = [&] {
+    const double startTime = Time.unscaledTime;
+    const auto frame = [&](double afterSeconds = 0) {
+        Time.unscaledTime += afterSeconds;
         backend.events.clear();
         renderer.Draw(scene);
         // Drawn afresh, without a layer.
@@ -721,23 +723,31 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     };
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(0.1), testing::MatchesRegex("Kd+")) << "what stands on it has not stayed alike for long";
+    EXPECT_THAT(frame(0.2), testing::MatchesRegex("Ldd+S")) << "all of it has stayed as it was";
+    EXPECT_EQ(frame(), "K");
+    EXPECT_EQ(frame(1), "K");
 
+    // The text's page is drawn last, over the ground and the green square, which stay in the layer.
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+")) << "a new text, in a texture that the ground does not use";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sd")) << "a new text, over what has stayed as it was";
+    EXPECT_EQ(frame(1), "Kd") << "too little was added to what stays alike to make the layer again";
 
     scene.ById("camera").SetPosition({0.5f, 10});
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    EXPECT_THAT(frame(0.3), testing::MatchesRegex("Ldd+S"));
+    EXPECT_EQ(frame(), "K");
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
     EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("Kd+"));
+    // Its new pixels may move the small pictures to another page once more before all is settled.
+    std::string settled;
+    for (int i = 0; i < 4; ++i) settled = frame(0.3);
+    EXPECT_THAT(settled, testing::MatchesRegex("Kd?"));
 
     scene.ById("patch").SetActive(false);
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
@@ -746,6 +756,7 @@ TEST(Drawing, TheGroundAtRestIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
     EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
+    Time.unscaledTime = startTime;
     scene.Destroy();
 }
 

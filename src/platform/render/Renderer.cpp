@@ -21,6 +21,11 @@ constexpr int GroundDivisions = 6;
 constexpr auto MakingAheadPerFrame = std::chrono::milliseconds(8);
 // Changes between beats that come closer together than this are an animation that goes on, not a clock.
 constexpr double LoneChangeSeconds = 0.25;
+// The share of the screen's pixels that what stays alike must have grown by before the layer is made again, since
+// making it costs a copy of the screen.
+constexpr double LayerWorthScreens = 0.25;
+// How long what is drawn over the ground must stay alike before it joins the ground in the layer: a few ambient beats.
+constexpr double AlikeForSeconds = 0.25;
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -114,40 +119,96 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
     _firstSeen = 0;
 }
 
-// Without a graphics card the ground costs a frame the screen's pixels once for each picture on it. While the camera
-// rests it is the same from frame to frame, and drawn once into the back end's layer it costs the screen once. The
-// layer is made when the ground is as it was in the last frame, so that a camera on the move costs nothing more.
+// Without a graphics card the ground costs a frame the screen's pixels once for each picture on it, and what stands on
+// it costs as much again. While the camera rests most of that is the same from frame to frame: drawn once into the back
+// end's layer, it costs the screen once. The ground goes into the layer as soon as it is as it was in the last frame,
+// so that a camera on the move costs nothing more. What is drawn over it, up to the first thing that moved, joins it
+// once it has stayed alike for a while and covers enough to pay for the copy: a camera that stops for a moment, or a
+// lone change such as a clock's second, then makes no layer that the next frame has to make again.
 void Renderer::Send(Color background) {
     const int width = Screen::Width(), height = Screen::Height();
-    size_t begin = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
-    size_t first = _firstSeen;
+    size_t from = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
     // Left alone when what lies on the ground is hidden, or is a single picture that would cost as much again.
     if (_firstSeen == 0 && _groundBatches >= 2) {
-        SentFrame ground = Sent(background, 0, _groundBatches);
-        const bool isKept = _layer && *_layer == ground;
-        if (isKept) {
-            _backend.BeginFrameOnLayer();
-            first = _groundBatches;
-        } else if (_ground && *_ground == ground && _backend.BeginLayer(width, height, background)) {
-            for (size_t i = 0; i < _groundBatches; ++i) {
-                _backend.DrawTriangles(*_batches[i].texture,
-                                       std::span(_vertices).subspan(begin, _batches[i].end - begin));
-                begin = _batches[i].end;
-            }
-            _backend.ShowLayer();
-            first = _groundBatches;
-            _layer = ground;
+        SentFrame frame = Sent(background, 0, _batches.size());
+        const size_t ground = _batches[_groundBatches - 1].end;
+        const size_t kept =
+            _layer && SteadyVertices(frame, *_layer) == _layer->vertices.size() ? _layer->vertices.size() : 0;
+        const size_t steady = _previous ? SteadyVertices(frame, *_previous) : 0;
+        const double worth = LayerWorthScreens * width * height, now = Time.unscaledTime;
+        // A shorter start has stayed alike for as long as the longer one did.
+        if (steady < _alike) {
+            _alike = steady;
+        } else if (steady > _alike && Pixels(_alike, steady) >= worth) {
+            _alike = steady;
+            _alikeSince = now;
         }
-        _ground = std::move(ground);
-        if (first != 0) begin = _batches[first - 1].end;
+        size_t wanted = steady >= ground ? ground : 0;
+        if (_alike > ground && now - _alikeSince >= AlikeForSeconds) wanted = _alike;
+        if (wanted > kept && (kept < ground || Pixels(kept, wanted) >= worth) &&
+            _backend.BeginLayer(width, height, background)) {
+            DrawVertices(0, wanted);
+            _backend.ShowLayer();
+            _layer = Prefix(frame, wanted);
+            from = wanted;
+        } else if (kept != 0) {
+            _backend.BeginFrameOnLayer();
+            from = kept;
+        } else {
+            _backend.BeginFrame(width, height, background);
+        }
+        _previous = std::move(frame);
     } else {
-        _ground.reset();
+        _previous.reset();
+        _alike = 0;
+        _backend.BeginFrame(width, height, background);
     }
-    if (first == _firstSeen) _backend.BeginFrame(width, height, background);
-    for (size_t i = first; i < _batches.size(); ++i) {
-        _backend.DrawTriangles(*_batches[i].texture, std::span(_vertices).subspan(begin, _batches[i].end - begin));
-        begin = _batches[i].end;
+    DrawVertices(from, _vertices.size());
+}
+
+void Renderer::DrawVertices(size_t from, size_t to) {
+    size_t begin = 0;
+    for (const Batch& batch : _batches) {
+        const size_t first = std::max(begin, from), end = std::min(batch.end, to);
+        if (first < end) _backend.DrawTriangles(*batch.texture, std::span(_vertices).subspan(first, end - first));
+        begin = batch.end;
     }
+}
+
+double Renderer::Pixels(size_t from, size_t to) const {
+    double twice = 0;
+    for (size_t i = from; i + 2 < to; i += 3) {
+        const ScreenVertex &a = _vertices[i], &b = _vertices[i + 1], &c = _vertices[i + 2];
+        twice += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    return twice / 2;
+}
+
+// How many leading vertices the two frames draw alike, from the same pixels: whole triangles, on a screen of the same
+// size and background.
+size_t Renderer::SteadyVertices(const SentFrame& a, const SentFrame& b) {
+    if (a.size != b.size || std::memcmp(&a.background, &b.background, sizeof(a.background)) != 0) return 0;
+    size_t alike = 0, begin = 0;
+    for (size_t i = 0; i < a.batches.size() && i < b.batches.size(); ++i) {
+        if (a.batches[i].texture != b.batches[i].texture || a.stamps[i] != b.stamps[i]) break;
+        const size_t end = std::min(a.batches[i].end, b.batches[i].end);
+        size_t v = begin;
+        while (v < end && std::memcmp(&a.vertices[v], &b.vertices[v], sizeof(ScreenVertex)) == 0) ++v;
+        alike = v - v % 3;
+        if (v < end || a.batches[i].end != b.batches[i].end) break;
+        begin = end;
+    }
+    return alike;
+}
+
+Renderer::SentFrame Renderer::Prefix(const SentFrame& frame, size_t vertices) {
+    SentFrame prefix{
+        frame.size, frame.background, {frame.vertices.begin(), frame.vertices.begin() + ptrdiff_t(vertices)}, {}, {}};
+    for (size_t i = 0, begin = 0; i < frame.batches.size() && begin < vertices; begin = frame.batches[i++].end) {
+        prefix.batches.push_back({frame.batches[i].texture, std::min(frame.batches[i].end, vertices)});
+        prefix.stamps.push_back(frame.stamps[i]);
+    }
+    return prefix;
 }
 
 Renderer::SentFrame Renderer::Sent(Color background, size_t firstBatch, size_t endBatch) const {

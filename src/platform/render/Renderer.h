@@ -23,8 +23,9 @@ public:
     void SendNextFrame() {
         _last.reset();
         _held.reset();
-        _ground.reset();
+        _previous.reset();
         _layer.reset();
+        _alike = 0;
     }
 
 private:
@@ -92,13 +93,21 @@ private:
         bool operator==(const SentFrame& other) const;
     };
     SentFrame Sent(Color background, size_t firstBatch, size_t endBatch) const;
+    static size_t SteadyVertices(const SentFrame& a, const SentFrame& b);
+    static SentFrame Prefix(const SentFrame& frame, size_t vertices);
+    // The pixels that the triangles of these vertices of the frame cover.
+    double Pixels(size_t from, size_t to) const;
+    void DrawVertices(size_t from, size_t to);
     std::optional<SentFrame> _last;
     std::optional<SentFrame> _held;
     double _heldSince = 0;
     double _lastChangeBetweenBeats = -1e9;
     bool _isNewScene = false;
-    // The ground of the last frame, and the one that the back end keeps as its layer.
-    std::optional<SentFrame> _ground, _layer;
+    // The last frame that started on the ground, and the start of one that the back end keeps as its layer.
+    std::optional<SentFrame> _previous, _layer;
+    // How many leading vertices have been drawn alike in every frame since then.
+    size_t _alike = 0;
+    double _alikeSince = 0;
 };
 
 }  // namespace Kavro
