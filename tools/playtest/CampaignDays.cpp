@@ -43,12 +43,15 @@ void LiveTally::Look(GameDriver& game) {
         if (charge.Status != ChargeStatus::Recieved) _chargesGranted.insert(charge.Id);
     }
     LookAtGifts(game);
-    for (const auto& news : progress.OffersState.GetOffersByType<NMStateData>()) {
+    for (const auto& offer : progress.OffersState.From(0)) {
+        const auto* news = dynamic_cast<const NMStateData*>(offer.get());
+        if (!news) continue;
         if (news->IsSeen()) _newsRead.insert(news->Id);
         if (news->IsRewardCollected()) _newsRewardsTaken.insert(news->Id);
     }
     PlayerServices.Look(game);
-    if (const auto* manifest = game.Session().Managers.TryGet<ManifestManager>()) {
+    const auto* manifest = game.Session().Managers.TryGet<ManifestManager>();
+    if (manifest && std::exchange(_manifestRevision, manifest->Revision()) != manifest->Revision()) {
         for (const auto& [type, entries] : manifest->Entries()) {
             for (const ManifestEntry& entry : entries) _entriesByType[type].insert(entry.ToString());
         }

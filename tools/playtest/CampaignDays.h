@@ -2,6 +2,7 @@
 // did meanwhile is tallied for the report.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -34,6 +35,8 @@ private:
     void LookAtGifts(GameDriver& game);
 
     std::map<std::string, std::set<std::string>> _entriesByType;
+    // The manifest's revision when its entries were last counted.
+    std::uint64_t _manifestRevision = 0;
     std::set<std::string> _downloaded;
     std::set<std::string> _refused;
     // The inbox's messages by id, and what became of them.

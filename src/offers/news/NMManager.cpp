@@ -218,15 +218,25 @@ bool NMManager::HasMessagesToShow() const {
     return std::ranges::any_of(_models, [](const auto& model) { return model->CanBeShownInNewsTab(); });
 }
 
-void NMManager::AddMessageItems(Node& list, Node& flightHolder) {
+std::vector<std::string> NMManager::MessagesToShow() const {
+    std::vector<std::string> ids;
     for (const auto& model : SortedModels()) {
-        if (!model->CanBeShownInNewsTab()) continue;
-        auto& item = ResourcesHelper::InstantiatePrefab<NewsMessageItem>(NewsMessageItemPrefab, &list);
-        item.GetNode().SetName(model->OfferId());
-        item.GetNode().SetPosition(Vec2(0));
-        item.GetNode().SetScale(Vec2(1));
-        item.Initialize(_gameSession, flightHolder, model->OfferId());
+        if (model->CanBeShownInNewsTab()) ids.push_back(model->OfferId());
     }
+    return ids;
+}
+
+std::string NMManager::ItemSizeKey(const std::string& messageId) const {
+    return NewsMessageItem::SizeKey(_gameSession, messageId);
+}
+
+Node& NMManager::AddMessageItem(Node& list, Node& flightHolder, const std::string& messageId) {
+    auto& item = ResourcesHelper::InstantiatePrefab<NewsMessageItem>(NewsMessageItemPrefab, &list);
+    item.GetNode().SetName(messageId);
+    item.GetNode().SetPosition(Vec2(0));
+    item.GetNode().SetScale(Vec2(1));
+    item.Initialize(_gameSession, flightHolder, messageId);
+    return item.GetNode();
 }
 
 void NMManager::OnScrolledTo(Node& item) {

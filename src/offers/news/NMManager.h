@@ -70,7 +70,9 @@ public:
     bool HasUnseenMessages() const override;
     bool HasMessagesWithRewards() const override;
     bool HasMessagesToShow() const override;
-    void AddMessageItems(Node& list, Node& flightHolder) override;
+    std::vector<std::string> MessagesToShow() const override;
+    std::string ItemSizeKey(const std::string& messageId) const override;
+    Node& AddMessageItem(Node& list, Node& flightHolder, const std::string& messageId) override;
     void OnScrolledTo(Node& item) override;
     /// The models in the inbox's order.
     std::vector<std::shared_ptr<NMModel>> SortedModels() const;

@@ -27,7 +27,41 @@ constexpr float UnfoldRoom = 50;
 constexpr float FoldSeconds = 0.25f;
 constexpr float FlightSeconds = 0.8f;
 
+NewsButtonFacts ButtonFacts(const NMStateData& state, NMModel& model, bool isPostUpdate) {
+    const NewsType type = state.Type();
+    return {.HasRewardToCollect = model.HasRewardToCollect(),
+            .Type = type,
+            .IsInSE = UiManager::CurrentContext == UIContext::SE,
+            .IsOfferActive = type == NewsType::Offer && model.IsOfferActive(),
+            .IsPostUpdate = isPostUpdate};
+}
+
+bool ShowsRewards(const NMStateData& state, const std::vector<Reward>& rewards) {
+    return !state.IsRewardCollected() && !rewards.empty();
+}
+
 }  // namespace
+
+// Every input of Initialize that can change the item's size: its texts (the bundle, the language and whether it
+// tells of an installed update), the new mark beside the title, the rewards it shows and the button it offers.
+std::string NewsMessageItem::SizeKey(GameSession& gameSession, const std::string& messageId) {
+    const auto state = gameSession.PlayerProgress().OffersState.GetActiveOffer<NMStateData>(messageId);
+    const auto* manager = gameSession.Managers.TryGet<NMManager>();
+    const auto model = manager ? manager->GetModel(messageId) : nullptr;
+    if (!state || !model) return {};
+    const bool isPostUpdate = NMOfferHelper::IsNMInPostUpdateState(*state);
+    const NewsButtonFacts facts = ButtonFacts(*state, *model, isPostUpdate);
+    const NewsButton button = ChooseNewsButton(facts);
+    std::string key =
+        fmt::format("{}|{}|{}|{}|{}|{}", state->Manifest.BundleId(), isPostUpdate, NMOfferHelper::IsSeen(*state),
+                    static_cast<int>(button), static_cast<int>(LocaleManager::Instance().CurrentLanguage),
+                    button == NewsButton::Reward && NMOfferHelper::IsNMUpdateType(*state));
+    const std::vector<Reward> rewards = model->TypedConfig()->GetRewards();
+    if (ShowsRewards(*state, rewards)) {
+        for (const Reward& reward : rewards) key += "|" + reward.Serialize();
+    }
+    return key;
+}
 
 void NewsMessageItem::Initialize(GameSession& gameSession, Node& iconsAnimationContainer,
                                  const std::string& messageId) {
@@ -67,7 +101,7 @@ void NewsMessageItem::InitRewards() {
     _giftIcon->SetActive(false);
     _rewardsPanel->GetNode().SetActive(false);
     const std::vector<Reward> rewards = _model->TypedConfig()->GetRewards();
-    if (_state->IsRewardCollected() || rewards.empty()) return;
+    if (!ShowsRewards(*_state, rewards)) return;
     _giftIcon->SetActive(true);
     _rewardsPanel->GetNode().SetActive(true);
     _rewardsPanel->Initialize(_gameSession->GameData, rewards);
@@ -86,20 +120,14 @@ void NewsMessageItem::InitButton() {
         show(chinese ? *_buttonWeibo : *_buttonFacebook, TextId::NM_BUTTON_LINK, [this] { _model->OpenLink(); });
     };
 
-    const NewsType type = _state->Type();
-    const bool isInSE = UiManager::CurrentContext == UIContext::SE;
-    const bool isOfferActive = type == NewsType::Offer && _model->IsOfferActive();
-    if (type == NewsType::Direct)
-        GameLogger::Log(fmt::format("NewsMessageItem.InitDirectButton() News message type:{}", EnumName(type)));
-    if (type == NewsType::Offer)
-        GameLogger::Log(
-            fmt::format("NewsMessageItem.InitOfferButton() isOfferActive:{}, isInSE:{}", isOfferActive, isInSE));
+    const NewsButtonFacts facts = ButtonFacts(*_state, *_model, _isPostUpdate);
+    if (facts.Type == NewsType::Direct)
+        GameLogger::Log(fmt::format("NewsMessageItem.InitDirectButton() News message type:{}", EnumName(facts.Type)));
+    if (facts.Type == NewsType::Offer)
+        GameLogger::Log(fmt::format("NewsMessageItem.InitOfferButton() isOfferActive:{}, isInSE:{}",
+                                    facts.IsOfferActive, facts.IsInSE));
 
-    switch (ChooseNewsButton({.HasRewardToCollect = _model->HasRewardToCollect(),
-                              .Type = type,
-                              .IsInSE = isInSE,
-                              .IsOfferActive = isOfferActive,
-                              .IsPostUpdate = _isPostUpdate})) {
+    switch (ChooseNewsButton(facts)) {
         case NewsButton::Reward:
             show(*_button, TextId::NM_BUTTON_REWARD, [this] { ClaimReward(); });
             _buttonHighlight->SetActive(NMOfferHelper::IsNMUpdateType(*_state) && !NMOfferHelper::IsSeen(*_state));

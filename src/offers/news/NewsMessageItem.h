@@ -33,6 +33,9 @@ NewsButton ChooseNewsButton(const NewsButtonFacts& facts);
 class NewsMessageItem : public UIElement {
 public:
     void Initialize(GameSession& gameSession, Node& iconsAnimationContainer, const std::string& messageId);
+    /// What decides the size of a message's item before it is opened or folded: two messages with the same key have
+    /// items of one size, so a long list needs to measure one item of each. Empty for a message that is not active.
+    static std::string SizeKey(GameSession& gameSession, const std::string& messageId);
 
     const std::string& OfferId() const { return _offerId; }
     /// Unfolds or folds the text; either way the message is seen.

@@ -18,6 +18,7 @@ KAVRO_ENUM(FlowDirection, Row, Column)
 class Layout : public Component {
 public:
     void SetGap(float gap);
+    Vec2 Gap() const { return _gap; }
     void SetPadding(const Insets& padding);
     const Insets& Padding() const { return _padding; }
 

@@ -1,5 +1,7 @@
 #include "server/manifest/ManifestManager.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 #include <algorithm>
 #include <pugixml.hpp>
@@ -22,6 +24,12 @@ namespace Kavro {
 namespace {
 
 constexpr LogTag Tag = LogTag::GameManifestManager;
+
+// Shared by every manager, so that a new one does not repeat the revision of the one before it.
+std::uint64_t NextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 std::string Decimal(float value) {
     return fmt::format("{}", value);
@@ -283,9 +291,9 @@ void ManifestManager::ParseManifestEntries(const pugi::xml_document& document) {
 }
 
 void ManifestManager::AddManifestEntry(const ManifestEntry& entry) {
-    std::vector<ManifestEntry>& entries = _manifestsData[entry.Type()];
-    if (std::ranges::any_of(entries, [&](const ManifestEntry& held) { return held.Id() == entry.Id(); })) return;
-    entries.push_back(entry);
+    if (!_heldIds.emplace(entry.Type(), entry.Id()).second) return;
+    _manifestsData[entry.Type()].push_back(entry);
+    _revision = NextRevision();
 }
 
 std::optional<ManifestEntry> ManifestManager::GetLoadableEntryByBundleId(const std::string& bundleId) const {
@@ -310,6 +318,8 @@ void ManifestManager::Dispose() {
     _reloadTimerRoutine.Stop();
     _supportedEntryTypes.clear();
     _manifestsData.clear();
+    _heldIds.clear();
+    _revision = NextRevision();
     _manifestHelper.reset();
     _rawXmlString.clear();
     try {

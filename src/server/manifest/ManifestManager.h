@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ public:
     std::vector<ManifestEntry> GetAllLoadableEntriesByType(const std::vector<std::string>& manifestEntryTypes) const;
     // Every entry held, for whoever wants to count them.
     const std::map<std::string, std::vector<ManifestEntry>>& Entries() const { return _manifestsData; }
+    // Changes whenever the entries do, and is never the same for two managers: who counted them at a revision need not
+    // count them again until it changes.
+    std::uint64_t Revision() const { return _revision; }
 
     // Keeps the one held under the entry's id. Offers put back the saved entries of live offers that have left it.
     void AddManifestEntry(const ManifestEntry& entry);
@@ -110,6 +114,9 @@ private:
     bool _isLoaded = false;
     std::vector<std::string> _supportedEntryTypes;
     std::map<std::string, std::vector<ManifestEntry>> _manifestsData;
+    // The type and id of each entry held, so that adding one does not look through all the others.
+    std::set<std::pair<std::string, std::string>> _heldIds;
+    std::uint64_t _revision = 0;
     std::string _rawXmlString;
     bool _isManifestLoadingEnabled = false;
     bool _isInitialized = false;

@@ -2,6 +2,8 @@
 // the lives that clan members and friends sent and asked for, and the news messages.
 #pragma once
 
+#include <map>
+
 #include "platform/controls/ScrollView.h"
 #include "progress/clans/ClanLivesEvents.h"
 #include "progress/offers/OfferStateBase.h"
@@ -44,6 +46,8 @@ private:
     GameSession* _gameSession = nullptr;
 };
 
+// A long list of news makes the items of only the messages in and near the view; the others hold their place with
+// spacers of their items' height, so that the list scrolls as far, and each becomes an item as it comes near.
 class NewsMessagesUI : public SettingsTabContent {
 public:
     void Initialize(GameSession& gameSession, SettingsTab& tab) override;
@@ -53,9 +57,26 @@ public:
     /// Brings the message's item into view and unfolds it; nothing without one.
     void ScrollToMessage(const std::string& messageId);
     Node* GetMessageItemById(const std::string& messageId) const;
+    /// How many message items the list has made since it was last opened.
+    int MessageItemsMade() const { return _itemsMade; }
+
+protected:
+    void Update() override;
 
 private:
+    // A run of messages without items yet, shown by one spacer.
+    struct Pending {
+        size_t first = 0, last = 0;
+        Handle<Node> spacer;
+    };
+
     void Rebuild();
+    void AddMessages(Node& list);
+    void MakeItemsNearView();
+    float PendingHeight(size_t first, size_t last) const;
+    Node& MakeSpacer(Node& list, size_t first, size_t last, int siblingIndex);
+    // Gives the messages first..last-1 of a pending run their items; returns the first of them.
+    Node& MakeItems(size_t run, size_t first, size_t last);
     template <class Item>
     Item& AddItem(Ref<Node>& itemTemplate);
     void CheckEmpty();
@@ -73,6 +94,12 @@ private:
     GiftsManager* _gifts = nullptr;
     INewsMessages* _messages = nullptr;
     bool _isShown = false;
+
+    std::vector<std::string> _messageIds, _sizeKeys;
+    std::map<std::string, float> _itemHeights;
+    std::vector<Pending> _pending;
+    float _gap = 0;
+    int _itemsMade = 0;
 };
 
 }  // namespace Kavro

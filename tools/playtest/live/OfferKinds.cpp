@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include "offers/news/NMOffer.h"
 #include "playtest/GameDriver.h"
@@ -44,14 +45,17 @@ public:
         for (const PayLog* log : progress.PaymentsState.GetCompletedPayLogs()) {
             if (log->Referrer) sold.insert(*log->Referrer);
         }
-        for (const auto& state : progress.OffersState.FindOffers([](const auto&) { return true; })) {
+        // Looked at in place: a copy of the list for each kind costs more than the look itself once there are many.
+        auto &spawned = _fates["spawned"], &shown = _fates["shown"], &bought = _fates["bought"],
+             &expired = _fates["expired"];
+        for (const auto& state : progress.OffersState.From(0)) {
             if (state->Manifest.Type() != _type) continue;
-            _fates["spawned"].insert(state->Id);
-            if (WasShown(*state)) _fates["shown"].insert(state->Id);
+            spawned.insert(state->Id);
+            if (WasShown(*state)) shown.insert(state->Id);
             if (state->FinishReason == OfferFinishReason::Applied ||
                 state->FinishReason == OfferFinishReason::Success || sold.contains(state->Id))
-                _fates["bought"].insert(state->Id);
-            if (state->FinishReason == OfferFinishReason::Expired) _fates["expired"].insert(state->Id);
+                bought.insert(state->Id);
+            if (state->FinishReason == OfferFinishReason::Expired) expired.insert(state->Id);
         }
     }
 
@@ -75,7 +79,7 @@ protected:
     // The icon's button on the side panel; empty for a kind without one.
     std::string _icon;
     // Offer ids by what became of them.
-    std::map<std::string, std::set<std::string>> _fates;
+    std::map<std::string, std::unordered_set<std::string>> _fates;
 };
 
 // The player opens the News tab when its marks show, reads what waits and takes the rewards: a few taps a visit, as

@@ -74,9 +74,11 @@ public:
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
         const PlayerProgress& progress = game.Session().PlayerProgress();
-        for (const auto& offer : progress.OffersState.FindOffers([](const auto&) { return true; })) {
+        // In place, and by the type first: many states of other kinds cost little then.
+        for (const auto& offer : progress.OffersState.From(0)) {
+            if (offer->Manifest.Type() != _type) continue;
             const auto* state = dynamic_cast<const TOStateDataBase*>(offer.get());
-            if (!state || state->Manifest.Type() != _type) continue;
+            if (!state) continue;
             _spawned.insert(state->Id);
             if (state->InitRewardTaken) _joined.insert(state->Id);
             if (state->IsActive() && state->InitRewardTaken && state->Place > 0) {
