@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 
 #include "app/Features.h"
@@ -103,6 +104,28 @@ TEST(StartupChain, TheWebColumnListsItsOwnStatesAndTheTableKnowsWhichMomentsHave
                                 Moment::SocialNetwork, Moment::BeforeTown, Moment::TownEntered, Moment::TownResumed}) {
         EXPECT_NE(std::ranges::count(unused, moment) == 1, used.contains(moment)) << static_cast<int>(moment);
     }
+}
+
+// The states the chain passes at once are entered in the frame the one before them moved on in: on a later start
+// the save is at hand when the threaded loading is done, and the progress loading passes within that frame.
+TEST_F(Startup, TheStatesThatPassAtOnceTakeNoFrameOfTheirOwn) {
+    game.Boot();
+    game.Quit();
+
+    struct EntryFrames : ISubscriber<OnGameStateEnterEvent> {
+        EntryFrames() { Subscribe(); }
+        void OnEvent(const OnGameStateEnterEvent& e) override { frames[e.GameState->Name()] = Time.frameCount; }
+        std::map<std::string, std::int64_t> frames;
+    } entries;
+    game.Launch();
+    game.WaitForState("TownState");
+
+    const auto& frames = entries.frames;
+    EXPECT_LT(frames.at("ThreadedLoadResourcesState"), frames.at("LocalPlayerProgressLoadingState"));
+    for (const char* state : {"ProcessBundlesCacheState", "SetLanguageState", "InitABTestsGameState",
+                              "InitFacebookState", "InitialLegacySyncState"})
+        EXPECT_EQ(frames.at(state), frames.at("LocalPlayerProgressLoadingState")) << state;
+    EXPECT_EQ(frames.at("LoadInitialGameState"), frames.at("InitialTownLoaderState"));
 }
 
 // A moment's steps run as the chain enters the state after the moment, and not before: the tutorials begin at

@@ -233,7 +233,7 @@ void BasePlayerProgressLoadingState::DeleteCachedConfigsIfNeed() {
     PlayerPrefs::SetString(key, Constants::ClientVersion.ToString());
 }
 
-void BasePlayerProgressLoadingState::OnUpdate() {
+void BasePlayerProgressLoadingState::PassWhenLoaded() {
     if (!IsPlayerProgressDataLoaded()) return;
 
     std::unique_ptr<PlayerProgress> progress = TakeLoadedPlayerProgress();

@@ -62,9 +62,11 @@ protected:
     // Null when the player has to start anew.
     virtual std::unique_ptr<PlayerProgress> TakeLoadedPlayerProgress() = 0;
     virtual std::string GenerateId() const = 0;
+    // Hands the progress over and moves on, once it is at hand.
+    void PassWhenLoaded();
 
 private:
-    void OnUpdate() override;
+    void OnUpdate() override { PassWhenLoaded(); }
     void OnExit() override;
     std::unique_ptr<PlayerProgress> InitPlayerProgress();
 
@@ -76,6 +78,8 @@ public:
     explicit LocalPlayerProgressLoadingState(GameSession& gameSession) : BasePlayerProgressLoadingState(gameSession) {}
 
 private:
+    // The save was preloaded before, so the state passes within the frame it is entered.
+    void OnEnter() override { PassWhenLoaded(); }
     bool IsPlayerProgressDataLoaded() const override { return true; }
     std::unique_ptr<PlayerProgress> TakeLoadedPlayerProgress() override;
     std::string GenerateId() const override;
