@@ -121,6 +121,8 @@ TEST_F(Startup, TheStatesThatPassAtOnceTakeNoFrameOfTheirOwn) {
     game.WaitForState("TownState");
 
     const auto& frames = entries.frames;
+    // The desktop's social network has nothing to wait for: the analytics start in the state's first update.
+    EXPECT_EQ(frames.at("ThreadedLoadResourcesState"), frames.at("AnalyticsInitState") + 1);
     EXPECT_LT(frames.at("ThreadedLoadResourcesState"), frames.at("LocalPlayerProgressLoadingState"));
     for (const char* state : {"ProcessBundlesCacheState", "SetLanguageState", "InitABTestsGameState",
                               "InitFacebookState", "InitialLegacySyncState"})

@@ -302,6 +302,50 @@ TEST(Drawing, PicturesDecodedAheadAreMadeIntoTexturesInTheFormsTheScreenDrewThem
     Screen::SetHasDisplay(false);
 }
 
+// A frame that has taken long already leaves the pictures decoded ahead for the next ones, so that no frame of a wait
+// grows past the longest step the clock counts in full.
+TEST(Drawing, PicturesDecodedAheadAreMadeOnlyInTheTimeAFrameLeaves) {
+    class CountingBackend : public SoftwareBackend {
+    public:
+        std::unique_ptr<Texture> CreateTexture(int width, int height) override {
+            ++made;
+            return SoftwareBackend::CreateTexture(width, height);
+        }
+        int made = 0;
+    };
+    Resources::Mount(
+        Resources::MemorySource({{"art/late/sprites.txt", "late/a 300 300 0 0 0 0\nlate/b 300 300 0 0 0 0"},
+                                 {"art/late/a.png", RedPng(40, 300)},
+                                 {"art/late/b.png", RedPng(80, 300)},
+                                 {"Scenes/Idle.xml", R"(<Canvas scaleFactor="1"/>)"}}));
+    Screen::Resize(400, 400);
+    Screen::SetHasDisplay(true);
+    CountingBackend backend;
+    Renderer renderer(backend);
+    Stage::LoadScene("idle");
+    Stage::Step();
+    renderer.Draw(Stage::Root());
+    const std::vector<std::string> names{"late/a 0", "late/b 0"};
+    Sprite::DecodeAhead(names);
+    for (int i = 0; i < 500 && SpriteData::DecodedAhead().size() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(SpriteData::DecodedAhead().size(), 2u);
+
+    const int before = backend.made;
+    Stage::Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    renderer.Draw(Stage::Root());
+    EXPECT_EQ(backend.made, before) << "a long frame makes none";
+
+    for (int frame = 0; frame < 100 && backend.made < before + 2; ++frame) {
+        Stage::Step();
+        renderer.Draw(Stage::Root());
+    }
+    EXPECT_EQ(backend.made, before + 2) << "the frames after it make them all";
+    Sprite::ForgetDecodedAhead();
+    Screen::SetHasDisplay(false);
+}
+
 // Writes a texture that the frame's queued triangles use, and a driver must first finish drawing them.
 class RecordingBackend : public RenderBackend {
 public:

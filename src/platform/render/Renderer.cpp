@@ -19,6 +19,11 @@ constexpr int GroundDivisions = 6;
 // While the game waits, a frame of the loading screen takes a few milliseconds of the sixteen it may: the time spent
 // in a frame on the pictures decoded ahead of a screen to come, which still leaves it under that.
 constexpr auto MakingAheadPerFrame = std::chrono::milliseconds(8);
+// A frame that is long already makes none: the waits of the start count a frame's time only up to the longest step
+// (0.03 s), and what a frame takes beyond that puts off the end of the wait.
+constexpr auto MakingAheadFrameEnd = std::chrono::milliseconds(24);
+// A draw this long after the latest step is not part of a frame.
+constexpr auto OutsideAFrame = std::chrono::seconds(1);
 // Changes between beats that come closer together than this are an animation that goes on, not a clock.
 constexpr double LoneChangeSeconds = 0.25;
 // The share of the screen's pixels that what stays alike must have grown by before the layer is made again, since
@@ -54,6 +59,12 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
     return most;
 }
 
+std::chrono::steady_clock::duration MakingAheadBudget() {
+    const auto spent = std::chrono::steady_clock::now() - Stage::StepBegan();
+    if (spent >= OutsideAFrame) return MakingAheadPerFrame;
+    return std::clamp<std::chrono::steady_clock::duration>(MakingAheadFrameEnd - spent, {}, MakingAheadPerFrame);
+}
+
 }  // namespace
 
 bool Renderer::Draw(const Node& branch, bool withBackground) {
@@ -73,7 +84,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
     _isNewScene = isNewScene;
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
-    _textures.MakeDecodedAhead(MakingAheadPerFrame);
+    _textures.MakeDecodedAhead(MakingAheadBudget());
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {

@@ -63,6 +63,7 @@ struct StageState {
     int sceneLoads = 0;
     double fixedTimeOwed = 0;
     bool paused = false, focused = true, quitRequested = false, sceneChanged = false, heapChurned = false;
+    std::chrono::steady_clock::time_point stepBegan;
     Signal<bool> pauseChanged, focusChanged;
     Signal<> quitting;
 };
@@ -136,6 +137,7 @@ FrameSystem::FrameSystem(FramePhase phase, void (*run)()) {
 }
 
 void Stage::Step(float seconds) {
+    State().stepBegan = std::chrono::steady_clock::now();
     ComponentRunner& components = State().components;
     AdvanceTime(seconds);
     RunSystems(FramePhase::Begin);
@@ -150,6 +152,10 @@ void Stage::Step(float seconds) {
     FreeDestroyed();
     const bool sceneChanged = std::exchange(State().sceneChanged, false);
     if (std::exchange(State().heapChurned, false) || sceneChanged) GiveBackFreePages();
+}
+
+std::chrono::steady_clock::time_point Stage::StepBegan() {
+    return State().stepBegan;
 }
 
 void Stage::Run(float seconds) {

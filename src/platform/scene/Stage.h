@@ -1,6 +1,8 @@
 // The frame loop and the scene that it runs.
 #pragma once
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,8 @@ class Stage {
 public:
     // Runs one frame that took `seconds`. It draws nothing: the window, or a screenshot, does that.
     static void Step(float seconds = 1.0f / 60);
+    // When the latest Step() began, on the steady clock.
+    static std::chrono::steady_clock::time_point StepBegan();
     // Runs frames of a sixtieth of a second until `seconds` have passed.
     static void Run(float seconds);
 

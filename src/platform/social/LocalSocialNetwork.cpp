@@ -16,11 +16,10 @@ constexpr char Friends[] = R"({"data": [
 
 }  // namespace
 
+// There is nothing to wait for on the machine itself, so the start does not wait a frame for it.
 void LocalSocialNetwork::Initialize(Callback<> done, Callback<bool>) {
-    RunNextFrame(this, [this, done] {
-        _isInitialized = true;
-        done();
-    });
+    _isInitialized = true;
+    done();
 }
 
 bool LocalSocialNetwork::IsLoggedIn() const {
