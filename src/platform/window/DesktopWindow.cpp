@@ -209,7 +209,7 @@ void DesktopWindow::LoadDriverAhead() {
     std::call_once(started, [] {
         std::thread([] {
             // The libraries stay loaded: the window loads them again by name and finds them there.
-            dlopen("libGL.so.1", RTLD_NOW | RTLD_GLOBAL);
+            dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
             for (const std::filesystem::path& folder : DriverFolders()) {
                 std::error_code error;
                 if (const auto driver = folder / "swrast_dri.so"; std::filesystem::exists(driver, error)) {
