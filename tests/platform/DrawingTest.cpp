@@ -217,6 +217,8 @@ TEST(Drawing, PicturesAskedForInARowAreDecodedSideBySide) {
     files.emplace_back("art/gated/sprites.txt", index);
     const auto gate = std::make_shared<GatedPictures>(files);
     Resources::Mount(gate);
+    // Whatever fails, the threads are let through at the end, so that the program can end.
+    const std::shared_ptr<void> openAtEnd(nullptr, [gate](void*) { gate->SetOpen(true); });
     const auto data = [](std::string_view name) { return Sprite::Find(name).Data(); };
 
     // A thread that has decoded a picture, and sleeps.
