@@ -13,7 +13,6 @@
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
-#include "platform/window/DesktopWindow.h"
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
@@ -47,7 +46,6 @@ GameHolder::GameHolder() = default;
 GameHolder::~GameHolder() = default;
 
 void GameHolder::PrepareLaunch() {
-    DesktopWindow::LoadDriverAhead();
     StartPictures::DecodeAhead(StartPictures::Screen::Loading);
     StartPictures::StartNoting();
 }

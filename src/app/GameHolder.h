@@ -18,8 +18,8 @@ public:
     GameHolder();
     ~GameHolder() override;
 
-    // Before the window opens, which takes a tenth of a second or more: meanwhile the graphics driver loads and the
-    // loading screen's pictures begin decoding, as they were at the last start.
+    // Before the window opens, which takes a tenth of a second or more: meanwhile the loading screen's pictures begin
+    // decoding, as they were at the last start.
     static void PrepareLaunch();
     // Loads the start scene. The session begins in the next frame.
     static void Launch();

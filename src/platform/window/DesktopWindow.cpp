@@ -2,15 +2,10 @@
 #include "platform/window/Keys.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <malloc.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/device/Device.h"
@@ -55,21 +50,6 @@ SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
     if (!window) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, SmallestSide, SmallestSide);
     return window;
-}
-
-// Where the system keeps its drivers, unless the user has said otherwise. One file of them serves every card the system
-// knows, and the machine without one too, under each driver's name.
-std::vector<std::filesystem::path> DriverFolders() {
-    if (const char* chosen = std::getenv("LIBGL_DRIVERS_PATH"); chosen && *chosen) {
-        std::vector<std::filesystem::path> folders;
-        for (std::string_view rest = chosen; !rest.empty();) {
-            const size_t end = std::min(rest.find(':'), rest.size());
-            if (end > 0) folders.emplace_back(rest.substr(0, end));
-            rest.remove_prefix(std::min(end + 1, rest.size()));
-        }
-        return folders;
-    }
-    return {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"};
 }
 
 void SetIcon(SDL_Window* window, const Sprite& icon) {
@@ -203,23 +183,6 @@ private:
     SteadyClock::time_point _lastFrame = SteadyClock::now();
     Vec2 _mouse{0};
 };
-
-void DesktopWindow::LoadDriverAhead() {
-    static std::once_flag started;
-    std::call_once(started, [] {
-        std::thread([] {
-            // The libraries stay loaded: the window loads them again by name and finds them there.
-            dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-            for (const std::filesystem::path& folder : DriverFolders()) {
-                std::error_code error;
-                if (const auto driver = folder / "swrast_dri.so"; std::filesystem::exists(driver, error)) {
-                    dlopen(driver.c_str(), RTLD_NOW | RTLD_GLOBAL);
-                    return;
-                }
-            }
-        }).detach();
-    });
-}
 
 DesktopWindow::DesktopWindow(const Options& options) {
     // While the drawing context is made, which takes a while.

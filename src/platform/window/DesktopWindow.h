@@ -22,10 +22,6 @@ public:
         bool skipsRepeatedFrames = true;
     };
 
-    // Starts loading the graphics driver on a thread of its own, for a window about to open: without a graphics card
-    // the driver brings a compiler with it, and loading that is a good part of opening the window.
-    static void LoadDriverAhead();
-
     // Throws when there is no display.
     explicit DesktopWindow(const Options& options);
     ~DesktopWindow();
