@@ -19,8 +19,10 @@
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/window/Screen.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "server/texts/LocaleManager.h"
+#include "support/DiskAudio.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
 #include "tutorials/TutorialManager.h"
@@ -246,6 +248,32 @@ TEST_F(Startup, ThePicturesOfTheLastStartAreDecodedAheadOrPassedOver) {
     game.WaitForState("TownState");
     EXPECT_FALSE(Sprite::Find("items/ruby").Data()->decoding.valid()) << "nothing drew it";
     EXPECT_EQ(Files::Read(folder / "LoadingScreenPictures.txt", 64 << 20), tooLong);
+}
+
+// The window opens while the start goes on, so the loading screen may be shown first after the wait for the older
+// client has begun: its pictures are still noted for the next start, and those of the town are decoded in the wait.
+TEST_F(Startup, ALoadingScreenShownLateIsNotedAndTheTownIsDecodedInTheWait) {
+    game.Boot();
+    game.Quit();
+    const std::filesystem::path folder = Files::DataFolder();
+    std::filesystem::remove(folder / "LoadingScreenPictures.txt");
+    Files::WriteAtomic(folder / "TownFirstPictures.txt", "items/ruby\n");
+    const auto rubyIsDecoding = [] { return Sprite::Find("items/ruby").Data()->decoding.valid(); };
+
+    OpenDiskDevice();
+    GameHolder::PrepareLaunch();
+    game.Launch();
+    game.WaitForState("InitialLegacySyncState");
+    game.Wait(0.1f);
+    EXPECT_FALSE(rubyIsDecoding()) << "nothing is shown yet";
+    Screen::Capture();
+    Screen::NoteFrameShown();
+    game.Wait(0.05f);
+    EXPECT_TRUE(rubyIsDecoding());
+    game.WaitForState("TownState");
+    CloseDiskDevice();
+    EXPECT_THAT(Files::Read(folder / "LoadingScreenPictures.txt", 64 << 10).value_or(""),
+                testing::HasSubstr("loading/"));
 }
 
 TEST_F(Startup, DamagedShippedDataShowsAnErrorAndLeavesTheSaveAlone) {

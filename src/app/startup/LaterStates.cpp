@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
 #include "platform/device/Device.h"
+#include "platform/window/Screen.h"
 #include "progress/abtests/ABTestCommands.h"
 #include "progress/abtests/ABTestHelper.h"
 #include "progress/town/BuildingCommands.h"
@@ -69,13 +70,23 @@ void InitFacebookState::OnEnter() {
 
 void InitialLegacySyncState::OnEnter() {
     _enterTime = Time.time;
+    NoteLoadingScreen(false);
+}
+
+// The pictures of the loading screen are known once it has been shown, and the window may still be opening when this
+// state begins. Those of the town are then decoded while it waits.
+void InitialLegacySyncState::NoteLoadingScreen(bool isLeaving) {
+    if (_isLoadingScreenNoted || (!isLeaving && Screen::HasDisplay() && Screen::FramesShown() == 0)) return;
+    _isLoadingScreenNoted = true;
     StartPictures::StopNoting(StartPictures::Screen::Loading);
     StartPictures::DecodeAhead(StartPictures::Screen::Town);
 }
 
 void InitialLegacySyncState::OnUpdate() {
+    NoteLoadingScreen(false);
     if (Time.time - _enterTime <= Constants::InitialLegacySyncSeconds) return;
 
+    NoteLoadingScreen(true);
     if (auto* sync = _gameSession.Managers.TryGet<IPendingSyncData>()) Guarded([sync] { sync->ApplyPendingData(); });
     StartupChain::MoveOn(*this);
 }

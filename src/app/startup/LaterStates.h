@@ -48,8 +48,10 @@ public:
 private:
     void OnEnter() override;
     void OnUpdate() override;
+    void NoteLoadingScreen(bool isLeaving);
 
     double _enterTime = 0;
+    bool _isLoadingScreenNoted = false;
 };
 
 class LoadInitialGameState : public GameStateBase {

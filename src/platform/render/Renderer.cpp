@@ -84,7 +84,6 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
     _isNewScene = isNewScene;
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
-    _textures.MakeDecodedAhead(MakingAheadBudget());
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {
@@ -92,6 +91,8 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
         // Their pixels have passed through buffers that are free again by now.
         Stage::GiveBackFreedMemory();
     }
+    // In what time the frame's own drawing leaves.
+    _textures.MakeDecodedAhead(MakingAheadBudget());
     _textures.EndFrame();
     return _sent;
 }

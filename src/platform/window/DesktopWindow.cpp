@@ -5,6 +5,8 @@
 #include <malloc.h>
 
 #include <chrono>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "platform/base/Clock.h"
@@ -65,21 +67,26 @@ void SetIcon(SDL_Window* window, const Sprite& icon) {
 
 class DesktopWindow::Desktop {
 public:
-    explicit Desktop(const Options& options)
-        : _window(OpenWindow(options), SDL_DestroyWindow),
-          _backend(WindowBackend::Create(_window.get(), options.waitsForDisplay)),
-          _renderer(*_backend, options.skipsRepeatedFrames ? Renderer::Repeats::Skipped : Renderer::Repeats::Sent) {
-        SetIcon(_window.get(), Sprite::Find(options.icon));
-        SDL_ShowWindow(_window.get());
-        SDL_StopTextInput();
+    // Making the drawing driver is most of the time the window takes to open: it is made on a thread of its own,
+    // while the game takes its first steps, which need no drawing.
+    explicit Desktop(const Options& options) : _window(OpenWindow(options), SDL_DestroyWindow), _options(options) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(_window.get(), &width, &height);
+        Screen::Resize(width, height);
         Screen::SetHasDisplay(true);
-        Screen::SetFullScreenSwitch([window = _window.get()](bool fullScreen) {
-            return SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        _opening = std::async(std::launch::async, [window = _window.get(), waits = options.waitsForDisplay] {
+            return WindowBackend::Create(window, waits);
         });
-        ReportSize();
     }
 
     void RunFrame() {
+        // Until the driver is made, the window is hidden and is left alone: what the driver is doing to it is not
+        // done from two threads at once.
+        if (!IsOpen()) {
+            const auto now = SteadyClock::now();
+            Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
+            return;
+        }
         for (SDL_Event event; SDL_PollEvent(&event);) Handle(event);
         if (Stage::IsPaused()) {
             // Away from the game, its reminders fall due.
@@ -98,7 +105,10 @@ public:
 
     // A frame that shows nothing new is not drawn again: the loop, its timers and the fixed step go on all the same.
     void Draw(const Node& branch) {
-        if (_renderer.Draw(branch)) _backend->Present();
+        if (!_renderer) FinishOpening();
+        if (!_renderer->Draw(branch)) return;
+        _backend->Present();
+        Screen::NoteFrameShown();
     }
 
     void WaitForNextFrame() const {
@@ -108,6 +118,25 @@ public:
     }
 
 private:
+    bool IsOpen() {
+        if (!_renderer && _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishOpening();
+        return _renderer.has_value();
+    }
+
+    // Waits for the driver if need be, and shows the window.
+    void FinishOpening() {
+        _backend = _opening.get();
+        _renderer.emplace(*_backend,
+                          _options.skipsRepeatedFrames ? Renderer::Repeats::Skipped : Renderer::Repeats::Sent);
+        SetIcon(_window.get(), Sprite::Find(_options.icon));
+        SDL_ShowWindow(_window.get());
+        SDL_StopTextInput();
+        Screen::SetFullScreenSwitch([window = _window.get()](bool fullScreen) {
+            return SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+        });
+        ReportSize();
+    }
+
     void ReportSize() {
         const Vec2 size = _backend->PixelSize();
         Screen::Resize(static_cast<int>(size.x), static_cast<int>(size.y));
@@ -131,7 +160,7 @@ private:
             case SDL_WINDOWEVENT: return HandleWindowChange(event.window.event);
             // The driver has lost its textures, the renderer's layer among them.
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: return _renderer.SendNextFrame();
+            case SDL_RENDER_DEVICE_RESET: return _renderer->SendNextFrame();
             case SDL_TEXTINPUT: return Input::Type(event.text.text);
             case SDL_TEXTEDITING: return Input::Compose(event.edit.text);
             case SDL_MOUSEBUTTONDOWN:
@@ -156,7 +185,7 @@ private:
 
     void HandleWindowChange(int change) {
         switch (change) {
-            case SDL_WINDOWEVENT_EXPOSED: return _renderer.SendNextFrame();
+            case SDL_WINDOWEVENT_EXPOSED: return _renderer->SendNextFrame();
             case SDL_WINDOWEVENT_MINIMIZED: Input::CancelTouches(); return Stage::SetPaused(true);
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: return Stage::SetPaused(false);
@@ -177,9 +206,12 @@ private:
         SDL_StartTextInput();
     }
 
+    // In this order, so that the driver is done with the window before the window goes.
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window;
+    Options _options;
+    std::future<std::unique_ptr<WindowBackend>> _opening;
     std::unique_ptr<WindowBackend> _backend;
-    Renderer _renderer;
+    std::optional<Renderer> _renderer;
     SteadyClock::time_point _lastFrame = SteadyClock::now();
     Vec2 _mouse{0};
 };

@@ -17,6 +17,7 @@ struct Metrics {
 
 Metrics metrics;
 bool hasDisplay = false;
+int framesShown = 0;
 bool isFullScreen = false;
 std::function<bool(bool)> fullScreenSwitch;
 
@@ -91,6 +92,15 @@ bool HasDisplay() {
 
 void SetHasDisplay(bool value) {
     hasDisplay = value;
+    framesShown = 0;
+}
+
+int FramesShown() {
+    return framesShown;
+}
+
+void NoteFrameShown() {
+    ++framesShown;
 }
 
 Bitmap Capture() {

@@ -41,6 +41,9 @@ void SetFullScreenSwitch(std::function<bool(bool)> switcher);
 // False in tests and tools: there is then no window, sound device, clipboard or message box.
 bool HasDisplay();
 void SetHasDisplay(bool hasDisplay);
+// How many frames the display has shown since it came.
+int FramesShown();
+void NoteFrameShown();
 
 // Draws the current frame without a display.
 Bitmap Capture();

@@ -16,6 +16,41 @@ SDL_BlendMode PremultipliedBlend() {
                                       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
 }
 
+// The driver compiles its drawing code the first time it draws in each way: drawing so, once, where it is not shown,
+// moves that out of the first frames. Pictures come in textures of both kinds of size, some blended and some not, on
+// the screen and on a layer, which is then laid on the screen pixel for pixel.
+void DrawEachWayOnce(SDL_Renderer* renderer) {
+    SDL_Texture* layer = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    SDL_Texture* pictures[] = {SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4),
+                               SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 3, 3)};
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[] = {{{0, 0}, white, {0, 0}}, {{4, 0}, white, {1, 0}}, {{0, 4}, white, {0, 1}}};
+    for (SDL_Texture* target : {layer, static_cast<SDL_Texture*>(nullptr)}) {
+        if (target && SDL_SetRenderTarget(renderer, target) != 0) continue;
+        for (SDL_Texture* picture : pictures) {
+            if (!picture) continue;
+            SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+            for (const SDL_BlendMode blend : {SDL_BLENDMODE_NONE, PremultipliedBlend()}) {
+                SDL_SetTextureBlendMode(picture, blend);
+                SDL_RenderGeometry(renderer, picture, corners, 3, nullptr, 0);
+            }
+        }
+        if (target) SDL_SetRenderTarget(renderer, nullptr);
+    }
+    if (layer) {
+        SDL_SetTextureScaleMode(layer, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+    }
+    // The code is compiled only as the drawing is done.
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
+    for (SDL_Texture* texture : {layer, pictures[0], pictures[1]}) {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+}
+
 class DriverTexture : public Texture {
 public:
     DriverTexture(SDL_Renderer* renderer, int width, int height)
@@ -160,11 +195,15 @@ std::int64_t WindowBackend::DriverTextureBytes() {
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window, bool waitsForDisplay) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (waitsForDisplay ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags)) {
-        if (SDL_SetRenderDrawBlendMode(renderer, PremultipliedBlend()) == 0)
-            return std::make_unique<DriverBackend>(renderer);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+    if (renderer && SDL_SetRenderDrawBlendMode(renderer, PremultipliedBlend()) != 0) {
         SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
     }
+    if (renderer) DrawEachWayOnce(renderer);
+    // The thread that draws takes the drawing context up when it first draws; it cannot while this one holds it.
+    if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window, nullptr);
+    if (renderer) return std::make_unique<DriverBackend>(renderer);
     return std::make_unique<SurfaceBackend>(window);
 }
 
