@@ -1,6 +1,8 @@
 #include "platform/render/SoftwareBackend.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace Kavro {
 namespace {
@@ -30,14 +32,30 @@ using Whole = int32_t __attribute__((vector_size(16)));
     return value < 0 ? 0 : value > last ? last : value;
 }
 
-[[gnu::always_inline]] inline Quad Sample(const Bitmap::Pixel* pixels, int width, int height, float x, float y) {
+// The four pixels that filtering reads around a point of a picture, and how far the point lies between them.
+struct Footprint {
+    const Bitmap::Pixel *upperLeft, *upperRight, *lowerLeft, *lowerRight;
+    float fx, fy;
+};
+
+[[gnu::always_inline]] inline Footprint FootprintAt(const Bitmap::Pixel* pixels, int width, int height, float x,
+                                                    float y) {
     const int left = static_cast<int>(x + 1) - 1, top = static_cast<int>(y + 1) - 1;
-    const float fx = x - left, fy = y - top;
     const int x0 = Limit(left, width - 1), x1 = Limit(left + 1, width - 1);
     const Bitmap::Pixel* upper = pixels + Limit(top, height - 1) * width;
     const Bitmap::Pixel* lower = pixels + Limit(top + 1, height - 1) * width;
-    return (Unpack(upper[x0]) * (1 - fx) + Unpack(upper[x1]) * fx) * (1 - fy) +
-           (Unpack(lower[x0]) * (1 - fx) + Unpack(lower[x1]) * fx) * fy;
+    return {upper + x0, upper + x1, lower + x0, lower + x1, x - left, y - top};
+}
+
+// Whether all four are zero in every channel, so that what they blend onto stays exactly as it was.
+[[gnu::always_inline]] inline bool IsNothing(const Footprint& f) {
+    const auto bits = [](const Bitmap::Pixel* p) { return std::bit_cast<uint32_t>(*p); };
+    return (bits(f.upperLeft) | bits(f.upperRight) | bits(f.lowerLeft) | bits(f.lowerRight)) == 0;
+}
+
+[[gnu::always_inline]] inline Quad Sample(const Footprint& f) {
+    return (Unpack(*f.upperLeft) * (1 - f.fx) + Unpack(*f.upperRight) * f.fx) * (1 - f.fy) +
+           (Unpack(*f.lowerLeft) * (1 - f.fx) + Unpack(*f.lowerRight) * f.fx) * f.fy;
 }
 
 // Where the edge crosses a row. Both triangles on an edge get the same answer, so no pixel is drawn twice.
@@ -80,7 +98,10 @@ void FillTriangle(Bitmap& frame, const Bitmap& texture, ScreenVertex a, ScreenVe
         Quad color = tint.atA + tint.perX * dx + tint.perY * dy;
         Bitmap::Pixel* pixel = &frame.At(0, row) + first;
         for (int x = first; x < last; ++x, ++pixel, at += texel.perX, color += tint.perX) {
-            const Quad source = Sample(texels, width, height, at[0], at[1]) * color;
+            // Much of a picture is often clear, and adds nothing.
+            const Footprint footprint = FootprintAt(texels, width, height, at[0], at[1]);
+            if (IsNothing(footprint)) continue;
+            const Quad source = Sample(footprint) * color;
             const Quad sum = source + Unpack(*pixel) * (1 - source[3] / 255) + 0.5f;
             const Whole bytes = __builtin_convertvector(sum > 255 ? 255 : sum, Whole);
             *pixel = {uint8_t(bytes[0]), uint8_t(bytes[1]), uint8_t(bytes[2]), uint8_t(bytes[3])};
