@@ -706,7 +706,8 @@ TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
     EXPECT_GT(std::ranges::count_if(frame.pixels, [](Bitmap::Pixel p) { return p.r > 128; }), 4);
 }
 
-// Tells the layer's steps apart from the plain frame's: L begins the layer, S shows it and K starts from the kept one.
+// Tells the layer's steps apart from the plain frame's: L begins the layer, S shows it and K starts from the kept one;
+// f sets the driver drawing what it has been given.
 class LayeringBackend : public SoftwareBackend {
 public:
     void BeginFrame(int width, int height, Color background) override {
@@ -729,6 +730,7 @@ public:
         events += 'K';
         SoftwareBackend::BeginFrameOnLayer();
     }
+    void StartDrawing() override { events += 'f'; }
 
     std::string events;
 };
@@ -767,41 +769,42 @@ TEST(Drawing, WhatStaysAsItWasIsDrawnOnceIntoALayerThatLaterFramesStartFrom) {
         EXPECT_EQ(backend.Frame().pixels, plain.Frame().pixels) << backend.events;
         return backend.events;
     };
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+")) << "the ground is as it was";
-    EXPECT_THAT(frame(0.1), testing::MatchesRegex("Kd+")) << "what stands on it has not stayed alike for long";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+"))
+        << "the driver draws the ground while the rest is handed over";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+")) << "the ground is as it was";
+    EXPECT_THAT(frame(0.1), testing::MatchesRegex("Kfd+")) << "what stands on it has not stayed alike for long";
     EXPECT_THAT(frame(0.2), testing::MatchesRegex("Ldd+S")) << "all of it has stayed as it was";
     EXPECT_EQ(frame(), "K");
     EXPECT_EQ(frame(1), "K");
 
     // The text's page is drawn last, over the ground and the green square, which stay in the layer.
     scene.ById("text").Get<Label>()->SetText("2");
-    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sd")) << "a new text, over what has stayed as it was";
-    EXPECT_EQ(frame(1), "Kd") << "too little was added to what stays alike to make the layer again";
+    EXPECT_THAT(frame(), testing::MatchesRegex("Ldd+Sfd")) << "a new text, over what has stayed as it was";
+    EXPECT_EQ(frame(1), "Kfd") << "too little was added to what stays alike to make the layer again";
 
     scene.ById("camera").SetPosition({0.5f, 10});
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the camera moved";
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "the camera moved";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+"));
     EXPECT_THAT(frame(0.3), testing::MatchesRegex("Ldd+S"));
     EXPECT_EQ(frame(), "K");
 
     Bitmap changed(300, 300);
     std::ranges::fill(changed.pixels, Bitmap::Pixel{0, 90, 0, 255});
     Sprite(ground[0]->GetSprite()).Replace(changed);
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a picture on the ground has new pixels";
-    EXPECT_THAT(frame(), testing::MatchesRegex("LddSd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "a picture on the ground has new pixels";
+    EXPECT_THAT(frame(), testing::MatchesRegex("LddSfd+"));
     // Its new pixels may move the small pictures to another page once more before all is settled.
     std::string settled;
     for (int i = 0; i < 4; ++i) settled = frame(0.3);
-    EXPECT_THAT(settled, testing::MatchesRegex("Kd?"));
+    EXPECT_THAT(settled, testing::MatchesRegex("K(fd)?"));
 
     scene.ById("patch").SetActive(false);
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "a single picture on the ground is drawn as it is";
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+"));
+    EXPECT_THAT(frame(), testing::MatchesRegex("bdfd+")) << "a single picture on the ground is drawn as it is";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bdfd+"));
 
     scene.ById("patch").SetActive(true);
     renderer.SendNextFrame();
-    EXPECT_THAT(frame(), testing::MatchesRegex("bd+")) << "the driver lost the layer";
+    EXPECT_THAT(frame(), testing::MatchesRegex("bddfd+")) << "the driver lost the layer";
     Time.unscaledTime = startTime;
     scene.Destroy();
 }

@@ -45,6 +45,8 @@ public:
     virtual bool BeginLayer(int /*width*/, int /*height*/, Color /*background*/) { return false; }
     virtual void ShowLayer() {}
     virtual void BeginFrameOnLayer() {}
+    // Sets drawing what the frame has been given so far, where that can go on while the rest is given.
+    virtual void StartDrawing() {}
 };
 
 }  // namespace Kavro

@@ -140,6 +140,7 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
 void Renderer::Send(Color background) {
     const int width = Screen::Width(), height = Screen::Height();
     size_t from = _firstSeen == 0 ? 0 : _batches[_firstSeen - 1].end;
+    bool isOnLayer = false;
     // Left alone when what lies on the ground is hidden, or is a single picture that would cost as much again.
     if (_firstSeen == 0 && _groundBatches >= 2) {
         SentFrame frame = Sent(background, 0, _batches.size());
@@ -163,9 +164,11 @@ void Renderer::Send(Color background) {
             _backend.ShowLayer();
             _layer = Prefix(frame, wanted);
             from = wanted;
+            isOnLayer = true;
         } else if (kept != 0) {
             _backend.BeginFrameOnLayer();
             from = kept;
+            isOnLayer = true;
         } else {
             _backend.BeginFrame(width, height, background);
         }
@@ -175,6 +178,15 @@ void Renderer::Send(Color background) {
         _alike = 0;
         _backend.BeginFrame(width, height, background);
     }
+    // A software driver's threads draw the ground, or the layer, which cover the screen, while what stands on them is
+    // handed over.
+    const size_t ground = _groundBatches > 0 ? _batches[_groundBatches - 1].end : 0;
+    const bool drawsGround = ground > from;
+    if (drawsGround) {
+        DrawVertices(from, ground);
+        from = ground;
+    }
+    if ((drawsGround || isOnLayer) && from < _vertices.size()) _backend.StartDrawing();
     DrawVertices(from, _vertices.size());
 }
 

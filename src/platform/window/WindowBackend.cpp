@@ -78,7 +78,11 @@ public:
 
 class DriverBackend : public WindowBackend {
 public:
-    explicit DriverBackend(SDL_Renderer* renderer) : _renderer(renderer) {}
+    // Made on the thread that holds the drawing context, if there is one.
+    explicit DriverBackend(SDL_Renderer* renderer)
+        : _renderer(renderer),
+          _flush(SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"))
+                                            : nullptr) {}
     ~DriverBackend() override {
         if (_layer) SDL_DestroyTexture(_layer);
         SDL_DestroyRenderer(_renderer);
@@ -141,8 +145,15 @@ public:
 
     void Present() override { SDL_RenderPresent(_renderer); }
 
+    // The renderer hands its commands to the driver at once, and the driver sets its threads on them.
+    void StartDrawing() override {
+        SDL_RenderFlush(_renderer);
+        if (_flush) _flush();
+    }
+
 private:
     SDL_Renderer* _renderer;
+    void (*const _flush)();
     SDL_Texture* _layer = nullptr;
     Vec2 _layerSize{0};
 };
@@ -200,11 +211,15 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(SDL_Window* window, bool wa
         SDL_DestroyRenderer(renderer);
         renderer = nullptr;
     }
-    if (renderer) DrawEachWayOnce(renderer);
+    std::unique_ptr<WindowBackend> backend;
+    if (renderer) {
+        DrawEachWayOnce(renderer);
+        backend = std::make_unique<DriverBackend>(renderer);
+    }
     // The thread that draws takes the drawing context up when it first draws; it cannot while this one holds it.
     if (SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window, nullptr);
-    if (renderer) return std::make_unique<DriverBackend>(renderer);
-    return std::make_unique<SurfaceBackend>(window);
+    if (!backend) backend = std::make_unique<SurfaceBackend>(window);
+    return backend;
 }
 
 }  // namespace Kavro
