@@ -70,7 +70,8 @@ const F::Make* Find(BPTaskType type) {
 std::shared_ptr<BPBaseTaskModel> BPTaskFactory::Create(const BPTask& taskData,
                                                        std::optional<std::string> taskId) const {
     const Make* make = Find(taskData.Type);
-    if (!make) throw std::logic_error(std::string("Not implemented: ") + std::string(EnumName(taskData.Type)));
+    // Not implemented: the message names the type alone.
+    if (!make) throw std::logic_error(std::string(EnumName(taskData.Type)));
     return (*make)(_gameSession, _state, taskData, std::move(taskId));
 }
 

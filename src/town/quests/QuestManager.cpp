@@ -87,7 +87,7 @@ void QuestManager::OnEvent(const QuestStateChangedEvent& e) {
     std::string cutscene = fmt::format("house_quest_outro_{}_{}", *buildingId, QuestsHelper::GetQuestIndex(e.QuestId));
     if (e.QuestId == LastQuestOfFirstTown) {
         QueueInTown<ShowBuildingOnMapQueueAction>(_gameSession, Constants::TownGateOutBuildingId,
-                                                  QueueActionPriority::Default);
+                                                  QueueActionPriority::RateUs);
         cutscene = "town_1_outro";
     }
     ShowHouseCutscene(cutscene, *buildingId);

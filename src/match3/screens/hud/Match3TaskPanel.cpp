@@ -14,14 +14,18 @@ KAVRO_COMPONENT(Match3TaskPanel);
 void Match3TaskSlot::Initialize(const Match3::LevelTaskProgressBase& taskProgress) {
     _taskProgress = &taskProgress;
     _icon->Show(Match3::Core().Context->GetIcon(taskProgress.GetTaskIconName()), taskProgress.GetIconSize());
+    _countText->GetNode().SetActive(!taskProgress.IsComplete() && HasGoalCount(taskProgress));
     OnTaskProgressChanged();
 }
 
+// A slot without a check mark keeps its count in view once the goal is done, so that something still marks the goal.
 void Match3TaskSlot::OnTaskProgressChanged() {
     const bool isComplete = _taskProgress->IsComplete();
     _countText->SetText(std::to_string(_taskProgress->CurrentVisualAmount));
+    if (!_completedIcon) return;
+
     _countText->GetNode().SetActive(!isComplete && HasGoalCount(*_taskProgress));
-    if (_completedIcon) _completedIcon->SetActive(isComplete);
+    _completedIcon->SetActive(isComplete);
 }
 
 void Match3TaskSlot::OnChipCollected() {
