@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "clans/models/HistoryEntries.h"
@@ -11,12 +13,13 @@
 namespace Kavro {
 namespace {
 
+// Summed wide: a reply may hold as many members as it likes, each at the largest level a reply may carry.
 template <auto Field>
 int Summary(const ClanModel& clan, const MembersRepository& members, int own) {
-    int sum = 0;
+    std::int64_t sum = 0;
     for (const std::string& id : clan.Members)
         if (const auto member = members.Get(id)) sum += (*member).*Field;
-    return std::max(sum, own);
+    return static_cast<int>(std::clamp<std::int64_t>(sum, own, std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <limits>
 
 #include "clans/models/ClanRepositories.h"
 #include "clans/models/HistoryEntries.h"
@@ -62,6 +65,16 @@ TEST(ClanRepository, MarksMembersUpToDateOnlyWhenTheTotalsMatch) {
     EXPECT_FALSE(clan->MembersDataOutdated);
     repositories.clans.Add(Clan(R"({"id":"c1","level":31,"lives":3,"member_count":2})"));
     EXPECT_TRUE(clan->MembersDataOutdated);
+}
+
+TEST(ClanRepository, SumsMembersBeyondTheRangeOfOneCountWithoutOverflow) {
+    Repositories repositories;
+    std::string members;
+    for (int i = 0; i < 30; ++i) members += (i ? "," : "") + fmt::format(R"({{"id":"m{}","level":100000000}})", i);
+    const auto clan = repositories.clans.Add(Clan(R"({"id":"c1","level":5,"members":[)" + members + "]}"));
+
+    EXPECT_EQ(GetSummaryLevel(*clan, repositories.members), std::numeric_limits<int>::max());
+    EXPECT_EQ(GetSummaryLives(*clan, repositories.members), 0);
 }
 
 TEST(ClanRepository, AddManyKeepsAPlaceForARecordWithoutId) {
