@@ -360,7 +360,6 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimers(); });
     InitBuyButton();
     TweenIn();
-    AnalyticsHelper::OnOfferShown(Session().PlayerProgress(), id, Cohort(), isLastChance, true);
 }
 
 std::string BPGoldPassUI::Cohort() const {
