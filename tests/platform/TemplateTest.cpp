@@ -210,19 +210,40 @@ TEST(Label, TextThatCannotShrinkEnoughIsCutToItsRectangle) {
     struct Case {
         const char* label;
         Vec2 room;
+        float smallest;
     };
     const Case cases[] = {
         {"<Label id='label' fontSize='40' minFontSize='36' wrap='false' text='Lantern Keepers of the Fog'/>",
-         {260, 60}},
+         {260, 60},
+         36},
         {"<Label id='label' fontSize='40' minFontSize='36' text='The fog lies thick over the old stone bridge'/>",
-         {300, 110}},
+         {300, 110},
+         36},
+        {"<Label id='label' fontSize='40' text='The fog lies thick over the old stone bridge, and the lamps'/>",
+         {200, 50},
+         20},
     };
-    for (const auto& [xml, room] : cases) {
+    for (const auto& [xml, room, smallest] : cases) {
         Node& node = Build(xml);
         Label& label = node.Require<Label>();
         node.SetSize(room);
         EXPECT_GT(label.PreferredSize(room.x).y * label.PreferredSize().x, room.x * room.y) << xml;
         EXPECT_FALSE(label.Overflows()) << xml;
+
+        // Drawn at the smallest size: its first line is as high as one at that size.
+        TextStyle smallestStyle = label.Style();
+        smallestStyle.size = smallest;
+        const std::string text = label.Text();
+        EXPECT_NEAR(label.CaretRect(0).Size().y, TextLayout(text, smallestStyle, room.x).CaretRect(0).Size().y, 0.5f)
+            << xml;
+        // The last characters, which at that size would lie beyond the rectangle, are folded into the ellipsis at the
+        // end of its last line.
+        const int last = label.CharacterCount() - 1;
+        const Rect uncut = TextLayout(text, smallestStyle, smallestStyle.wrap ? room.x : 1e6f).CaretRect(last);
+        EXPECT_TRUE(uncut.max.x > room.x || -uncut.min.y > room.y) << xml;
+        const Rect end = label.CaretRect(last);
+        EXPECT_LE(end.max.x, node.LocalRect().max.x + 1) << xml;
+        EXPECT_GE(end.min.y, node.LocalRect().min.y - 1) << xml;
     }
 }
 

@@ -166,6 +166,14 @@ void NewsMessageItem::CalcFoldingHeights() {
     _foldButton->GetNode().SetActive(_isFoldable);
     _foldButton->SetLocalizedText(_isUnfolded ? TextId::NM_DESCRIPTION_COLLAPSE : TextId::NM_DESCRIPTION_EXPAND);
     area.SetHeight(_isFoldable ? (_isUnfolded ? _unfoldedItemHeight : _foldedItemHeight) : content);
+    FitTextToFold(_isFoldable && !_isUnfolded);
+}
+
+// Folded, the text is cut to the area, so that it ends in an ellipsis rather than in the middle of a line; the whole
+// text stands behind the area while it unfolds and while it is open.
+void NewsMessageItem::FitTextToFold(bool folded) {
+    Node& text = _mainText->GetNode();
+    text.SetHeight(folded ? _foldedItemHeight : text.Measure(_unfoldingContentSize->Size().x).y);
 }
 
 void NewsMessageItem::ToggleFold() {
@@ -174,11 +182,14 @@ void NewsMessageItem::ToggleFold() {
     if (!_isFoldable) return;
     _isUnfolded = !_isUnfolded;
     _foldButton->SetLocalizedText(_isUnfolded ? TextId::NM_DESCRIPTION_COLLAPSE : TextId::NM_DESCRIPTION_EXPAND);
+    if (_isUnfolded) FitTextToFold(false);
     Tweens::Value(this, _unfoldingContentSize->Size().y, _isUnfolded ? _unfoldedItemHeight : _foldedItemHeight,
-                  FoldSeconds, [this](float height) {
+                  FoldSeconds,
+                  [this](float height) {
                       _unfoldingContentSize->SetHeight(height);
                       if (Node* list = GetNode().Parent()) list->InvalidateLayout();
-                  });
+                  })
+        .OnComplete([this] { FitTextToFold(!_isUnfolded); });
 }
 
 void NewsMessageItem::ClaimReward() {

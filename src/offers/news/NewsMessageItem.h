@@ -52,6 +52,7 @@ private:
     void InitRewards();
     void InitButton();
     void CalcFoldingHeights();
+    void FitTextToFold(bool folded);
     void ClaimReward();
     void FlyRewardIcons();
 
