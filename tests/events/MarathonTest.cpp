@@ -10,6 +10,8 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownMarathon.h"
+#include "match3/engine/level/LevelResult.h"
+#include "match3/mechanics/pets/MateData.h"
 #include "progress/SessionTest.h"
 #include "progress/offers/OffersState.h"
 #include "progress/offers/SESyncData.h"
@@ -17,6 +19,7 @@
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
+#include "town/levels/LevelResultSteps.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -124,6 +127,26 @@ TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
     EXPECT_EQ(model->GetLevelsComplete(), 0);
     EXPECT_EQ(model->LevelIdInSet(1), 5);
     EXPECT_EQ(Refusal(UpdateMarathonStageCommand("mr")), RequirementCheckResult::MarathonStageTimeIsNotEnded);
+}
+
+// A won level of the marathon counts for the pass with the level's pet.
+TEST_F(Marathons, AWonLevelGoesToThePassWithItsPet) {
+    const Match3::MateData* heard = nullptr;
+    int wins = 0;
+    LevelResultSteps::Add(LevelResultStage::BattlePass, "mate",
+                          [&](const CommandContext&, const Match3::LevelResult& r) {
+                              heard = r.Mate.get();
+                              ++wins;
+                          });
+    model->OnUpdateOffers();
+    const auto mate = std::make_shared<const Match3::MateData>(MateId::Cat, ChipColor::BLUE, 8);
+    ASSERT_TRUE(
+        Run(FinishMarathonMatch3Command(LevelInfo(1, "mr", 0), Match3GameResult::PlayerWin, nullptr, model, mate)));
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(heard, mate.get());
+    ASSERT_TRUE(Finish(2));
+    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(heard, nullptr);
 }
 
 // A player away while two stages ended comes back to the stage whose time it is now, not to the one after theirs.
