@@ -52,7 +52,6 @@ std::string SEMarathonConfig::Problem(const GameData& gameData) const {
     if (MarathonStages.empty()) return "the config has no MarathonStages";
     for (const MarathonStage& stage : MarathonStages) {
         if (stage.Stages.empty()) return "a marathon stage has no Stages";
-        if (stage.DurationSec <= 0) return "a marathon stage has no DurationSec";
         for (const SEStage& part : stage.Stages) {
             if (std::string problem = RewardCellsProblem(gameData, part.Rewards()); !problem.empty())
                 return fmt::format("a marathon stage to level {}: {}", part.LastLevelIndex(), problem);
@@ -111,8 +110,9 @@ void SEStateMarathon::Start() {
 void SEStateMarathon::Describe(JsonFields& fields) {
     SEStateBase::Describe(fields);
     fields.Add("LastSeenLevelsComplete", LastSeenLevelsComplete);
-    // Saves of earlier builds hold the map as an object and the lists as arrays; both forms still read.
-    fields.Add("LevelsCompleteInStage", LevelsCompleteInStage);
+    // The stages' counts are an object keyed by the stage number. Saves of earlier builds hold them as Key/Value pairs
+    // and the lists as arrays; every form still reads, and the next save writes this one.
+    fields.Add("LevelsCompleteInStage", LevelsCompleteInStage, JsonForm::Object);
     fields.Add("StageWelcomeCutscenesSeen", StageWelcomeCutscenesSeen);
     fields.Add("RewardsTaken", RewardsTaken);
     fields.Add("CurrentStage", CurrentStage);

@@ -212,7 +212,7 @@ void FinishMarathonMatch3Command::Execute(const CommandContext& context) const {
         }
         state.SetStageCompletedLevels(state.CurrentStage, state.GetStageCompletedLevels(state.CurrentStage) + 1);
         SetSELevelsComplete(progress.OffersState, state, state.GetLevelsComplete());
-        ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics);
+        ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics, _mate);
     }
     GlobalEventManager::Publish(OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_levelInfo), _statistics, _result});
 }

@@ -17,7 +17,8 @@ class SEBaseConfig;
 
 namespace Match3 {
 class Match3GameStatistics;
-}
+class MateData;
+}  // namespace Match3
 
 /// A command on one marathon, by its id.
 class MarathonCommand : public BaseCommand {
@@ -107,9 +108,15 @@ private:
 /// A finished level of the current stage, won or not; only the next one counts.
 class FinishMarathonMatch3Command : public BaseCommand {
 public:
+    /// `mate` is the pet of the level's context, null without one.
     FinishMarathonMatch3Command(LevelInfo levelInfo, Match3GameResult result,
-                                const Match3::Match3GameStatistics* statistics, std::shared_ptr<SEMarathonModel> model)
-        : _levelInfo(std::move(levelInfo)), _result(result), _statistics(statistics), _model(std::move(model)) {}
+                                const Match3::Match3GameStatistics* statistics, std::shared_ptr<SEMarathonModel> model,
+                                std::shared_ptr<const Match3::MateData> mate = nullptr)
+        : _levelInfo(std::move(levelInfo)),
+          _result(result),
+          _statistics(statistics),
+          _model(std::move(model)),
+          _mate(std::move(mate)) {}
 
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
@@ -119,6 +126,7 @@ private:
     Match3GameResult _result;
     const Match3::Match3GameStatistics* _statistics;
     std::shared_ptr<SEMarathonModel> _model;
+    std::shared_ptr<const Match3::MateData> _mate;
 };
 
 /// `rewardIndex` counts the progress rewards in the order of their level counts.

@@ -164,7 +164,7 @@ bool SEMarathonModel::CanGiveAnyReward() const {
 void SEMarathonModel::OnWinMatch3(const Match3::LevelResult& result) {
     _gameSession.CommandProcessor().Execute(
         FinishMarathonMatch3Command(result.LevelInfo, result.Result, result.Statistics,
-                                    std::static_pointer_cast<SEMarathonModel>(shared_from_this())));
+                                    std::static_pointer_cast<SEMarathonModel>(shared_from_this()), result.Mate));
 }
 
 void SEMarathonModel::OnFinishMatch3(const Match3::LevelResult& result) {

@@ -147,9 +147,11 @@ Preconditions FinishSEMatch3Command::GetPreconditionFuncs(const CommandContext& 
 }
 
 void ApplyEventLevelWinToCompetitions(const CommandContext& context, const LevelInfo& levelInfo,
-                                      const Match3::Match3GameStatistics* statistics) {
+                                      const Match3::Match3GameStatistics* statistics,
+                                      std::shared_ptr<const Match3::MateData> mate) {
     Match3::LevelResult result;
     result.LevelInfo = levelInfo;
+    result.Mate = std::move(mate);
     result.GameReason = Match3::Match3GameReason::SE;
     result.Result = Match3GameResult::PlayerWin;
     result.Statistics = statistics;
@@ -205,7 +207,8 @@ void FinishSEMatch3Command::Execute(const CommandContext& context) const {
             AnalyticsHelper::OnPaidLifeSpent();
     }
 
-    if (_result == Match3GameResult::PlayerWin) ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics);
+    if (_result == Match3GameResult::PlayerWin)
+        ApplyEventLevelWinToCompetitions(context, _levelInfo, _statistics, _mate);
     GlobalEventManager::Publish(OnMatch3GameResultEvent{std::make_shared<LevelInfo>(_levelInfo), _statistics, _result});
 }
 

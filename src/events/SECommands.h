@@ -23,6 +23,7 @@ class SEBaseModel;
 namespace Match3 {
 class BaseM3Context;
 class Match3GameStatistics;
+class MateData;
 }  // namespace Match3
 
 class SpawnSeCommand : public BaseCommand {
@@ -114,13 +115,19 @@ private:
 /// A won event level's share of the running tournaments and battle passes: their level-result steps, in the order
 /// tournaments, medal tournaments, battle pass.
 void ApplyEventLevelWinToCompetitions(const CommandContext& context, const LevelInfo& levelInfo,
-                                      const Match3::Match3GameStatistics* statistics);
+                                      const Match3::Match3GameStatistics* statistics,
+                                      std::shared_ptr<const Match3::MateData> mate);
 
 class FinishSEMatch3Command : public BaseCommand {
 public:
+    /// `mate` is the pet of the level's context, null without one.
     FinishSEMatch3Command(LevelInfo levelInfo, Match3GameResult result, const Match3::Match3GameStatistics* statistics,
-                          std::shared_ptr<SEBaseModel> model)
-        : _levelInfo(std::move(levelInfo)), _result(result), _statistics(statistics), _model(std::move(model)) {}
+                          std::shared_ptr<SEBaseModel> model, std::shared_ptr<const Match3::MateData> mate = nullptr)
+        : _levelInfo(std::move(levelInfo)),
+          _result(result),
+          _statistics(statistics),
+          _model(std::move(model)),
+          _mate(std::move(mate)) {}
 
     Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
@@ -130,6 +137,7 @@ private:
     Match3GameResult _result;
     const Match3::Match3GameStatistics* _statistics;
     std::shared_ptr<SEBaseModel> _model;
+    std::shared_ptr<const Match3::MateData> _mate;
 };
 
 class FinishSeCommand : public BaseCommand {

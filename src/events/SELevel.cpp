@@ -58,10 +58,13 @@ std::shared_ptr<SEBaseModel> FindModel(GameSession& session, const std::string& 
 
 void IconSlotSEBlockers::OnInitialized() {
     IconSlotSE::OnInitialized();
+    // The keys count only for an event of gates; any other leaves the counter as the icon's template has it.
     const auto model = _model.lock();
-    const int cost = model ? model->GetNextBlockerCost() : 0;
-    if (model) _blockerKeysText->InitializeConstant(fmt::format("{}/{}", model->GetCurrentBlockerKeysCount(), cost));
-    _blockerKeysCounter->SetActive(cost != 0);
+    if (model && model->StagedConfig()->StagedSEType == StagedSEType::Blockers) {
+        const int cost = model->GetNextBlockerCost();
+        _blockerKeysText->InitializeConstant(fmt::format("{}/{}", model->GetCurrentBlockerKeysCount(), cost));
+        _blockerKeysCounter->SetActive(cost != 0);
+    }
     _blockerKeysAnimation->SetActive(false);
     Subscribe();
 }

@@ -195,8 +195,9 @@ void SEModel::OnIconSlotClicked() {
 }
 
 void SEModel::OnWinMatch3(const Match3::LevelResult& result) {
-    _gameSession.CommandProcessor().Execute(FinishSEMatch3Command(
-        result.LevelInfo, result.Result, result.Statistics, std::static_pointer_cast<SEBaseModel>(shared_from_this())));
+    _gameSession.CommandProcessor().Execute(
+        FinishSEMatch3Command(result.LevelInfo, result.Result, result.Statistics,
+                              std::static_pointer_cast<SEBaseModel>(shared_from_this()), result.Mate));
 }
 
 void SEModel::OnFinishMatch3(const Match3::LevelResult& result) {

@@ -38,7 +38,10 @@ public:
 
 protected:
     void OnInitialized() override;
-    void OnDestroy() override { Unsubscribe(); }
+    void OnDoDestroy() override {
+        Unsubscribe();
+        IconSlotSE::OnDoDestroy();
+    }
 
 private:
     Ref<LocalizedText> _blockerKeysText{this, "keysText"};

@@ -20,11 +20,7 @@ void TOPreDefeatSlot::Initialize(const Sprite& iconSprite, int amount) {
     _lblAmount->InitializeConstant(std::to_string(amount));
 }
 
-TOMatch3DefeatDecorator::TOMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {
-    // The base subscribed before this class's own event was known.
-    Unsubscribe();
-    Subscribe();
-}
+TOMatch3DefeatDecorator::TOMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {}
 
 void TOMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool /*firstTime*/) {
     if (!Match3::M3Core::IsMatch3()) return;

@@ -32,7 +32,8 @@ TOModelBase::TOModelBase(GameSession& gameSession, std::shared_ptr<OfferConfig> 
                          std::shared_ptr<TOStateDataBase> state, OfferResourcesConfig resourcesConfig)
     : BaseOfferModel(gameSession, std::move(config), std::move(state), std::move(resourcesConfig)) {
     MonoGameHelper::AddOnUpdateListener(&_owner, [this] { StartUpdateTimer(); });
-    Subscribe();
+    // Each kind subscribes once it is whole, with its own events and this one; subscribing here too would deliver the
+    // boards twice.
 }
 
 TOModelBase::~TOModelBase() {

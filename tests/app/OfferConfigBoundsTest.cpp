@@ -81,7 +81,6 @@ TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
         {"up_ruby_pack", Make<UPConfig>(), R"("_priceRubies": 180)", R"("_priceRubies": {})"},
         {"so_ember_rubies", Make<SOConfig>(), R"("Item=ruby=1200")", R"("Item=ruby={}")"},
         {"ro_craft_fair", Make<ROConfig>(), R"("Item=ruby=250")", R"("Item=ruby={}")"},
-        {"fo_ferry_follow", Make<FOConfig>(), R"("Item=ruby=150")", R"("Item=ruby={}")"},
         {"bf_midnight_market", Make<BFConfig>(), R"("Item=ruby=300")", R"("Item=ruby={}")"},
         {"train_offer", Make<TROConfig>(), R"("Item=hummer=1")", R"("Item=hummer={}")"},
         {"train_offer", Make<TROConfig>(), R"("_ticketsReward": 6)", R"("_ticketsReward": {})"},
@@ -107,6 +106,25 @@ TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
                          fmt::format(fmt::runtime(site.after), count));
             EXPECT_THAT(Problem(site.make, text), HasSubstr(count)) << site.bundle << ": " << site.after << count;
         }
+    }
+}
+
+// A following offer's pack is one record of its bundle: a count that no reward may have costs that pack, which is never
+// offered after its product, and the bundle still makes its offer with the other packs.
+TEST(OfferConfigBounds, AFollowingPackWithACountNoRewardMayHaveCostsOnlyThatPack) {
+    const std::string shipped = ShippedConfig("fo_ferry_follow");
+    const std::string before = R"("Item=ruby=150")";
+    ASSERT_NE(shipped.find(before), std::string::npos);
+    for (const std::string& count :
+         std::vector<std::string>{"-1", "-2147483648", "2147483647", std::to_string(ReplyBounds::MaxCount + 1)}) {
+        std::string text = shipped;
+        text.replace(text.find(before), before.size(), R"("Item=ruby=)" + count + '"');
+        FOConfig config;
+        JsonHelper::Populate(text, config);
+        EXPECT_EQ(config.Problem(ShippedGameData()), "") << count;
+        const FOOfferVariant& variant = config.AveragePayerVariants.front();
+        EXPECT_FALSE(FOOfferHelper::FindPack(variant, "rubies_handful", ShippedGameData())) << count;
+        EXPECT_TRUE(FOOfferHelper::FindPack(variant, "rubies_pouch", ShippedGameData())) << count;
     }
 }
 

@@ -1,8 +1,10 @@
+#include "core/Constants.h"
 #include "core/json/JsonHelper.h"
 #include "cutscenes/CutsceneHelper.h"
 #include "cutscenes/CutsceneManager.h"
 #include "cutscenes/PlayerName.h"
 #include "cutscenes/window/CutsceneUI.h"
+#include "platform/draw/Image.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Resources.h"
 #include "progress/PlayerProgress.h"
@@ -102,24 +104,32 @@ TEST_F(CutsceneWindow, ATapCompletesALineAndTheNextMovesOn) {
     }
 }
 
-TEST_F(CutsceneWindow, EnterAndSpaceGoOnAsATapDoes) {
-    const std::string longLine(120, 'a');
-    Play({Line("uncle", longLine), Line("pippa", "Bye")});
-    const auto press = [](Key key) {
-        Input::PressKey(key);
-        Stage::Run(0.15f);
-    };
+// The veil dims evenly to the black veil as the story opens, and clears evenly as it closes.
+TEST_F(CutsceneWindow, TheVeilDimsAndClearsEvenly) {
+    Screen::Resize(640, 960);
+    Write("scene", {Line("uncle", "Hello")});
+    Start("scene");
+    const auto veil = [] { return Part("veil").Require<Image>().GetColor().a; };
+    for (int frame = 0; frame < 100 && !Window(); ++frame) Stage::Step(0.01f);
+    ASSERT_TRUE(Window());
+    const float early = veil();
+    for (int frame = 0; frame < 6; ++frame) Stage::Step(0.01f);
+    const float middle = veil();
+    EXPECT_LT(early, middle);
+    EXPECT_GT(middle, 0.1f);
+    EXPECT_LT(middle, 0.4f);
+    Stage::Run(0.3f);
+    EXPECT_FLOAT_EQ(veil(), Constants::BlackVeilColor.a);
 
-    press(Key::Enter);
-    EXPECT_EQ(Bubble().VisibleCharacters(), std::nullopt) << "the line is completed";
-    press(Key::Space);
-    Stage::Run(1);
-    EXPECT_EQ(Bubble().Text(), "Bye");
-    press(Key::Left);
-    EXPECT_EQ(Bubble().Text(), "Bye") << "another key does nothing";
-    press(Key::Space);
-    Stage::Run(0.2f);
-    EXPECT_THAT(TakeLog(), ElementsAre("finished scene", "completed scene"));
+    // The first tap shows the whole line, the second ends the story.
+    TapScreen();
+    TapAt(Screen::Size() / 2.0f);
+    for (int frame = 0; frame < 4; ++frame) Stage::Step(0.01f);
+    ASSERT_TRUE(Window());
+    EXPECT_GT(veil(), 0.1f);
+    EXPECT_LT(veil(), 0.4f);
+    Stage::Run(0.3f);
+    EXPECT_FALSE(Window());
 }
 
 TEST_F(CutsceneWindow, EveryRequestIsAnsweredInOrder) {

@@ -2,6 +2,7 @@
 // moment that they fill is over.
 #include <gtest/gtest.h>
 
+#include "core/events/GlobalEventManager.h"
 #include "events/SEModel.h"
 #include "events/map/LevelMap.h"
 #include "events/map/SEMapEvents.h"
@@ -132,6 +133,23 @@ TEST(EventMap, AMomentIsOverAfterTheLongestDelayWithDuration) {
     Stage::Step(0.02f);
     Stage::Step(0.02f);
     EXPECT_TRUE(over);
+    map.Destroy();
+}
+
+// A camera behaviour pans to its target; without one the camera stays where it is.
+TEST(EventMap, ACameraBehaviourPansToItsTargetAndWithoutOneStays) {
+    struct Pans final : ISubscriber<LevelMapJumpToObjectEvent> {
+        Pans() { Subscribe(); }
+        void OnEvent(const LevelMapJumpToObjectEvent& e) override {
+            targets.push_back(e.MapObject ? e.MapObject->Id() : "none");
+        }
+        std::vector<std::string> targets;
+    } pans;
+    Node& map = Map(R"(<SEMapObjectBehaviourCameraToObject level="0" target="bridge"/>)"
+                    R"(<Node><SEMapObjectBehaviourCameraToObject level="0" target="nowhere"/></Node>)");
+    SEMapObjectsController controller(&map, 0, 0, SENoLevel, 0);
+    controller.OnMapEnter();
+    EXPECT_EQ(pans.targets, (std::vector<std::string>{"bridge", "none"}));
     map.Destroy();
 }
 

@@ -2,6 +2,7 @@
 // special reward, and the way to the end.
 #include <algorithm>
 
+#include "core/files/FileStorageUtils.h"
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "events/Marathon.h"
@@ -10,6 +11,9 @@
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownMarathon.h"
+#include "match3/engine/level/LevelResult.h"
+#include "match3/mechanics/pets/MateData.h"
+#include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
 #include "progress/offers/OffersState.h"
 #include "progress/offers/SESyncData.h"
@@ -17,6 +21,7 @@
 #include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
+#include "town/levels/LevelResultSteps.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -124,6 +129,33 @@ TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
     EXPECT_EQ(model->GetLevelsComplete(), 0);
     EXPECT_EQ(model->LevelIdInSet(1), 5);
     EXPECT_EQ(Refusal(UpdateMarathonStageCommand("mr")), RequirementCheckResult::MarathonStageTimeIsNotEnded);
+}
+
+// A bundle may give a stage no time of its own: the config still serves, and that stage is over as it begins.
+TEST_F(Marathons, AStageWithoutTimeOfItsOwnIsNoFaultOfTheConfig) {
+    const auto config = Config();
+    config->MarathonStages[1].DurationSec = 0;
+    EXPECT_EQ(config->Problem(data), "");
+}
+
+// A won level of the marathon counts for the pass with the level's pet.
+TEST_F(Marathons, AWonLevelGoesToThePassWithItsPet) {
+    const Match3::MateData* heard = nullptr;
+    int wins = 0;
+    LevelResultSteps::Add(LevelResultStage::BattlePass, "mate",
+                          [&](const CommandContext&, const Match3::LevelResult& r) {
+                              heard = r.Mate.get();
+                              ++wins;
+                          });
+    model->OnUpdateOffers();
+    const auto mate = std::make_shared<const Match3::MateData>(MateId::Cat, ChipColor::BLUE, 8);
+    ASSERT_TRUE(
+        Run(FinishMarathonMatch3Command(LevelInfo(1, "mr", 0), Match3GameResult::PlayerWin, nullptr, model, mate)));
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(heard, mate.get());
+    ASSERT_TRUE(Finish(2));
+    EXPECT_EQ(wins, 2);
+    EXPECT_EQ(heard, nullptr);
 }
 
 // A player away while two stages ended comes back to the stage whose time it is now, not to the one after theirs.
@@ -303,9 +335,9 @@ TEST_F(Marathons, TheOlderClientIsToldEachStagesLevelsAndEachRewardTaken) {
     EXPECT_EQ(state->GetRewardsTakenForLegacySync(), "1,0,1");
 }
 
-// Its lists are saved as one text, an entry a line, and its stages as key and value pairs, as every list and map of the
-// save is; a state saved in the earlier form, with arrays and an object, still reads.
-TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsPairsAndTheEarlierFormStillReads) {
+// Its lists are saved as one text, an entry a line, and its stages as an object keyed by the stage number; states saved
+// in the earlier forms, with arrays, or with the stages as key and value pairs, still read.
+TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsAnObjectAndTheEarlierFormsStillRead) {
     state->SetStageCompletedLevels(10, 1);
     state->SetStageCompletedLevels(2, 4);
     state->StageWelcomeCutscenesSeen = std::vector<int>{0, 2};
@@ -313,7 +345,7 @@ TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsPairsAndTheEarlierFormStil
     const JsonValue saved = JsonValue::Parse(JsonHelper::SerializeToString(*state));
     EXPECT_EQ(saved["StageWelcomeCutscenesSeen"].AsString(), "0\n2");
     EXPECT_EQ(saved["RewardsTaken"].AsString(), "1");
-    EXPECT_EQ(saved["LevelsCompleteInStage"].ToJson(), R"([{"Key":2,"Value":4},{"Key":10,"Value":1}])");
+    EXPECT_EQ(saved["LevelsCompleteInStage"].ToJson(), R"({"2":4,"10":1})");
 
     SEStateMarathon earlier("mr", ManifestEntry());
     JsonHelper::Populate(R"({"LevelsCompleteInStage":{"0":3,"10":1},"StageWelcomeCutscenesSeen":[0,2],
@@ -323,6 +355,34 @@ TEST_F(Marathons, ItsListsAreSavedAsTextAndItsStagesAsPairsAndTheEarlierFormStil
     EXPECT_EQ(earlier.StageWelcomeCutscenesSeen, (std::vector<int>{0, 2}));
     EXPECT_EQ(earlier.RewardsTaken, (std::vector<int>{1}));
     EXPECT_EQ(earlier.GetCompletedLevelsForLegacySync(), "3,0,0,0,0,0,0,0,0,0,1");
+
+    SEStateMarathon pairs("mr", ManifestEntry());
+    JsonHelper::Populate(R"({"LevelsCompleteInStage":[{"Key":2,"Value":4},{"Key":10,"Value":1}]})", pairs);
+    EXPECT_EQ(pairs.LevelsCompleteInStage, (std::map<int, int>{{2, 4}, {10, 1}}));
+    EXPECT_EQ(JsonValue::Parse(JsonHelper::SerializeToString(pairs))["LevelsCompleteInStage"].ToJson(),
+              R"({"2":4,"10":1})");
+}
+
+// A whole save of an earlier build, with the stages' counts as key and value pairs, loads them, and is written back
+// with them as an object.
+TEST(MarathonSave, AnEarlierSaveWithTheStagesAsPairsLoadsAndIsWrittenAsAnObject) {
+    const std::optional<std::string> text =
+        FileStorageUtils::LoadTextFile((std::filesystem::path(KAVRO_SAVES) / "MarathonStagesAsPairs.json").string());
+    ASSERT_TRUE(text);
+    const std::unique_ptr<PlayerProgress> progress = PlayerProgress::Deserialize(*text);
+    ASSERT_TRUE(progress);
+    const auto marathon = progress->OffersState.GetOffer<SEStateMarathon>("mr_1");
+    ASSERT_TRUE(marathon);
+    EXPECT_EQ(marathon->LevelsCompleteInStage, (std::map<int, int>{{0, 4}, {1, 2}}));
+    EXPECT_EQ(marathon->GetLevelsComplete(), 6);
+    EXPECT_EQ(marathon->CurrentStage, 1);
+
+    const std::string written = progress->Serialize();
+    const auto reread = PlayerProgress::Deserialize(written);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->OffersState.GetOffer<SEStateMarathon>("mr_1")->LevelsCompleteInStage,
+              marathon->LevelsCompleteInStage);
+    EXPECT_NE(written.find("\"LevelsCompleteInStage\": {"), std::string::npos) << written;
 }
 
 // A damaged save or sync can name a stage or reward far beyond any marathon; that one is dropped, so the text for the

@@ -6,6 +6,7 @@
 #include "events/SEManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "match3/engine/level/LevelResult.h"
+#include "match3/mechanics/pets/MateData.h"
 #include "platform/base/TypeName.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
@@ -281,6 +282,15 @@ TEST_F(StagedEvent, AWonEventLevelCountsForTheTournamentsAndTheBattlePassInTheir
     EXPECT_TRUE(seen.empty());
     ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
     EXPECT_EQ(seen, (std::vector<std::string>{"Tournaments se_a 1", "MedalTournaments se_a 1", "BattlePass se_a 1"}));
+
+    // The pet of the level goes with it, so that a pass task of winning with a pet counts the event's level.
+    const Match3::MateData* heard = nullptr;
+    LevelResultSteps::Add(LevelResultStage::BattlePass, "mate",
+                          [&heard](const CommandContext&, const Match3::LevelResult& r) { heard = r.Mate.get(); });
+    const auto mate = std::make_shared<const Match3::MateData>(MateId::Dog, ChipColor::RED, 10);
+    ASSERT_TRUE(Run(
+        FinishSEMatch3Command(LevelInfo(2, model->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, model, mate)));
+    EXPECT_EQ(heard, mate.get());
 }
 
 TEST_F(StagedEvent, TheMapTutorialOfARollBackEventIsRecordedOnceForThatEventOnly) {

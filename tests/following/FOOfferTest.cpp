@@ -107,6 +107,26 @@ TEST_F(FollowingOffer, TheLongestPassedTimeSinceTheLastPaymentDecidesTheDraw) {
     EXPECT_TRUE(FOOfferHelper::PassesShowProbability({}, 0, now, random));
 }
 
+// A pack whose added rewards no reward can have costs only itself: its bundle still makes the offer, and the next pack
+// that follows the same product is offered in its place.
+TEST_F(FollowingOffer, APackWithRewardsBeyondBoundsIsPassedOverAndTheBundleStillServes) {
+    const auto config = Config(R"({"_variantGroups":[
+        {"FollowedProductId":"rubies_jar","CohortId":"bad","ProductId":"fo_pack_large","_addedRewards":["Item=ruby=-5"]},
+        {"FollowedProductId":"rubies_jar","CohortId":"good","ProductId":"fo_pack_large","_addedRewards":["Item=ruby=5"]},
+        {"FollowedProductId":"rubies_box","CohortId":"alone","ProductId":"fo_pack_large","_addedRewards":["Item=ruby=-1"]}
+        ]})",
+                               "");
+    EXPECT_EQ(config->Problem(data), "");
+    const auto variant = config->SelectOfferVariantForPlayer(Progress());
+    ASSERT_TRUE(variant);
+    const FOOfferVariantGroup* pack = FOOfferHelper::FindPack(*variant, "rubies_jar", data);
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->CohortId, "good");
+    EXPECT_FALSE(FOOfferHelper::FindPack(*variant, "rubies_box", data));
+    EXPECT_FALSE(FOOfferHelper::FindPack(*variant, "no_such_product", data));
+    ASSERT_TRUE(Run(SpawnFOCommand(Entry("fo_1"), config)));
+}
+
 // A bundle with no variants, or whose pack names a product that the store does not sell, still makes its offer: the
 // pack is left out at the buy click, when the store does not know it.
 TEST_F(FollowingOffer, SpawnsStartedOnceEvenFromABundleWhosePacksCannotBeSold) {

@@ -8,6 +8,7 @@
 #include "tournaments/TOEvents.h"
 #include "tournaments/TOHelper.h"
 #include "tournaments/TOM3Manager.h"
+#include "tournaments/TOManager.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
 
@@ -342,6 +343,24 @@ TEST_F(TournamentFlow, TheFlowAndTheRewardFollowTheClockAndThePlace) {
     EXPECT_EQ(_model->GetRewardType(), Gold);
     EXPECT_THAT(_model->GetRewardByType(Gold),
                 ElementsAre(Reward(RewardType::Item, "ruby", 30), Reward(RewardType::Item, "cloth", 1)));
+}
+
+// The tournament hears a board of the server once, however many events of its own it listens to.
+TEST_F(TournamentFlow, AModelHearsEachDownloadedBoardOnce) {
+    struct Counting : TOModel {
+        using TOModel::TOModel;
+        LeaderBoardData ProcessDownloadedLeaderboard(LeaderBoardData data) override {
+            ++boards;
+            return data;
+        }
+        int boards = 0;
+    };
+    const auto model = std::make_shared<Counting>(session, _config, _state, OfferResourcesConfig());
+    TournamentData data(12, 3);
+    data.JsonData = FirstPlace;
+    GlobalEventManager::Publish(TOLeadeboardDownloaded{"to_1", std::move(data)});
+    EXPECT_EQ(model->boards, 1);
+    model->Dispose();
 }
 
 TEST(TournamentPlaces, EachPlaceHasItsWord) {

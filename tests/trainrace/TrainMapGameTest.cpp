@@ -93,6 +93,39 @@ TEST_F(GameTest, TheFirstStationsStoryAndItsPrizesComeOnTheTrainMap) {
     EXPECT_TRUE(Progress().OffersState.TROFirstStationSceneSeen);
 }
 
+// A station's prizes: the first card taken, its pictures fly off while their counts stay on the card, the other card
+// hides, and the window closes on its own a moment later, however often the player taps meanwhile.
+TEST_F(GameTest, TakingAStationsPrizeFliesItsPicturesAndClosesOnce) {
+    const auto model = OpenTheFirstRacesMap(game);
+    model->Race().RewardPendingForStation = 0;
+    model->ShowStationRewardPopup(0);
+    game.WaitClearing([&] { return game.IsOpen("TROStationRewardUI"); }, "the first station's prizes", 120,
+                      {"TROMainUI", "TROStationRewardUI"});
+    game.Wait(1);
+    const Node& window = UiManager::GetUI<TROStationRewardUI>()->GetNode();
+    const Node& card = window.ById("variant1");
+    const Node& row = card.ById("rewardsRow");
+    std::vector<const Node*> prizes;
+    for (const Node* child : row.Children()) {
+        if (child->IsActiveSelf() && child->FindById("count")) prizes.push_back(child);
+    }
+    ASSERT_FALSE(prizes.empty());
+    const int score = model->Race().Score;
+
+    game.Tap(ScreenRect(card.ById("variantButton")).Center());
+    game.Wait(0.1f);
+    for (const Node* prize : prizes) {
+        EXPECT_TRUE(prize->FindById("count")) << "the count stays on the card";
+        EXPECT_FALSE(prize->FindById("icon")) << "the picture flies";
+    }
+    game.Tap(ScreenRect(window.ById("variant2").ById("variantButton")).Center());
+    game.Wait(0.3f);
+    EXPECT_TRUE(game.IsOpen("TROStationRewardUI")) << "a second tap waits for the first";
+    game.WaitUntil([&] { return !game.IsOpen("TROStationRewardUI"); }, "the window's close", 3);
+    EXPECT_EQ(model->Race().RewardPendingForStation, -1);
+    EXPECT_GE(model->Race().Score, score);
+}
+
 // A turn or a resize of the screen while the train drives keeps the view on the station it drives to: the view stands
 // at once where the drive's pan ends.
 TEST_F(GameTest, TurningTheScreenDuringADriveKeepsTheStationInView) {

@@ -12,10 +12,13 @@
 #include "platform/storage/Files.h"
 #include "platform/window/Screen.h"
 #include "playtest/gallery/LiveOffers.h"
+#include "town/map/TownBuildingView.h"
 #include "town/quests/DisenchantUI.h"
+#include "town/screen/TownCore.h"
 #include "town/screen/TownMainUI.h"
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
+#include "tutorials/intro/TownTutorialState.h"
 #include "tutorials/overlay/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
 #include "ui/windows/UiManager.h"
@@ -198,6 +201,29 @@ TEST_F(IntroductionTest, QuittingBetweenTheWinAndItsWindowGoesOnAtTheBridge) {
 
     Restart();
     ExpectToFinishWithFullLives();
+}
+
+// The camera stands still during the town's steps: the house is in view when its step opens, and the bridge is brought
+// into view by the step queued after the win, also when the game was quit in between.
+TEST_F(IntroductionTest, EachBuildingIsInViewWhenItsStepPointsAtIt) {
+    const auto inView = [&](const char* building) {
+        TownCore* town = TutorialTown::CoreOf(game.Session().FSM.CheatGetCurrentState());
+        if (!town || !town->FindBuildingById(building)) return false;
+        const Vec2 centre = ScreenRect(town->FindBuildingById(building)->GetNode()).Center();
+        return centre.x > 0 && centre.y > 0 && centre.x < Screen::Size().x && centre.y < Screen::Size().y;
+    };
+    Start();
+    PlayUntilOpen("TutorialTownIntroUI");
+    game.Wait(1.5f);
+    EXPECT_TRUE(inView("1"));
+    PlayUntilOpen("TutorialBridgeIntroUI");
+    game.Wait(1.5f);
+    EXPECT_TRUE(inView("2"));
+
+    Restart();
+    PlayUntilOpen("TutorialBridgeIntroUI");
+    game.Wait(1.5f);
+    EXPECT_TRUE(inView("2"));
 }
 
 TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {

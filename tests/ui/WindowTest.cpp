@@ -201,6 +201,33 @@ TEST_F(WindowTest, DecoratorMeetsWindowsOfItsExactClass) {
     EXPECT_THAT(provider.decorator->meetings, ElementsAre(true, false, true));
 }
 
+// A kind of decorator that listens to the bus itself hears its window close, once, from the window's first showing.
+TEST_F(WindowTest, ADecoratorsOwnHandlerHearsItsWindowClose) {
+    struct Decorator : BaseUIDecorator, ISubscriber<UIClosingEvent> {
+        Decorator() : BaseUIDecorator({typeid(SamplePopup)}) {}
+        void DoDecorate(UiBase&, GameSession&, bool) override {}
+        void OnEvent(const UIClosingEvent&) override { ++closings; }
+        int closings = 0;
+    };
+    struct Provider final : IDecoratorProvider {
+        std::vector<std::shared_ptr<BaseUIDecorator>> Decorators() const override { return {decorator}; }
+        std::shared_ptr<Decorator> decorator = std::make_shared<Decorator>();
+    } provider;
+    GameSession session;
+    UIDecorator manager(session);
+    manager.AddDecoratorProvider(provider);
+
+    auto& popup = Open();
+    Stage::Step();
+    popup.Hide();
+    popup.Show();
+    Stage::Step();
+    popup.TweenOutAndClose();
+    Stage::Run(1);
+    EXPECT_EQ(provider.decorator->closings, 1);
+    provider.decorator->Dispose();
+}
+
 TEST_F(WindowTest, MessageCallsBackAtOnceAndMayIgnoreItsVeil) {
     const Handle<CommonMessageUI> message = UiManager::GetOrCreateUi<CommonMessageUI>(nullptr);
     message->Initialize(

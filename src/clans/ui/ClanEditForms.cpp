@@ -129,6 +129,8 @@ bool BaseClanEditView::NameIsLongEnough() const {
 
 void BaseClanEditView::UpdateState() {
     if (!_clanModel) return;
+    // The description and the level are taken into the model only at the end of their editing: a field being typed in
+    // keeps what is typed when something else refreshes the form (a turn of the screen, the other view's change).
     if (!_name->IsFocused() || _name->Text() != _clanModel->Name) _name->SetText(_clanModel->Name);
     if (!_description->IsFocused()) _description->SetText(_clanModel->Description);
     if (!_levelValue->IsFocused()) _levelValue->SetText(std::to_string(_clanModel->MinLevel));
@@ -353,7 +355,6 @@ void ClanEditPanel::Initialize(GameSession& gameSession) {
 void ClanEditUI::Initialize() {
     if (const auto clan = Session().PlayerProgress().ClansState.ClanModel())
         ClanUiText::ShowLogo(*_clanLogo, clan->LogoId);
-    _title->SetTextId("community.popup.edit.title");
     _editPanel->Initialize(Session());
     TweenIn();
     HandleOrientation();

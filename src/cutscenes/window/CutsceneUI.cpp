@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "core/Constants.h"
 #include "core/sound/SoundManager.h"
 #include "platform/draw/Camera.h"
-#include "platform/input/Input.h"
+#include "platform/draw/Image.h"
+#include "platform/motion/Ease.h"
 #include "platform/motion/Tweens.h"
 #include "platform/window/Screen.h"
 #include "ui/windows/UiManager.h"
@@ -87,17 +89,19 @@ void CutsceneUI::ApplyScreenSize() {
     _screenPuzzle->HandleOrientation();
 }
 
+// The veil dims evenly from clear to the black veil, or back, while the window itself fades with the usual easing;
+// what waits for the fade waits for the veil's.
 Tween CutsceneUI::Fade(float to) {
     SetInteractable(false);
     _fade.Kill();
+    _veilFade.Kill();
+    constexpr Color Clear{0, 0, 0, 0};
+    Graphic& veil = _veil->GetNode().Require<Image>();
+    if (to > 0) veil.SetColor(Clear);
     _fade = Tweens::Fade(this, GetNode(), to, FadeDuration);
-    return _fade;
-}
-
-// At a keyboard, Enter and Space go on as a tap does, while the story is the window in front and takes taps.
-void CutsceneUI::Update() {
-    if (!Input::WasPressed(Key::Enter) && !Input::WasPressed(Key::Space)) return;
-    if (IsInteractable() && UiManager::ActiveUI() == this) OnVeilClicked();
+    _veilFade =
+        Tweens::Tint(this, veil, to > 0 ? Constants::BlackVeilColor : Clear, FadeDuration).SetEase(Ease::Linear);
+    return _veilFade;
 }
 
 // Until some screen has shown an action, a tap has nothing to move on from.

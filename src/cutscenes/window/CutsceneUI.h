@@ -25,7 +25,6 @@ public:
 
 private:
     void OnDoDestroy() override;
-    void Update() override;
 
     void ApplyScreenSize();
     Tween Fade(float to);
@@ -46,6 +45,7 @@ private:
     std::vector<ICutsceneActionHandler*> _handlers;
     ICutsceneActionHandler* _activeHandler = nullptr;
     Tween _fade;
+    Tween _veilFade;
 };
 
 }  // namespace Kavro

@@ -6,6 +6,7 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/log/GameLogger.h"
+#include "core/random/Random.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/sound/SoundManager.h"
 #include "events/SEModel.h"
@@ -134,10 +135,8 @@ void SEMapObjectBehaviourAnimPlay::Configure(const TemplateElement& element) {
 void SEMapObjectBehaviourAnimPlay::Execute() {
     Animator* animator = ActiveAnimator();
     if (!animator) return;
-    // A looping scenery animation starts anywhere, so that neighbours do not move in step. The place comes from the
-    // object's path, so that no draw of the game's random numbers goes to looks.
-    const float start =
-        _startFromRandomFrame ? static_cast<float>(std::hash<std::string>{}(GetNode().Path()) % 1000) / 1000.0f : 0.0f;
+    // A looping scenery animation starts anywhere, so that neighbours do not move in step.
+    const float start = _startFromRandomFrame ? static_cast<float>(GlobalRandom().NextDouble()) : 0.0f;
     animator->Play(_animationName, start);
     animator->SetSpeed(_speed);
 }
@@ -191,8 +190,8 @@ void SEMapObjectBehaviourCameraToObject::Configure(const TemplateElement& elemen
 }
 
 void SEMapObjectBehaviourCameraToObject::Execute() {
-    Node* target = FindMapNode(_targetMapObject);
-    GlobalEventManager::Publish(LevelMapJumpToObjectEvent{target ? target : Object()});
+    // Without its target the camera stays where it is.
+    GlobalEventManager::Publish(LevelMapJumpToObjectEvent{FindMapNode(_targetMapObject)});
 }
 
 bool SEMapObjectBehaviourCameraToObject::Validate() {

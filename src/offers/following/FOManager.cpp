@@ -26,9 +26,8 @@ std::optional<FOOfferVariantGroup> FOModel::GetInAppDataByProductId(const std::s
     if (progress.PaymentsState.RealSpentCount < config.MinPurchasesCountToShowFO) return std::nullopt;
     const auto variant = config.SelectOfferVariantForPlayer(progress);
     if (!variant) return std::nullopt;
-    const auto& packs = variant->VariantGroups();
-    const auto pack = std::ranges::find(packs, productId, &FOOfferVariantGroup::FollowedProductId);
-    if (pack == packs.end()) return std::nullopt;
+    const FOOfferVariantGroup* pack = FOOfferHelper::FindPack(*variant, productId, _gameSession.GameData);
+    if (!pack) return std::nullopt;
     if (!FOOfferHelper::PassesShowProbability(config.ShowProbabilities, progress.PaymentsState.RealSpentDate,
                                               TimeHelper::NowTotalSeconds(), GlobalRandom()))
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "offers/following/FOOffer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "core/json/JsonFields.h"
@@ -49,19 +51,6 @@ void FOConfig::Describe(JsonFields& fields) {
     fields.Add("ShowProbabilities", ShowProbabilities);
 }
 
-std::string FOConfig::Problem(const GameData& gameData) const {
-    // A pack's added rewards are handed out with it as they stand.
-    for (const auto* variants : {&AveragePayerVariants, &HighPayerVariants}) {
-        for (const FOOfferVariant& variant : *variants) {
-            for (const FOOfferVariantGroup& group : variant.VariantGroups()) {
-                if (std::string problem = RewardCellsProblem(gameData, group._addedRewards); !problem.empty())
-                    return "the pack " + group.ProductId + ": " + problem;
-            }
-        }
-    }
-    return OfferConfig::Problem(gameData);
-}
-
 std::optional<FOOfferVariant> FOConfig::SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const {
     const PaymentsState& payments = playerProgress.PaymentsState;
     std::vector<FOOfferVariant> ordered =
@@ -86,6 +75,19 @@ bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::in
             return random.NextDouble() <= static_cast<double>(entry.ShowFOProbability);
     }
     return true;
+}
+
+const FOOfferVariantGroup* FindPack(const FOOfferVariant& variant, std::string_view productId,
+                                    const GameData& gameData) {
+    for (const FOOfferVariantGroup& pack : variant.VariantGroups()) {
+        if (pack.FollowedProductId != productId) continue;
+        // The added rewards are handed out with the pack as they stand.
+        const std::string problem = RewardCellsProblem(gameData, pack._addedRewards);
+        if (problem.empty()) return &pack;
+        GameLogger::LogWarning(fmt::format("The following pack {} is left out: {}", pack.ProductId, problem),
+                               LogTag::BaseOfferManager);
+    }
+    return nullptr;
 }
 
 }  // namespace FOOfferHelper

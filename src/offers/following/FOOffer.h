@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/Reward.h"
@@ -62,7 +63,6 @@ public:
 class FOConfig : public OfferConfig {
 public:
     void Describe(JsonFields& fields) override;
-    std::string Problem(const GameData& gameData) const override;
 
     std::optional<FOOfferVariant> SelectOfferVariantForPlayer(const PlayerProgress& playerProgress) const;
 
@@ -87,6 +87,11 @@ namespace FOOfferHelper {
 /// passed decides with one draw; with no such entry the pack goes on without a draw.
 bool PassesShowProbability(std::vector<FOProbabilityData> probabilities, std::int64_t lastPaymentSec,
                            std::int64_t nowSec, IRandom& random);
+
+/// The variant's first pack that follows the product, passing over a pack whose added rewards no reward can have: that
+/// pack is never offered, and the others of its bundle still are. Null when none follows it.
+const FOOfferVariantGroup* FindPack(const FOOfferVariant& variant, std::string_view productId,
+                                    const GameData& gameData);
 
 }  // namespace FOOfferHelper
 

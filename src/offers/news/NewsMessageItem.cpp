@@ -155,7 +155,8 @@ NewsButton ChooseNewsButton(const NewsButtonFacts& facts) {
 }
 
 // The text area is as high as the layout gives it while folded, and grows by the text's overflow when unfolded. A
-// text that fits is shown whole at once.
+// text that fits is shown whole at once. The card lays the buttons out below the text in a row of their own, so the
+// heights here are the text's alone and need no room added for a button.
 void NewsMessageItem::CalcFoldingHeights() {
     Node& area = *_unfoldingContentSize;
     if (_foldedItemHeight == 0) _foldedItemHeight = area.GivenHeight().value_or(area.Size().y);

@@ -22,7 +22,8 @@ void BankSlotsPanel::Initialize(GameSession& gameSession, std::span<const BankSl
 
     _slotsFactory->Initialize(gameSession, std::move(buyClicked),
                               {this, [this](BankSlotPurchaseBase& slot) { HandleExpiredSlot(slot); }});
-    // A product that the store does not sell costs its own slot only.
+    // A slot whose product has no template fails as it is made, and the failure is logged with the id; it costs that
+    // slot only, so that the rest of the bank still opens. What was made of it stays in the hidden cache.
     for (const BankSlotData& slot : slots) Guarded([&] { _slotsFactory->CreateSlot(slot, *_slotsCache); });
 
     ShowShortView();

@@ -77,10 +77,7 @@ void IconSlotTOA::OnBtnClicked() {
 
 // --- Propellers at stake
 
-TOAMatch3DefeatDecorator::TOAMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {
-    Unsubscribe();
-    Subscribe();
-}
+TOAMatch3DefeatDecorator::TOAMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {}
 
 void TOAMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool /*firstTime*/) {
     if (!Match3::M3Core::IsMatch3()) return;

@@ -111,11 +111,7 @@ void TOMBriefReward::AnimateSlide(float widthFrom, float widthTo, float scaleFro
                          });
 }
 
-TOMMatch3DefeatDecorator::TOMMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {
-    // The base subscribed before this class's own event was known.
-    Unsubscribe();
-    Subscribe();
-}
+TOMMatch3DefeatDecorator::TOMMatch3DefeatDecorator() : BaseUIDecorator({typeid(DontGiveUpUI), typeid(PreDefeatUI)}) {}
 
 void TOMMatch3DefeatDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool /*firstTime*/) {
     if (!Match3::M3Core::IsMatch3()) return;
@@ -154,10 +150,7 @@ std::vector<std::type_index>& TOMBriefingDecorator::OtherBriefings() {
     return briefings;
 }
 
-TOMBriefingDecorator::TOMBriefingDecorator() : BaseUIDecorator(Briefings()) {
-    Unsubscribe();
-    Subscribe();
-}
+TOMBriefingDecorator::TOMBriefingDecorator() : BaseUIDecorator(Briefings()) {}
 
 void TOMBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool firstTime) {
     if (!firstTime) return;

@@ -464,12 +464,14 @@ void TROStationRewardVariantItem::Initialize(const GameData& gameData, int varia
     _rewardTemplate->GetNode().SetActive(false);
     if (_collectionTemplate) _collectionTemplate->GetNode().SetActive(false);
     for (const Reward& reward : rewards) {
-        const bool collection = _collectionTemplate && CollectionHelper::IsCollectionElement(gameData, reward.Id);
+        const bool collection = _collectionTemplate && Constants::IsCollectionItem(reward.Id);
         Node& source = collection ? _collectionTemplate->GetNode() : _rewardTemplate->GetNode();
         Node& copy = source.Clone(_rewardsRow.Get());
+        auto& slot = copy.Require<TRORewardSlot>();
+        // The picture flies off when the variant is taken; its count stays on the card.
+        _rewardIcons.emplace_back(&slot.Icon().GetNode());
         copy.SetActive(true);
-        copy.Require<TRORewardSlot>().Initialize(gameData, reward);
-        _rewardIcons.emplace_back(&copy);
+        slot.Initialize(gameData, reward);
     }
     if (ticketsReward != 0) {
         _ticketsRewardText->InitializeConstant(Count(ticketsReward));
@@ -516,10 +518,9 @@ void TROStationRewardUI::Initialize(std::vector<StationRewardVariant> rewardVari
     _stationNum = stationNum;
     if (_title) _title->SetTextId(TextId::GetTROStationRewardPopupTitle());
     const auto slots = RewardVariantSlots();
-    for (std::size_t i = 0; i < slots.size(); ++i) {
+    // Cards beyond the station's variants stay as the window's template has them.
+    for (std::size_t i = 0; i < slots.size() && i < _rewardVariants.size(); ++i) {
         TROStationRewardVariantItem* slot = slots[i];
-        slot->GetNode().SetActive(i < _rewardVariants.size());
-        if (i >= _rewardVariants.size()) continue;
         slot->Initialize(Session().GameData, static_cast<int>(i), _rewardVariants[i].GetRewards(),
                          _rewardVariants[i].TicketsReward());
         slot->OnButtonClick = [this](int variantId) { VariantButtonClickHandler(variantId); };
@@ -530,15 +531,18 @@ void TROStationRewardUI::Initialize(std::vector<StationRewardVariant> rewardVari
 }
 
 void TROStationRewardUI::VariantButtonClickHandler(int variantId) {
-    // A choice made already, or a race that has gone meanwhile: the window has nothing more to offer.
-    if (_chosen || !_model) return TweenOutAndClose();
+    // One choice a station: a second tap, while the taken prizes fly off, is not paid again, and the window closes on
+    // its own time. A race that has gone meanwhile has nothing more to give.
+    if (_chosen) return;
+    if (!_model) return TweenOutAndClose();
     if (variantId < 0 || variantId >= static_cast<int>(_rewardVariants.size())) return;
     _chosen = true;
     const StationRewardVariant& variant = _rewardVariants[static_cast<std::size_t>(variantId)];
     _model->ApplyPendingStationReward(variant);
-    for (TROStationRewardVariantItem* slot : RewardVariantSlots()) {
-        if (!slot->GetNode().IsActiveSelf()) continue;
-        if (slot->VariantId() == variantId)
+    const auto slots = RewardVariantSlots();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        TROStationRewardVariantItem* slot = slots[i];
+        if (static_cast<int>(i) == variantId)
             slot->CollectAndHide(Popup());
         else
             slot->Hide();
@@ -582,8 +586,7 @@ void TROFinalStationRewardUI::Initialize(StationRewardVariant variant, const std
     if (_collectionSlotTemplate) _collectionSlotTemplate->GetNode().SetActive(false);
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i) {
         const Reward& reward = rewards[static_cast<std::size_t>(i)];
-        const bool collection =
-            _collectionSlotTemplate && (reward.Id.starts_with("item_") || reward.Id.starts_with("element_"));
+        const bool collection = _collectionSlotTemplate && Constants::IsCollectionItem(reward.Id);
         Node& source = collection ? _collectionSlotTemplate->GetNode() : _rewardSlotTemplate->GetNode();
         Node& slot = source.Clone(&*_locatorsGroup->Locators[static_cast<std::size_t>(i)]);
         slot.SetScale(1);

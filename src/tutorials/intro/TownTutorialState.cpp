@@ -33,9 +33,6 @@ TutorialCue BuildingTutorialState::FocusOn(const std::string& buildingId, std::s
     auto* building = _townCore->FindBuildingById(buildingId);
     if (!building) throw std::logic_error("The town has no building " + buildingId);
 
-    // The player cannot scroll to it, and a queued camera move may be stuck behind a popup under the veil.
-    _townCore->JumpToBulding(buildingId, {}, false);
-
     _town = _townCore->GetTownController();
     _wasCameraEnabled = _town->CamController().Enabled();
     _town->CamController().SetInputEnabled(false);

@@ -1,21 +1,24 @@
 #include "ui/windows/UIDecorator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/windows/UiBase.h"
 
 namespace Kavro {
 
-BaseUIDecorator::BaseUIDecorator(std::vector<std::type_index> target) : Target(std::move(target)) {
-    Subscribe();
-}
-
 void BaseUIDecorator::Decorate(UiBase& ui, GameSession& gameSession) {
+    if (!std::exchange(_listening, true)) Subscribe();
     std::erase_if(_decorated, std::logical_not());
 
     const bool firstTime = std::ranges::count(_decorated, ui.GetLifetime()) == 0;
     if (firstTime) _decorated.push_back(ui.GetLifetime());
     DoDecorate(ui, gameSession, firstTime);
+}
+
+void BaseUIDecorator::Dispose() {
+    _listening = false;
+    Unsubscribe();
 }
 
 void UIDecorator::AddDecoratorProvider(IDecoratorProvider& provider) {

@@ -13,13 +13,14 @@ namespace Kavro {
 
 class GameSession;
 
-// Subscribed from its construction, so that it can hear its windows close.
+// Listens to the bus from the first window it decorates on: the object is whole by then, so the events that a
+// subclass handles (its windows closing, hiding, turning) are heard as well as any of the base's.
 class BaseUIDecorator : public GlobalEventSubscriber {
 public:
-    explicit BaseUIDecorator(std::vector<std::type_index> target);
+    explicit BaseUIDecorator(std::vector<std::type_index> target) : Target(std::move(target)) {}
 
     void Decorate(UiBase& ui, GameSession& gameSession);
-    virtual void Dispose() { Unsubscribe(); }
+    virtual void Dispose();
 
     // Exact classes: a subclass of one is not decorated.
     const std::vector<std::type_index> Target;
@@ -30,6 +31,7 @@ protected:
 
 private:
     std::vector<Lifetime> _decorated;
+    bool _listening = false;
 };
 
 class IDecoratorProvider : public virtual Owner {
