@@ -48,11 +48,10 @@ TEST_F(WebStoreRules, PricesAreInThePlayersCurrencyAsItsCultureWritesThem) {
     EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetPrice(), "189,99\u00A0₽");
     EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetCurrencyCodeIso(), "RUB");
     EXPECT_THAT(_store.GetProducts(), SizeIs(_catalog.size()));
-    // The first whose id contains the one asked for.
-    const auto first = std::ranges::find_if(
-        _catalog, [](const IAPCatalogItem& item) { return item.ID.find("rubies_") != std::string::npos; });
-    ASSERT_NE(first, _catalog.end());
-    EXPECT_EQ(_store.GetProductWithID("rubies_")->GetID(), first->ID);
+    // Only the whole id names a product: a part of one, which other products' ids may hold as well, names none.
+    EXPECT_EQ(_store.GetProductWithID("rubies_"), nullptr);
+    EXPECT_EQ(_store.GetProductWithID("rubies_pouc"), nullptr);
+    for (const IAPCatalogItem& item : _catalog) EXPECT_EQ(_store.GetProductWithID(item.ID)->GetID(), item.ID);
 }
 
 TEST_F(WebStoreRules, ACurrencyThatNoCultureHasIsWrittenInDollarsStyle) {

@@ -302,8 +302,9 @@ std::vector<const IInAppData*> InAppManagerWebFacebook::GetProducts() const {
 
 const IInAppData* InAppManagerWebFacebook::GetProductWithID(std::string_view productId) const {
     if (!_products) return nullptr;
+    // By the whole id, as the mobile store does: a part of one would let a click on one product buy another.
     for (const auto& product : *_products) {
-        if (product->GetID().find(productId) != std::string::npos) return product.get();
+        if (product->GetID() == productId) return product.get();
     }
     return nullptr;
 }
