@@ -262,6 +262,23 @@ TEST_F(WidgetTest, ListScrollsWhenItsContentExactlyFills) {
     }
 }
 
+// It watches the axis it is told, the vertical one unless told otherwise, and leaves a list along the other alone.
+TEST_F(WidgetTest, ListWatchesOnlyItsOwnAxis) {
+    const auto build = [this](const std::string& watched) {
+        std::string cells;
+        for (int i = 0; i < 3; ++i) cells += R"(<Checkbox size="100" group="cells"/>)";
+        return &BuildOne<DisableScrollWhenFits>(R"(<ScrollView class="DisableScrollWhenFits" horizontal="true" )" +
+                                                watched + R"( size="500"><Row>)" + cells + "</Row></ScrollView>")
+                    .GetNode()
+                    .Require<ScrollView>();
+    };
+    ScrollView* watchingRows = build("");
+    ScrollView* watchingColumns = build(R"(vertical="false")");
+    Stage::Step();
+    EXPECT_TRUE(watchingRows->IsEnabled());
+    EXPECT_FALSE(watchingColumns->IsEnabled());
+}
+
 // A scroll that locks the list while it glides keeps it locked to the end, though the list's sizes say it scrolls.
 TEST_F(WidgetTest, ListLockedForAGlideStaysLocked) {
     auto& list = BuildOne<AutoScrollToSelectedButton>(
