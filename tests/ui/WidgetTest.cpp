@@ -174,6 +174,16 @@ TEST_F(WidgetTest, RewardShowsACountADurationOrNeither) {
     EXPECT_TRUE(row.GetAllIcons().at(2)->GetNode().ById("unlimited").IsActiveSelf());
 }
 
+TEST_F(WidgetTest, ARewardStaysUprightWhenTheScreenTurns) {
+    auto& row = BuildOne<SimpleRewardsPanel>("<RewardRow/>");
+    const Reward rewards[] = {{RewardType::Item, "ruby", 7}};
+    row.Initialize(ShippedGameData(), rewards);
+    RewardSlot& slot = *row.GetAllIcons().at(0);
+    row.GetNode().SetRotation(30);
+    GlobalEventManager::Publish(OrientationChangedEvent{});
+    EXPECT_FLOAT_EQ(slot.GetNode().Rotation(), -30);
+}
+
 TEST_F(WidgetTest, RevealStaggersItsSlotsAndDropsThoseWithoutAPlace) {
     auto& panel = BuildOne<RewardsPanel>("<RewardReveal/>");
     panel.Initialize(ShippedGameData(), std::vector(20, Reward(RewardType::Item, "ruby", 2)));
