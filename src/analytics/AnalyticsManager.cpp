@@ -58,6 +58,7 @@ void AnalyticsManager::Initialize(std::string userId, const DateTime& sessionCre
     _channels.push_back(std::make_unique<VelqorAnalyticsApi>(std::move(kits.engine)));
     _channels.push_back(std::make_unique<KavroAnalyticsApi>());
     _channels.push_back(std::make_unique<AppsFlyerAnalyticsApi>(std::move(kits.attribution)));
+    if (Constants::CurrentPlatformIsFacebook()) kits.appEvents = ThroughWebPage(std::move(kits.appEvents));
     _channels.push_back(std::make_unique<FBAnalyticsApi>(std::move(kits.appEvents), *this));
     _channels.push_back(std::make_unique<FirebaseAnalyticsApi>(std::move(kits.appAnalytics)));
 

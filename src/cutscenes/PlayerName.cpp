@@ -14,10 +14,19 @@ void AskPlayerName(GameSession& session, Callback<> done) {
 }
 
 void InputPlayerNameAction::DoExecute() {
-    AskPlayerName(_gameSession, {this, [this] {
-                                     Complete();
-                                     GlobalEventManager::Publish(CutsceneShowUIEvent{NamePromptFadeTime});
-                                 }});
+    if (auto* prompt = _gameSession.Managers.TryGet<IPlayerNamePrompt>()) return prompt->Open();
+    Finish();
+}
+
+void InputPlayerNameAction::OnEvent(const UIClosedEvent& e) {
+    const auto* prompt = _gameSession.Managers.TryGet<IPlayerNamePrompt>();
+    if (prompt && e.Ui && prompt->IsPromptWindow(*e.Ui)) Finish();
+}
+
+void InputPlayerNameAction::Finish() {
+    Unsubscribe();
+    Complete();
+    GlobalEventManager::Publish(CutsceneShowUIEvent{NamePromptFadeTime});
 }
 
 }  // namespace Kavro

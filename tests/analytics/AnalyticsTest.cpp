@@ -6,9 +6,12 @@
 #include "analytics/channels/KavroAnalyticRequest.h"
 #include "analytics/channels/OutsideChannels.h"
 #include "analytics/logs/RedashLogger.h"
+#include "core/Constants.h"
+#include "core/FakeWebPage.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
+#include "core/web/FBJSHelper.h"
 #include "platform/base/Reset.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -380,6 +383,20 @@ TEST_F(ErrorLogs, AFullBufferDropsAThousandLinesAfterItsFirst) {
     ASSERT_EQ(lines.size(), 19000u);
     EXPECT_EQ(lines[0], " --- 1000 logs skipped --- ");
     EXPECT_EQ(lines[1], "1001");
+}
+
+// On the web build the social network hears of purchases and events through the page that hosts the game.
+TEST(WebPageAppEvents, PurchasesAndEventsGoThroughThePage) {
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    auto page = std::make_unique<FakeWebPage>();
+    FakeWebPage& fake = *page;
+    FBJSHelper::SetPage(std::move(page));
+
+    const auto kit = ThroughWebPage(AnalyticsKits::Create().appEvents);
+    kit->LogPurchase(4.99f, "USD", {{"product", "rubies_pouch"}});
+    kit->LogAppEvent("levelWon", std::nullopt, {{"level", "3"}});
+    EXPECT_THAT(fake.Calls,
+                ElementsAre(R"(purchase 4.99 USD {"product":"rubies_pouch"})", R"(event levelWon 0 {"level":"3"})"));
 }
 
 }  // namespace

@@ -166,6 +166,25 @@ TEST(GameStates, SharedHandlersHearEachEventOnceWhateverStateIsCurrent) {
     EXPECT_EQ(heard, 2);
 }
 
+TEST(GameStates, TheTimeInAStateIsCountedOnTheFramesWhateverTheWallClockDoes) {
+    ManualClock clock;
+    std::vector<std::chrono::milliseconds> spent;
+    GameStateBase::Hooks().Exited.Add(
+        Owner::Process(), [&](const GameStateBase&, std::chrono::milliseconds time) { spent.push_back(time); });
+
+    std::string trace;
+    FSM fsm;
+    fsm.SetState(std::make_shared<TracedState>(trace, "a"));
+    Time.unscaledTime += 0.25;
+    clock.Skip(-std::chrono::hours(2));
+    fsm.SetState(std::make_shared<TracedState>(trace, "b"));
+    Time.unscaledTime += 1.5;
+    clock.Skip(std::chrono::hours(5));
+    fsm.SetState(std::make_shared<TracedState>(trace, "c"));
+
+    EXPECT_THAT(spent, ElementsAre(std::chrono::milliseconds(250), std::chrono::milliseconds(1500)));
+}
+
 TEST(StepMachine, ExitsItsStepOnceAndStaysClosed) {
     struct Step : IState {
         Step(FSMBase& fsm, int& exits) : IState(fsm), Exits(exits) {}

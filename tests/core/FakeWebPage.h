@@ -22,6 +22,9 @@ public:
     void FBInteropLogEvent(const std::string& name, float value, const std::string& json) override {
         Calls.push_back(fmt::format("event {} {} {}", name, value, json));
     }
+    void FBInteropLogPurchase(float amount, const std::string& currency, const std::string& json) override {
+        Calls.push_back(fmt::format("purchase {} {} {}", amount, currency, json));
+    }
     void FBInteropUserRequest(const std::string& message, const std::string& to) override {
         Calls.push_back(fmt::format("request {} to {}", message, to));
     }

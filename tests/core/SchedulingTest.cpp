@@ -3,6 +3,7 @@
 
 #include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
+#include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/scheduling/ThreadHelper.h"
 #include "platform/base/Clock.h"
@@ -89,12 +90,20 @@ TEST_F(Scheduler, ASafeRoutineHandsItsFailureToTheCallback) {
     EXPECT_THAT(failed, ElementsAre(true));
 }
 
-TEST_F(Scheduler, PauseListenersHearEachChangeOnce) {
+TEST_F(Scheduler, PauseListenersHearTheFirstReportAndThenEachChangeOnce) {
     std::vector<bool> heard;
+    std::vector<std::string> lines;
+    GameLogger::Init(false);
+    const Log::Listener listener([&](LogLevel, std::string_view line) {
+        if (line.find("Application pause") != std::string_view::npos) lines.emplace_back(line);
+    });
     AddOnAppPauseListener(this, [&](bool paused) { heard.push_back(paused); });
 
-    for (const bool paused : {true, true, false}) Stage::SetPaused(paused);
-    EXPECT_THAT(heard, ElementsAre(true, false));
+    for (const bool paused : {false, false, true, true, false}) Stage::SetPaused(paused);
+    EXPECT_THAT(heard, ElementsAre(false, true, false));
+    EXPECT_THAT(lines,
+                ElementsAre(EndsWith("Application pause changed: False"), EndsWith("Application pause changed: True"),
+                            EndsWith("Application pause changed: False")));
 }
 
 TEST(ThreadHelper, WorkFromOtherThreadsRunsInOrderUnlessTheSessionHasEnded) {

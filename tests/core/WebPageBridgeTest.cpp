@@ -255,11 +255,18 @@ TEST_F(WebPageBridge, OnlyTheAnswerToTheWaitingPaymentReachesItsCallback) {
     answer(R"({"request_id": "req-1", "status": "completed"})");
     EXPECT_THAT(heard, ElementsAre("completedreq-1"));
 
+    // The dialog's cancel names no request; a payment that names none is nobody's.
+    FBJSHelper::Pay("req-3", "https://og",
+                    {&owner, [&](const Payment& p) { heard.push_back(std::to_string(p.ErrorCode) + p.RequestId); }});
+    answer(R"({"status": "completed"})");
+    answer(R"({"error_code": 1383010, "error_message": "User canceled the order."})");
+    EXPECT_THAT(heard, ElementsAre("completedreq-1", "1383010"));
+
     // The argument must be an object.
     ExpectedErrors errors{"Boolean"};
     FBJSHelper::Pay("req-2", "https://og", {&owner, [&](const Payment& p) { heard.push_back(p.Status); }});
     answer("true");
-    EXPECT_THAT(heard, SizeIs(1));
+    EXPECT_THAT(heard, SizeIs(2));
 }
 
 TEST_F(WebPageBridge, FriendRequestsAndTheFilmHearTheirAnswersOnce) {

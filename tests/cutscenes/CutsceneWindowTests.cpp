@@ -23,8 +23,11 @@ using testing::IsEmpty;
 class NamePrompt : public IPlayerNamePrompt {
 public:
     void Open(Callback<> closed) override { Close = std::move(closed); }
+    void Open() override { ++OpenedInTown; }
+    bool IsPromptWindow(const UiBase&) const override { return true; }
 
     Callback<> Close;
+    int OpenedInTown = 0;
 };
 
 std::string Line(const std::string& who, const std::string& text) {
@@ -179,9 +182,8 @@ TEST_F(CutsceneWindow, TheNameIsAskedInTheSceneOrElseInTheTown) {
     Play({Line("uncle", "Before"), ask});
     GlobalEventManager::Publish(InterruptCutsceneEvent{});
     Stage::Run(0.5f);
-    ASSERT_TRUE(prompt.Close);
-    prompt.Close();
-    EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
+    EXPECT_FALSE(prompt.Close);
+    EXPECT_EQ(prompt.OpenedInTown, 1);
 }
 
 TEST_F(CutsceneWindow, AMissingPictureLeavesTheDialogueVisible) {

@@ -88,6 +88,25 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
     EXPECT_NO_THROW(BuildTemplates(DocumentWith(R"("DailyBonusTemplates":[{"Id":"d","RewardsByDay":[]}])")));
 }
 
+TEST(TemplatesData, NameCellsTakeOnlyNamesWhereEnumCellsAlsoTakeNumbers) {
+    const std::string items = R"("ItemTemplates":[{"Id":"ruby","Name":"n","Icon":"i"}],)";
+    const auto offer = [&](const std::string& type) {
+        return BuildTemplates(DocumentWith(items + R"("ShopOfferTemplates":[{"Id":"o","Type":)" + type +
+                                           R"(,"Rewards":"","Price":"ruby=1"}])"));
+    };
+    EXPECT_EQ(offer(R"("Lives")")->GetShopOfferTemplate("o").Type, ShopOfferType::Lives);
+    EXPECT_EQ(offer(R"("booster")")->GetShopOfferTemplate("o").Type, ShopOfferType::Booster);
+    for (const std::string number : {"2", R"("2")", "7"}) EXPECT_ANY_THROW(offer(number)) << number;
+    EXPECT_ANY_THROW(BuildTemplates(DocumentWith(R"("DiscountTemplates":[{"Id":"d","PurchaseUILocation":1}])")));
+    EXPECT_ANY_THROW(BuildTemplates(DocumentWith(R"("InAppProductTemplates":[{"Id":"p","Type":0}])")));
+
+    // The bank's badge is an enum cell: its number stands.
+    const auto bank = BuildTemplates(
+        DocumentWith(R"("InAppProductTemplates":[{"Id":"p","Type":"Consumable"}],)"
+                     R"("BankTemplates":[{"Id":"b","Name":"n","Icon":"i","InAppProductId":"p","OfferType":2}])"));
+    EXPECT_EQ(bank->GetAllBankTemplates().at(0).OfferType, BankOfferType::BestPrice);
+}
+
 TEST(TemplatesData, DuplicateKeysAndMissingListsFailTheLoad) {
     ExpectedErrors errors{"AchievementTemplates.ToDictionary error: ", "DailyBonusSlotRewardsTemplates.ToList error: ",
                           "GameData validation failed: "};

@@ -78,7 +78,7 @@ protected:
         _service.Put(LevelsFolder() + "levels.zip", zipped ? Zip::Pack({{"levels.xml", levels}}) : levels);
     }
 
-    void Update(LevelsUpdateManager& manager) {
+    void Update(LevelsUpdateManager& manager, bool dispose = true) {
         manager.StartDownload();
         for (int frame = 0;
              frame < 200 && (manager.GetState() == ConfigUpdateManagerBase::State::Downloading || manager.IsSaving());
@@ -87,7 +87,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         RunWithRequests(0.01f);
-        manager.Dispose();
+        if (dispose) manager.Dispose();
     }
 
     ContentService _service;
@@ -115,6 +115,32 @@ TEST_F(ConfigDownloads, ANewLevelSetIsCheckedWrittenAndReportedAndAnEqualDigestF
     const std::vector<std::string> all = _service.Asked();
     EXPECT_THAT(std::vector(all.begin() + static_cast<std::ptrdiff_t>(asked), all.end()),
                 ElementsAre("/content/" + LevelsFolder() + "levels_hash.txt"));
+}
+
+// The digest is taken as the service writes it, only lowered: one with a line break after it is another digest.
+TEST_F(ConfigDownloads, ADigestIsComparedAsItComes) {
+    const std::string shipped = LoadableResourceHelper::LoadResourceText(Constants::LevelsResource());
+    Publish(shipped, CommonUtils::GetMD5OfString(shipped) + "\n");
+    LevelsUpdateManager manager(data);
+    Update(manager);
+    EXPECT_THAT(_service.Asked(), Contains("/content/" + LevelsFolder() + "levels.zip"));
+}
+
+// A set that can't be written is not kept waiting to be saved.
+TEST_F(ConfigDownloads, ASetThatCantBeWrittenIsDropped) {
+    const std::string shipped = LoadableResourceHelper::LoadResourceText(Constants::LevelsResource());
+    Publish(shipped + "\n<!-- published -->");
+    // A folder where the copy would go takes no file.
+    const std::filesystem::path local = Constants::LocalMatch3LevelsPath();
+    std::filesystem::remove(local);
+    std::filesystem::create_directories(local / "in the way");
+    const ExpectedErrors errors{"can't be written"};
+    LevelsUpdateManager manager(data);
+    Update(manager, false);
+    EXPECT_TRUE(std::filesystem::is_directory(local));
+    EXPECT_FALSE(manager.IsDownloadedDataPending());
+    EXPECT_THAT(_analytics.Values("levelsUpdated", "hash"), IsEmpty());
+    manager.Dispose();
 }
 
 TEST_F(ConfigDownloads, WhatDoesNotArriveWholeOrDoesNotParseLeavesTheLocalCopy) {

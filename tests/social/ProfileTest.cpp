@@ -47,6 +47,20 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
     EXPECT_EQ(Saved().GetAvatar(), "3");
 }
 
+TEST_F(Profile, TheTownsNameStepEndsOnlyOnceTheWindowHasSlidOut) {
+    Start();
+    std::optional<bool> windowStoodAtTheEnd;
+    const auto step = std::make_shared<InputPlayerNameAction>(game.Session());
+    step->Execute([&] { windowStoodAtTheEnd = Stage::Find<ProfileSettingsUI>() != nullptr; });
+    game.Wait(1);
+    game.Type("Sam");
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    ASSERT_TRUE(windowStoodAtTheEnd);
+    EXPECT_FALSE(*windowStoodAtTheEnd);
+    EXPECT_EQ(Saved().GetNickname(), "Sam");
+}
+
 TEST_F(Profile, TheWheelScrollsTheRowOfAvatars) {
     Start();
     for (const auto& [width, height] : {std::pair{640, 960}, {1280, 720}}) {

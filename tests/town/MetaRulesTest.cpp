@@ -127,6 +127,23 @@ TEST_F(MetaRulesTest, AWinPaysGivesTheLifeBackAndMovesTheBuildingOn) {
     EXPECT_EQ(results.size(), 3u);
 }
 
+TEST_F(MetaRulesTest, TheBuildingsLevelEventNamesTheLevelAsPlayed) {
+    Heard<BuildingLevelCompletedEvent> completed;
+    Run(AssignMatch3LevelForBuildingCommand("1"));
+    const auto stored = Progress().Buildings.GetMatch3Level("1");
+    ASSERT_TRUE(Run(StartMatch3Command(stored, {})));
+    LevelInfo played = *stored;
+    played.Attempts += 5;
+
+    Match3::Match3GameStatistics statistics;
+    statistics.GameResultState = PlayerWin;
+    EXPECT_TRUE(Run(FinishMatch3Command(
+        {.LevelInfo = played, .BuildingId = "1", .Result = PlayerWin, .Statistics = &statistics}, {})));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].BuildingId, "1");
+    EXPECT_EQ(completed[0].LevelInfo->Attempts, played.Attempts);
+}
+
 TEST_F(MetaRulesTest, OnlyLevelsPlayedOutWithoutAPieceCountTowardsTheNextPrize) {
     Play(PlayerWin);
     EXPECT_EQ(Progress().PrizePieceState.Attempts, 0);

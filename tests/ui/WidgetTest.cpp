@@ -174,6 +174,16 @@ TEST_F(WidgetTest, RewardShowsACountADurationOrNeither) {
     EXPECT_TRUE(row.GetAllIcons().at(2)->GetNode().ById("unlimited").IsActiveSelf());
 }
 
+TEST_F(WidgetTest, ARewardStaysUprightWhenTheScreenTurns) {
+    auto& row = BuildOne<SimpleRewardsPanel>("<RewardRow/>");
+    const Reward rewards[] = {{RewardType::Item, "ruby", 7}};
+    row.Initialize(ShippedGameData(), rewards);
+    RewardSlot& slot = *row.GetAllIcons().at(0);
+    row.GetNode().SetRotation(30);
+    GlobalEventManager::Publish(OrientationChangedEvent{});
+    EXPECT_FLOAT_EQ(slot.GetNode().Rotation(), -30);
+}
+
 TEST_F(WidgetTest, RevealStaggersItsSlotsAndDropsThoseWithoutAPlace) {
     auto& panel = BuildOne<RewardsPanel>("<RewardReveal/>");
     panel.Initialize(ShippedGameData(), std::vector(20, Reward(RewardType::Item, "ruby", 2)));
@@ -260,6 +270,23 @@ TEST_F(WidgetTest, ListScrollsWhenItsContentExactlyFills) {
         Stage::Step();
         EXPECT_EQ(fits.GetNode().Require<ScrollView>().IsEnabled(), scrolls) << rows;
     }
+}
+
+// It watches the axis it is told, the vertical one unless told otherwise, and leaves a list along the other alone.
+TEST_F(WidgetTest, ListWatchesOnlyItsOwnAxis) {
+    const auto build = [this](const std::string& watched) {
+        std::string cells;
+        for (int i = 0; i < 3; ++i) cells += R"(<Checkbox size="100" group="cells"/>)";
+        return &BuildOne<DisableScrollWhenFits>(R"(<ScrollView class="DisableScrollWhenFits" horizontal="true" )" +
+                                                watched + R"( size="500"><Row>)" + cells + "</Row></ScrollView>")
+                    .GetNode()
+                    .Require<ScrollView>();
+    };
+    ScrollView* watchingRows = build("");
+    ScrollView* watchingColumns = build(R"(vertical="false")");
+    Stage::Step();
+    EXPECT_TRUE(watchingRows->IsEnabled());
+    EXPECT_FALSE(watchingColumns->IsEnabled());
 }
 
 // A scroll that locks the list while it glides keeps it locked to the end, though the list's sizes say it scrolls.

@@ -7,6 +7,8 @@
 #include "platform/store/LocalStore.h"
 #include "playtest/TownDriver.h"
 #include "shop/ShopTest.h"
+#include "support/ExpectedErrors.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -117,10 +119,31 @@ TEST_F(UniquePackPurchase, APackThatHasEndedOpensNoWindow) {
     Pack()->FinishedSec = TimeHelper::NowTotalSeconds();
     const auto model = game.Session().Managers.Get<UPManager>().GetModel(_packId);
     ASSERT_TRUE(model);
-    EXPECT_NO_THROW(model->TryAutoOpenWindow());
+    EXPECT_FALSE(model->TryAutoOpenWindow());
     EXPECT_NO_THROW(model->TryShowOfferByClick());
     game.Wait(1);
     EXPECT_FALSE(game.IsOpen("UPOfferUI"));
+}
+
+// A pack whose bundle no longer has the variant it was spawned with shows nothing, and its step in the town's queue
+// gives way at once instead of holding the queue until the pack ends.
+TEST_F(UniquePackPurchase, APackWithoutItsVariantLetsTheTownsQueueGoOn) {
+    const ExpectedErrors errors{"has no variant"};
+    Start();
+    _packId = WaitForPack();
+    const auto model = game.Session().Managers.Get<UPManager>().GetModel(_packId);
+    ASSERT_TRUE(model);
+    TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    game.WaitClearing([&] { return queue.IsIdle() && model->CanOpenWindow(); }, "room for the pack's window");
+    Progress().OffersState.GetActiveOffer<UPStateData>(_packId)->BaseInAppId = "a_product_no_variant_has";
+    EXPECT_FALSE(model->TryAutoOpenWindow());
+
+    model->EnqueueAutoOpenAction();
+    game.Wait(0.5f);
+    EXPECT_FALSE(dynamic_cast<UPAutoOpenPopupAction*>(queue.CurrentAction()));
+    EXPECT_FALSE(queue.HasAction<UPAutoOpenPopupAction>());
+    EXPECT_FALSE(game.IsOpen("UPOfferUI"));
+    EXPECT_TRUE(Pack()->IsActive());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
+#include "core/web/FBJSHelper.h"
 #include "server/client/GameServer.h"
 
 namespace Kavro {
@@ -74,6 +75,40 @@ void AppsFlyerAnalyticsApi::OnConversionDataRecieved(const KitFields& conversion
                                 AnalyticsApiTypes::AllUserProps);
     Analytics().SetUserProperty("campaign", FieldOr(conversionData, "campaign", "None"),
                                 AnalyticsApiTypes::AllUserProps);
+}
+
+namespace {
+
+class WebPageAppEventsKit final : public IAppEventsKit {
+public:
+    explicit WebPageAppEventsKit(std::unique_ptr<IAppEventsKit> kit) : _kit(std::move(kit)) {}
+
+    std::string GetUserId() const override { return _kit->GetUserId(); }
+    void SetUserId(const std::string& userId) override { _kit->SetUserId(userId); }
+    void LogPurchase(float amount, const std::string& currency, const KitFields& fields) override {
+        FBJSHelper::LogPurchase(amount, currency, Parameters(fields));
+    }
+    void LogAppEvent(const std::string& name, std::optional<float> value, const KitFields& fields) override {
+        FBJSHelper::LogEvent(name, value.value_or(0), Parameters(fields));
+    }
+    void PostToGraph(const std::string& path, const KitFields& form, const Owner* owner, GraphCallback done) override {
+        _kit->PostToGraph(path, form, owner, std::move(done));
+    }
+
+private:
+    static WebDictionary Parameters(const KitFields& fields) {
+        WebDictionary parameters;
+        for (const auto& [key, value] : fields) parameters[key] = AnalyticValue(value);
+        return parameters;
+    }
+
+    std::unique_ptr<IAppEventsKit> _kit;
+};
+
+}  // namespace
+
+std::unique_ptr<IAppEventsKit> ThroughWebPage(std::unique_ptr<IAppEventsKit> kit) {
+    return std::make_unique<WebPageAppEventsKit>(std::move(kit));
 }
 
 FBAnalyticsApi::FBAnalyticsApi(std::unique_ptr<IAppEventsKit> kit, const AnalyticsManager& hub)

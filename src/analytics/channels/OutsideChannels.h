@@ -50,6 +50,10 @@ private:
     const AnalyticsManager& _hub;
 };
 
+// On the web build the social network's events and purchases go through the page that hosts the game; the rest stays
+// with `kit`.
+std::unique_ptr<IAppEventsKit> ThroughWebPage(std::unique_ptr<IAppEventsKit> kit);
+
 // The app-analytics service: every event and user property, as texts.
 class FirebaseAnalyticsApi final : public BaseAnalyticsApi {
 public:

@@ -86,10 +86,11 @@ FeatureRegistration RegisterTournaments() {
          [](const CommandContext& context, const Match3::LevelResult& result) {
              const auto* manager = context.Managers.TryGet<TOMManager>();
              if (!manager) return;
-             // The next start of a won level plays for gold again.
+             // The next start of a won level plays for gold again. Like the pass, the walk ends at the first
+             // tournament that is not running or plays for no medal.
              for (const auto& model : manager->AllModels()) {
-                 if (model->State->IsActive() && model->CurrentTOMedalType() != TournamentMedalTypes::None)
-                     model->TypedState().OnLevelWin(result.LevelInfo);
+                 if (!model->State->IsActive() || model->CurrentTOMedalType() == TournamentMedalTypes::None) break;
+                 model->TypedState().OnLevelWin(result.LevelInfo);
              }
          }}};
     using F = BPTaskFactory;

@@ -305,6 +305,20 @@ void Read(const JsonValue& json, T& value) {
 }
 
 template <class T>
+void ReadName(const JsonValue& json, T& value) {
+    if (json.IsNull()) return;
+    if (!json.IsString()) json.ThrowUnexpected();
+    const std::string_view name = Strings::Trim(json.AsString());
+    if (const auto exact = ParseEnum<T>(name)) {
+        value = *exact;
+    } else if (const auto loose = ParseEnum<T>(name, true)) {
+        value = *loose;
+    } else {
+        throw std::invalid_argument("Requested value '" + std::string(name) + "' was not found.");
+    }
+}
+
+template <class T>
 void Write(JsonWriter& writer, const T& value, [[maybe_unused]] JsonForm form) {
     if constexpr (std::same_as<T, JsonValue>) {
         writer.Value(value);

@@ -48,6 +48,8 @@ enum class JsonForm {
     Object,
     // An enumeration as its number.
     Number,
+    // An enumeration by its name alone: a number, even one in a text, is no value of the field.
+    Name,
     // A class that also has `Describe`, as its text cell.
     Cell,
 };
@@ -60,6 +62,8 @@ template <class T>
 void Read(const JsonValue& json, T& value);
 template <class T>
 void Write(JsonWriter& writer, const T& value, JsonForm form = JsonForm::Default);
+template <class T>
+void ReadName(const JsonValue& json, T& value);
 
 template <class T>
 concept Described = requires(T& value, JsonFields& fields) {
@@ -114,6 +118,12 @@ public:
     template <class T>
     void Add(std::string_view name, T& value, JsonForm form = JsonForm::Default) {
         if (IsReading()) {
+            if constexpr (std::is_enum_v<T>) {
+                if (form == JsonForm::Name)
+                    return ReadMember(name, &value, [](const JsonValue& json, void* field) {
+                        Json::ReadName(json, *static_cast<T*>(field));
+                    });
+            }
             ReadMember(name, &value,
                        [](const JsonValue& json, void* field) { Json::Read(json, *static_cast<T*>(field)); });
         } else if (!Json::IsAbsent(value)) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/log/GameLogger.h"
@@ -64,10 +65,7 @@ private:
 
     void Awake() override {
         GetNode().SetName("GameMonoHelper");
-        Stage::PauseChanged().Add(this, [this](bool paused) {
-            OnPauseAction(paused);
-            GameLogger::Log(fmt::format("Application pause changed: {}", Strings::FromBool(paused)));
-        });
+        Stage::PauseChanged().Add(this, [this](bool paused) { OnPause(paused); });
     }
 
     void Update() override {
@@ -89,7 +87,18 @@ private:
 
     void FixedUpdate() override { OnFixedUpdateEvent(); }
 
+    // The listeners hear each change once; the first report always passes.
+    void OnPause(bool paused) {
+        _paused = paused;
+        if (_safePauseCheck == _paused) return;
+        OnPauseAction(_paused);
+        GameLogger::Log(fmt::format("Application pause changed: {}", Strings::FromBool(_paused)));
+        _safePauseCheck = _paused;
+    }
+
     float _timeValue = 0;
+    bool _paused = false;
+    std::optional<bool> _safePauseCheck;
 };
 
 template <class List>

@@ -28,12 +28,13 @@ void GameStateBase::Enter(GameStateBase* from) {
     const std::string& fullName = FullTypeName(typeid(*this));
 
     // A constructor cannot know the class being made, so the first entry does what is left of creation.
-    if (_enteredAt == WallTime()) {
+    if (!std::exchange(_created, true)) {
         GameLogger::Log("Create " + fullName, LogTag::GameState);
         for (const auto& create : Hooks().SharedHandlers) _sharedHandlers.push_back(create(_gameSession));
     }
 
-    _enteredAt = Clock::Current().Now();
+    // The time in a state runs on the frames' own unscaled seconds, which a change of the wall clock leaves alone.
+    _enteredAt = Time.unscaledTime;
     _isCurrent = true;
     const DateTime now = TimeHelper::Now();
     GameLogger::Log(fmt::format("Enter {}: {}: {}", fullName, now.ToString(), now.Millisecond()), LogTag::GameState);
@@ -56,7 +57,8 @@ void GameStateBase::Exit(GameStateBase* to) {
 
     for (const auto& handlers : _sharedHandlers) handlers->Unsubscribe();
     Unsubscribe();
-    Hooks().Exited(*this, Clock::Current().Now() - _enteredAt);
+    const auto spent = std::chrono::duration<double>(Time.unscaledTime - _enteredAt);
+    Hooks().Exited(*this, std::chrono::duration_cast<std::chrono::milliseconds>(spent));
 }
 
 void FSM::SetState(std::shared_ptr<GameStateBase> state) {

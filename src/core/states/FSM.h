@@ -67,7 +67,8 @@ private:
     void Exit(GameStateBase* to);
 
     std::vector<std::unique_ptr<SubscriberBase>> _sharedHandlers;
-    WallTime _enteredAt;
+    double _enteredAt = 0;
+    bool _created = false;
     bool _isCurrent = false;
 };
 

@@ -311,9 +311,11 @@ void FBJSHelper::paymentCallback(const std::string& argumentsJson) {
     Log(fmt::format("{0}.{1}.{2}: {3}", "FBJSHelper", "paymentCallback", "result", result.ToJson()));
     const Payment payment = Payment::From(result);
 
-    // An answer about another request than the one that waits is not this purchase's, whatever it says.
-    if (!bridge.paymentCallback || payment.RequestId != bridge.paymentRequestId)
-        return Log("Can't find payment callback for RequestId: " + payment.RequestId);
+    // An answer about another request than the one that waits is not this purchase's, whatever it says. A refusal
+    // that names no request, as the pay dialog's cancel is sent, ends the one that waits: it grants nothing.
+    const bool paid = payment.Status == Payment::StatusCompleted || payment.Status == Payment::StatusInitiated;
+    const bool ours = payment.RequestId == bridge.paymentRequestId || (payment.RequestId.empty() && !paid);
+    if (!bridge.paymentCallback || !ours) return Log("Can't find payment callback for RequestId: " + payment.RequestId);
 
     const Callback<const Payment&> callback = std::exchange(bridge.paymentCallback, {});
     try {

@@ -56,7 +56,7 @@ void BoosterTemplate::ValidateReferences(const TemplatesData& templates) const {
 
 void ShopOfferTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
-    fields.Add("Type", Type);
+    fields.Add("Type", Type, JsonForm::Name);
     fields.Add("Rewards", Rewards);
     fields.Add("Price", Price);
     if (fields.IsReading()) _given = {IsGiven(fields, "Rewards"), IsGiven(fields, "Price")};
@@ -76,7 +76,7 @@ void InAppProductTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
     fields.Add("USDPriceForStat", USDPriceForStat);
     fields.Add("Rewards", Rewards);
-    fields.Add("Type", Type);
+    fields.Add("Type", Type, JsonForm::Name);
     fields.Add("AppleStoreIdDebug", AppleStoreIdDebug);
     fields.Add("AppleStoreIdProd", AppleStoreIdProd);
     fields.Add("GoogleStoreIdDebug", GoogleStoreIdDebug);
@@ -135,7 +135,7 @@ void BankTemplate::ValidateReferences(const TemplatesData& templates) const {
 
 void DiscountTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
-    fields.Add("PurchaseUILocation", PurchaseUILocation);
+    fields.Add("PurchaseUILocation", PurchaseUILocation, JsonForm::Name);
     fields.Add("Requirements", Requirements);
     fields.Add("Probability", Probability);
     fields.Add("DiscountShift", DiscountShift);

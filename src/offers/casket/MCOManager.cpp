@@ -263,7 +263,8 @@ bool MCOModel::CanOpenWindow() const {
 }
 
 bool MCOModel::TryAutoOpenWindow() {
-    if (!CanOpenWindow()) return false;
+    // Without its bundle the scenes lead to no window, and the town's queue would wait for one.
+    if (!CanOpenWindow() || !HasBundle()) return false;
     TryShowOffer();
     return true;
 }

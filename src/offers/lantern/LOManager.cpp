@@ -124,7 +124,8 @@ void LOModel::AutoOpenWindowIfNeeded() {
 }
 
 bool LOModel::TryAutoOpenWindow() {
-    if (!dynamic_cast<TownMainUI*>(UiManager::ActiveUI())) return false;
+    // Without its bundle the scenes lead to no window, and the town's queue would wait for one.
+    if (!dynamic_cast<TownMainUI*>(UiManager::ActiveUI()) || !HasBundle()) return false;
     StartOfferAndTryShowPopup();
     return true;
 }

@@ -41,9 +41,7 @@ bool POModel::IsOpenWindowActionScheduled() const {
 }
 
 bool POModel::TryAutoOpenWindow() {
-    if (!CanOpenWindow()) return false;
-    ShowPopup();
-    return true;
+    return CanOpenWindow() && ShowPopup();
 }
 
 bool POModel::CanOpenWindow() {
@@ -55,13 +53,14 @@ bool POModel::CanOpenWindow() {
         SetPOPopupShownCommand(OfferId(), TypedConfig(), variant ? variant->ProductId() : ""));
 }
 
-void POModel::ShowPopup() {
+bool POModel::ShowPopup() {
     CommandProcessor& commands = _gameSession.CommandProcessor();
     commands.TryExecute(StartOfferCommand(OfferId()));
     const auto variant = TypedConfig()->SelectOfferVariantForPlayer(_gameSession.PlayerProgress());
-    if (!variant) return;
+    if (!variant) return false;
     GetPOPopup().Initialize(OfferId(), *variant);
     commands.TryExecute(SetPOPopupShownCommand(OfferId(), TypedConfig(), variant->ProductId()));
+    return true;
 }
 
 void POModel::OnPurchaseComplete(const CommandContext& context) {

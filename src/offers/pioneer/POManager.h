@@ -27,7 +27,8 @@ public:
     bool TryAutoOpenWindow() override;
     /// Spends the arming of a lost level, whatever the answer.
     bool CanOpenWindow();
-    void ShowPopup();
+    // Whether the window opened.
+    bool ShowPopup();
     void OnPurchaseComplete(const CommandContext& context);
 
     bool IsLevelFailed() const { return _isLevelFailed; }

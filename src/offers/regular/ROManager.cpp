@@ -65,14 +65,14 @@ CantOpenWindowReason ROModel::CheckIfCanOpenWindow() {
 }
 
 bool ROModel::TryAutoOpenWindow() {
-    if (!CanOpenWindow()) return false;
-    StartOfferAndShowPopup();
-    return true;
+    return CanOpenWindow() && StartOfferAndShowPopup();
 }
 
-void ROModel::StartOfferAndShowPopup() {
+bool ROModel::StartOfferAndShowPopup() {
     _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
-    if (const ROOfferVariant* offer = Offer()) GetROPopup().Initialize(OfferId(), *offer);
+    const ROOfferVariant* offer = Offer();
+    if (offer) GetROPopup().Initialize(OfferId(), *offer);
+    return offer != nullptr;
 }
 
 void ROModel::TryShowOfferByClick() {

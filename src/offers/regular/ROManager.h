@@ -37,7 +37,8 @@ public:
     IconSlotRO& GetROSlotIcon();
 
 private:
-    void StartOfferAndShowPopup();
+    // Whether the window opened.
+    bool StartOfferAndShowPopup();
 
     InAppPurchaseGameManager* _inAppPurchaseGameManager;
     std::optional<ROOfferVariant> _offer;

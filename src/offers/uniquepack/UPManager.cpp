@@ -56,22 +56,21 @@ CantOpenWindowReason UPModel::CheckIfCanOpenWindow() const {
 }
 
 bool UPModel::TryAutoOpenWindow() {
-    if (!CanOpenWindow()) return false;
-    StartOfferAndShowPopup();
-    return true;
+    return CanOpenWindow() && StartOfferAndShowPopup();
 }
 
-void UPModel::StartOfferAndShowPopup() {
+bool UPModel::StartOfferAndShowPopup() {
     // A pack that ended while its window waited (bought, or run out) has nothing left to show.
-    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffer<UPStateData>(OfferId())) return;
+    if (!_gameSession.PlayerProgress().OffersState.GetActiveOffer<UPStateData>(OfferId())) return false;
     _gameSession.CommandProcessor().TryExecute(StartOfferCommand(OfferId()));
     const auto variant = GetOfferVariantByInAppId(TypedState()->BaseInAppId);
     if (!variant) {
         // The bundle changed under a running offer: it has no window to show any more.
         GameLogger::LogError("Unique pack " + OfferId() + " has no variant " + TypedState()->BaseInAppId);
-        return;
+        return false;
     }
     GetUPPopup().Initialize(OfferId(), TypedState()->Manifest.BundleId(), *variant);
+    return true;
 }
 
 void UPModel::TryShowOfferByClick() {

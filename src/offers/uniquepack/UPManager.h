@@ -34,7 +34,8 @@ public:
     CantOpenWindowReason CheckIfCanOpenWindow() const;
     bool CanOpenWindow() const { return CheckIfCanOpenWindow() == CantOpenWindowReason::None; }
     bool TryAutoOpenWindow() override;
-    void StartOfferAndShowPopup();
+    // Whether the window opened.
+    bool StartOfferAndShowPopup();
     void TryShowOfferByClick();
     std::optional<InAppOfferVariant> GetOfferVariantByInAppId(const std::string& baseInAppId) const;
     UPOfferUI& GetUPPopup();

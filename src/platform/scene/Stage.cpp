@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <map>
+#include <optional>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Reset.h"
@@ -63,6 +64,8 @@ struct StageState {
     int sceneLoads = 0;
     double fixedTimeOwed = 0;
     bool paused = false, focused = true, quitRequested = false, sceneChanged = false, heapChurned = false;
+    // What was last passed on to the listeners: none until the first report, which always passes.
+    std::optional<bool> reportedPause;
     std::chrono::steady_clock::time_point stepBegan;
     Signal<bool> pauseChanged, focusChanged;
     Signal<> quitting;
@@ -199,7 +202,11 @@ int Stage::SceneLoads() {
 }
 
 void Stage::SetPaused(bool paused) {
-    if (paused != std::exchange(State().paused, paused)) State().pauseChanged(paused);
+    State().paused = paused;
+    if (State().reportedPause != paused) {
+        State().reportedPause = paused;
+        State().pauseChanged(paused);
+    }
     // A paused game may never get another frame.
     if (paused) PlayerPrefs::Flush();
 }

@@ -47,7 +47,7 @@ public:
     // allocator's free pages go back to the system, as they do after a new scene.
     static void GiveBackFreedMemory();
 
-    // The window or a test reports these; listeners hear each change once.
+    // The window or a test reports these; listeners hear each change once, and the first pause report whatever it is.
     static void SetPaused(bool paused);
     static void SetFocused(bool focused);
     static bool IsPaused();

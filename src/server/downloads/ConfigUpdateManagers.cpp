@@ -14,6 +14,7 @@
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "platform/base/Ascii.h"
+#include "platform/base/Clock.h"
 #include "platform/base/HandOffs.h"
 #include "platform/network/Http.h"
 #include "platform/storage/Zip.h"
@@ -26,12 +27,13 @@ namespace {
 
 constexpr float DownloadTimeoutSeconds = 10;
 
+// The save lines give the real time since the start; the download's own lines the game's scaled time.
 float Now() {
     return ThreadHelper::RealTimeSinceStartup();
 }
 
 std::string T() {
-    return fmt::format("{}", Now());
+    return fmt::format("{}", Time.time);
 }
 
 }  // namespace
@@ -61,8 +63,7 @@ void DownloaderMono::OnMd5(const std::string& error, const std::string& body) {
         SetProgress(1, "Download failed: DownloadMd5Failed! " + T());
         return DownloadComplete(DownloadResult::DownloadMd5Failed, "", "");
     }
-    std::string server = Ascii::ToLower(body);
-    while (!server.empty() && std::isspace(static_cast<unsigned char>(server.back()))) server.pop_back();
+    const std::string server = Ascii::ToLower(body);
     const std::string local = GetLocalMd5();
     if (server == local) {
         SetProgress(0.4f, " downloadedMd5 == localMd5: " + server + " : " + T());
@@ -199,12 +200,15 @@ void ConfigUpdateManagerBase::TrySaveConfigThreaded() {
     raw->saving = true;
     const auto save = [this, raw, pending = std::make_shared<HandOffs::Pending>()] {
         // Only the shared copy and the file are touched here; the event and the reset go back to the main thread.
-        const std::optional<std::string> event = TrySaveConfig(*raw);
-        if (!event) {
+        const SaveOutcome outcome = TrySaveConfig(*raw);
+        // A text that is not valid stays pending; one that could not be written is dropped, and the old copy stays.
+        if (!outcome.Event) {
+            if (outcome.Valid) ResetDownloadedData(*raw);
             raw->saving = false;
             pending->Release();
             return;
         }
+        const std::optional<std::string> event = outcome.Event;
         const std::string hash = raw->RawDataStringHash;
         MonoGameHelper::AddCallbackToMainThread(
             [raw, event, hash] {
@@ -242,7 +246,7 @@ std::unique_ptr<DownloaderMono> GameDataUpdateManager::AddDownloaderMono() const
     return std::make_unique<GameDataDownloaderMono>();
 }
 
-std::optional<std::string> GameDataUpdateManager::TrySaveConfig(const Raw& raw) const {
+ConfigUpdateManagerBase::SaveOutcome GameDataUpdateManager::TrySaveConfig(const Raw& raw) const {
     std::shared_ptr<const TemplatesData> parsed;
     try {
         parsed = GameDataLoading::ParseGameData(raw.RawDataString);
@@ -252,12 +256,12 @@ std::optional<std::string> GameDataUpdateManager::TrySaveConfig(const Raw& raw) 
         GameLogger::LogError(
             fmt::format("Downloaded gameData is not valid for client: {}", Constants::ClientVersion.ToString()),
             LogTag::GameDataUpdateManager);
-        return std::nullopt;
+        return {};
     }
     const std::string path = Constants::GameDataResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return {.Valid = true};
     GameLogger::Log(fmt::format("Saved gameData to {} at: {}", path, Now()), LogTag::GameDataUpdateManager);
-    return "gamedataUpdated";
+    return {.Valid = true, .Event = "gamedataUpdated"};
 }
 
 std::unique_ptr<DownloaderMono> LevelsUpdateManager::AddDownloaderMono() const {
@@ -268,22 +272,22 @@ bool LevelsUpdateManager::FeatureIsAvailable() const {
     return _gameData.Templates().IsGameFeatureAvailable(GameFeatures::Levels);
 }
 
-std::optional<std::string> LevelsUpdateManager::TrySaveConfig(const Raw& raw) const {
+ConfigUpdateManagerBase::SaveOutcome LevelsUpdateManager::TrySaveConfig(const Raw& raw) const {
     const auto levels = GameDataLoading::ParseLevels(raw.RawDataString);
     if (!levels) {
         GameLogger::LogError("Downloaded levels is not valid: " + raw.RawDataString, LogTag::LevelsUpdateManager);
-        return std::nullopt;
+        return {};
     }
     // The set in use stays until a better one comes: a town without levels for its buildings can't be played on.
     if (const std::string shortfall = GameDataLoading::FindTownsShortfall(*levels); !shortfall.empty()) {
         GameLogger::LogError("Downloaded levels can't serve the towns: " + shortfall, LogTag::LevelsUpdateManager);
-        return std::nullopt;
+        return {};
     }
     const std::string path = Constants::LevelsResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return {.Valid = true};
     GameLogger::Log(fmt::format("[{}] Saved levels to {} at: {}", ClassName(), path, Now()),
                     LogTag::LevelsUpdateManager);
-    return "levelsUpdated";
+    return {.Valid = true, .Event = "levelsUpdated"};
 }
 
 std::unique_ptr<DownloaderMono> LocalesUpdateManager::AddDownloaderMono() const {
@@ -294,16 +298,16 @@ bool LocalesUpdateManager::FeatureIsAvailable() const {
     return _gameData.Templates().IsGameFeatureAvailable(GameFeatures::Locales);
 }
 
-std::optional<std::string> LocalesUpdateManager::TrySaveConfig(const Raw& raw) const {
+ConfigUpdateManagerBase::SaveOutcome LocalesUpdateManager::TrySaveConfig(const Raw& raw) const {
     if (!LocaleManager::ParseLocales(raw.RawDataString)) {
         GameLogger::LogError("Downloaded localesData is not valid!", LogTag::LocalesUpdateManager);
-        return std::nullopt;
+        return {};
     }
     const std::string path = Constants::LocalesResource().LocalPath;
-    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return std::nullopt;
+    if (!FileStorageUtils::SaveTextFile(path, raw.RawDataString)) return {.Valid = true};
     GameLogger::Log(fmt::format("[{}] Saved locales to {} at: {}", ClassName(), path, Now()),
                     LogTag::LocalesUpdateManager);
-    return "localesUpdated";
+    return {.Valid = true, .Event = "localesUpdated"};
 }
 
 }  // namespace Kavro

@@ -109,8 +109,13 @@ protected:
 
     virtual std::unique_ptr<DownloaderMono> AddDownloaderMono() const = 0;
     virtual bool FeatureIsAvailable() const = 0;
-    // Runs on a worker. Returns the analytics event to send once the copy is written.
-    virtual std::optional<std::string> TrySaveConfig(const Raw& raw) const = 0;
+    struct SaveOutcome {
+        bool Valid = false;
+        // The analytics event to send, once the copy is written.
+        std::optional<std::string> Event;
+    };
+    // Runs on a worker.
+    virtual SaveOutcome TrySaveConfig(const Raw& raw) const = 0;
     virtual std::string ClassName() const = 0;
 
     const Kavro::GameData& _gameData;
@@ -134,7 +139,7 @@ public:
 private:
     std::unique_ptr<DownloaderMono> AddDownloaderMono() const override;
     bool FeatureIsAvailable() const override { return true; }
-    std::optional<std::string> TrySaveConfig(const Raw& raw) const override;
+    SaveOutcome TrySaveConfig(const Raw& raw) const override;
     std::string ClassName() const override { return "GameDataUpdateManager"; }
 };
 
@@ -145,7 +150,7 @@ public:
 private:
     std::unique_ptr<DownloaderMono> AddDownloaderMono() const override;
     bool FeatureIsAvailable() const override;
-    std::optional<std::string> TrySaveConfig(const Raw& raw) const override;
+    SaveOutcome TrySaveConfig(const Raw& raw) const override;
     std::string ClassName() const override { return "LevelsUpdateManager"; }
 };
 
@@ -156,7 +161,7 @@ public:
 private:
     std::unique_ptr<DownloaderMono> AddDownloaderMono() const override;
     bool FeatureIsAvailable() const override;
-    std::optional<std::string> TrySaveConfig(const Raw& raw) const override;
+    SaveOutcome TrySaveConfig(const Raw& raw) const override;
     std::string ClassName() const override { return "LocalesUpdateManager"; }
 };
 

@@ -175,6 +175,14 @@ void PlayerNamePrompt::Open(Callback<> closed) {
     UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(true, std::move(closed));
 }
 
+void PlayerNamePrompt::Open() {
+    UiManager::GetOrCreateUi<ProfileSettingsUI>(_gameSession).Initialize(true, {});
+}
+
+bool PlayerNamePrompt::IsPromptWindow(const UiBase& window) const {
+    return dynamic_cast<const ProfileSettingsUI*>(&window) != nullptr;
+}
+
 std::string PlayerNamePrompt::SocialFirstName() const {
     const IUser* user = _gameSession.Managers.Get<IFacebookManager>().User();
     return user ? user->FirstName() : "";

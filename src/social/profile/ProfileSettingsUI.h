@@ -72,6 +72,8 @@ public:
     explicit PlayerNamePrompt(GameSession& gameSession) : _gameSession(gameSession) {}
 
     void Open(Callback<> closed) override;
+    void Open() override;
+    bool IsPromptWindow(const UiBase& window) const override;
     std::string SocialFirstName() const override;
 
 private:

@@ -58,7 +58,8 @@ void FinishMatch3Command::ApplyWinRewards(const CommandContext& context) const {
 
     BuildingState& building =
         *progress.Buildings.FindBuildingState(BuildingsHelper::GetBuildingOfLevel(progress, _result.LevelInfo).Id);
-    GlobalEventManager::Publish(BuildingLevelCompletedEvent{building.Id, building.Match3LevelInfo()});
+    GlobalEventManager::Publish(
+        BuildingLevelCompletedEvent{building.Id, std::make_shared<LevelInfo>(_result.LevelInfo)});
     RewardHelper::ApplyRewards(progress, gameData, _rewards, ItemChangeReasonType::LevelReward);
 
     building.SetMatch3LevelInfo(nullptr);

@@ -34,6 +34,11 @@ void RewardSlot::TweenOut() {
 }
 
 void RewardSlot::OnEnable() {
+    Subscribe();
+    StandUpright();
+}
+
+void RewardSlot::StandUpright() {
     float inherited = 0;
     for (const Node* node = GetNode().Parent(); node; node = node->Parent()) inherited += node->Rotation();
     GetNode().SetRotation(-inherited);

@@ -1,6 +1,7 @@
 // How one reward is shown: an icon with its count, or with its duration when it lasts a time.
 #pragma once
 
+#include "core/device/DeviceHelper.h"
 #include "gamedata/Reward.h"
 #include "platform/draw/Image.h"
 #include "ui/texts/LocalizedText.h"
@@ -13,18 +14,22 @@ struct RewardDescriptionStruct;
 
 // The theme's <RewardSlot>. Needs the ids "icon" and "count"; "unlimited" and "duration" are optional. It stays upright
 // on a parent that turns.
-class RewardSlot : public UIElement {
+class RewardSlot : public UIElement, public ISubscriber<OrientationChangedEvent> {
 public:
     virtual void Initialize(const GameData& gameData, const Reward& reward);
     void TweenOut();
 
     Image& Icon() const { return *_icon; }
 
+    void OnEvent(const OrientationChangedEvent&) override { StandUpright(); }
+
 protected:
     virtual Sprite LoadIconSprite(const GameData& gameData, const Reward& reward,
                                   const RewardDescriptionStruct& description) const;
 
     void OnEnable() override;
+    void OnDisable() override { Unsubscribe(); }
+    void StandUpright();
 
     Ref<Image> _icon{this, "icon"};
     Ref<LocalizedText> _countSimple{this, "count"};

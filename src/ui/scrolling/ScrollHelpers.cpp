@@ -190,6 +190,10 @@ void AutoScrollToSelectedButton::OnDrag(const PointerEvent&) {
     if (!_disableDragWhileTweening) StopScroll();
 }
 
+void DisableScrollWhenFits::Configure(const TemplateElement& element) {
+    element.Read("vertical", _vertical);
+}
+
 Vec2 DisableScrollWhenFits::ContentSize() const {
     const Node& content = _scroll->Content();
     return content.Size() + content.Margin().Total();
@@ -209,8 +213,11 @@ void DisableScrollWhenFits::Update() {
 void DisableScrollWhenFits::UpdateScroller() {
     _containerSize = _scroll->GetNode().Size();
     _contentSize = ContentSize();
-    const int axis = _scroll->IsHorizontal() ? 0 : 1;
+    const int axis = _vertical ? 1 : 0;
     const bool scrollable = _contentSize[axis] >= _containerSize[axis];
+    // A scroll view moves along one axis only, so switching that axis switches the view.
+    if (_scroll->IsHorizontal() == _vertical) return;
+
     _scroll->SetEnabled(scrollable);
     if (!scrollable) _scroll->SetNormalizedPosition(0);
 

@@ -91,13 +91,17 @@ private:
     Tween _move;
 };
 
-// On a scroll view's node: the list scrolls while its content is at least as long as the view.
+// On a scroll view's node: along the axis it watches (attribute vertical, true unless given), the list scrolls while
+// its content is at least as long as the view. A view that scrolls along the other axis is left as it is.
 class DisableScrollWhenFits : public Component, public ISubscriber<OrientationChangedEvent> {
 public:
     void UpdateScroller();
     void HandleOrientation() { UpdateScroller(); }
 
     void OnEvent(const OrientationChangedEvent&) override { HandleOrientation(); }
+
+protected:
+    void Configure(const TemplateElement& element) override;
 
 private:
     void OnEnable() override;
@@ -106,6 +110,7 @@ private:
     Vec2 ContentSize() const;
 
     Ref<ScrollView> _scroll{this, ""};
+    bool _vertical = true;
     Vec2 _containerSize{0}, _contentSize{0};
 };
 

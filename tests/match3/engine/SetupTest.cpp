@@ -9,7 +9,9 @@
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/engine/setup/ChipGeneratorManager.h"
 #include "match3/mechanics/arrows/MechanicalClockManager.h"
+#include "match3/mechanics/falling/BornManager.h"
 #include "match3/support/BoardTest.h"
+#include "support/ExpectedErrors.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -61,7 +63,7 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
         {"key L = lamp\n board\n LL.\n LL.", "(1, 1)"},
         {"at 3,0 = raw:type=23", "(3, 0)"},
         {"at 3,0 = cannon:bomb,chips", "(3, 0)"},
-        {"at 3,8 = cannon:chips", "(3, 8)"},
+        {"at 3,6 = cannon:chips\n at 3,7 = hole", "(3, 6)"},
         {"at 2,0 = cannon:bomb,ice,cog,arrow", "(2, 0)"},
         {"at 5,5 = raw:type=24", "(5, 5)"},
         {"at 6,5 = raw:type=10 ice", "(6, 5)"},
@@ -78,6 +80,15 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
         EXPECT_FALSE(M3Core::IsMatch3());
     }
     Play("");
+}
+
+TEST_F(SetupTest, ASpoutOverTheBottomEdgeOrOnlyHolesHasNoSpawnerAndThePlayGoesOn) {
+    for (const char* source : {"at 3,8 = cannon:chips", "at 3,6 = cannon:chips\n at 3,7 = hole\n at 3,8 = hole"}) {
+        const ExpectedErrors errors{"Spawner above null cell ?"};
+        Play(source);
+        EXPECT_TRUE(M3Core::IsMatch3()) << source;
+        for (const int y : {7, 8}) EXPECT_FALSE(Core().BornManager->IsBorn({3, y})) << source << " row " << y;
+    }
 }
 
 TEST_F(SetupTest, FieldCodesGiveCellsWallsAndBounds) {

@@ -174,6 +174,15 @@ TEST_F(CreatureTest, ARoadThatLeadsNowhereIsRefused) {
     EXPECT_THAT(RefusalOf(ends + "at 1,0 = road:right"), HasSubstr("Unknown direction"));
 }
 
+TEST_F(CreatureTest, AFishOutsideATubLiesOnADrawnChipWithoutExtras) {
+    Play("arrows 80 80\nat 3,3 = fish");
+    const Chip* chip = ChipAt({3, 3});
+    EXPECT_TRUE(Core().FishManager->FishExists({3, 3}));
+    EXPECT_TRUE(chip->Properties.IsSimpleColorChip);
+    EXPECT_FALSE(chip->Properties.HasArrow) << "a fish's cell is set by the level and takes no random extra";
+    EXPECT_TRUE(ChipAt({4, 3})->Properties.HasArrow);
+}
+
 TEST_F(CreatureTest, AFishFleesToTheStrongestFreeTubAndIsCaughtInTheLast) {
     PlayStage(R"(
         goal fish

@@ -51,6 +51,18 @@ TEST_F(ExplosionsTest, BlastsAndStarsClearTheirCellsAndHoldThemForTheirDuration)
     }
 }
 
+TEST_F(ExplosionsTest, ALampPutsOutABlastOrAStarThatHasBuiltItsExplosion) {
+    for (const char* bonus : {"blast", "star"}) {
+        SCOPED_TRACE(bonus);
+        Play(fmt::format("at 4,4 = {}", bonus));
+        const int lampHit = HitReasonBase::HitId();
+        Start<HitCell_LogicProcess>(Core().Grid->GetCell({4, 4}), *New<HitReasonLampExplosion>(lampHit, IPoint{4, 3}));
+        Settle();
+        EXPECT_EQ(CountHits(HitReasonType::BlastExplosion) + CountHits(HitReasonType::StarExplosion), 0);
+        EXPECT_EQ(HitReasonBase::HitId(), lampHit + 2) << "the explosion that stayed out took a hit id of its own";
+    }
+}
+
 TEST_F(ExplosionsTest, ALightningStrikesItsColourOneAfterAnotherAndCountsItsMatch) {
     EventLog<Match3ExplodeLightningEvent> reports;
     Play(

@@ -1,4 +1,8 @@
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/mechanics/covers/CoverController.h"
 #include "match3/mechanics/covers/CoverManager.h"
+#include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/support/ElementTest.h"
@@ -98,6 +102,32 @@ TEST_F(FloorTest, AnOpenedCoverGivesItsCellsBack) {
     EXPECT_FALSE(Core().CoverManager->FindCover(ChipColor::RED));
     EXPECT_EQ(CountChips(&ChipProperties::HasCover), 0);
     EXPECT_TRUE(ChipAt({1, 8})->Properties.HasColor());
+}
+
+TEST_F(FloorTest, ACoverPushesBackItsChipsAloneAndPutsThemInPlaceWhenItOpens) {
+    withViews = true;
+    PlayStage(R"(
+        covers red=2
+        at 0,5 = fishbox fish cover:red
+        at 1,5 = blue cover:red
+        at 2,5 = blue cover:red
+        at 0,6 = blue cover:red
+        at 1,6 = blue cover:red
+        at 2,6 = blue cover:red
+        at 0,7 = blue cover:red
+        at 1,7 = blue cover:red
+        at 2,7 = blue cover:red
+    )");
+    Screenshot("cover");
+    const Node& cover = Core().CoverManager->FindCover(ChipColor::RED)->Controller->GetNode();
+    EXPECT_EQ(cover.FindById("center")->Scale(), Vec2(1)) << "the badge keeps its size on a wide block";
+    EXPECT_FLOAT_EQ(Core().FishManager->GetFish({0, 5})->SceneObject->Z(), Match3Constants::FishZ);
+    EXPECT_FLOAT_EQ(ChipAt({1, 6})->SceneObject->Z(), Match3Constants::UnderCoverZOffset);
+
+    MatchRed();
+    EXPECT_FALSE(Core().CoverManager->FindCover(ChipColor::RED));
+    const Chip& freed = *ChipAt({1, 6});
+    EXPECT_EQ(freed.SceneObject->WorldPosition(), Match3Utils::GridToWorld(freed.Pos));
 }
 
 TEST_F(FloorTest, ACoverMustFillItsTopLeftCell) {

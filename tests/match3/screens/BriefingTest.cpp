@@ -6,6 +6,7 @@
 #include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/ScreensTest.h"
 #include "match3/screens/briefing/BriefBoosters.h"
+#include "match3/screens/briefing/BriefPanels.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/briefing/MateWindows.h"
 #include "match3/screens/level/Match3State.h"
@@ -37,6 +38,25 @@ TEST_F(ScreensTest, TheFirstBuildingOpensItsBriefingWithoutMovingTheMap) {
     Boot();
     game.Tap("building_1");
     game.WaitForWindow("BriefingUI");
+}
+
+// The briefing tells every count, a single one too, and no count for a collection item.
+TEST_F(ScreensTest, TheBriefingsRewardsShowTheirCountsEvenOfOne) {
+    Boot();
+    LevelDriver::OpenBriefing(game, "1");
+    Node& panel = UiManager::GetUI<BriefingUI>()->GetNode().ById("rewards");
+    const std::vector<Reward> rewards{{RewardType::Item, "material_net", 1},
+                                      {RewardType::Item, "material_net", 7},
+                                      {RewardType::Item, "item_butterfly_1", 2}};
+    panel.Require<BriefRewardPanel>().Initialize(game.Session(), rewards);
+    Node& slots = panel.ById("slots");
+    ASSERT_EQ(slots.ChildCount(), 3);
+    for (const auto& [index, text] : {std::pair{0, "x1"}, {1, "x7"}}) {
+        const Node& count = slots.Child(index).ById("count");
+        EXPECT_TRUE(count.IsActiveSelf()) << text;
+        EXPECT_EQ(count.Require<Label>().Text(), text);
+    }
+    EXPECT_FALSE(slots.Child(2).ById("count").IsActiveSelf());
 }
 
 TEST_F(ScreensTest, ALevelThatHasLeftTheSetIsReplacedAndKeepsNobodyOutOfTheTown) {

@@ -91,16 +91,19 @@ std::string ChipModelBonusBase::GetCoverFlyPrefabName() const {
 
 void ChipModelBonusBlast::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this);
+    // The explosion is built, and takes its hit id, even when the lamp then keeps it from going off.
+    LogicProcessTimedBase* explosion = New<ExplodeBlast_LogicProcess>(RootChip->Pos, 1, 1);
     if (hitReason.Type == HitReasonType::LampExplosion) return;
 
-    StartExplosion(New<ExplodeBlast_LogicProcess>(RootChip->Pos, 1, 1));
+    StartExplosion(explosion);
 }
 
 void ChipModelBonusStar::OnDestroy(const HitReasonBase& hitReason) {
     Start<DestroyChipModel_LogicProcess>(this, DestroyOptions{.FxName = Match3Constants::FxRemoveChip});
+    LogicProcessTimedBase* explosion = New<ExplodeStar_LogicProcess>(RootChip->Pos);
     if (hitReason.Type == HitReasonType::LampExplosion) return;
 
-    StartExplosion(New<ExplodeStar_LogicProcess>(RootChip->Pos));
+    StartExplosion(explosion);
 }
 
 void ChipModelBonusLightning::OnDestroy(const HitReasonBase& hitReason) {

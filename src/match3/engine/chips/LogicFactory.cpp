@@ -26,7 +26,7 @@ ChipModelColor* CreateBonusModel(Chip* chip, BonusType type, ChipColor color) {
         case BonusType::BLAST: return New<ChipModelBonusBlast>(chip, color);
         case BonusType::STAR: return New<ChipModelBonusStar>(chip, color);
         case BonusType::LIGHTNING: return New<ChipModelBonusLightning>(chip, color);
-        default: throw std::invalid_argument(fmt::format("Uknown bomb type to generate: {}", type));
+        default: throw std::invalid_argument(fmt::format("Unknow bonus type: {}", type));
     }
 }
 
@@ -61,16 +61,18 @@ Chip* CreateCannonChipInCell(Cell* cell) {
     if (types.empty()) RefuseLevel(pos, "the cannon has nothing to shoot");
     if (types.size() > MaxCannonLoads) RefuseLevel(pos, "the cannon has more than three loads");
 
-    if (std::ranges::count(types, CannonGenerateType::SPAWNER) > 0) {
-        if (!Core().LevelStructure.IsCanonAsSpawner(pos.X, pos.Y)) RefuseLevel(pos, "a spout can have no other load");
-        if (!Core().Grid->CellExists(pos + IPoint::Down)) RefuseLevel(pos, "a spout needs a cell directly below it");
-    }
+    const bool isSpout = std::ranges::count(types, CannonGenerateType::SPAWNER) > 0;
+    if (isSpout && !Core().LevelStructure.IsCanonAsSpawner(pos.X, pos.Y))
+        RefuseLevel(pos, "a spout can have no other load");
 
     CreateChipInCell<ChipModelCannon>(cell, types);
 
     for (const Cell* below : Core().Grid->GetCellsOfX(pos.X)) {
         if (below->Pos.Y <= pos.Y) continue;
 
+        // A spout over a hole would hand its own load to the cell past the hole, where a cannon's spawner can make
+        // nothing of it. Over the bottom edge, or over holes alone, it has no spawner and the level plays on.
+        if (isSpout && below->Pos != pos + IPoint::Down) RefuseLevel(pos, "a spout needs a cell directly below it");
         Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, pos, types));
         break;
     }

@@ -205,8 +205,6 @@ private:
     void Place(Cell* cell, const ChipGenerateData& data) const {
         if (!_generator.GenerateChip(cell, data))
             RefuseLevel(cell->Pos, fmt::format("code {} names no element", data.Type));
-        if (Core().FishManager->FishExists(cell->Pos) && !cell->Chip->Properties.HasFish)
-            RefuseLevel(cell->Pos, "a fish lies outside a tub");
     }
 
     int DrawType(IPoint pos, bool isConfigured, int modifier) {

@@ -17,7 +17,6 @@ constexpr const char* OpenTrigger = "open";
 constexpr const char* IdleTrigger = "idle";
 
 constexpr float ChargeDuration = 0.1f;
-constexpr float LargestBadgeScale = 1.4f;
 constexpr int SmallestPatternedSide = 3;
 
 }  // namespace
@@ -35,7 +34,6 @@ void CoverController::Initialize(int width, int height) {
         pattern->SetSize(half);
         pattern->SetActive(_size.y >= SmallestPatternedSide);
     }
-    _center->SetScale(std::min(_size.y, LargestBadgeScale));
     _mask->SetSize(_size);
     _border->SetSize(_size);
     _smoke->SetSize({_size.x + 0.5f, 1});
@@ -70,6 +68,7 @@ void CoverController::ResetToInitialState() {
     _animator->SetBool(OpenTrigger, false);
     _animator->SetBool(ChangeAmountTrigger, false);
     PlaceShutters();
+    InitializeSmoke();
 }
 
 void CoverController::PlaceShutters() {

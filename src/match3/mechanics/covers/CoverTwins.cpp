@@ -9,7 +9,6 @@
 #include "match3/engine/view/VisualFactory.h"
 #include "match3/mechanics/covers/CoverController.h"
 #include "match3/mechanics/covers/CoverManager.h"
-#include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/jam/JamManager.h"
 #include "match3/mechanics/tiles/TileManager.h"
 #include "match3/mechanics/tornado/TornadoManager.h"
@@ -20,18 +19,18 @@ namespace {
 
 using namespace Match3Constants;
 
-// Moves the views of all that lies in the covered cells away from the camera, or back again.
+// Moves the views of all that lies in the covered cells away from the camera, or back again. On the way back each chip
+// is put where its cell is, which also undoes any move made while it lay hidden.
 void ShiftCoveredViews(const Cover& cover, float depth) {
     const M3Core& core = Core();
     const auto shift = [depth](const VisualHolder* holder) {
         if (holder && holder->SceneObject) holder->SceneObject->SetZ(holder->SceneObject->Z() + depth);
     };
 
-    for (const Chip* chip : cover.Chips) {
+    for (Chip* chip : cover.Chips) {
         const IPoint pos = chip->Pos;
-        shift(chip);
+        depth > 0 ? shift(chip) : chip->ActualizeVisualPosition();
         shift(core.TornadoManager->GetTornadoSafe(pos));
-        shift(core.FishManager->GetFish(pos));
         shift(core.TileManager->GetTunerTileSafe(pos));
         shift(core.WaxManager->Get(pos));
         shift(core.JamManager->Get(pos));

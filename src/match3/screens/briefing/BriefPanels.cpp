@@ -46,10 +46,25 @@ void BriefTaskPanel::InitializeTaskData() {
 
 void BriefRewardPanel::Initialize(GameSession& session, std::span<const Reward> rewards) {
     _rewardContainer->DestroyChildren();
-    for (const Reward& reward : rewards)
-        CopySlot<RewardSlot>(TemplateFor(session, reward), *_rewardContainer).Initialize(session.GameData, reward);
+    for (const Reward& reward : rewards) {
+        const Node& slotTemplate = TemplateFor(session, reward);
+        RewardSlot& slot = CopySlot<RewardSlot>(slotTemplate, *_rewardContainer);
+        slot.Initialize(session.GameData, reward);
+        ShowCount(slot, reward,
+                  &slotTemplate != _collectionTemplateSlot.Get() && &slotTemplate != _avatarTemplateSlot.Get());
+    }
 
     GetNode().SetActive(!rewards.empty());
+}
+
+// The briefing's slots tell every count, a single one too, or the duration of what lasts a time; the slots of a
+// collection item or an avatar tell none.
+void BriefRewardPanel::ShowCount(RewardSlot& slot, const Reward& reward, bool withCount) {
+    Node* duration = slot.GetNode().FindById("duration");
+    const bool lasts = reward.Type == RewardType::InfiniteLives || reward.Type == RewardType::InfiniteItem;
+    slot.GetNode().ById("count").SetActive(withCount && !(lasts && duration));
+    if (duration) duration->SetActive(withCount && lasts);
+    if (Node* unlimited = slot.GetNode().FindById("unlimited")) unlimited->SetActive(withCount && lasts);
 }
 
 const Node& BriefRewardPanel::TemplateFor(const GameSession& session, const Reward& reward) const {

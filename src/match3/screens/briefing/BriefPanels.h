@@ -45,6 +45,8 @@ private:
 };
 
 // A slot that a decorator brings to the reward panel.
+class RewardSlot;
+
 class IBriefRewardItemSlot {
 public:
     virtual Node& GetSceneObject() = 0;
@@ -62,6 +64,7 @@ public:
 
 private:
     const Node& TemplateFor(const GameSession& session, const Reward& reward) const;
+    static void ShowCount(RewardSlot& slot, const Reward& reward, bool withCount);
 
     Ref<Node> _rewardContainer{this, "slots"};
     Ref<Node> _materialTemplateSlot{this, "materialTemplate"};
