@@ -117,6 +117,16 @@ protected:
         PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
     }
 
+    // The level of the first building, won, pays the second building's quest.
+    void WinTheFirstLevel() {
+        TapBuilding(game, "1");
+        game.Tap("BriefingUI/playButton");
+        LevelDriver::WaitForBoard(game);
+        LevelDriver::WinAtOnce(game);
+        game.Tap("SagaWinUI/closeButton");
+        PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+    }
+
     void Restart() {
         game.Quit();
         game.Boot();
@@ -133,12 +143,7 @@ TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep
     game.WaitUntil(IsQueueIdle, "the quest window to close");
     EXPECT_EQ(BuildingUnderArrow(), "1");
 
-    TapBuilding(game, "1");
-    game.Tap("BriefingUI/playButton");
-    LevelDriver::WaitForBoard(game);
-    LevelDriver::WinAtOnce(game);
-    game.Tap("SagaWinUI/closeButton");
-    PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+    WinTheFirstLevel();
 
     Restart();
     EXPECT_EQ(BuildingUnderArrow(), "2");
@@ -164,12 +169,7 @@ TEST_F(TownScreenTest, TheTopBarShowsAChestsRubiesOnlyOnceTheChestIsCollected) {
     PlayOnUntil([this] { return game.FindControl("lockedButton"); });
     game.Tap("closeButton");
     game.WaitUntil(IsQueueIdle, "the quest window to close");
-    TapBuilding(game, "1");
-    game.Tap("BriefingUI/playButton");
-    LevelDriver::WaitForBoard(game);
-    LevelDriver::WinAtOnce(game);
-    game.Tap("SagaWinUI/closeButton");
-    PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+    WinTheFirstLevel();
     OpenQuest();
 
     const Node& top = Hud().GetNode().ById("topPanel");
