@@ -24,6 +24,7 @@
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "town/screen/MainUIBase.h"
 #include "ui/loading/CurtainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -277,6 +278,11 @@ TEST_F(EventMapGameTest, AStagesWinLeavesItsRewardsToTheChest) {
     EXPECT_FALSE(window->RewardPanel().GetNode().IsActiveInHierarchy());
     window->TweenOutAndClose(true);
     game.WaitUntil([] { return UiManager::GetUI<SEStageRewardUI>() != nullptr; }, "the stage's chest", 10);
+    // Paid already, the chest's rubies are not counted in the top bar while it is still closed.
+    game.Wait(1);
+    const auto* hud = UiManager::GetUI<MainUIBase>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->GetNode().ById("topPanel").Alpha(), 0);
 }
 
 // A level of the ferry lost after a crossing: the offer of more moves tells the crossings made, which the loss would

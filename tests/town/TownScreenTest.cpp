@@ -117,6 +117,16 @@ protected:
         PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
     }
 
+    // The level of the first building, won, pays the second building's quest.
+    void WinTheFirstLevel() {
+        TapBuilding(game, "1");
+        game.Tap("BriefingUI/playButton");
+        LevelDriver::WaitForBoard(game);
+        LevelDriver::WinAtOnce(game);
+        game.Tap("SagaWinUI/closeButton");
+        PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+    }
+
     void Restart() {
         game.Quit();
         game.Boot();
@@ -133,12 +143,7 @@ TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep
     game.WaitUntil(IsQueueIdle, "the quest window to close");
     EXPECT_EQ(BuildingUnderArrow(), "1");
 
-    TapBuilding(game, "1");
-    game.Tap("BriefingUI/playButton");
-    LevelDriver::WaitForBoard(game);
-    LevelDriver::WinAtOnce(game);
-    game.Tap("SagaWinUI/closeButton");
-    PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
+    WinTheFirstLevel();
 
     Restart();
     EXPECT_EQ(BuildingUnderArrow(), "2");
@@ -153,6 +158,41 @@ TEST_F(TownScreenTest, WonMaterialsPayTheQuestAndTheBuildingIsRestoredStepByStep
     EXPECT_EQ(BuildingUnderArrow(), "3");
     EXPECT_GT(Rubies(), rubies);
     EXPECT_EQ(Hud().GetNode().ById("rubyCount").Require<Label>().Text(), std::to_string(Rubies()));
+}
+
+// The rubies of a restored building are paid when the quest is completed, and shown in its chest: the top bar keeps
+// out of sight from the tap that pays them until the chest is collected, so that it never counts them before the
+// player has seen them.
+TEST_F(TownScreenTest, TheTopBarShowsAChestsRubiesOnlyOnceTheChestIsCollected) {
+    game.Boot();
+    TapBuilding(game, "2");
+    PlayOnUntil([this] { return game.FindControl("lockedButton"); });
+    game.Tap("closeButton");
+    game.WaitUntil(IsQueueIdle, "the quest window to close");
+    WinTheFirstLevel();
+    OpenQuest();
+
+    const Node& top = Hud().GetNode().ById("topPanel");
+    const Label& count = Hud().GetNode().ById("rubyCount").Require<Label>();
+    const int rubies = Rubies();
+    const std::string before = std::to_string(rubies);
+    game.Tap("disenchantButton");
+    float chestOpenFor = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        game.Wait(1.0f / 60);
+        if (count.Text() != before) {
+            EXPECT_LT(top.Alpha(), 0.05f) << "frame " << frame << ": " << count.Text();
+        }
+        chestOpenFor = game.IsOpen("DisenchantRewardPopupUI") ? chestOpenFor + 1.0f / 60 : 0;
+        if (chestOpenFor > 2.5f) break;
+    }
+    ASSERT_GT(chestOpenFor, 2.5f) << game.DescribeScreen();
+    ASSERT_GT(Rubies(), rubies);
+    game.Tap("DisenchantRewardPopupUI/veil");
+    PlayOnUntil(IsQueueIdle);
+    game.Wait(1);
+    EXPECT_EQ(count.Text(), std::to_string(Rubies()));
+    EXPECT_EQ(top.Alpha(), 1);
 }
 
 TEST_F(TownScreenTest, ARestartAtAnyMomentOfARestorationKeepsItAndPaysOnce) {

@@ -183,7 +183,8 @@ TEST_F(AirshipRace, TheChoiceAndTheBoardOfARaceThatHasGoneOpenNothing) {
 }
 
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},
-    {"internalId": "12", "name": "Me", "score": 0}, {"internalId": "b", "name": "B", "score": 5}], "index": 1})";
+    {"internalId": "12", "name": "Me", "score": 0}, {"internalId": "c", "name": "C", "score": 5},
+    {"internalId": "b", "name": "B", "score": 5}], "index": 1})";
 
 TEST_F(AirshipRace, ThePlayerComesFirstAmongEqualsAndANothingScoreIsABooby) {
     _state->InitRewardTaken = true;
@@ -196,7 +197,9 @@ TEST_F(AirshipRace, ThePlayerComesFirstAmongEqualsAndANothingScoreIsABooby) {
     const auto& rows = *_model->LeaderBoard()->Leaderboard;
     EXPECT_EQ(rows[1]->Place, 1);
     EXPECT_EQ(rows[0]->Place, 2);
+    // Unlike a tournament's board, the race shares no place: equal opponents keep the order they were sent in.
     EXPECT_EQ(rows[2]->Place, 3);
+    EXPECT_EQ(rows[3]->Place, 4);
     // Two steps reached, none taken.
     EXPECT_TRUE(_model->HaveAnyPrizes());
     // First in the top league: a champion, who stays.

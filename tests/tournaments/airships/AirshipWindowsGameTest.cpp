@@ -413,6 +413,64 @@ TEST_F(AirshipWindows, ThePlayersCountInTheBarStandsClearOfThePresents) {
     EXPECT_GT(markers, 0);
 }
 
+// The place a lane shows: its medal, else its number, else none (0).
+int ShownPlace(TOALeaderBoardRenderer& lane) {
+    const Node& user = lane.UserWrapper();
+    const Node& medals = user.ById("positions");
+    for (int i = 0; i < medals.ChildCount(); ++i)
+        if (medals.Child(i).IsActiveSelf()) return i + 1;
+    const Node& number = user.ById("position");
+    return number.IsActiveSelf() ? std::stoi(number.Require<Label>().Text()) : 0;
+}
+
+// A lane without points shows no place, the player's as any other; once the player has flown, its lane shows its
+// place like the rest.
+TEST_F(AirshipWindows, ALaneShowsItsPlaceOnceItHasPoints) {
+    const auto model = JoinedSkyRace(0, 0);
+    const auto look = [&](bool playerFlown) {
+        TOALeaderboardPopup& popup = OpenBoard(*model);
+        game.Wait(1.5f);
+        int placed = 0;
+        for (const auto& lane : popup.Renderers()) {
+            SCOPED_TRACE(lane->Data()->Name);
+            EXPECT_EQ(ShownPlace(*lane), lane->Score() > 0 ? lane->Place() : 0);
+            placed += lane->Score() > 0;
+            if (lane->Data()->IsPlayer) {
+                EXPECT_EQ(ShownPlace(*lane) > 0, playerFlown);
+            }
+        }
+        EXPECT_GT(placed, 0);
+        popup.CloseWithTween();
+        game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    };
+    look(false);
+    TOAStateData& state = model->TypedState();
+    state.Score = state.SeenScore = 30;
+    model->UpdatePlacesLocally(false);
+    model->BuildVisualLeaderboard();
+    look(true);
+}
+
+// On a wide screen as on a tall one the board shows several lanes whole at once.
+TEST_F(AirshipWindows, TheBoardShowsFourLanesAtOnceOnEveryScreen) {
+    const auto model = JoinedSkyRace(30, 30);
+    for (const auto& [width, height] : {std::pair{640, 960}, {1280, 720}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        game.Resize(width, height);
+        TOALeaderboardPopup& popup = OpenBoard(*model);
+        game.Wait(1.5f);
+        const Rect view = popup.GetNode().ById("scroller").WorldRect();
+        int whole = 0;
+        for (const auto& lane : popup.Renderers()) {
+            const Rect user = lane->UserWrapper().WorldRect();
+            whole += user.min.y >= view.min.y - 0.5f && user.max.y <= view.max.y + 0.5f;
+        }
+        EXPECT_GE(whole, 4);
+        popup.CloseWithTween();
+        game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    }
+}
+
 // The race over, the board of the race held is not the final one: the board waits for the final board and flies the
 // airships once, on it, to the places that the race pays for; the leader is seen at the end of its lane.
 TEST_F(AirshipWindows, AFinishedRaceFliesOnceOnItsFinalBoard) {
