@@ -79,6 +79,23 @@ TEST(Files, AFileIsSetAsideAsItIs) {
     EXPECT_EQ(Files::Read(folder / "plain", 10), "kept");
 }
 
+// Where a file that could not be removed was told in the library's own text, with its type's name.
+TEST(Files, AFileThatCantBeRemovedIsToldInWords) {
+    const fs::path full = TestFolder() / "full";
+    fs::create_directories(full / "inside");
+    const std::error_code notEmpty = std::make_error_code(std::errc::directory_not_empty);
+    try {
+        Files::Remove(full);
+        ADD_FAILURE() << "removed";
+    } catch (const Files::FileError& error) {
+        EXPECT_EQ(DescribeException(error), "The file " + full.string() + " can't be removed: directory not empty");
+    }
+    EXPECT_EQ(DescribeException(fs::filesystem_error("cannot remove", full, notEmpty)),
+              "The file " + full.string() + " can't be handled: directory not empty");
+    EXPECT_TRUE(Files::RemoveAll(full));
+    EXPECT_FALSE(Files::Remove(full));
+}
+
 TEST(Files, ASideFileThatCantBeWrittenIsToldOnceAndWrittenOnceThereIsRoom) {
     const fs::path plan = TestFolder() / "plan.json", tags = TestFolder() / "tags.json";
     Files::WriteAtomic(plan, "old");
