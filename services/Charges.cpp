@@ -121,13 +121,14 @@ void Register(httplib::Server& server, ServiceContext& context) {
             }
             if (ids.empty()) throw BadRequest("no charges to discharge");
 
-            // Asking again for one already discharged answers it again and changes nothing.
+            // Asking again for one already discharged answers it again and changes nothing. A charge that the service
+            // never issued is answered too: nothing of it is left to grant here, and a game that is not told so asks
+            // again at every start.
             const std::string done = context.Db.Transaction([&] {
                 std::string answered;
                 for (const std::string& id : ids) {
                     context.Db.Run("UPDATE charges SET discharged_at = ? WHERE charge_id = ? AND discharged_at IS NULL",
                                    {context.Now(), id});
-                    if (context.Db.Query("SELECT 1 FROM charges WHERE charge_id = ?", {id}).empty()) continue;
                     answered += (answered.empty() ? "" : ",") + id;
                 }
                 return answered;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -22,11 +23,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-// What the gate takes of a request before a worker does: the head and a short body whole, a longer body's start.
-constexpr std::size_t GateBytes = 64 << 10;
+// The longest head that the gate takes.
+constexpr std::size_t HeadBytes = 64 << 10;
 // A worker waits this long for a peer to take a part of the answer.
 constexpr int WriteTimeoutMs = 5000;
-constexpr std::size_t ReadChunk = 16 << 10;
+constexpr std::size_t ReadChunk = 64 << 10;
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -81,41 +82,47 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-// Whether the bytes hold what a worker needs: the head, and the body when it is short. A peer that waits for
-// "100 Continue" before its body gets a worker with its head.
-bool IsReady(const std::string& bytes) {
-    if (bytes.size() >= GateBytes) return true;
-    const std::size_t headEnd = bytes.find("\r\n\r\n");
-    if (headEnd == std::string::npos) return false;
-    const std::string head = Lowered(std::string_view(bytes).substr(0, headEnd + 2));
-    const std::size_t body = bytes.size() - headEnd - 4;
-    if (head.find("\r\nexpect: 100-continue") != std::string::npos) return true;
-    if (head.find("\r\ntransfer-encoding:") != std::string::npos) return bytes.ends_with("0\r\n\r\n");
-    const std::size_t length = head.find("\r\ncontent-length:");
-    if (length == std::string::npos) return true;
-    return body >= std::strtoull(head.c_str() + length + 17, nullptr, 10);
+// The answer that lets a peer which waits for it send its body; the gate sends it, as the body is read there.
+constexpr char GoOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// Whether a chunked body has come whole: its chunks, the last of size 0, and the blank line after its trailer. One
+// that is malformed counts as whole, since the server refuses it at once.
+bool IsWholeChunked(std::string_view body) {
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t lineEnd = body.find("\r\n", at);
+        if (lineEnd == std::string_view::npos) return false;
+        std::size_t size = 0;
+        const auto [end, error] = std::from_chars(body.data() + at, body.data() + lineEnd, size, 16);
+        if (error != std::errc() || end == body.data() + at) return true;
+        at = lineEnd + 2;
+        if (size == 0) break;
+        if (size > body.size() - at) return false;
+        at += size + 2;
+        if (at > body.size()) return false;
+    }
+    for (;;) {
+        const std::size_t lineEnd = body.find("\r\n", at);
+        if (lineEnd == std::string_view::npos) return false;
+        if (lineEnd == at) return true;
+        at = lineEnd + 2;
+    }
 }
 
-// A connection's bytes for the server: what the gate took first, then the socket, each wait bounded and the whole
-// body by a deadline.
+// A connection's bytes for the server: all of them came through the gate, so a worker never waits for a peer to
+// send. Writing waits a bounded time for each part of the answer.
 class GatedStream final : public httplib::Stream {
 public:
-    GatedStream(int socket, std::string taken, SteadyClock::time_point deadline, int readTimeoutMs)
-        : _socket(socket), _taken(std::move(taken)), _deadline(deadline), _readTimeoutMs(readTimeoutMs) {}
+    GatedStream(int socket, std::string taken) : _socket(socket), _taken(std::move(taken)) {}
 
-    bool is_readable() const override { return _at < _taken.size() || Wait(POLLIN, _readTimeoutMs); }
-    bool is_writable() const override { return Wait(POLLOUT, WriteTimeoutMs, false); }
+    bool is_readable() const override { return _at < _taken.size(); }
+    bool is_writable() const override {
+        pollfd wait{_socket, POLLOUT, 0};
+        return poll(&wait, 1, WriteTimeoutMs) > 0 && (wait.revents & (POLLOUT | POLLHUP | POLLERR));
+    }
 
-    // The server reads a head a byte at a time, so the socket is read in chunks.
     ssize_t read(char* into, size_t size) override {
-        if (_at == _taken.size()) {
-            if (!Wait(POLLIN, _readTimeoutMs)) return -1;
-            _taken.resize(ReadChunk);
-            _at = 0;
-            const ssize_t got = recv(_socket, _taken.data(), _taken.size(), 0);
-            _taken.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-            if (got <= 0) return got;
-        }
+        if (_at == _taken.size()) return -1;
         const std::size_t count = std::min(size, _taken.size() - _at);
         std::memcpy(into, _taken.data() + _at, count);
         _at += count;
@@ -136,22 +143,9 @@ public:
     socket_t socket() const override { return _socket; }
 
 private:
-    bool Wait(short events, int timeoutMs, bool untilDeadline = true) const {
-        if (untilDeadline) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - SteadyClock::now()).count();
-            if (left <= 0) return false;
-            timeoutMs = static_cast<int>(std::min<int64_t>(timeoutMs, left));
-        }
-        pollfd wait{_socket, events, 0};
-        return poll(&wait, 1, timeoutMs) > 0 && (wait.revents & (events | POLLHUP | POLLERR));
-    }
-
     int _socket;
     std::string _taken;
     std::size_t _at = 0;
-    SteadyClock::time_point _deadline;
-    int _readTimeoutMs;
 };
 
 // Hands each accepted connection to the gate at once, on the accepting thread.
@@ -172,6 +166,11 @@ struct GuardedServer::Gate {
         // When its last bytes came: of the connections to close, the one longest quiet goes first, so that one
         // sending its body is kept.
         SteadyClock::time_point Heard;
+        // Past the head's blank line, once it has come; 0 before.
+        std::size_t HeadEnd = 0;
+        bool IsChunked = false;
+        // The bytes of the whole request, when its head gives its length.
+        std::size_t Whole = 0;
     };
 
     Gate(GuardedServer& server, ConnectionLimits limits) : Server(server), Limits(limits), Wake(eventfd(0, 0)) {
@@ -250,11 +249,63 @@ struct GuardedServer::Gate {
         Waiting.push_back(std::move(connection));
     }
 
+    // Once the head has come: how much more makes the request whole. A peer that waits for leave to send its body
+    // gets it here, and its head loses the request for it, which the server would otherwise answer again.
+    void ReadHead(Connection& connection) {
+        const std::string head = Lowered(std::string_view(connection.Bytes).substr(0, connection.HeadEnd - 2));
+        const std::size_t payloadMax = Server.payload_max_length_;
+        if (const std::size_t expect = head.find("\r\nexpect: 100-continue"); expect != std::string::npos) {
+            const std::size_t lineEnd = head.find("\r\n", expect + 2);
+            const std::size_t cut = (lineEnd == std::string::npos ? head.size() : lineEnd) - expect;
+            connection.Bytes.erase(expect, cut);
+            connection.HeadEnd -= cut;
+            send(connection.Socket, GoOn, sizeof GoOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        if (head.find("\r\ntransfer-encoding:") != std::string::npos) {
+            connection.IsChunked = true;
+            return;
+        }
+        const std::size_t length = head.find("\r\ncontent-length:");
+        const uint64_t bodyBytes =
+            length == std::string::npos ? 0 : std::strtoull(head.c_str() + length + 17, nullptr, 10);
+        // One too long for the server is handed over with its head, and refused unread.
+        connection.Whole = connection.HeadEnd + static_cast<std::size_t>(bodyBytes > payloadMax ? 0 : bodyBytes);
+    }
+
+    bool IsWhole(const Connection& connection) const {
+        if (connection.HeadEnd == 0) return false;
+        if (!connection.IsChunked) return connection.Bytes.size() >= connection.Whole;
+        const std::string_view body = std::string_view(connection.Bytes).substr(connection.HeadEnd);
+        return body.size() > Server.payload_max_length_ || IsWholeChunked(body);
+    }
+
+    // How many bytes may still be read for the request without reading into what follows it.
+    std::size_t Wanted(const Connection& connection) const {
+        if (connection.HeadEnd == 0) return HeadBytes - connection.Bytes.size();
+        if (connection.IsChunked) return ReadChunk;
+        return connection.Whole - connection.Bytes.size();
+    }
+
+    // A head must come within its time; a body within the time of both, at the least rate on the whole.
+    bool IsLate(const Connection& connection, SteadyClock::time_point now) const {
+        const double age = std::chrono::duration<double>(now - connection.Since).count();
+        if (age <= Limits.RequestSeconds) return false;
+        if (connection.HeadEnd == 0 || age > Limits.RequestSeconds + Limits.BodySeconds) return true;
+        return static_cast<double>(connection.Bytes.size()) < age * Limits.LeastBytesPerSecond;
+    }
+
     void Poll() {
         std::vector<pollfd> waits;
+        std::vector<char> chunk(ReadChunk);
         for (;;) {
+            // Past what the gate may hold, only heads are read, until requests in hand or closed make room.
+            std::size_t held = 0;
+            for (const Connection& connection : Waiting) held += connection.Bytes.size();
             waits.assign(1, pollfd{Wake, POLLIN, 0});
-            for (const Connection& connection : Waiting) waits.push_back({connection.Socket, POLLIN, 0});
+            for (const Connection& connection : Waiting) {
+                const bool isRead = connection.HeadEnd == 0 || held < Limits.HeldBytes;
+                waits.push_back({connection.Socket, static_cast<short>(isRead ? POLLIN : 0), 0});
+            }
             poll(waits.data(), waits.size(), 200);
 
             std::deque<Connection> incoming;
@@ -268,28 +319,33 @@ struct GuardedServer::Gate {
                 (void)!::read(Wake, &count, sizeof count);
             }
 
-            // Read what came, hand over what is ready, and close what ended or took too long.
-            const auto expired = SteadyClock::now() - std::chrono::seconds(Limits.RequestSeconds);
+            // Read what came, hand over what is whole, and close what ended or took too long.
+            const auto now = SteadyClock::now();
             std::deque<Connection> still;
             for (std::size_t i = 0; i < Waiting.size(); ++i) {
                 Connection& connection = Waiting[i];
-                if (waits[i + 1].revents) {
-                    char chunk[8192];
+                if (waits[i + 1].events && waits[i + 1].revents) {
                     const ssize_t got =
-                        recv(connection.Socket, chunk, std::min(sizeof chunk, GateBytes - connection.Bytes.size()), 0);
+                        recv(connection.Socket, chunk.data(), std::min(chunk.size(), Wanted(connection)), 0);
                     if (got <= 0) {
                         Drop(connection);
                         continue;
                     }
-                    connection.Bytes.append(chunk, static_cast<std::size_t>(got));
-                    connection.Heard = SteadyClock::now();
-                    if (connection.Bytes.size() >= GateBytes &&
-                        connection.Bytes.find("\r\n\r\n") == std::string::npos) {
-                        send(connection.Socket, HeadTooLong, sizeof HeadTooLong - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                        Drop(connection);
-                        continue;
+                    const std::size_t before = connection.Bytes.size();
+                    connection.Bytes.append(chunk.data(), static_cast<std::size_t>(got));
+                    connection.Heard = now;
+                    if (connection.HeadEnd == 0) {
+                        const std::size_t end = connection.Bytes.find("\r\n\r\n", before < 3 ? 0 : before - 3);
+                        if (end != std::string::npos) {
+                            connection.HeadEnd = end + 4;
+                            ReadHead(connection);
+                        } else if (connection.Bytes.size() >= HeadBytes) {
+                            send(connection.Socket, HeadTooLong, sizeof HeadTooLong - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                            Drop(connection);
+                            continue;
+                        }
                     }
-                    if (IsReady(connection.Bytes)) {
+                    if (IsWhole(connection)) {
                         {
                             std::lock_guard lock(Mutex);
                             InHand.push_back(std::move(connection));
@@ -298,7 +354,7 @@ struct GuardedServer::Gate {
                         continue;
                     }
                 }
-                if (connection.Since < expired) {
+                if (IsLate(connection, now)) {
                     Drop(connection);
                     continue;
                 }
@@ -324,8 +380,7 @@ struct GuardedServer::Gate {
                 connection = std::move(InHand.front());
                 InHand.pop_front();
             }
-            Server.Answer(connection.Socket, std::move(connection.Bytes),
-                          SteadyClock::now() + std::chrono::seconds(Limits.BodySeconds));
+            Server.Answer(connection.Socket, std::move(connection.Bytes));
             Drop(connection, true);
         }
     }
@@ -369,9 +424,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
-void GuardedServer::Answer(int socket, std::string taken, std::chrono::steady_clock::time_point deadline) {
-    const int readTimeoutMs = static_cast<int>(read_timeout_sec_ * 1000 + read_timeout_usec_ / 1000);
-    GatedStream stream(socket, std::move(taken), deadline, readTimeoutMs);
+void GuardedServer::Answer(int socket, std::string taken) {
+    GatedStream stream(socket, std::move(taken));
     bool closed = false;
     process_request(stream, true, closed, nullptr);
 }

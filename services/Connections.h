@@ -1,12 +1,12 @@
 // The HTTP server of the services, with a gate in front of its workers: a connection waits in one polling thread,
-// holding no worker, until its request has come whole (or its first 64 KB, for a longer body), and only then takes a
-// worker. An idle or slow peer therefore never keeps a request of another waiting. Included only by the services'
-// own .cpp files: it brings the HTTP server's header.
+// holding no worker, until its request has come whole, and only then takes a worker, which finds every byte of it in
+// hand. An idle or slow peer therefore never keeps a request of another waiting. Included only by the services' own
+// .cpp files: it brings the HTTP server's header.
 #pragma once
 
 #include <httplib.h>
 
-#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -20,9 +20,14 @@ struct ConnectionLimits {
     int PerPeer = 64;
     // Connections of all peers waiting for their request; past it the one whose bytes came longest ago is closed.
     int Waiting = 512;
-    // How long a connection may take to send its request (or its first 64 KB), and then the rest of its body.
+    // How long a connection may take to send its head, or a request that is short; a longer body may take
+    // `BodySeconds` more, as long as its bytes have come at `LeastBytesPerSecond` on the whole since it connected.
     int RequestSeconds = 10;
     int BodySeconds = 30;
+    int LeastBytesPerSecond = 16 << 10;
+    // What the gate holds of the requests that are still coming, in all: past it, no more is read until a request
+    // in hand or one closed makes room.
+    std::size_t HeldBytes = 256 << 20;
 };
 
 class GuardedServer : public httplib::Server {
@@ -39,8 +44,8 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
-    // Reads one request, from `taken` and then the socket, and answers it.
-    void Answer(int socket, std::string taken, std::chrono::steady_clock::time_point deadline);
+    // Answers one request, whose bytes the gate has taken.
+    void Answer(int socket, std::string taken);
 
     struct Gate;
     std::unique_ptr<Gate> _gate;

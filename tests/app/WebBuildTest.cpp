@@ -6,6 +6,7 @@
 #include "core/json/JsonValue.h"
 #include "core/network/NetUtils.h"
 #include "core/web/FBJSHelper.h"
+#include "platform/base/Clock.h"
 #include "platform/social/SocialNetwork.h"
 #include "platform/storage/Digest.h"
 #include "platform/storage/Files.h"
@@ -181,14 +182,16 @@ TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
                                   "load progress failed: Server internal error",
                                   "progress load server error: HTTP status 503"};
     // Until the store has been asked twice more, so that its answer has been read at least once.
+    double firstAsked = 0;
     const auto answers = [&](const LoopbackServer::Reply& reply) {
         const std::size_t asked = _store.Requests().size();
         _store.SetReply(reply);
         if (asked == 0) {
             Launch();
             game.Tap("okButton");
+            firstAsked = Time.unscaledTime;
         }
-        game.WaitUntil([&] { return _store.Requests().size() >= asked + 2; }, "two more tries", 60);
+        game.WaitUntil([&] { return _store.Requests().size() >= asked + 2; }, "two more tries", 150);
         EXPECT_EQ(game.StateName(), "RemotePlayerProgressLoadingState");
     };
 
@@ -196,9 +199,12 @@ TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
     answers({R"({"error": "down for repairs", "code": 2})"});
     answers({R"({"error": "", "code": 2})"});
     answers({"gone", 503});
+    // Asked ever less often: 5, 10, 20, 40 and then 64 s apart, where it was every 5 s.
+    EXPECT_GT(Time.unscaledTime - firstAsked, 5 + 10 + 20 + 40 + 64 * 3 - 10);
 
+    // The next try, a minute on, finds the store back.
     StoreAnswers(1);
-    game.WaitForState("InitialTownLoaderState");
+    game.WaitUntil([&] { return game.StateName() == "InitialTownLoaderState"; }, "the store's answer", 70);
     EXPECT_EQ(Progress().UserID, "local-player");
 }
 

@@ -1,14 +1,17 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <vorbis/vorbisfile.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <thread>
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/Mixer.h"
+#include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/device/Device.h"
 #include "platform/device/Unicode.h"
@@ -65,6 +68,37 @@ TEST(PlayerPrefs, AreWrittenAtTheEndOfTheFrameAndKeepTheirKinds) {
     EXPECT_EQ(PlayerPrefs::GetInt("f", -1), -1);
     EXPECT_TRUE(PlayerPrefs::HasKey("s"));
     EXPECT_EQ(Device::UniqueId(), id);
+}
+
+// Where an id that could not be read gave the player a new one at every start, and a line of the library's own text.
+TEST(Device, AnIdThatCantBeReadIsSetAsideOnceAndTheNewOneKept) {
+    const auto path = Files::DataFolder() / "device_id";
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"folder", [&] { std::filesystem::create_directories(path / "inside"); }},
+        {"pipe", [&] { mkfifo(path.c_str(), 0600); }},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/zero", path); }}};
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(path.string() + ".refused-1");
+        make();
+        ResetProcess();
+        std::vector<std::string> warnings;
+        std::string id;
+        {
+            const Log::Listener listener([&](LogLevel level, std::string_view line) {
+                if (level == LogLevel::Warning) warnings.emplace_back(line);
+            });
+            id = Device::UniqueId();
+        }
+        EXPECT_THAT(warnings, ElementsAre(StartsWith("The file " + path.string() + " can't be read: it is")));
+        EXPECT_EQ(Files::Read(path, 100), id);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path.string() + ".refused-1")));
+        for (int start = 0; start < 2; ++start) {
+            ResetProcess();
+            EXPECT_EQ(Device::UniqueId(), id);
+        }
+    }
 }
 
 TEST(PlayerPrefs, ADamagedFileIsReportedAndStartsAfresh) {

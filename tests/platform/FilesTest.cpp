@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "platform/base/Log.h"
 #include "platform/storage/Files.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
@@ -23,15 +24,76 @@ TEST(Files, OnlyARegularFileWithinItsBoundIsRead) {
     Files::WriteAtomic(folder / "small", "kept");
     fs::create_symlink(folder / "small", folder / "to-small");
 
-    for (const char* refused : {"pipe", "zeros", "to-pipe", "folder", "large"}) {
+    // The error says in words what failed and why, as the line that tells the player's log does.
+    const std::pair<const char*, const char*> refusals[] = {{"pipe", "it is not a plain file"},
+                                                            {"zeros", "it is not a plain file"},
+                                                            {"to-pipe", "it is not a plain file"},
+                                                            {"folder", "it is a folder"},
+                                                            {"large", "it is larger than 1000 bytes"}};
+    for (const auto& [refused, reason] : refusals) {
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_THROW(Files::Read(folder / refused, 1000), fs::filesystem_error) << refused;
+        try {
+            Files::Read(folder / refused, 1000);
+            ADD_FAILURE() << refused << " was read";
+        } catch (const fs::filesystem_error& error) {
+            EXPECT_EQ(DescribeException(error), error.what());
+            EXPECT_THAT(error.what(),
+                        testing::StartsWith("The file " + (folder / refused).string() + " can't be read: " + reason));
+        }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << refused;
     }
     EXPECT_EQ(Files::Read(folder / "small", 4), "kept");
     EXPECT_EQ(Files::Read(folder / "to-small", 4), "kept");
     EXPECT_EQ(Files::Read(folder / "large", 2000)->size(), 2000u);
     EXPECT_EQ(Files::Read(folder / "missing", 4), std::nullopt);
+}
+
+// What is set aside lies beside it as it was, whatever its kind, under the first name that is free.
+TEST(Files, AFileIsSetAsideAsItIs) {
+    const fs::path folder = TestFolder();
+    mkfifo((folder / "pipe").c_str(), 0600);
+    fs::create_symlink("/dev/zero", folder / "zeros");
+    fs::create_directories(folder / "folder" / "inside");
+    Files::WriteAtomic(folder / "plain", "kept");
+    Files::WriteAtomic(folder / "plain.refused-1", "earlier");
+
+    for (const char* name : {"pipe", "zeros", "folder"}) {
+        const auto kind = fs::symlink_status(folder / name).type();
+        EXPECT_EQ(Files::SetAside(folder / name), folder / (std::string(name) + ".refused-1"));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / name))) << name;
+        EXPECT_EQ(fs::symlink_status(folder / (std::string(name) + ".refused-1")).type(), kind) << name;
+    }
+    EXPECT_TRUE(fs::exists(folder / "folder.refused-1" / "inside"));
+    EXPECT_EQ(Files::CopyAside(folder / "plain"), folder / "plain.refused-2");
+    EXPECT_EQ(Files::Read(folder / "plain", 10), "kept");
+    EXPECT_EQ(Files::Read(folder / "plain.refused-2", 10), "kept");
+    EXPECT_EQ(Files::Read(folder / "plain.refused-1", 10), "earlier");
+
+    const Files::WriteFault full([](const fs::path&) { return true; });
+    try {
+        Files::SetAside(folder / "plain");
+        ADD_FAILURE() << "set aside on a full disk";
+    } catch (const Files::FileError& error) {
+        EXPECT_EQ(error.what(), "The file " + (folder / "plain").string() + " can't be set aside: the disk is full");
+    }
+    EXPECT_EQ(Files::Read(folder / "plain", 10), "kept");
+}
+
+// Where a file that could not be removed was told in the library's own text, with its type's name.
+TEST(Files, AFileThatCantBeRemovedIsToldInWords) {
+    const fs::path full = TestFolder() / "full";
+    fs::create_directories(full / "inside");
+    const std::error_code notEmpty = std::make_error_code(std::errc::directory_not_empty);
+    try {
+        Files::Remove(full);
+        ADD_FAILURE() << "removed";
+    } catch (const Files::FileError& error) {
+        EXPECT_EQ(DescribeException(error), "The file " + full.string() + " can't be removed: directory not empty");
+    }
+    EXPECT_EQ(DescribeException(fs::filesystem_error("cannot remove", full, notEmpty)),
+              "The file " + full.string() + " can't be handled: directory not empty");
+    EXPECT_TRUE(Files::RemoveAll(full));
+    EXPECT_FALSE(Files::Remove(full));
 }
 
 TEST(Files, ASideFileThatCantBeWrittenIsToldOnceAndWrittenOnceThereIsRoom) {

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <thread>
-
 #include "core/files/FileStorageUtils.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Digest.h"
@@ -92,22 +90,34 @@ TEST_F(RemoteSave, AChangeDuringAnUploadFollowsIt) {
     EXPECT_EQ(Digest::FromBase64(_server.Requests()[1].body), Progress().Serialize());
 }
 
-TEST_F(RemoteSave, AFailedUploadIsTriedAgainUntilTheStoreHasIt) {
+// Where a failing store was asked again in every frame.
+TEST_F(RemoteSave, AFailedUploadIsTriedAgainEverLessOftenUntilTheStoreHasIt) {
     _server.SetReply({R"({"_error": "the store is full"})"});
     Change();
-    for (int frame = 0; frame < 2000 && Uploads() < 3; ++frame) {
-        Stage::Step(0.02f);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // At once, then 2, 6, 14, 30, 62 and 126 s after.
+    float passed = 0;
+    for (const auto& [at, uploads] : {std::pair{1.f, 1u}, {3, 2u}, {13, 3u}, {15, 4u}, {61, 5u}, {63, 6u}, {125, 6u}}) {
+        for (; passed < at; passed += 0.25f) {
+            Stage::Step(0.25f);
+            FinishRequests();
+        }
+        EXPECT_EQ(Uploads(), uploads) << at;
     }
-    EXPECT_GE(Uploads(), 3u);
 
     _server.SetReply({"done"});
-    Frame();
-    Frame();
-    const std::size_t uploads = Uploads();
-    Frame();
-    EXPECT_EQ(Uploads(), uploads);
+    for (; passed < 128; passed += 0.25f) {
+        Stage::Step(0.25f);
+        FinishRequests();
+    }
+    EXPECT_EQ(Uploads(), 7u);
     EXPECT_FALSE(_manager->IsSavingInProcess());
+    Frame();
+    EXPECT_EQ(Uploads(), 7u);
+
+    // Once the store has it, a change goes at once again.
+    Change();
+    Frame();
+    EXPECT_EQ(Uploads(), 8u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Idle and slow connections, on loopback: they hold no worker, a peer's connections are capped, and a request of
-// another is answered at once; the push channel holds no more than its cap of threads for one address.
+// Idle and slow connections, on loopback: they hold no worker, whether their head or their body is slow, a peer's
+// connections are capped, and a request of another is answered at once; the push channel holds no more than its cap
+// of threads for one address.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -107,7 +108,12 @@ protected:
         _server.StopGate();
     }
 
-    GuardedServer _server{{.Workers = 1, .PerPeer = 6, .Waiting = 10, .RequestSeconds = 2, .BodySeconds = 4}};
+    GuardedServer _server{{.Workers = 1,
+                           .PerPeer = 6,
+                           .Waiting = 10,
+                           .RequestSeconds = 2,
+                           .BodySeconds = 4,
+                           .LeastBytesPerSecond = 64 << 10}};
     std::thread _thread;
     int _port = 0;
 };
@@ -139,6 +145,50 @@ TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
     longHead.Send("GET /?a=" + std::string(70'000, 'a'));
     EXPECT_TRUE(longHead.Read(1000).starts_with("HTTP/1.1 431 "));
     EXPECT_TRUE(longHead.IsClosed(500));
+}
+
+// Where a worker read a long body after its first 64 KB, for as long as 30 s however slowly it came.
+TEST_F(GateTest, ALongBodyBelowTheLeastRateHoldsNoWorkerAndIsClosed) {
+    RawConnection slow(_port, "127.0.0.2");
+    slow.Send("POST /echo HTTP/1.1\r\nHost: a\r\nContent-Length: 200000\r\n\r\n" + std::string(70'000, 'a'));
+    const auto start = SteadyClock::now();
+    bool isClosed = false;
+    while (!isClosed && SteadyClock::now() - start < 5s) {
+        EXPECT_LT(TimeARequest(_port), 500ms);
+        slow.Send("a");
+        isClosed = slow.IsClosed(200);
+    }
+    // 70 KB are what 64 KB/s bring in a little more than a second; closed once the head's time is out.
+    EXPECT_TRUE(isClosed);
+    EXPECT_GT(SteadyClock::now() - start, 1900ms);
+    EXPECT_LT(SteadyClock::now() - start, 3s);
+}
+
+// The gate reads the body for the server, whole, however it is framed and sent.
+TEST_F(GateTest, BodiesComeWholeToTheServer) {
+    httplib::Client client("127.0.0.1", _port);
+    const std::string long_(3 << 20, 'x');
+    const auto reply = client.Post("/echo", long_, "text/plain");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, long_);
+
+    // A peer that waits for leave to send its body has it from the gate, and one answer after it.
+    RawConnection waiting(_port);
+    waiting.Send("POST /echo HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
+    EXPECT_EQ(waiting.Read(1000), "HTTP/1.1 100 Continue\r\n\r\n");
+    waiting.Send("abcd");
+    std::string answer = waiting.Read(1000);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\nabcd")) << answer;
+
+    // A chunk's bytes that look like the last chunk end nothing.
+    RawConnection chunked(_port);
+    chunked.Send("POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nab0\r\n\r\n");
+    EXPECT_EQ(chunked.Read(300), "");
+    chunked.Send("\r\n2\r\ncd\r\n0\r\n\r\n");
+    answer = chunked.Read(1000);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
 
 TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {
@@ -174,6 +224,24 @@ TEST_F(ServiceConnectionsTest, HundredsOfIdleConnectionsKeepNoRequestWaiting) {
     for (const RawConnection& connection : idle) open += connection.IsClosed() ? 0 : 1;
     EXPECT_LE(open, ConnectionLimits().PerPeer);
     EXPECT_LE(ThreadsOfThisProcess(), threads + 2);
+}
+
+// Where each of 8 uploads that sent its head and 70 KB, then a byte a second, held one of the 8 workers for 30 s.
+TEST_F(ServiceConnectionsTest, SlowHeadsAndSlowBodiesKeepNoRequestWaiting) {
+    const int port = _services->Port();
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.emplace_back(port, "127.0.0.2")
+            .Send("POST /logs/collector HTTP/1.1\r\nHost: a\r\nContent-Length: 1000000\r\n\r\n" +
+                  std::string(70'000, 'a'));
+        slow.emplace_back(port, "127.0.0.3").Send("POST /logs/collector HTTP/1.1\r\nHo");
+    }
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < 3s) {
+        EXPECT_LT(TimeARequest(port), 2000ms);
+        for (const RawConnection& connection : slow) connection.Send("a");
+        std::this_thread::sleep_for(250ms);
+    }
 }
 
 // The server's own queue of 5 connections not yet taken dropped the sixth of a burst, which came again a second later.

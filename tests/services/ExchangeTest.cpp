@@ -135,7 +135,8 @@ TEST_F(ExchangeTest, AChargeIsListedUntilDischargedAndDischargingAgainChangesNot
                               {"id": "blast", "value": 3600, "rewardType": "InfiniteItem"}])"));
 
     _now += Day;
-    EXPECT_EQ(Discharge(id + ",charge-999"), id);
+    // One that the service never issued is answered as done, so that the game stops asking.
+    EXPECT_EQ(Discharge(id + ",charge-999"), id + ",charge-999");
     EXPECT_EQ(GetCharges("u1")[0].at("discharged"), "2026-01-06T12:00:00Z");
 
     _now += Day;

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include <fmt/format.h>
@@ -336,11 +339,43 @@ TEST_F(Purchases, BrokenAnalyticsCannotStopTheRewardsHalfway) {
     EXPECT_EQ(Ledger(), "");
 }
 
+// Where a ledger that was not a file (a folder, a pipe, a link to a device) turned buying off at every start.
+TEST_F(Purchases, ALedgerThatCantBeReadIsSetAsideAndBuyingWorks) {
+    const std::filesystem::path ledger = Files::DataFolder() / LocalStore::LedgerFileName;
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"folder", [&] { std::filesystem::create_directories(ledger / "inside"); }},
+        {"pipe", [&] { mkfifo(ledger.c_str(), 0600); }},
+        {"link to a device", [&] { std::filesystem::create_symlink("/dev/zero", ledger); }}};
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        const std::filesystem::path aside = ledger.string() + ".refused-1";
+        std::filesystem::remove_all(aside);
+        std::filesystem::remove_all(ledger);
+        make();
+        const auto type = std::filesystem::symlink_status(ledger).type();
+        Start();
+        EXPECT_EQ(std::filesystem::symlink_status(aside).type(), type);
+
+        const int rubies = Rubies();
+        OpenBank();
+        ClickBuy("rubies_pouch");
+        game.Tap("StoreSheet/payButton");
+        game.Tap("PurchaseCompleteUI/continueButton");
+        WaitUntilClosed("BankUI");
+        EXPECT_EQ(Rubies(), rubies + 275);
+        EXPECT_EQ(Ledger(), "");
+        game.Quit();
+    }
+}
+
 TEST_F(Purchases, AStoreThatFailedToStartIsTriedAgainWhenTheBankIsAskedFor) {
     const std::filesystem::path ledger = Files::DataFolder() / LocalStore::LedgerFileName;
     std::filesystem::create_directories(ledger);
     {
-        ExpectedErrors errors{"Billing disabled!"};
+        // A ledger that can neither be read nor set aside.
+        const Files::WriteFault full(
+            [&](const std::filesystem::path& path) { return path == ledger.string() + ".refused-1"; });
+        ExpectedErrors errors{"Billing disabled!", "nor set aside: the disk is full"};
         Start();
     }
     std::filesystem::remove(ledger);

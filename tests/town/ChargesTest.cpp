@@ -103,6 +103,25 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
 }
 
+// Where a charge granted here that the service never issued (a forged reply gave it) was reported again at every start.
+TEST(Charges, AGrantTheServiceNeverIssuedIsReportedOnce) {
+    const std::string user = FirstStart();
+    const std::string id = Services::AddCharge(Folder() / "services", user, "Item=ruby=20");
+    {
+        GameDriver game(Folder());
+        game.Boot();
+        game.WaitForWindow("ChargeRewardPopupUI");
+        game.Tap("continueButton");
+        game.WaitUntil([&] { return Stored(game, id).Status == ChargeStatus::DischargedLocally; }, "the grant");
+        game.Quit();
+    }
+    Services::Database(Folder() / "services" / "services.sqlite").Run("DELETE FROM charges", {});
+
+    GameDriver game(Folder());
+    game.Boot();
+    game.WaitUntil([&] { return Stored(game, id).Status == ChargeStatus::DischargedOnServer; }, "the report");
+}
+
 // A town entry before the popup has closed queues another for the same charge: each popup grants as it closes, by its
 // button or by the back key, and the charge is granted by the first only.
 TEST(Charges, AChargeIsGrantedOnceHoweverManyOfItsPopupsClose) {

@@ -1,5 +1,6 @@
 #include "app/startup/WebStates.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/StartupChain.h"
@@ -136,10 +137,12 @@ void RemotePlayerProgressLoadingState::OnReply(const std::string& reply) {
     Loaded(std::nullopt);
 }
 
-// Logged, and asked again later: starting anew would put a new progress in the place of the stored one.
+// Logged, and asked again later, ever less often: starting anew would put a new progress in the place of the stored
+// one.
 void RemotePlayerProgressLoadingState::OnFailure(const std::string& error) {
     GameLogger::LogError(error, Tag);
-    RunAfter(this, RetrySeconds, [this] { LoadPlayerProgressData(); });
+    RunAfter(this, _retrySeconds, [this] { LoadPlayerProgressData(); });
+    _retrySeconds = std::min(_retrySeconds * 2, MostRetrySeconds);
 }
 
 void RemotePlayerProgressLoadingState::Loaded(std::optional<std::string> text) {

@@ -37,7 +37,9 @@ KAVRO_ENUM(ProgressResponseCode, Ok, NotFound, Error)
 // reached, or answers nonsense, the state asks again, since a new progress would take the place of the stored one.
 class RemotePlayerProgressLoadingState : public BasePlayerProgressLoadingState {
 public:
+    // The first wait before asking again; each later one is twice as long, up to MostRetrySeconds.
     static constexpr float RetrySeconds = 5;
+    static constexpr float MostRetrySeconds = 64;
 
     // The store's reply.
     struct ProgressResponce {
@@ -67,6 +69,7 @@ private:
     std::string GenerateId() const override;
 
     bool _isLoaded = false;
+    float _retrySeconds = RetrySeconds;
     std::optional<std::string> _playerProgressData;
 };
 

@@ -58,7 +58,7 @@ std::optional<std::string> LoadFileFromPersistent(std::string_view folder, std::
     if (!remove) return LoadTextFile(path);
 
     Files::ForgetSideFiles(path);
-    fs::remove(path);
+    Files::Remove(path);
     return std::nullopt;
 }
 
@@ -69,12 +69,12 @@ void DeleteFileInCache(std::string_view fileName) {
 void DeleteFileInCache(std::string_view folderName, std::string_view fileName) {
     const fs::path path = InDataFolder(fs::path(folderName) / fileName);
     Files::ForgetSideFiles(path);
-    if (!fs::remove(path)) GameLogger::LogWarning("No file: " + path.string());
+    if (!Files::Remove(path)) GameLogger::LogWarning("No file: " + path.string());
 }
 
 void DeletePersistentDirectory(std::string_view dirPath) {
     Files::ForgetSideFiles(InDataFolder(dirPath));
-    fs::remove_all(InDataFolder(dirPath));
+    Files::RemoveAll(InDataFolder(dirPath));
 }
 
 void DeleteAllPersistent() {

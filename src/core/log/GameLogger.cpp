@@ -100,7 +100,7 @@ void LogError(std::string_view message, LogTag tag, std::source_location origin)
 }
 
 void LogException(const std::exception& exception, LogTag tag, std::source_location origin) {
-    LogError(fmt::format("{}: {}", FullTypeName(typeid(exception)), exception.what()), tag, origin);
+    LogError(DescribeException(exception), tag, origin);
 }
 
 std::string CurrentErrorOrigin() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/TypeName.h"
+#include "platform/storage/Files.h"
 
 namespace Kavro {
 namespace {
@@ -55,11 +56,19 @@ Listener::~Listener() {
 
 }  // namespace Log
 
+std::string DescribeException(const std::exception& exception) {
+    // A file's failure is told in words; the library's own text of one is not.
+    if (dynamic_cast<const Files::FileError*>(&exception)) return exception.what();
+    if (const auto* file = dynamic_cast<const std::filesystem::filesystem_error*>(&exception))
+        return Files::FileError(file->path1(), "can't be handled", file->code()).what();
+    return FullTypeName(typeid(exception)) + ": " + exception.what();
+}
+
 std::string DescribeCurrentException() {
     try {
         throw;
     } catch (const std::exception& exception) {
-        return FullTypeName(typeid(exception)) + ": " + exception.what();
+        return DescribeException(exception);
     } catch (...) {
         return "unknown exception";
     }

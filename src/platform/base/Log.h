@@ -1,6 +1,7 @@
 // The platform's log, and the guard that turns an escaping exception into an error line. Safe on any thread.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,7 +43,9 @@ private:
 
 }  // namespace Log
 
-// Inside a catch block: the type and message of the exception being handled.
+// The type and message of an exception; a file's failure in words alone ("The file F can't be read: it is a folder").
+std::string DescribeException(const std::exception& exception);
+// Inside a catch block: the exception being handled, described so.
 std::string DescribeCurrentException();
 
 // Runs the function and logs what it throws. Returns whether it ran to its end.

@@ -76,7 +76,17 @@ std::string UniqueId() {
     if (!uniqueId.empty()) return uniqueId;
 
     const auto path = Files::DataFolder() / "device_id";
-    Guarded([&] { uniqueId = Files::Read(path, Files::SmallFileMaxBytes).value_or(""); });
+    try {
+        uniqueId = Files::Read(path, Files::SmallFileMaxBytes).value_or("");
+    } catch (const Files::FileError& unreadable) {
+        // Set aside, so that the new id can be written in its place and kept at every later start.
+        try {
+            const auto aside = Files::SetAside(path);
+            Log::Warning(fmt::format("{}; it is kept as {}, and a new id is made", unreadable.what(), aside.string()));
+        } catch (const Files::FileError& kept) {
+            Log::Error(fmt::format("{}, nor set aside: {}", unreadable.what(), kept.Reason()));
+        }
+    }
     if (uniqueId.size() != UniqueIdLength || uniqueId.find_first_not_of("0123456789abcdef") != std::string::npos) {
         uniqueId = DrawUniqueId();
         Files::WriteSideFile(path, uniqueId);

@@ -53,8 +53,40 @@ public:
     const int Descriptor;
 };
 
-[[noreturn]] void ThrowLastError(const char* what, const fs::path& path) {
-    throw fs::filesystem_error(what, path, std::error_code(errno, std::generic_category()));
+[[noreturn]] void ThrowLastError(const char* failed, const fs::path& path) {
+    throw FileError(path, failed, std::error_code(errno, std::generic_category()));
+}
+
+// What the system's own text says, in the words of a sentence.
+std::string ReasonOf(std::error_code error) {
+    switch (error.value()) {
+        case EISDIR: return "it is a folder";
+        case ENOSPC: return "the disk is full";
+        case EACCES:
+        case EPERM: return "it may not be touched";
+        case ENOENT: return "it is not there";
+        default: break;
+    }
+    std::string text = error.message();
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+fs::path Aside(const fs::path& path, bool isCopy) {
+    std::error_code error;
+    fs::path aside;
+    int number = 0;
+    do {
+        aside = path.string() + ".refused-" + std::to_string(++number);
+    } while (fs::exists(aside, error));
+    {
+        const std::lock_guard lock(writeLock);
+        if (!error && writeFault && writeFault(aside)) error = std::make_error_code(std::errc::no_space_on_device);
+    }
+    if (!error && isCopy) fs::copy_file(path, aside, error);
+    if (!error && !isCopy) fs::rename(path, aside, error);
+    if (error) throw FileError(path, isCopy ? "can't be copied aside" : "can't be set aside", error);
+    return aside;
 }
 
 fs::path DefaultDataFolder() {
@@ -67,17 +99,44 @@ fs::path DefaultDataFolder() {
 
 void WriteAndFlush(const fs::path& path, std::string_view bytes) {
     const OpenFile file(path, O_WRONLY | O_CREAT | O_TRUNC);
-    if (file.Descriptor < 0) ThrowLastError("Can't create", path);
+    if (file.Descriptor < 0) ThrowLastError("can't be made", path);
 
     while (!bytes.empty()) {
         const ssize_t written = write(file.Descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno != EINTR) ThrowLastError("Can't write", path);
+        if (written < 0 && errno != EINTR) ThrowLastError("can't be written", path);
         if (written > 0) bytes.remove_prefix(written);
     }
-    if (fdatasync(file.Descriptor) != 0) ThrowLastError("Can't flush", path);
+    if (fdatasync(file.Descriptor) != 0) ThrowLastError("can't be flushed to the disk", path);
 }
 
 }  // namespace
+
+FileError::FileError(const fs::path& path, std::string_view failed, std::error_code error, std::string reason)
+    : fs::filesystem_error(std::string(failed), path, error),
+      _reason(reason.empty() ? ReasonOf(error) : std::move(reason)),
+      _text("The file " + path.string() + " " + std::string(failed) + ": " + _reason) {}
+
+bool Remove(const fs::path& path) {
+    std::error_code error;
+    const bool removed = fs::remove(path, error);
+    if (error) throw FileError(path, "can't be removed", error);
+    return removed;
+}
+
+bool RemoveAll(const fs::path& path) {
+    std::error_code error;
+    const auto removed = fs::remove_all(path, error);
+    if (error) throw FileError(path, "can't be removed", error);
+    return removed > 0;
+}
+
+fs::path SetAside(const fs::path& path) {
+    return Aside(path, false);
+}
+
+fs::path CopyAside(const fs::path& path) {
+    return Aside(path, true);
+}
 
 fs::path DataFolder() {
     const std::lock_guard lock(folderLock);
@@ -101,29 +160,28 @@ std::optional<std::string> Read(const fs::path& path, std::size_t maxBytes) {
     const OpenFile file(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (file.Descriptor < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
-        ThrowLastError("Can't open", path);
+        ThrowLastError("can't be opened", path);
     }
     struct stat status {};
-    if (fstat(file.Descriptor, &status) != 0) ThrowLastError("Can't look at", path);
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-        ThrowLastError("Not a regular file", path);
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
-        errno = EFBIG;
-        ThrowLastError("Too large to read", path);
-    }
+    if (fstat(file.Descriptor, &status) != 0) ThrowLastError("can't be looked at", path);
+    const auto tooLarge = [&] {
+        return FileError(path, "can't be read", std::make_error_code(std::errc::file_too_large),
+                         "it is larger than " + std::to_string(maxBytes) + " bytes");
+    };
+    if (S_ISDIR(status.st_mode))
+        throw FileError(path, "can't be read", std::make_error_code(std::errc::is_a_directory));
+    if (!S_ISREG(status.st_mode))
+        throw FileError(path, "can't be read", std::make_error_code(std::errc::invalid_argument),
+                        "it is not a plain file (a pipe, a device or a link to one)");
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) throw tooLarge();
 
     // The file may grow while it is read; no more than the bound is ever kept.
     std::string bytes;
     char block[1 << 16];
     while (const ssize_t count = read(file.Descriptor, block, sizeof block)) {
-        if (count < 0 && errno != EINTR) ThrowLastError("Can't read", path);
+        if (count < 0 && errno != EINTR) ThrowLastError("can't be read", path);
         if (count <= 0) continue;
-        if (bytes.size() + count > maxBytes) {
-            errno = EFBIG;
-            ThrowLastError("Too large to read", path);
-        }
+        if (bytes.size() + count > maxBytes) throw tooLarge();
         bytes.append(block, count);
     }
     return bytes;
@@ -131,16 +189,20 @@ std::optional<std::string> Read(const fs::path& path, std::size_t maxBytes) {
 
 void WriteAtomic(const fs::path& path, std::string_view bytes) {
     const std::lock_guard lock(writeLock);
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    if (path.has_parent_path()) {
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        if (error) throw FileError(path.parent_path(), "can't be made as a folder", error);
+    }
 
     const fs::path temporary = path.string() + ".tmp";
     if (writeFault && writeFault(path)) {
         errno = ENOSPC;
-        ThrowLastError("Can't write", temporary);
+        ThrowLastError("can't be written", temporary);
     }
     try {
         WriteAndFlush(temporary, bytes);
-        fs::rename(temporary, path);
+        if (::rename(temporary.c_str(), path.c_str()) != 0) ThrowLastError("can't be replaced", path);
     } catch (const fs::filesystem_error&) {
         unlink(temporary.c_str());
         throw;

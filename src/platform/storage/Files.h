@@ -1,4 +1,5 @@
-// Files of the player's own, kept in one per-user folder. Safe on any thread; failures throw and name the file.
+// Files of the player's own, kept in one per-user folder. Safe on any thread; failures throw a FileError, which names
+// the file, what failed and why, in words.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +8,23 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace Kavro::Files {
+
+// "The file F can't be read: it is a folder". A filesystem error still, for those who catch one.
+class FileError : public std::filesystem::filesystem_error {
+public:
+    // Without a reason of its own, the error's is told.
+    FileError(const std::filesystem::path& path, std::string_view failed, std::error_code error,
+              std::string reason = {});
+    const char* what() const noexcept override { return _text.c_str(); }
+    // Why, alone: "it is a folder".
+    const std::string& Reason() const { return _reason; }
+
+private:
+    std::string _reason, _text;
+};
 
 // $XDG_DATA_HOME/harrowmire or ~/.local/share/harrowmire, unless another is set.
 std::filesystem::path DataFolder();
@@ -24,6 +40,16 @@ inline constexpr std::size_t TextFileMaxBytes = 32 << 20;
 // or a link to one) and a file longer than `maxBytes` is refused with an exception. A side file whose write is still
 // waiting to be tried again reads as it was last written.
 std::optional<std::string> Read(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Removes a file, or a folder with what it holds. Answers whether there was one.
+bool Remove(const std::filesystem::path& path);
+bool RemoveAll(const std::filesystem::path& path);
+
+// Moves a file that can't be used out of the way, as it is, to "<path>.refused-N" with the first N that is free, so
+// that the next write makes a new one; CopyAside leaves the file where it is and copies it there. Both answer where
+// the file now lies, and throw when it can't be put there.
+std::filesystem::path SetAside(const std::filesystem::path& path);
+std::filesystem::path CopyAside(const std::filesystem::path& path);
 
 // Writes a temporary file, flushes it to the disk and renames it: a crash or a full disk leaves the old content or the
 // new, never a mixture. Missing folders are made.

@@ -79,11 +79,19 @@ void LocalStore::Initialize(IStoreListener& listener, std::vector<StoreListing> 
 void LocalStore::Connect() {
     if (_listings.empty()) return _listener->OnInitializeFailed(InitializationFailureReason::NoProductsAvailable);
 
+    // A ledger that can't be read as a file is kept aside, as the save is, and the store starts with a new one: the
+    // purchases in it can't be had back, and the player can buy again.
     std::vector<LedgerLine> unfinished;
     try {
         unfinished = ReadLedger();
-    } catch (const std::exception&) {
-        return _listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+    } catch (const Files::FileError& unreadable) {
+        try {
+            const auto aside = Files::SetAside(Files::DataFolder() / LedgerFileName);
+            Log::Warning(fmt::format("{}, and is kept as {}", unreadable.what(), aside.string()));
+        } catch (const Files::FileError& kept) {
+            Log::Error(fmt::format("{}, nor set aside: {}", unreadable.what(), kept.Reason()));
+            return _listener->OnInitializeFailed(InitializationFailureReason::PurchasingUnavailable);
+        }
     }
 
     std::vector<StoreProduct> products;

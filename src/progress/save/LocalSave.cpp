@@ -12,6 +12,7 @@
 #include "core/log/GameLogger.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/storage/Files.h"
 #include "progress/PlayerProgress.h"
 
 namespace Kavro::LocalSave {
@@ -102,22 +103,13 @@ Preloaded Parse(const std::string& text, bool isFromFile) {
 
 void SetFileAside(Aside how) {
     const std::string path = Constants::GetPlayerProgressPath();
-
-    std::error_code error;
-    std::string aside;
-    int number = 0;
-    do {
-        aside = fmt::format("{}.refused-{}", path, ++number);
-    } while (fs::exists(aside, error));
-
-    if (!error && how == Aside::Move) fs::rename(path, aside, error);
-    if (!error && how == Aside::Copy) fs::copy_file(path, aside, error);
-    pendingAside = error && FileExists(path) ? how : Aside::None;
-
-    if (error) {
-        GameLogger::LogError("Can't set the refused player progress aside: " + error.message(), LogTag::PlayerProgress);
-    } else {
-        GameLogger::LogWarning("The refused player progress is kept as " + aside, LogTag::PlayerProgress);
+    try {
+        const fs::path aside = how == Aside::Move ? Files::SetAside(path) : Files::CopyAside(path);
+        pendingAside = Aside::None;
+        GameLogger::LogWarning("The refused player progress is kept as " + aside.string(), LogTag::PlayerProgress);
+    } catch (const Files::FileError& error) {
+        pendingAside = FileExists(path) ? how : Aside::None;
+        GameLogger::LogError("Can't set the refused player progress aside: " + error.Reason(), LogTag::PlayerProgress);
     }
 }
 

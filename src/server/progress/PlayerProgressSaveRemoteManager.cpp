@@ -1,12 +1,20 @@
 #include "server/progress/PlayerProgressSaveRemoteManager.h"
 
+#include <algorithm>
+
 #include "core/scheduling/MonoGameHelper.h"
+#include "platform/base/Clock.h"
 #include "platform/storage/Digest.h"
 #include "progress/IProgressSession.h"
 #include "progress/PlayerProgress.h"
 #include "server/client/GameServer.h"
 
 namespace Kavro {
+namespace {
+
+constexpr double FirstRetrySeconds = 2, MostRetrySeconds = 64;
+
+}  // namespace
 
 PlayerProgressSaveRemoteManager::PlayerProgressSaveRemoteManager(IProgressSession& session) : _session(&session) {
     Subscribe();
@@ -23,7 +31,7 @@ void PlayerProgressSaveRemoteManager::OnEvent(const OnMatch3GameResultEvent& e) 
 }
 
 void PlayerProgressSaveRemoteManager::OnUpdate() {
-    if (_isPaused != true && _isPlayerProgressChanged) SaveProgress();
+    if (_isPaused != true && _isPlayerProgressChanged && Time.unscaledTime >= _nextTryTime) SaveProgress();
 }
 
 void PlayerProgressSaveRemoteManager::OnAppPause(bool isPaused) {
@@ -55,11 +63,19 @@ void PlayerProgressSaveRemoteManager::SaveProgress() {
         .SetUri(address)
         .SetAttempts(3)
         .SetUploadData(body, "text/plain")
-        .SetSuccessCallback(this, [this](const ServerResponce&) { _isSavingInProcess = false; })
+        .SetSuccessCallback(this,
+                            [this](const ServerResponce&) {
+                                _isSavingInProcess = false;
+                                _retryDelaySeconds = 0;
+                                _nextTryTime = 0;
+                            })
         .SetErrorCallback(this,
                           [this](const ServerErrorResponce&) {
                               _isPlayerProgressChanged = true;
                               _isSavingInProcess = false;
+                              _retryDelaySeconds =
+                                  std::clamp(_retryDelaySeconds * 2, FirstRetrySeconds, MostRetrySeconds);
+                              _nextTryTime = Time.unscaledTime + _retryDelaySeconds;
                           })
         .SendPost("SavePlayerState", false, true);
 }

@@ -13,7 +13,8 @@ namespace Kavro {
 class IProgressSession;
 
 // One upload at a time; a change made meanwhile goes with the next one, in the first frame after the reply. A failed
-// upload is tried again in the next frame.
+// upload is tried again, first 2 s after it and then twice as long each time, up to 64 s, so that a failing store is
+// not asked back to back.
 class PlayerProgressSaveRemoteManager final : public IPlayerProgressSaveManager,
                                               public ISubscriber<PlayerProgressChangedEvent>,
                                               public ISubscriber<OnMatch3GameResultEvent> {
@@ -39,6 +40,9 @@ private:
     std::optional<bool> _isPaused;
     bool _isPlayerProgressChanged = false;
     bool _isSavingInProcess = false;
+    // Unscaled time; none before the next try after failures in a row.
+    double _nextTryTime = 0;
+    double _retryDelaySeconds = 0;
 };
 
 }  // namespace Kavro
