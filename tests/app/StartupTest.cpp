@@ -56,6 +56,20 @@ protected:
     }
 };
 
+// The terms stand over the loading screen without hiding its bar, upright and on a wide screen.
+TEST_F(Startup, TheTermsLeaveTheLoadingBarInSight) {
+    for (const Vec2 size : {Vec2(640, 960), Vec2(1280, 720), Vec2(1920, 1080)}) {
+        game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        game.Launch();
+        game.WaitForWindow("StartupNoticeUI");
+        game.Wait(1);
+        const Rect notice = UiManager::GetUI<StartupNoticeUI>()->GetNode().ById("frame").WorldRect();
+        const Rect bar = UiManager::GetUI<GameLoadingUI>()->GetNode().ById("progressBar").WorldRect();
+        EXPECT_FALSE(notice.Overlaps(bar)) << size.x << "x" << size.y;
+        game.Quit();
+    }
+}
+
 TEST_F(Startup, TheFirstStartAsksForTheTermsAndPlaysTheIntroAndTheSecondDoesNeither) {
     {
         const StateLog states;
