@@ -166,6 +166,12 @@ constexpr RacingFriend RacingFriends[] = {
     {"local-friend-3", "Marigold", 0.25, 1.3},
 };
 
+// A friend's picture, at the address that the social network's stand-in gives its users, as the friend's own game
+// would have sent it with its score. The game finds the stand-in's pictures under the users' ids.
+std::string FriendPicture(std::string_view id) {
+    return "https://127.0.0.1/" + std::string(id) + "/picture?width=128&height=128&type=square";
+}
+
 // The rows of the friends that the player names, as the player's friends on the social network: others than the
 // stand-in's have no row.
 nlohmann::ordered_json FriendRows(ServiceContext& context, int64_t board, const std::string& friendIds, int64_t from,
@@ -183,13 +189,14 @@ nlohmann::ordered_json FriendRows(ServiceContext& context, int64_t board, const 
     for (const RacingFriend& mate : RacingFriends) {
         if (!named.contains(mate.Id)) continue;
         const auto final = static_cast<int64_t>(std::lround(static_cast<double>(top) * mate.Share));
-        rows.push_back({mate.Id, mate.Name, "", "-1", BotScore(final, mate.Shape, from, till, now)});
+        rows.push_back(
+            {mate.Id, mate.Name, FriendPicture(mate.Id), "-1", BotScore(final, mate.Shape, from, till, now)});
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         list.push_back({{"internalId", rows[i].InternalId},
                         {"name", rows[i].Name},
-                        {"photoURL", ""},
+                        {"photoURL", rows[i].PhotoUrl},
                         {"place", static_cast<int>(i) + 1},
                         {"score", rows[i].Score},
                         {"avatarID", rows[i].AvatarId},

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -25,6 +29,7 @@
 #include "support/DiskAudio.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
+#include "support/TestEnvironment.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
@@ -55,6 +60,65 @@ protected:
         game.Wait(0.5f);
     }
 };
+
+// "Read the terms" hands the page to the desktop's opener; on a machine without one the notice says so, with the
+// address.
+TEST_F(Startup, TheTermsSayWhereTheyAreWhenNothingOpensThem) {
+    const std::filesystem::path folder = TestFolder() / "bin";
+    std::filesystem::create_directories(folder);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const bool hasOpener : {true, false}) {
+        SCOPED_TRACE(hasOpener ? "an opener" : "none");
+        const std::string opener = (folder / "xdg-open").string();
+        if (hasOpener) {
+            Files::WriteAtomic(opener, "#!/bin/sh\n");
+            chmod(opener.c_str(), 0755);
+        } else {
+            std::remove(opener.c_str());
+        }
+        setenv("PATH", folder.string().c_str(), 1);
+        game.Launch();
+        game.Tap("readButton");
+        game.Wait(0.5f);
+        setenv("PATH", path.c_str(), 1);
+
+        const std::string& shown =
+            UiManager::GetUI<StartupNoticeUI>()->GetNode().ById("message").Require<Label>().Text();
+        EXPECT_EQ(shown.find("harrowmire.example/legal") != std::string::npos, !hasOpener) << shown;
+        EXPECT_TRUE(shown.starts_with("By playing you accept")) << shown;
+        game.Tap("okButton");
+        game.WaitForState("InternalIntroVideoState");
+        game.Quit();
+        PlayerPrefs::DeleteAll();
+    }
+}
+
+// The terms stand over the loading screen without hiding its bar, upright and on a wide screen, also once they have
+// said where the page is.
+TEST_F(Startup, TheTermsLeaveTheLoadingBarInSight) {
+    const std::filesystem::path folder = TestFolder() / "nothing";
+    std::filesystem::create_directories(folder);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const Vec2 size : {Vec2(640, 960), Vec2(1280, 720), Vec2(1920, 1080)}) {
+        game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+        game.Launch();
+        game.WaitForWindow("StartupNoticeUI");
+        for (const bool tapped : {false, true}) {
+            if (tapped) {
+                setenv("PATH", folder.string().c_str(), 1);
+                game.Tap("readButton");
+                setenv("PATH", path.c_str(), 1);
+            }
+            game.Wait(1);
+            const Rect notice = UiManager::GetUI<StartupNoticeUI>()->GetNode().ById("frame").WorldRect();
+            const Rect bar = UiManager::GetUI<GameLoadingUI>()->GetNode().ById("progressBar").WorldRect();
+            EXPECT_FALSE(notice.Overlaps(bar))
+                << size.x << "x" << size.y << (tapped ? ", told" : "") << " " << notice.min.y << " " << notice.max.y
+                << " bar " << bar.min.y << " " << bar.max.y;
+        }
+        game.Quit();
+    }
+}
 
 TEST_F(Startup, TheFirstStartAsksForTheTermsAndPlaysTheIntroAndTheSecondDoesNeither) {
     {

@@ -138,11 +138,23 @@ TEST(Unicode, CountsCodePointsAndSurvivesBadBytes) {
     EXPECT_EQ(Unicode::Length("\xF0\x9F"), 2);
 }
 
-TEST(Device, OpensOnlyLinksOfKnownKinds) {
+// Links go to the desktop's opener, found on the PATH; the store's pages to the game's own stand-in.
+TEST(Device, OpensOnlyLinksOfKnownKindsAndSaysWhenNothingOpensThem) {
+    const std::filesystem::path folder = TestFolder() / "bin";
+    std::filesystem::create_directories(folder);
+    const std::string opener = (folder / "xdg-open").string(), path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    Files::WriteAtomic(opener, "#!/bin/sh\n");
+    chmod(opener.c_str(), 0755);
+    setenv("PATH", ("/nowhere:" + folder.string()).c_str(), 1);
     for (const char* link : {"HTTPS://example.test/a b", "mailto:a@example.test", "market://details"})
         EXPECT_TRUE(Device::OpenLink(link)) << link;
     for (const char* link : {"file:///etc/passwd", "-http://x", "javascript:x", ""})
         EXPECT_FALSE(Device::OpenLink(link)) << link;
+
+    std::filesystem::remove(opener);
+    EXPECT_FALSE(Device::OpenLink("https://example.test/a"));
+    EXPECT_TRUE(Device::OpenLink("market://details"));
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST(Audio, TheLengthOfEveryShippedClipCanBeReadWithoutADevice) {

@@ -74,6 +74,9 @@ TEST_F(LeaderboardsTest, TheStandInsFriendsThatThePlayerNamesRaceAsFriends) {
     for (const Json& row : rows) {
         EXPECT_GT(row["score"].get<int64_t>(), 0);
         EXPECT_LT(row["score"].get<int64_t>(), board["leaderboard"][0]["score"].get<int64_t>());
+        EXPECT_TRUE(row["photoURL"].get<std::string>().starts_with("https://127.0.0.1/" +
+                                                                   row["internalId"].get<std::string>() + "/"))
+            << row;
     }
 }
 

@@ -186,6 +186,7 @@ TEST_F(Purchases, AClickDuringAPendingPurchaseIsRefusedAndChangesNothing) {
     const int rubies = Rubies();
     ClickOffer(7);
     game.Tap("pendingButton");
+    game.Tap("PendingSheet/okButton");
     game.Wait(31);
 
     OpenBank();
@@ -198,6 +199,21 @@ TEST_F(Purchases, AClickDuringAPendingPurchaseIsRefusedAndChangesNothing) {
     EXPECT_EQ(Rubies(), rubies + 7);
     EXPECT_THAT(PayLogs(), ElementsAre(Completed));
     EXPECT_EQ(Progress().PaymentsState.PayLogs.back().Referrer, "sale");
+}
+
+// The store says that a purchase left pending waits for its approval, and the purchase arrives once it is approved.
+TEST_F(Purchases, APendingPurchaseIsToldOfAndArrivesOnItsApproval) {
+    Start();
+    OpenBank();
+    ClickBuy("rubies_pouch");
+    game.Tap("pendingButton");
+    ASSERT_TRUE(game.FindControl("PendingSheet/okButton"));
+    game.Tap("PendingSheet/okButton");
+    EXPECT_FALSE(game.FindControl("PendingSheet/okButton"));
+    game.Wait(LocalStore::PendingSeconds - 1);
+    EXPECT_FALSE(game.IsOpen("PurchaseCompleteUI"));
+    game.WaitForWindow("PurchaseCompleteUI");
+    EXPECT_THAT(PayLogs(), ElementsAre(Completed));
 }
 
 TEST_F(Purchases, TheBankCanBeLeftWhileItsPurchaseIsPending) {
@@ -216,6 +232,7 @@ TEST_F(Purchases, ARewardThatArrivesUnderTheCurtainTakesTheBackKeyInTheLevel) {
     ClickBuy("rubies_pouch");
     game.Tap("pendingButton");
     const double approval = Time.time + LocalStore::PendingSeconds;
+    game.Tap("PendingSheet/okButton");
     game.Wait(31);
     game.PressKey(Key::Back);
     WaitUntilClosed("BankUI");
@@ -478,6 +495,7 @@ TEST_F(Purchases, APurchaseLeftPendingIsDeliveredAfterARestart) {
         Stage::SetPaused(true);
         ClickOffer(7);
         game.Tap("pendingButton");
+        game.Tap("PendingSheet/okButton");
         const std::string save = Files::Read(savePath, 64 << 20).value();
         std::string ledger = Ledger();
         std::smatch line;

@@ -46,6 +46,7 @@ protected:
     // that long.
     void LeaveTheBankWhileItsPurchaseIsPending() {
         game.Tap("pendingButton");
+        game.Tap("PendingSheet/okButton");
         game.Wait(31);
         game.PressKey(Key::Back);
         WaitUntilClosed("BankUI");

@@ -48,6 +48,7 @@ TEST_F(StrongboxGameTest, AStrongboxWhosePurchaseIsRefusedTakesInputAgain) {
     const auto model = WaitForBox(400, true);
     game.Session().Managers.Get<InAppPurchaseGameManager>().Purchase("rubies_pouch");
     game.Tap("StoreSheet/pendingButton");
+    game.Tap("PendingSheet/okButton");
     ASSERT_TRUE(game.Session().Managers.Get<InAppPurchaseGameManager>().IsPurchaseInProgress());
 
     Open(model, "SBOMainUI");

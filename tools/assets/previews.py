@@ -11,7 +11,9 @@ import sys
 CLAIMS = ["help"]
 
 SIDE, CELL = 5, 128
-COLORS = ["green", "yellow", "pink", "orange", "blue", "red"]
+# The colours that every board has come first: the book should show no piece that a player's first boards lack.
+COLORS = ["green", "yellow", "blue", "red"]
+LATER_COLORS = ["pink", "orange"]
 FLOOR, PIECE, TOP, EFFECT = range(4)
 SWAP, BURST, FALL, FLIGHT, PAUSE = 0.3, 0.3, 0.4, 0.6, 0.9
 
@@ -255,13 +257,16 @@ class Preview:
         self.time += FALL + 0.2
 
     def color_bystanders(self):
-        """In colours that the script does not use, and never three in a line."""
+        """In colours that the script does not use, and never three in a line; a colour that only later boards have
+        only where the first boards' colours would make one."""
         used = " ".join(thing.sprite or "" for thing in self.all)
-        free = [color for color in COLORS if color not in used][:4]
+        free = [color for color in COLORS if color not in used]
+        # Next the first boards' colours that the script plays with, as those stand out less than a piece to come.
+        later = [color for color in COLORS if color in used] + [color for color in LATER_COLORS if color not in used]
         for index, gem in enumerate(thing for thing in self.all if not thing.sprite):
             lines = [[t.sprite for t in line if t is not gem] for line in self.lines_of_three if gem in line]
             turn = (index * 7 + index // 3) % len(free)
-            choices = [f"chips/chip_{color}" for color in free[turn:] + free[:turn]]
+            choices = [f"chips/chip_{color}" for color in free[turn:] + free[:turn] + later]
             gem.sprite = next((sprite for sprite in choices if [sprite, sprite] not in lines), choices[0])
 
     def xml(self):

@@ -255,6 +255,8 @@ bool CampaignBot::TryTap(std::string_view control) {
     if (!_game.FindControl(control)) return false;
 
     _game.Tap(control);
+    // A purchase left pending is acknowledged at once, as the store's note asks.
+    if (control == "pendingButton" && _game.FindControl("PendingSheet/okButton")) _game.Tap("PendingSheet/okButton");
     return true;
 }
 

@@ -114,7 +114,14 @@ void GDPRAcceptState::ShowTerms() {
                                            notice.CloseUI();
                                            OnAcceptGDPRPolicy();
                                        }});
-    notice.ShowSecondButton(text("read"), {this, [] { WebUtils::OpenURL(KavroPolicyUri); }});
+    // Where nothing can open the page, the notice says so and where the terms are, so that the player can read them
+    // elsewhere before accepting.
+    const std::string unopened =
+        fmt::format("{}\n\n{}", text("message"), Strings::Replace(text("unopened"), "{0}", KavroPolicyUri));
+    notice.ShowSecondButton(text("read"), {this, [&notice, title = text("title"), unopened] {
+                                               if (!WebUtils::OpenURL(KavroPolicyUri))
+                                                   notice.Initialize(title, unopened);
+                                           }});
 }
 
 void GDPRAcceptState::OnAcceptGDPRPolicy() {

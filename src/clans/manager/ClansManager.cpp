@@ -134,10 +134,7 @@ std::optional<std::string> ClansManager::ProfileAvatar() const {
 }
 
 std::string ClansManager::PlayerName() const {
-    std::string firstName;
-    if (const auto* account = _gameSession.Managers.TryGet<IFacebookManager>())
-        if (const IUser* user = account->User()) firstName = user->FirstName();
-    return ProfileSettingsHelper::GetSavedNicknameOrGenerated(Progress(), firstName);
+    return ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession);
 }
 
 std::string ClansManager::Locale() const {

@@ -44,11 +44,8 @@ void NetUtils::CheckInternetAvailable(const Owner* owner, std::function<void(boo
 
 // The web build's page opens links. The address goes into a script, so whatever could end its text there is escaped,
 // as an address may escape it.
-void WebUtils::OpenURL(std::string_view url) {
-    if (!Constants::CurrentPlatformIsFacebook()) {
-        Device::OpenLink(url);
-        return;
-    }
+bool WebUtils::OpenURL(std::string_view url) {
+    if (!Constants::CurrentPlatformIsFacebook()) return Device::OpenLink(url);
 
     std::string quoted;
     for (const char c : url) {
@@ -57,6 +54,7 @@ void WebUtils::OpenURL(std::string_view url) {
         quoted += isSafe ? std::string(1, c) : fmt::format("%{:02X}", byte);
     }
     FBJSHelper::JSEval("window.open('" + quoted + "', '_blank');");
+    return true;
 }
 
 void WebUtils::GetStringAsync(const Owner* owner, std::string url, TextCallback done) {

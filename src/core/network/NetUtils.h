@@ -23,8 +23,9 @@ void CheckInternetAvailable(const Owner* owner, std::function<void(bool)> callba
 
 namespace WebUtils {
 
-// Only http, https, mailto and market links are opened.
-void OpenURL(std::string_view url);
+// Only http, https, mailto and market links are opened. False when the link could not be handed to anything that opens
+// it.
+bool OpenURL(std::string_view url);
 
 struct TextResult {
     // Nothing after a failure; an empty reply counts as one.

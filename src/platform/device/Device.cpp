@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <random>
@@ -25,6 +27,18 @@ const ResetRegistration reset(ResetPhase::Work, [] {
     uniqueId.clear();
     storePage = nullptr;
 });
+
+// SDL hands a link to the desktop's opener and reports success whether or not one is there to take it.
+bool HasLinkOpener() {
+    const char* path = std::getenv("PATH");
+    for (std::string_view folders = path ? path : ""; !folders.empty();) {
+        const std::size_t colon = std::min(folders.find(':'), folders.size());
+        const std::string opener = fmt::format("{}/xdg-open", folders.substr(0, colon));
+        if (colon > 0 && access(opener.c_str(), X_OK) == 0) return true;
+        folders.remove_prefix(std::min(colon + 1, folders.size()));
+    }
+    return false;
+}
 
 std::string DrawUniqueId() {
     std::random_device entropy;
@@ -131,9 +145,16 @@ bool OpenLink(std::string_view url) {
         return true;
     }
 
+    if (!HasLinkOpener()) {
+        Log::Warning("Nothing on this machine opens the link " + link);
+        return false;
+    }
     // SDL hands the link to the desktop's opener as one argument, with no shell between.
     Log::Info("Opening the link " + link);
-    if (Screen::HasDisplay() && SDL_OpenURL(link.c_str()) != 0) Log::Warning(SDL_GetError());
+    if (Screen::HasDisplay() && SDL_OpenURL(link.c_str()) != 0) {
+        Log::Warning(SDL_GetError());
+        return false;
+    }
     return true;
 }
 

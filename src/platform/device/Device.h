@@ -48,7 +48,7 @@ Signal<>& LowMemory();
 // Without a display these two only write a line to the log.
 
 // Links can come from downloaded data, so only http, https, mailto and market ones are opened. Returns whether this was
-// one.
+// one, and whether the machine has something to open it with.
 bool OpenLink(std::string_view url);
 
 // What shows the store's page of a "market://" link. Without one the link is only logged.

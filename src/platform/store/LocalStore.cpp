@@ -156,6 +156,7 @@ void LocalStore::Defer(const std::string& productId) {
         return Fail(productId, PurchaseFailureReason::Unknown, failure.what());
     }
     _listener->OnPurchaseDeferred(productId);
+    _pendingNote.Open("Platform/PendingSheet", {}, [](const std::string&) {});
     AwaitApproval(transaction.id, approvedAt);
 }
 

@@ -47,6 +47,8 @@ private:
     Handle<IStoreListener> _listener;
     std::vector<StoreListing> _listings;
     SystemSheet _sheet;
+    // Tells the player, as a store does, that a purchase waits for its approval.
+    SystemSheet _pendingNote;
 };
 
 }  // namespace Kavro

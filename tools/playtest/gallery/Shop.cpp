@@ -77,6 +77,11 @@ void ShowUnlimitedLives(GameDriver& game) {
     Create<LivesUI>(game).Initialize();
 }
 
+void LeavePurchasePending(GameDriver& game) {
+    StartPurchase(game);
+    game.Tap("pendingButton");
+}
+
 void ShowProfile(GameDriver& game) {
     Create<ProfileSettingsUI>(game).Initialize(false);
 }
@@ -91,6 +96,7 @@ const GalleryEntry entries[] = {
     {"BankUI_unfolded", UnfoldBank},
     {"BankUI_flight", CollectPurchase, GalleryEntry::Start::InTown, 0.45f},
     {"StoreSheet", StartPurchase},
+    {"PendingSheet", LeavePurchasePending},
     {"PayDialogSheet", StartWebPurchase, GalleryEntry::Start::NotLaunched},
     {"PurchaseCompleteUI", CompletePurchase},
     {"InappCompleteUI", ShowRewardSlots},
