@@ -21,7 +21,7 @@ class WebClient : public Test, public ISubscriber<ShowBlockUIEvent> {
 protected:
     WebClient() { Subscribe(); }
 
-    void OnEvent(const ShowBlockUIEvent& e) override { _blockerHolds += e.Show ? 1 : -1; }
+    void OnEvent(const ShowBlockUIEvent& e) override { _blockerShown = e.Show; }
 
     static void Start(std::string_view configOverride = "{}") {
         FileStorageUtils::SaveFileToPersistent("", "servers-config.json", configOverride);
@@ -40,7 +40,7 @@ protected:
 
     LoopbackServer _server;
     std::vector<std::string> _outcomes;
-    int _blockerHolds = 0;
+    bool _blockerShown = false;
 };
 
 TEST_F(WebClient, EveryKindOfReplyEndsInOneCallbackAndReleasesTheBlocker) {
@@ -63,11 +63,11 @@ TEST_F(WebClient, EveryKindOfReplyEndsInOneCallbackAndReleasesTheBlocker) {
         _outcomes.clear();
         _server.SetReply(reply);
         Request().SetTimeout(reply.fault == Fault::Silent ? 1 : 0).SendGet("Test", true);
-        EXPECT_EQ(_blockerHolds, 1);
+        EXPECT_TRUE(_blockerShown);
 
         FinishRequests();
         EXPECT_THAT(_outcomes, ElementsAre(StartsWith(outcome)));
-        EXPECT_EQ(_blockerHolds, 0);
+        EXPECT_FALSE(_blockerShown);
     }
 }
 
@@ -78,10 +78,11 @@ TEST_F(WebClient, NetworkFailuresAreRetriedTwoSecondsApart) {
     RunWithRequests(3.75f);
     EXPECT_EQ(_server.Requests().size(), 2u);
     EXPECT_THAT(_outcomes, IsEmpty());
+    EXPECT_TRUE(_blockerShown) << "the blocker stays up between tries";
 
     RunWithRequests(10);
     EXPECT_THAT(_outcomes, ElementsAre(StartsWith("network")));
-    EXPECT_EQ(_blockerHolds, 0);
+    EXPECT_FALSE(_blockerShown);
 
     const auto requests = _server.Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -115,7 +116,7 @@ TEST_F(WebClient, ACallbackThatThrowsOrHasLostItsOwnerDoesNoHarm) {
 
     FinishRequests();
     EXPECT_THAT(_outcomes, IsEmpty());
-    EXPECT_EQ(_blockerHolds, 0);
+    EXPECT_FALSE(_blockerShown);
 }
 
 TEST_F(WebClient, MirrorsTakeTurnsUnlessFrozen) {
@@ -247,7 +248,7 @@ TEST_F(WebClient, TheInternetProbeWantsAGoodStatus) {
     probe();
     EXPECT_THAT(results, ElementsAre(true, false, false));
     EXPECT_EQ(_server.Requests().size(), 2u);
-    EXPECT_EQ(_blockerHolds, 0);
+    EXPECT_FALSE(_blockerShown);
 }
 
 }  // namespace

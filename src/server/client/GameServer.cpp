@@ -220,9 +220,13 @@ void GameServer::SendRequest(HttpRequest request, SuccessCallback onSuccess, Err
     }
 
     // The client owns the transfer, not the caller, so that the blocker is released whoever is left to hear the answer.
+    // A network failure that is tried again keeps it up until the last try: the player waits on one request, not on a
+    // blocker that comes and goes. The last failure releases it at once rather than at the blocker's own time limit.
     const HttpRequest sent{.method = request.method, .url = request.url};
+    const int retriedFrom = sent.method == HttpMethod::Delete ? 1 : 2;
     Http::Send(this, std::move(request), [=](const HttpResponse& response) {
-        if (activateBlocker) GlobalEventManager::Publish(ShowBlockUIEvent{false});
+        const bool triedAgain = response.Failed() && attempts >= retriedFrom;
+        if (activateBlocker && !triedAgain) GlobalEventManager::Publish(ShowBlockUIEvent{false});
         try {
             Answer(sent, response, requestName, onSuccess, onError);
         } catch (const std::exception& error) {

@@ -105,7 +105,8 @@ public:
         return ServerErrorResponce::FromReply(reply);
     }
 
-    // One try of a prepared request; `attempts` is for the log.
+    // One try of a prepared request. `attempts` is the tries left, as the builder counts them: a network failure with
+    // more to come leaves the input blocker up for the next.
     void SendRequest(HttpRequest request, SuccessCallback onSuccess, ErrorCallback onError, std::string requestName,
                      bool activateBlocker, int attempts);
 
