@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "gamedata/ShippedGameData.h"
@@ -51,6 +53,28 @@ TEST_F(TrickLessons, TheDailyBonusGivesNoTrickBeforeItsLesson) {
         for (const Reward& reward : templates.GetDailyBonusSlotsTemplate(day)->RewardInSlots) {
             if (const auto trick = TrickOf(reward)) {
                 EXPECT_GE(opensAt, LessonLevel(*trick)) << fmt::format("day {}: {}", day + 1, reward.Serialize());
+            }
+        }
+    }
+}
+
+// A player may leave after the first level and come back a month later, before any lesson.
+TEST_F(TrickLessons, NoReturnGiftGivesATrick) {
+    for (const ReturnVisitTemplate& visit : templates.GetReturnVisitTemplates()) {
+        for (const Reward& reward : visit.Rewards) {
+            EXPECT_FALSE(TrickOf(reward)) << visit.Id << ": " << reward.Serialize();
+        }
+    }
+}
+
+// The prize piece first shows in the level that its setting names, on either chain.
+TEST_F(TrickLessons, ThePrizePieceGivesNoTrickBeforeItsLesson) {
+    const int firstShown = std::min(std::stoi(templates.GetGameSetting(GameSettingId::PrizePieceStartLevelEasy)),
+                                    std::stoi(templates.GetGameSetting(GameSettingId::PrizePieceStartLevelHard)));
+    for (const auto& [rewards, probability] : templates.GetPrizePieceRandomRewardsWithProbabilities()) {
+        for (const Reward& reward : rewards) {
+            if (const auto trick = TrickOf(reward)) {
+                EXPECT_GE(firstShown, LessonLevel(*trick)) << reward.Serialize();
             }
         }
     }

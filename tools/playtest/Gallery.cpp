@@ -20,6 +20,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "tutorials/overlay/BaseTutorialUI.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -208,6 +209,10 @@ std::vector<std::string> FindLayoutFaults() {
     for (const Button* button : Stage::Root().GetAllInChildren<Button>()) {
         if (IsVisible(*button) && IsOffScreen(button->GetNode()))
             faults.push_back("Off the screen: " + button->GetNode().Path());
+    }
+
+    for (const BaseTutorialUI* tutorial : Stage::Root().GetAllInChildren<BaseTutorialUI>()) {
+        if (const auto fault = tutorial->MessageFault()) faults.push_back(*fault + " in " + tutorial->GetNode().Path());
     }
     return faults;
 }

@@ -50,9 +50,13 @@ public:
         }
 
         Analytics().SetVar(AnalyticsVar::BriefingPopupSource, AnalyticsVar::SourceTown);
-        auto& slot = *RequireUi<BriefingUI>().BoosterSlots().at(_row.slotIndex);
+        const BriefingUI& briefing = RequireUi<BriefingUI>();
+        auto& slot = *briefing.BoosterSlots().at(_row.slotIndex);
         slot.SelectBooster();
-        Open<TutorialUnlockBoosterUI>({.Text = _row.text, .Target = &slot.GetNode()});
+        // The building and its level: which level the booster is for.
+        Open<TutorialUnlockBoosterUI>({.Text = _row.text,
+                                       .Target = &slot.GetNode(),
+                                       .Readable = {&briefing.GetNode().ById("title"), &briefing.LevelBadge()}});
         TutorialAnalytics::Send(_row.analyticsEvent);
     }
 

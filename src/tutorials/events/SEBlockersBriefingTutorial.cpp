@@ -17,6 +17,8 @@ KAVRO_COMPONENT(TutorialSEBlockersBriefingUI);
 
 namespace {
 
+constexpr std::string_view CryptexStrip = "PREF_COPanelUI";
+
 class SEBlockersBriefingTutorialState final : public WindowTutorialState<TutorialSEBlockersBriefingUI> {
 public:
     SEBlockersBriefingTutorialState(GameSession& gameSession, FSMBase& fsm, std::shared_ptr<SEModel> model)
@@ -49,9 +51,13 @@ private:
         }
         auto& window = _seModel->GetBriefingTutorialUI<TutorialSEBlockersBriefingUI>();
         _window = window;
+        // Play, and the strip that a live cryptex puts below the briefing.
+        std::vector<Node*> readable{&_briefingUI->PlayButton().GetNode()};
+        if (Node* cryptex = _briefingUI->Popup().FindByPath(CryptexStrip)) readable.push_back(cryptex);
         window.Initialize({.Text = TextId::GetSEBlockersBriefingTutorialText(_seModel->BundleId()),
                            .Target = &slot->GetNode(),
-                           .PointerTarget = &slot->GetNode()});
+                           .PointerTarget = &slot->GetNode(),
+                           .Readable = std::move(readable)});
     }
 
     void OnWindowClosed() override {

@@ -81,8 +81,11 @@ public:
         BaseTutorialState::OnEnter();
 
         if (Node* slot = FirstMissingMaterial()) {
-            Open<TutorialCollectMaterialUI>(
-                {.Text = TextId::TutorialCollectMaterialText, .Target = slot, .PointerTarget = slot});
+            // The button that lifts the spell once the materials are in.
+            Open<TutorialCollectMaterialUI>({.Text = TextId::TutorialCollectMaterialText,
+                                             .Target = slot,
+                                             .PointerTarget = slot,
+                                             .Readable = {&RequireUi<DisenchantUI>().DisenchantButton().GetNode()}});
             return;
         }
 

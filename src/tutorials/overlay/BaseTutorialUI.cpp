@@ -1,5 +1,9 @@
 #include "tutorials/overlay/BaseTutorialUI.h"
 
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "core/Constants.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"
 #include "platform/draw/Camera.h"
@@ -67,12 +71,14 @@ void BaseTutorialUI::Initialize(const TutorialCue& cue) {
     Node* pointerTarget = _arrowAtMask ? &*_arrowOrigin : cue.PointerTarget;
     if (pointerTarget) _pointer = InitializeArrow(*pointerTarget, _arrowOffset, _arrowRotation);
 
+    KeepReadable(cue.Readable);
     InitializeMask(cue.Target ? std::vector{cue.Target} : std::vector<Node*>());
 }
 
 void BaseTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
     _targets.assign(targets.begin(), targets.end());
     _cutOuts.assign(targets.size(), Rect());
+    CollectReadable();
     PlaceMask();
 }
 
@@ -109,35 +115,209 @@ void BaseTutorialUI::PlaceArrowOrigin() {
     SetScreenPosition(*_arrowOrigin, CutOut().At((side + 1.0f) / 2.0f));
 }
 
-// The target can be anywhere, so a bubble that would cover it or its arrow moves to the other half of the screen.
-void BaseTutorialUI::KeepMessageOffMask() {
-    _messageContainer->SetScale(_messageScale);
-    const Rect clear = KeptClear();
-    const auto coversMaskAt = [this, &clear](float height) {
-        const Vec2 center = Screen::Size() * Vec2(_messageAcross, height);
-        return Rect::FromCenter(center, ScreenRect(*_messageContainer).Size()).Overlaps(clear);
-    };
+namespace {
 
-    const bool moves = _cutOuts.size() == 1 && coversMaskAt(_messageHeight) && !coversMaskAt(1 - _messageHeight);
-    SetScreenPosition(*_messageContainer,
-                      Screen::Size() * Vec2(_messageAcross, moves ? 1 - _messageHeight : _messageHeight));
+float OverlapArea(const Rect& a, const Rect& b) {
+    const Rect common = a.Intersection(b);
+    return common.IsEmpty() ? 0 : common.Width() * common.Height();
 }
 
-// The cut-out, and the arrow that stands at its edge. The arrow's whole bob counts, so that the bubble stays put.
-Rect BaseTutorialUI::KeptClear() const {
-    const Rect cutOut = CutOut();
-    if (cutOut.IsEmpty() || !_pointer || !_arrowAtMask) return cutOut;
+// Where the bubble may stand, as fractions of the screen, after the place that the window asks for; and, where no
+// place leaves clear what it must, how far it may shrink, largest first.
+constexpr float Heights[] = {0.5f, 0.3f, 0.7f, 0.12f, 0.88f};
+constexpr float Acrosses[] = {0.5f, 0.27f, 0.73f};
+constexpr float Shrinks[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
+// Between the bubble and what it stands beside.
+constexpr float Gap = 8;
 
+// The board under a target in the world: a cell around each of the pieces that stand beside it, as large as the
+// target, which is a cell or a piece. Returns their bounds.
+Rect AddBoardAround(const Node& target, std::vector<Rect>& cells) {
+    const Vec2 size = ScreenRect(target).Size();
+    std::optional<Rect> bounds;
+    for (const Node* node : target.Parent()->Children()) {
+        if (!node->IsActiveInHierarchy() || node->Name() != "Chip") continue;
+        const Rect cell = Rect::FromCenter(ScreenPosition(*node), size);
+        cells.push_back(cell);
+        bounds = bounds ? Rect{glm::min(bounds->min, cell.min), glm::max(bounds->max, cell.max)} : cell;
+    }
+    return bounds.value_or(Rect());
+}
+
+}  // namespace
+
+void BaseTutorialUI::KeepReadable(const std::vector<Node*>& nodes) {
+    _named.assign(nodes.begin(), nodes.end());
+}
+
+// What the player may want to read besides: the texts and buttons of the window that holds a target.
+void BaseTutorialUI::CollectReadable() {
+    _readable.clear();
+    const Vec2 screen = Screen::Size();
+    for (const Handle<Node>& target : _targets) {
+        const UiBase* window = target ? target->GetInParents<UiBase>() : nullptr;
+        if (!window || window == this) continue;
+        for (Label* label : window->GetNode().GetAllInChildren<Label>()) _readable.emplace_back(label->GetNode());
+        // A veil that takes taps anywhere is no control to read.
+        for (Button* button : window->GetNode().GetAllInChildren<Button>()) {
+            const Vec2 size = ScreenRect(button->GetNode()).Size();
+            if (size.x * size.y < screen.x * screen.y / 2) _readable.emplace_back(button->GetNode());
+        }
+    }
+}
+
+// The arrow from its tip, which stands on `tip`, along the side it comes from. Its whole bob counts, so that the
+// bubble stays put.
+Rect BaseTutorialUI::ArrowArea(Vec2 tip) const {
     const Vec2 extent = _pointer->Extent() * GetNode().Require<Canvas>().ScaleFactor();
     const Vec2 side = Affine::From(Vec2(0), _arrowRotation, Vec2(1)).y;
     const Vec2 across(-side.y, side.x);
-    const Vec2 tip = cutOut.At((side + 1.0f) / 2.0f);
-
-    Rect clear = cutOut;
+    Rect area{tip, tip};
     for (const Vec2 end : {tip, tip + side * extent.y}) {
-        for (const float half : {-0.5f, 0.5f}) clear = clear.Including(end + across * (half * extent.x));
+        for (const float half : {-0.5f, 0.5f}) area = area.Including(end + across * (half * extent.x));
+    }
+    return area;
+}
+
+// What the bubble must leave wholly clear: the cut-outs, the pointer and what it points at, what the step names, and
+// the board under a target on the board. A note that goes at the first tap only avoids the board where it can, since
+// the player reads it before playing on: on a board that fills a small screen no place beside it is large enough.
+std::vector<Rect> BaseTutorialUI::KeptClear(std::vector<Rect>* outline, std::vector<Rect>* board) const {
+    std::vector<Rect> clear(_cutOuts.begin(), _cutOuts.end());
+    if (_pointer) {
+        if (_arrowAtMask && !CutOut().IsEmpty()) {
+            const Vec2 side = Affine::From(Vec2(0), _arrowRotation, Vec2(1)).y;
+            clear.push_back(ArrowArea(CutOut().At((side + 1.0f) / 2.0f)));
+        } else if (const Node* target = _pointer->Target(); target && target->IsActiveInHierarchy()) {
+            clear.push_back(ArrowArea(ScreenPosition(_pointer->GetNode())));
+            if (target != &*_arrowOrigin) clear.push_back(ScreenRect(*target));
+        }
+    }
+    for (const Handle<Node>& node : _named) {
+        if (node && node->IsActiveInHierarchy()) clear.push_back(ScreenRect(*node));
+    }
+    std::erase_if(clear, [](const Rect& rect) { return rect.IsEmpty(); });
+    if (outline) *outline = clear;
+
+    std::vector<const Node*> boards;
+    for (const Handle<Node>& target : _targets) {
+        if (!target || target->GetInParents<UiBase>() || !target->Parent()) continue;
+        if (std::ranges::find(boards, target->Parent()) != boards.end()) continue;
+        boards.push_back(target->Parent());
+        const Rect bounds = AddBoardAround(*target, board ? *board : clear);
+        if (outline && !bounds.IsEmpty()) outline->push_back(bounds);
     }
     return clear;
+}
+
+// The bubble never covers what it speaks of: of the places it may stand, it takes the first that leaves clear what it
+// must and covers the least of what the player may want to read; the window's own place comes first, and the bubble
+// shrinks only where no place at its size is clear. Worked out again only when something has moved.
+void BaseTutorialUI::KeepMessageOffMask() {
+    _messageContainer->SetScale(_messageScale);
+    const Vec2 screen = Screen::Size();
+    const Vec2 pivot = ScreenPosition(*_messageContainer);
+    const Rect bounds = MessageBounds();
+    const Rect shape{bounds.min - pivot, bounds.max - pivot};
+    std::vector<Rect> outline, board;
+    std::vector<Rect> clear = KeptClear(&outline, &board);
+    if (!ClosesOnTap()) clear.insert(clear.end(), board.begin(), board.end()), board.clear();
+    std::vector<Rect> readable;
+    for (const Handle<Node>& node : _readable) {
+        if (node && node->IsActiveInHierarchy()) readable.push_back(ScreenRect(*node));
+    }
+
+    std::vector<Rect> layout = clear;
+    layout.insert(layout.end(), board.begin(), board.end());
+    layout.insert(layout.end(), readable.begin(), readable.end());
+    layout.push_back({Vec2(0), screen});
+    layout.push_back(shape);
+    if (layout != _placedFor) {
+        _placedFor = std::move(layout);
+        PlaceMessage(screen, shape, clear, board, outline, readable);
+    }
+    _messageContainer->SetScale(_messageScale * _messageShrink);
+    SetScreenPosition(*_messageContainer, _messageCenter);
+}
+
+// The bubble with the character's bust, which stands out above it. Only its height counts: the bubble slides in from
+// the side as it comes, and its place should not follow the slide.
+Rect BaseTutorialUI::MessageBounds() const {
+    Rect bounds = ScreenRect(*_messageContainer);
+    for (const Image* image : _messageContainer->GetAllInChildren<Image>()) {
+        if (!image->GetNode().IsActiveInHierarchy()) continue;
+        const Rect rect = ScreenRect(image->GetNode());
+        if (rect.IsEmpty()) continue;
+        bounds.min.y = std::min(bounds.min.y, rect.min.y);
+        bounds.max.y = std::max(bounds.max.y, rect.max.y);
+    }
+    return bounds;
+}
+
+// `shape` is the bubble's rectangle around the point that is placed, at its full size.
+void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vector<Rect>& clear,
+                                  const std::vector<Rect>& board, const std::vector<Rect>& outline,
+                                  const std::vector<Rect>& readable) {
+    struct Score {
+        float hidden = 0, overBoard = 0;
+        int shrink = 0;
+        float covered = 0;
+        auto operator<=>(const Score&) const = default;
+    };
+    const auto score = [&](const Rect& bubble, int shrink) {
+        Score result{.shrink = shrink};
+        for (const Rect& rect : clear) result.hidden += OverlapArea(bubble, rect);
+        for (const Rect& rect : board) result.overBoard += OverlapArea(bubble, rect);
+        for (const Rect& rect : readable) result.covered += OverlapArea(bubble, rect);
+        return result;
+    };
+
+    _messageShrink = 1;
+    _messageCenter = screen * Vec2(_messageAcross, _messageHeight);
+    Score best = score({_messageCenter + shape.min, _messageCenter + shape.max}, 0);
+    if (best == Score{}) return;
+
+    for (int shrink = 0; shrink < std::ssize(Shrinks); ++shrink) {
+        const Rect own{shape.min * Shrinks[shrink], shape.max * Shrinks[shrink]};
+        const bool narrower = own.Width() < screen.x;
+        // Fractions of the screen, the screen's edges, and beside each thing it must leave clear.
+        std::vector<float> ys{_messageHeight * screen.y, (1 - _messageHeight) * screen.y, -own.min.y,
+                              screen.y - own.max.y};
+        for (const float height : Heights) ys.push_back(height * screen.y);
+        std::vector<float> xs{_messageAcross * screen.x};
+        for (const float across : Acrosses) xs.push_back(across * screen.x);
+        if (narrower) xs.insert(xs.end(), {-own.min.x, screen.x - own.max.x});
+        for (const Rect& rect : outline) {
+            ys.insert(ys.end(), {rect.min.y - Gap - own.max.y, rect.max.y + Gap - own.min.y});
+            if (narrower) xs.insert(xs.end(), {rect.min.x - Gap - own.max.x, rect.max.x + Gap - own.min.x});
+        }
+
+        for (const float y : ys) {
+            for (const float x : xs) {
+                const Rect bubble{Vec2(x, y) + own.min, Vec2(x, y) + own.max};
+                // Wholly on the screen, unless it is wider than the screen, as the bubble is in portrait.
+                if (narrower && (bubble.min.x < 0 || bubble.max.x > screen.x)) continue;
+                if (bubble.min.y < 0 || bubble.max.y > screen.y) continue;
+                const Score candidate = score(bubble, shrink);
+                if (candidate < best) best = candidate, _messageCenter = {x, y}, _messageShrink = Shrinks[shrink];
+            }
+        }
+    }
+}
+
+std::optional<std::string> BaseTutorialUI::MessageFault() const {
+    const TutorialMessageUI* message = _messageContainer->GetInChildren<TutorialMessageUI>();
+    if (!message || !message->GetNode().IsActiveInHierarchy()) return std::nullopt;
+    const Rect bubble = MessageBounds();
+    std::vector<Rect> board;
+    for (const Rect& rect : KeptClear(nullptr, ClosesOnTap() ? &board : nullptr)) {
+        if (bubble.Overlaps(rect)) {
+            return fmt::format("The bubble ({}, {} to {}, {}) covers what it speaks of ({}, {} to {}, {})",
+                               bubble.min.x, bubble.min.y, bubble.max.x, bubble.max.y, rect.min.x, rect.min.y,
+                               rect.max.x, rect.max.y);
+        }
+    }
+    return std::nullopt;
 }
 
 void BaseMaskTutorialUI::InitializeMask(const std::vector<Node*>& targets) {

@@ -1,6 +1,7 @@
 // The bases of the windows that darken the screen, leave something lit, point at it and say a line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct TutorialCue {
     Node* Target = nullptr;
     Node* PointerTarget = nullptr;
     std::string Bust = {};
+    // What the player has to read or press to follow the step, besides the target: the bubble never covers it.
+    std::vector<Node*> Readable = {};
 };
 
 // Needs the ids "messageContainer" and "arrowContainer"; "screenButton" is optional. Attribute: closeOnTap.
@@ -30,6 +33,8 @@ public:
 protected:
     // A tap that the window has kept for itself.
     virtual void OnClick();
+    // A note that goes at the first tap, before the player plays on.
+    bool ClosesOnTap() const { return _closeOnTap; }
 
     void Configure(const TemplateElement& element) override;
     void Start() override;
@@ -48,6 +53,10 @@ public:
     void Initialize(const TutorialCue& cue);
     // One cut-out for each.
     void InitializeMask(const std::vector<Node*>& targets);
+    void KeepReadable(const std::vector<Node*>& nodes);
+    // Why the bubble covers what it must leave clear (the cut-outs, the pointer and what it points at, what the step
+    // names); nothing when it leaves all that clear.
+    std::optional<std::string> MessageFault() const;
 
 protected:
     // The first cut-out on the screen, before any growth; empty when there is none.
@@ -61,14 +70,25 @@ protected:
 private:
     void PlaceMask();
     void PlaceArrowOrigin();
+    void CollectReadable();
     void KeepMessageOffMask();
-    Rect KeptClear() const;
+    void PlaceMessage(Vec2 screen, const Rect& shape, const std::vector<Rect>& clear, const std::vector<Rect>& board,
+                      const std::vector<Rect>& outline, const std::vector<Rect>& readable);
+    Rect MessageBounds() const;
+    Rect ArrowArea(Vec2 tip) const;
+    // With `outline`, also what bounds it, the board as one; with `board`, the board goes there instead.
+    std::vector<Rect> KeptClear(std::vector<Rect>* outline = nullptr, std::vector<Rect>* board = nullptr) const;
 
     Ref<Veil> _blackVeil{this, "veil"};
     Ref<Node> _arrowOrigin{this, "arrowOrigin"};
 
     std::vector<Handle<Node>> _targets;
     std::vector<Rect> _cutOuts;
+    std::vector<Handle<Node>> _named, _readable;
+    // What the bubble's place was worked out for, and that place.
+    std::vector<Rect> _placedFor;
+    Vec2 _messageCenter{0};
+    float _messageShrink = 1;
     Handle<BaseTutorialPointerUI> _pointer;
 
     Vec2 _maskSize{0}, _maskOffset{0}, _arrowOffset{0};

@@ -18,6 +18,8 @@ public:
     virtual void Initialize(Node& target, Vec2 offset);
     // Across and along: the room the picture takes, in its canvas's units, wherever its motion carries it.
     virtual Vec2 Extent() const { return _arrow->Size(); }
+    // Nothing once the target is gone.
+    Node* Target() const { return _target ? &*_target : nullptr; }
 
 protected:
     Ref<Node> _arrow{this, "picture"};

@@ -167,6 +167,10 @@ Node& BriefingUI::MateLocator() const {
     return _matePanel->GetNode();
 }
 
+Node& BriefingUI::LevelBadge() const {
+    return _mainPanelHard->IsActiveInHierarchy() ? *_mainPanelHard : *_mainPanelEasy;
+}
+
 void BriefingUI::TryStartGame() {
     if (!IsInteractable()) return;
 

@@ -44,6 +44,8 @@ public:
     const std::vector<Handle<BriefBoosterSlotRoot>>& BoosterSlots() const;
     BriefRewardPanel& RewardPanel() const { return *_rewardPanel; }
     Node& MateLocator() const;
+    // The level's number, on the look of its chain.
+    Node& LevelBadge() const;
     const ILevelStructure& LevelStructure() const { return *_levelStructure; }
     const Kavro::LevelInfo& LevelInfo() const { return *_levelInfo; }
     const std::string& BuildingId() const { return _buildingId; }
