@@ -512,6 +512,8 @@ int TOMMatch3ShowInfoPopupAction::GetPriority() const {
 }
 
 void TOMMatch3ShowInfoPopupAction::DoExecute() {
+    // The level's start panel and tutorials come first and wait for the player. A tournament that ended meanwhile
+    // gives no medal for this level, so its window would promise one that never comes.
     if (!_model || !_model->State->IsActive()) return Complete();
     _model->ShowM3InfoPopup();
 }
