@@ -45,12 +45,13 @@ public:
     }
 
     void Field(Json& object, const char* key, int64_t low, int64_t high) {
-        if (object.is_object() && object.contains(key)) Number(object[key], key, low, high);
+        if (object.is_object() && object.contains(key)) Number(object[key], "\"" + std::string(key) + "\"", low, high);
     }
 
     void Map(Json& object, const char* key, int64_t low, int64_t high) {
         if (!object.is_object() || !object.contains(key) || !object[key].is_object()) return;
-        for (auto& [id, value] : object[key].items()) Number(value, std::string(key) + " of " + id, low, high);
+        for (auto& [id, value] : object[key].items())
+            Number(value, "\"" + std::string(key) + "\" entry \"" + id + "\"", low, high);
     }
 
     // "5,5,2": each place a count.
@@ -61,7 +62,7 @@ public:
         for (std::size_t from = 0; from <= text.size() && !text.empty();) {
             const std::size_t comma = std::min(text.find(',', from), text.size());
             Json place = std::atoll(text.substr(from, comma - from).c_str());
-            Number(place, key, low, high);
+            Number(place, "\"" + std::string(key) + "\"", low, high);
             mended += (from ? "," : "") + std::to_string(place.get<int64_t>());
             from = comma + 1;
         }
@@ -71,7 +72,7 @@ public:
 private:
     void Break(std::string_view name, const std::string& value, int64_t low, int64_t high) {
         if (_mode == OutOfBounds::Refuse)
-            throw BadRequest(_what + " has " + std::string(name) + " of " + value + ", outside " + std::to_string(low) +
+            throw BadRequest(_what + " has " + std::string(name) + " at " + value + ", outside " + std::to_string(low) +
                              ".." + std::to_string(high));
     }
 
