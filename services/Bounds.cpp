@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
 #include "core/CountBounds.h"
@@ -82,13 +83,21 @@ private:
 
 }  // namespace
 
-void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges) {
+void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges, const DesignNames& design) {
     using namespace CountBounds;
     Holder hold(mode, "the field \"data\"");
     const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
     hold.Map(data, "materials", hasItemChanges ? -MaxCount : 0, MaxCount);
-    // A building without quests is reported at stage -1.
-    hold.Map(data, "houseStage", -1, MaxCount);
+    // The stage of a building is its completed quests less one: -1 before the first, and a building without quests is
+    // reported at 0. The game checks no building that its design data lacks.
+    if (data.contains("houseStage") && data["houseStage"].is_object()) {
+        for (auto& [id, stage] : data["houseStage"].items()) {
+            const auto building = design.BuildingQuests.find(id);
+            const int64_t last =
+                building == design.BuildingQuests.end() ? MaxCount : std::max<int64_t>(building->second - 1, 0);
+            hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
+        }
+    }
     hold.Map(data, "houseLevel", 0, MaxCount);
     hold.Map(data, "collections", 0, MaxCount);
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
@@ -174,6 +183,20 @@ DesignNames ReadDesignNames(const std::filesystem::path& file) {
     ids("ItemTemplates", "Id", names.Items);
     ids("CollectionTemplates", "Id", names.Collections);
     ids("AvatarTemplates", "Id", names.Avatars);
+    // A list of the design data is kept one entry a line.
+    if (data.contains("BuildingTemplates") && data["BuildingTemplates"].is_array()) {
+        for (const auto& row : data["BuildingTemplates"]) {
+            if (!row.is_object() || !row.contains("Id") || !row["Id"].is_string()) continue;
+            const nlohmann::json quests = row.value("QuestsToDisenchant", nlohmann::json());
+            int64_t count = 0;
+            if (quests.is_array()) count = static_cast<int64_t>(quests.size());
+            if (quests.is_string()) {
+                std::istringstream lines(quests.get<std::string>());
+                for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+            }
+            names.BuildingQuests[row["Id"].get<std::string>()] = count;
+        }
+    }
     // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
     if (names.Items.contains("live")) names.Unlimited.insert("live");
     for (const char* table : {"TrickTemplates", "BoostersTemplates", "MateTemplates"})

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -15,9 +16,13 @@ namespace Kavro::Services {
 // What to do with a value out of its bounds: refuse the whole request (BadRequest), or bring it within them.
 enum class OutOfBounds { Refuse, Mend };
 
+struct DesignNames;
+
 // A sync report or record of the older client, in the form of Sync's "data". With `hasItemChanges` the item counts
-// are changes, which may be negative. `nowSeconds` bounds the unlimited times and the moments already passed.
-void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges);
+// are changes, which may be negative. `nowSeconds` bounds the unlimited times and the moments already passed; a
+// building of the design data is at no stage past its quests.
+void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges,
+                    const DesignNames& design);
 
 // A progress as the game saves it, uploaded or to be handed back: its item counts, unlimited times, collections and
 // waiting grants. A text that is not a JSON object (an older client's save) has nothing of these and passes.
@@ -28,6 +33,8 @@ struct DesignNames {
     std::set<std::string, std::less<>> Items, Collections, Avatars;
     // The items that an unlimited time can be granted of.
     std::set<std::string, std::less<>> Unlimited;
+    // Each building's quests.
+    std::map<std::string, int64_t, std::less<>> BuildingQuests;
 };
 // The design data beside the program's folder (its assets/), read once.
 const DesignNames& ShippedDesignNames();

@@ -156,7 +156,7 @@ Json ReadReport(const std::string& text, int64_t nowSeconds) {
                 std::string("has \"") + key + "\" that is not a whole number");
     if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
         Require(data["puzzlesData"].is_object(), "has \"puzzlesData\" that is not an object");
-    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true);
+    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, ShippedDesignNames());
     return data;
 }
 
@@ -422,7 +422,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
         // in every answer, and that no report could lower: it is brought within them as it is read.
         Json keptRecord = kept.empty() ? Json::object() : Json::parse(Text(kept[0][0]));
-        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false);
+        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, ShippedDesignNames());
         const Json record = MergeReport(keptRecord, merging);
         const std::string reply = JsonText(record);
         context.Db.Run(

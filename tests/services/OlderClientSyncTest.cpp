@@ -54,9 +54,9 @@ TEST_F(OlderClientSyncTest, UnderOneNumberOnlyWhatAReportAddsIsCounted) {
     // The transport repeats the request.
     EXPECT_EQ(Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337"), first);
     // The game was killed before it took the reply, and sends its changes again with those it made since.
-    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"2": 1}})", "device-a", "421337");
+    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"3": 1}})", "device-a", "421337");
     EXPECT_EQ(again.at("materials"), Json::parse(R"({"ruby": 13, "wood": 0})"));
-    EXPECT_EQ(again.at("houseStage").at("2"), 1);
+    EXPECT_EQ(again.at("houseStage").at("3"), 1);
 
     // The same number from another device is another request, and so is another number.
     EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337").at("materials").at("ruby"), 23);
@@ -77,16 +77,16 @@ TEST_F(OlderClientSyncTest, AReportThatArrivesAfterALaterSendUnderItsNumberCount
     };
     const Json both = Json::parse(R"({"ruby": 40, "blast": 2})");
     EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
-    EXPECT_EQ(sync(R"({"materials": {"blast": 2}, "houseStage": {"2": 1}})", "1"), both);
+    EXPECT_EQ(sync(R"({"materials": {"blast": 2}, "houseStage": {"3": 1}})", "1"), both);
     // The later one repeated by the transport still counts once, and a send after it counts what it adds.
     EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
     EXPECT_EQ(sync(R"({"materials": {"ruby": 45, "blast": 2}})", "3").at("ruby"), 45);
     // What the late report brought besides its items still moves the record forward.
-    EXPECT_EQ(Sync("{}").at("houseStage").at("2"), 1);
+    EXPECT_EQ(Sync("{}").at("houseStage").at("3"), 1);
 }
 
 TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
-    Sync(R"({"houseStage": {"1": 0, "2": 3, "3": 1},
+    Sync(R"({"houseStage": {"1": 0, "26": 3, "3": 1},
              "houseLevel": {"2": 4},
              "houseGame": {"2": 1017}, "houseGameFullID": {"2": "saga:28"},
              "lastAssignedLevel": 1030, "lastVisitActionDate": 5000,
@@ -98,7 +98,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "collections": {"shells": 2},
              "battlePasses": {"season_1": {"score": 40, "gold": false, "takenRewards": "r1,r2"}},
              "collectionsTutorialPassed": true})");
-    const Json merged = Sync(R"({"houseStage": {"1": 0, "2": 1, "3": 2, "4": 0},
+    const Json merged = Sync(R"({"houseStage": {"1": 0, "26": 1, "3": 1, "4": 0},
              "houseLevel": {"2": 5, "3": 1},
              "houseLoopedGame": {"2": "3_1017"}, "houseLoopedGameFullID": {"2": "saga_loop3:28"},
              "houseGame": {"3": 1020}, "houseGameFullID": {"3": "saga:31"},
@@ -113,7 +113,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "collectionsTutorialPassed": false})",
                              "device-b");
 
-    EXPECT_EQ(merged.at("houseStage"), Json::parse(R"({"1": 0, "2": 3, "3": 2, "4": 0})"));
+    EXPECT_EQ(merged.at("houseStage"), Json::parse(R"({"1": 0, "26": 3, "3": 1, "4": 0})"));
     EXPECT_EQ(merged.at("houseLevel"), Json::parse(R"({"2": 5, "3": 1})"));
     // The higher house level brings its assigned level, and the other one's goes.
     EXPECT_EQ(merged.at("houseGame"), Json::parse(R"({"3": 1020})"));
@@ -205,6 +205,10 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseLevel": {"2": 100000000}})", true},
         {R"({"houseLevel": {"2": 2147483647}})", false},
         {R"({"houseStage": {"2": -2}})", false},
+        // Building 3 has two quests, building 1 none; the design data has no building 99.
+        {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
+        {R"({"houseStage": {"3": 2}})", false},
+        {R"({"houseStage": {"1": 1}})", false},
         {R"({"collections": {"c": 100000001}})", false},
         {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year) + "}}", true},
         {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year + 1) + "}}", false},
@@ -229,7 +233,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 4u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 5u) << "a refused report is not kept";
 }
 
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
