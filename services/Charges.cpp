@@ -5,6 +5,8 @@
 
 #include <sstream>
 
+#include "core/CountBounds.h"
+#include "services/Bounds.h"
 #include "services/Endpoints.h"
 #include "services/Services.h"
 
@@ -23,19 +25,35 @@ CREATE TABLE IF NOT EXISTS charges (
 CREATE INDEX IF NOT EXISTS charges_of_user ON charges (user_id);
 )";
 
-// The reward kinds, by the game's numbers.
-const std::pair<const char*, int> RewardTypes[] = {{"Item", 1},
-                                                   {"Life", 2},
-                                                   {"InfiniteLives", 3},
-                                                   {"InfiniteItem", 4},
-                                                   {"PuzzlePiece", 5},
-                                                   {"RandomRequiredBuildingMaterial", 7},
-                                                   {"UnlockCollection", 8},
-                                                   {"PremiumAvatar", 9}};
+// The reward kinds, by the game's numbers, and what each names: the id of one of the design data's lists, or
+// nothing that a grant looks at.
+enum class Names { Nothing, Item, UnlimitedItem, Collection, Avatar };
+struct RewardKind {
+    const char* Name;
+    int Number;
+    Names Id;
+    // The count is seconds of unlimited time.
+    bool IsUnlimited = false;
+};
+const RewardKind RewardTypes[] = {{"Item", 1, Names::Item},
+                                  {"Life", 2, Names::Nothing},
+                                  {"InfiniteLives", 3, Names::Nothing, true},
+                                  {"InfiniteItem", 4, Names::UnlimitedItem, true},
+                                  {"PuzzlePiece", 5, Names::Nothing},
+                                  {"RandomRequiredBuildingMaterial", 7, Names::Nothing},
+                                  {"UnlockCollection", 8, Names::Collection},
+                                  {"PremiumAvatar", 9, Names::Avatar}};
 
-// What the game believes of a grant: a count of an item or of lives, and the seconds of an unlimited time.
-constexpr int MostCount = 100'000'000;
-constexpr int MostUnlimitedSeconds = 366 * 24 * 60 * 60;
+bool IsNamed(const DesignNames& names, Names kind, const std::string& id) {
+    switch (kind) {
+        case Names::Nothing: return true;
+        case Names::Item: return names.Items.contains(id);
+        case Names::UnlimitedItem: return names.Unlimited.contains(id);
+        case Names::Collection: return names.Collections.contains(id);
+        case Names::Avatar: return names.Avatars.contains(id);
+    }
+    return false;
+}
 
 std::string Trimmed(std::string text) {
     const auto first = text.find_first_not_of(" \t\r\n");
@@ -52,8 +70,9 @@ std::string Iso(int64_t milliseconds) {
     return text;
 }
 
-// "Item=ruby=50" a line or separated by ",", as the consumables of the reply.
-nlohmann::json ReadConsumables(const std::string& rewards) {
+// "Item=ruby=50" a line or separated by ",", as the consumables of the reply. A charge holds only what the game
+// would grant: a kind it knows, naming what its design data has, with a count within the bounds that it believes.
+nlohmann::json ReadConsumables(const std::string& rewards, const DesignNames& names) {
     nlohmann::json consumables = nlohmann::json::array();
     std::string text = rewards;
     std::replace(text.begin(), text.end(), ',', '\n');
@@ -66,8 +85,8 @@ nlohmann::json ReadConsumables(const std::string& rewards) {
             throw std::invalid_argument("A reward reads TYPE=ID=COUNT: " + line);
 
         const std::string type = line.substr(0, first);
-        const auto known = std::find_if(std::begin(RewardTypes), std::end(RewardTypes), [&](const auto& pair) {
-            return type == pair.first || type == std::to_string(pair.second);
+        const auto known = std::find_if(std::begin(RewardTypes), std::end(RewardTypes), [&](const RewardKind& kind) {
+            return type == kind.Name || type == std::to_string(kind.Number);
         });
         if (known == std::end(RewardTypes)) throw std::invalid_argument("No such reward type: " + type);
 
@@ -81,12 +100,13 @@ nlohmann::json ReadConsumables(const std::string& rewards) {
         if (end == 0 || end != line.size() - second - 1)
             throw std::invalid_argument("A count is a whole number: " + line);
         // The game believes no grant beyond these, and would refuse the whole charge.
-        const bool unlimited = known->second == 3 || known->second == 4;
-        const int most = unlimited ? MostUnlimitedSeconds : MostCount;
+        const int64_t most = known->IsUnlimited ? CountBounds::MaxUnlimitedSeconds : CountBounds::MaxCount;
         if (count < 0 || count > most)
             throw std::invalid_argument("A count lies between 0 and " + std::to_string(most) + ": " + line);
-        consumables.push_back(
-            {{"id", line.substr(first + 1, second - first - 1)}, {"value", count}, {"rewardType", known->first}});
+        const std::string id = line.substr(first + 1, second - first - 1);
+        if (!IsNamed(names, known->Id, id))
+            throw std::invalid_argument("The design data has nothing of that kind named \"" + id + "\": " + line);
+        consumables.push_back({{"id", id}, {"value", count}, {"rewardType", known->Name}});
     }
     return consumables;
 }
@@ -146,7 +166,7 @@ extern const EndpointFamily ChargeEndpoints{"charges", Schema, Register};
 std::string AddCharge(const std::filesystem::path& dataDir, const std::string& userId, const std::string& rewards,
                       WallClock now) {
     if (userId.empty()) throw std::invalid_argument("A charge needs a user");
-    const std::string consumables = JsonText(ReadConsumables(rewards));
+    const std::string consumables = JsonText(ReadConsumables(rewards, ShippedDesignNames()));
 
     Database db(dataDir / LocalServices::DatabaseFileName);
     db.Execute(Schema);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CountBounds.h"
 #include "services/Calendar.h"
 #include "services/Endpoints.h"
 
@@ -76,7 +77,8 @@ uint64_t Hash(std::string_view text) {
 
 int64_t Score(const httplib::Request& request) {
     const int64_t score = WholeNumber(request, "score");
-    if (score < 0 || score > 100'000'000) throw BadRequest("\"score\" is out of range");
+    // The game believes no board with a score beyond the most of any count.
+    if (score < 0 || score > CountBounds::MaxCount) throw BadRequest("\"score\" is out of range");
     return score;
 }
 

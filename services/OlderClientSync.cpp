@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/CountBounds.h"
+#include "services/Bounds.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -123,8 +125,10 @@ void CheckMap(const Json& data, const char* key, bool (*isKind)(const Json&), co
                 std::string("has \"") + key + "\" entries that are not " + kind);
 }
 
-// The report as the client wrote it, checked for the types and ranges that the merge relies on.
-Json ReadReport(const std::string& text) {
+// The report as the client wrote it, checked for the types and ranges that the merge relies on, and for the bounds
+// that the game believes of a sync answer: a value past them, kept by the merge's "larger number", would have the
+// game refuse every answer from then on. Its item counts may be changes, which may be negative.
+Json ReadReport(const std::string& text, int64_t nowSeconds) {
     CheckJsonBounds(text, "the field \"data\"");
     bool isPast64Bits = false;
     Json data = Json::parse(
@@ -152,6 +156,7 @@ Json ReadReport(const std::string& text) {
                 std::string("has \"") + key + "\" that is not a whole number");
     if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
         Require(data["puzzlesData"].is_object(), "has \"puzzlesData\" that is not an object");
+    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, ShippedDesignNames());
     return data;
 }
 
@@ -281,11 +286,11 @@ Json MergeReport(const Json& kept, const Json& reported) {
         }
     }
 
-    // Counts and changes are 32-bit on both clients, so their sum is taken in 64 bits and kept within 32.
+    // Counts and changes are 32-bit on both clients, so their sum is taken in 64 bits; it stays within the most of
+    // one item that the game believes.
     for (const auto& [id, change] : MapOf(reported, "materials").items()) {
         Json& counts = mapOf("materials");
-        counts[id] = std::clamp<int64_t>(CountOf(counts, id.c_str()) + change.get<int64_t>(), 0,
-                                         std::numeric_limits<int32_t>::max());
+        counts[id] = std::clamp<int64_t>(CountOf(counts, id.c_str()) + change.get<int64_t>(), 0, CountBounds::MaxCount);
     }
     for (const auto& [id, event] : MapOf(reported, "specialEvents").items()) {
         Json& events = mapOf("specialEvents");
@@ -348,7 +353,6 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
     const std::string appName = RequireParam(request, "appName");
     const std::string version = RequireParam(request, "mobileClientVersion");
     if (syncId.empty() || appName.empty()) throw BadRequest("the parameters \"userId\" and \"appName\" must be set");
-    const Json report = ReadReport(RequireParam(request, "data"));
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
     // How many times the device has sent a report under its number, this one included; none from a device that does
@@ -356,6 +360,8 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
     const int64_t sends = request.has_param("sends") ? WholeNumber(request, "sends") : 0;
     // The sync id of the record whose counts the report's item changes follow; none when they are the whole counts.
     const bool countsFromRecord = request.has_param("baseline") && !request.get_param_value("baseline").empty();
+    const int64_t nowSeconds = context.Now() / 1000;
+    const Json report = ReadReport(RequireParam(request, "data"), nowSeconds);
 
     const Json changes =
         report.contains("materials") && report["materials"].is_object() ? report["materials"] : Json::object();
@@ -413,7 +419,11 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
                 "excluded.sends, materials = excluded.materials",
                 {appName, syncId, from, *requestId, sends, JsonText(changes)});
 
-        const Json record = MergeReport(kept.empty() ? Json::object() : Json::parse(Text(kept[0][0])), merging);
+        // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
+        // in every answer, and that no report could lower: it is brought within them as it is read.
+        Json keptRecord = kept.empty() ? Json::object() : Json::parse(Text(kept[0][0]));
+        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, ShippedDesignNames());
+        const Json record = MergeReport(keptRecord, merging);
         const std::string reply = JsonText(record);
         context.Db.Run(
             "INSERT INTO older_client_records (app_name, sync_id, record, updated_at) VALUES (?, ?, ?, ?) "

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/Bounds.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -61,6 +62,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             throw BadRequest("the signature does not match");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
+        RequireBoundedProgress(*progress, context.Now() / 1000);
 
         context.Db.Run(
             "INSERT INTO remote_progress (user_id, data, saved_at) VALUES (?, ?, ?) "

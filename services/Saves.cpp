@@ -7,6 +7,7 @@
 #include <charconv>
 #include <map>
 
+#include "services/Bounds.h"
 #include "services/Endpoints.h"
 #include "services/Services.h"
 
@@ -91,6 +92,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             throw BadRequest("the parameter \"saveID\" must be a whole number");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
+        RequireBoundedProgress(*progress, context.Now() / 1000);
 
         response.set_content(context.Db.Transaction([&] { return Exchange(context, userId, saveId, *progress); }),
                              "application/json");
@@ -104,12 +106,19 @@ extern const EndpointFamily SaveEndpoints{"saves", Schema, Register};
 void QueueRestore(const std::filesystem::path& dataDir, const std::string& userId, const std::string& progress,
                   WallClock now) {
     if (userId.empty() || progress.empty()) throw std::invalid_argument("A restore needs a user and a progress");
+    const WallClock clock = now ? now : SystemNow;
+    try {
+        // The game would refuse the whole copy.
+        RequireBoundedProgress(progress, clock() / 1000);
+    } catch (const BadRequest& error) {
+        throw std::invalid_argument(error.what());
+    }
     Database db(dataDir / LocalServices::DatabaseFileName);
     db.Execute(Schema);
     db.Run(
         "INSERT INTO restores (user_id, progress, queued_at) VALUES (?, ?, ?) "
         "ON CONFLICT (user_id) DO UPDATE SET progress = excluded.progress, queued_at = excluded.queued_at",
-        {userId, progress, (now ? now : SystemNow)()});
+        {userId, progress, clock()});
 }
 
 }  // namespace Kavro::Services

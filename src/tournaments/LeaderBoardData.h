@@ -39,7 +39,7 @@ using LeaderBoardRows = std::vector<std::shared_ptr<LeaderBoardItemData>>;
 class LeaderBoardData {
 public:
     // The highest score a row may hold; a row beyond it, or below 0, is not believed.
-    static constexpr int MaxScore = 100'000'000;
+    static constexpr int MaxScore = static_cast<int>(ReplyBounds::MaxCount);
     // The furthest place, and the furthest index of the player's row, that a board may give.
     static constexpr int MaxPlace = static_cast<int>(ReplyBounds::MaxCount);
 

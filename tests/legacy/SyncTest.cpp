@@ -5,6 +5,7 @@
 
 #include "battlepass/BPStateData.h"
 #include "clans/events/ClanEvents.h"
+#include "core/CountBounds.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
 #include "core/random/Random.h"
@@ -20,6 +21,7 @@
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "town/achievements/Achievements.h"
+#include "town/charges/ChargeCommands.h"
 
 namespace Kavro {
 namespace {
@@ -232,6 +234,41 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
     EXPECT_EQ(Progress().Match3Levels.NextLevelId, 100);
     EXPECT_THAT(Progress().AvatarsState.PremiumAvatars, ElementsAre("7"));
     EXPECT_TRUE(manager->HasBPSyncData("bp"));
+}
+
+// Two grants that are each believed may add up past the most of one item that a reply may hold: the count stops there,
+// with one error line, so that the sync answer that echoes it is believed, as is one at the very bound, and one past
+// it is not.
+TEST_F(LegacySync, GrantsThatAddUpPastTheBoundStopAtItAndTheNextReplyIsBelieved) {
+    const int most = static_cast<int>(CountBounds::MaxCount);
+    // Granted while the game was not reporting, so that the next report carries the whole count.
+    manager->Dispose();
+    {
+        const ExpectedErrors errors{"it stops there"};
+        for (const char* id : {"c1", "c2"}) {
+            ASSERT_TRUE(
+                Run(AddChargeCommand(Charge(id, {{RewardType::Item, "ruby", 60'000'000}}, ChargeStatus::Recieved))));
+            ASSERT_TRUE(Run(ApplyChargeRewardCommand(id)));
+        }
+        EXPECT_EQ(errors.Lines().size(), 1u);
+    }
+    EXPECT_EQ(Count("ruby"), most);
+    StartFrom(Progress().Serialize());
+
+    Reply(fmt::format(R"({{"materials": {{"ruby": {}}}}})", most));
+    SyncAndApply();
+    EXPECT_EQ(Count("ruby"), most);
+    EXPECT_EQ(Sent().back()["materials"]["ruby"].AsInt(), most);
+
+    Reply(fmt::format(R"({{"materials": {{"ruby": {}}}}})", most + 1));
+    {
+        const ExpectedErrors errors{"Sync reply refused"};
+        Skip(LegacySyncManager::MinSyncDelaySeconds);
+        manager->TrySync(false);
+        FinishRequests();
+        manager->ApplyPendingData();
+    }
+    EXPECT_EQ(Count("ruby"), most);
 }
 
 struct ItemChanges : ISubscriber<ItemCountChangedEvent> {

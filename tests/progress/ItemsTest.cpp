@@ -1,3 +1,4 @@
+#include "core/CountBounds.h"
 #include "progress/LateGameProgress.h"
 #include "progress/SessionTest.h"
 #include "progress/items/Consumables.h"
@@ -80,27 +81,42 @@ TEST_F(ItemsTest, UnlimitedTimeAddsUpAndNothingIsSpentDuringIt) {
 
 // An unlimited time that a damaged save left at the end of its number stays unlimited when more is added, and so does a
 // count of lives added past the end of its own.
-TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheEndOfTheirNumbers) {
+// A grant stops at the bound that every reply is held to, with an error line, and so never wraps: a count at the most
+// that a sync answer may hold, an unlimited time at 366 days from now. One already past it, from an earlier build, is
+// not moved.
+TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheBound) {
     constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t bound = TimeHelper::NowTotalSeconds() + CountBounds::MaxUnlimitedSeconds;
+    const ExpectedErrors errors{"it stops there"};
     Progress().Items.GetItemState("bomb").InfiniteTimeEnd = most - 10;
-    Apply("InfiniteItem=bomb=3600\nInfiniteLives=0=3600", ItemChangeReasonType::Admin);
+    Apply("InfiniteItem=bomb=3600\nInfiniteLives=0=3600\nInfiniteItem=star=" +
+              std::to_string(CountBounds::MaxUnlimitedSeconds),
+          ItemChangeReasonType::Admin);
+    EXPECT_EQ(Progress().Items.GetInfiniteTimeEnd("bomb"), most - 10);
+    EXPECT_EQ(Progress().Items.GetInfiniteTimeEnd("star"), bound);
     lives.AddInfiniteLives(most);
-    EXPECT_EQ(Progress().Items.GetInfiniteTimeEnd("bomb"), most);
-    EXPECT_EQ(lives.GetInfiniteTimeEnd(), most);
+    EXPECT_EQ(lives.GetInfiniteTimeEnd(), bound);
 
     lives.AddLives(std::numeric_limits<int>::max(), false);
-    EXPECT_EQ(lives.GetFiniteLivesCount(), std::numeric_limits<int>::max());
+    EXPECT_EQ(lives.GetFiniteLivesCount(), CountBounds::MaxCount);
+    EXPECT_EQ(errors.Lines().size(), 3u);
 }
 
-TEST_F(ItemsTest, ACountStopsAtZeroAndDoesNotWrap) {
+TEST_F(ItemsTest, ACountStopsAtZeroAndAtTheBound) {
     Give("nails", 10);
     Heard<ItemCountChangedEvent> changes;
     Progress().Items.SetAmount("nails", -5, {});
     EXPECT_EQ(Count("nails"), 0);
     EXPECT_EQ(changes.at(0).Delta, -15);
 
+    Give("nails", static_cast<int>(CountBounds::MaxCount));
+    EXPECT_EQ(Count("nails"), CountBounds::MaxCount);
+    const ExpectedErrors errors{"it stops there"};
+    Give("nails", 1);
     Give("ruby", std::numeric_limits<int>::max());
-    EXPECT_EQ(Count("ruby"), std::numeric_limits<int>::max());
+    EXPECT_EQ(Count("nails"), CountBounds::MaxCount);
+    EXPECT_EQ(Count("ruby"), CountBounds::MaxCount);
+    EXPECT_EQ(errors.Lines().size(), 2u);
 }
 
 TEST_F(ItemsTest, ABatchIsAnnouncedInSavedOrderAndSkipsWhatCannotBeGiven) {

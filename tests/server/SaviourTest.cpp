@@ -159,7 +159,9 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         {"negative item", [](PlayerProgress& p) { p.Items.GetItemState("blast").Count = -5; }},
         {"unlimited for ever",
          [](PlayerProgress& p) { p.Items.GetItemState("blast").InfiniteTimeEnd = 9223372036854775807; }},
-        {"unlimited lives for ever", [](PlayerProgress& p) { p.LivesState.AddInfiniteLives(9223372036854775807); }},
+        // A grant stops at 366 days from now; a save may still say anything.
+        {"unlimited lives for years",
+         [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, 0, 2147483647); }},
         {"level beyond the set", [](PlayerProgress& p) { p.Match3Levels.NextLevelId = 2147482659; }},
         {"endless rounds", [](PlayerProgress& p) { p.Match3Levels.SagaLoopsFinished = 2147483647; }},
         {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},

@@ -146,6 +146,69 @@ TEST_F(ExchangeTest, AChargeIsListedUntilDischargedAndDischargingAgainChangesNot
     EXPECT_TRUE(GetCharges("nobody").empty());
 }
 
+// A charge holds only what the game would grant: what it names is in the design data, and an unlimited time of any kind
+// lasts no more than 366 days.
+TEST_F(ExchangeTest, AChargeNamesWhatTheDesignDataHasWithinTheGamesBounds) {
+    const std::string year = std::to_string(366 * 24 * 3600), pastAYear = std::to_string(366 * 24 * 3600 + 1);
+    struct Case {
+        std::string rewards;
+        bool kept;
+    };
+    std::vector<Case> cases = {
+        {"Item=ruby=100000000", true},
+        {"Item=nosuchitem=7", false},
+        {"Item==5", false},
+        {"Item=../../x=5", false},
+        {"UnlockCollection=collection_1=1", true},
+        {"UnlockCollection=no_collection=1", false},
+        {"PremiumAvatar=no_avatar=1", false},
+        // Rubies are counted, never unlimited.
+        {"InfiniteItem=ruby=60", false},
+        {"InfiniteItem=nosuchitem=60", false},
+    };
+    for (const char* kind :
+         {"InfiniteLives=0", "InfiniteItem=live", "InfiniteItem=hummer", "InfiniteItem=bomb", "InfiniteItem=color",
+          "InfiniteItem=glove", "InfiniteItem=blast", "InfiniteItem=star", "InfiniteItem=lightning", "InfiniteItem=cat",
+          "InfiniteItem=dog", "InfiniteItem=parrot", "InfiniteItem=monkey"}) {
+        cases.push_back({std::string(kind) + "=" + year, true});
+        cases.push_back({std::string(kind) + "=" + pastAYear, false});
+    }
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.rewards);
+        if (check.kept)
+            EXPECT_NO_THROW(AddCharge(_folder / "data", "u1", check.rewards));
+        else
+            EXPECT_THROW(AddCharge(_folder / "data", "u1", "Item=ruby=5," + check.rewards), std::invalid_argument);
+    }
+    EXPECT_EQ(GetCharges("u1").size(), static_cast<std::size_t>(std::ranges::count(cases, true, &Case::kept)));
+}
+
+// A save past the bounds would be refused whole by the game when it is handed back: it is neither kept nor queued.
+TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
+    const int64_t now = Start / 1000, year = 366LL * 24 * 3600;
+    const auto save = [](const std::string& items) {
+        return R"({"UserID": "u1", "Items": {"States": [)" + items + "]}}";
+    };
+    const std::string honest = save(R"({"Id": "ruby", "Count": 100000000, "InfiniteTimeEnd": 0},)"
+                                    R"({"Id": "blast", "Count": 0, "InfiniteTimeEnd": )" +
+                                    std::to_string(now + year) + "}");
+    EXPECT_EQ(Exchange("u1", 0, honest).at("code"), 0);
+    for (const std::string& broken :
+         {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
+          save(R"({"Id": "blast", "InfiniteTimeEnd": )" + std::to_string(now + year + 1) + "}"),
+          std::string(R"({"LivesState": {"_infinityLivesTimeEnd": 9223372036854775807}})"),
+          std::string(R"({"CollectionsState": {"States": [{"Id": "c", "CollectedTimes": 100000001}]}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
+                      R"("Count": 2147483647}]}]}})")}) {
+        SCOPED_TRACE(broken);
+        Exchange("u1", 1, broken, 400);
+        EXPECT_THROW(QueueRestore(_folder / "data", "u1", broken, [this] { return _now.load(); }),
+                     std::invalid_argument);
+    }
+    EXPECT_EQ(Rows("SELECT progress FROM saves").at(0).at(0), DbValue(honest));
+    EXPECT_TRUE(Rows("SELECT * FROM restores").empty());
+}
+
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
     for (const char* rewards :
          {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000", "Item=ruby=50,Life=0=-1000",

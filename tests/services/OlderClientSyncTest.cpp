@@ -54,9 +54,9 @@ TEST_F(OlderClientSyncTest, UnderOneNumberOnlyWhatAReportAddsIsCounted) {
     // The transport repeats the request.
     EXPECT_EQ(Sync(R"({"materials": {"ruby": 10, "wood": 2}})", "device-a", "421337"), first);
     // The game was killed before it took the reply, and sends its changes again with those it made since.
-    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"2": 1}})", "device-a", "421337");
+    const Json again = Sync(R"({"materials": {"ruby": 13}, "houseStage": {"3": 1}})", "device-a", "421337");
     EXPECT_EQ(again.at("materials"), Json::parse(R"({"ruby": 13, "wood": 0})"));
-    EXPECT_EQ(again.at("houseStage").at("2"), 1);
+    EXPECT_EQ(again.at("houseStage").at("3"), 1);
 
     // The same number from another device is another request, and so is another number.
     EXPECT_EQ(Sync(R"({"materials": {"ruby": 10}})", "device-b", "421337").at("materials").at("ruby"), 23);
@@ -77,16 +77,16 @@ TEST_F(OlderClientSyncTest, AReportThatArrivesAfterALaterSendUnderItsNumberCount
     };
     const Json both = Json::parse(R"({"ruby": 40, "blast": 2})");
     EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
-    EXPECT_EQ(sync(R"({"materials": {"blast": 2}, "houseStage": {"2": 1}})", "1"), both);
+    EXPECT_EQ(sync(R"({"materials": {"blast": 2}, "houseStage": {"3": 1}})", "1"), both);
     // The later one repeated by the transport still counts once, and a send after it counts what it adds.
     EXPECT_EQ(sync(R"({"materials": {"ruby": 40, "blast": 2}})", "2"), both);
     EXPECT_EQ(sync(R"({"materials": {"ruby": 45, "blast": 2}})", "3").at("ruby"), 45);
     // What the late report brought besides its items still moves the record forward.
-    EXPECT_EQ(Sync("{}").at("houseStage").at("2"), 1);
+    EXPECT_EQ(Sync("{}").at("houseStage").at("3"), 1);
 }
 
 TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
-    Sync(R"({"houseStage": {"1": 0, "2": 3, "3": 1},
+    Sync(R"({"houseStage": {"1": 0, "26": 3, "3": 1},
              "houseLevel": {"2": 4},
              "houseGame": {"2": 1017}, "houseGameFullID": {"2": "saga:28"},
              "lastAssignedLevel": 1030, "lastVisitActionDate": 5000,
@@ -98,7 +98,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "collections": {"shells": 2},
              "battlePasses": {"season_1": {"score": 40, "gold": false, "takenRewards": "r1,r2"}},
              "collectionsTutorialPassed": true})");
-    const Json merged = Sync(R"({"houseStage": {"1": 0, "2": 1, "3": 2, "4": 0},
+    const Json merged = Sync(R"({"houseStage": {"1": 0, "26": 1, "3": 1, "4": 0},
              "houseLevel": {"2": 5, "3": 1},
              "houseLoopedGame": {"2": "3_1017"}, "houseLoopedGameFullID": {"2": "saga_loop3:28"},
              "houseGame": {"3": 1020}, "houseGameFullID": {"3": "saga:31"},
@@ -113,7 +113,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "collectionsTutorialPassed": false})",
                              "device-b");
 
-    EXPECT_EQ(merged.at("houseStage"), Json::parse(R"({"1": 0, "2": 3, "3": 2, "4": 0})"));
+    EXPECT_EQ(merged.at("houseStage"), Json::parse(R"({"1": 0, "26": 3, "3": 1, "4": 0})"));
     EXPECT_EQ(merged.at("houseLevel"), Json::parse(R"({"2": 5, "3": 1})"));
     // The higher house level brings its assigned level, and the other one's goes.
     EXPECT_EQ(merged.at("houseGame"), Json::parse(R"({"3": 1020})"));
@@ -188,26 +188,74 @@ TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
 }
 
 // Two reports of the largest count agree on it, however often they come, and never wrap round.
-TEST_F(OlderClientSyncTest, CountsAddUpWithoutOverflow) {
-    Sync(R"({"materials": {"ruby": 2147483647, "gem": -2147483648}})");
-    const Json record = Sync(R"({"materials": {"ruby": 2147483647, "gem": -2147483648}})", "device-b");
-    EXPECT_EQ(record.at("materials").at("ruby"), 2147483647);
-    EXPECT_EQ(record.at("materials").at("gem"), 0);
-    // The same number again, now counting less: only the difference counts, as a change of 32 bits past the range.
-    EXPECT_EQ(Sync(R"({"materials": {"ruby": -2147483648}})", "device-b", "2").at("materials").at("ruby"), 0);
-    EXPECT_EQ(Sync(R"({"infiniteItems": {"live": 9223372036854775807}})").at("infiniteItems").at("live"),
-              9223372036854775807);
+// The game believes a sync answer only within its bounds: a count of 0 to 100,000,000, a building level within that, an
+// unlimited time within 366 days and a moment passed within as far ahead. A report past them would stay in the record,
+// since the merge keeps the larger number, and have the game refuse every answer from then on: it is refused whole.
+TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing) {
+    const int64_t now = Start / 1000, year = 366LL * 24 * 3600;
+    const Json kept = Sync(R"({"materials": {"ruby": 10}, "houseLevel": {"2": 3}})");
+    struct Case {
+        std::string data;
+        bool believed;
+    };
+    const Case cases[] = {
+        {R"({"materials": {"ruby": 100000000}})", true},
+        {R"({"materials": {"ruby": 100000001}})", false},
+        {R"({"materials": {"ruby": -100000001}})", false},
+        {R"({"houseLevel": {"2": 100000000}})", true},
+        {R"({"houseLevel": {"2": 2147483647}})", false},
+        {R"({"houseStage": {"2": -2}})", false},
+        // Building 3 has two quests, building 1 none; the design data has no building 99.
+        {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
+        {R"({"houseStage": {"3": 2}})", false},
+        {R"({"houseStage": {"1": 1}})", false},
+        {R"({"collections": {"c": 100000001}})", false},
+        {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year) + "}}", true},
+        {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year + 1) + "}}", false},
+        {R"({"infiniteItems": {"blast": 9223372036854775807}})", false},
+        {R"({"sagaLoopsFinished": 10001})", false},
+        {R"({"lastAssignedLevel": -1})", false},
+        {"{\"lastVisitActionDate\": " + std::to_string((now + year + 1) * 1000) + "}", false},
+        {R"({"battlePasses": {"p": {"score": 100000001}}})", false},
+        {R"({"specialEvents": {"e": {"level": 100000001}}})", false},
+        {R"({"specialEvents": {"e": {"marathonLevels": "1,100000001"}}})", false},
+        {R"({"paylogs": {"1": 1e300}})", false},
+        {R"({"puzzlesData": {"activeAssembled": -1}})", false},
+    };
+    for (const Case& check : cases) {
+        SCOPED_TRACE(check.data);
+        const auto before = Rows("SELECT record FROM older_client_records");
+        const auto reply = Post(check.data, "device-b");
+        if (check.believed) {
+            EXPECT_EQ(reply->status, 200) << reply->body;
+            continue;
+        }
+        EXPECT_EQ(reply->status, 400);
+        EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
+    }
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 5u) << "a refused report is not kept";
+}
 
-    // A record and a report that an earlier build kept past 32 bits count as the largest count.
+// Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
+// them when it is next read, so that the game believes its next answer.
+TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
+    Sync(R"({"materials": {"ruby": 60000000, "gem": -5}})");
+    const Json record = Sync(R"({"materials": {"ruby": 60000000}})", "device-b");
+    EXPECT_EQ(record.at("materials").at("ruby"), 100000000);
+    EXPECT_EQ(record.at("materials").at("gem"), 0);
+
+    const int64_t year = 366LL * 24 * 3600;
     {
         Database db(_folder / "data" / LocalServices::DatabaseFileName);
         db.Run("UPDATE older_client_records SET record = ?",
-               {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}})")});
-        db.Run("UPDATE older_client_reports SET materials = ? WHERE request_id = '2'",
-               {std::string(R"({"ruby": -9223372036854775808})")});
+               {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}, "houseLevel": {"2": 2147483647},)"
+                            R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647})")});
     }
-    EXPECT_EQ(Sync(R"({"materials": {"ruby": 1}})").at("materials").at("ruby"), 2147483647);
-    EXPECT_EQ(Sync(R"({"materials": {"gem": 1}})", "device-b", "2").at("materials").at("ruby"), 2147483647);
+    const Json mended = Sync(R"({"materials": {"gem": 1}})");
+    EXPECT_EQ(mended.at("materials"), Json::parse(R"({"ruby": 100000000, "gem": 6})"));
+    EXPECT_EQ(mended.at("houseLevel").at("2"), 100000000);
+    EXPECT_EQ(mended.at("infiniteItems").at("live"), Start / 1000 + year);
+    EXPECT_EQ(mended.at("sagaLoopsFinished"), 10000);
 }
 
 // Changes counted from a record that the services lack (their data cleared or moved) would be counted from nothing:

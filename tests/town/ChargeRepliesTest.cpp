@@ -35,6 +35,11 @@ TEST_F(ChargeReplies, AChargeWithACountOutOfItsRangeIsRefused) {
         R"({"id": "c5", "consumables": [{"id": "blast", "value": -60, "rewardType": 4}]})",
         R"({"id": "c6", "consumables": [{"id": "ruby", "value": 5, "rewardType": 1},
                                         {"id": "puzzlePiece", "value": -1, "rewardType": 5}]})",
+        // A reward that names nothing the game knows would be dropped, and the charge reported given without it.
+        R"({"id": "c7", "consumables": [{"id": "nosuchitem", "value": 7, "rewardType": 1}]})",
+        R"({"id": "c8", "consumables": [{"id": "ruby", "value": 5, "rewardType": 1},
+                                        {"id": "", "value": 5, "rewardType": 1}]})",
+        R"({"id": "c9", "consumables": [{"id": "../../x", "value": 5, "rewardType": 4}]})",
     };
     std::string list = R"([{"id": "honest", "consumables": [{"id": "ruby", "value": 50, "rewardType": 1}]})";
     for (const char* charge : hostile) list += std::string(",") + charge;
@@ -52,7 +57,8 @@ TEST_F(ChargeReplies, AChargeWithACountOutOfItsRangeIsRefused) {
     const ChargesState& charges = Progress().ChargesState;
     ASSERT_TRUE(charges.GetCharge("honest"));
     EXPECT_EQ(charges.GetCharge("honest")->Status, ChargeStatus::Recieved);
-    for (const char* id : {"c1", "c2", "c3", "c4", "c5", "c6"}) EXPECT_FALSE(charges.GetCharge(id)) << id;
+    for (const char* id : {"c1", "c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9"})
+        EXPECT_FALSE(charges.GetCharge(id)) << id;
     EXPECT_EQ(Count("ruby"), rubies);
     EXPECT_EQ(Progress().LivesState.GetSecondsToRefillAllLives(), lives);
     for (const auto& request : server.Requests()) EXPECT_NE(request.params.at("method"), "discharge");

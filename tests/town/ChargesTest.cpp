@@ -4,6 +4,7 @@
 #include "platform/storage/Files.h"
 #include "services/Database.h"
 #include "services/Services.h"
+#include "support/ExpectedErrors.h"
 #include "town/charges/ChargeRewardPopupUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -69,19 +70,25 @@ TEST(ChargesDeathTest, AChargeIsGrantedOnceThoughTheGameIsKilledBeforeItIsReport
 TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     const std::string user = FirstStart();
     const std::string popup = Services::AddCharge(Folder() / "services", user, "Item=ruby=20,Life=0=2");
-    const std::string unknownOnly = Services::AddCharge(Folder() / "services", user, "Item=no_such_item=3");
     const std::string discharged = Services::AddCharge(Folder() / "services", user, "Item=ruby=500");
-    Services::Database(Folder() / "services" / "services.sqlite")
-        .Run("UPDATE charges SET discharged_at = 1 WHERE charge_id = ?", {discharged});
+    // The services refuse a charge of an item that the design data lacks; one kept by an earlier build reaches the
+    // game.
+    const std::string unknownOnly = "charge-unknown";
+    {
+        Services::Database db(Folder() / "services" / "services.sqlite");
+        db.Run("UPDATE charges SET discharged_at = 1 WHERE charge_id = ?", {discharged});
+        db.Run("INSERT INTO charges (charge_id, user_id, consumables, charged_at) VALUES (?, ?, ?, 0)",
+               {unknownOnly, user, std::string(R"([{"id": "no_such_item", "value": 3, "rewardType": "Item"}])")});
+    }
+    const ExpectedErrors refused{"charge charge-unknown refused"};
 
     GameDriver game(Folder());
     game.Boot();
     game.WaitForWindow("ChargeRewardPopupUI");
     const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
 
-    // The unknown item is dropped, which leaves a charge that is granted silently.
-    EXPECT_TRUE(Stored(game, unknownOnly).Rewards.empty());
-    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedLocally);
+    // The charge of an unknown item is refused whole: never stored, granted nor reported given.
+    EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
     EXPECT_EQ(Stored(game, discharged).Status, ChargeStatus::DischargedOnServer);
     EXPECT_EQ(Stored(game, popup).Rewards,
               (std::vector<Reward>{{RewardType::Item, "ruby", 20}, {RewardType::Life, "0", 2}}));
@@ -97,7 +104,7 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     // The next start reports both grants, and shows nothing again.
     game.Boot();
     game.WaitUntil([&] { return Stored(game, popup).Status == ChargeStatus::DischargedOnServer; }, "the report");
-    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedOnServer);
+    EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);

@@ -6,21 +6,22 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Constants.h"
+#include "core/CountBounds.h"
 #include "core/log/GameLogger.h"
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/levels/LevelInfo.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/offers/ManifestEntry.h"
 
 namespace Kavro {
 namespace {
 
-// Far more than any player gathers of anything, and far from the edge of an int.
-constexpr std::int64_t MaxCount = 1'000'000;
-// No unlimited time that the game gives, bought or won, reaches this far, however much of it is stacked.
-constexpr std::int64_t MaxUnlimitedAheadSeconds = 366LL * 24 * 3600;
+// The bounds that the game holds every grant, reply and restored save to, and the services every request.
+constexpr std::int64_t MaxCount = CountBounds::MaxCount;
+constexpr std::int64_t MaxUnlimitedAheadSeconds = CountBounds::MaxUnlimitedSeconds;
 // How near the edge of a type a number must be to count as being at it.
 constexpr std::int64_t EdgeMargin = 100'000;
 
@@ -125,7 +126,7 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
         findings.Count("next level", levels.NextLevelId, saga.begin()->first, saga.rbegin()->first + 1);
     if (const auto& easy = data.Match3EasyLevels().Levels; !easy.empty() && levels.NextEasyLevelId != 0)
         findings.Count("next easy level", levels.NextEasyLevelId, easy.begin()->first, easy.rbegin()->first + 1);
-    findings.Count("loops finished", levels.SagaLoopsFinished, -1, MaxCount);
+    findings.Count("loops finished", levels.SagaLoopsFinished, -1, CountBounds::MaxSagaLoops);
     findings.Count("place in the loop", levels.SagaLoopsLevelIndex, 0, levelsInTheSet);
     for (const auto& [name, count] : {std::pair{"levels started", levels.StartedLevelsCount},
                                       {"levels finished", levels.FinishLevelsCount},
@@ -139,6 +140,9 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
 
     for (const CollectionState& collection : progress.CollectionsState.States)
         findings.Count(fmt::format("collection {} assembled", collection.Id), collection.CollectedTimes, 0, MaxCount);
+
+    // What the game would refuse of a save handed back to it.
+    if (ReplyBounds bounds(data, now); !bounds.WholeProgress(progress)) findings.Add(bounds.Reason());
 
     for (std::string& found : FindEdgeNumbers(progress.Serialize())) findings.Add(std::move(found));
     return findings.Take();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "clans/ui/ClanEditForms.h"
+#include "core/CountBounds.h"
 #include "core/text/TextInputHelper.h"
 #include "core/utils/Strings.h"
 
@@ -46,7 +47,7 @@ int Int(const JsonValue& json, std::string_view key) {
 }
 
 int Count(const JsonValue& json, std::string_view key) {
-    constexpr int most = 100'000'000;
+    constexpr int most = static_cast<int>(CountBounds::MaxCount);
     const int count = Int(json, key);
     if (count < 0 || count > most) throw JsonException(fmt::format("'{}' is out of range: {}", key, count));
     return count;

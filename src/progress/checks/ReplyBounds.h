@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/CountBounds.h"
+
 namespace Kavro {
 
 class GameData;
@@ -18,15 +20,16 @@ struct Reward;
 class ReplyBounds {
 public:
     // The most of one item, one count of progress or one reward that the game believes: more than years of play can
-    // bring, and far enough below the field's limit that the sums the game makes with it cannot overflow.
-    static constexpr std::int64_t MaxCount = 100'000'000;
+    // bring, and far enough below the field's limit that the sums the game makes with it cannot overflow. The
+    // numbers are the build's one copy of the bounds (CountBounds.h), which the local services share.
+    static constexpr std::int64_t MaxCount = CountBounds::MaxCount;
     // The longest unlimited time that is believed, from now.
-    static constexpr std::int64_t MaxUnlimitedSeconds = 366LL * 24 * 60 * 60;
+    static constexpr std::int64_t MaxUnlimitedSeconds = CountBounds::MaxUnlimitedSeconds;
     // How far a moment that has already passed may lie ahead of this device's clock: the player may have set the
     // clock forward, played, and set it back.
-    static constexpr std::int64_t MaxClockAheadSeconds = 366LL * 24 * 60 * 60;
+    static constexpr std::int64_t MaxClockAheadSeconds = CountBounds::MaxClockAheadSeconds;
     // Rounds of the saga that play can have finished.
-    static constexpr std::int64_t MaxSagaLoops = 10'000;
+    static constexpr std::int64_t MaxSagaLoops = CountBounds::MaxSagaLoops;
 
     ReplyBounds(const GameData& gameData, std::int64_t nowSeconds) : _gameData(gameData), _now(nowSeconds) {}
 

@@ -8,8 +8,8 @@
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
-#include "core/utils/Saturating.h"
 #include "progress/FindById.h"
+#include "progress/items/GrantBounds.h"
 #include "progress/items/ItemEvents.h"
 
 namespace Kavro {
@@ -63,7 +63,7 @@ void ItemsState::SetAmount(std::string_view id, int amount, const ItemChangeReas
 
 void ItemsState::SetDelta(std::string_view id, int delta, const ItemChangeReason& reason) {
     const ItemState& state = FindOrAdd(id);
-    SetAmount(id, Saturate(std::int64_t{state.Count} + delta), reason);
+    SetAmount(id, Saturate(GrantBounds::AddCount(id, state.Count, delta)), reason);
 
     if (state.Id == Constants::RubyItemId) {
         (delta > 0 ? LastRubiesIncreaseDate : LastRubiesDecreaseDate) = TimeHelper::NowTotalSeconds();
@@ -76,7 +76,8 @@ bool ItemsState::IsInfinite(const ItemState& state) {
 
 void ItemsState::AddInfinite(std::string_view id, std::int64_t seconds) {
     std::int64_t& end = FindOrAdd(id).InfiniteTimeEnd;
-    end = AddSaturated(std::max(end, TimeHelper::NowTotalSeconds()), seconds);
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    end = GrantBounds::AddUnlimited(id, std::max(end, now), seconds, now);
 }
 
 std::int64_t ItemsState::GetSecondsLeftToInfiniteEnds(std::string_view id) const {

@@ -8,7 +8,7 @@
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
-#include "core/utils/Saturating.h"
+#include "progress/items/GrantBounds.h"
 #include "progress/items/ItemEvents.h"
 
 namespace Kavro {
@@ -62,7 +62,8 @@ void LivesState::RemoveOneLife() {
 void LivesState::AddLives(int count, bool dontAddIfInfinite) {
     if (dontAddIfInfinite && IsInfiniteLives()) return;
 
-    const std::int64_t aboveMaximum = std::int64_t{GetFiniteLivesCount()} + count - Constants::MaxLives;
+    const std::int64_t aboveMaximum =
+        GrantBounds::AddCount("lives", GetFiniteLivesCount(), count) - Constants::MaxLives;
     if (aboveMaximum >= 0) {
         RefillAllLives();
         // Held where the count of all the lives still fits its number.
@@ -85,7 +86,8 @@ bool LivesState::IsInfiniteLives() const {
 }
 
 void LivesState::AddInfiniteLives(std::int64_t seconds) {
-    _infinityLivesTimeEnd = AddSaturated(std::max(_infinityLivesTimeEnd, NowTotalSeconds()), seconds);
+    _infinityLivesTimeEnd = GrantBounds::AddUnlimited("lives", std::max(_infinityLivesTimeEnd, NowTotalSeconds()),
+                                                      seconds, NowTotalSeconds());
     RefillAllLives();
 }
 

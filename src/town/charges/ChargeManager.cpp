@@ -40,6 +40,15 @@ void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceDat
     for (const ChargeResponceData& record : charges) {
         if (_session->PlayerProgress().ChargesState.GetCharge(record.ChargeId)) continue;
         std::vector<Reward> rewards = ChargeHelper::ConsumablesToRewards(record.Consumables, _session->GameData);
+        // A consumable dropped for naming an item that the design data lacks would leave a charge that grants less
+        // than it was sent with, or nothing, and is then reported given: the grant would be lost in silence. The
+        // whole charge is refused instead, and stays with the service, never reported given.
+        if (rewards.size() != record.Consumables.size()) {
+            GameLogger::LogError(
+                fmt::format("charge {} refused: it names a reward that the game does not know", record.ChargeId),
+                LogTag::Charger);
+            continue;
+        }
         // A grant that no honest service could make (a negative count, an unlimited time of years) is not stored, so
         // it is never granted nor reported given.
         ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());

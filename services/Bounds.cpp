@@ -1,0 +1,217 @@
+#include "services/Bounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <string_view>
+
+#include "core/CountBounds.h"
+#include "services/Endpoints.h"
+
+namespace Kavro::Services {
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+
+int64_t Ahead(int64_t now, int64_t seconds) {
+    return now > Most - seconds ? Most : now + seconds;
+}
+
+// Holds each number that it is shown to its bounds, as the mode says. Numbers only: the kinds are checked where a
+// request is read, and a record of an earlier build keeps what is not a number as it is.
+class Holder {
+public:
+    Holder(OutOfBounds mode, std::string what) : _mode(mode), _what(std::move(what)) {}
+
+    void Number(Json& value, std::string_view name, int64_t low, int64_t high) {
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            if (number >= static_cast<double>(low) && number <= static_cast<double>(high)) return;
+            Break(name, std::to_string(number), low, high);
+            value = std::clamp(std::isnan(number) ? 0.0 : number, static_cast<double>(low), static_cast<double>(high));
+            return;
+        }
+        if (!value.is_number_integer()) return;
+        const int64_t number =
+            value.is_number_unsigned()
+                ? static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), static_cast<uint64_t>(Most)))
+                : value.get<int64_t>();
+        if (number >= low && number <= high) return;
+        Break(name, std::to_string(number), low, high);
+        value = std::clamp(number, low, high);
+    }
+
+    void Field(Json& object, const char* key, int64_t low, int64_t high) {
+        if (object.is_object() && object.contains(key)) Number(object[key], "\"" + std::string(key) + "\"", low, high);
+    }
+
+    void Map(Json& object, const char* key, int64_t low, int64_t high) {
+        if (!object.is_object() || !object.contains(key) || !object[key].is_object()) return;
+        for (auto& [id, value] : object[key].items())
+            Number(value, "\"" + std::string(key) + "\" entry \"" + id + "\"", low, high);
+    }
+
+    // "5,5,2": each place a count.
+    void Places(Json& object, const char* key, int64_t low, int64_t high) {
+        if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return;
+        const std::string text = object[key].get<std::string>();
+        std::string mended;
+        for (std::size_t from = 0; from <= text.size() && !text.empty();) {
+            const std::size_t comma = std::min(text.find(',', from), text.size());
+            Json place = std::atoll(text.substr(from, comma - from).c_str());
+            Number(place, "\"" + std::string(key) + "\"", low, high);
+            mended += (from ? "," : "") + std::to_string(place.get<int64_t>());
+            from = comma + 1;
+        }
+        if (_mode == OutOfBounds::Mend) object[key] = mended;
+    }
+
+private:
+    void Break(std::string_view name, const std::string& value, int64_t low, int64_t high) {
+        if (_mode == OutOfBounds::Refuse)
+            throw BadRequest(_what + " has " + std::string(name) + " at " + value + ", outside " + std::to_string(low) +
+                             ".." + std::to_string(high));
+    }
+
+    OutOfBounds _mode;
+    std::string _what;
+};
+
+}  // namespace
+
+void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges, const DesignNames& design) {
+    using namespace CountBounds;
+    Holder hold(mode, "the field \"data\"");
+    const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
+    hold.Map(data, "materials", hasItemChanges ? -MaxCount : 0, MaxCount);
+    // The stage of a building is its completed quests less one: -1 before the first, and a building without quests is
+    // reported at 0. The game checks no building that its design data lacks.
+    if (data.contains("houseStage") && data["houseStage"].is_object()) {
+        for (auto& [id, stage] : data["houseStage"].items()) {
+            const auto building = design.BuildingQuests.find(id);
+            const int64_t last =
+                building == design.BuildingQuests.end() ? MaxCount : std::max<int64_t>(building->second - 1, 0);
+            hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
+        }
+    }
+    hold.Map(data, "houseLevel", 0, MaxCount);
+    hold.Map(data, "collections", 0, MaxCount);
+    hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
+    hold.Map(data, "paylogs", 0, MaxCount);
+    hold.Field(data, "lastAssignedLevel", 0, MaxCount);
+    hold.Field(data, "lastAssignedSagaLoopLevelID", 0, MaxCount);
+    hold.Field(data, "sagaLoopsFinished", 0, MaxSagaLoops);
+    // In milliseconds.
+    hold.Field(data, "lastVisitActionDate", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
+    hold.Field(data, "lastCommunityActivity", 0, Most);
+    if (data.contains("specialEvents") && data["specialEvents"].is_object()) {
+        for (auto& [id, event] : data["specialEvents"].items()) {
+            for (const char* key : {"level", "maxLevel", "blockersKeys", "blockersStage"})
+                hold.Field(event, key, 0, MaxCount);
+            hold.Field(event, "customTime", 0, lastMoment);
+            hold.Places(event, "marathonLevels", 0, MaxCount);
+        }
+    }
+    if (data.contains("battlePasses") && data["battlePasses"].is_object()) {
+        for (auto& [id, pass] : data["battlePasses"].items()) hold.Field(pass, "score", 0, MaxCount);
+    }
+    if (data.contains("puzzlesData") && data["puzzlesData"].is_object()) {
+        Json& puzzles = data["puzzlesData"];
+        hold.Field(puzzles, "activeAssembled", 0, MaxCount);
+        hold.Field(puzzles, "nextCycledPuzzleIndex", 0, MaxCount);
+        hold.Field(puzzles, "lastOfferedSeconds", 0, lastMoment);
+        if (puzzles.contains("puzzles") && puzzles["puzzles"].is_array()) {
+            for (Json& puzzle : puzzles["puzzles"]) {
+                hold.Field(puzzle, "offeredCount", 0, MaxCount);
+                hold.Field(puzzle, "offeredTimestamp", 0, lastMoment);
+            }
+        }
+    }
+}
+
+void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
+    using namespace CountBounds;
+    std::string_view text = progress;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    CheckJsonBounds(text, "the progress");
+    Json save = Json::parse(text, nullptr, false);
+    if (save.is_discarded() || !save.is_object()) return;
+
+    Holder hold(OutOfBounds::Refuse, "the progress");
+    const int64_t unlimitedEnd = Ahead(nowSeconds, MaxUnlimitedSeconds);
+    if (save.contains("Items") && save["Items"].is_object() && save["Items"].contains("States") &&
+        save["Items"]["States"].is_array()) {
+        for (Json& item : save["Items"]["States"]) {
+            hold.Field(item, "Count", 0, MaxCount);
+            hold.Field(item, "InfiniteTimeEnd", 0, unlimitedEnd);
+        }
+    }
+    if (save.contains("LivesState")) hold.Field(save["LivesState"], "_infinityLivesTimeEnd", 0, unlimitedEnd);
+    if (save.contains("CollectionsState") && save["CollectionsState"].is_object() &&
+        save["CollectionsState"].contains("States") && save["CollectionsState"]["States"].is_array()) {
+        for (Json& collection : save["CollectionsState"]["States"])
+            hold.Field(collection, "CollectedTimes", 0, MaxCount);
+    }
+    // A grant that waits in the save is paid on the player's next entry into the town.
+    if (save.contains("ChargesState") && save["ChargesState"].is_object() && save["ChargesState"].contains("Charges") &&
+        save["ChargesState"]["Charges"].is_array()) {
+        for (Json& charge : save["ChargesState"]["Charges"]) {
+            if (!charge.is_object() || !charge.contains("Rewards") || !charge["Rewards"].is_array()) continue;
+            for (Json& reward : charge["Rewards"]) hold.Field(reward, "Count", 0, MaxCount);
+        }
+    }
+}
+
+DesignNames ReadDesignNames(const std::filesystem::path& file) {
+    DesignNames names;
+    std::ifstream stream(file, std::ios::binary);
+    const nlohmann::json data = nlohmann::json::parse(stream, nullptr, false);
+    if (data.is_discarded() || !data.is_object()) {
+        std::cerr << "harrowmire-services: no design data at " << file << ": every charge is refused" << std::endl;
+        return names;
+    }
+    const auto ids = [&data](const char* table, const char* key, std::set<std::string, std::less<>>& into) {
+        if (!data.contains(table) || !data[table].is_array()) return;
+        for (const auto& row : data[table]) {
+            if (row.is_object() && row.contains(key) && row[key].is_string()) into.insert(row[key].get<std::string>());
+        }
+    };
+    ids("ItemTemplates", "Id", names.Items);
+    ids("CollectionTemplates", "Id", names.Collections);
+    ids("AvatarTemplates", "Id", names.Avatars);
+    // A list of the design data is kept one entry a line.
+    if (data.contains("BuildingTemplates") && data["BuildingTemplates"].is_array()) {
+        for (const auto& row : data["BuildingTemplates"]) {
+            if (!row.is_object() || !row.contains("Id") || !row["Id"].is_string()) continue;
+            const nlohmann::json quests = row.value("QuestsToDisenchant", nlohmann::json());
+            int64_t count = 0;
+            if (quests.is_array()) count = static_cast<int64_t>(quests.size());
+            if (quests.is_string()) {
+                std::istringstream lines(quests.get<std::string>());
+                for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+            }
+            names.BuildingQuests[row["Id"].get<std::string>()] = count;
+        }
+    }
+    // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
+    if (names.Items.contains("live")) names.Unlimited.insert("live");
+    for (const char* table : {"TrickTemplates", "BoostersTemplates", "MateTemplates"})
+        ids(table, "ItemId", names.Unlimited);
+    return names;
+}
+
+const DesignNames& ShippedDesignNames() {
+    static const DesignNames names = [] {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        const std::filesystem::path folder = error ? std::filesystem::current_path() : program.parent_path();
+        return ReadDesignNames(folder / "../assets/EmbeddedGameData.json");
+    }();
+    return names;
+}
+
+}  // namespace Kavro::Services

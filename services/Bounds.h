@@ -1,0 +1,44 @@
+// The bounds that the services hold what they are sent to: the same numbers as the game's (CountBounds.h, made by
+// the build from the one data file), and the names of the shipped design data. What breaks them is refused with a
+// 400 before it changes anything; a record kept by an earlier build that breaks them is mended when it is next read.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace Kavro::Services {
+
+// What to do with a value out of its bounds: refuse the whole request (BadRequest), or bring it within them.
+enum class OutOfBounds { Refuse, Mend };
+
+struct DesignNames;
+
+// A sync report or record of the older client, in the form of Sync's "data". With `hasItemChanges` the item counts
+// are changes, which may be negative. `nowSeconds` bounds the unlimited times and the moments already passed; a
+// building of the design data is at no stage past its quests.
+void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges,
+                    const DesignNames& design);
+
+// A progress as the game saves it, uploaded or to be handed back: its item counts, unlimited times, collections and
+// waiting grants. A text that is not a JSON object (an older client's save) has nothing of these and passes.
+void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds);
+
+// What a grant may name, as the shipped design data has it.
+struct DesignNames {
+    std::set<std::string, std::less<>> Items, Collections, Avatars;
+    // The items that an unlimited time can be granted of.
+    std::set<std::string, std::less<>> Unlimited;
+    // Each building's quests.
+    std::map<std::string, int64_t, std::less<>> BuildingQuests;
+};
+// The design data beside the program's folder (its assets/), read once.
+const DesignNames& ShippedDesignNames();
+// Read from a design-data file; empty when it can't be read.
+DesignNames ReadDesignNames(const std::filesystem::path& file);
+
+}  // namespace Kavro::Services
