@@ -100,10 +100,10 @@ void BaseTrick::Report() const {
 }
 
 void TrickGlove::SetUseTrick() {
-    // Leaving the common state clears the selection; the chip the player had picked stays picked.
+    // The glove begins with no chip picked: the player picks the first chip of its swap anew.
     const IPoint selected = Core().InputManager->SelectedChip();
     Core().InputManager->SetInputStateUseTrickGlove(this);
-    if (!selected.IsNAN()) Start<SetSelectedChip_LogicProcess>(selected);
+    if (!selected.IsNAN()) Start<SetSelectedChip_LogicProcess>(IPoint::NaN);
 }
 
 bool TrickGlove::CanUseTrick(const Grid& grid, IPoint pos1, IPoint pos2) const {

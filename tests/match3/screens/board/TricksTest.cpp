@@ -77,14 +77,24 @@ TEST_F(TricksTest, TheGloveSwapsWithoutAMatchButNotThroughAWall) {
     EXPECT_EQ(MovesLeft(), 25);
 }
 
-TEST_F(TricksTest, AChipSelectedBeforeTheGloveStaysSelectedAndIsTheOneMoved) {
+TEST_F(TricksTest, ChoosingTheGloveLetsGoOfTheChipPickedBefore) {
     Play("at 4,4 = pink\nat 4,5 = emerald");
     Tap({4, 4});
     ASSERT_EQ(Core().InputManager->SelectedChip(), (IPoint{4, 4}));
 
     Choose(TrickId::trickGlove);
-    EXPECT_EQ(Core().InputManager->SelectedChip(), (IPoint{4, 4}));
+    Step();
+    EXPECT_TRUE(Core().InputManager->SelectedChip().IsNAN());
+
+    // The next tap picks the glove's first chip; it swaps nothing yet.
     Tap({4, 5});
+    Settle();
+    EXPECT_EQ(Core().InputManager->SelectedChip(), (IPoint{4, 5}));
+    EXPECT_EQ(ChipAt({4, 5})->Properties.Color, static_cast<int>(ChipColor::EMERALD));
+    EXPECT_EQ(Left(TrickId::trickGlove), 2);
+    EXPECT_TRUE(IsChosen());
+
+    Tap({4, 4});
     Settle();
     EXPECT_EQ(ChipAt({4, 5})->Properties.Color, static_cast<int>(ChipColor::PINK));
     EXPECT_EQ(Left(TrickId::trickGlove), 1);
