@@ -171,8 +171,7 @@ Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) 
 }
 
 Result CheckNoActiveOfferPackWithId(const PlayerProgress& progress, std::string_view offerTemplateId) {
-    const auto packs = progress.OffersState.GetActiveOffers<OPStateData>();
-    return Pass(std::ranges::none_of(packs, [&](const auto& pack) { return pack->Id == offerTemplateId; }),
+    return Pass(!progress.OffersState.GetActiveOffer<OPStateData>(offerTemplateId),
                 Result::ActivatedOfferPackAlreadyExists);
 }
 
