@@ -122,13 +122,6 @@ std::vector<std::shared_ptr<BaseOfferModel>> OfferManagerBase::GetAllModelsForSt
     return AllOfferModels();
 }
 
-std::shared_ptr<BaseOfferModel> OfferManagerBase::GetOfferModel(std::string_view id) const {
-    for (const auto& model : AllOfferModels()) {
-        if (model->State->Id == id) return model;
-    }
-    return nullptr;
-}
-
 void OfferManagerBase::ThrowIfNotSetUp() const {
     // Each with the manager's class in place of {}.
     static constexpr char NoEntryTypes[] =

@@ -71,7 +71,8 @@ public:
     virtual std::vector<std::shared_ptr<BaseOfferModel>> AllOfferModels() const = 0;
     /// What the side panel of a main screen shows; all of them unless the kind says otherwise.
     virtual std::vector<std::shared_ptr<BaseOfferModel>> GetAllModelsForState(OfferPanelState offerPanelState) const;
-    std::shared_ptr<BaseOfferModel> GetOfferModel(std::string_view id) const;
+    /// The live model of an offer id, found by the id.
+    virtual std::shared_ptr<BaseOfferModel> GetOfferModel(std::string_view id) const = 0;
 
     /// The introduction is done, the settings panel is folded, and the town or a special event's map is shown.
     bool CanUpdateOffers() const;
@@ -174,6 +175,8 @@ public:
     }
 
     const std::vector<std::shared_ptr<TRepository>>& Repositories() const { return _repositories; }
+
+    std::shared_ptr<BaseOfferModel> GetOfferModel(std::string_view id) const override { return GetModel(id); }
 
     std::vector<std::shared_ptr<BaseOfferModel>> AllOfferModels() const override {
         return {_models.begin(), _models.end()};

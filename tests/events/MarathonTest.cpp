@@ -101,6 +101,20 @@ protected:
     SentAnalytics analytics;
 };
 
+// The marathon's levels count in the player's streaks as the town's do: a win after losses ends their count.
+TEST_F(Marathons, AWinAfterLossesInARowEndsTheirCount) {
+    model->OnUpdateOffers();
+    ASSERT_TRUE(Run(SeWelcomeSceneSeenCommand("mr")));
+    const Match3LevelsState& levels = Progress().Match3Levels;
+    ASSERT_TRUE(Finish(1));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Finish(2, Match3GameResult::PlayerLose));
+    EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(0, 3));
+
+    ASSERT_TRUE(Finish(2));
+    EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(1, 0));
+    EXPECT_EQ(levels.FinishLevelsCount, 5);
+}
+
 TEST_F(Marathons, StagesFollowTheClockAndLevelsCountInTheirStage) {
     ASSERT_TRUE(state);
     model->OnUpdateOffers();

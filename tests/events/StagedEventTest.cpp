@@ -102,6 +102,19 @@ TEST(StagedEventConfig, StagesAreLaidOutByTheirLastLevels) {
     EXPECT_EQ(config->GetRewardOfLevel(20)->at(0).Count, 3);
 }
 
+// The event's levels count in the player's streaks as the town's do: a win after losses ends their count.
+TEST_F(StagedEvent, AWinAfterLossesInARowEndsTheirCount) {
+    const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    const Match3LevelsState& levels = Progress().Match3Levels;
+    ASSERT_TRUE(Finish(model, 1, Match3GameResult::PlayerWin));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerLose));
+    EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(0, 3));
+
+    ASSERT_TRUE(Finish(model, 2, Match3GameResult::PlayerWin));
+    EXPECT_EQ(std::pair(levels.WinInRowCount, levels.LoseInRowCount), std::pair(1, 0));
+    EXPECT_EQ(levels.FinishLevelsCount, 5);
+}
+
 TEST_F(StagedEvent, OnlyTheNextLevelCountsAndAStageEndPaysItsReward) {
     const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
     const SeLevelsProgress progress = model->GetProgressForRewardByLevelIndex(4);

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "core/Constants.h"
 #include "core/json/JsonHelper.h"
+#include "core/time/TimeHelper.h"
 #include "core/xml/Xml.h"
 #include "gamedata/GameDataLoading.h"
 #include "gamedata/ShippedGameData.h"
@@ -237,6 +239,61 @@ TEST(OldSaveHouses, KeepTheLevelAssignedInEachFormTheOlderClientWrote) {
         if (level) {
             EXPECT_TRUE(level->HasEqualDataWith(*cases[i].Level)) << Json(*level);
         }
+    }
+}
+
+// A player who left the older client short of lives finds, at the first start of this one, the lives that refilled
+// while away, and waits for the next one as long as the older client would have had him wait.
+TEST(OldSaveLives, RefillByTheTimeAwayAndKeepTheWaitForTheNextLife) {
+    Data();  // sets the lives' limits from the design data
+    const int max = Constants::MaxLives;
+    const std::int64_t refill = Constants::SecondsForRefillOneLife;
+    ASSERT_GE(max, 4);
+    struct Case {
+        int Lives;          // in the old save
+        std::int64_t Away;  // since they last changed; negative for a time still to come
+        int ExpectedLives;
+        std::int64_t ToFull;  // until the lives are full; 0 when they are
+    };
+    const Case cases[] = {
+        {2, refill / 3, 2, (max - 2) * refill - refill / 3},
+        {2, refill + refill / 3, 3, (max - 2) * refill - refill - refill / 3},
+        {1, 2 * refill + 7, 3, (max - 3) * refill - 7},
+        {2, (max - 2) * refill - 10, max - 1, 10},
+        {2, (max - 2) * refill, max, 0},
+        {0, 100 * refill, max, 0},
+        {max + 3, refill, max + 3, 0},
+        // A clock of the older client's that was ahead counts as no time away.
+        {2, -5 * refill, 2, (max - 2) * refill},
+    };
+    const std::string fixture = Read(Fixtures / "new.mxml");
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(fmt::format("{} lives, {} s away", each.Lives, each.Away));
+        std::string oldSave = std::regex_replace(fixture, std::regex(R"(<b:Uints live="\d+")"),
+                                                 fmt::format(R"(<b:Uints live="{}")", each.Lives));
+        oldSave = std::regex_replace(oldSave, std::regex(R"(<liveUpdatedTime>\d+</liveUpdatedTime>)"),
+                                     fmt::format("<liveUpdatedTime>{}</liveUpdatedTime>", now - each.Away));
+        ASSERT_NE(oldSave.find(fmt::format(R"(live="{}")", each.Lives)), std::string::npos);
+
+        const auto converted = Migrated(oldSave);
+        ASSERT_TRUE(converted);
+        const LivesState& lives = converted->LivesState;
+        EXPECT_EQ(lives.GetFiniteLivesCount(), each.ExpectedLives);
+        EXPECT_EQ(lives.IsInfiniteLives(), false);
+        if (each.ToFull > 0) {
+            EXPECT_EQ(lives.GetSecondsToRefillAllLives(), each.ToFull);
+            EXPECT_EQ(lives.GetSecondsLeftToNextLife(), each.ToFull % refill);
+        } else {
+            EXPECT_LE(lives.GetSecondsToRefillAllLives(), 0);
+            EXPECT_EQ(lives.GetSecondsLeftToNextLife(), -1);
+        }
+
+        // The save that the first start writes holds the same.
+        const auto saved = PlayerProgress::Deserialize(Json(*converted));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->LivesState.GetFiniteLivesCount(), each.ExpectedLives);
+        EXPECT_EQ(saved->LivesState.GetSecondsToRefillAllLives(), lives.GetSecondsToRefillAllLives());
     }
 }
 

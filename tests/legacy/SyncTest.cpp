@@ -3,10 +3,12 @@
 #include <limits>
 #include <regex>
 
+#include "battlepass/BPManager.h"
 #include "battlepass/BPStateData.h"
 #include "clans/events/ClanEvents.h"
 #include "core/CountBounds.h"
 #include "core/files/FileStorageUtils.h"
+#include "core/json/JsonHelper.h"
 #include "core/json/JsonValue.h"
 #include "core/random/Random.h"
 #include "events/Marathon.h"
@@ -17,9 +19,12 @@
 #include "progress/items/ItemEvents.h"
 #include "progress/player/AccountCommands.h"
 #include "progress/town/BuildingsHelper.h"
+#include "server/bundles/LoadableContentManager.h"
 #include "server/client/GameServer.h"
+#include "server/manifest/ManifestManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
+#include "support/ManifestEntries.h"
 #include "town/achievements/Achievements.h"
 #include "town/charges/ChargeCommands.h"
 
@@ -309,6 +314,61 @@ TEST_F(LegacySync, MergesTheEventsAndPassesItHasAndKeepsTheProgressOfOthers) {
     const auto known = std::ranges::find(offers.SEsProgressData, "se_9", &SEProgressData::SEId);
     ASSERT_NE(known, offers.SEsProgressData.end());
     EXPECT_EQ(known->Progress, 5);
+}
+
+// A pass level taken on the older client's device reaches this one through the sync: of its items, those that travel
+// in the reply's own counts are not given again and the others are given once; a level taken here is not paid again,
+// and a later sync that lists the same levels pays nothing.
+TEST_F(LegacySync, APassLevelTakenOnAnotherDeviceGivesEachItemOnce) {
+    struct Passes : BPManager {
+        using BPManager::BPManager;
+        void Add(const std::shared_ptr<BPStateData>& state, std::shared_ptr<BPConfig> config) {
+            HoldRepository(std::make_shared<BPRepository>(state->Manifest, config, OfferResourcesConfig()));
+            OfferResourcesConfig resources({OfferGenerationConfig()});
+            resources.Initialize(0);
+            PushModel(std::make_shared<BPModel>(_gameSession, std::move(config), state, resources));
+        }
+    };
+    session.Managers.Add(std::make_unique<ManifestManager>(session));
+    session.Managers.Add(std::make_unique<LoadableContentManager>());
+    Passes& passes = session.Managers.Add(std::make_unique<Passes>(session));
+    const auto config = std::make_shared<BPConfig>();
+    JsonHelper::Populate(R"({"_takeRewardSeconds": 86400, "_rewardsScore": [0, 100],
+        "_rewards": [{"_id": "f0", "_rewards": ["Item=coin=20", "Item=ruby=5"]}, {"_id": "f1", "_rewards": ["Item=coin=7"]}],
+        "_goldRewards": [{"_id": "g0", "_rewards": ["Item=ruby=50"]}, {"_id": "g1", "_rewards": ["Item=coin=300"]}],
+        "_cohorts": [{"AverageWinsRequirement": 0, "DailyTasks": [{"Type": "level", "Count": 2, "Score": 10}],
+                      "WeeklyTasks": [{"Type": "level", "Count": 3, "Score": 20, "Week": 0}]}]})",
+                         *config);
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    ASSERT_TRUE(Run(SpawnBPCommand(
+        ReadManifestEntry(fmt::format(R"(<entry id="bp_1" bundleId="battle_pass" type="battle_pass" version="1" )"
+                                      R"(url="http://x/bp"><distribution type="fixed" from="{}" till="{}"/></entry>)",
+                                      now * 1000, (now + 86400 * 28) * 1000)),
+        config)));
+    const auto pass = Progress().OffersState.GetActiveOffer<BPStateData>("bp_1");
+    passes.Add(pass, config);
+    ASSERT_TRUE(passes.GetModel("bp_1"));
+    pass->SetRewardTaken("f1");
+    const int coins = Count("coin");
+    const int rubies = Count("ruby");
+
+    // No "materials": the reply says nothing of the counts, which keeps them as they are here.
+    Reply(R"({"battlePasses": {"bp_1": {"score": 120, "takenRewards": "f0, g0,f1"}}})");
+    for (int sync = 0; sync < 2; ++sync) {
+        SCOPED_TRACE(sync);
+        SyncAndApply();
+        EXPECT_EQ(Count("coin"), coins + 20);
+        EXPECT_EQ(Count("ruby"), rubies);
+        EXPECT_THAT(pass->TakenRewards(), ElementsAre("f1", "f0", "g0"));
+        EXPECT_EQ(pass->Score, 120);
+    }
+
+    // The saved pass keeps what it took, so that a start from the save pays nothing either.
+    StartFrom(Progress().Serialize());
+    const auto saved = Progress().OffersState.GetActiveOffer<BPStateData>("bp_1");
+    ASSERT_TRUE(saved);
+    EXPECT_THAT(saved->TakenRewards(), ElementsAre("f1", "f0", "g0"));
+    EXPECT_EQ(Count("coin"), coins + 20);
 }
 
 // Each event and pass the player has met here goes to the older client with what was done in it.

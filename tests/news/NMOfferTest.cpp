@@ -35,6 +35,14 @@ struct PassState : OfferStateBase {
 };
 const JsonSubclass<PassState, OfferStateBase> passType("NMTestPassState");
 
+// A state of a kind that no message opens.
+struct OfferOfAnotherKind : OfferStateBase {
+    OfferOfAnotherKind() = default;
+    explicit OfferOfAnotherKind(std::string id)
+        : OfferStateBase(std::move(id), false, Entry("other", "fixed", "regular_offer")) {}
+};
+const JsonSubclass<OfferOfAnotherKind, OfferStateBase> otherType("NMTestOfferOfAnotherKind");
+
 class NewsMessages : public SessionTest {
 protected:
     std::shared_ptr<NMStateData> Spawn(const std::string& id, const std::string& config,
@@ -117,6 +125,32 @@ TEST_F(NewsMessages, AnOfferMessageEndsWithItsPassOrFromTheStartOfThePass) {
     EXPECT_FALSE(Expired("nm_offer_2"));
     pass->Finish(OfferFinishReason::Expired, 0);
     EXPECT_TRUE(Expired("nm_offer_2"));
+}
+
+// Of the states of the id that a message names, the first that a message may open counts, or the first active one
+// where only an active one will do; a state of another kind of that id is passed over.
+TEST_F(NewsMessages, TheReferencedOfferIsTheFirstOfItsIdThatAMessageMayOpen) {
+    OffersState& offers = Progress().OffersState;
+    const auto find = [&](bool activeOnly) {
+        return NMOfferHelper::FindReferencedOffer(offers, "season_1", activeOnly);
+    };
+    const auto other = std::make_shared<OfferOfAnotherKind>("season_1");
+    offers.AddOffer(other, true);
+    other->Finish(OfferFinishReason::Expired, 0);
+    offers.AddOffer(std::make_shared<PassState>("season_0"), true);
+    EXPECT_EQ(find(false), nullptr);
+    EXPECT_EQ(find(true), nullptr);
+
+    const auto ended = std::make_shared<PassState>("season_1");
+    offers.AddOffer(ended, true);
+    ended->Finish(OfferFinishReason::Expired, 0);
+    const auto running = std::make_shared<PassState>("season_1");
+    offers.AddOffer(running, true);
+    EXPECT_EQ(find(false), ended);
+    EXPECT_EQ(find(true), running);
+
+    offers.RemoveOffer(ended);
+    EXPECT_EQ(find(false), running);
 }
 
 TEST_F(NewsMessages, ABundleThatLacksWhatItsKindNeedsMakesNoMessage) {

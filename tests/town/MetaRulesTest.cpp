@@ -1,6 +1,7 @@
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "progress/SessionTest.h"
+#include "progress/items/BoosterHelper.h"
 #include "progress/levels/LevelCommands.h"
 #include "progress/levels/LevelEvents.h"
 #include "progress/town/TownEvents.h"
@@ -142,6 +143,36 @@ TEST_F(MetaRulesTest, TheBuildingsLevelEventNamesTheLevelAsPlayed) {
     ASSERT_EQ(completed.size(), 1u);
     EXPECT_EQ(completed[0].BuildingId, "1");
     EXPECT_EQ(completed[0].LevelInfo->Attempts, played.Attempts);
+}
+
+// Losses in a row bring the briefing's booster hint: in the town after three, over a lost level after two. The win
+// that ends them starts the streak of wins afresh, and takes the hint away until three more losses.
+TEST_F(MetaRulesTest, AWinAfterLossesInARowEndsTheirCountAndTheBoosterHint) {
+    Progress().TutorialsState.UnlockBlastTutorialCompleted = true;
+    Give("blast", 50);
+    const auto hint = [this](bool overALostLevel) {
+        return BoosterHelper::GetBoosterUseHint(Progress(), data, overALostLevel);
+    };
+    const auto streaks = [this] { return std::pair(levels.WinInRowCount, levels.LoseInRowCount); };
+
+    Play(PlayerWin);
+    for (int i = 0; i < 3; ++i) Play(i == 1 ? PlayerExit : PlayerLose);
+    EXPECT_EQ(streaks(), std::pair(0, 3));
+    EXPECT_EQ(hint(false), BoosterId::BLAST);
+
+    Play(PlayerWin);
+    EXPECT_EQ(streaks(), std::pair(1, 0));
+    EXPECT_EQ(hint(false), std::nullopt);
+    EXPECT_EQ(hint(true), std::nullopt);
+    Play(PlayerWin);
+    EXPECT_EQ(streaks(), std::pair(2, 0));
+
+    Play(PlayerLose);
+    Play(PlayerLose);
+    EXPECT_EQ(streaks(), std::pair(0, 2));
+    EXPECT_EQ(hint(false), std::nullopt);
+    EXPECT_EQ(hint(true), BoosterId::BLAST);
+    EXPECT_EQ(levels.FinishLevelsCount, 8);
 }
 
 TEST_F(MetaRulesTest, OnlyLevelsPlayedOutWithoutAPieceCountTowardsTheNextPrize) {

@@ -1,9 +1,14 @@
 // The unique pack's rules: which variant a player gets, when the offer spawns and starts, a bundle that can make no
 // offer, and a sale for rubies.
 #include "core/json/JsonHelper.h"
+#include "offers/uniquepack/UPManager.h"
 #include "offers/uniquepack/UPOffer.h"
 #include "progress/SessionTest.h"
 #include "progress/checks/RequirementChecks.h"
+#include "server/bundles/LoadableContentManager.h"
+#include "server/manifest/ManifestManager.h"
+#include "shop/ShopHooks.h"
+#include "shop/purchases/PurchaseCommands.h"
 #include "support/ManifestEntries.h"
 
 namespace Kavro {
@@ -117,6 +122,54 @@ TEST_F(UniquePack, RubiesBuyThePackOnceAndFinishIt) {
     ASSERT_TRUE(Run(SpawnUPCommand(Entry("up_money"), WithBounds({{"rubies_pouch", 0}}))));
     EXPECT_EQ(Refusal(BuyUPForRubiesCommand("up_money", WithBounds({{"rubies_pouch", 0}})->OfferVariants->front())),
               RequirementCheckResult::UPIsNotForRubies);
+}
+
+// The store may deliver a sale as the game starts, before the pack's bundle has been read again: the pack that it
+// referred ends all the same, not to be sold twice. Once the configuration is read, it decides.
+TEST_F(UniquePack, ASaleDeliveredBeforeTheConfigurationIsReadEndsThePack) {
+    struct Packs : UPManager {
+        using UPManager::HoldRepository;
+        using UPManager::UPManager;
+    };
+    session.Managers.Add(std::make_unique<ManifestManager>(session));
+    session.Managers.Add(std::make_unique<LoadableContentManager>());
+    Packs& packs = session.Managers.Add(std::make_unique<Packs>(session));
+    ShopHooks::Instance().SaleHandlers = {{"UPStateData", SettleUPSale}};
+
+    enum class Bundle { NotListed, NotRead, Read };
+    struct Case {
+        const char* Name;
+        Bundle Kind;
+        const char* Switches;
+        bool Ends;
+    };
+    const Case cases[] = {
+        {"no entry yet", Bundle::NotListed, "", true},
+        {"bundle not read", Bundle::NotRead, "", true},
+        {"ends on a sale", Bundle::Read, R"(, "CompleteOnSuccess": true)", true},
+        {"goes on after a sale", Bundle::Read, "", false},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& each = cases[i];
+        SCOPED_TRACE(each.Name);
+        const std::string id = fmt::format("up_{}", i);
+        const auto config = WithBounds({{"rubies_pouch", 0}}, each.Switches);
+        ASSERT_TRUE(Run(SpawnUPCommand(Entry(id), config)));
+        if (each.Kind != Bundle::NotListed) {
+            const bool read = each.Kind == Bundle::Read;
+            packs.HoldRepository(std::make_shared<UPRepository>(
+                Entry(id), read ? config : nullptr, read ? std::optional(OfferResourcesConfig()) : std::nullopt));
+        }
+
+        ASSERT_TRUE(Run(AddInAppProductReferrerCommand("rubies_pouch", id)));
+        ASSERT_TRUE(Run(ProcessInAppReferrersCommand("rubies_pouch")));
+        const auto state = Progress().OffersState.GetOffer<UPStateData>(id);
+        EXPECT_EQ(state->IsFinished(), each.Ends);
+        if (each.Ends) {
+            EXPECT_EQ(state->FinishReason, OfferFinishReason::Success);
+        }
+        EXPECT_FALSE(Progress().InAppReferrers.GetReferrer("rubies_pouch"));
+    }
 }
 
 TEST_F(UniquePack, TheVariantsPlaceIsTheSalesSegmentation) {

@@ -246,15 +246,21 @@ void BPEventTaskModel::ShowHowToCompleteTask() {
 }
 
 std::optional<UILocalizedTextData> BPEventTaskModel::GetScheduleLabel() const {
-    bool runs = false;
-    for (const auto& offer : _gameSession.PlayerProgress().OffersState.FindOffers(
-             [](const OfferStateBase& state) { return state.IsActive(); })) {
-        if (CommonUtils::Contains(_targetEvents, offer->Id)) {
-            runs = offer->IsStarted();
-            break;
+    // The first active state of the named ones in the order of the states. Each id is looked up by itself; only when
+    // two of them are active does the order of the whole list decide.
+    const OffersState& offers = _gameSession.PlayerProgress().OffersState;
+    std::vector<OffersState::Offer> active;
+    for (const std::string& id : _targetEvents) {
+        for (const auto& offer : offers.WithId(id)) {
+            if (offer->IsActive() && !CommonUtils::Contains(active, offer)) active.push_back(offer);
         }
     }
-    return ScheduleLabel(runs);
+    if (active.size() > 1) {
+        for (const auto& offer : offers.From(0)) {
+            if (CommonUtils::Contains(active, offer)) return ScheduleLabel(offer->IsStarted());
+        }
+    }
+    return ScheduleLabel(!active.empty() && active.front()->IsStarted());
 }
 
 void BPEventTaskModel::OnEvent(const OfferFinishedEvent& e) {

@@ -151,10 +151,11 @@ bool IsSeen(const NMStateData& state) {
 
 std::shared_ptr<OfferStateBase> FindReferencedOffer(const OffersState& offersState, std::string_view id,
                                                     bool activeOnly) {
-    const auto found = offersState.FindOffers([&](const OfferStateBase& state) {
-        return state.Id == id && IsReferable(state) && (!activeOnly || state.IsActive());
-    });
-    return found.empty() ? nullptr : found.front();
+    // The first of that id in the order of adding, as a walk over every state would find it.
+    for (const auto& state : offersState.WithId(id)) {
+        if (IsReferable(*state) && (!activeOnly || state->IsActive())) return state;
+    }
+    return nullptr;
 }
 
 bool IsNMExpired(std::string_view nmId, const OffersState& offersState) {

@@ -70,15 +70,15 @@ Result OfferIsReadyToStart(const PlayerProgress& progress, std::string_view id) 
 }
 
 Result CheckOfferIsNotFinished(const PlayerProgress& progress, std::string_view offerId) {
-    const auto open = progress.OffersState.FindOffers(
-        [&](const OfferStateBase& offer) { return offer.Id == offerId && !offer.IsFinished(); });
-    return Pass(!open.empty(), Result::OfferIsFinishedOrNotSpawned);
+    const bool open = std::ranges::any_of(progress.OffersState.WithId(offerId),
+                                          [](const auto& offer) { return !offer->IsFinished(); });
+    return Pass(open, Result::OfferIsFinishedOrNotSpawned);
 }
 
 Result CheckOfferIsFinished(const PlayerProgress& progress, std::string_view offerId) {
-    const auto finished = progress.OffersState.FindOffers(
-        [&](const OfferStateBase& offer) { return offer.Id == offerId && offer.IsFinished(); });
-    return Pass(!finished.empty(), Result::OfferIsNotFinished);
+    const bool finished = std::ranges::any_of(progress.OffersState.WithId(offerId),
+                                              [](const auto& offer) { return offer->IsFinished(); });
+    return Pass(finished, Result::OfferIsNotFinished);
 }
 
 Result CheckOfferStateExists(const PlayerProgress& progress, std::string_view offerId) {
@@ -171,8 +171,7 @@ Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) 
 }
 
 Result CheckNoActiveOfferPackWithId(const PlayerProgress& progress, std::string_view offerTemplateId) {
-    const auto packs = progress.OffersState.GetActiveOffers<OPStateData>();
-    return Pass(std::ranges::none_of(packs, [&](const auto& pack) { return pack->Id == offerTemplateId; }),
+    return Pass(!progress.OffersState.GetActiveOffer<OPStateData>(offerTemplateId),
                 Result::ActivatedOfferPackAlreadyExists);
 }
 

@@ -28,10 +28,9 @@ std::uint64_t OffersState::FreshRevision::Next() {
     return ++last;
 }
 
-const std::vector<OffersState::Offer>& OffersState::WithId(std::string_view offerId) const {
-    static const std::vector<Offer> none;
+std::span<const OffersState::Offer> OffersState::WithId(std::string_view offerId) const {
     const auto found = _byId.find(offerId);
-    return found == _byId.end() ? none : found->second;
+    return found == _byId.end() ? std::span<const Offer>() : std::span<const Offer>(found->second);
 }
 
 void OffersState::RebuildIndex() {
@@ -42,7 +41,7 @@ void OffersState::RebuildIndex() {
 }
 
 OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {
-    const std::vector<Offer>& offers = WithId(offerId);
+    const std::span<const Offer> offers = WithId(offerId);
     return offers.empty() ? nullptr : offers.front();
 }
 

@@ -52,6 +52,9 @@ public:
     Offer FindActiveOffer(std::string_view offerId) const;
     bool OfferStateExists(std::string_view id) const { return FindOffer(id) != nullptr; }
     std::vector<Offer> FindOffers(const std::function<bool(const OfferStateBase&)>& predicate) const;
+    /// The states of one id, in the order of adding; empty for none. A look-up by what an offer names should go
+    /// through it rather than over every state.
+    std::span<const Offer> WithId(std::string_view offerId) const;
 
     template <class T>
     std::shared_ptr<T> GetOffer(std::string_view id) const {
@@ -111,8 +114,6 @@ public:
 
 private:
     std::vector<Offer> ActiveOffers(std::optional<std::string_view> withId) const;
-    /// The states of one id, in the order of adding; empty for none.
-    const std::vector<Offer>& WithId(std::string_view offerId) const;
     void RebuildIndex();
 
     struct IdHash {

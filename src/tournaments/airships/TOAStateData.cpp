@@ -82,8 +82,8 @@ std::vector<std::shared_ptr<TOAStateData>> GetActiveTOAs(const OffersState& offe
 }
 
 std::shared_ptr<TOAStateData> FindTOAOffer(const OffersState& offers, std::string_view id) {
-    for (const auto& race : offers.GetOffersByType<TOAStateData>()) {
-        if (race->Id == id) return race;
+    for (const auto& offer : offers.WithId(id)) {
+        if (auto race = std::dynamic_pointer_cast<TOAStateData>(offer)) return race;
     }
     return nullptr;
 }

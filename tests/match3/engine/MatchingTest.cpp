@@ -46,6 +46,41 @@ TEST_F(MatchingTest, RunsAreJoinedAndClassified) {
     }
 }
 
+// A run that reaches the right edge of the field, its ninth column, is a match like any other: on the board, through
+// the cell at the edge, and for the move search. Here the column at the left gives each board its move.
+TEST_F(MatchingTest, ARunThatEndsInTheLastColumnIsAMatch) {
+    struct Case {
+        const char* Rows;
+        MatchType Type;
+        size_t Chips;
+    };
+    const Case cases[] = {
+        {"GKKKKKRRR\n GKKKKKKKK\n BKKKKKKKK\n GKKKKKKKK", MatchType::Match3, 3},
+        {"GKKKKRRRR\n GKKKKKKKK\n BKKKKKKKK\n GKKKKKKKK", MatchType::Match4, 4},
+        {"GKKKKKKKR\n GKKKKKKKR\n BKKKKKKKR\n GKKKKKKKR", MatchType::Match4, 4},
+        {"GKKKKKRRR\n GKKKKKKKR\n BKKKKKKKR\n GKKKKKKKK", MatchType::MatchCross, 5},
+    };
+    for (const Case& expected : cases) {
+        SCOPED_TRACE(expected.Rows);
+        Load(std::string("board\n") + expected.Rows);
+        ASSERT_EQ(Core().Grid->Width, 9);
+
+        const std::vector<MatchInfo> matches = Matches();
+        ASSERT_THAT(matches, SizeIs(1));
+        EXPECT_EQ(matches[0].Type, expected.Type);
+        EXPECT_THAT(matches[0].Points, SizeIs(expected.Chips));
+        EXPECT_THAT(Core().MatchManager->GetMatchesInPoint({8, 0}), SizeIs(1));
+    }
+
+    // The chip that comes into the last column completes the run, and the search offers that move.
+    Play("moves 5\n board\n GKKKKKRRB\n GKKKKKKKR\n BKKKKKKKK\n GKKKKKKKK");
+    EXPECT_THAT(Core().HintManager->GetAllPossibleMoves(false), testing::Contains(Move{{8, 1}, {8, 0}}));
+    BeginSwap({8, 1}, {8, 0});
+    Step(7);
+    EXPECT_EQ(MovesLeft(), 4);
+    EXPECT_EQ(Picture(), "GKKKKK___\nGKKKKKKKB\nBKKKKKKKK\nGKKKKKKKK\n");
+}
+
 TEST_F(MatchingTest, MatchInAPointLeavesOutRunsThatDoNotPassThroughIt) {
     Load("board\n RRR G\n KRK G\n KRK B\n KKK G");
 

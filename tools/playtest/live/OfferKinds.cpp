@@ -10,6 +10,7 @@
 #include "offers/news/NMOffer.h"
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
+#include "playtest/live/StatesOfType.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 
@@ -26,7 +27,7 @@ bool WasShown(const OfferStateBase& state) {
 
 class OfferKindPlay : public LivePlay {
 public:
-    OfferKindPlay(std::string type, std::string icon) : _type(std::move(type)), _icon(std::move(icon)) {}
+    OfferKindPlay(std::string type, std::string icon) : _type(type), _icon(std::move(icon)), _states(std::move(type)) {}
 
     std::string Name() const override { return _type; }
 
@@ -45,11 +46,9 @@ public:
         for (const PayLog* log : progress.PaymentsState.GetCompletedPayLogs()) {
             if (log->Referrer) sold.insert(*log->Referrer);
         }
-        // Looked at in place: a copy of the list for each kind costs more than the look itself once there are many.
         auto &spawned = _fates["spawned"], &shown = _fates["shown"], &bought = _fates["bought"],
              &expired = _fates["expired"];
-        for (const auto& state : progress.OffersState.From(0)) {
-            if (state->Manifest.Type() != _type) continue;
+        for (const auto& state : _states.In(progress.OffersState)) {
             spawned.insert(state->Id);
             if (WasShown(*state)) shown.insert(state->Id);
             if (state->FinishReason == OfferFinishReason::Applied ||
@@ -78,6 +77,7 @@ protected:
     std::string _type;
     // The icon's button on the side panel; empty for a kind without one.
     std::string _icon;
+    StatesOfType _states;
     // Offer ids by what became of them.
     std::map<std::string, std::unordered_set<std::string>> _fates;
 };

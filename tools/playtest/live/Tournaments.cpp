@@ -9,6 +9,7 @@
 
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
+#include "playtest/live/StatesOfType.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tournaments/TOHelper.h"
@@ -22,7 +23,7 @@ namespace {
 
 class TournamentPlay final : public LivePlay {
 public:
-    explicit TournamentPlay(std::string type) : _type(std::move(type)) {}
+    explicit TournamentPlay(std::string type) : _type(type), _states(std::move(type)) {}
 
     std::string Name() const override { return _type; }
 
@@ -74,9 +75,7 @@ public:
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
         const PlayerProgress& progress = game.Session().PlayerProgress();
-        // In place, and by the type first: many states of other kinds cost little then.
-        for (const auto& offer : progress.OffersState.From(0)) {
-            if (offer->Manifest.Type() != _type) continue;
+        for (const auto& offer : _states.In(progress.OffersState)) {
             const auto* state = dynamic_cast<const TOStateDataBase*>(offer.get());
             if (!state) continue;
             _spawned.insert(state->Id);
@@ -123,6 +122,7 @@ private:
     }
 
     std::string _type;
+    StatesOfType _states;
     std::set<std::string> _spawned, _joined, _finished, _expired;
     std::map<std::string, std::vector<int>> _placesSeen;
     std::map<std::string, int> _leagueChanges, _rewards;
