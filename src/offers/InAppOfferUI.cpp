@@ -12,15 +12,29 @@ void InAppOfferUI::Buy(const BuyInAppClickedEvent& request) {
     GlobalEventManager::Publish(request);
 }
 
+void InAppOfferUI::TweenOutAndHideWhileAway() {
+    if (IsShown()) TweenOut([this] { HideAndListen(false); });
+}
+
+void InAppOfferUI::ShowBack() {
+    _whileHidden.Unsubscribe();
+    Show();
+    TweenIn();
+}
+
+void InAppOfferUI::HideAndListen(bool waitsForPurchase) {
+    Hide();
+    _whileHidden.Unsubscribe();
+    _whileHidden.WaitsForPurchase = waitsForPurchase;
+    _whileHidden.Subscribe();
+}
+
 void InAppOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
     // A purchase that another window started, and that the store finished late, leaves this one as it is.
     if (!e.Result.Product || e.Result.Product->GetID() != _pendingProductId) return;
     _pendingProductId.clear();
     if (e.Result.IsSuccess) {
-        TweenOut([this] {
-            Hide();
-            _whileHidden.Subscribe();
-        });
+        TweenOut([this] { HideAndListen(true); });
         OnPurchased();
         return;
     }

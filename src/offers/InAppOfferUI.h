@@ -36,14 +36,28 @@ protected:
 
     /// Asks the store for `request`'s product and holds the window until the store answers for it.
     void Buy(const BuyInAppClickedEvent& request);
+    /// Hides the window while the player is elsewhere, until ShowBack; the end of its offer closes it meanwhile.
+    void TweenOutAndHideWhileAway();
+    void ShowBack();
 
 private:
-    // A window hears its events only while it is shown; a purchase hides it until its complete window closes.
-    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent> {
+    // A window hears its events only while it is shown. A purchase hides it until its complete window closes; a window
+    // hidden while the player is elsewhere closes when its offer ends.
+    struct WhileHidden : ISubscriber<PurchaseCompletePopupClosedEvent>, ISubscriber<OfferFinishedEvent> {
         explicit WhileHidden(InAppOfferUI& window) : Window(window) {}
-        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override { Window.OnEvent(e); }
+        void OnEvent(const PurchaseCompletePopupClosedEvent& e) override {
+            if (WaitsForPurchase) Window.OnEvent(e);
+        }
+        void OnEvent(const OfferFinishedEvent& e) override {
+            if (!WaitsForPurchase && !Window.GetNode().IsActiveSelf() && e.Offer &&
+                e.Offer->Id == Window.ShownOfferId())
+                Window.CloseUI();
+        }
         InAppOfferUI& Window;
+        bool WaitsForPurchase = false;
     };
+
+    void HideAndListen(bool waitsForPurchase);
 
     WhileHidden _whileHidden{*this};
     // The product of the purchase that this window started and waits for.

@@ -1,5 +1,6 @@
 // A unique pack bought for money, in the whole game: a game killed between the store's charge and the reward gets the
 // pack once at its next start, and the pack is not for sale again.
+#include "core/Constants.h"
 #include "offers/uniquepack/UPManager.h"
 #include "offers/uniquepack/UPOfferUI.h"
 #include "platform/scene/Stage.h"
@@ -109,6 +110,31 @@ TEST_F(UniquePackPurchase, AnotherWindowsLatePurchaseLeavesThePackWorking) {
     EXPECT_TRUE(Pack()->IsActive());
     game.Tap("UPOfferUI/closeButton");
     WaitUntilClosed("UPOfferUI");
+}
+
+// A pack for rubies that the player can't afford sends them to the bank, and comes back when the bank closes; a pack
+// that ended meanwhile does not come back.
+TEST_F(UniquePackPurchase, APackThatEndsWhileTheBankIsOpenDoesNotComeBack) {
+    Start();
+    _packId = WaitForPack();
+    ASSERT_THAT(_packId, StartsWith("up_ruby"));
+    game.WaitClearing([&] { return !game.IsOpen("UPOfferUI"); }, "the pack's window closed");
+    Progress().Items.SetAmount(Constants::RubyItemId, 10, {});
+
+    game.Session().Managers.Get<UPManager>().GetModel(_packId)->TryShowOfferByClick();
+    game.WaitForWindow("UPOfferUI");
+    game.Wait(1);
+    game.Tap("UPOfferUI/buyButton");
+    game.WaitForWindow("BankUI");
+    game.Wait(0.5f);
+    ASSERT_FALSE(UiManager::GetUI<UPOfferUI>()->GetNode().IsActiveSelf());
+
+    Pack()->Finish(OfferFinishReason::Expired, Progress().SessionsState.InGameTime);
+    game.PressKey(Key::Back);
+    WaitUntilClosed("BankUI");
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("UPOfferUI"));
+    EXPECT_FALSE(UiManager::GetUI<UPOfferUI>());
 }
 
 // The pack's window may wait in the town's queue, or its icon be tapped, after the pack has ended.

@@ -146,12 +146,9 @@ void UPOfferUI::OnRubyBuyClicked() {
     if (std::ranges::find(results, RequirementCheckResult::NotEnoughItems) == results.end())
         return BuyUPForRuby(command);
 
-    TweenOutAndHide();
+    TweenOutAndHideWhileAway();
     Analytics().SetVar(AnalyticsVar::BankPopupSource, "need_more_ruby");
-    GlobalEventManager::Publish(OpenBankClickedEvent{{this, [this](bool) {
-                                                          Show();
-                                                          TweenIn();
-                                                      }}});
+    GlobalEventManager::Publish(OpenBankClickedEvent{{this, [this](bool) { ShowBack(); }}});
 }
 
 void UPOfferUI::BuyUPForRuby(const BuyUPForRubiesCommand& command) {

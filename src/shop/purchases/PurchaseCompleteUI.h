@@ -4,8 +4,8 @@
 #include <span>
 #include <string>
 
+#include "platform/draw/Image.h"
 #include "shop/bank/BankRewardsPanel.h"
-#include "ui/rewards/RewardPanels.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -26,14 +26,26 @@ private:
     Callback<> _completed;
 };
 
+// One reward of InappCompleteUI: its icon, and its amount as the reward's description writes it.
+class InappCompleteRewardSlot : public UIElement {
+public:
+    void Initialize(const GameData& gameData, const Reward& reward);
+
+private:
+    Ref<Image> _icon{this, "icon"};
+    Ref<LocalizedText> _value{this, "value"};
+};
+
 // A plainer one, with a slot for each reward.
 class InappCompleteUI : public UIPopupBase {
 public:
     void Initialize(std::span<const Reward> rewards);
 
 private:
-    Ref<SimpleRewardsPanel> _slots{this, "rewards"};
+    Ref<LocalizedText> _mainText{this, "mainText"};
     Ref<UniversalButton> _mainButton{this, "mainButton"};
+    // Hidden; its copies stand beside it.
+    Ref<Node> _slotTemplate{this, "slotTemplate"};
 };
 
 }  // namespace Kavro
