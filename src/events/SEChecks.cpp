@@ -52,16 +52,24 @@ struct RunningMarathon {
     }
 };
 
-// The active marathon at a stage that its configuration has.
-std::optional<RunningMarathon> Running(const PlayerProgress& progress, const ManagersHub& managers,
-                                       std::string_view id) {
+// The active marathon with its configuration, at whatever stage it is.
+std::optional<RunningMarathon> WithConfig(const PlayerProgress& progress, const ManagersHub& managers,
+                                          std::string_view id) {
     const auto state = FindActiveMarathon(progress.OffersState, id);
     const auto* manager = managers.TryGet<SEManager>();
     const auto model = manager ? manager->GetMarathonModel(id) : nullptr;
-    if (!state || !model || state->CurrentStage < 0 ||
-        state->CurrentStage >= static_cast<int>(model->MarathonConfig()->MarathonStages.size()))
-        return std::nullopt;
+    if (!state || !model || !model->MarathonConfig()) return std::nullopt;
     return RunningMarathon{*state, *model->MarathonConfig()};
+}
+
+// The active marathon at a stage that its configuration has.
+std::optional<RunningMarathon> Running(const PlayerProgress& progress, const ManagersHub& managers,
+                                       std::string_view id) {
+    auto marathon = WithConfig(progress, managers, id);
+    if (!marathon || marathon->State.CurrentStage < 0 ||
+        marathon->State.CurrentStage >= static_cast<int>(marathon->Config.MarathonStages.size()))
+        return std::nullopt;
+    return marathon;
 }
 
 }  // namespace
@@ -187,7 +195,8 @@ Result CheckMararthonIsReadyForComplete(const PlayerProgress& progress, std::str
 
 Result CheckAllMararthonRewardsTaken(const PlayerProgress& progress, const ManagersHub& managers,
                                      std::string_view marathonId) {
-    const auto marathon = Running(progress, managers, marathonId);
+    // The rewards are counted on the levels of all stages, so a stage the configuration no longer has stops nothing.
+    const auto marathon = WithConfig(progress, managers, marathonId);
     if (!marathon) return Result::OfferIsNotActive;
     const auto sorted = marathon->Config.SortedRewards();
     for (std::size_t i = 0; i < sorted.size(); ++i) {

@@ -250,7 +250,7 @@ void SetToLeaderboardCommand::Execute(const CommandContext& context) const {
 }
 
 TOStateDataBase& TORecordCommand::Record(const CommandContext& context) const {
-    return dynamic_cast<TOStateDataBase&>(*context.Progress.OffersState.FindOffer(_toId));
+    return dynamic_cast<TOStateDataBase&>(*context.Progress.OffersState.FindActiveOffer(_toId));
 }
 
 Preconditions TOSetGlobalBoardPlaceCommand::GetPreconditionFuncs(const CommandContext& context) const {
@@ -275,7 +275,7 @@ namespace {
 
 RequirementCheckResult SeenPairChanged(const PlayerProgress& progress, std::string_view toId, int score, int place,
                                        bool friends) {
-    const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindOffer(toId).get());
+    const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindActiveOffer(toId).get());
     if (!state) return RequirementCheckResult::OfferIsNotActive;
     const bool same = friends ? score == state->SeenFriendsBoardScore && place == state->SeenFriendsBoardPlace
                               : score == state->SeenScore && place == state->SeenPlace;
@@ -295,7 +295,7 @@ RequirementCheckResult TOLastSeenFriendsBoardScoreOrPlaceUpdated(const PlayerPro
 }
 
 RequirementCheckResult TOProfileIsNotSeen(const PlayerProgress& progress, std::string_view toId) {
-    const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindOffer(toId).get());
+    const auto* state = dynamic_cast<const TOStateDataBase*>(progress.OffersState.FindActiveOffer(toId).get());
     if (!state) return RequirementCheckResult::OfferIsNotActive;
     return state->IsProfileScreenSeen ? RequirementCheckResult::ProfileIsAlreadySeen : RequirementCheckResult::Ok;
 }

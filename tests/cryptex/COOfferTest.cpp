@@ -64,8 +64,9 @@ TEST(CryptexConfig, StagesAreCountedByTheirLevels) {
     EXPECT_THAT(config->NextStages(2), ElementsAre(1, 2));
     EXPECT_THAT(config->NextStages(1), ElementsAre(0, 1, 2));
     EXPECT_THAT(config->NextStages(12), IsEmpty());
+    // Without stages there are no levels to count, whether the list is missing or empty.
     EXPECT_EQ(COConfig().TotalLevels(), 0);
-    EXPECT_THROW(Config("[]")->TotalLevels(), std::logic_error);
+    EXPECT_EQ(Config("[]")->TotalLevels(), 0);
     EXPECT_FALSE(Config("[]")->Problem({}).empty());
 }
 

@@ -8,6 +8,7 @@
 #include "events/Marathon.h"
 #include "events/MarathonCommands.h"
 #include "events/MarathonQueueActions.h"
+#include "events/SEChecks.h"
 #include "events/SECommands.h"
 #include "events/SEManager.h"
 #include "events/SETownMarathon.h"
@@ -218,6 +219,23 @@ TEST_F(Marathons, TheEndWaitsForTheOutroAndEveryRewardReached) {
     ASSERT_TRUE(Run(CompleteMarathonCommand("mr")));
     EXPECT_EQ(state->FinishReason, OfferFinishReason::Success);
     EXPECT_THAT(analytics.Values("marathonReward", "stage"), ElementsAre("0", "1"));
+}
+
+// The rewards are earned by the levels of every stage, so a marathon whose stage its configuration lost (or has not
+// been given one yet) is still held to them, and still let through once they are taken.
+TEST_F(Marathons, TheRewardsAreAskedForAtAStageTheConfigurationLacks) {
+    ASSERT_NO_FATAL_FAILURE(PlayPastBothRewards());
+    for (const int stage : {3, -1}) {
+        state->CurrentStage = stage;
+        state->RewardsTaken = std::vector<int>{0};
+        EXPECT_EQ(RequirementChecks::CheckAllMararthonRewardsTaken(Progress(), session.Managers, "mr"),
+                  RequirementCheckResult::NotAllLevelsRewardsTaken)
+            << stage;
+        state->RewardsTaken = std::vector<int>{0, 1};
+        EXPECT_EQ(RequirementChecks::CheckAllMararthonRewardsTaken(Progress(), session.Managers, "mr"),
+                  RequirementCheckResult::Ok)
+            << stage;
+    }
 }
 
 TEST_F(Marathons, APlayerWhoTookPartWithFewLevelsGetsTheSpecialReward) {

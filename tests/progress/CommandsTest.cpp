@@ -68,6 +68,16 @@ TEST_F(CommandsTest, ParametersGiveTheLogTextAndTheAnalyticsFields) {
               R"({"trickId":"trickBomb"})");
 }
 
+// Counting a showing of the rating prompt has its one check, which always passes: each showing counts.
+TEST_F(CommandsTest, EachShowingOfTheRatingPromptCountsAfterItsOneCheck) {
+    const SetShowRequestRateUsCommand first(100);
+    EXPECT_THAT(first.CheckPreconditions(Context()), testing::ElementsAre(RequirementCheckResult::Ok));
+    ASSERT_TRUE(Run(first));
+    ASSERT_TRUE(Run(SetShowRequestRateUsCommand(250)));
+    EXPECT_EQ(Progress().RateUsState.AppRatePopupShownCount, 2);
+    EXPECT_EQ(Progress().RateUsState.AppRatePopupShownTimestamp, 250);
+}
+
 TEST_F(CommandsTest, AStartTakesALifeAndTheFiniteBoostersAndCountsOnTheBuildingsLevel) {
     Run(AssignMatch3LevelForBuildingCommand("1"));
     Progress().Items.AddInfinite("blast", 60);

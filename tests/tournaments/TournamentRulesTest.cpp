@@ -283,6 +283,28 @@ TEST_F(TournamentCommands, TheBoardsBookkeepingRefusesWhatChangesNothing) {
     }
 }
 
+// A tournament run again under its id keeps the earlier, finished one in the list before it: what the boards and the
+// profile last showed is asked of the running one.
+TEST_F(TournamentCommands, TheSeenBookkeepingReadsTheRunningTournamentOfItsId) {
+    const ManifestEntry entry = Entry("to_1", _now - Day, _now + 6 * Day);
+    const auto earlier = std::make_shared<TOStateData>("to_1", entry, Progress().League);
+    Progress().OffersState.AddOffer(earlier, true);
+    earlier->IsProfileScreenSeen = true;
+    earlier->Finish(OfferFinishReason::Expired, 0);
+    const auto running = std::make_shared<TOStateData>("to_1", entry, Progress().League);
+    Progress().OffersState.AddOffer(running, true);
+    running->Start();
+    ASSERT_EQ(Progress().OffersState.GetActiveOffer<TOStateData>("to_1"), running);
+
+    EXPECT_TRUE(Run(TOSetSeenGlobalScoreAndPlaceCommand("to_1", 40, 3)));
+    EXPECT_EQ(Refusal(TOSetSeenGlobalScoreAndPlaceCommand("to_1", 40, 3)), RequirementCheckResult::ScoreDidNotChanged);
+    EXPECT_TRUE(Run(TOSetSeenFriendsBoardScoreAndPlaceCommand("to_1", 7, 1)));
+    EXPECT_EQ(Refusal(TOSetSeenFriendsBoardScoreAndPlaceCommand("to_1", 7, 1)),
+              RequirementCheckResult::ScoreDidNotChanged);
+    EXPECT_TRUE(Run(TOSetProfileSeenCommand("to_1")));
+    EXPECT_TRUE(running->IsProfileScreenSeen);
+}
+
 }  // namespace
 }  // namespace Kavro
 

@@ -95,8 +95,7 @@ std::vector<int> COConfig::NextStages(int level) const {
 }
 
 int COConfig::TotalLevels() const {
-    if (!_rewards) return 0;
-    if (_rewards->empty()) throw std::logic_error("The cryptex offer's config has an empty list of stages");
+    if (!_rewards || _rewards->empty()) return 0;
     return std::ranges::max(*_rewards, {}, &COStage::Level).Level();
 }
 

@@ -52,6 +52,14 @@ void RateUsCompleteCommand::Execute(const CommandContext& context) const {
     context.Progress.RateUsState.AppRated = true;
 }
 
+RequirementCheckResult RateUsRequirementChecks::CheckShowRequestRequirement(const PlayerProgress&, const GameData&) {
+    return RequirementCheckResult::Ok;
+}
+
+Preconditions SetShowRequestRateUsCommand::GetPreconditionFuncs(const CommandContext& context) const {
+    return {Require(RateUsRequirementChecks::CheckShowRequestRequirement, context.Progress, context.GameData)};
+}
+
 void SetShowRequestRateUsCommand::Execute(const CommandContext& context) const {
     context.Progress.RateUsState.AppRatePopupShownTimestamp = _showTimestamp;
     ++context.Progress.RateUsState.AppRatePopupShownCount;

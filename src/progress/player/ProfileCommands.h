@@ -99,11 +99,19 @@ private:
     CommandInfo Describe() const override { return CommandInfo().InGroup("RateUs"); }
 };
 
+namespace RateUsRequirementChecks {
+
+/// Whether the prompt may be counted as shown: always, since the rating manager decides when to show it.
+RequirementCheckResult CheckShowRequestRequirement(const PlayerProgress& progress, const GameData& gameData);
+
+}  // namespace RateUsRequirementChecks
+
 /// Counts a showing of the prompt. Whether to show it is the rating manager's decision.
 class SetShowRequestRateUsCommand : public BaseCommand {
 public:
     explicit SetShowRequestRateUsCommand(std::int64_t showTimestamp) : _showTimestamp(showTimestamp) {}
 
+    Preconditions GetPreconditionFuncs(const CommandContext& context) const override;
     void Execute(const CommandContext& context) const override;
 
 private:
