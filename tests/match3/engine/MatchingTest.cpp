@@ -2,6 +2,7 @@
 #include "match3/engine/hits/HitGroupInfo.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/matching/MatchManager.h"
+#include "match3/engine/matching/MatchMode.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
 #include "match3/support/BoardTest.h"
 #include "platform/scene/Stage.h"
@@ -110,6 +111,20 @@ TEST_F(MatchingTest, RequestsThatCannotBeServedAreDropped) {
 
     EXPECT_THAT(Core().MatchManager->NeedCheckMatchReasons, IsEmpty());
     EXPECT_NE(ChipAt({0, 0}), nullptr);
+}
+
+// The other mode waits only for chips that are still falling in or being born, not for a chip that is merely busy.
+TEST_F(MatchingTest, StabilizationSearchesTheWholeBoardWhileNothingFallsOrIsBorn) {
+    Load("board\n RRR G\n KKK G\n KKK B\n KKK G");
+    MatchManager stabilization(*Core().Grid, AB_MatchMode::Stabilization);
+    ChipAt({0, 3})->States.Borning.Add();
+
+    const int autoMatches = Core().GameStatistics->AutoMatchCount;
+    stabilization.Update();
+
+    EXPECT_EQ(Core().GameStatistics->AutoMatchCount, autoMatches + 1);
+    EXPECT_EQ(ChipAt({0, 0}), nullptr);
+    ChipAt({0, 3})->States.Borning.Remove();
 }
 
 TEST_F(MatchingTest, SwapWithoutARunReturnsAtNoCost) {

@@ -146,6 +146,17 @@ TEST_F(SetupTest, WeightedDrawSkipsExcludedTypesAndAlwaysGivesOne) {
     for (const int excluded : {0, 1}) EXPECT_EQ(draw(1, {excluded, 3}), 2);
 }
 
+// 0.1 + 0.1 + 0.6 less the same three in single precision leaves a hair below nothing: the draw is not taken, so the
+// level's sequence goes on as if the refill had drawn nothing.
+TEST_F(SetupTest, WeightedDrawWithLessThanNothingLeftTakesNoDraw) {
+    Load("weights 0.1 0.1 0.6");
+    const ExpectedErrors errors{"Random From Range: invalid arguments: min > max!"};
+
+    const int draws = Draws();
+    EXPECT_EQ(Generator().GeneratorByWeights.GetRandomTypeByWeights(std::vector{0, 1, 2}), 0);
+    EXPECT_EQ(Draws(), draws);
+}
+
 TEST_F(SetupTest, RandomCellNeverLosesItsDice) {
     Load("black 50\n violet 50\n key D = dice:2\n board\n DDDDD\n DDDDD\n RRGRK");
     EXPECT_EQ(Count(&ChipProperties::HasDice), 10);

@@ -11,8 +11,10 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/matching/MatchMode.h"
 #include "match3/engine/matching/MatchSteps.h"
+#include "match3/engine/processes/Match3ProcessManager.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/bonuses/VioletExplosion.h"
+#include "match3/mechanics/falling/BornManager.h"
 #include "match3/mechanics/falling/FallManager.h"
 
 namespace Kavro::Match3 {
@@ -111,8 +113,8 @@ void MatchManager::Update() {
         if (_mode == AB_MatchMode::Groups) {
             HandleSwappedPoints();
             HandleWholeBoard(true);
-        } else if (_grid.HasAnyChipByFunc(
-                       [](const Chip& chip) { return chip.States.Falling.Exists() || chip.States.Borning.Exists(); })) {
+        } else if (const Match3ProcessManager& steps = *Core().ProcessManager;
+                   steps.ProcessExists<FallChip_LogicProcess>() || steps.ProcessExists<BornChip_LogicProcess>()) {
             HandleSwappedPoints();
         } else {
             HandleWholeBoard(false);

@@ -104,8 +104,8 @@ int GeneratorByWeights::GetRandomTypeByWeights(std::span<const int> excludedType
     float sum = _sumWeights;
     for (const int type : excludedTypes) sum -= GetWeightOfType(type);
 
-    // Rounding can leave a hair less than nothing.
-    const float point = RandomUtils::RandomFromRange(*Core().Random, 0.0f, std::max(sum, 0.0f));
+    // When rounding leaves a hair less than nothing, no draw is taken and the point is 0: the first type of the table.
+    const float point = RandomUtils::RandomFromRange(*Core().Random, 0.0f, sum);
 
     float reached = 0;
     int lastPossible = _typesByWeights.front().first;
