@@ -118,10 +118,6 @@ public:
     TournamentRewardTypes GetLeagueResultReward(int leagueIndex, int place) const;
 
     bool IsInitScoreReached(int currentScore) const { return currentScore >= _initRewardScore; }
-    // The way to joining as an icon counts it: a score past the goal reads as the goal until the chest is opened.
-    std::pair<int, int> InitScoreProgress(int currentScore) const {
-        return {std::clamp(currentScore, 0, _initRewardScore), _initRewardScore};
-    }
     const TournamentScoreReward* GetScoreReward(int rewardId) const;
     /// The steps reached at `score`, lowest first; equal scores keep their order.
     std::vector<const TournamentScoreReward*> GetPersonalScoreRewards(int score) const;

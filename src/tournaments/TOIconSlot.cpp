@@ -69,8 +69,8 @@ void IconSlotTO::OnUpdate() {
 }
 
 void IconSlotTO::SetInitState() {
-    const auto [score, goal] = _toModel->TypedConfig().InitScoreProgress(_toModel->TypedState().Score);
-    Btn->SetLocalizedText(std::vector<TextDataBase>{ConstTextData(fmt::format("{}/{}", score, goal))});
+    Btn->SetLocalizedText(std::vector<TextDataBase>{
+        ConstTextData(fmt::format("{}/{}", _toModel->TypedState().Score, _toModel->TypedConfig().InitRewardScore()))});
     _giftIcon->SetActive(true);
     if (_playerLeaderboardPositionIcon) _playerLeaderboardPositionIcon->SetActive(false);
 }

@@ -95,14 +95,6 @@ TEST(TournamentLeagues, PersonalStepsAreReachedLowestFirst) {
     EXPECT_EQ(config->GetScoreReward(4), nullptr);
 }
 
-TEST(TournamentLeagues, TheWayToJoiningNeverCountsPastItsGoal) {
-    const auto config = Config();  // joined at 10 points
-    for (const auto& [score, shown] :
-         {std::pair{0, 0}, std::pair{7, 7}, std::pair{10, 10}, std::pair{58, 10}, std::pair{-3, 0}}) {
-        EXPECT_EQ(config->InitScoreProgress(score), std::pair(shown, 10)) << score;
-    }
-}
-
 class TournamentCommands : public SessionTest {
 protected:
     TournamentCommands() { _now = TimeHelper::NowTotalSeconds(); }

@@ -405,8 +405,8 @@ void IconSlotTOM::OnUpdate() {
 void IconSlotTOM::SetInitState() {
     const TOMStateData& state = _tomModel->TypedState();
     const TOMConfig& config = _tomModel->TypedConfig();
-    const auto [score, goal] = config.InitScoreProgress(state.Score);
-    Btn->SetLocalizedText(std::vector<TextDataBase>{ConstTextData(fmt::format("{}/{}", score, goal))});
+    Btn->SetLocalizedText(
+        std::vector<TextDataBase>{ConstTextData(fmt::format("{}/{}", state.Score, config.InitRewardScore()))});
     _giftIcon->SetActive(config.IsInitScoreReached(state.Score));
     _playerLeaderboardPositionIcon->SetActive(false);
 }

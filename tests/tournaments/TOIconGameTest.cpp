@@ -1,0 +1,55 @@
+// The tournament's town icon in the whole game: before the player has joined, it counts the points gathered towards
+// the entry score.
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "app/GameTest.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "platform/text/RichText.h"
+#include "playtest/TownDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+#include "tournaments/TOManager.h"
+#include "tournaments/TOWindows.h"
+
+namespace Kavro {
+namespace {
+
+class TournamentIcon : public GameTest {
+protected:
+    std::shared_ptr<TOModel> TournamentNotJoined() {
+        game.Boot({.Prepare = [](GameSession& session) { PassTheFirstLevels(session.PlayerProgress()); }});
+        const auto& manager = game.Session().Managers.Get<TOManager>();
+        game.WaitClearing([&] { return !manager.AllModels().empty(); }, "a tournament", 1900);
+        return manager.AllModels().front();
+    }
+
+    // What the buttons of the tournament icons in the town read.
+    static std::vector<std::string> IconTexts() {
+        std::vector<std::string> texts;
+        for (const IconSlotTO* icon : Stage::Root().GetAllInChildren<IconSlotTO>()) {
+            if (!icon->GetNode().IsActiveInHierarchy()) continue;
+            for (const Label* label : icon->GetNode().GetAllInChildren<Label>())
+                if (label->GetNode().Id() == "label") texts.push_back(RichText::Parse(label->Text()).plain);
+        }
+        return texts;
+    }
+};
+
+// Points won before joining go on counting past the entry score, as the player's own total.
+TEST_F(TournamentIcon, CountsThePointsGatheredBeforeJoining) {
+    const auto model = TournamentNotJoined();
+    ASSERT_FALSE(model->TypedState().InitRewardTaken);
+    const int goal = model->TypedConfig().InitRewardScore();
+    for (const int score : {goal / 2, goal, goal + 48}) {
+        model->TypedState().Score = score;
+        game.Wait(1.5f);
+        EXPECT_THAT(IconTexts(), testing::Contains(std::to_string(score) + "/" + std::to_string(goal))) << score;
+    }
+}
+
+}  // namespace
+}  // namespace Kavro
