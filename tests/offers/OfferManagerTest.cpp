@@ -346,6 +346,47 @@ TEST_F(OfferManager, ManyEntriesCostTheirNumberAndNotItsSquare) {
     EXPECT_THAT(_removed, ElementsAre("many_7"));
 }
 
+// Every kind reads its own states whenever an offer starts: by their class when its states are all of one, and in the
+// order of adding, also when several classes share the kind, once a state finishes or leaves, and in a copy.
+TEST(OffersStateKinds, EachKindReadsItsOwnStatesInTheOrderOfAdding) {
+    struct Sequel : ScratchState {
+        using ScratchState::ScratchState;
+    };
+    struct Other : OfferStateBase {
+        explicit Other(std::string id) : OfferStateBase(std::move(id), false, ManifestEntry()) {}
+    };
+    const auto idsOf = [](const auto& states) {
+        std::vector<std::string> ids;
+        for (const auto& state : states) ids.push_back(state->Id);
+        return ids;
+    };
+
+    OffersState offers;
+    std::vector<std::shared_ptr<OfferStateBase>> added = {std::make_shared<ScratchState>("a", ManifestEntry()),
+                                                          std::make_shared<Other>("x"),
+                                                          std::make_shared<Sequel>("b", ManifestEntry()),
+                                                          std::make_shared<ScratchState>("c", ManifestEntry()),
+                                                          std::make_shared<Other>("y"),
+                                                          std::make_shared<Sequel>("d", ManifestEntry())};
+    for (const auto& state : added) offers.AddOffer(state, true);
+
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<Other>()), ElementsAre("x", "y"));
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<Sequel>()), ElementsAre("b", "d"));
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<ScratchState>()), ElementsAre("a", "b", "c", "d"));
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<OfferStateBase>()), ElementsAre("a", "x", "b", "c", "y", "d"));
+
+    added[3]->Finish(OfferFinishReason::Expired, 0);
+    offers.RemoveOffer(added[1]);
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<Other>()), ElementsAre("y"));
+    EXPECT_THAT(idsOf(offers.GetActiveOffers<ScratchState>()), ElementsAre("a", "b", "d"));
+    EXPECT_THAT(idsOf(offers.GetOffersByType<ScratchState>()), ElementsAre("a", "b", "c", "d"));
+    offers.RemoveOffer(added[4]);
+    EXPECT_THAT(offers.GetActiveOffers<Other>(), IsEmpty());
+
+    const OffersState copy = offers;
+    EXPECT_THAT(idsOf(copy.GetActiveOffers<Sequel>()), ElementsAre("b", "d"));
+}
+
 TEST_F(OfferManager, WithoutItsSetUpAManagerRefusesToReadTheManifest) {
     class Unset : public BaseOfferManager<ScratchRepository, ScratchConfig, ScratchModel, ScratchState> {
     public:

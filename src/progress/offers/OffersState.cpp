@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <typeinfo>
 #include <utility>
 
 #include "core/json/JsonFields.h"
@@ -33,11 +34,21 @@ std::span<const OffersState::Offer> OffersState::WithId(std::string_view offerId
     return found == _byId.end() ? std::span<const Offer>() : std::span<const Offer>(found->second);
 }
 
+void OffersState::Index(const Offer& offer) {
+    _byId[offer->Id].push_back(offer);
+    _byClass[std::type_index(typeid(*offer))].push_back(offer);
+}
+
 void OffersState::RebuildIndex() {
     _byId.clear();
+    _byClass.clear();
     for (const Offer& offer : _offers) {
-        if (offer) _byId[offer->Id].push_back(offer);
+        if (offer) Index(offer);
     }
+}
+
+bool OffersState::IsActive(const OfferStateBase& offer) {
+    return offer.IsActive();
 }
 
 OffersState::Offer OffersState::FindOffer(std::string_view offerId) const {
@@ -85,7 +96,7 @@ void OffersState::AddOffer(const Offer& offerState, bool spawnState) {
     }
 
     _offers.push_back(offerState);
-    _byId[offerState->Id].push_back(offerState);
+    Index(offerState);
     if (spawnState) offerState->Spawn();
 }
 
@@ -102,6 +113,9 @@ void OffersState::RemoveOffer(const Offer& offerState) {
     const auto sameId = _byId.find(offerState->Id);
     std::erase(sameId->second, offerState);
     if (sameId->second.empty()) _byId.erase(sameId);
+    const auto sameClass = _byClass.find(std::type_index(typeid(*offerState)));
+    std::erase(sameClass->second, offerState);
+    if (sameClass->second.empty()) _byClass.erase(sameClass);
 }
 
 void OffersState::RemoveOfferById(std::string_view offerId) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -69,12 +70,12 @@ public:
 
     template <class T>
     std::vector<std::shared_ptr<T>> GetOffersByType() const {
-        return OfKind<T>(_offers);
+        return OfKind<T>(false);
     }
 
     template <class T>
     std::vector<std::shared_ptr<T>> GetActiveOffers() const {
-        return OfKind<T>(ActiveOffers(std::nullopt));
+        return OfKind<T>(true);
     }
 
     /// Every state of the kind of a manifest entry type ("regular_offer"...), whatever its status. Throws for a type
@@ -130,6 +131,27 @@ private:
         return states;
     }
 
+    // Every kind asks for its own states whenever any offer starts, so that a manifest of many news messages would
+    // have each of them walk all the others. The states of one class are kept together, in the order of adding; a
+    // kind whose states are all of one class reads only those.
+    template <class T>
+    std::vector<std::shared_ptr<T>> OfKind(bool activeOnly) const {
+        const std::vector<Offer>* only = nullptr;
+        for (const auto& [type, states] : _byClass) {
+            if (!dynamic_cast<const T*>(states.front().get())) continue;
+            if (only) return OfKind<T>(activeOnly ? ActiveOffers(std::nullopt) : _offers);
+            only = &states;
+        }
+        std::vector<std::shared_ptr<T>> states;
+        if (!only) return states;
+        for (const Offer& offer : *only) {
+            if (!activeOnly || IsActive(*offer)) states.push_back(std::static_pointer_cast<T>(offer));
+        }
+        return states;
+    }
+    static bool IsActive(const OfferStateBase& offer);
+    void Index(const Offer& offer);
+
     /// A number drawn afresh for every change but an addition, and for every copy.
     struct FreshRevision {
         FreshRevision() : Value(Next()) {}
@@ -148,6 +170,8 @@ private:
     FreshRevision _revision;
     /// The same states by id. A state's id never changes once it is added.
     std::unordered_map<std::string, std::vector<Offer>, IdHash, std::equal_to<>> _byId;
+    /// The same states by their class, each list in the order of adding and never empty.
+    std::unordered_map<std::type_index, std::vector<Offer>> _byClass;
 };
 
 }  // namespace Kavro
