@@ -84,10 +84,15 @@ void IconSlotFacebook::Initialize(GameSession& gameSession) {
 }
 
 void IconSlotBPLocked::Initialize(std::string unlockBuildingId, bool isUnlocked) {
+    // The town asks again at every change of its offers, many at a time when a manifest is long: the tooltip is laid
+    // out again only when its text changes.
+    const bool textChanges = !_initialized || isUnlocked != _isUnlocked;
+    _initialized = true;
     _unlockBuildingId = std::move(unlockBuildingId);
     _isUnlocked = isUnlocked;
     Btn->SetCallback(this, [this] { OnClick(); });
-    _tooltip->Initialize(isUnlocked ? TextId::BattlePassTooltipInactive : TextId::BattlePassTooltipRequirement);
+    if (textChanges)
+        _tooltip->Initialize(isUnlocked ? TextId::BattlePassTooltipInactive : TextId::BattlePassTooltipRequirement);
 }
 
 void IconSlotBPLocked::OnClick() {

@@ -81,6 +81,7 @@ private:
     Ref<TooltipUI> _tooltip{this, "tooltip"};
     std::string _unlockBuildingId;
     bool _isUnlocked = false;
+    bool _initialized = false;
 };
 
 // Points at an offer's icon in place of any building.
