@@ -49,6 +49,16 @@ public:
         const ssize_t got = recv(_socket, buffer, sizeof buffer, 0);
         return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
     }
+    // What comes within the time, up to and with `ending`: an answer may come in more than one piece.
+    std::string ReadUntil(std::string_view ending, int timeoutMs) const {
+        const auto end = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
+        std::string got;
+        while (!got.ends_with(ending) && SteadyClock::now() < end) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now());
+            got += Read(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
+        }
+        return got;
+    }
     // Whether the other end closed within the time; what it sent before is read and dropped.
     bool IsClosed(int timeoutMs = 0) const {
         const auto end = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
@@ -177,7 +187,7 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     waiting.Send("POST /echo HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
     EXPECT_EQ(waiting.Read(1000), "HTTP/1.1 100 Continue\r\n\r\n");
     waiting.Send("abcd");
-    std::string answer = waiting.Read(1000);
+    std::string answer = waiting.ReadUntil("abcd", 1000);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\nabcd")) << answer;
 
@@ -186,7 +196,7 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     chunked.Send("POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nab0\r\n\r\n");
     EXPECT_EQ(chunked.Read(300), "");
     chunked.Send("\r\n2\r\ncd\r\n0\r\n\r\n");
-    answer = chunked.Read(1000);
+    answer = chunked.ReadUntil("cd", 1000);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
