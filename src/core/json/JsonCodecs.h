@@ -308,7 +308,8 @@ template <class T>
 void ReadName(const JsonValue& json, T& value) {
     if (json.IsNull()) return;
     if (!json.IsString()) json.ThrowUnexpected();
-    const std::string_view name = Strings::Trim(json.AsString());
+    const std::string text = json.AsString();
+    const std::string_view name = Strings::Trim(text);
     if (const auto exact = ParseEnum<T>(name)) {
         value = *exact;
     } else if (const auto loose = ParseEnum<T>(name, true)) {
