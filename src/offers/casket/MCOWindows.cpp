@@ -214,7 +214,7 @@ void MCOMatch3InfoPopup::Initialize(const std::string& offerId) {
     _iconSilver->SetActive(_casketType == CasketType::Silver);
     _iconBronze->SetActive(_casketType == CasketType::Bronze);
 
-    SetCloseAction([this] { TweenOutAndClose(); });
+    // It has no close of its own: it goes by itself, whatever the player taps or presses meanwhile.
     TweenIn();
     MonoGameHelper::ExecuteAfter(this, AutoCloseDelay, [this] { TweenOutAndClose(); });
 }
