@@ -30,15 +30,28 @@ std::optional<std::vector<Row>> ReadRows(const JsonValue& document, std::string_
     throw std::runtime_error(error);
 }
 
-// A document may leave out a keyed table.
+// Whether the row at `index` of the table gives its "Id": left out or null it has none, where an empty text is a key
+// like any other.
+bool GivesId(const JsonValue& document, std::string_view name, std::size_t index) {
+    const JsonValue* rows = document.Find(name);
+    if (!rows || !rows->IsArray() || index >= rows->AsArray().size()) return false;
+    const JsonValue& row = rows->AsArray()[index];
+    const JsonValue* id = row.IsObject() ? row.Find("Id") : nullptr;
+    return id && !id->IsNull();
+}
+
+// A document may leave out a keyed table. A table keyed by a text field of its rows needs that text in every row; one
+// keyed by an enumeration takes a missing one as its first value, and a key made of several fields is always there.
 template <class Key, class Row, class KeyOf>
 void Fill(TemplateTable<Key, Row>& table, const JsonValue& document, std::string_view name, KeyOf keyOf) {
-    for (Row& row : ReadRows<Row>(document, name).value_or(std::vector<Row>())) {
-        const Key key = std::invoke(keyOf, row);
+    constexpr bool keyedByText = std::is_same_v<Key, std::string> && std::is_member_object_pointer_v<KeyOf>;
+    std::vector<Row> rows = ReadRows<Row>(document, name).value_or(std::vector<Row>());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Key key = std::invoke(keyOf, rows[i]);
         const std::string keyText = Json::ToText(key);
 
-        if (keyText.empty()) FailTable(name, "ToDictionary", "A row has no key");
-        if (!table.Add(key, std::move(row))) FailTable(name, "ToDictionary", "Two rows have the key " + keyText);
+        if (keyedByText && !GivesId(document, name, i)) FailTable(name, "ToDictionary", "A row has no key");
+        if (!table.Add(key, std::move(rows[i]))) FailTable(name, "ToDictionary", "Two rows have the key " + keyText);
     }
 }
 

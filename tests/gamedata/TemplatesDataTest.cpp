@@ -113,7 +113,15 @@ TEST(TemplatesData, DuplicateKeysAndMissingListsFailTheLoad) {
 
     EXPECT_FALSE(GameDataLoading::ParseGameData(DocumentWith(R"("AchievementTemplates":[{"Id":"a"},{"Id":"a"}])")));
     EXPECT_FALSE(GameDataLoading::ParseGameData(DocumentWith(R"("AchievementTemplates":[{}])")));
+    EXPECT_FALSE(GameDataLoading::ParseGameData(DocumentWith(R"("AchievementTemplates":[{"Id":null}])")));
     EXPECT_FALSE(GameDataLoading::ParseGameData("{}"));
+
+    // An empty id is there, and is a key like any other.
+    const auto templates = GameDataLoading::ParseGameData(
+        DocumentWith(R"("ItemTemplates":[{"Id":"","Name":"n","Icon":"i"}],"AchievementTemplates":[{"Id":""}])"));
+    ASSERT_TRUE(templates);
+    EXPECT_TRUE(templates->ItemExists(""));
+    EXPECT_EQ(templates->GetAllAchievementTemplates().size(), 1u);
 }
 
 TEST(TemplatesData, AnExactProductIdWinsOverAnEarlierOneThatContainsIt) {
