@@ -1,4 +1,5 @@
-// The casket offer in the whole game: the town's step that opens it by itself, and the popup at the start of a level.
+// The casket offer in the whole game: the town's step that opens it by itself, its window's play button, and the popup
+// at the start of a level.
 #include "app/GameTest.h"
 #include "offers/EndsDuringWelcome.h"
 #include "offers/casket/MCOManager.h"
@@ -9,7 +10,9 @@
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -23,7 +26,20 @@ protected:
     ~CasketCalendar() { ServicesHost::UseCalendarFile({}); }
 };
 
-class CasketGameTest : private CasketCalendar, public GameTest {};
+class CasketGameTest : private CasketCalendar, public GameTest {
+protected:
+    // The running offer, its welcome seen and its window opened once, so that it no longer opens by itself.
+    std::shared_ptr<MCOModel> IntroducedCaskets() {
+        const auto model = GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer", true);
+        CommandProcessor& commands = game.Session().CommandProcessor();
+        commands.TryExecute(StartOfferCommand(model->OfferId()));
+        commands.TryExecute(MCOWelcomeSceneSeenCommand(model->OfferId()));
+        commands.TryExecute(MCOWelcomeRepeatSceneSeenCommand(model->OfferId()));
+        commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
+        GalleryOffers::LetOthersPass(game);
+        return model;
+    }
+};
 
 // The offer may run out while its welcome plays: its window, which would find no offer to show, never comes, and the
 // town's queue goes on once the scene has ended.
@@ -43,13 +59,7 @@ TEST_F(CasketGameTest, ACasketOfferThatEndsDuringItsWelcomeOpensNoWindowAndLeave
 // takes it away before its time.
 TEST_F(CasketGameTest, TheLevelStartPopupStaysItsTimeWhateverThePlayerPresses) {
     game.Boot();
-    const auto model = GalleryOffers::WaitForOffer<MCOManager>(game, "a casket offer", true);
-    CommandProcessor& commands = game.Session().CommandProcessor();
-    commands.TryExecute(StartOfferCommand(model->OfferId()));
-    commands.TryExecute(MCOWelcomeSceneSeenCommand(model->OfferId()));
-    commands.TryExecute(MCOWelcomeRepeatSceneSeenCommand(model->OfferId()));
-    commands.TryExecute(SetOfferWindowWasOpened(model->OfferId()));
-    GalleryOffers::LetOthersPass(game);
+    IntroducedCaskets();
 
     LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, 15));
     game.Tap("playButton");
@@ -61,6 +71,32 @@ TEST_F(CasketGameTest, TheLevelStartPopupStaysItsTimeWhateverThePlayerPresses) {
     EXPECT_TRUE(game.IsOpen("MCOMatch3InfoPopup"));
 
     game.WaitUntil([&] { return !game.IsOpen("MCOMatch3InfoPopup"); }, "the popup to close by itself", 2);
+}
+
+// Where the play button sends the camera, and whether the offer's window still stood then.
+struct CameraSent : ISubscriber<FindBuildingOnMapEvent> {
+    CameraSent() { Subscribe(); }
+    void OnEvent(const FindBuildingOnMapEvent& e) override {
+        buildings.push_back(e.BuildingId);
+        overTheWindow = overTheWindow || UiManager::GetUI<MCOOfferUI>();
+    }
+    std::vector<std::string> buildings;
+    bool overTheWindow = false;
+};
+
+// The window goes first, and then the town moves to the building whose level carries the best casket.
+TEST_F(CasketGameTest, PlaySendsThePlayerToABriefingOnceTheWindowHasGone) {
+    game.Boot();
+    IntroducedCaskets();
+    GalleryOffers::OpenFromIcon(game, "mcoIcon/button", "MCOOfferUI");
+    game.Wait(1);
+
+    CameraSent camera;
+    game.Tap("MCOOfferUI/playButton");
+    game.WaitForWindow("BriefingUI");
+    EXPECT_EQ(camera.buildings.size(), 1u);
+    EXPECT_FALSE(camera.overTheWindow);
+    EXPECT_FALSE(game.IsOpen("MCOOfferUI"));
 }
 
 }  // namespace

@@ -182,10 +182,13 @@ void MCOOfferUI::OnHide() {
     UIPopupBase::OnHide();
 }
 
+// The town's camera goes to the building, and its briefing opens, once the window has gone.
 void MCOOfferUI::OnPlayClicked() {
-    const std::shared_ptr<MCOModel> model = _mcoModel;
-    TweenOutAndClose();
-    if (model) model->SelectBuildingAndOpenBrief();
+    GlobalEventManager::Publish(UIClosingEvent{{this}});
+    TweenOut([this, model = _mcoModel] {
+        CloseUI();
+        if (model) model->SelectBuildingAndOpenBrief();
+    });
 }
 
 void MCOOfferUI::OnEvent(const InAppPurchaseFinishedEvent& e) {
