@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "core/CountBounds.h"
 #include "services/Endpoints.h"
@@ -16,6 +17,19 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+// The older client numbers the saga's levels from this one.
+constexpr int64_t OlderClientFirstLevel = 989;
+
+// The ids of the levels of a level set that the build made, "<task id="N" ...>" each; none when it can't be read.
+std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::vector<int64_t> ids;
+    constexpr std::string_view task = "<task id=\"";
+    for (std::size_t at = text.find(task); at != std::string::npos; at = text.find(task, at + 1))
+        ids.push_back(std::atoll(text.c_str() + at + task.size()));
+    return ids;
+}
 
 int64_t Ahead(int64_t now, int64_t seconds) {
     return now > Most - seconds ? Most : now + seconds;
@@ -99,6 +113,14 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
         }
     }
     hold.Map(data, "houseLevel", 0, MaxCount);
+    // A level that has no round, in the older client's numbers (from 989): 0 for none, and no further than one past
+    // the last of the level sets.
+    hold.Map(
+        data, "houseGame", 0,
+        design.HasLevels ? OlderClientFirstLevel + std::max(design.LastLevelId, design.LastEasyLevelId) + 1 : MaxCount);
+    // What was bought is reported as held, 1.
+    hold.Map(data, "airships", 0, 1);
+    hold.Map(data, "avatars", 0, 1);
     hold.Map(data, "collections", 0, MaxCount);
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
     hold.Map(data, "paylogs", 0, MaxCount);
@@ -107,7 +129,7 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     hold.Field(data, "sagaLoopsFinished", 0, MaxSagaLoops);
     // In milliseconds.
     hold.Field(data, "lastVisitActionDate", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
-    hold.Field(data, "lastCommunityActivity", 0, Most);
+    hold.Field(data, "lastCommunityActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (data.contains("specialEvents") && data["specialEvents"].is_object()) {
         for (auto& [id, event] : data["specialEvents"].items()) {
             for (const char* key : {"level", "maxLevel", "blockersKeys", "blockersStage"})
@@ -151,6 +173,10 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         }
     }
     if (save.contains("LivesState")) hold.Field(save["LivesState"], "_infinityLivesTimeEnd", 0, unlimitedEnd);
+    // In milliseconds.
+    const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
+    if (save.contains("ClansState"))
+        hold.Field(save["ClansState"], "LastClanActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (save.contains("CollectionsState") && save["CollectionsState"].is_object() &&
         save["CollectionsState"].contains("States") && save["CollectionsState"]["States"].is_array()) {
         for (Json& collection : save["CollectionsState"]["States"])
@@ -196,6 +222,15 @@ DesignNames ReadDesignNames(const std::filesystem::path& file) {
             }
             names.BuildingQuests[row["Id"].get<std::string>()] = count;
         }
+    }
+    const std::vector<int64_t> saga = LevelIds(file.parent_path() / "levels.xml");
+    const std::vector<int64_t> easy = LevelIds(file.parent_path() / "levels_easy.xml");
+    if (!saga.empty()) {
+        names.HasLevels = true;
+        names.LastLevelId = *std::max_element(saga.begin(), saga.end());
+        names.SagaLevels = static_cast<int64_t>(saga.size());
+        names.LastEasyLevelId = easy.empty() ? 0 : *std::max_element(easy.begin(), easy.end());
+        names.EasyLevels = static_cast<int64_t>(easy.size());
     }
     // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
     if (names.Items.contains("live")) names.Unlimited.insert("live");

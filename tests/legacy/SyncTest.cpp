@@ -200,6 +200,13 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("puzzlesData": {"enabled": true, "activeAssembled": -1})",
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
+        R"("houseGame": {"2": 2147483647})",
+        R"("houseGame": {"2": -5})",
+        R"("airships": {"premium_airship_gold": 2147483647})",
+        R"("avatars": {"avatar_8": -1})",
+        R"("avatars": {"avatar_8": 1000})",
+        R"("clansProfileID": "p1", "lastCommunityActivity": 9223372036854775807)",
+        R"("clansProfileID": "p1", "lastCommunityActivity": -1)",
     };
     // What the save holds, less the number of the report in flight and its count of sends, which the request itself
     // sets.
