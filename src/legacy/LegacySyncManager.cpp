@@ -128,7 +128,8 @@ void LegacySyncManager::OnAppPause(bool paused) {
 }
 
 void LegacySyncManager::CheckPendingRequest() {
-    if (_syncRequestIsPending) TrySync(false);
+    if (_syncRequestIsPending && _recordLostRetry.IsDue(static_cast<double>(TimeHelper::NowTotalSeconds())))
+        TrySync(false);
 }
 
 bool LegacySyncManager::IsInStateForSyncRequest() const {
@@ -225,6 +226,7 @@ void LegacySyncManager::OnReply(const std::string& text) {
         GameLogger::LogError("Sync reply refused: " + bounds.Reason(), LogTag::LegacySyncManager);
         return SetState(LegacySyncState::WaitingForTrigger);
     }
+    _recordLostRetry.Succeeded();
     _pendingSyncData = std::move(reply);
     _gameSession->CommandProcessor().TryExecute(
         LegacySyncRequestSuccessCommand(_syncedGlobalId, _syncFromNewSyncId, _lastSentDeltas, _ignoreNewDelta));
@@ -240,6 +242,7 @@ void LegacySyncManager::OnFailure(const ServerErrorResponce& error) {
                                LogTag::LegacySyncManager);
         _gameSession->CommandProcessor().TryExecute(LegacySyncRecordLostCommand());
         _syncRequestIsPending = true;
+        _recordLostRetry.Failed(static_cast<double>(TimeHelper::NowTotalSeconds()));
     }
     SetState(LegacySyncState::WaitingForTrigger);
 }
