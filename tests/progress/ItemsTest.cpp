@@ -4,6 +4,7 @@
 #include "progress/items/Consumables.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/items/RewardHelper.h"
+#include "progress/puzzles/PuzzlesState.h"
 #include "progress/town/TownEvents.h"
 
 namespace Kavro {
@@ -99,6 +100,25 @@ TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheBound) {
 
     lives.AddLives(std::numeric_limits<int>::max(), false);
     EXPECT_EQ(lives.GetFiniteLivesCount(), CountBounds::MaxCount);
+    EXPECT_EQ(errors.Lines().size(), 3u);
+}
+
+// A reward of lives or puzzle pieces read from outside may be negative: it gives nothing, and takes nothing, with one
+// error line each.
+TEST_F(ItemsTest, ANegativeGrantOfLivesOrPiecesGivesNothing) {
+    lives.AddLives(2, false);
+    const auto refill = lives.GetSecondsToRefillAllLives();
+    PuzzlesState& puzzles = Progress().PuzzlesState;
+    puzzles.ActivePuzzleAssembledPiecesCount = 3;
+    const ExpectedErrors errors{"it gives none"};
+    Apply("Life=0=-3", ItemChangeReasonType::Admin);
+    lives.AddLives(-2147483647 - 1, false);
+    EXPECT_EQ(lives.GetSecondsToRefillAllLives(), refill);
+    EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(-4), 0);
+    EXPECT_EQ(puzzles.ActivePuzzleAssembledPiecesCount, 3);
+    // A puzzle already past its pieces takes none back.
+    puzzles.ActivePuzzleAssembledPiecesCount = PuzzlesState::GetMaxPuzzlePiecesCount() + 5;
+    EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(10), 0);
     EXPECT_EQ(errors.Lines().size(), 3u);
 }
 

@@ -61,6 +61,11 @@ void LivesState::RemoveOneLife() {
 
 void LivesState::AddLives(int count, bool dontAddIfInfinite) {
     if (dontAddIfInfinite && IsInfiniteLives()) return;
+    // A reward of lives from outside (a bundle, a message, a charge) may say anything; lives are spent only by a level.
+    if (count < 0) {
+        GrantBounds::Granted("lives", count);
+        return;
+    }
 
     const std::int64_t aboveMaximum =
         GrantBounds::AddCount("lives", GetFiniteLivesCount(), count) - Constants::MaxLives;
