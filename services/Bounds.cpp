@@ -35,6 +35,30 @@ int64_t Ahead(int64_t now, int64_t seconds) {
     return now > Most - seconds ? Most : now + seconds;
 }
 
+int64_t AddSaturated(int64_t a, int64_t b) {
+    return a > Most - b ? Most : a + b;
+}
+
+// The levels that a building can have won, counted as the game counts them: the saga's levels before its next one,
+// a whole round of the saga (its levels but the first few) for each finished round and the place in the current
+// one, and every easy level in as many rounds as the saga allows. Each part is bounded first, so that nothing
+// overflows, whatever a record of an earlier build holds.
+int64_t LevelsWon(const Json& data, const DesignNames& design) {
+    using namespace CountBounds;
+    const auto number = [&data](const char* key) -> int64_t {
+        if (!data.contains(key) || !data[key].is_number_integer()) return 0;
+        return data[key].is_number_unsigned() ? Most : data[key].get<int64_t>();
+    };
+    const int64_t loopLength = std::max<int64_t>(design.SagaLevels - SagaLoopSkipsFirstLevels, 0);
+    // "lastAssignedLevel" is the next level less one, in the older client's numbers.
+    const int64_t nextLevel =
+        std::clamp<int64_t>(number("lastAssignedLevel"), 0, Most / 2) - (OlderClientFirstLevel - 1);
+    const int64_t before = std::clamp<int64_t>(nextLevel - 1, 0, design.LastLevelId);
+    const int64_t loops = std::clamp<int64_t>(number("sagaLoopsFinished"), 0, MaxSagaLoops);
+    const int64_t index = std::clamp<int64_t>(number("lastAssignedSagaLoopLevelID"), 0, loopLength);
+    return before + loops * loopLength + index + design.EasyLevels * MaxSagaLoops;
+}
+
 // Holds each number that it is shown to its bounds, as the mode says. Numbers only: the kinds are checked where a
 // request is read, and a record of an earlier build keeps what is not a number as it is.
 class Holder {
@@ -112,7 +136,9 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
             hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
         }
     }
-    hold.Map(data, "houseLevel", 0, MaxCount);
+    // One more than the levels won in a building: no more than the saga and the easy levels can have given by the
+    // saga's place that the same record tells.
+    hold.Map(data, "houseLevel", 0, design.HasLevels ? AddSaturated(LevelsWon(data, design), 1) : MaxCount);
     // A level that has no round, in the older client's numbers (from 989): 0 for none, and no further than one past
     // the last of the level sets.
     hold.Map(

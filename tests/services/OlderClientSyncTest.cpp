@@ -202,7 +202,11 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"materials": {"ruby": 100000000}})", true},
         {R"({"materials": {"ruby": 100000001}})", false},
         {R"({"materials": {"ruby": -100000001}})", false},
-        {R"({"houseLevel": {"2": 100000000}})", true},
+        // A building's level lies within the levels won, as the game counts them from the same report: here the
+        // easy levels alone, in every round the saga allows.
+        {R"({"houseLevel": {"2": 100000}})", true},
+        {R"({"houseLevel": {"2": 100000000}})", false},
+        {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
@@ -267,7 +271,9 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
     }
     const Json mended = Sync(R"({"materials": {"gem": 1}})");
     EXPECT_EQ(mended.at("materials"), Json::parse(R"({"ruby": 100000000, "gem": 6})"));
-    EXPECT_EQ(mended.at("houseLevel").at("2"), 100000000);
+    // Within the levels that the rounds of the record, themselves brought within their bound, can have given.
+    EXPECT_LT(mended.at("houseLevel").at("2"), 10000000);
+    EXPECT_GT(mended.at("houseLevel").at("2"), 2000000);
     EXPECT_EQ(mended.at("infiniteItems").at("live"), Start / 1000 + year);
     EXPECT_EQ(mended.at("sagaLoopsFinished"), 10000);
     EXPECT_LT(mended.at("houseGame").at("3"), 2000);

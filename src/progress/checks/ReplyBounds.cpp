@@ -13,6 +13,9 @@
 
 namespace Kavro {
 
+// The services count a round of the saga from the same number, which they read from the bounds' file.
+static_assert(Constants::SkipFirstLevelsFromLoop == CountBounds::SagaLoopSkipsFirstLevels);
+
 bool ReplyBounds::Refuse(std::string reason) {
     if (_reason.empty()) _reason = std::move(reason);
     return false;
