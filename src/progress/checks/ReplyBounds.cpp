@@ -87,8 +87,12 @@ bool ReplyBounds::PastMoment(std::string_view what, std::int64_t seconds) {
     return Within(what, seconds, 0, _now + MaxClockAheadSeconds);
 }
 
+std::int64_t ReplyBounds::LatestPastMomentMilliseconds(std::int64_t nowSeconds) {
+    return (nowSeconds + MaxClockAheadSeconds) * 1000;
+}
+
 bool ReplyBounds::PastMomentMilliseconds(std::string_view what, std::int64_t milliseconds) {
-    return Within(what, milliseconds, 0, (_now + MaxClockAheadSeconds) * 1000);
+    return Within(what, milliseconds, 0, LatestPastMomentMilliseconds(_now));
 }
 
 bool ReplyBounds::UnlimitedEnd(std::string_view what, std::int64_t end) {

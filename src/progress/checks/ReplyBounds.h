@@ -55,6 +55,9 @@ public:
     // A moment that has passed (whole seconds since the epoch, or milliseconds), and the end of an unlimited time.
     bool PastMoment(std::string_view what, std::int64_t seconds);
     bool PastMomentMilliseconds(std::string_view what, std::int64_t milliseconds);
+    // The latest moment that has passed, in milliseconds since the epoch, that is believed at `nowSeconds`: for the
+    // readers that check one such moment without the design data.
+    static std::int64_t LatestPastMomentMilliseconds(std::int64_t nowSeconds);
     bool UnlimitedEnd(std::string_view what, std::int64_t end);
     bool UnlimitedSeconds(std::string_view what, std::int64_t seconds);
     // A reward that a grant brings: a count of its kind that is never below 0.
