@@ -103,6 +103,8 @@ private:
     // twice as long each time the server has lost it again, so that one that keeps losing it is not asked back to
     // back. In whole seconds of the clock that times the requests.
     RetryBackoff _recordLostRetry{MinSyncDelaySeconds, MinSyncDelaySeconds * 8};
+    // The pending report is that one alone: a trigger since then goes with the next tick, as any other.
+    bool _isRecordLostRetry = false;
 };
 
 }  // namespace Kavro

@@ -495,6 +495,16 @@ TEST_F(LegacySync, ReportsToAServerThatKeepsLosingTheRecordBackOff) {
         EXPECT_GE(sentAt[i] - sentAt[i - 1], sentAt[i - 1] - sentAt[i - 2]) << "try " << i;
     EXPECT_GE(sentAt.back() - sentAt[sentAt.size() - 2], 60);
 
+    // A trigger of the player's own within the ten seconds of such a report goes at the next tick, not after the wait.
+    while (server.Requests().size() == requests) RunWithRequests(1);
+    requests = server.Requests().size();
+    RunWithRequests(5);
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{"FinishMatch3Command"});
+    FinishRequests();
+    requests = server.Requests().size();
+    RunWithRequests(16);
+    EXPECT_GT(server.Requests().size(), requests);
+
     // Once it answers, the next one goes at the next tick again.
     Reply(R"({"materials": {}})");
     RunWithRequests(90);
