@@ -103,23 +103,27 @@ TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheBound) {
     EXPECT_EQ(errors.Lines().size(), 3u);
 }
 
-// A reward of lives or puzzle pieces read from outside may be negative: it gives nothing, and takes nothing, with one
-// error line each.
-TEST_F(ItemsTest, ANegativeGrantOfLivesOrPiecesGivesNothing) {
-    lives.AddLives(2, false);
-    const auto refill = lives.GetSecondsToRefillAllLives();
+// A negative reward of lives takes them, as the tutorial takes one, but never more than are held: one of any size
+// leaves none, refilled in the time that all of them take. A negative count of puzzle pieces places none, and a
+// puzzle already past its pieces gives none back.
+TEST_F(ItemsTest, ANegativeGrantTakesNoMoreThanIsHeld) {
+    lives.AddLives(1, false);
+    Apply("Life=0=-1", ItemChangeReasonType::InternalLogic);
+    EXPECT_EQ(lives.GetCurrentLives(), 5);
+    lives.RemoveOneLife();
+    lives.RemoveOneLife();
+    const ExpectedErrors errors{"it stops at none", "it gives none"};
+    lives.AddLives(-2147483647 - 1, false);
+    EXPECT_EQ(lives.GetCurrentLives(), 0);
+    EXPECT_EQ(lives.GetSecondsToRefillAllLives(), 5 * 1800);
+
     PuzzlesState& puzzles = Progress().PuzzlesState;
     puzzles.ActivePuzzleAssembledPiecesCount = 3;
-    const ExpectedErrors errors{"it gives none"};
-    Apply("Life=0=-3", ItemChangeReasonType::Admin);
-    lives.AddLives(-2147483647 - 1, false);
-    EXPECT_EQ(lives.GetSecondsToRefillAllLives(), refill);
     EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(-4), 0);
     EXPECT_EQ(puzzles.ActivePuzzleAssembledPiecesCount, 3);
-    // A puzzle already past its pieces takes none back.
     puzzles.ActivePuzzleAssembledPiecesCount = PuzzlesState::GetMaxPuzzlePiecesCount() + 5;
     EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(10), 0);
-    EXPECT_EQ(errors.Lines().size(), 3u);
+    EXPECT_EQ(errors.Lines().size(), 2u);
 }
 
 TEST_F(ItemsTest, ACountStopsAtZeroAndAtTheBound) {
