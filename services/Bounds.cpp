@@ -7,6 +7,7 @@
 #include <limits>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "core/CountBounds.h"
 #include "services/Endpoints.h"
@@ -16,9 +17,46 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 constexpr int64_t Most = std::numeric_limits<int64_t>::max();
+// The older client numbers the saga's levels from this one.
+constexpr int64_t OlderClientFirstLevel = 989;
+
+// The ids of the levels of a level set that the build made, "<task id="N" ...>" each; none when it can't be read.
+std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::vector<int64_t> ids;
+    constexpr std::string_view task = "<task id=\"";
+    for (std::size_t at = text.find(task); at != std::string::npos; at = text.find(task, at + 1))
+        ids.push_back(std::atoll(text.c_str() + at + task.size()));
+    return ids;
+}
 
 int64_t Ahead(int64_t now, int64_t seconds) {
     return now > Most - seconds ? Most : now + seconds;
+}
+
+int64_t AddSaturated(int64_t a, int64_t b) {
+    return a > Most - b ? Most : a + b;
+}
+
+// The levels that a building can have won, counted as the game counts them: the saga's levels before its next one,
+// a whole round of the saga (its levels but the first few) for each finished round and the place in the current
+// one, and every easy level in as many rounds as the saga allows. Each part is bounded first, so that nothing
+// overflows, whatever a record of an earlier build holds.
+int64_t LevelsWon(const Json& data, const DesignNames& design) {
+    using namespace CountBounds;
+    const auto number = [&data](const char* key) -> int64_t {
+        if (!data.contains(key) || !data[key].is_number_integer()) return 0;
+        return data[key].is_number_unsigned() ? Most : data[key].get<int64_t>();
+    };
+    const int64_t loopLength = std::max<int64_t>(design.SagaLevels - SagaLoopSkipsFirstLevels, 0);
+    // "lastAssignedLevel" is the next level less one, in the older client's numbers.
+    const int64_t nextLevel =
+        std::clamp<int64_t>(number("lastAssignedLevel"), 0, Most / 2) - (OlderClientFirstLevel - 1);
+    const int64_t before = std::clamp<int64_t>(nextLevel - 1, 0, design.LastLevelId);
+    const int64_t loops = std::clamp<int64_t>(number("sagaLoopsFinished"), 0, MaxSagaLoops);
+    const int64_t index = std::clamp<int64_t>(number("lastAssignedSagaLoopLevelID"), 0, loopLength);
+    return before + loops * loopLength + index + design.EasyLevels * MaxSagaLoops;
 }
 
 // Holds each number that it is shown to its bounds, as the mode says. Numbers only: the kinds are checked where a
@@ -98,7 +136,17 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
             hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
         }
     }
-    hold.Map(data, "houseLevel", 0, MaxCount);
+    // One more than the levels won in a building: no more than the saga and the easy levels can have given by the
+    // saga's place that the same record tells.
+    hold.Map(data, "houseLevel", 0, design.HasLevels ? AddSaturated(LevelsWon(data, design), 1) : MaxCount);
+    // A level that has no round, in the older client's numbers (from 989): 0 for none, and no further than one past
+    // the last of the level sets.
+    hold.Map(
+        data, "houseGame", 0,
+        design.HasLevels ? OlderClientFirstLevel + std::max(design.LastLevelId, design.LastEasyLevelId) + 1 : MaxCount);
+    // What was bought is reported as held, 1.
+    hold.Map(data, "airships", 0, 1);
+    hold.Map(data, "avatars", 0, 1);
     hold.Map(data, "collections", 0, MaxCount);
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
     hold.Map(data, "paylogs", 0, MaxCount);
@@ -107,7 +155,7 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     hold.Field(data, "sagaLoopsFinished", 0, MaxSagaLoops);
     // In milliseconds.
     hold.Field(data, "lastVisitActionDate", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
-    hold.Field(data, "lastCommunityActivity", 0, Most);
+    hold.Field(data, "lastCommunityActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (data.contains("specialEvents") && data["specialEvents"].is_object()) {
         for (auto& [id, event] : data["specialEvents"].items()) {
             for (const char* key : {"level", "maxLevel", "blockersKeys", "blockersStage"})
@@ -151,6 +199,10 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         }
     }
     if (save.contains("LivesState")) hold.Field(save["LivesState"], "_infinityLivesTimeEnd", 0, unlimitedEnd);
+    // In milliseconds.
+    const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
+    if (save.contains("ClansState"))
+        hold.Field(save["ClansState"], "LastClanActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (save.contains("CollectionsState") && save["CollectionsState"].is_object() &&
         save["CollectionsState"].contains("States") && save["CollectionsState"]["States"].is_array()) {
         for (Json& collection : save["CollectionsState"]["States"])
@@ -196,6 +248,15 @@ DesignNames ReadDesignNames(const std::filesystem::path& file) {
             }
             names.BuildingQuests[row["Id"].get<std::string>()] = count;
         }
+    }
+    const std::vector<int64_t> saga = LevelIds(file.parent_path() / "levels.xml");
+    const std::vector<int64_t> easy = LevelIds(file.parent_path() / "levels_easy.xml");
+    if (!saga.empty()) {
+        names.HasLevels = true;
+        names.LastLevelId = *std::max_element(saga.begin(), saga.end());
+        names.SagaLevels = static_cast<int64_t>(saga.size());
+        names.LastEasyLevelId = easy.empty() ? 0 : *std::max_element(easy.begin(), easy.end());
+        names.EasyLevels = static_cast<int64_t>(easy.size());
     }
     // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
     if (names.Items.contains("live")) names.Unlimited.insert("live");

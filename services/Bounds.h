@@ -35,10 +35,14 @@ struct DesignNames {
     std::set<std::string, std::less<>> Unlimited;
     // Each building's quests.
     std::map<std::string, int64_t, std::less<>> BuildingQuests;
+    // The level sets beside it: the id of the last level of the saga's and of the easy one, and how many each holds.
+    // Without them a level is bounded only by the most of one count.
+    bool HasLevels = false;
+    int64_t LastLevelId = 0, LastEasyLevelId = 0, SagaLevels = 0, EasyLevels = 0;
 };
 // The design data beside the program's folder (its assets/), read once.
 const DesignNames& ShippedDesignNames();
-// Read from a design-data file; empty when it can't be read.
+// Read from a design-data file, and the level sets beside it; empty when it can't be read.
 DesignNames ReadDesignNames(const std::filesystem::path& file);
 
 }  // namespace Kavro::Services

@@ -1,13 +1,16 @@
 #include "services/Connections.h"
 
 #include <arpa/inet.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -25,9 +28,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 // The longest head that the gate takes.
 constexpr std::size_t HeadBytes = 64 << 10;
-// A worker waits this long for a peer to take a part of the answer.
+// While the services stop, a worker waits this long for a peer to take a part of the answer.
 constexpr int WriteTimeoutMs = 5000;
 constexpr std::size_t ReadChunk = 64 << 10;
+// What the gate does after an answer has gone: what the peer still sends is read for this long, or this much.
+constexpr auto DrainTime = std::chrono::milliseconds(200);
+constexpr std::size_t DrainBytes = 1 << 20;
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -109,17 +115,14 @@ bool IsWholeChunked(std::string_view body) {
     }
 }
 
-// A connection's bytes for the server: all of them came through the gate, so a worker never waits for a peer to
-// send. Writing waits a bounded time for each part of the answer.
+// A connection's bytes for the server: all of them came through the gate, and its answer is written into memory, so a
+// worker never waits for a peer to send or to read.
 class GatedStream final : public httplib::Stream {
 public:
     GatedStream(int socket, std::string taken) : _socket(socket), _taken(std::move(taken)) {}
 
     bool is_readable() const override { return _at < _taken.size(); }
-    bool is_writable() const override {
-        pollfd wait{_socket, POLLOUT, 0};
-        return poll(&wait, 1, WriteTimeoutMs) > 0 && (wait.revents & (POLLOUT | POLLHUP | POLLERR));
-    }
+    bool is_writable() const override { return true; }
 
     ssize_t read(char* into, size_t size) override {
         if (_at == _taken.size()) return -1;
@@ -130,8 +133,8 @@ public:
     }
 
     ssize_t write(const char* from, size_t size) override {
-        if (!is_writable()) return -1;
-        return send(_socket, from, size, MSG_NOSIGNAL);
+        _written.append(from, size);
+        return static_cast<ssize_t>(size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = PeerOf(_socket, port); }
@@ -142,11 +145,30 @@ public:
     }
     socket_t socket() const override { return _socket; }
 
+    std::string TakeWritten() { return std::move(_written); }
+
 private:
     int _socket;
     std::string _taken;
     std::size_t _at = 0;
+    std::string _written;
 };
+
+// Sends what the socket takes now; false when the peer is gone.
+bool SendWhatGoes(int socket, std::string_view bytes, std::size_t& sent) {
+    while (sent < bytes.size()) {
+        const ssize_t got = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+        sent += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// The bytes sent that the peer has not yet taken, as far as this end can tell: those that its kernel still holds.
+std::size_t Untaken(int socket) {
+    int queued = 0;
+    return ioctl(socket, SIOCOUTQ, &queued) == 0 && queued > 0 ? static_cast<std::size_t>(queued) : 0;
+}
 
 // Hands each accepted connection to the gate at once, on the accepting thread.
 class HandOver final : public httplib::TaskQueue {
@@ -171,6 +193,10 @@ struct GuardedServer::Gate {
         bool IsChunked = false;
         // The bytes of the whole request, when its head gives its length.
         std::size_t Whole = 0;
+        // Its request comes, its answer goes (in Bytes, from Since, which is when it was handed back), or, with the
+        // answer gone, what the peer still sends is read before it closes.
+        enum class Stage { Request, Answer, Drain } Stage = Stage::Request;
+        std::size_t Sent = 0;
     };
 
     Gate(GuardedServer& server, ConnectionLimits limits) : Server(server), Limits(limits), Wake(eventfd(0, 0)) {
@@ -207,10 +233,16 @@ struct GuardedServer::Gate {
 
     // Closes a connection that the gate or a worker holds, and counts it no more for its peer.
     void Drop(const Connection& connection, bool isAnswered = false) {
-        if (isAnswered)
+        if (connection.Stage == Connection::Stage::Answer) {
+            // What its kernel still holds of the answer is dropped with it, rather than sent on at the peer's pace.
+            const linger abort{1, 0};
+            setsockopt(connection.Socket, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            close(connection.Socket);
+        } else if (isAnswered) {
             CloseAnswered(connection.Socket);
-        else
+        } else {
             Close(connection.Socket);
+        }
         std::lock_guard lock(Mutex);
         if (--Open[connection.Peer] == 0) Open.erase(connection.Peer);
     }
@@ -286,10 +318,16 @@ struct GuardedServer::Gate {
         return connection.Whole - connection.Bytes.size();
     }
 
-    // A head must come within its time; a body within the time of both, at the least rate on the whole.
+    // A head must come within its time; a body within the time of both, at the least rate on the whole. An answer is
+    // taken by its peer within the time of a head, or at the least rate on the whole since it was handed back.
     bool IsLate(const Connection& connection, SteadyClock::time_point now) const {
+        if (connection.Stage == Connection::Stage::Drain) return now - connection.Since > DrainTime;
         const double age = std::chrono::duration<double>(now - connection.Since).count();
         if (age <= Limits.RequestSeconds) return false;
+        if (connection.Stage == Connection::Stage::Answer) {
+            const std::size_t taken = connection.Sent - std::min(connection.Sent, Untaken(connection.Socket));
+            return static_cast<double>(taken) < age * Limits.LeastBytesPerSecond;
+        }
         if (connection.HeadEnd == 0 || age > Limits.RequestSeconds + Limits.BodySeconds) return true;
         return static_cast<double>(connection.Bytes.size()) < age * Limits.LeastBytesPerSecond;
     }
@@ -304,15 +342,20 @@ struct GuardedServer::Gate {
             waits.assign(1, pollfd{Wake, POLLIN, 0});
             for (const Connection& connection : Waiting) {
                 const bool isRead = connection.HeadEnd == 0 || held < Limits.HeldBytes;
-                waits.push_back({connection.Socket, static_cast<short>(isRead ? POLLIN : 0), 0});
+                const short events = connection.Stage == Connection::Stage::Answer            ? POLLOUT
+                                     : connection.Stage == Connection::Stage::Drain || isRead ? POLLIN
+                                                                                              : 0;
+                waits.push_back({connection.Socket, events, 0});
             }
             poll(waits.data(), waits.size(), 200);
 
             std::deque<Connection> incoming;
+            std::deque<Connection> answered;
             {
                 std::lock_guard lock(Mutex);
                 if (Stopping) break;
                 incoming.swap(Incoming);
+                answered.swap(Answered);
             }
             if (waits[0].revents) {
                 uint64_t count = 0;
@@ -324,7 +367,12 @@ struct GuardedServer::Gate {
             std::deque<Connection> still;
             for (std::size_t i = 0; i < Waiting.size(); ++i) {
                 Connection& connection = Waiting[i];
-                if (waits[i + 1].events && waits[i + 1].revents) {
+                if (connection.Stage != Connection::Stage::Request) {
+                    if (waits[i + 1].revents && !Write(connection, chunk)) {
+                        Drop(connection);
+                        continue;
+                    }
+                } else if (waits[i + 1].events && waits[i + 1].revents) {
                     const ssize_t got =
                         recv(connection.Socket, chunk.data(), std::min(chunk.size(), Wanted(connection)), 0);
                     if (got <= 0) {
@@ -361,12 +409,39 @@ struct GuardedServer::Gate {
                 still.push_back(std::move(connection));
             }
             Waiting.swap(still);
+            // Counted for their peers already; they wait with the others and go as the others do.
+            for (Connection& connection : answered) Waiting.push_back(std::move(connection));
             for (Connection& connection : incoming) Admit(std::move(connection));
         }
 
         for (const Connection& connection : Waiting) Close(connection.Socket);
         std::lock_guard lock(Mutex);
         for (const Connection& connection : Incoming) Close(connection.Socket);
+        for (const Connection& connection : Answered) Close(connection.Socket);
+    }
+
+    // Sends what the peer takes of an answer, and once it has all gone reads what the peer still sends, until it
+    // closes. False when the connection is done with.
+    bool Write(Connection& connection, std::vector<char>& chunk) {
+        if (connection.Stage == Connection::Stage::Drain) {
+            const ssize_t got = recv(connection.Socket, chunk.data(), chunk.size(), MSG_DONTWAIT);
+            if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) return false;
+            connection.Sent += got > 0 ? static_cast<std::size_t>(got) : 0;
+            return connection.Sent < DrainBytes;
+        }
+        const std::size_t before = connection.Sent;
+        if (!SendWhatGoes(connection.Socket, connection.Bytes, connection.Sent)) return false;
+        if (connection.Sent > before) connection.Heard = SteadyClock::now();
+        if (connection.Sent == connection.Bytes.size()) StartDrain(connection);
+        return true;
+    }
+
+    static void StartDrain(Connection& connection) {
+        shutdown(connection.Socket, SHUT_WR);
+        connection.Stage = Connection::Stage::Drain;
+        connection.Since = SteadyClock::now();
+        connection.Sent = 0;
+        std::string().swap(connection.Bytes);
     }
 
     void Work() {
@@ -380,7 +455,35 @@ struct GuardedServer::Gate {
                 connection = std::move(InHand.front());
                 InHand.pop_front();
             }
-            Server.Answer(connection.Socket, std::move(connection.Bytes));
+            std::string answer = Server.Answer(connection.Socket, std::move(connection.Bytes));
+            std::size_t sent = 0;
+            if (!SendWhatGoes(connection.Socket, answer, sent) || sent == answer.size()) {
+                Drop(connection, true);
+                continue;
+            }
+            // What the peer does not take at once goes from the polling thread, so that a peer that reads slowly
+            // holds no worker.
+            answer.erase(0, sent);
+            connection.Bytes = std::move(answer);
+            connection.Stage = Connection::Stage::Answer;
+            connection.Since = connection.Heard = SteadyClock::now();
+            connection.Sent = 0;
+            {
+                std::unique_lock lock(Mutex);
+                if (!Stopping) {
+                    Answered.push_back(std::move(connection));
+                    lock.unlock();
+                    const uint64_t one = 1;
+                    (void)!::write(Wake, &one, sizeof one);
+                    continue;
+                }
+            }
+            // The polling thread has gone: what came before the stop is still answered, a part at a time.
+            for (sent = 0; sent < connection.Bytes.size();) {
+                pollfd wait{connection.Socket, POLLOUT, 0};
+                if (poll(&wait, 1, WriteTimeoutMs) <= 0 || !SendWhatGoes(connection.Socket, connection.Bytes, sent))
+                    break;
+            }
             Drop(connection, true);
         }
     }
@@ -399,6 +502,8 @@ struct GuardedServer::Gate {
     bool Stopping = false;
     std::deque<Connection> Incoming;
     std::deque<Connection> InHand;
+    // Answers that their peers have not taken whole, for the polling thread.
+    std::deque<Connection> Answered;
     // Connections of each peer that the gate or a worker holds.
     std::map<std::string, int> Open;
 };
@@ -424,10 +529,11 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
-void GuardedServer::Answer(int socket, std::string taken) {
+std::string GuardedServer::Answer(int socket, std::string taken) {
     GatedStream stream(socket, std::move(taken));
     bool closed = false;
     process_request(stream, true, closed, nullptr);
+    return stream.TakeWritten();
 }
 
 }  // namespace Kavro::Services

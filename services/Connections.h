@@ -1,6 +1,7 @@
 // The HTTP server of the services, with a gate in front of its workers: a connection waits in one polling thread,
 // holding no worker, until its request has come whole, and only then takes a worker, which finds every byte of it in
-// hand. An idle or slow peer therefore never keeps a request of another waiting. Included only by the services' own
+// hand; what a peer does not take at once of its answer goes back to that thread to be sent. An idle or slow peer,
+// whether it sends or reads, therefore never keeps a request of another waiting. Included only by the services' own
 // .cpp files: it brings the HTTP server's header.
 #pragma once
 
@@ -22,6 +23,7 @@ struct ConnectionLimits {
     int Waiting = 512;
     // How long a connection may take to send its head, or a request that is short; a longer body may take
     // `BodySeconds` more, as long as its bytes have come at `LeastBytesPerSecond` on the whole since it connected.
+    // An answer must be taken within `RequestSeconds` too, or past that at `LeastBytesPerSecond` on the whole.
     int RequestSeconds = 10;
     int BodySeconds = 30;
     int LeastBytesPerSecond = 16 << 10;
@@ -44,8 +46,8 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
-    // Answers one request, whose bytes the gate has taken.
-    void Answer(int socket, std::string taken);
+    // Answers one request, whose bytes the gate has taken: the bytes of the answer, for the gate to send.
+    std::string Answer(int socket, std::string taken);
 
     struct Gate;
     std::unique_ptr<Gate> _gate;

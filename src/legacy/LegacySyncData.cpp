@@ -99,8 +99,7 @@ LegacySyncData LegacySyncData::Deserialize(std::string_view text) {
 
 namespace {
 
-// The older client numbers the saga's levels from this one.
-constexpr std::int64_t OlderClientFirstLevel = 989;
+constexpr std::int64_t OlderClientFirstLevel = ReplyBounds::OlderClientFirstLevel;
 
 // The older client's looped level, "cycle_id" in its numbers: the cycle and its id, when both are whole numbers.
 std::optional<std::pair<std::int64_t, std::int64_t>> LoopedLevel(const std::string& text) {
@@ -160,6 +159,9 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
         const auto building = std::ranges::find(buildings, id, &BuildingTemplate::Id);
         if (building != buildings.end() && !bounds.BuildingStage(*building, stage)) return false;
     }
+    for (const auto& [id, level] : houseGame) {
+        if (!bounds.OlderClientLevel("the level of building " + id, level)) return false;
+    }
     for (const auto& [id, level] : houseLevel) {
         const auto* building = progress.Buildings.FindBuildingState(id);
         if (!building) continue;
@@ -205,8 +207,16 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
                 return bounds.Refuse(fmt::format("payment {} is {} USD", key, usd));
         }
     }
-    if (!bounds.PastMoment("the last visit", lastVisitActionDate / 1000)) return false;
-    if (lastCommunityActivity < 0) return bounds.Refuse("the last clan activity is before the epoch");
+    // What was bought is sent as held, 1.
+    for (const auto& [id, held] : airships) {
+        if (!bounds.Held("airship " + id, held)) return false;
+    }
+    for (const auto& [id, held] : avatars) {
+        if (!bounds.Held(id, held)) return false;
+    }
+    if (!bounds.PastMomentMilliseconds("the last visit", lastVisitActionDate) ||
+        !bounds.PastMomentMilliseconds("the last clan activity", lastCommunityActivity))
+        return false;
 
     const PuzzlesSyncData& puzzles = puzzlesData;
     if (puzzles.enabled) {

@@ -128,7 +128,9 @@ void LegacySyncManager::OnAppPause(bool paused) {
 }
 
 void LegacySyncManager::CheckPendingRequest() {
-    if (_syncRequestIsPending) TrySync(false);
+    if (!_syncRequestIsPending) return;
+    if (_isRecordLostRetry && !_recordLostRetry.IsDue(static_cast<double>(TimeHelper::NowTotalSeconds()))) return;
+    TrySync(false);
 }
 
 bool LegacySyncManager::IsInStateForSyncRequest() const {
@@ -144,6 +146,8 @@ std::optional<std::string> LegacySyncManager::GlobalSyncId() const {
 
 void LegacySyncManager::TrySync(bool forceSync) {
     if (!_gameSession) return;
+    // Asked for now, by a trigger or by the timer once the wait is over.
+    _isRecordLostRetry = false;
     const PlayerProgress& progress = _gameSession->PlayerProgress();
     const std::int64_t now = TimeHelper::NowTotalSeconds();
     const auto* saviour = _gameSession->Managers.TryGet<PlayerProgressSaviourManager>();
@@ -225,6 +229,7 @@ void LegacySyncManager::OnReply(const std::string& text) {
         GameLogger::LogError("Sync reply refused: " + bounds.Reason(), LogTag::LegacySyncManager);
         return SetState(LegacySyncState::WaitingForTrigger);
     }
+    _recordLostRetry.Succeeded();
     _pendingSyncData = std::move(reply);
     _gameSession->CommandProcessor().TryExecute(
         LegacySyncRequestSuccessCommand(_syncedGlobalId, _syncFromNewSyncId, _lastSentDeltas, _ignoreNewDelta));
@@ -240,6 +245,8 @@ void LegacySyncManager::OnFailure(const ServerErrorResponce& error) {
                                LogTag::LegacySyncManager);
         _gameSession->CommandProcessor().TryExecute(LegacySyncRecordLostCommand());
         _syncRequestIsPending = true;
+        _isRecordLostRetry = true;
+        _recordLostRetry.Failed(static_cast<double>(TimeHelper::NowTotalSeconds()));
     }
     SetState(LegacySyncState::WaitingForTrigger);
 }

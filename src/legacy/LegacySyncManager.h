@@ -13,6 +13,7 @@
 
 #include "core/events/GlobalEventManager.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "core/scheduling/RetryBackoff.h"
 #include "core/utils/OrderedMap.h"
 #include "legacy/LegacySyncData.h"
 #include "progress/items/ItemsState.h"
@@ -98,6 +99,12 @@ private:
     std::optional<LegacySyncData> _pendingSyncData;
     bool _isAppPaused = false;
     TimerHandle _checkPendingRequestTimer;
+    // The report that follows a server which lost the record goes with nobody asking: after the ten seconds, and then
+    // twice as long each time the server has lost it again, so that one that keeps losing it is not asked back to
+    // back. In whole seconds of the clock that times the requests.
+    RetryBackoff _recordLostRetry{MinSyncDelaySeconds, MinSyncDelaySeconds * 8};
+    // The pending report is that one alone: a trigger since then goes with the next tick, as any other.
+    bool _isRecordLostRetry = false;
 };
 
 }  // namespace Kavro

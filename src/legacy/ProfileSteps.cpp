@@ -4,6 +4,7 @@
 #include "core/Constants.h"
 #include "core/scheduling/ThreadHelper.h"
 #include "core/time/DateTime.h"
+#include "core/time/TimeHelper.h"
 #include "core/utils/Parsing.h"
 #include "core/utils/Strings.h"
 #include "legacy/AirToVelqorMigrateHelper.h"
@@ -11,6 +12,7 @@
 #include "platform/device/Cultures.h"
 #include "platform/device/Device.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 
 namespace Kavro::AirToVelqorMigrateHelper {
 using namespace MigrationReading;
@@ -48,7 +50,12 @@ void ConvertClansParams(const XmlElement& root, PlayerProgress& progress, const 
     const XmlElement block = Below(Below(root, "communityState"), "CommunityState");
     clans.UserId = Id(block, "profileID", "ConvertClansParams");
     clans.ClanId = Id(block, "communityID", "ConvertClansParams");
-    clans.LastClanActivity = Long(block, "lastCommunityActivity");
+    // A moment further ahead than any that is believed costs only itself: the sync would tell the older client's
+    // server of it in every report, and be refused.
+    const std::int64_t activity = Long(block, "lastCommunityActivity");
+    clans.LastClanActivity =
+        activity >= 0 && activity <= ReplyBounds::LatestPastMomentMilliseconds(TimeHelper::NowTotalSeconds()) ? activity
+                                                                                                              : 0;
 
     for (const XmlElement& gift : Records(block, "acceptedGifts")) {
         const std::string id = XmlUtils::GetAttributeString(gift, "id");

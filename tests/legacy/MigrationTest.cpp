@@ -244,6 +244,28 @@ TEST(OldSaveHouses, KeepTheLevelAssignedInEachFormTheOlderClientWrote) {
 
 // A player who left the older client short of lives finds, at the first start of this one, the lives that refilled
 // while away, and waits for the next one as long as the older client would have had him wait.
+// The clan's last activity is a moment that has passed: one past any that is believed costs only itself, since every
+// report of the sync would carry it and be refused.
+TEST(OldSaveClans, KeepTheLastActivityOnlyWithinItsBound) {
+    Data();
+    const std::string fixture = Read(Fixtures / "new.mxml");
+    const std::int64_t now = TimeHelper::NowTotalSeconds() * 1000;
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {now - 5000, now - 5000}, {4000000000000, 0}, {9223372036854775807, 0}, {-7, 0}};
+    for (const auto& [activity, kept] : cases) {
+        SCOPED_TRACE(activity);
+        const std::string oldSave = std::regex_replace(
+            fixture, std::regex(R"(<regDate>)"),
+            fmt::format("<communityState><CommunityState><profileID>p1</profileID><lastCommunityActivity>{}"
+                        "</lastCommunityActivity></CommunityState></communityState>\n<regDate>",
+                        activity));
+        const auto converted = Migrated(oldSave);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(converted->ClansState.UserId, "p1");
+        EXPECT_EQ(converted->ClansState.LastClanActivity, kept);
+    }
+}
+
 TEST(OldSaveLives, RefillByTheTimeAwayAndKeepTheWaitForTheNextLife) {
     Data();  // sets the lives' limits from the design data
     const int max = Constants::MaxLives;

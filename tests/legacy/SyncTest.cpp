@@ -200,6 +200,13 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("puzzlesData": {"enabled": true, "activeAssembled": -1})",
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
+        R"("houseGame": {"2": 2147483647})",
+        R"("houseGame": {"2": -5})",
+        R"("airships": {"premium_airship_gold": 2147483647})",
+        R"("avatars": {"avatar_8": -1})",
+        R"("avatars": {"avatar_8": 1000})",
+        R"("clansProfileID": "p1", "lastCommunityActivity": 9223372036854775807)",
+        R"("clansProfileID": "p1", "lastCommunityActivity": -1)",
     };
     // What the save holds, less the number of the report in flight and its count of sends, which the request itself
     // sets.
@@ -465,6 +472,43 @@ TEST_F(LegacySync, IsTriggeredByListedCommandsAtMostOnceInTenSeconds) {
     // The pending one goes with the timer, once ten seconds have passed.
     RunWithRequests(11);
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// A server that has lost the player's record is sent the whole counts with nobody asking, but one that keeps losing
+// it is asked less and less often: ten seconds after, then twice as long each time, to more than a minute.
+TEST_F(LegacySync, ReportsToAServerThatKeepsLosingTheRecordBackOff) {
+    server.SetReply({R"({"_error": "no record of the player"})", 404});
+    manager->TrySync(false);
+    FinishRequests();
+    // The moments at which a report went; the transport's own tries of one report, seconds apart, are one.
+    std::vector<int> sentAt{0};
+    std::size_t requests = server.Requests().size();
+    for (int second = 1; second <= 300; ++second) {
+        RunWithRequests(1);
+        if (server.Requests().size() == requests) continue;
+        requests = server.Requests().size();
+        if (second - sentAt.back() > 6) sentAt.push_back(second);
+    }
+    ASSERT_GE(sentAt.size(), 4u);
+    EXPECT_LE(sentAt.size(), 7u);
+    for (std::size_t i = 2; i < sentAt.size(); ++i)
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], sentAt[i - 1] - sentAt[i - 2]) << "try " << i;
+    EXPECT_GE(sentAt.back() - sentAt[sentAt.size() - 2], 60);
+
+    // A trigger of the player's own within the ten seconds of such a report goes at the next tick, not after the wait.
+    while (server.Requests().size() == requests) RunWithRequests(1);
+    requests = server.Requests().size();
+    RunWithRequests(5);
+    GlobalEventManager::Publish(PlayerProgressChangedEvent{"FinishMatch3Command"});
+    FinishRequests();
+    requests = server.Requests().size();
+    RunWithRequests(16);
+    EXPECT_GT(server.Requests().size(), requests);
+
+    // Once it answers, the next one goes at the next tick again.
+    Reply(R"({"materials": {}})");
+    RunWithRequests(90);
+    ASSERT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForApply);
 }
 
 // A login to a social network or the game service, and a clan profile that changed, each start an exchange; a login

@@ -4,6 +4,7 @@
 #include "progress/items/Consumables.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/items/RewardHelper.h"
+#include "progress/puzzles/PuzzlesState.h"
 #include "progress/town/TownEvents.h"
 
 namespace Kavro {
@@ -100,6 +101,29 @@ TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheBound) {
     lives.AddLives(std::numeric_limits<int>::max(), false);
     EXPECT_EQ(lives.GetFiniteLivesCount(), CountBounds::MaxCount);
     EXPECT_EQ(errors.Lines().size(), 3u);
+}
+
+// A negative reward of lives takes them, as the tutorial takes one, but never more than are held: one of any size
+// leaves none, refilled in the time that all of them take. A negative count of puzzle pieces places none, and a
+// puzzle already past its pieces gives none back.
+TEST_F(ItemsTest, ANegativeGrantTakesNoMoreThanIsHeld) {
+    lives.AddLives(1, false);
+    Apply("Life=0=-1", ItemChangeReasonType::InternalLogic);
+    EXPECT_EQ(lives.GetCurrentLives(), 5);
+    lives.RemoveOneLife();
+    lives.RemoveOneLife();
+    const ExpectedErrors errors{"it stops at none", "it gives none"};
+    lives.AddLives(-2147483647 - 1, false);
+    EXPECT_EQ(lives.GetCurrentLives(), 0);
+    EXPECT_EQ(lives.GetSecondsToRefillAllLives(), 5 * 1800);
+
+    PuzzlesState& puzzles = Progress().PuzzlesState;
+    puzzles.ActivePuzzleAssembledPiecesCount = 3;
+    EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(-4), 0);
+    EXPECT_EQ(puzzles.ActivePuzzleAssembledPiecesCount, 3);
+    puzzles.ActivePuzzleAssembledPiecesCount = PuzzlesState::GetMaxPuzzlePiecesCount() + 5;
+    EXPECT_EQ(puzzles.AssemblePiecesToActivePuzzle(10), 0);
+    EXPECT_EQ(errors.Lines().size(), 2u);
 }
 
 TEST_F(ItemsTest, ACountStopsAtZeroAndAtTheBound) {

@@ -170,6 +170,7 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
              p.ChargesState.AddCharge(Charge("c1", {{RewardType::Item, "ruby", -100000}}, ChargeStatus::Recieved));
          }},
         {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
+        {"clan activity ahead", [](PlayerProgress& p) { p.ClansState.LastClanActivity = 9223372036854775807; }},
     };
     bool first = true;
     for (const auto& [what, edit] : hostile) {

@@ -1,6 +1,6 @@
-// Idle and slow connections, on loopback: they hold no worker, whether their head or their body is slow, a peer's
-// connections are capped, and a request of another is answered at once; the push channel holds no more than its cap
-// of threads for one address.
+// Idle and slow connections, on loopback: they hold no worker, whether their head or their body is slow or they read
+// their answer slowly, a peer's connections are capped, and a request of another is answered at once; the push channel
+// holds no more than its cap of threads for one address.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "ServicesFixture.h"
@@ -23,10 +24,13 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-// A TCP connection from a loopback address of its own choosing.
+// A TCP connection from a loopback address of its own choosing; with `receiveBuffer`, one whose kernel holds little of
+// what comes before it is read.
 class RawConnection {
 public:
-    RawConnection(int port, const char* from = "127.0.0.1") : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    RawConnection(int port, const char* from = "127.0.0.1", int receiveBuffer = 0)
+        : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0) setsockopt(_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         inet_pton(AF_INET, from, &address.sin_addr);
@@ -57,6 +61,16 @@ public:
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now());
             got += Read(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
         }
+        return got;
+    }
+    // At most `most` bytes of what came within the time; none once the other end has closed.
+    std::optional<std::string> Take(std::size_t most, int timeoutMs) const {
+        pollfd wait{_socket, POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) <= 0) return "";
+        std::string got(most, '\0');
+        const ssize_t count = recv(_socket, got.data(), most, MSG_DONTWAIT);
+        if (count <= 0) return std::nullopt;
+        got.resize(static_cast<std::size_t>(count));
         return got;
     }
     // Whether the other end closed within the time; what it sent before is read and dropped.
@@ -109,6 +123,9 @@ protected:
         _server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content(request.body, "text/plain");
         });
+        _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(LargeAnswer, 'x'), "text/plain");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         ServeOnThread(_server, _thread);
     }
@@ -117,6 +134,8 @@ protected:
         _thread.join();
         _server.StopGate();
     }
+
+    static constexpr std::size_t LargeAnswer = 8 << 20;
 
     GuardedServer _server{{.Workers = 1,
                            .PerPeer = 6,
@@ -201,6 +220,33 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
 
+// Where the one worker wrote the answer itself, and a peer that read it a byte at a time held it for as long as it
+// read. A peer that reads slowly gets its answer from the gate, until it falls below the least rate; one that reads
+// as peers do gets it whole.
+TEST_F(GateTest, ASlowReaderOfALargeAnswerHoldsNoWorkerAndIsClosed) {
+    RawConnection slow(_port, "127.0.0.2", 4096);
+    slow.Send("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
+    const auto start = SteadyClock::now();
+    std::size_t read = 0;
+    bool isClosed = false;
+    while (!isClosed && SteadyClock::now() - start < 6s) {
+        EXPECT_LT(TimeARequest(_port), 500ms);
+        const auto taken = slow.Take(4096, 0);
+        isClosed = !taken;
+        read += taken ? taken->size() : 0;
+        std::this_thread::sleep_for(250ms);
+    }
+    // Past the 2 s of a head, what it took at 16 KB a second at most lies below 64 KB a second.
+    EXPECT_TRUE(isClosed);
+    EXPECT_GT(SteadyClock::now() - start, 1900ms);
+    EXPECT_LT(read, LargeAnswer);
+
+    httplib::Client client("127.0.0.1", _port);
+    const auto reply = client.Get("/large");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body.size(), LargeAnswer);
+}
+
 TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {
     auto others = Connect(_port, 3, "127.0.0.3");
     auto mine = Connect(_port, 6, "127.0.0.2");
@@ -250,6 +296,26 @@ TEST_F(ServiceConnectionsTest, SlowHeadsAndSlowBodiesKeepNoRequestWaiting) {
     while (SteadyClock::now() - start < 3s) {
         EXPECT_LT(TimeARequest(port), 2000ms);
         for (const RawConnection& connection : slow) connection.Send("a");
+        std::this_thread::sleep_for(250ms);
+    }
+}
+
+// Where each of 8 peers that asked for a large bundle and read a byte a second held one of the 8 workers for as long.
+TEST_F(ServiceConnectionsTest, SlowReadersOfALargeAnswerKeepNoRequestWaiting) {
+    const int port = _services->Port();
+    WriteFile("content/bundles/large.zip", std::string(8 << 20, 'z'));
+    std::vector<RawConnection> slow;
+    for (int i = 0; i < 16; ++i) {
+        slow.emplace_back(port, "127.0.0.2", 4096)
+            .Send("GET /offers/feature/offer/large/android-large?v=1 HTTP/1.1\r\nHost: a\r\n\r\n");
+    }
+    // Each has its head of the answer.
+    for (const RawConnection& connection : slow)
+        EXPECT_TRUE(connection.Take(16, 2000).value_or("").starts_with("HTTP/1.1 200 "));
+    const auto start = SteadyClock::now();
+    while (SteadyClock::now() - start < 4s) {
+        EXPECT_LT(TimeARequest(port), 2000ms);
+        for (const RawConnection& connection : slow) connection.Take(1, 0);
         std::this_thread::sleep_for(250ms);
     }
 }

@@ -202,7 +202,11 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"materials": {"ruby": 100000000}})", true},
         {R"({"materials": {"ruby": 100000001}})", false},
         {R"({"materials": {"ruby": -100000001}})", false},
-        {R"({"houseLevel": {"2": 100000000}})", true},
+        // A building's level lies within the levels won, as the game counts them from the same report: here the
+        // easy levels alone, in every round the saga allows.
+        {R"({"houseLevel": {"2": 100000}})", true},
+        {R"({"houseLevel": {"2": 100000000}})", false},
+        {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
@@ -221,6 +225,17 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"specialEvents": {"e": {"marathonLevels": "1,100000001"}}})", false},
         {R"({"paylogs": {"1": 1e300}})", false},
         {R"({"puzzlesData": {"activeAssembled": -1}})", false},
+        // A level without a round in the older client's numbers lies within the level sets; 0 is none.
+        {R"({"houseGame": {"2": 1017, "3": 0}})", true},
+        {R"({"houseGame": {"2": 100000}})", false},
+        {R"({"houseGame": {"2": -1}})", false},
+        // What was bought is reported as held, 1.
+        {R"({"airships": {"premium_airship_gold": 1}, "avatars": {"avatar_fox": 1}})", true},
+        {R"({"airships": {"premium_airship_gold": 2}})", false},
+        {R"({"avatars": {"avatar_fox": -1}})", false},
+        {"{\"clansProfileID\": \"c\", \"lastCommunityActivity\": " + std::to_string((now + year) * 1000) + "}", true},
+        {"{\"clansProfileID\": \"c\", \"lastCommunityActivity\": " + std::to_string((now + year) * 1000 + 1) + "}",
+         false},
     };
     for (const Case& check : cases) {
         SCOPED_TRACE(check.data);
@@ -233,7 +248,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 5u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 8u) << "a refused report is not kept";
 }
 
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
@@ -249,13 +264,22 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
         Database db(_folder / "data" / LocalServices::DatabaseFileName);
         db.Run("UPDATE older_client_records SET record = ?",
                {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}, "houseLevel": {"2": 2147483647},)"
-                            R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647})")});
+                            R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647,)"
+                            R"( "houseGame": {"3": 2147483647}, "airships": {"premium_airship_gold": 7},)"
+                            R"( "avatars": {"avatar_fox": 2147483647}, "clansProfileID": "c",)"
+                            R"( "lastCommunityActivity": 9223372036854775807})")});
     }
     const Json mended = Sync(R"({"materials": {"gem": 1}})");
     EXPECT_EQ(mended.at("materials"), Json::parse(R"({"ruby": 100000000, "gem": 6})"));
-    EXPECT_EQ(mended.at("houseLevel").at("2"), 100000000);
+    // Within the levels that the rounds of the record, themselves brought within their bound, can have given.
+    EXPECT_LT(mended.at("houseLevel").at("2"), 10000000);
+    EXPECT_GT(mended.at("houseLevel").at("2"), 2000000);
     EXPECT_EQ(mended.at("infiniteItems").at("live"), Start / 1000 + year);
     EXPECT_EQ(mended.at("sagaLoopsFinished"), 10000);
+    EXPECT_LT(mended.at("houseGame").at("3"), 2000);
+    EXPECT_EQ(mended.at("airships").at("premium_airship_gold"), 1);
+    EXPECT_EQ(mended.at("avatars").at("avatar_fox"), 1);
+    EXPECT_EQ(mended.at("lastCommunityActivity"), (Start / 1000 + year) * 1000);
 }
 
 // Changes counted from a record that the services lack (their data cleared or moved) would be counted from nothing:

@@ -24,8 +24,8 @@ protected:
     LoopbackServer server;
 };
 
-// A charge that no honest service could make is not stored, so it is never granted and never reported given; the
-// others of the same reply are stored as usual.
+// A charge that no honest service could make is not stored, so it is never granted; the service is told it is done
+// with, so that it does not come again at every start. The others of the same reply are stored as usual.
 TEST_F(ChargeReplies, AChargeWithACountOutOfItsRangeIsRefused) {
     const char* hostile[] = {
         R"({"id": "c1", "consumables": [{"id": "ruby", "value": -100000, "rewardType": 1}]})",
@@ -61,7 +61,11 @@ TEST_F(ChargeReplies, AChargeWithACountOutOfItsRangeIsRefused) {
         EXPECT_FALSE(charges.GetCharge(id)) << id;
     EXPECT_EQ(Count("ruby"), rubies);
     EXPECT_EQ(Progress().LivesState.GetSecondsToRefillAllLives(), lives);
-    for (const auto& request : server.Requests()) EXPECT_NE(request.params.at("method"), "discharge");
+    std::vector<std::string> reported;
+    for (const auto& request : server.Requests()) {
+        if (request.params.at("method") == "discharge") reported.push_back(request.params.at("charges"));
+    }
+    EXPECT_THAT(reported, ElementsAre("c1,c2,c3,c4,c5,c6,c7,c8,c9"));
 }
 
 }  // namespace

@@ -87,8 +87,11 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     game.WaitForWindow("ChargeRewardPopupUI");
     const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
 
-    // The charge of an unknown item is refused whole: never stored, granted nor reported given.
+    // The charge of an unknown item is refused whole: never stored nor granted, and the service is told that it is done
+    // with.
     EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
+    game.WaitUntil([&] { return !std::holds_alternative<std::monostate>(ServiceCharges().at(2)[1]); },
+                   "the refusal to reach the service");
     EXPECT_EQ(Stored(game, discharged).Status, ChargeStatus::DischargedOnServer);
     EXPECT_EQ(Stored(game, popup).Rewards,
               (std::vector<Reward>{{RewardType::Item, "ruby", 20}, {RewardType::Life, "0", 2}}));
@@ -101,10 +104,13 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
     game.Quit();
 
-    // The next start reports both grants, and shows nothing again.
+    // The next start reports both grants, and shows nothing again. The refused charge comes back done with: it is kept
+    // so, with nothing to grant, and refused no more.
     game.Boot();
     game.WaitUntil([&] { return Stored(game, popup).Status == ChargeStatus::DischargedOnServer; }, "the report");
-    EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
+    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedOnServer);
+    EXPECT_TRUE(Stored(game, unknownOnly).Rewards.empty());
+    EXPECT_EQ(refused.Lines().size(), 1u);
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);

@@ -5,7 +5,9 @@
 #include "clans/ui/ClanEditForms.h"
 #include "core/CountBounds.h"
 #include "core/text/TextInputHelper.h"
+#include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
+#include "progress/checks/ReplyBounds.h"
 
 namespace Kavro {
 namespace ClanJson {
@@ -148,6 +150,9 @@ ClanProfileResponse ClanProfileResponse::Read(const JsonValue& json) {
     record.LastActivity = Long(json, "last_activity");
     record.Country = String(json, "country");
     record.LastCommunityActivity = Long(json, "last_community_activity");
+    // The game tells the older client's server of this moment, which believes none further ahead than any other.
+    if (record.LastCommunityActivity > ReplyBounds::LatestPastMomentMilliseconds(TimeHelper::NowTotalSeconds()))
+        throw JsonException(fmt::format("'last_community_activity' lies ahead: {}", record.LastCommunityActivity));
     if (const JsonValue* community = Object(json, "community"))
         record.Community = std::make_shared<ClanDataResponse>(ClanDataResponse::Read(*community));
     return record;

@@ -13,6 +13,9 @@
 
 namespace Kavro {
 
+// The services count a round of the saga from the same number, which they read from the bounds' file.
+static_assert(Constants::SkipFirstLevelsFromLoop == CountBounds::SagaLoopSkipsFirstLevels);
+
 bool ReplyBounds::Refuse(std::string reason) {
     if (_reason.empty()) _reason = std::move(reason);
     return false;
@@ -55,6 +58,16 @@ bool ReplyBounds::NextLevelId(std::int64_t id) {
     return Within("the next level", id, 0, LastLevelId() + 1);
 }
 
+bool ReplyBounds::OlderClientLevel(std::string_view what, std::int64_t number) {
+    const auto& easy = _gameData.Match3EasyLevels().Levels;
+    const std::int64_t last = std::max(LastLevelId(), easy.empty() ? std::int64_t{0} : easy.rbegin()->first);
+    return Within(what, number, 0, OlderClientFirstLevel + last + 1);
+}
+
+bool ReplyBounds::Held(std::string_view what, std::int64_t value) {
+    return Within(what, value, 0, 1);
+}
+
 bool ReplyBounds::SagaLoops(std::int64_t finished, std::int64_t index) {
     return Within("the finished saga rounds", finished, 0, MaxSagaLoops) &&
            Within("the level of the saga round", index, 0, LoopLength());
@@ -72,6 +85,14 @@ bool ReplyBounds::AssignedLevel(std::string_view buildingId, const LevelInfo& le
 
 bool ReplyBounds::PastMoment(std::string_view what, std::int64_t seconds) {
     return Within(what, seconds, 0, _now + MaxClockAheadSeconds);
+}
+
+std::int64_t ReplyBounds::LatestPastMomentMilliseconds(std::int64_t nowSeconds) {
+    return (nowSeconds + MaxClockAheadSeconds) * 1000;
+}
+
+bool ReplyBounds::PastMomentMilliseconds(std::string_view what, std::int64_t milliseconds) {
+    return Within(what, milliseconds, 0, LatestPastMomentMilliseconds(_now));
 }
 
 bool ReplyBounds::UnlimitedEnd(std::string_view what, std::int64_t end) {
@@ -116,6 +137,7 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
         if (!ItemCount(item.Id, item.Count) || !UnlimitedEnd(item.Id, item.InfiniteTimeEnd)) return false;
     }
     if (!UnlimitedEnd("lives", progress.LivesState.GetInfiniteTimeEnd())) return false;
+    if (!PastMomentMilliseconds("the last clan activity", progress.ClansState.LastClanActivity)) return false;
     // A grant that waits in the copy would be paid on the next entry into the town.
     for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {
         for (const Reward& reward : charge->Rewards) {

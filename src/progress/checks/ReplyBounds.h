@@ -43,10 +43,21 @@ public:
     // The next saga level: an id of the level set, or one past its last.
     bool NextLevelId(std::int64_t id);
     bool SagaLoops(std::int64_t finished, std::int64_t index);
+    // The older client numbers the saga's levels from this one.
+    static constexpr std::int64_t OlderClientFirstLevel = 989;
+    // A level in the older client's numbers: 0 for none, else no further than one past the last of the saga and easy
+    // sets.
+    bool OlderClientLevel(std::string_view what, std::int64_t number);
+    // Whether an item is held, as a report of what was bought tells it: 1, or 0 for not.
+    bool Held(std::string_view what, std::int64_t value);
     // A level assigned to a building: a saga level of the set, in a round that play can reach.
     bool AssignedLevel(std::string_view buildingId, const LevelInfo& level);
-    // A moment that has passed (whole seconds since the epoch), and the end of an unlimited time.
+    // A moment that has passed (whole seconds since the epoch, or milliseconds), and the end of an unlimited time.
     bool PastMoment(std::string_view what, std::int64_t seconds);
+    bool PastMomentMilliseconds(std::string_view what, std::int64_t milliseconds);
+    // The latest moment that has passed, in milliseconds since the epoch, that is believed at `nowSeconds`: for the
+    // readers that check one such moment without the design data.
+    static std::int64_t LatestPastMomentMilliseconds(std::int64_t nowSeconds);
     bool UnlimitedEnd(std::string_view what, std::int64_t end);
     bool UnlimitedSeconds(std::string_view what, std::int64_t seconds);
     // A reward that a grant brings: a count of its kind that is never below 0.

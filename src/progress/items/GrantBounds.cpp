@@ -8,6 +8,12 @@
 
 namespace Kavro::GrantBounds {
 
+int Granted(std::string_view what, int count) {
+    if (count >= 0) return count;
+    GameLogger::LogError(fmt::format("{} of {} can't be granted: it gives none", count, what));
+    return 0;
+}
+
 std::int64_t AddCount(std::string_view what, std::int64_t count, std::int64_t delta) {
     const std::int64_t sum = AddSaturated(count, delta);
     if (delta <= 0 || sum <= CountBounds::MaxCount) return sum;

@@ -8,6 +8,8 @@
 
 namespace Kavro::GrantBounds {
 
+// A count that a grant gives, which is never below 0: a negative one gives nothing, with one error line.
+int Granted(std::string_view what, int count);
 // `count` plus `delta`, within CountBounds::MaxCount when `delta` would carry it past.
 std::int64_t AddCount(std::string_view what, std::int64_t count, std::int64_t delta);
 // The end of an unlimited time that `seconds` more from `from` give, within CountBounds::MaxUnlimitedSeconds of now.

@@ -1,5 +1,6 @@
 #include "progress/items/LivesState.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <limits>
 
@@ -61,6 +62,12 @@ void LivesState::RemoveOneLife() {
 
 void LivesState::AddLives(int count, bool dontAddIfInfinite) {
     if (dontAddIfInfinite && IsInfiniteLives()) return;
+    // A negative count takes lives (the tutorial takes one so), never more than are held: one from outside of any
+    // size leaves the player with none, waiting for them as after a lost level, not for years.
+    if (const int held = GetFiniteLivesCount(); count < -held) {
+        GameLogger::LogError(fmt::format("{} lives would take more than the {} held: it stops at none", count, held));
+        count = -held;
+    }
 
     const std::int64_t aboveMaximum =
         GrantBounds::AddCount("lives", GetFiniteLivesCount(), count) - Constants::MaxLives;

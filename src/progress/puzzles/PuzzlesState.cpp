@@ -7,6 +7,7 @@
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
 #include "progress/FindById.h"
+#include "progress/items/GrantBounds.h"
 #include "progress/town/TownEvents.h"
 
 namespace Kavro {
@@ -35,7 +36,9 @@ void PuzzlesState::ActivatePuzzle(const std::optional<std::string>& id) {
 }
 
 int PuzzlesState::AssemblePiecesToActivePuzzle(int availablePieces) {
-    const int placed = std::min(GetMaxPuzzlePiecesCount() - ActivePuzzleAssembledPiecesCount, availablePieces);
+    // Neither a negative count nor a puzzle already past its pieces takes pieces back.
+    const int placed = std::max(0, std::min(GetMaxPuzzlePiecesCount() - ActivePuzzleAssembledPiecesCount,
+                                            GrantBounds::Granted("puzzle pieces", availablePieces)));
     ActivePuzzleAssembledPiecesCount += placed;
     return placed;
 }

@@ -10,11 +10,6 @@
 #include "server/client/GameServer.h"
 
 namespace Kavro {
-namespace {
-
-constexpr double FirstRetrySeconds = 2, MostRetrySeconds = 64;
-
-}  // namespace
 
 PlayerProgressSaveRemoteManager::PlayerProgressSaveRemoteManager(IProgressSession& session) : _session(&session) {
     Subscribe();
@@ -31,7 +26,7 @@ void PlayerProgressSaveRemoteManager::OnEvent(const OnMatch3GameResultEvent& e) 
 }
 
 void PlayerProgressSaveRemoteManager::OnUpdate() {
-    if (_isPaused != true && _isPlayerProgressChanged && Time.unscaledTime >= _nextTryTime) SaveProgress();
+    if (_isPaused != true && _isPlayerProgressChanged && _retry.IsDue(Time.unscaledTime)) SaveProgress();
 }
 
 void PlayerProgressSaveRemoteManager::OnAppPause(bool isPaused) {
@@ -66,16 +61,13 @@ void PlayerProgressSaveRemoteManager::SaveProgress() {
         .SetSuccessCallback(this,
                             [this](const ServerResponce&) {
                                 _isSavingInProcess = false;
-                                _retryDelaySeconds = 0;
-                                _nextTryTime = 0;
+                                _retry.Succeeded();
                             })
         .SetErrorCallback(this,
                           [this](const ServerErrorResponce&) {
                               _isPlayerProgressChanged = true;
                               _isSavingInProcess = false;
-                              _retryDelaySeconds =
-                                  std::clamp(_retryDelaySeconds * 2, FirstRetrySeconds, MostRetrySeconds);
-                              _nextTryTime = Time.unscaledTime + _retryDelaySeconds;
+                              _retry.Failed(Time.unscaledTime);
                           })
         .SendPost("SavePlayerState", false, true);
 }

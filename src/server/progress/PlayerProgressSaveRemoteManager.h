@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/events/GlobalEventManager.h"
+#include "core/scheduling/RetryBackoff.h"
 #include "progress/levels/LevelEvents.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 
@@ -40,9 +41,8 @@ private:
     std::optional<bool> _isPaused;
     bool _isPlayerProgressChanged = false;
     bool _isSavingInProcess = false;
-    // Unscaled time; none before the next try after failures in a row.
-    double _nextTryTime = 0;
-    double _retryDelaySeconds = 0;
+    // On unscaled time.
+    RetryBackoff _retry{2, 64};
 };
 
 }  // namespace Kavro

@@ -37,37 +37,45 @@ void ChargeManager::Dispose() {
 
 void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceData>& charges) {
     if (!_session) return;
+    std::vector<std::string> refused;
     for (const ChargeResponceData& record : charges) {
         if (_session->PlayerProgress().ChargesState.GetCharge(record.ChargeId)) continue;
         std::vector<Reward> rewards = ChargeHelper::ConsumablesToRewards(record.Consumables, _session->GameData);
+        const bool isDischarged = !record.DischargedDate.empty();
         // A consumable dropped for naming an item that the design data lacks would leave a charge that grants less
-        // than it was sent with, or nothing, and is then reported given: the grant would be lost in silence. The
-        // whole charge is refused instead, and stays with the service, never reported given.
-        if (rewards.size() != record.Consumables.size()) {
-            GameLogger::LogError(
-                fmt::format("charge {} refused: it names a reward that the game does not know", record.ChargeId),
-                LogTag::Charger);
-            continue;
-        }
-        // A grant that no honest service could make (a negative count, an unlimited time of years) is not stored, so
-        // it is never granted nor reported given.
+        // than it was sent with, or nothing, and is then reported given: the grant would be lost in silence. A grant
+        // that no honest service could make (a negative count, an unlimited time of years) is not believed either.
         ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());
-        if (!std::ranges::all_of(rewards, [&](const Reward& reward) { return bounds.GrantedReward(reward); })) {
-            GameLogger::LogError(fmt::format("charge {} refused: {}", record.ChargeId, bounds.Reason()),
-                                 LogTag::Charger);
+        const bool isKnown = rewards.size() == record.Consumables.size();
+        if (!isKnown ||
+            !std::ranges::all_of(rewards, [&](const Reward& reward) { return bounds.GrantedReward(reward); })) {
+            // One that the service has marked done is kept as done, with nothing to grant, and never asked about
+            // again.
+            if (isDischarged) {
+                _session->CommandProcessor().TryExecute(
+                    AddChargeCommand(Charge(record.ChargeId, {}, ChargeStatus::DischargedOnServer)));
+                continue;
+            }
+            // The whole charge is refused, and the service is told so in the report of what is done with, so that
+            // it is not sent again: it is never stored as received nor granted.
+            GameLogger::LogError(
+                fmt::format("charge {} refused: {}", record.ChargeId,
+                            isKnown ? bounds.Reason() : std::string("it names a reward that the game does not know")),
+                LogTag::Charger);
+            refused.push_back(record.ChargeId);
             continue;
         }
-        const ChargeStatus status =
-            record.DischargedDate.empty() ? ChargeStatus::Recieved : ChargeStatus::DischargedOnServer;
+        const ChargeStatus status = isDischarged ? ChargeStatus::DischargedOnServer : ChargeStatus::Recieved;
         _session->CommandProcessor().TryExecute(AddChargeCommand(Charge(record.ChargeId, std::move(rewards), status)));
     }
-    CheckChargesToDischarge();
+    CheckChargesToDischarge(std::move(refused));
 }
 
-void ChargeManager::CheckChargesToDischarge() {
+void ChargeManager::CheckChargesToDischarge(std::vector<std::string> refused) {
     std::vector<std::string> ids;
     for (const Charge* charge : _session->PlayerProgress().ChargesState.GetCharges(ChargeStatus::DischargedLocally))
         ids.push_back(charge->Id);
+    ids.insert(ids.end(), std::make_move_iterator(refused.begin()), std::make_move_iterator(refused.end()));
     if (ids.empty()) return;
     ChargeHelper::DischargeCharges(ids, {this, [this](const auto& discharged) { OnDischarged(discharged); }}, {});
 }

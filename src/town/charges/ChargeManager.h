@@ -24,7 +24,8 @@ public:
 
 private:
     void OnChargesRecieveComplete(const std::vector<ChargeResponceData>& charges);
-    void CheckChargesToDischarge();
+    // Reports the charges granted here and those refused, which the service is to send no more.
+    void CheckChargesToDischarge(std::vector<std::string> refused);
     void OnDischarged(const std::vector<std::string>& ids);
     void OnTownEnter();
 

@@ -105,7 +105,9 @@ TEST(ClanResponses, RefuseTimesAndCountsOutOfTheirSpan) {
     for (const char* profile :
          {R"({"id":"u7","last_community_activity":-1768195308540})", R"({"id":"u7","muted_until":9223372036854775807})",
           R"({"id":"u7","lives":-1})", R"({"id":"u7","level":2147483647})",
-          R"({"id":"u7","community":{"id":"c1","member_count":-3}})"})
+          R"({"id":"u7","community":{"id":"c1","member_count":-3}})",
+          // The clan activity lies no further ahead than the older client's server believes.
+          R"({"id":"u7","last_community_activity":4000000000000})"})
         EXPECT_THROW(ClanProfileResponse::Read(JsonValue::Parse(profile)), JsonException) << profile;
     EXPECT_EQ(ClanProfileResponse::Read(JsonValue::Parse(R"({"id":"u7","last_community_activity":1767978647646})"))
                   .LastCommunityActivity,
