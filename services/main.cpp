@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.Port, "The HTTP port; 0 takes a free one");
     app.add_option("--push-port", options.PushPort, "The clans' push channel's port; -1 opens none");
     app.add_option("--content-dir", options.ContentDir, "The published bundles, design data, levels and texts");
-    app.add_option("--calendar", options.CalendarFile, "What the manifest offers, and when: a file or a folder of them");
+    app.add_option("--calendar", options.CalendarFile,
+                   "What the manifest offers, and when: a file or a folder of them");
 
     std::string user, file, rewards;
     fs::path from, to;
