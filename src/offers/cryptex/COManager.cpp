@@ -164,7 +164,6 @@ COManager::COManager(GameSession& gameSession) : DecoratingOfferManager(gameSess
     SetCurrentGeneration(OfferGenerationsConfig::CO);
     SetOfferType(OfferType::CO);
     PlugInCOLevelAnalytics(this);
-    ListenToOwnEvents();
 }
 
 void COManager::AddDecorators(const std::string& id) {
