@@ -7,6 +7,8 @@
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
+#include "ui/texts/LocalizedText.h"
+#include "ui/windows/UIPopupBase.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -67,6 +69,36 @@ TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
     // Three turned rings stand to the left of the lit one, eight to its right.
     EXPECT_NEAR(ScreenRect(*rings[2]).max.x, ScreenRect(*lit[3]).min.x, 0.5f);
     EXPECT_NEAR(ScreenRect(*lit[3]).max.x, ScreenRect(*rings[4]).min.x, 0.5f);
+}
+
+// The briefing steps aside for the lives popup and comes back: the cryptex comes back with it, its countdown running.
+TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
+    game.Resize(640, 960);
+    game.Boot();
+    JoinCryptex(game, 3);
+
+    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
+    game.Wait(1);
+    auto* briefing = dynamic_cast<UIPopupBase*>(UiManager::ActiveUI());
+    ASSERT_NE(briefing, nullptr);
+    const auto* panel = briefing->GetNode().GetInChildren<COPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    const Handle<const COPanelUI> held(*panel);
+
+    briefing->TweenOutAndHide();
+    game.Wait(1);
+    ASSERT_FALSE(briefing->IsShown());
+    briefing->TweenIn();
+    game.Wait(1);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->GetNode().IsActiveInHierarchy());
+
+    const auto& timer = held->GetNode().ById("timeText").Require<LocalizedText>();
+    const std::string shown = timer.Text();
+    game.Skip(std::chrono::hours(30));
+    game.Wait(2);
+    EXPECT_NE(timer.Text(), shown);
 }
 
 }  // namespace

@@ -267,9 +267,7 @@ void COPanelUI::Initialize(GameSession& gameSession, std::shared_ptr<COStateData
     _rewards->SetActive(false);
     _fullscreenButton->GetNode().SetActive(false);
     if (const auto model = Model()) _config = model->TypedConfig();
-    _timer.Dispose();
-    UpdateTimer();
-    _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
+    StartTimer();
     _currentWheel = std::clamp(_state->LevelProgress, 0, _config ? _config->TotalLevels() : 0);
     _currentRewardSection.reset();
     if (_isWheelSolved && _config) {
@@ -303,6 +301,8 @@ void COPanelUI::InitializeTexts() {
 void COPanelUI::Show() {
     GetNode().SetActive(true);
     _isClosing = false;
+    // Hiding stopped the countdown; shown again, it counts on rather than stand at the time it was hidden.
+    if (_state && _timer.IsDisposed()) StartTimer();
     TweenIn();
     if (_state && _gameSession)
         _cryptex->Initialize(*_gameSession, _state->Id, Model(), _state->LevelProgress, _isWheelSolved,
@@ -320,6 +320,12 @@ void COPanelUI::Hide() {
 void COPanelUI::TweenIn() {
     _verticalPopup->SetPosition({0, -700});
     _tweens.push_back(Tweens::MoveY(this, *_verticalPopup, 0, _tweenDuration).SetEase(Ease::Linear));
+}
+
+void COPanelUI::StartTimer() {
+    _timer.Dispose();
+    UpdateTimer();
+    _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
 }
 
 void COPanelUI::UpdateTimer() {
