@@ -101,5 +101,25 @@ TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
     EXPECT_NE(timer.Text(), shown);
 }
 
+// A wide screen shows the cryptex's countdown too, in the panel's landscape arrangement.
+TEST_F(GameTest, TheCryptexTellsItsTimeOnAWideScreen) {
+    game.Resize(1920, 1080);
+    game.Boot();
+    JoinCryptex(game, 3);
+
+    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
+    game.Wait(1);
+    const UiBase* briefing = UiManager::ActiveUI();
+    ASSERT_NE(briefing, nullptr);
+    const auto* panel = briefing->GetNode().GetInChildren<COPanelUI>();
+    ASSERT_NE(panel, nullptr);
+    const Node* timer = panel->GetNode().FindById("timerLandscape");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->IsActiveInHierarchy());
+    EXPECT_FALSE(panel->GetNode().ById("timer").IsActiveSelf());
+    EXPECT_EQ(timer->ById("timeTextLandscape").Require<LocalizedText>().Text(), "4 days");
+}
+
 }  // namespace
 }  // namespace Kavro
