@@ -26,6 +26,19 @@ void JoinCryptex(GameDriver& game, int wins) {
     GalleryOffers::LetOthersPass(game);
 }
 
+// The briefing of a level, open over the town with a cryptex at the count of won levels given; null without one.
+UIPopupBase* OpenBriefingWithCryptex(GameDriver& game, int wins) {
+    JoinCryptex(game, wins);
+    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
+    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
+    game.Wait(1);
+    return dynamic_cast<UIPopupBase*>(UiManager::ActiveUI());
+}
+
+const COPanelUI* PanelOf(const UiBase* window) {
+    return window ? window->GetNode().GetInChildren<COPanelUI>() : nullptr;
+}
+
 // On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
 // button rather than over it.
 TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
@@ -51,14 +64,7 @@ TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
 TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
     game.Resize(640, 960);
     game.Boot();
-    JoinCryptex(game, 3);
-
-    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
-    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
-    game.Wait(1);
-    const UiBase* window = UiManager::ActiveUI();
-    ASSERT_NE(window, nullptr);
-    const auto* panel = window->GetNode().GetInChildren<COPanelUI>();
+    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, 3));
     ASSERT_NE(panel, nullptr);
     const std::vector<Node*> rings = panel->GetNode().ById("rings").Children();
     const std::vector<Node*> lit = panel->GetNode().ById("activeRings").Children();
@@ -75,14 +81,8 @@ TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
 TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
     game.Resize(640, 960);
     game.Boot();
-    JoinCryptex(game, 3);
-
-    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
-    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
-    game.Wait(1);
-    auto* briefing = dynamic_cast<UIPopupBase*>(UiManager::ActiveUI());
-    ASSERT_NE(briefing, nullptr);
-    const auto* panel = briefing->GetNode().GetInChildren<COPanelUI>();
+    UIPopupBase* briefing = OpenBriefingWithCryptex(game, 3);
+    const COPanelUI* panel = PanelOf(briefing);
     ASSERT_NE(panel, nullptr);
     const Handle<const COPanelUI> held(*panel);
 
@@ -105,14 +105,7 @@ TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
 TEST_F(GameTest, TheCryptexTellsItsTimeOnAWideScreen) {
     game.Resize(1920, 1080);
     game.Boot();
-    JoinCryptex(game, 3);
-
-    LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
-    GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
-    game.Wait(1);
-    const UiBase* briefing = UiManager::ActiveUI();
-    ASSERT_NE(briefing, nullptr);
-    const auto* panel = briefing->GetNode().GetInChildren<COPanelUI>();
+    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, 3));
     ASSERT_NE(panel, nullptr);
     const Node* timer = panel->GetNode().FindById("timerLandscape");
     ASSERT_NE(timer, nullptr);
