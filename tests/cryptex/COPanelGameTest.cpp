@@ -114,5 +114,24 @@ TEST_F(GameTest, TheCryptexTellsItsTimeOnAWideScreen) {
     EXPECT_EQ(timer->ById("timeTextLandscape").Require<LocalizedText>().Text(), "4 days");
 }
 
+// On a wide screen the cryptex comes in from the right, level with its place, rather than up from below.
+TEST_F(GameTest, OnAWideScreenTheCryptexComesInFromTheRight) {
+    game.Resize(1920, 1080);
+    game.Boot();
+    UIPopupBase* briefing = OpenBriefingWithCryptex(game, 3);
+    const COPanelUI* panel = PanelOf(briefing);
+    ASSERT_NE(panel, nullptr);
+    const Node& body = panel->GetNode().ById("body");
+
+    briefing->TweenOutAndHide();
+    game.Wait(1);
+    briefing->TweenIn();
+    game.WaitUntil([&] { return panel->GetNode().IsActiveSelf(); }, "the cryptex back", 2);
+    EXPECT_GT(body.Position().x, 100);
+    EXPECT_EQ(body.Position().y, 0);
+    game.Wait(0.5f);
+    EXPECT_EQ(body.Position(), Vec2(0));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -11,6 +11,7 @@
 #include "offers/cryptex/COManager.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/TemplateElement.h"
+#include "platform/window/Screen.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/RewardHelper.h"
 #include "progress/offers/OfferCommands.h"
@@ -317,9 +318,13 @@ void COPanelUI::Hide() {
     GetNode().SetActive(false);
 }
 
+// Up from below on a tall screen, in from the right on a wide one.
 void COPanelUI::TweenIn() {
-    _verticalPopup->SetPosition({0, -700});
-    _tweens.push_back(Tweens::MoveY(this, *_verticalPopup, 0, _tweenDuration).SetEase(Ease::Linear));
+    const bool landscape = IsLandscape();
+    _verticalPopup->SetPosition(landscape ? Vec2(500, 0) : Vec2(0, -700));
+    _tweens.push_back((landscape ? Tweens::MoveX(this, *_verticalPopup, 0, _tweenDuration)
+                                 : Tweens::MoveY(this, *_verticalPopup, 0, _tweenDuration))
+                          .SetEase(Ease::Linear));
 }
 
 void COPanelUI::StartTimer() {
@@ -407,8 +412,13 @@ void COPanelUI::Close() {
     TweenOutAndClose();
 }
 
+// Down on a tall screen, off to the right on a wide one.
 void COPanelUI::TweenOutAndClose() {
-    Tweens::MoveY(this, *_verticalPopup, -700, _tweenDuration).SetEase(Ease::Linear).OnComplete([this] {
+    Node& body = *_verticalPopup;
+    const float screenWidth = Screen::Size().x / body.Parent()->WorldScale().x;
+    Tween out = IsLandscape() ? Tweens::MoveX(this, body, body.Position().x + screenWidth, _tweenDuration)
+                              : Tweens::MoveY(this, body, -700, _tweenDuration);
+    out.SetEase(Ease::Linear).OnComplete([this] {
         if (_rewards->Parent() != &GetNode()) _rewards->Destroy();
         GetNode().Destroy();
     });
