@@ -26,13 +26,24 @@ void JoinCryptex(GameDriver& game, int wins) {
     GalleryOffers::LetOthersPass(game);
 }
 
-// The briefing of a level, open over the town with a cryptex at the count of won levels given; null without one.
-UIPopupBase* OpenBriefingWithCryptex(GameDriver& game, int wins) {
+// On a fresh game of that screen, the briefing of a level with a cryptex at the count of won levels given; null
+// without one.
+UIPopupBase* OpenBriefingWithCryptex(GameDriver& game, Vec2 screen, int wins) {
+    game.Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    game.Boot();
     JoinCryptex(game, wins);
     LevelDriver::QueueBriefing(game, LevelDriver::AssignLevel(game, 15));
     GalleryOffers::WaitForWindowClearing(game, "BriefingUI");
     game.Wait(1);
     return dynamic_cast<UIPopupBase*>(UiManager::ActiveUI());
+}
+
+// The window hides, as the briefing does behind the lives popup, and shows again.
+void StepAsideAndBack(GameDriver& game, UIPopupBase& window) {
+    window.TweenOutAndHide();
+    game.Wait(1);
+    ASSERT_FALSE(window.IsShown());
+    window.TweenIn();
 }
 
 const COPanelUI* PanelOf(const UiBase* window) {
@@ -62,9 +73,7 @@ TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
 // The ring that the next win turns is lit in its own place: its neighbours do not close up around it, and the row
 // keeps all its rings.
 TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
-    game.Resize(640, 960);
-    game.Boot();
-    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, 3));
+    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, {640, 960}, 3));
     ASSERT_NE(panel, nullptr);
     const std::vector<Node*> rings = panel->GetNode().ById("rings").Children();
     const std::vector<Node*> lit = panel->GetNode().ById("activeRings").Children();
@@ -79,17 +88,12 @@ TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
 
 // The briefing steps aside for the lives popup and comes back: the cryptex comes back with it, its countdown running.
 TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
-    game.Resize(640, 960);
-    game.Boot();
-    UIPopupBase* briefing = OpenBriefingWithCryptex(game, 3);
+    UIPopupBase* briefing = OpenBriefingWithCryptex(game, {640, 960}, 3);
     const COPanelUI* panel = PanelOf(briefing);
     ASSERT_NE(panel, nullptr);
     const Handle<const COPanelUI> held(*panel);
 
-    briefing->TweenOutAndHide();
-    game.Wait(1);
-    ASSERT_FALSE(briefing->IsShown());
-    briefing->TweenIn();
+    ASSERT_NO_FATAL_FAILURE(StepAsideAndBack(game, *briefing));
     game.Wait(1);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->GetNode().IsActiveInHierarchy());
@@ -103,9 +107,7 @@ TEST_F(GameTest, TheCryptexComesBackWithTheBriefingAndCountsOn) {
 
 // A wide screen shows the cryptex's countdown too, in the panel's landscape arrangement.
 TEST_F(GameTest, TheCryptexTellsItsTimeOnAWideScreen) {
-    game.Resize(1920, 1080);
-    game.Boot();
-    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, 3));
+    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, {1920, 1080}, 3));
     ASSERT_NE(panel, nullptr);
     const Node* timer = panel->GetNode().FindById("timerLandscape");
     ASSERT_NE(timer, nullptr);
@@ -116,16 +118,12 @@ TEST_F(GameTest, TheCryptexTellsItsTimeOnAWideScreen) {
 
 // On a wide screen the cryptex comes in from the right, level with its place, rather than up from below.
 TEST_F(GameTest, OnAWideScreenTheCryptexComesInFromTheRight) {
-    game.Resize(1920, 1080);
-    game.Boot();
-    UIPopupBase* briefing = OpenBriefingWithCryptex(game, 3);
+    UIPopupBase* briefing = OpenBriefingWithCryptex(game, {1920, 1080}, 3);
     const COPanelUI* panel = PanelOf(briefing);
     ASSERT_NE(panel, nullptr);
     const Node& body = panel->GetNode().ById("body");
 
-    briefing->TweenOutAndHide();
-    game.Wait(1);
-    briefing->TweenIn();
+    ASSERT_NO_FATAL_FAILURE(StepAsideAndBack(game, *briefing));
     game.WaitUntil([&] { return panel->GetNode().IsActiveSelf(); }, "the cryptex back", 2);
     EXPECT_GT(body.Position().x, 100);
     EXPECT_EQ(body.Position().y, 0);
