@@ -3,6 +3,8 @@
 #include "offers/cryptex/COManager.h"
 #include "offers/cryptex/COWindows.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
+#include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "progress/commands/CommandProcessor.h"
@@ -50,18 +52,23 @@ const COPanelUI* PanelOf(const UiBase* window) {
     return window ? window->GetNode().GetInChildren<COPanelUI>() : nullptr;
 }
 
+// On a fresh game of that screen, the win window of a level won with a cryptex at the count of won levels given.
+const UiBase* WinWithCryptex(GameDriver& game, Vec2 screen, int wins) {
+    game.Resize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    game.Boot();
+    JoinCryptex(game, wins);
+    GalleryOffers::WinLevelClearing(game, 15, "SagaWinUI");
+    game.Wait(1);
+    return UiManager::ActiveUI();
+}
+
 // On a tall narrow screen the win window grows by the cryptex's room, and the cryptex takes it below the window's
 // button rather than over it.
 TEST_F(GameTest, TheCryptexBelowTheWinWindowLeavesItsButtonFree) {
-    game.Resize(640, 960);
-    game.Boot();
-    JoinCryptex(game, 5);
-
-    GalleryOffers::WinLevelClearing(game, 15, "SagaWinUI");
-    game.Wait(2);
+    const UiBase* window = WinWithCryptex(game, {640, 960}, 5);
+    game.Wait(1);
     // The cryptex's own button over the whole screen takes the taps while it turns: the window's is looked up as it
     // is drawn.
-    const UiBase* window = UiManager::ActiveUI();
     ASSERT_NE(window, nullptr);
     const Node* button = window->GetNode().FindById("okButton");
     const auto* panel = window->GetNode().GetInChildren<COPanelUI>();
@@ -129,6 +136,35 @@ TEST_F(GameTest, OnAWideScreenTheCryptexComesInFromTheRight) {
     EXPECT_EQ(body.Position().y, 0);
     game.Wait(0.5f);
     EXPECT_EQ(body.Position(), Vec2(0));
+}
+
+// A win that reaches a stage opens its section at a tap once the cryptex is ready; at the next tap the rewards close,
+// the panel leaves (to the right on a wide screen), and only then does the win window go.
+TEST_F(GameTest, TheOpenedCryptexsRewardsCloseBeforeTheWinWindowGoes) {
+    const auto* panel = PanelOf(WinWithCryptex(game, {1920, 1080}, 5));
+    ASSERT_NE(panel, nullptr);
+    const Handle<const Node> body(panel->GetNode().ById("body"));
+    const Handle<const Node> rewards(panel->GetNode().ById("rewardsPanel"));
+
+    game.Wait(2.5f);
+    game.Tap("fullscreenButton");
+    game.Wait(2);
+    ASSERT_TRUE(panel->IsReadyForTakeReward());
+    // Pressed and let go by hand, to look in while the panel leaves.
+    const std::optional<Vec2> place = game.WhereToTap("fullscreenButton");
+    ASSERT_TRUE(place);
+    const Vec2 point(place->x, Screen::Size().y - place->y);
+    Input::Press(point);
+    game.Wait(0.02f);
+    Input::Release(point);
+    game.Wait(0.05f);
+    ASSERT_TRUE(body && rewards);
+    EXPECT_TRUE(game.IsOpen("SagaWinUI"));
+    EXPECT_GT(body->Position().x, 0);
+    EXPECT_EQ(body->Position().y, 0);
+    game.Wait(2);
+    EXPECT_FALSE(body);
+    EXPECT_FALSE(game.IsOpen("SagaWinUI"));
 }
 
 }  // namespace

@@ -392,11 +392,11 @@ void COPanelUI::OnCryptexOpened() {
     _isReadyForTakeReward = true;
 }
 
-// The rewards leave before the win window closes, which takes the panel along.
+// The win window goes once the rewards have closed and the panel has left: the panel is a part of it, and would go
+// with it at once.
 void COPanelUI::TakeReward() {
     _fullscreenButton->SetCallback(this, [] {});
     TweenOutRewardAndClose();
-    if (_winUI) _winUI->Close(false);
 }
 
 void COPanelUI::TweenOutRewardAndClose() {
@@ -420,6 +420,7 @@ void COPanelUI::TweenOutAndClose() {
                               : Tweens::MoveY(this, body, -700, _tweenDuration);
     out.SetEase(Ease::Linear).OnComplete([this] {
         if (_rewards->Parent() != &GetNode()) _rewards->Destroy();
+        if (_winUI) return _winUI->Close(false);
         GetNode().Destroy();
     });
 }
