@@ -336,9 +336,18 @@ struct GuardedServer::Gate {
         std::vector<pollfd> waits;
         std::vector<char> chunk(ReadChunk);
         for (;;) {
-            // Past what the gate may hold, only heads are read, until requests in hand or closed make room.
-            std::size_t held = 0;
-            for (const Connection& connection : Waiting) held += connection.Bytes.size();
+            // Past what the gate may hold, only heads are read, until requests in hand or closed make room. Answers
+            // are held to the same bound: past it, the one whose peer took a part longest ago goes.
+            std::size_t held = 0, answers = 0;
+            for (const Connection& connection : Waiting)
+                (connection.Stage == Connection::Stage::Answer ? answers : held) += connection.Bytes.size();
+            while (answers > Limits.HeldBytes) {
+                const auto quietest =
+                    Quietest([](const Connection& other) { return other.Stage == Connection::Stage::Answer; });
+                answers -= quietest->Bytes.size();
+                Drop(*quietest);
+                Waiting.erase(quietest);
+            }
             waits.assign(1, pollfd{Wake, POLLIN, 0});
             for (const Connection& connection : Waiting) {
                 const bool isRead = connection.HeadEnd == 0 || held < Limits.HeldBytes;

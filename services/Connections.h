@@ -28,7 +28,8 @@ struct ConnectionLimits {
     int BodySeconds = 30;
     int LeastBytesPerSecond = 16 << 10;
     // What the gate holds of the requests that are still coming, in all: past it, no more is read until a request
-    // in hand or one closed makes room.
+    // in hand or one closed makes room. It holds no more of the answers that their peers have not taken: past it, the
+    // answer whose peer took a part longest ago is closed.
     std::size_t HeldBytes = 256 << 20;
 };
 

@@ -28,7 +28,6 @@ SEManager::SEManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     SetOfferType(OfferType::SE);
     // The offers run on the event's map as they do in the town.
     AddSEGameState(typeid(SEGameState));
-    ListenToOwnEvents();
 
     // The levels of a roll-back event tell which of its loops they were played in.
     AnalyticsHelper::LevelHooks().ExtendLevelEvent.Add(

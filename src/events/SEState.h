@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/Reward.h"
+#include "offers/news/ShowSEClickedEvent.h"
 #include "platform/base/Enum.h"
 #include "progress/offers/OfferStateBase.h"
 #include "progress/offers/SESyncData.h"
@@ -15,8 +16,6 @@
 namespace Kavro {
 
 class OffersState;
-
-KAVRO_ENUM(SEType, staged_default, marathon)
 
 /// The collection rewards drawn for one stage, paid with the stage's own reward.
 struct SECollectionState {

@@ -59,7 +59,7 @@ void IconSlotMarathon::Initialize(std::shared_ptr<SEMarathonModel> marathonModel
 void IconSlotMarathon::ButtonClick() {
     const auto model = _marathonModel.lock();
     if (!model) return;
-    GlobalEventManager::Publish(ShowSEClickedEvent{model->State->Id, model->State->Manifest.Type()});
+    GlobalEventManager::Publish(ShowSEClickedEvent{model->State->Id, model->MarathonState()->GetSEType()});
     // The click may have ended the marathon, and the town has then taken its icon away.
     if (IsAlive()) UpdateTimerMarathon();
 }

@@ -19,7 +19,9 @@ public:
 
 protected:
     void OnBtnClicked() override {
-        GlobalEventManager::Publish(ShowSEClickedEvent{OfferState->Id, OfferState->Manifest.Type()});
+        const auto* state = dynamic_cast<const SEStateBase*>(OfferState);
+        GlobalEventManager::Publish(
+            ShowSEClickedEvent{OfferState->Id, state ? state->GetSEType() : SEType::staged_default});
     }
 };
 

@@ -37,7 +37,6 @@ OfferManagerBase::OfferManagerBase(GameSession& gameSession)
     : _gameSession(gameSession),
       _manifestManager(gameSession.Managers.Get<ManifestManager>()),
       _loadableContentManager(gameSession.Managers.Get<LoadableContentManager>()) {
-    Subscribe();
     _periodicUpdateTimer = MonoGameHelper::AddTimer(this, 1.0f, [this] { RegularUpdate(); });
     LiveManagers().push_back(this);
 }

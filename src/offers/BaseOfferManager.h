@@ -63,6 +63,8 @@ public:
     void OnEvent(const ManifestLoadedEvent& e) final;
     void OnEvent(const SettingsUiViewStateShangedEvent& e) final;
 
+    /// Subscribes, once the kind is whole, to the events of the base and of the kind alike.
+    void OnAdded() final { Subscribe(); }
     /// Unsubscribes, drops the repositories and the models (each with OfferModelRemovedEvent) and stops the clock.
     /// A kind that overrides it calls this one.
     void Dispose() override;
@@ -93,12 +95,6 @@ protected:
     void AddSupportedManifestEntryType(std::string type);
     void SetCurrentGeneration(int generation) { _currentGeneration = generation; }
     void SetOfferType(OfferType offerType) { _offerType = offerType; }
-    /// The base subscribes to its own events while it is made; a kind that hears more events calls this at the end of
-    /// its constructor, so that the bus knows them too.
-    void ListenToOwnEvents() {
-        Unsubscribe();
-        Subscribe();
-    }
 
     // The hooks of a kind; the base does nothing in them.
     virtual void OnTownEnter() {}

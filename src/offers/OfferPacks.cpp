@@ -17,7 +17,6 @@ OfferPackManager::OfferPackManager(GameSession& gameSession) : BaseOfferManager(
     AddSupportedManifestEntryType("none");
     SetCurrentGeneration(0);
     _doNotHandleManifestLoad = true;
-    ListenToOwnEvents();
 }
 
 void OfferPackManager::OnEvent(const BankUIShownEvent&) {

@@ -2,16 +2,24 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+#include <type_traits>
 #include <typeindex>
 
 #include "app/Features.h"
 #include "core/Constants.h"
+#include "core/events/GlobalEventManager.h"
 #include "gamedata/ShippedGameData.h"
+#include "offers/OfferPacks.h"
+#include "offers/news/ShowSEClickedEvent.h"
+#include "platform/base/TypeName.h"
 #include "progress/levels/LevelsManager.h"
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
+#include "shop/ShopEvents.h"
 #include "social/account/MobileFacebookManager.h"
 #include "support/TestEnvironment.h"
+#include "ui/windows/UIEvents.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -107,6 +115,50 @@ TEST(ManagerTable, ALookUpOfALaterOrUnnamedRowIsCaught) {
                                    {"Later", &typeid(Later), {}, add(Later())}},
                                   another.session),
                 ElementsAre("Earlier needs Later"));
+}
+
+// A kind of a kind, as a test or a later feature may make one: its own handler comes after both bases.
+struct PacksHeard {};
+class ListeningPacks : public OfferPackManager, public ISubscriber<PacksHeard> {
+public:
+    using OfferPackManager::OfferPackManager;
+    void OnEvent(const PacksHeard&) override {}
+};
+
+template <class... Events>
+struct EventList {};
+
+// Each event that an offer manager of the table handles, of its base or of its kind, reaches it once: not missed
+// because the base subscribed before the kind's handlers were there, nor twice because the kind subscribed again.
+TEST(ManagerTable, EachOfferManagerHearsEachOfItsEventsOnce) {
+    BareSession bare;
+    for (const ManagerRow& row : Features::ManagerTable()) row.Make(bare.session);
+    bare.session.Managers.Add(std::make_unique<ListeningPacks>(bare.session));
+    const std::vector<OfferManagerBase*> managers = OfferManagerBase::ManagersOf(bare.session);
+    ASSERT_GT(managers.size(), 15u);
+
+    std::map<std::pair<const SubscriberBase*, std::type_index>, int> heard;
+    // Only counted: the events carry nothing for the handlers to read.
+    GlobalEventManager::DeliveryObserver = [&](const SubscriberBase& subscriber, const std::type_info& event) {
+        ++heard[{&subscriber, std::type_index(event)}];
+        return false;
+    };
+    const auto expectHeardOnce = [&]<class Event>(std::type_identity<Event>) {
+        for (OfferManagerBase* manager : managers) {
+            const int times = heard[{static_cast<const SubscriberBase*>(manager), std::type_index(typeid(Event))}];
+            EXPECT_EQ(times, dynamic_cast<ISubscriber<Event>*>(manager) ? 1 : 0)
+                << TypeName(typeid(*manager)) << " hearing " << TypeName(typeid(Event));
+        }
+    };
+    const auto publishEach = [&]<class... Events>(EventList<Events...>) {
+        (GlobalEventManager::Publish(Events{}), ...);
+        (expectHeardOnce(std::type_identity<Events>()), ...);
+    };
+    publishEach(EventList<BundleLoadedEvent, OnGameStateEnterEvent, OfferSpawnedEvent, OfferStartedEvent,
+                          OfferFinishedEvent, ManifestLoadedEvent, SettingsUiViewStateShangedEvent, ShowOPClickedEvent,
+                          BankUIShownEvent, InAppPurchaseFinishedEvent, UIClosedEvent, UIHideEvent, UIShowEvent,
+                          ShowSEClickedEvent, PacksHeard>());
+    GlobalEventManager::DeliveryObserver = nullptr;
 }
 
 }  // namespace

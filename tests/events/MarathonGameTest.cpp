@@ -263,6 +263,26 @@ TEST_F(MarathonGameTest, AnIconWhoseTapEndsTheMarathonGoesWithIt) {
     EXPECT_EQ(game.FindControl("mrIcon/activeButton"), nullptr);
 }
 
+// The icon's tap asks for the event by its id and its kind, as the marathon's state gives it, not by its manifest's
+// name for it.
+TEST_F(MarathonGameTest, TheIconsTapNamesTheEventsKind) {
+    struct Clicks : GlobalEventSubscriber, ISubscriber<ShowSEClickedEvent>, std::vector<ShowSEClickedEvent> {
+        Clicks() { Subscribe(); }
+        void OnEvent(const ShowSEClickedEvent& e) override { push_back(e); }
+    };
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    game.Wait(1.5f);
+    Node* const button = game.FindControl("mrIcon/activeButton");
+    ASSERT_TRUE(button);
+
+    Clicks clicks;
+    button->Get<UniversalButton>()->HandleClick();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].Id, model->State->Id);
+    EXPECT_EQ(clicks[0].Type, SEType::marathon);
+}
+
 // A night's part that runs out while the side panel is open leaves the map for the town once the panel has folded,
 // though the panel says it closed as it began to slide out, while it still lay on top.
 TEST_F(MarathonGameTest, APartThatEndsUnderTheSidePanelLeavesForTheTownOnceThePanelFolds) {

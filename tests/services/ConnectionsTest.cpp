@@ -135,14 +135,15 @@ protected:
         _server.StopGate();
     }
 
-    static constexpr std::size_t LargeAnswer = 8 << 20;
+    static constexpr std::size_t LargeAnswer = 16 << 20;
 
     GuardedServer _server{{.Workers = 1,
                            .PerPeer = 6,
                            .Waiting = 10,
                            .RequestSeconds = 2,
                            .BodySeconds = 4,
-                           .LeastBytesPerSecond = 64 << 10}};
+                           .LeastBytesPerSecond = 64 << 10,
+                           .HeldBytes = 20 << 20}};
     std::thread _thread;
     int _port = 0;
 };
@@ -245,6 +246,32 @@ TEST_F(GateTest, ASlowReaderOfALargeAnswerHoldsNoWorkerAndIsClosed) {
     const auto reply = client.Get("/large");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body.size(), LargeAnswer);
+}
+
+// The gate holds no more of the answers that are not taken than of the requests still coming: past it, the one whose
+// peer took a part longest ago is closed.
+TEST_F(GateTest, AnswersPastWhatTheGateHoldsCloseTheOneTakenLongestAgo) {
+    RawConnection first(_port, "127.0.0.2", 4096);
+    first.Send("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
+    std::this_thread::sleep_for(300ms);
+    RawConnection second(_port, "127.0.0.3", 4096);
+    second.Send("GET /large HTTP/1.1\r\nHost: a\r\n\r\n");
+    std::this_thread::sleep_for(300ms);
+
+    // The first, read only now, has lost the rest of its answer; the second has all of it.
+    const auto readAll = [](const RawConnection& connection) {
+        std::size_t read = 0;
+        const auto start = SteadyClock::now();
+        while (SteadyClock::now() - start < 5s) {
+            const auto taken = connection.Take(64 << 10, 100);
+            if (!taken) break;
+            read += taken->size();
+        }
+        return read;
+    };
+    EXPECT_LT(readAll(first), LargeAnswer);
+    EXPECT_GT(readAll(second), LargeAnswer);
+    EXPECT_LT(TimeARequest(_port), 500ms);
 }
 
 TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {

@@ -1,9 +1,11 @@
 // Two tutorials that wait for the same briefing: the first to open keeps the screen.
 #include "app/GameTest.h"
+#include "platform/scene/Stage.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveEvents.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "tutorials/events/SEBlockersBriefingTutorial.h"
 
 namespace Kavro {
 namespace {
@@ -23,6 +25,21 @@ TEST_F(GameTest, TheOrchardsKeysNoteWaitsWhileABoosterIsTaughtOnTheSameBriefing)
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("TutorialSEBlockersBriefingUI"));
     EXPECT_FALSE(game.Session().PlayerProgress().TutorialsState.SEBlockersBriefingTutorialCompleted);
+}
+
+// The orchard's note on its keys goes at a tap, and has no line that asks for one.
+TEST_F(GameTest, TheOrchardsKeysNoteAsksForNoTap) {
+    game.Boot();
+    game.Session().PlayerProgress().TutorialsState.SEBlockersBriefingTutorialCompleted = false;
+    GalleryOffers::WaitForEvent(game, "the walled orchard", "se_orchard");
+    GalleryOffers::LetOthersPass(game);
+
+    game.Session().PlayerProgress().Match3Levels.NextLevelId = 100;
+    LevelDriver::QueueBriefing(game, "2");
+    game.WaitForWindow("TutorialSEBlockersBriefingUI");
+    const auto* note = Stage::Root().GetInChildren<TutorialSEBlockersBriefingUI>();
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->GetNode().ById("tapToContinue").IsActiveSelf());
 }
 
 }  // namespace

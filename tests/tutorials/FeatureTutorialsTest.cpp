@@ -17,6 +17,7 @@
 #include "tutorials/framework/BaseTutorial.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
 #include "tutorials/overlay/TutorialWidgets.h"
+#include "tutorials/overlay/TutorialWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
@@ -231,6 +232,22 @@ TEST_F(FeatureTutorialsTest, TheFirstCollectionIsFilledAndAssembled) {
 
     PlayUntilSet(&TutorialsState::CollectionsNewTutorialCompleted);
     PlayUntilOpen("CollectionUnlockUI");
+}
+
+// Opened on a tall screen, the last collections window never asks for a tap, not even once the screen has turned.
+TEST_F(FeatureTutorialsTest, TheAssembleStepAsksForNoTapOnceSeenUpright) {
+    Screen::Resize(640, 960);
+    MeetCollections(game);
+    PlayUntilOpen("TutorialCollectionsAssembleUI");
+    const auto* window = Stage::Root().GetInChildren<TutorialCollectionsAssembleUI>();
+    ASSERT_NE(window, nullptr);
+    const Handle<const Node> line(window->GetNode().ById("tapToContinue"));
+    EXPECT_FALSE(line->IsActiveInHierarchy());
+
+    Screen::Resize(960, 640);
+    game.Wait(0.5f);
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->IsActiveInHierarchy());
 }
 
 TEST_F(FeatureTutorialsTest, ACollectionThatCannotBeAssembledShowsItsRewardInstead) {

@@ -10,6 +10,7 @@
 #include "legacy/LegacySyncManager.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
+#include "offers/news/NMManager.h"
 #include "tutorials/events/SEBlockersBriefingTutorial.h"
 #include "tutorials/events/SERollBackMapTutorial.h"
 
@@ -43,8 +44,14 @@ FeatureRegistration RegisterSpecialEvents() {
                         ManagerRow::Of<SETownMarathon, ITownMarathon>("ITownMarathon", {"SEManager"}),
                         ManagerRow::Of<SEMateSource>("SEMateSource", {"SEManager", "AllOffersManager"})};
     feature.TownIcons = {{OfferType::SE, SETownIcons::Add}};
-    feature.MomentSteps = {{Moment::SessionCreated, "special events' older data",
-                            [](GameSession&) { SESyncSource::Instance().Find = OlderClientData; }}};
+    feature.MomentSteps = {{Moment::SessionCreated, "special events' older data", [](GameSession&) {
+                                SESyncSource::Instance().Find = OlderClientData;
+                                // A news message that links to an event names the event's kind as its icon does.
+                                NMModel::SETypeOf = [](const OfferStateBase& state) {
+                                    const auto* event = dynamic_cast<const SEStateBase*>(&state);
+                                    return event ? event->GetSEType() : SEType::staged_default;
+                                };
+                            }}};
     feature.MigrationSteps = {{std::nullopt, 0, "special events' progress", RecordEventsProgress}};
     feature.Tutorials = {
         {"SEBlockersBriefingTutorial",

@@ -86,6 +86,7 @@ void GlobalEventManager::Deliver(const std::type_info& type, const void* event) 
 
     for (const EventSubscriber& entry : std::vector(found->second)) {
         if (!entry.Life) continue;
+        if (DeliveryObserver && !DeliveryObserver(*entry.Subscriber, type)) continue;
 
         try {
             const auto retained = entry.Subscriber->Retain();

@@ -86,6 +86,10 @@ public:
     // A diagnostic sweep: reports and drops subscribers whose lifetime ended while they were subscribed.
     static void RemoveDisposedSubscribers();
 
+    // Sees every delivery before it is made, by subscriber and class of event, and holds it back when it answers
+    // false; for the check that each handler is heard, once.
+    static inline std::function<bool(const SubscriberBase&, const std::type_info&)> DeliveryObserver;
+
 private:
     static void Deliver(const std::type_info& type, const void* event);
     static void Dispatch(std::function<void()> publish);

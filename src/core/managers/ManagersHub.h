@@ -14,6 +14,9 @@ class IManager : public virtual Owner {
 public:
     virtual ~IManager() = default;
 
+    // Called by the hub once the manager is made and added: what a base class does here sees the whole object, the
+    // handlers of the classes derived from it among them.
+    virtual void OnAdded() {}
     // Called while all the other managers still exist. Subscriptions and owned callbacks need no undoing here.
     virtual void Dispose() {}
 };
@@ -32,6 +35,7 @@ public:
 
         T& added = *manager;
         _managers.push_back({&typeid(T), std::move(manager)});
+        _managers.back().Manager->OnAdded();
         return added;
     }
 

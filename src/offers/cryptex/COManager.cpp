@@ -164,7 +164,6 @@ COManager::COManager(GameSession& gameSession) : DecoratingOfferManager(gameSess
     SetCurrentGeneration(OfferGenerationsConfig::CO);
     SetOfferType(OfferType::CO);
     PlugInCOLevelAnalytics(this);
-    ListenToOwnEvents();
 }
 
 void COManager::AddDecorators(const std::string& id) {
@@ -326,6 +325,12 @@ void COPopupDecorator::UpdateTargetUISize() {
 
 void COPopupDecorator::OnEvent(const OrientationChangedEvent& /*e*/) {
     UpdateTargetUISize();
+}
+
+// The window's first showing is decorated, and shows the panel, before this decorator can hear of it; every later
+// showing of the window (the briefing back from the lives popup) brings the panel back with it.
+void COPopupDecorator::OnEvent(const UIShowEvent& e) {
+    if (_coUI && _targetUI && e.Ui == _targetUI.Get() && !_coUI->GetNode().IsActiveSelf()) _coUI->Show();
 }
 
 void COPopupDecorator::OnEvent(const UIHideEvent& e) {

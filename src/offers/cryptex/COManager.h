@@ -147,11 +147,13 @@ public:
 /// Puts the cryptex panel below a briefing or a win window.
 class COPopupDecorator : public BaseUIDecorator,
                          public ISubscriber<OrientationChangedEvent>,
+                         public ISubscriber<UIShowEvent>,
                          public ISubscriber<UIHideEvent>,
                          public ISubscriber<UIClosingEvent> {
 public:
     void Dispose() override;
     void OnEvent(const OrientationChangedEvent& e) override;
+    void OnEvent(const UIShowEvent& e) override;
     void OnEvent(const UIHideEvent& e) override;
     void OnEvent(const UIClosingEvent& e) override;
 

@@ -11,6 +11,7 @@
 #include "offers/cryptex/COManager.h"
 #include "platform/motion/Tweens.h"
 #include "platform/templates/TemplateElement.h"
+#include "platform/window/Screen.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/RewardHelper.h"
 #include "progress/offers/OfferCommands.h"
@@ -267,9 +268,7 @@ void COPanelUI::Initialize(GameSession& gameSession, std::shared_ptr<COStateData
     _rewards->SetActive(false);
     _fullscreenButton->GetNode().SetActive(false);
     if (const auto model = Model()) _config = model->TypedConfig();
-    _timer.Dispose();
-    UpdateTimer();
-    _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
+    StartTimer();
     _currentWheel = std::clamp(_state->LevelProgress, 0, _config ? _config->TotalLevels() : 0);
     _currentRewardSection.reset();
     if (_isWheelSolved && _config) {
@@ -303,6 +302,8 @@ void COPanelUI::InitializeTexts() {
 void COPanelUI::Show() {
     GetNode().SetActive(true);
     _isClosing = false;
+    // Hiding stopped the countdown; shown again, it counts on rather than stand at the time it was hidden.
+    if (_state && _timer.IsDisposed()) StartTimer();
     TweenIn();
     if (_state && _gameSession)
         _cryptex->Initialize(*_gameSession, _state->Id, Model(), _state->LevelProgress, _isWheelSolved,
@@ -317,9 +318,19 @@ void COPanelUI::Hide() {
     GetNode().SetActive(false);
 }
 
+// Up from below on a tall screen, in from the right on a wide one.
 void COPanelUI::TweenIn() {
-    _verticalPopup->SetPosition({0, -700});
-    _tweens.push_back(Tweens::MoveY(this, *_verticalPopup, 0, _tweenDuration).SetEase(Ease::Linear));
+    const bool landscape = IsLandscape();
+    _verticalPopup->SetPosition(landscape ? Vec2(500, 0) : Vec2(0, -700));
+    _tweens.push_back((landscape ? Tweens::MoveX(this, *_verticalPopup, 0, _tweenDuration)
+                                 : Tweens::MoveY(this, *_verticalPopup, 0, _tweenDuration))
+                          .SetEase(Ease::Linear));
+}
+
+void COPanelUI::StartTimer() {
+    _timer.Dispose();
+    UpdateTimer();
+    _timer = MonoGameHelper::AddTimer(this, 1, [this] { UpdateTimer(); });
 }
 
 void COPanelUI::UpdateTimer() {
@@ -381,11 +392,11 @@ void COPanelUI::OnCryptexOpened() {
     _isReadyForTakeReward = true;
 }
 
-// The rewards leave before the win window closes, which takes the panel along.
+// The win window goes once the rewards have closed and the panel has left: the panel is a part of it, and would go
+// with it at once.
 void COPanelUI::TakeReward() {
     _fullscreenButton->SetCallback(this, [] {});
     TweenOutRewardAndClose();
-    if (_winUI) _winUI->Close(false);
 }
 
 void COPanelUI::TweenOutRewardAndClose() {
@@ -401,9 +412,15 @@ void COPanelUI::Close() {
     TweenOutAndClose();
 }
 
+// Down on a tall screen, off to the right on a wide one.
 void COPanelUI::TweenOutAndClose() {
-    Tweens::MoveY(this, *_verticalPopup, -700, _tweenDuration).SetEase(Ease::Linear).OnComplete([this] {
+    Node& body = *_verticalPopup;
+    const float screenWidth = Screen::Size().x / body.Parent()->WorldScale().x;
+    Tween out = IsLandscape() ? Tweens::MoveX(this, body, body.Position().x + screenWidth, _tweenDuration)
+                              : Tweens::MoveY(this, body, -700, _tweenDuration);
+    out.SetEase(Ease::Linear).OnComplete([this] {
         if (_rewards->Parent() != &GetNode()) _rewards->Destroy();
+        if (_winUI) return _winUI->Close(false);
         GetNode().Destroy();
     });
 }

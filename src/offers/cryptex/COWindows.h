@@ -130,6 +130,7 @@ private:
     void TweenOutRewardAndClose();
     void StopSounds();
     void TweenOutAndClose();
+    void StartTimer();
     void UpdateTimer();
     void HandleOrientation();
     void InitializeRewards();

@@ -130,7 +130,8 @@ void NMModel::OpenOfferOrLink() {
     if (isPass) {
         GlobalEventManager::Publish(ShowBPClickedEvent{state->Id});
     } else {
-        GlobalEventManager::Publish(ShowSEClickedEvent{state->Id, state->Manifest.Type()});
+        GlobalEventManager::Publish(
+            ShowSEClickedEvent{state->Id, SETypeOf ? SETypeOf(*state) : SEType::staged_default});
     }
     GlobalEventManager::Publish(OfferOpenedFromNewsMessageEvent{});
     Send("inboxOffer", {{"news_id", OfferId()},

@@ -2,8 +2,11 @@
 // forced-update window, and the town-queue steps of update messages.
 #pragma once
 
+#include <functional>
+
 #include "offers/BaseOfferManager.h"
 #include "offers/news/NMOffer.h"
+#include "offers/news/ShowSEClickedEvent.h"
 #include "town/news/INewsMessages.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/queues/BaseQueueAction.h"
@@ -13,16 +16,15 @@ namespace Kavro {
 
 class Node;
 
-/// An "Offer" message opens a running special event or battle pass; their features open their windows on these.
-struct ShowSEClickedEvent {
-    std::string Id;
-    std::string Type;
-};
-
+/// An "Offer" message opens a running battle pass, as ShowSEClickedEvent opens a special event; their features open
+/// their windows on these.
 struct ShowBPClickedEvent : ShowOfferUIClickedEvent {};
 
 class NMModel : public BaseOfferModel {
 public:
+    /// The kind of the special event whose state a message links to; filled by the events, a staged one by default.
+    static inline std::function<SEType(const OfferStateBase&)> SETypeOf;
+
     NMModel(GameSession& gameSession, std::shared_ptr<NMConfig> config, std::shared_ptr<NMStateData> state,
             OfferResourcesConfig resourcesConfig);
 

@@ -110,6 +110,12 @@ void TutorialCollectionsTabUI::OnClick() {
     CloseUI();
 }
 
+void TutorialCollectionsAssembleUI::LateUpdate() {
+    BaseTutorialUI::LateUpdate();
+    if (!Screen::IsLandscape()) _wasPortrait = true;
+    if (_wasPortrait && _tapToContinue->IsActiveSelf()) _tapToContinue->SetActive(false);
+}
+
 void TutorialFullLivesUI::Initialize() {
     BaseTutorialUI::Initialize({.Text = TextId::LivesViralFullLives});
 }

@@ -96,6 +96,12 @@ public:
 class TutorialCollectionsIntroUI final : public BaseTutorialUI {};
 class TutorialCollectionsFindUI final : public BaseTutorialUI {};
 class TutorialCollectionsGetRewardUI final : public BaseTutorialUI {};
-class TutorialCollectionsAssembleUI final : public BaseTutorialUI {};
+// On a tall screen the assemble button is the only way on, so the window asks for no tap there, nor after a turn.
+class TutorialCollectionsAssembleUI final : public BaseTutorialUI {
+    void LateUpdate() override;
+
+    Ref<Node> _tapToContinue{this, "tapToContinue"};
+    bool _wasPortrait = false;
+};
 
 }  // namespace Kavro

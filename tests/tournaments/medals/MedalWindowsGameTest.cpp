@@ -4,6 +4,7 @@
 #include "match3/screens/briefing/BriefingUI.h"
 #include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
+#include "platform/scene/Stage.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -11,6 +12,8 @@
 #include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
+#include "tutorials/overlay/TutorialWidgets.h"
+#include "tutorials/tournaments/TournamentTutorials.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -19,9 +22,11 @@ namespace {
 class MedalWindows : public GameTest {
 protected:
     // A player past the tournaments' first levels, with the medal meet of the moment and its windows out of the way.
-    std::shared_ptr<TOMModel> MedalMeet() {
-        game.Boot({.Prepare = [](GameSession& session) {
+    std::shared_ptr<TOMModel> MedalMeet(bool withBoardTutorial = false) {
+        game.Boot({.Prepare = [withBoardTutorial](GameSession& session) {
             PlayerProgress& progress = session.PlayerProgress();
+            // A tutorial listens from the start of the game, or never.
+            progress.TutorialsState.TOMLeaderboardTutorialCompleted = !withBoardTutorial;
             PassTheFirstLevels(progress);
             progress.LeagueMedals = 2;
             progress.OffersState.TOMWelcomeSceneSeen = true;
@@ -134,6 +139,23 @@ TEST_F(MedalWindows, TheBriefingsMedalArrivesOnceAndOnlyGoldSlidesIn) {
     EXPECT_FLOAT_EQ(bronze->GetNode().Size().x, 110);
     EXPECT_EQ(medalState(*bronze), "idle_3");
     game.WaitUntil([&] { return medalState(*bronze) == "start_3"; }, "the bronze medal's arrival", 3);
+}
+
+// The first look at the board explains it in a note that stands at once, and goes at a tap without asking for one.
+TEST_F(MedalWindows, TheBoardsNoteStandsAtOnceAndAsksForNoTap) {
+    const auto model = MedalMeet(true);
+    model->State->WindowWasOpened = true;
+    model->JoinTO();
+    game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the medal meet's board", 60);
+    model->ShowLeaderboardUI(model->LeaderBoard());
+    game.WaitUntil([&] { return game.IsOpen("TutorialTOMLeaderboardUI"); }, "the board's tutorial", 30);
+
+    const auto* note = Stage::Root().GetInChildren<TutorialTOMLeaderboardUI>();
+    ASSERT_NE(note, nullptr);
+    const auto* message = note->GetNode().GetInChildren<TutorialMessageUI>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetNode().Alpha(), 1);
+    EXPECT_FALSE(note->GetNode().ById("tapToContinue").IsActiveSelf());
 }
 
 }  // namespace
