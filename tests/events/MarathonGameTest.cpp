@@ -143,8 +143,11 @@ TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing)
     const auto ground = [this] {
         const auto* map = dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState());
         const Node* root = map ? map->Core().LevelMapGo() : nullptr;
-        const Image* image = root ? root->GetInChildren<Image>() : nullptr;
-        return image ? image->GetSprite().Name() : std::string();
+        // The first picture, over the plain colour that the ground goes on in past its edges.
+        for (const Image* image : root ? root->GetAllInChildren<Image>() : std::vector<Image*>{}) {
+            if (image->GetSprite()) return image->GetSprite().Name();
+        }
+        return std::string();
     };
 
     Enter(model->OfferId(), SENoLevel);
