@@ -12,14 +12,19 @@
 #include "events/map/SEMapEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
+#include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
+#include "platform/draw/Label.h"
 #include "platform/motion/Animator.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Node.h"
+#include "platform/scene/Stage.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/commands/CommandProcessor.h"
+#include "town/icons/IconSlots.h"
+#include "town/icons/TownOffersPanel.h"
 #include "town/map/TownController.h"
 #include "town/screen/TownCore.h"
 #include "town/screen/TownLoaderStates.h"
@@ -143,8 +148,11 @@ TEST_F(MarathonGameTest, EachStageHasItsMapAndABriefingOfAStageGonePlaysNothing)
     const auto ground = [this] {
         const auto* map = dynamic_cast<SEGameState*>(game.Session().FSM.CheatGetCurrentState());
         const Node* root = map ? map->Core().LevelMapGo() : nullptr;
-        const Image* image = root ? root->GetInChildren<Image>() : nullptr;
-        return image ? image->GetSprite().Name() : std::string();
+        // The first picture, over the plain colour that the ground goes on in past its edges.
+        for (const Image* image : root ? root->GetAllInChildren<Image>() : std::vector<Image*>{}) {
+            if (image->GetSprite()) return image->GetSprite().Name();
+        }
+        return std::string();
     };
 
     Enter(model->OfferId(), SENoLevel);
@@ -354,6 +362,42 @@ TEST_F(MarathonGameTest, TheMarathonsHallStandsInTheTownAndATapOpensIt) {
     TapMarathonBuilding(game);
     EXPECT_FALSE(state.IsActive());
     game.WaitUntil([&] { return town.MarathonBuilding() == nullptr; }, "the hall to go", 10);
+}
+
+// The side column's icons read their own time from the first frame that shows them, whether the town is entered at
+// the start or back from the marathon's map. By then the sky race, which this player never joined, is over: its icon
+// shows no time for the second until the offers' update takes it away, not a time that has run out.
+TEST_F(MarathonGameTest, TheSideIconsShowTheirOwnTimeFromTheirFirstFrame) {
+    const auto model = BootWithMarathon();
+    const auto labels = [] {
+        std::vector<std::string> texts;
+        if (const TownOffersPanel* panel = Stage::Find<TownOffersPanel>()) {
+            for (const Label* label : panel->GetNode().GetAllInChildren<Label>()) {
+                if (!label->IsActiveAndEnabled()) continue;
+                const IconSlotBase* icon = label->GetNode().GetInParents<IconSlotBase>();
+                texts.push_back((icon ? TypeName(typeid(*icon)) + ": " : std::string()) + label->Text());
+            }
+        }
+        return texts;
+    };
+    const auto watch = [&](const char* entry) {
+        bool seen = false;
+        for (int frame = 0; frame < 60 * 8 || !seen; ++frame) {
+            ASSERT_LT(frame, 60 * 60) << entry << ": the side column never came";
+            game.Wait(1.0f / 60);
+            for (const std::string& text : labels()) {
+                seen = true;
+                EXPECT_FALSE(text.ends_with("00:00:00")) << text << ", " << entry << ", frame " << frame;
+            }
+        }
+    };
+
+    game.Quit();
+    game.Launch();
+    watch("at the start");
+    Enter(model->OfferId(), SENoLevel);
+    game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session()));
+    watch("back from the marathon's map");
 }
 
 }  // namespace

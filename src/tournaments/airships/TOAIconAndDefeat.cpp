@@ -57,7 +57,11 @@ void IconSlotTOA::OnUpdate() {
     if (!_toModel) return;
     switch (_toModel->GetTOFlowState()) {
         case TOProgressState::INIT:
-            Btn->SetLocalizedText(TimeUntil(_toModel->ResultStateStartTimestamp()));
+            // A race that the player has not joined is over once its results period begins, and goes at the offers'
+            // next update: its icon shows no time meanwhile, rather than a time that has run out.
+            Btn->SetLocalizedText(_toModel->IsResultsPeriod()
+                                      ? UILocalizedTextData(std::vector<TextDataBase>{ConstTextData("")})
+                                      : TimeUntil(_toModel->ResultStateStartTimestamp()));
             _giftIcon->SetActive(false);
             return;
         case TOProgressState::PROGRESS:

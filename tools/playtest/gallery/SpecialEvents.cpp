@@ -163,6 +163,13 @@ const GalleryEntry blockersIcon("IconSlotSEBlockers", [](GameDriver& game) {
     GalleryOffers::ScrollToIcons(game, "seOrchardIcon/button");
 });
 const GalleryEntry harvestMap("SEMainUI", [](GameDriver& game) { ShowMap(game, "se_harvest"); });
+// The bank over the map takes the map's top bar, with the event's name, out of sight under its own.
+const GalleryEntry bankOverMap("BankUI_eventMap", [](GameDriver& game) {
+    ShowMap(game, "se_harvest");
+    game.Tap("SEMainUI/bankButton");
+    game.WaitForWindow("BankUI");
+    game.Wait(1);
+});
 const GalleryEntry ferryMap("SEMainUI_ferry", [](GameDriver& game) { ShowMap(game, "se_ferry"); });
 const GalleryEntry orchardMap("SEMainUI_orchard", [](GameDriver& game) { ShowMap(game, "se_orchard"); });
 // The orchard once its first stage is won and the keys for its gate are there: the camera, brought to the keys, shows
