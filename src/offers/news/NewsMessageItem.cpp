@@ -160,7 +160,7 @@ NewsButton ChooseNewsButton(const NewsButtonFacts& facts) {
 void NewsMessageItem::CalcFoldingHeights() {
     Node& area = *_unfoldingContentSize;
     if (_foldedItemHeight == 0) _foldedItemHeight = area.GivenHeight().value_or(area.Size().y);
-    const float content = _mainText->GetNode().Measure(area.Size().x).y;
+    const float content = TextHeight();
     _foldingHeightDelta = content - _foldedItemHeight;
     _isFoldable = _foldingHeightDelta > 0;
     _unfoldedItemHeight = _foldedItemHeight + _foldingHeightDelta + UnfoldRoom;
@@ -173,8 +173,13 @@ void NewsMessageItem::CalcFoldingHeights() {
 // Folded, the text is cut to the area, so that it ends in an ellipsis rather than in the middle of a line; the whole
 // text stands behind the area while it unfolds and while it is open.
 void NewsMessageItem::FitTextToFold(bool folded) {
-    Node& text = _mainText->GetNode();
-    text.SetHeight(folded ? _foldedItemHeight : text.Measure(_unfoldingContentSize->Size().x).y);
+    _mainText->GetNode().SetHeight(folded ? _foldedItemHeight : TextHeight());
+}
+
+// The whole text's height at the area's width, asked of the label itself: the node, once given the folded height,
+// would answer with that.
+float NewsMessageItem::TextHeight() {
+    return _mainText->PreferredSize(_unfoldingContentSize->Size().x).y;
 }
 
 void NewsMessageItem::ToggleFold() {

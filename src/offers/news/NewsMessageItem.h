@@ -53,6 +53,7 @@ private:
     void InitButton();
     void CalcFoldingHeights();
     void FitTextToFold(bool folded);
+    float TextHeight();
     void ClaimReward();
     void FlyRewardIcons();
 

@@ -1,0 +1,113 @@
+// A news message longer than its card, in the running game: "Read more" shows the whole text, and a message whose
+// reward was just taken can still be unfolded.
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "offers/news/NMManager.h"
+#include "offers/news/NMOffer.h"
+#include "offers/news/NewsMessageItem.h"
+#include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "playtest/GameDriver.h"
+#include "playtest/ServicesHost.h"
+#include "playtest/TownDriver.h"
+#include "progress/PlayerProgress.h"
+#include "session/GameSession.h"
+
+namespace Kavro {
+namespace {
+
+// Two long messages, one of them with a reward, live whenever the game's clock stands.
+std::filesystem::path TwoLongMessages() {
+    nlohmann::ordered_json calendar = {{"entries", nlohmann::ordered_json::array()}};
+    for (const char* bundle : {"news_welcome", "news_reward"}) {
+        calendar["entries"].push_back({{"type", "news_message"},
+                                       {"id", fmt::format("{}_long", bundle)},
+                                       {"bundle", bundle},
+                                       {"version", 2},
+                                       {"distribution", "fixed"},
+                                       {"active", true},
+                                       {"requires", {{"saga_level", 1}}},
+                                       {"schedule", {{"first_start", "2026-01-01T00:00:00Z"}, {"duration", "3650d"}}}});
+    }
+    const auto file = std::filesystem::temp_directory_path() / fmt::format("long-news-{}.json", ::getpid());
+    std::ofstream(file) << calendar.dump(1);
+    return file;
+}
+
+struct LongNews {
+    LongNews() : calendar(TwoLongMessages()) { ServicesHost::UseCalendarFile(calendar); }
+    ~LongNews() {
+        ServicesHost::UseCalendarFile({});
+        std::filesystem::remove(calendar);
+    }
+    std::filesystem::path calendar;
+};
+
+class NewsFold : public testing::Test {
+protected:
+    void OpenNews() {
+        game.Boot(PastTheFirstLevels());
+        game.WaitForState("TownState");
+        game.WaitUntil([&] { return game.Session().Managers.Get<NMManager>().MessagesToShow().size() >= 2; },
+                       "the messages", 600);
+        SettleInTown(game);
+        TapInTown(game, "newsTab/foldedState");
+        game.Wait(1);
+    }
+
+    static Node& ItemNode(const std::string& id) {
+        for (Node* child : Stage::Root().ById("newsScroll").Child(0).Children()) {
+            if (const auto* item = child->Get<NewsMessageItem>(); item && item->OfferId() == id) return *child;
+        }
+        throw std::runtime_error("No item shows the message " + id);
+    }
+    static NewsMessageItem& Item(const std::string& id) { return *ItemNode(id).Get<NewsMessageItem>(); }
+
+    // The text stands whole: as high as the label needs at its width, drawn at its own size.
+    static void ExpectWhole(const std::string& id) {
+        Label& text = *ItemNode(id).ById("mainText").Get<Label>();
+        const Vec2 size = text.GetNode().Size();
+        EXPECT_NEAR(size.y, text.PreferredSize(size.x).y, 1) << id;
+        EXPECT_GE(ItemNode(id).ById("foldedArea").Size().y, size.y) << id;
+    }
+
+    void Unfold(const std::string& id) {
+        ASSERT_TRUE(Item(id).IsFoldable()) << id;
+        game.Tap(ItemNode(id).Name() + "/foldButton");
+        game.Wait(1);
+        ASSERT_TRUE(Item(id).IsUnfolded()) << id;
+    }
+
+    LongNews news;
+    GameDriver game;
+};
+
+TEST_F(NewsFold, ReadMoreShowsTheWholeText) {
+    OpenNews();
+    Unfold("news_welcome_long");
+    ExpectWhole("news_welcome_long");
+}
+
+TEST_F(NewsFold, AMessageWhoseRewardWasTakenStillUnfolds) {
+    OpenNews();
+    const std::string id = "news_reward_long";
+    const auto state = game.Session().PlayerProgress().OffersState.GetActiveOffer<NMStateData>(id);
+    ASSERT_TRUE(state);
+    game.Tap(ItemNode(id).Name() + "/button");
+    game.WaitUntil([&] { return state->IsRewardCollected(); }, "the reward", 10);
+    game.Wait(1);
+
+    Unfold(id);
+    ExpectWhole(id);
+}
+
+}  // namespace
+}  // namespace Kavro
