@@ -1,6 +1,9 @@
 #include "core/json/JsonWriter.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -11,6 +14,17 @@ namespace Kavro {
 namespace {
 
 constexpr int IndentWidth = 2;
+
+// Plain bytes go out as they are; the others need an escape, or a look at the UTF-8 that they are part of.
+constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = ' '; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool IsPlain(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return PlainBytes[static_cast<unsigned char>(c)]; });
+}
 
 void AppendEscape(std::string& text, unsigned char c) {
     switch (c) {
@@ -28,8 +42,7 @@ void AppendEscape(std::string& text, unsigned char c) {
 void JsonWriter::Key(std::string_view name) {
     BeginItem();
     AppendQuoted(name);
-    _text += ':';
-    if (_indented) _text += ' ';
+    _text += _indented ? std::string_view(": ") : std::string_view(":");
     _afterKey = true;
 }
 
@@ -116,6 +129,15 @@ void JsonWriter::NewLine() {
 }
 
 void JsonWriter::AppendQuoted(std::string_view text) {
+    // Keys and most values are plain ASCII, which a save holds tens of thousands of: they need neither the check of
+    // their UTF-8 nor a search for escapes.
+    if (IsPlain(text)) {
+        _text += '"';
+        _text += text;
+        _text += '"';
+        return;
+    }
+
     std::string repaired;
     if (!Unicode::IsValid(text)) text = repaired = Unicode::MakeValid(text);
 
