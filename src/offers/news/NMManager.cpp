@@ -176,8 +176,12 @@ NMManager::NMManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
 }
 
 void NMManager::TrySpawnNMOffers() {
+    const OffersState& offers = _gameSession.PlayerProgress().OffersState;
     for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnNMCommand(repository->Entry(), repository->Config()));
+        // A message spawns once, and the command's first check refuses one that has a state: asked here, it spares
+        // building a command each second for each of a long manifest's messages.
+        if (repository->HasConfig() && !offers.OfferStateExists(repository->Entry().Id()))
+            TryExecute(SpawnNMCommand(repository->Entry(), repository->Config()));
     }
 }
 
