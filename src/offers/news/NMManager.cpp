@@ -186,8 +186,11 @@ void NMManager::TrySpawnNMOffers() {
 }
 
 void NMManager::TryFinishExpiredOffers() {
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<NMStateData>())
-        TryExecute(FinishExpiredNMCommand(state->Id));
+    const OffersState& offers = _gameSession.PlayerProgress().OffersState;
+    for (const auto& state : offers.GetActiveOffers<NMStateData>()) {
+        // The command's own check, asked first: most messages of a long manifest are far from their end each second.
+        if (NMOfferHelper::IsNMExpired(state->Id, offers)) TryExecute(FinishExpiredNMCommand(state->Id));
+    }
 }
 
 void NMManager::OnTownEnter() {
