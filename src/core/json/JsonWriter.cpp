@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/json/JsonValue.h"
 #include "platform/device/Unicode.h"
@@ -23,7 +25,21 @@ constexpr std::array<bool, 256> PlainBytes = [] {
 }();
 
 bool IsPlain(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return PlainBytes[static_cast<unsigned char>(c)]; });
+    // Eight bytes at a time while they last: none at or above 0x80, none below a space, no quote and no backslash.
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    const auto hasByteBelow = [](std::uint64_t word, std::uint64_t below) {
+        return (word - below * Ones) & ~word & Highs;
+    };
+    const auto hasByte = [&](std::uint64_t word, char c) {
+        return hasByteBelow(word ^ (static_cast<std::uint64_t>(c) * Ones), 1);
+    };
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & Highs) || hasByteBelow(word, ' ') || hasByte(word, '"') || hasByte(word, '\\')) return false;
+    }
+    return std::all_of(text.begin() + at, text.end(), [](char c) { return PlainBytes[static_cast<unsigned char>(c)]; });
 }
 
 void AppendEscape(std::string& text, unsigned char c) {
