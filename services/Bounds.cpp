@@ -186,7 +186,14 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
     std::string_view text = progress;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     CheckJsonBounds(text, "the progress");
-    Json save = Json::parse(text, nullptr, false);
+    // Only the parts named below are kept: the rest, such as the thousands of states that a long manifest leaves, is
+    // read for its syntax alone.
+    const auto counted = [](int depth, Json::parse_event_t event, const Json& parsed) {
+        if (depth != 1 || event != Json::parse_event_t::key) return true;
+        const std::string& key = parsed.get_ref<const std::string&>();
+        return key == "Items" || key == "LivesState" || key == "CollectionsState" || key == "ChargesState";
+    };
+    Json save = Json::parse(text, counted, false);
     if (save.is_discarded() || !save.is_object()) return;
 
     Holder hold(OutOfBounds::Refuse, "the progress");

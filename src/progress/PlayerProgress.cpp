@@ -10,6 +10,7 @@
 #include "platform/base/Reset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace Kavro {
@@ -51,7 +52,15 @@ std::unique_ptr<PlayerProgress> PlayerProgress::Deserialize(std::string_view tex
 }
 
 std::string PlayerProgress::Serialize() const {
-    return JsonHelper::SerializeToString(*this);
+    // A save is written after every change, and its size changes little from one to the next: a long manifest can
+    // make it megabytes, which would otherwise be copied again and again as the text grows.
+    static std::atomic<std::size_t> lastSize = 0;
+    JsonWriter writer(true);
+    writer.Reserve(lastSize + lastSize / 8);
+    Json::Write(writer, *this);
+    std::string text = writer.Take();
+    lastSize = text.size();
+    return text;
 }
 
 bool PlayerProgress::IsVersionValidForCurrentClient(std::string_view progressJson) {

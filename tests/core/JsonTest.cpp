@@ -224,6 +224,19 @@ TEST(Json, WhateverIsWrittenReadsBack) {
     EXPECT_EQ(roundTrip(Weather::Sun), Weather::Sun);
     EXPECT_EQ(roundTrip(static_cast<Weather>(-1)), static_cast<Weather>(-1));
 
+    // Long texts are looked at eight bytes at a time: whatever needs an escape or a look at its UTF-8 is found at any
+    // place in them.
+    for (const auto& [odd, read] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
+             {"\"", "\""}, {"\\", "\\"}, {"\n", "\n"}, {"\x1f", "\x1f"}, {"é", "é"}, {"\xFF", "\uFFFD"}}) {
+        for (std::size_t at = 0; at <= 17; ++at) {
+            std::string text(17, 'a'), expected(17, 'a');
+            text.insert(at, odd);
+            expected.insert(at, read);
+            EXPECT_EQ(roundTrip(text), expected) << at;
+            EXPECT_EQ(JsonHelper::SerializeToString(text).find('\xFF'), std::string::npos) << at;
+        }
+    }
+
     const JsonValue free = JsonValue::Parse(R"({"b":[1,2.5,null,{}],"a":true})");
     EXPECT_EQ(roundTrip(free).ToJson(), R"({"b":[1,2.5,null,{}],"a":true})");
     EXPECT_EQ(JsonValue::Parse(R"({"a":[1],"b":[]})").ToJson(true), "{\n  \"a\": [\n    1\n  ],\n  \"b\": []\n}");

@@ -197,6 +197,7 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
          {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
           save(R"({"Id": "blast", "InfiniteTimeEnd": )" + std::to_string(now + year + 1) + "}"),
           std::string(R"({"LivesState": {"_infinityLivesTimeEnd": 9223372036854775807}})"),
+          std::string(R"({"OffersState": {"_offers": [{"Id": "news"}]}, "LivesState": {"_infinityLivesTimeEnd": -1}})"),
           std::string(R"({"CollectionsState": {"States": [{"Id": "c", "CollectedTimes": 100000001}]}})"),
           R"({"ClansState": {"LastClanActivity": )" + std::to_string((now + year) * 1000 + 1) + "}}",
           std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"

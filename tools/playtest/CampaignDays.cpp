@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include "app/GameHolder.h"
 #include "core/Constants.h"
 #include "offers/news/NMOffer.h"
@@ -43,11 +45,13 @@ void LiveTally::Look(GameDriver& game) {
         if (charge.Status != ChargeStatus::Recieved) _chargesGranted.insert(charge.Id);
     }
     LookAtGifts(game);
-    for (const auto& offer : progress.OffersState.From(0)) {
-        const auto* news = dynamic_cast<const NMStateData*>(offer.get());
-        if (!news) continue;
-        if (news->IsSeen()) _newsRead.insert(news->Id);
-        if (news->IsRewardCollected()) _newsRewardsTaken.insert(news->Id);
+    if (_progressChanges.SinceLastAsked(progress.OffersState)) {
+        for (const auto& offer : progress.OffersState.From(0)) {
+            const auto* news = dynamic_cast<const NMStateData*>(offer.get());
+            if (!news) continue;
+            if (news->IsSeen()) _newsRead.insert(news->Id);
+            if (news->IsRewardCollected()) _newsRewardsTaken.insert(news->Id);
+        }
     }
     PlayerServices.Look(game);
     const auto* manifest = game.Session().Managers.TryGet<ManifestManager>();
@@ -77,14 +81,21 @@ void LiveTally::LookAtGifts(GameDriver& game) {
     if (std::exchange(_session, GameHolder::SessionsBegun()) != GameHolder::SessionsBegun()) _inboxHeld.clear();
     if (!gifts || !gifts->GiftsLoaded()) return;
 
-    const NewsMessagesUI* news = Stage::Find<NewsMessagesUI>();
-    const bool isReading = news && news->GetNode().IsActiveInHierarchy();
+    // The news list is looked for only while a message waits to be read: the search walks the whole stage.
+    std::optional<bool> isReading;
+    const auto reading = [&isReading] {
+        if (!isReading) {
+            const NewsMessagesUI* news = Stage::Find<NewsMessagesUI>();
+            isReading = news && news->GetNode().IsActiveInHierarchy();
+        }
+        return *isReading;
+    };
     std::map<int, int> held;
     for (const MessageInfo& message : gifts->Inbox().GetInbox()) {
         held[message.Id()] = message.TypeId();
         (message.TypeId() == static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE) ? _giftsReceived : _asksReceived)
             .insert(message.Id());
-        if (isReading) _inboxRead.insert(message.Id());
+        if (!_inboxRead.contains(message.Id()) && reading()) _inboxRead.insert(message.Id());
     }
     for (const auto& [id, type] : _inboxHeld) {
         if (held.contains(id)) continue;

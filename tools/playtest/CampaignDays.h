@@ -11,6 +11,7 @@
 #include "playtest/Campaign.h"
 #include "playtest/CampaignPlayerServices.h"
 #include "playtest/live/LivePlay.h"
+#include "playtest/live/ProgressChanges.h"
 
 namespace Kavro {
 
@@ -49,6 +50,7 @@ private:
     std::set<std::string> _chargesReceived, _chargesGranted;
     // The news messages read, and those whose reward was taken, by offer id.
     std::set<std::string> _newsRead, _newsRewardsTaken;
+    ProgressChanges _progressChanges;
 };
 
 inline constexpr int SittingsADay = 3;

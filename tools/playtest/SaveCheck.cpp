@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "core/Constants.h"
 #include "core/CountBounds.h"
@@ -50,36 +52,106 @@ bool IsAtAnEdge(std::int64_t value) {
            value < -EdgeMargin;
 }
 
-void FindEdges(const nlohmann::json& json, std::string& path, std::vector<std::string>& found) {
-    const std::size_t length = path.size();
-    if (json.is_object()) {
-        for (const auto& [key, value] : json.items()) {
-            // A manifest entry that never ends says so with the largest time there is.
-            if (const auto type = json.find("_distributionType");
-                key == "_till" && type != json.end() && *type == ManifestEntry::PERMANENT)
-                continue;
-            path += "." + key;
-            FindEdges(value, path, found);
-            path.resize(length);
-        }
-    } else if (json.is_array()) {
-        for (std::size_t i = 0; i < json.size(); ++i) {
-            path += fmt::format("[{}]", i);
-            FindEdges(json[i], path, found);
-            path.resize(length);
-        }
-    } else if (json.is_number_unsigned()) {
-        if (json.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 2) ||
-            IsAtAnEdge(static_cast<std::int64_t>(json.get<std::uint64_t>())))
-            found.push_back(fmt::format("{}: {} is at the edge of its type", path, json.dump()));
-    } else if (json.is_number_integer()) {
-        if (IsAtAnEdge(json.get<std::int64_t>()))
-            found.push_back(fmt::format("{}: {} is at the edge of its type", path, json.dump()));
-    } else if (json.is_number_float()) {
-        if (const double value = json.get<double>(); !std::isfinite(value) || std::abs(value) > 1e15)
-            found.push_back(fmt::format("{}: {} is at the edge of its type", path, json.dump()));
-    }
+std::string AtTheEdge(std::string_view path, std::string_view number) {
+    return fmt::format("{}: {} is at the edge of its type", path, number);
 }
+
+// Meets the save's values as the parser reads them, without building the document: a save of a long manifest holds
+// hundreds of thousands of them, and is looked at twice a sitting.
+class EdgeFinder final : public nlohmann::json::json_sax_t {
+public:
+    std::vector<std::string> Found;
+
+    bool null() override { return Scalar(); }
+    bool boolean(bool) override { return Scalar(); }
+    bool number_integer(std::int64_t value) override {
+        BeginValue();
+        if (IsAtAnEdge(value)) Hold(AtTheEdge(_path, std::to_string(value)));
+        return true;
+    }
+    bool number_unsigned(std::uint64_t value) override {
+        BeginValue();
+        if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 2) ||
+            IsAtAnEdge(static_cast<std::int64_t>(value)))
+            Hold(AtTheEdge(_path, std::to_string(value)));
+        return true;
+    }
+    bool number_float(double value, const std::string&) override {
+        BeginValue();
+        if (!std::isfinite(value) || std::abs(value) > 1e15) Hold(AtTheEdge(_path, nlohmann::json(value).dump()));
+        return true;
+    }
+    bool string(std::string& text) override {
+        BeginValue();
+        if (!_levels.empty() && _levels.back().key == "_distributionType")
+            _levels.back().isPermanent = text == ManifestEntry::PERMANENT;
+        return true;
+    }
+    bool binary(nlohmann::json::binary_t&) override { return Scalar(); }
+    bool start_object(std::size_t) override { return Enter(true); }
+    bool key(std::string& name) override {
+        Level& level = _levels.back();
+        level.key = name;
+        _path.resize(level.length);
+        _path += '.';
+        _path += name;
+        return true;
+    }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override { return Enter(false); }
+    bool end_array() override { return Leave(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Level {
+        bool isObject;
+        // The path's length at this object or list.
+        std::size_t length;
+        std::size_t index = 0;
+        std::string key;
+        // A manifest entry that never ends says so with the largest time there is: what its "_till" holds waits here
+        // until the whole entry has been read.
+        bool isPermanent = false;
+        std::vector<std::string> held;
+    };
+
+    bool Scalar() {
+        BeginValue();
+        return true;
+    }
+    // An element of a list is named by its place; a member of an object was named by its key.
+    void BeginValue() {
+        if (_levels.empty()) return;
+        Level& level = _levels.back();
+        if (level.isObject) {
+            if (level.key == "_distributionType") level.isPermanent = false;
+            return;
+        }
+        _path.resize(level.length);
+        _path += fmt::format("[{}]", level.index++);
+    }
+    bool Enter(bool isObject) {
+        BeginValue();
+        _levels.push_back({isObject, _path.size()});
+        return true;
+    }
+    bool Leave() {
+        Level left = std::move(_levels.back());
+        _levels.pop_back();
+        if (!left.isPermanent)
+            for (std::string& found : left.held) Hold(std::move(found));
+        return true;
+    }
+    void Hold(std::string found) {
+        for (auto level = _levels.rbegin(); level != _levels.rend(); ++level) {
+            if (level->isObject && level->key == "_till") return level->held.push_back(std::move(found));
+        }
+        Found.push_back(std::move(found));
+    }
+
+    std::vector<Level> _levels;
+    std::string _path;
+};
 
 void CheckLevel(Findings& findings, const GameData& data, std::string_view where, const LevelInfo& level) {
     const auto& levels =
@@ -151,12 +223,9 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
 std::vector<std::string> FindEdgeNumbers(std::string_view saveText) {
     // A save may begin with a byte-order mark.
     if (saveText.starts_with("\xEF\xBB\xBF")) saveText.remove_prefix(3);
-    const nlohmann::json json = nlohmann::json::parse(saveText, nullptr, false);
-    if (json.is_discarded()) return {"the save is no JSON"};
-    std::vector<std::string> found;
-    std::string path;
-    FindEdges(json, path, found);
-    return found;
+    EdgeFinder finder;
+    if (!nlohmann::json::sax_parse(saveText, &finder)) return {"the save is no JSON"};
+    return std::move(finder.Found);
 }
 
 bool TellsOfImpossibleValue(std::string_view line) {

@@ -36,8 +36,10 @@ bool SaveTextFile(const std::string& path, std::string_view data) {
     return Files::WriteSideFile(path, std::string(ByteOrderMark).append(data));
 }
 
-void SaveSaveFile(const std::string& path, std::string_view data) {
-    Files::WriteAtomic(path, std::string(ByteOrderMark).append(data));
+void SaveSaveFile(const std::string& path, std::string data) {
+    // In place: the save may be megabytes, and its text has room to spare.
+    data.insert(0, ByteOrderMark);
+    Files::WriteAtomic(path, data);
 }
 
 std::optional<std::string> LoadTextFile(const std::string& path) {

@@ -17,7 +17,7 @@ namespace FileStorageUtils {
 // (Files::WriteSideFile). Gives whether it is written now.
 bool SaveTextFile(const std::string& path, std::string_view data);
 // The same for the save itself, which is no side file: a failure throws, and is the caller's to tell and to try again.
-void SaveSaveFile(const std::string& path, std::string_view data);
+void SaveSaveFile(const std::string& path, std::string data);
 // Without its byte-order mark; nothing when there is no such file.
 std::optional<std::string> LoadTextFile(const std::string& path);
 bool FileExists(const std::string& path);

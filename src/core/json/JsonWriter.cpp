@@ -1,8 +1,13 @@
 #include "core/json/JsonWriter.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/json/JsonValue.h"
 #include "platform/device/Unicode.h"
@@ -11,6 +16,31 @@ namespace Kavro {
 namespace {
 
 constexpr int IndentWidth = 2;
+
+// Plain bytes go out as they are; the others need an escape, or a look at the UTF-8 that they are part of.
+constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = ' '; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool IsPlain(std::string_view text) {
+    // Eight bytes at a time while they last: none at or above 0x80, none below a space, no quote and no backslash.
+    constexpr std::uint64_t Ones = 0x0101010101010101, Highs = 0x8080808080808080;
+    const auto hasByteBelow = [](std::uint64_t word, std::uint64_t below) {
+        return (word - below * Ones) & ~word & Highs;
+    };
+    const auto hasByte = [&](std::uint64_t word, char c) {
+        return hasByteBelow(word ^ (static_cast<std::uint64_t>(c) * Ones), 1);
+    };
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((word & Highs) || hasByteBelow(word, ' ') || hasByte(word, '"') || hasByte(word, '\\')) return false;
+    }
+    return std::all_of(text.begin() + at, text.end(), [](char c) { return PlainBytes[static_cast<unsigned char>(c)]; });
+}
 
 void AppendEscape(std::string& text, unsigned char c) {
     switch (c) {
@@ -28,8 +58,7 @@ void AppendEscape(std::string& text, unsigned char c) {
 void JsonWriter::Key(std::string_view name) {
     BeginItem();
     AppendQuoted(name);
-    _text += ':';
-    if (_indented) _text += ' ';
+    _text += _indented ? std::string_view(": ") : std::string_view(":");
     _afterKey = true;
 }
 
@@ -116,6 +145,15 @@ void JsonWriter::NewLine() {
 }
 
 void JsonWriter::AppendQuoted(std::string_view text) {
+    // Keys and most values are plain ASCII, which a save holds tens of thousands of: they need neither the check of
+    // their UTF-8 nor a search for escapes.
+    if (IsPlain(text)) {
+        _text += '"';
+        _text += text;
+        _text += '"';
+        return;
+    }
+
     std::string repaired;
     if (!Unicode::IsValid(text)) text = repaired = Unicode::MakeValid(text);
 

@@ -1,6 +1,7 @@
 // Streams JSON straight into a string. The save is written after every change, so no tree is built on the way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ class JsonValue;
 class JsonWriter {
 public:
     explicit JsonWriter(bool indented) : _indented(indented) {}
+
+    /// Room for a text of about this size, such as the one written last time, so that it is not copied as it grows.
+    void Reserve(std::size_t bytes) { _text.reserve(bytes); }
 
     void BeginObject() { Open('{'); }
     void EndObject() { Close('}'); }

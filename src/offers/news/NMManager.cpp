@@ -177,14 +177,21 @@ NMManager::NMManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
 }
 
 void NMManager::TrySpawnNMOffers() {
+    const OffersState& offers = _gameSession.PlayerProgress().OffersState;
     for (const auto& repository : std::vector(_repositories)) {
-        if (repository->HasConfig()) TryExecute(SpawnNMCommand(repository->Entry(), repository->Config()));
+        // A message spawns once, and the command's first check refuses one that has a state: asked here, it spares
+        // building a command each second for each of a long manifest's messages.
+        if (repository->HasConfig() && !offers.OfferStateExists(repository->Entry().Id()))
+            TryExecute(SpawnNMCommand(repository->Entry(), repository->Config()));
     }
 }
 
 void NMManager::TryFinishExpiredOffers() {
-    for (const auto& state : _gameSession.PlayerProgress().OffersState.GetActiveOffers<NMStateData>())
-        TryExecute(FinishExpiredNMCommand(state->Id));
+    const OffersState& offers = _gameSession.PlayerProgress().OffersState;
+    for (const auto& state : offers.GetActiveOffers<NMStateData>()) {
+        // The command's own check, asked first: most messages of a long manifest are far from their end each second.
+        if (NMOfferHelper::IsNMExpired(state->Id, offers)) TryExecute(FinishExpiredNMCommand(state->Id));
+    }
 }
 
 void NMManager::OnTownEnter() {

@@ -36,12 +36,13 @@ std::span<const OffersState::Offer> OffersState::WithId(std::string_view offerId
 
 void OffersState::Index(const Offer& offer) {
     _byId[offer->Id].push_back(offer);
-    _byClass[std::type_index(typeid(*offer))].push_back(offer);
+    _byClass[std::type_index(typeid(*offer))].push_back({_added++, offer});
 }
 
 void OffersState::RebuildIndex() {
     _byId.clear();
     _byClass.clear();
+    _added = 0;
     for (const Offer& offer : _offers) {
         if (offer) Index(offer);
     }
@@ -114,7 +115,7 @@ void OffersState::RemoveOffer(const Offer& offerState) {
     std::erase(sameId->second, offerState);
     if (sameId->second.empty()) _byId.erase(sameId);
     const auto sameClass = _byClass.find(std::type_index(typeid(*offerState)));
-    std::erase(sameClass->second, offerState);
+    std::erase_if(sameClass->second, [&](const Added& added) { return added.State == offerState; });
     if (sameClass->second.empty()) _byClass.erase(sameClass);
 }
 

@@ -133,21 +133,29 @@ private:
 
     // Every kind asks for its own states whenever any offer starts, so that a manifest of many news messages would
     // have each of them walk all the others. The states of one class are kept together, in the order of adding; a
-    // kind whose states are all of one class reads only those.
+    // kind reads only the lists of its own classes, taken together again in that order.
     template <class T>
     std::vector<std::shared_ptr<T>> OfKind(bool activeOnly) const {
-        const std::vector<Offer>* only = nullptr;
+        std::vector<const std::vector<Added>*> lists;
         for (const auto& [type, states] : _byClass) {
-            if (!dynamic_cast<const T*>(states.front().get())) continue;
-            if (only) return OfKind<T>(activeOnly ? ActiveOffers(std::nullopt) : _offers);
-            only = &states;
+            if (dynamic_cast<const T*>(states.front().State.get())) lists.push_back(&states);
         }
         std::vector<std::shared_ptr<T>> states;
-        if (!only) return states;
-        for (const Offer& offer : *only) {
+        std::vector<std::size_t> next(lists.size(), 0);
+        for (;;) {
+            const std::vector<Added>* earliest = nullptr;
+            std::size_t* place = nullptr;
+            for (std::size_t i = 0; i < lists.size(); ++i) {
+                if (next[i] == lists[i]->size()) continue;
+                if (!earliest || (*lists[i])[next[i]].Order < (*earliest)[*place].Order) {
+                    earliest = lists[i];
+                    place = &next[i];
+                }
+            }
+            if (!earliest) return states;
+            const Offer& offer = (*earliest)[(*place)++].State;
             if (!activeOnly || IsActive(*offer)) states.push_back(std::static_pointer_cast<T>(offer));
         }
-        return states;
     }
     static bool IsActive(const OfferStateBase& offer);
     void Index(const Offer& offer);
@@ -170,8 +178,14 @@ private:
     FreshRevision _revision;
     /// The same states by id. A state's id never changes once it is added.
     std::unordered_map<std::string, std::vector<Offer>, IdHash, std::equal_to<>> _byId;
+    /// A state with its place in the order of adding: a later state has a higher one.
+    struct Added {
+        std::uint64_t Order;
+        Offer State;
+    };
     /// The same states by their class, each list in the order of adding and never empty.
-    std::unordered_map<std::type_index, std::vector<Offer>> _byClass;
+    std::unordered_map<std::type_index, std::vector<Added>> _byClass;
+    std::uint64_t _added = 0;
 };
 
 }  // namespace Kavro

@@ -10,6 +10,7 @@
 #include "offers/news/NMOffer.h"
 #include "playtest/GameDriver.h"
 #include "playtest/live/LivePlays.h"
+#include "playtest/live/ProgressChanges.h"
 #include "playtest/live/StatesOfType.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -41,6 +42,8 @@ public:
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
         const PlayerProgress& progress = game.Session().PlayerProgress();
+        // What is counted here changes only with the progress.
+        if (!_changes.SinceLastAsked(progress.OffersState)) return;
         // Some kinds sell more than once and go on after a sale: a payment that names the offer counts it bought.
         std::set<std::string> sold;
         for (const PayLog* log : progress.PaymentsState.GetCompletedPayLogs()) {
@@ -78,6 +81,7 @@ protected:
     // The icon's button on the side panel; empty for a kind without one.
     std::string _icon;
     StatesOfType _states;
+    ProgressChanges _changes;
     // Offer ids by what became of them.
     std::map<std::string, std::unordered_set<std::string>> _fates;
 };
