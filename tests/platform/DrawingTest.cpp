@@ -52,50 +52,6 @@ TEST(Drawing, BlendsClipsAndFillsAsTheTreeSays) {
     EXPECT_EQ(Rgb(frame, 15, 90), 0xff0000);
 }
 
-TEST(Drawing, AGroupThatFadesIsLaidOnTheFrameAsOnePicture) {
-    class TargetCounting : public SoftwareBackend {
-    public:
-        void BeginTarget(Texture& target) override {
-            ++targets;
-            SoftwareBackend::BeginTarget(target);
-        }
-        int targets = 0;
-    };
-    Screen::Resize(100, 100);
-    Node& canvas = Template::Parse(R"(
-        <Canvas scaleFactor="1">
-          <Image anchor="fill" color="#000"/>
-          <Node id="group" anchor="fill" alpha="0.5">
-            <Image size="40" x="-10" color="#fff"/>
-            <Image size="40" x="10" color="#fff"/>
-          </Node>
-        </Canvas>)")
-                       .Instantiate();
-    Node& group = canvas.ById("group");
-    TargetCounting backend;
-    Renderer renderer(backend);
-    const auto draw = [&](float alpha) {
-        group.SetAlpha(alpha);
-        renderer.Draw(canvas);
-        return backend.targets;
-    };
-
-    EXPECT_EQ(draw(0.5f), 1);
-    const Bitmap& frame = backend.Frame();
-    const uint32_t overlap = Rgb(frame, 50, 50), single = Rgb(frame, 25, 50);
-    EXPECT_EQ(overlap, single) << "the pictures under the group add up where they overlap";
-    EXPECT_NEAR(frame.At(25, 50).r, 128, 1);
-    EXPECT_EQ(Rgb(frame, 5, 50), 0x000000);
-
-    EXPECT_EQ(draw(0.5f), 1) << "what the group holds is as it was, and its picture is not drawn again";
-    EXPECT_EQ(draw(0.25f), 1) << "only the alpha it is laid on at changed";
-    EXPECT_NEAR(frame.At(50, 50).r, 64, 1);
-    EXPECT_EQ(Rgb(frame, 50, 50), Rgb(frame, 25, 50));
-    for (const float alpha : {1.0f, 0.0f}) EXPECT_EQ(draw(alpha), 1) << "no picture of its own at alpha " << alpha;
-    EXPECT_EQ(Rgb(frame, 50, 50), 0x000000);
-    canvas.Destroy();
-}
-
 TEST(Drawing, ALabelShowsOnlyItsFirstCharacters) {
     Screen::Resize(200, 100);
     Node& window = Template::Parse("<Canvas scaleFactor='1'><Label text='MMMM' fontSize='40'/></Canvas>").Instantiate();

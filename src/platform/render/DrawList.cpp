@@ -8,12 +8,6 @@ namespace Kavro {
 void DrawState::Enter(const Node& node, const Camera::Projection& lens) {
     transform = transform * node.LocalToParent();
     alpha *= node.Alpha();
-    if (group) {
-        alphaInGroup *= node.Alpha();
-    } else if (node.Alpha() < 1) {
-        group = &node;
-        groupAlpha = alpha;
-    }
     grey = grey || node.IsGrey();
     blocksInput = blocksInput && node.BlocksInput();
     order = node.SortingOrder().value_or(order);

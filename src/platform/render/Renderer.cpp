@@ -105,131 +105,30 @@ void Renderer::DrawPass(const DrawList& list, Color background, bool waitsForSpr
     _waitsForSprites = waitsForSprites;
     _isOnGround = true;
     _groundBatches = 0;
-    _scratchesUsed = 0;
-    for (size_t i = 0; i < list.Items().size(); ++i) {
-        const DrawList::Item& item = list.Items()[i];
+    for (const DrawList::Item& item : list.Items()) {
         _item = &item;
-        const bool leavesGround = _isOnGround && item.state.space != DrawState::Space::Ground;
-        const Node* group = GroupOf(list, i);
-        if (_group && (group != _group || leavesGround)) EndGroup();
-        if (leavesGround) {
+        if (_isOnGround && item.state.space != DrawState::Space::Ground) {
             Flush();
             _isOnGround = false;
             _groundBatches = _batches.size();
         }
-        if (group && group != _group) BeginGroup(group, item.state.groupAlpha);
         _tint = item.graphic->Tint();
-        _tint.a *= group ? item.state.alphaInGroup : item.state.alpha;
+        _tint.a *= item.state.alpha;
         _toScreen = item.state.ToScreen(_lens);
         _quad.reset();
         if (_tint.a > 0 && _toScreen.Determinant() != 0) Guarded([&] { item.graphic->Draw(*this); });
     }
-    if (_group) EndGroup();
     Flush();
     if (_isOnGround) _groundBatches = _batches.size();
 
     // A pass that stopped at a new picture is thrown away.
-    const bool isWhole = waitsForSprites || !_metNewSprite;
-    if (isWhole) _scratches.resize(_scratchesUsed);
-    if (isWhole && !ShowsNothingNew(background)) {
+    if ((waitsForSprites || !_metNewSprite) && !ShowsNothingNew(background)) {
         _sent = true;
-        DrawScratches();
         Send(background);
     }
     _vertices.clear();
     _batches.clear();
     _firstSeen = 0;
-}
-
-const Node* Renderer::GroupOf(const DrawList& list, size_t item) {
-    const std::vector<DrawList::Item>& items = list.Items();
-    const Node* group = items[item].state.group;
-    // A single picture fades as one by itself.
-    const bool isShared = (item > 0 && items[item - 1].state.group == group) ||
-                          (item + 1 < items.size() && items[item + 1].state.group == group);
-    return group && isShared ? group : nullptr;
-}
-
-void Renderer::BeginGroup(const Node* group, float alpha) {
-    Flush();
-    _group = group;
-    _groupAlpha = alpha;
-    _groupVertices = _vertices.size();
-    _groupBatches = _batches.size();
-}
-
-// The group's triangles move into its scratch, in the scratch's pixels, and a quad of the scratch takes their place.
-void Renderer::EndGroup() {
-    Flush();
-    _group = nullptr;
-    const size_t begin = _groupVertices;
-    if (begin == _vertices.size()) return;
-
-    Rect bounds{Vec2(1e9f), Vec2(-1e9f)};
-    for (size_t i = begin; i < _vertices.size(); ++i) bounds = bounds.Including({_vertices[i].x, _vertices[i].y});
-    const Vec2 low = glm::max(glm::floor(bounds.min), Vec2(0));
-    const Vec2 high = glm::min(glm::ceil(bounds.max), Vec2(Screen::Width(), Screen::Height()));
-    if (!(low.x < high.x && low.y < high.y)) {
-        _vertices.resize(begin);
-        _batches.resize(_groupBatches);
-        return;
-    }
-
-    SentFrame content{high - low, {}, {_vertices.begin() + ptrdiff_t(begin), _vertices.end()}, {}, {}};
-    for (ScreenVertex& vertex : content.vertices) {
-        vertex.x -= low.x;
-        vertex.y -= low.y;
-    }
-    for (size_t i = _groupBatches; i < _batches.size(); ++i) {
-        content.batches.push_back({_batches[i].texture, _batches[i].end - begin});
-        content.stamps.push_back(_batches[i].texture->stamp);
-    }
-    if (_scratchesUsed == _scratches.size()) _scratches.emplace_back();
-    Scratch& scratch = _scratches[_scratchesUsed];
-    if (!scratch.texture || !(scratch.content == content)) {
-        if (!scratch.texture || scratch.content.size != content.size) {
-            scratch.texture = _backend.CreateTarget(int(content.size.x), int(content.size.y));
-        }
-        // Where the back end has no scratch to give, each picture fades on its own.
-        if (!scratch.texture) {
-            for (size_t i = begin; i < _vertices.size(); ++i) {
-                Bitmap::Pixel& color = _vertices[i].color;
-                for (uint8_t* channel : {&color.r, &color.g, &color.b, &color.a})
-                    *channel = static_cast<uint8_t>(*channel * Clamp01(_groupAlpha) + 0.5f);
-            }
-            return;
-        }
-        scratch.texture->stamp = _textures.NewStamp();
-        scratch.content = std::move(content);
-        scratch.isDrawn = false;
-    }
-    ++_scratchesUsed;
-
-    _vertices.resize(begin);
-    _batches.resize(_groupBatches);
-    const uint8_t byte = static_cast<uint8_t>(Clamp01(_groupAlpha) * 255 + 0.5f);
-    const Bitmap::Pixel faded{byte, byte, byte, byte};
-    const ScreenVertex a{low.x, low.y, 0, 0, faded}, b{high.x, low.y, 1, 0, faded};
-    const ScreenVertex c{high.x, high.y, 1, 1, faded}, d{low.x, high.y, 0, 1, faded};
-    _vertices.insert(_vertices.end(), {a, b, c, c, d, a});
-    _batchTexture = scratch.texture.get();
-    Flush();
-}
-
-void Renderer::DrawScratches() {
-    for (size_t i = 0; i < _scratchesUsed; ++i) {
-        Scratch& scratch = _scratches[i];
-        if (scratch.isDrawn || !scratch.texture) continue;
-        _backend.BeginTarget(*scratch.texture);
-        size_t begin = 0;
-        for (const Batch& batch : scratch.content.batches) {
-            const auto vertices = std::span(scratch.content.vertices).subspan(begin, batch.end - begin);
-            _backend.DrawTriangles(*batch.texture, vertices);
-            begin = batch.end;
-        }
-        _backend.EndTarget();
-        scratch.isDrawn = true;
-    }
 }
 
 // Without a graphics card the ground costs a frame the screen's pixels once for each picture on it, and what stands on
@@ -478,7 +377,7 @@ void Renderer::Triangles(const Sprite& sprite, std::span<const Vertex> vertices)
     _region = _textures.Find(sprite, Magnification(sprite, _projected), state.grey);
     if (_quad) TrimToContent();
     // What lies under it need not be drawn, though its pictures are made ready for when it goes.
-    if (!_group && CoversScreen(_projected)) {
+    if (CoversScreen(_projected)) {
         Flush();
         _firstSeen = _batches.size();
     }

@@ -26,7 +26,6 @@ public:
         _previous.reset();
         _layer.reset();
         _alike = 0;
-        for (Scratch& scratch : _scratches) scratch.isDrawn = false;
     }
 
 private:
@@ -40,11 +39,6 @@ private:
     void Send(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
-    // The group of the item, when it fades with others next to it in the list.
-    static const Node* GroupOf(const DrawList& list, size_t item);
-    void BeginGroup(const Node* group, float alpha);
-    void EndGroup();
-    void DrawScratches();
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -114,20 +108,6 @@ private:
     // How many leading vertices have been drawn alike in every frame since then.
     size_t _alike = 0;
     double _alikeSince = 0;
-
-    // A group that fades is drawn whole into a scratch picture of its bounds, and that is laid on the frame at the
-    // group's alpha, so that where its pictures overlap they show as they do unfaded. A scratch keeps its stamp, and
-    // is not drawn again, while what it holds stays alike.
-    struct Scratch {
-        std::unique_ptr<Texture> texture;
-        SentFrame content;
-        bool isDrawn = false;
-    };
-    std::vector<Scratch> _scratches;
-    size_t _scratchesUsed = 0;
-    const Node* _group = nullptr;
-    float _groupAlpha = 1;
-    size_t _groupVertices = 0, _groupBatches = 0;
 };
 
 }  // namespace Kavro

@@ -53,11 +53,9 @@ void DrawEachWayOnce(SDL_Renderer* renderer) {
 
 class DriverTexture : public Texture {
 public:
-    DriverTexture(SDL_Renderer* renderer, int width, int height, bool isTarget = false)
-        : texture(SDL_CreateTexture(renderer, isTarget ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
-                                    isTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC, width, height)),
-          bytes(std::int64_t{width} * height * 4),
-          isOpaque(!isTarget) {
+    DriverTexture(SDL_Renderer* renderer, int width, int height)
+        : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)),
+          bytes(std::int64_t{width} * height * 4) {
         if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         textureBytes += bytes;
@@ -75,7 +73,7 @@ public:
 
     SDL_Texture* const texture;
     const std::int64_t bytes;
-    bool isOpaque;
+    bool isOpaque = true;
 };
 
 class DriverBackend : public WindowBackend {
@@ -139,22 +137,6 @@ public:
 
     void BeginFrameOnLayer() override { SDL_RenderCopy(_renderer, _layer, nullptr, nullptr); }
 
-    std::unique_ptr<Texture> CreateTarget(int width, int height) override {
-        if (!SDL_RenderTargetSupported(_renderer)) return nullptr;
-        try {
-            return std::make_unique<DriverTexture>(_renderer, width, height, true);
-        } catch (const std::runtime_error&) {
-            // The pictures then fade one by one.
-            return nullptr;
-        }
-    }
-    void BeginTarget(Texture& target) override {
-        SDL_SetRenderTarget(_renderer, static_cast<DriverTexture&>(target).texture);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderClear(_renderer);
-    }
-    void EndTarget() override { SDL_SetRenderTarget(_renderer, nullptr); }
-
     Vec2 PixelSize() const override {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(_renderer, &width, &height);
@@ -194,11 +176,6 @@ public:
     }
     void ShowLayer() override { _software.ShowLayer(); }
     void BeginFrameOnLayer() override { _software.BeginFrameOnLayer(); }
-    std::unique_ptr<Texture> CreateTarget(int width, int height) override {
-        return _software.CreateTarget(width, height);
-    }
-    void BeginTarget(Texture& target) override { _software.BeginTarget(target); }
-    void EndTarget() override { _software.EndTarget(); }
 
     Vec2 PixelSize() const override {
         int width = 0, height = 0;
