@@ -169,7 +169,7 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     }
     if (data.contains("puzzlesData") && data["puzzlesData"].is_object()) {
         Json& puzzles = data["puzzlesData"];
-        hold.Field(puzzles, "activeAssembled", 0, MaxCount);
+        hold.Field(puzzles, "activeAssembled", 0, PuzzlePieces);
         hold.Field(puzzles, "nextCycledPuzzleIndex", 0, MaxCount);
         hold.Field(puzzles, "lastOfferedSeconds", 0, lastMoment);
         if (puzzles.contains("puzzles") && puzzles["puzzles"].is_array()) {
@@ -208,6 +208,8 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         for (Json& collection : save["CollectionsState"]["States"])
             hold.Field(collection, "CollectedTimes", 0, MaxCount);
     }
+    if (save.contains("PuzzlesState"))
+        hold.Field(save["PuzzlesState"], "ActivePuzzleAssembledPiecesCount", 0, PuzzlePieces);
     // A grant that waits in the save is paid on the player's next entry into the town.
     if (save.contains("ChargesState") && save["ChargesState"].is_object() && save["ChargesState"].contains("Charges") &&
         save["ChargesState"]["Charges"].is_array()) {

@@ -220,7 +220,7 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
 
     const PuzzlesSyncData& puzzles = puzzlesData;
     if (puzzles.enabled) {
-        if (!bounds.Count("the assembled pieces", puzzles.activeAssembled) ||
+        if (!bounds.AssembledPieces(puzzles.activeAssembled) ||
             !bounds.Count("the next cycled puzzle", puzzles.nextCycledPuzzleIndex) ||
             !bounds.PastMoment("the last puzzle offer", puzzles.lastOfferedSeconds))
             return false;

@@ -198,6 +198,8 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("specialEvents": {"se": {"level": -2147483648}})",
         R"("battlePasses": {"bp": {"score": -1}})",
         R"("puzzlesData": {"enabled": true, "activeAssembled": -1})",
+        // A puzzle has 35 pieces.
+        R"("puzzlesData": {"enabled": true, "activeAssembled": 36})",
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
         R"("houseGame": {"2": 2147483647})",

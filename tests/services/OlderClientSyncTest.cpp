@@ -225,6 +225,9 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"specialEvents": {"e": {"marathonLevels": "1,100000001"}}})", false},
         {R"({"paylogs": {"1": 1e300}})", false},
         {R"({"puzzlesData": {"activeAssembled": -1}})", false},
+        // A puzzle has 35 pieces.
+        {R"({"puzzlesData": {"activeAssembled": 35}})", true},
+        {R"({"puzzlesData": {"activeAssembled": 36}})", false},
         // A level without a round in the older client's numbers lies within the level sets; 0 is none.
         {R"({"houseGame": {"2": 1017, "3": 0}})", true},
         {R"({"houseGame": {"2": 100000}})", false},
@@ -248,7 +251,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 8u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 9u) << "a refused report is not kept";
 }
 
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
