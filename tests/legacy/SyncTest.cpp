@@ -207,6 +207,9 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("airships": {"premium_airship_gold": 2147483647})",
         R"("avatars": {"avatar_8": -1})",
         R"("avatars": {"avatar_8": 1000})",
+        // The design data has no such avatars.
+        R"("avatars": {"avatar_99": 1})",
+        R"("avatars": {"avatar_fox": 0})",
         R"("clansProfileID": "p1", "lastCommunityActivity": 9223372036854775807)",
         R"("clansProfileID": "p1", "lastCommunityActivity": -1)",
     };
