@@ -8,7 +8,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAVRO_COUNT_BOU
 file(READ ${KAVRO_COUNT_BOUNDS_FILE} count_bounds_json)
 
 set(count_bounds_lines "")
-foreach(bound MaxCount MaxUnlimitedSeconds MaxClockAheadSeconds MaxSagaLoops SagaLoopSkipsFirstLevels)
+foreach(bound MaxCount MaxUnlimitedSeconds MaxClockAheadSeconds MaxSagaLoops SagaLoopSkipsFirstLevels PuzzlePieces)
     string(JSON value ERROR_VARIABLE error GET "${count_bounds_json}" ${bound})
     if(error OR NOT value MATCHES "^[0-9]+$")
         message(FATAL_ERROR "${KAVRO_COUNT_BOUNDS_FILE}: \"${bound}\" must be a whole number of 0 or more")
@@ -22,7 +22,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/core/CountBounds.h CONTENT
 // The most that the game, its tools and the local services believe of each kind of count. MaxCount bounds one item,
 // one count of progress and one reward; the unlimited times and the moments already passed lie within their seconds
 // from now; MaxSagaLoops bounds the finished rounds of the saga, each of which plays the saga's levels but the first
-// SagaLoopSkipsFirstLevels.
+// SagaLoopSkipsFirstLevels; a puzzle holds PuzzlePieces pieces, and no more are assembled in it.
 #pragma once
 
 #include <cstdint>

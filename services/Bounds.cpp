@@ -93,6 +93,24 @@ public:
             Number(value, "\"" + std::string(key) + "\" entry \"" + id + "\"", low, high);
     }
 
+    // Each entry of a map whose key names what the game has: one that names nothing of it refuses the request, or is
+    // dropped from a record.
+    template <class Known>
+    void Names(Json& object, const char* key, const Known& known) {
+        if (!object.is_object() || !object.contains(key) || !object[key].is_object()) return;
+        Json& map = object[key];
+        for (auto entry = map.begin(); entry != map.end();) {
+            if (known(entry.key())) {
+                ++entry;
+                continue;
+            }
+            if (_mode == OutOfBounds::Refuse)
+                throw BadRequest(_what + " has \"" + key + "\" entry \"" + entry.key() +
+                                 "\", which the game does not have");
+            entry = map.erase(entry);
+        }
+    }
+
     // "5,5,2": each place a count.
     void Places(Json& object, const char* key, int64_t low, int64_t high) {
         if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return;
@@ -147,6 +165,12 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     // What was bought is reported as held, 1.
     hold.Map(data, "airships", 0, 1);
     hold.Map(data, "avatars", 0, 1);
+    // An avatar's key is its id with "avatar_" before it, as the game reads it: without any "avatar_" it is the id.
+    hold.Names(data, "avatars", [&design](const std::string& key) {
+        std::string id = key;
+        for (std::size_t at = id.find("avatar_"); at != std::string::npos; at = id.find("avatar_")) id.erase(at, 7);
+        return id.empty() || design.Avatars.contains(id);
+    });
     hold.Map(data, "collections", 0, MaxCount);
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
     hold.Map(data, "paylogs", 0, MaxCount);
@@ -169,7 +193,7 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     }
     if (data.contains("puzzlesData") && data["puzzlesData"].is_object()) {
         Json& puzzles = data["puzzlesData"];
-        hold.Field(puzzles, "activeAssembled", 0, MaxCount);
+        hold.Field(puzzles, "activeAssembled", 0, PuzzlePieces);
         hold.Field(puzzles, "nextCycledPuzzleIndex", 0, MaxCount);
         hold.Field(puzzles, "lastOfferedSeconds", 0, lastMoment);
         if (puzzles.contains("puzzles") && puzzles["puzzles"].is_array()) {
@@ -215,6 +239,8 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         for (Json& collection : save["CollectionsState"]["States"])
             hold.Field(collection, "CollectedTimes", 0, MaxCount);
     }
+    if (save.contains("PuzzlesState"))
+        hold.Field(save["PuzzlesState"], "ActivePuzzleAssembledPiecesCount", 0, PuzzlePieces);
     // A grant that waits in the save is paid on the player's next entry into the town.
     if (save.contains("ChargesState") && save["ChargesState"].is_object() && save["ChargesState"].contains("Charges") &&
         save["ChargesState"]["Charges"].is_array()) {

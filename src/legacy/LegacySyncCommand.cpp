@@ -483,8 +483,7 @@ void LegacySyncCommand::UpdateAvatars(const CommandContext& context) const {
     std::vector<std::string>& avatars = context.Progress.AvatarsState.PremiumAvatars;
     for (const auto& [key, value] : _data.avatars) {
         if (value < 1) continue;
-        std::string id = key;
-        for (std::size_t at = id.find("avatar_"); at != std::string::npos; at = id.find("avatar_")) id.erase(at, 7);
+        const std::string id = LegacySyncHelper::AvatarId(key);
         if (id.empty() || std::ranges::find(avatars, id) != avatars.end()) continue;
         avatars.push_back(id);
         Note("AvatarsState.PremiumAvatars added " + id);

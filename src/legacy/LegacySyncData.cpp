@@ -211,8 +211,12 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
     for (const auto& [id, held] : airships) {
         if (!bounds.Held("airship " + id, held)) return false;
     }
-    for (const auto& [id, held] : avatars) {
-        if (!bounds.Held(id, held)) return false;
+    // An avatar that the design data lacks would be one that the player holds and no window shows.
+    for (const auto& [key, held] : avatars) {
+        if (!bounds.Held(key, held)) return false;
+        const std::string id = LegacySyncHelper::AvatarId(key);
+        if (!id.empty() && !templates.TryGetAvatarTemplate(id))
+            return bounds.Refuse(fmt::format("{} is no avatar of the game", key));
     }
     if (!bounds.PastMomentMilliseconds("the last visit", lastVisitActionDate) ||
         !bounds.PastMomentMilliseconds("the last clan activity", lastCommunityActivity))
@@ -220,7 +224,7 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
 
     const PuzzlesSyncData& puzzles = puzzlesData;
     if (puzzles.enabled) {
-        if (!bounds.Count("the assembled pieces", puzzles.activeAssembled) ||
+        if (!bounds.AssembledPieces(puzzles.activeAssembled) ||
             !bounds.Count("the next cycled puzzle", puzzles.nextCycledPuzzleIndex) ||
             !bounds.PastMoment("the last puzzle offer", puzzles.lastOfferedSeconds))
             return false;
@@ -251,6 +255,12 @@ bool IsOtherSyncableItem(std::string_view itemId) {
 
 bool IsSyncableItem(const GameData& gameData, std::string_view itemId) {
     return IsSyncableInfiniteItem(itemId) || IsSyncableCountItem(gameData, itemId) || IsOtherSyncableItem(itemId);
+}
+
+std::string AvatarId(std::string_view key) {
+    std::string id(key);
+    for (std::size_t at = id.find("avatar_"); at != std::string::npos; at = id.find("avatar_")) id.erase(at, 7);
+    return id;
 }
 
 }  // namespace LegacySyncHelper

@@ -90,6 +90,8 @@ bool IsSyncableInfiniteItem(std::string_view itemId);
 bool IsSyncableCountItem(const GameData& gameData, std::string_view itemId);
 bool IsOtherSyncableItem(std::string_view itemId);
 bool IsSyncableItem(const GameData& gameData, std::string_view itemId);
+// The avatar that a key of "avatars" names: the key without any "avatar_"; empty for none.
+std::string AvatarId(std::string_view key);
 
 }  // namespace LegacySyncHelper
 }  // namespace Kavro

@@ -57,7 +57,9 @@ void ConvertAssembledPuzzles(const XmlElement& root, PlayerProgress& progress) {
     bool activeFound = false;
     int delta = 0;
     for (const XmlElement& element : Records(root, "puzzles")) {
-        const AirPuzzleData puzzle = AirPuzzleData::FromXml(element);
+        AirPuzzleData puzzle = AirPuzzleData::FromXml(element);
+        // A puzzle holds no more pieces than it has, and none below 0.
+        puzzle.assembledPieces = std::clamp(puzzle.assembledPieces, 0, Full);
         if (puzzle.name.empty()) {
             SkipRecord("ConvertAssembledPuzzles", "a puzzle", "no name");
             continue;

@@ -3,7 +3,9 @@
 #include "app/GameTest.h"
 #include "app/ResetGameState.h"
 #include "match3/engine/level/M3Core.h"
+#include "platform/device/SystemSheet.h"
 #include "platform/templates/Template.h"
+#include "playtest/CampaignBot.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "social/lives/LivesUI.h"
@@ -33,6 +35,18 @@ TEST_F(Rough, AMonkeyCannotBreakAGameHalfWayThrough) {
 TEST_F(Rough, TheMonkeyNoticesDeadInput) {
     Template::Parse("<Canvas order='1000000'><HitArea anchor='fill'/></Canvas>").Instantiate().KeepAcrossScenes();
     EXPECT_THROW(RunMonkey(game, 1, 5), std::runtime_error);
+}
+
+// The store's note on a purchase left pending lies over the whole game, outside its windows: the bot that the monkey's
+// sensible turns follow acknowledges it before it turns to the town beneath, whose houses it could not reach.
+TEST_F(Rough, TheBotAcknowledgesTheStoresNoteBeforeTheTown) {
+    game.Boot(RestoredUpTo("14"));
+    SystemSheet note;
+    note.Open("Platform/PendingSheet", {}, [](const std::string&) {});
+    ASSERT_TRUE(game.FindControl("PendingSheet/okButton"));
+    CampaignBot bot(game, 1);
+    EXPECT_TRUE(bot.TakeTurn());
+    EXPECT_FALSE(game.FindControl("PendingSheet/okButton"));
 }
 
 // A message that came while a window was being built is drawn over it, and so the bot answers it first.

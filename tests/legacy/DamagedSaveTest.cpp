@@ -94,6 +94,27 @@ TEST_F(DamagedSave, LosesOnlyItsBadRecords) {
     EXPECT_EQ(bad->Items.GetFiniteItemCount("ruby"), good->Items.GetFiniteItemCount("ruby"));
 }
 
+// A puzzle holds no more pieces than it has, and none below 0: the puzzle being put together, and those whose pieces
+// come back as loose ones.
+TEST_F(DamagedSave, APuzzleHoldsNoMorePiecesThanItHas) {
+    std::string state = Read(Fixtures / "mid-town.mxml");
+    const std::string empty = "<puzzles/>";
+    ASSERT_NE(state.find(empty), std::string::npos);
+    state.replace(state.find(empty), empty.size(),
+                  R"(<puzzles><Puzzle name="puzzle_1" assembledPieces="900" grant="False"/>)"
+                  R"(<Puzzle name="puzzle_2" assembledPieces="-50"/><Puzzle name="puzzle_3" assembledPieces="30"/>)"
+                  "</puzzles>");
+    ExpectedErrors otherDevice{"Air user id != velqor user id"};
+    const auto json = Migrate::ConvertStateAirToVelqor(state, data);
+    ASSERT_TRUE(json);
+    const auto progress = PlayerProgress::Deserialize(*json);
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->PuzzlesState.ActivePuzzleId, "puzzle_1");
+    EXPECT_EQ(progress->PuzzlesState.ActivePuzzleAssembledPiecesCount, 35);
+    EXPECT_EQ(progress->Items.GetFiniteItemCount("puzzlePiece"),
+              Convert("mid-town.mxml")->Items.GetFiniteItemCount("puzzlePiece") + 30);
+}
+
 // A lantern, casket or medal number that the game has no name for costs that number; the rest of its offer comes over.
 TEST_F(DamagedSave, WithStagesAndMedalsBeyondTheGamesKeepsTheRestOfTheirOffers) {
     // The game's features hand these over at its start.

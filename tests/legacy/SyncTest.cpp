@@ -198,6 +198,8 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("specialEvents": {"se": {"level": -2147483648}})",
         R"("battlePasses": {"bp": {"score": -1}})",
         R"("puzzlesData": {"enabled": true, "activeAssembled": -1})",
+        // A puzzle has 35 pieces.
+        R"("puzzlesData": {"enabled": true, "activeAssembled": 36})",
         R"("paylogs": {"1700000000": -5})",
         R"("lastVisitActionDate": 9223372036854775807)",
         R"("houseGame": {"2": 2147483647})",
@@ -205,6 +207,9 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("airships": {"premium_airship_gold": 2147483647})",
         R"("avatars": {"avatar_8": -1})",
         R"("avatars": {"avatar_8": 1000})",
+        // The design data has no such avatars.
+        R"("avatars": {"avatar_99": 1})",
+        R"("avatars": {"avatar_fox": 0})",
         R"("clansProfileID": "p1", "lastCommunityActivity": 9223372036854775807)",
         R"("clansProfileID": "p1", "lastCommunityActivity": -1)",
     };

@@ -97,6 +97,23 @@ TEST_F(SaveTest, ALateGameComesBackEqualAndGoesOnWithTheSameDraws) {
               progress->OffersState.GetOffersByType<PlainOfferState>().size());
 }
 
+// A save of an earlier build may hold more pieces in the puzzle than it has, or fewer than none: it loads with the
+// puzzle's own, and is not set aside.
+TEST_F(SaveTest, APuzzleHoldingMorePiecesThanItHasLoadsWithItsOwn) {
+    for (const auto& [held, loaded] : {std::pair{900, 35}, {36, 35}, {35, 35}, {-4, 0}}) {
+        SCOPED_TRACE(held);
+        const auto progress = LateGameProgress();
+        progress->PuzzlesState.ActivePuzzleId = "puzzle_1";
+        progress->PuzzlesState.ActivePuzzleAssembledPiecesCount = held;
+        ASSERT_TRUE(LocalSave::Write(*progress));
+
+        const auto read = LocalSave::TakeProgress();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->PuzzlesState.ActivePuzzleAssembledPiecesCount, loaded);
+        EXPECT_FALSE(fs::exists(path + ".refused-1"));
+    }
+}
+
 TEST_F(SaveTest, CommandsOfOneFrameMakeOneWrite) {
     for (int i = 0; i < 3; ++i) Change();
     EXPECT_FALSE(WasWritten());

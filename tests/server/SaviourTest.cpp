@@ -171,6 +171,7 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
          }},
         {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
         {"clan activity ahead", [](PlayerProgress& p) { p.ClansState.LastClanActivity = 9223372036854775807; }},
+        {"pieces past the puzzle's", [](PlayerProgress& p) { p.PuzzlesState.ActivePuzzleAssembledPiecesCount = 36; }},
     };
     bool first = true;
     for (const auto& [what, edit] : hostile) {

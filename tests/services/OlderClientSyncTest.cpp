@@ -93,7 +93,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 7,
              "clansProfileID": "clan-old", "lastCommunityActivity": 100,
              "paylogs": {"1700000000": 4.99},
-             "avatars": {"avatar_fox": 1},
+             "avatars": {"avatar_10": 1},
              "infiniteItems": {"live": 2000, "blast": 0},
              "collections": {"shells": 2},
              "battlePasses": {"season_1": {"score": 40, "gold": false, "takenRewards": "r1,r2"}},
@@ -106,7 +106,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "sagaLoopsFinished": 2, "lastAssignedSagaLoopLevelID": 3,
              "clansProfileID": "clan-new", "lastCommunityActivity": 200,
              "paylogs": {"1700000000": 1.0, "1700000500": 9.99},
-             "avatars": {"avatar_owl": 1},
+             "avatars": {"avatar_11": 1},
              "infiniteItems": {"live": 1000, "blast": 3000},
              "collections": {"shells": 1, "keys": 0},
              "battlePasses": {"season_1": {"score": 30, "gold": true, "takenRewards": "r2,r3"}},
@@ -127,7 +127,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
     EXPECT_EQ(merged.at("clansProfileID"), "clan-new");
     EXPECT_EQ(merged.at("lastCommunityActivity"), 200);
     EXPECT_EQ(merged.at("paylogs"), Json::parse(R"({"1700000000": 4.99, "1700000500": 9.99})"));
-    EXPECT_EQ(merged.at("avatars"), Json::parse(R"({"avatar_fox": 1, "avatar_owl": 1})"));
+    EXPECT_EQ(merged.at("avatars"), Json::parse(R"({"avatar_10": 1, "avatar_11": 1})"));
     EXPECT_EQ(merged.at("infiniteItems"), Json::parse(R"({"live": 2000, "blast": 3000})"));
     EXPECT_EQ(merged.at("collections"), Json::parse(R"({"shells": 2, "keys": 0})"));
     EXPECT_EQ(merged.at("battlePasses"),
@@ -225,14 +225,20 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"specialEvents": {"e": {"marathonLevels": "1,100000001"}}})", false},
         {R"({"paylogs": {"1": 1e300}})", false},
         {R"({"puzzlesData": {"activeAssembled": -1}})", false},
+        // A puzzle has 35 pieces.
+        {R"({"puzzlesData": {"activeAssembled": 35}})", true},
+        {R"({"puzzlesData": {"activeAssembled": 36}})", false},
         // A level without a round in the older client's numbers lies within the level sets; 0 is none.
         {R"({"houseGame": {"2": 1017, "3": 0}})", true},
         {R"({"houseGame": {"2": 100000}})", false},
         {R"({"houseGame": {"2": -1}})", false},
         // What was bought is reported as held, 1.
-        {R"({"airships": {"premium_airship_gold": 1}, "avatars": {"avatar_fox": 1}})", true},
+        {R"({"airships": {"premium_airship_gold": 1}, "avatars": {"avatar_10": 1}})", true},
         {R"({"airships": {"premium_airship_gold": 2}})", false},
-        {R"({"avatars": {"avatar_fox": -1}})", false},
+        {R"({"avatars": {"avatar_10": -1}})", false},
+        // The design data's avatars are numbered.
+        {R"({"avatars": {"avatar_99": 1}})", false},
+        {R"({"avatars": {"avatar_fox": 0}})", false},
         {"{\"clansProfileID\": \"c\", \"lastCommunityActivity\": " + std::to_string((now + year) * 1000) + "}", true},
         {"{\"clansProfileID\": \"c\", \"lastCommunityActivity\": " + std::to_string((now + year) * 1000 + 1) + "}",
          false},
@@ -248,7 +254,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 8u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 9u) << "a refused report is not kept";
 }
 
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
@@ -266,7 +272,8 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
                {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}, "houseLevel": {"2": 2147483647},)"
                             R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647,)"
                             R"( "houseGame": {"3": 2147483647}, "airships": {"premium_airship_gold": 7},)"
-                            R"( "avatars": {"avatar_fox": 2147483647}, "clansProfileID": "c",)"
+                            R"( "avatars": {"avatar_10": 2147483647, "avatar_fox": 1}, "clansProfileID": "c",)"
+                            R"( "puzzlesData": {"enabled": true, "activeAssembled": 900},)"
                             R"( "lastCommunityActivity": 9223372036854775807})")});
     }
     const Json mended = Sync(R"({"materials": {"gem": 1}})");
@@ -278,7 +285,8 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
     EXPECT_EQ(mended.at("sagaLoopsFinished"), 10000);
     EXPECT_LT(mended.at("houseGame").at("3"), 2000);
     EXPECT_EQ(mended.at("airships").at("premium_airship_gold"), 1);
-    EXPECT_EQ(mended.at("avatars").at("avatar_fox"), 1);
+    EXPECT_EQ(mended.at("avatars"), Json::parse(R"({"avatar_10": 1})"));
+    EXPECT_EQ(mended.at("puzzlesData").at("activeAssembled"), 35);
     EXPECT_EQ(mended.at("lastCommunityActivity"), (Start / 1000 + year) * 1000);
 }
 

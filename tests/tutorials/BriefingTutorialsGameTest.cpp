@@ -6,6 +6,8 @@
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "tutorials/events/SEBlockersBriefingTutorial.h"
+#include "tutorials/events/SERollBackMapTutorial.h"
+#include "tutorials/overlay/TutorialWidgets.h"
 
 namespace Kavro {
 namespace {
@@ -40,6 +42,35 @@ TEST_F(GameTest, TheOrchardsKeysNoteAsksForNoTap) {
     const auto* note = Stage::Root().GetInChildren<TutorialSEBlockersBriefingUI>();
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->GetNode().ById("tapToContinue").IsActiveSelf());
+}
+
+// The ferryman's two notes on the map after the first crossing go at a tap, and neither asks for one; the second, which
+// follows the first at once, comes in with its fade.
+TEST_F(GameTest, TheFerrysMapNotesFadeInAndAskForNoTap) {
+    game.Boot();
+    GalleryOffers::ReturnFromTheFirstCrossing(game);
+    const Handle<SERollBackMapTutorial1UI> first(Stage::Root().GetInChildren<SERollBackMapTutorial1UI>());
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->GetNode().ById("tapToContinue").IsActiveSelf());
+
+    game.Tap("SERollBackMapTutorial1UI/screenButton");
+    const TutorialMessageUI* bubble = nullptr;
+    game.WaitUntil(
+        [&] {
+            const auto* second = Stage::Root().GetInChildren<SERollBackMapTutorial1UI>();
+            bubble = !first && second ? second->GetNode().GetInChildren<TutorialMessageUI>() : nullptr;
+            return bubble != nullptr;
+        },
+        "the second note");
+    EXPECT_LT(bubble->GetNode().Alpha(), 1.0f);
+    const auto* second = Stage::Root().GetInChildren<SERollBackMapTutorial1UI>();
+    EXPECT_FALSE(second->GetNode().ById("tapToContinue").IsActiveSelf());
+    game.Wait(1);
+    EXPECT_EQ(Stage::Root().GetInChildren<TutorialMessageUI>()->GetNode().Alpha(), 1.0f);
+
+    game.Tap("SERollBackMapTutorial1UI/screenButton");
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("SERollBackMapTutorial1UI"));
 }
 
 }  // namespace

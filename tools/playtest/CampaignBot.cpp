@@ -87,6 +87,9 @@ bool CampaignBot::IsEveryTownRestored() const {
 }
 
 bool CampaignBot::TakeTurn() {
+    // The store's note on a purchase left pending lies over the whole game, outside its windows: a purchase that the
+    // monkey left pending by chance leaves it there, over the town's houses.
+    if (TryTap("PendingSheet/okButton")) return true;
     if (TutorialDriver::Obey(_game)) return true;
     // The local profile's login sheet, once the town offers it.
     if (TryTap("logInButton")) return true;

@@ -213,6 +213,9 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
     for (const CollectionState& collection : progress.CollectionsState.States)
         findings.Count(fmt::format("collection {} assembled", collection.Id), collection.CollectedTimes, 0, MaxCount);
 
+    findings.Count("pieces assembled in the puzzle", progress.PuzzlesState.ActivePuzzleAssembledPiecesCount, 0,
+                   CountBounds::PuzzlePieces);
+
     // What the game would refuse of a save handed back to it.
     if (ReplyBounds bounds(data, now); !bounds.WholeProgress(progress)) findings.Add(bounds.Reason());
 

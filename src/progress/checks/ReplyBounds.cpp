@@ -64,6 +64,10 @@ bool ReplyBounds::OlderClientLevel(std::string_view what, std::int64_t number) {
     return Within(what, number, 0, OlderClientFirstLevel + last + 1);
 }
 
+bool ReplyBounds::AssembledPieces(std::int64_t count) {
+    return Within("the assembled pieces", count, 0, CountBounds::PuzzlePieces);
+}
+
 bool ReplyBounds::Held(std::string_view what, std::int64_t value) {
     return Within(what, value, 0, 1);
 }
@@ -144,6 +148,7 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
             if (!GrantedReward(reward)) return false;
         }
     }
+    if (!AssembledPieces(progress.PuzzlesState.ActivePuzzleAssembledPiecesCount)) return false;
     for (const CollectionState& collection : progress.CollectionsState.States) {
         if (!Count(fmt::format("the times collection {} was collected", collection.Id), collection.CollectedTimes))
             return false;

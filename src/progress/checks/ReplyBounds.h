@@ -48,6 +48,8 @@ public:
     // A level in the older client's numbers: 0 for none, else no further than one past the last of the saga and easy
     // sets.
     bool OlderClientLevel(std::string_view what, std::int64_t number);
+    // The pieces assembled in the puzzle being put together: no more than a puzzle has.
+    bool AssembledPieces(std::int64_t count);
     // Whether an item is held, as a report of what was bought tells it: 1, or 0 for not.
     bool Held(std::string_view what, std::int64_t value);
     // A level assigned to a building: a saga level of the set, in a round that play can reach.

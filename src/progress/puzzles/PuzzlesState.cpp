@@ -1,7 +1,9 @@
 #include "progress/puzzles/PuzzlesState.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 
+#include "core/CountBounds.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
@@ -11,6 +13,9 @@
 #include "progress/town/TownEvents.h"
 
 namespace Kavro {
+
+// The services and the game's other readers bound the pieces of a puzzle by the same number.
+static_assert(PuzzlesState::GetMaxPuzzlePiecesCount() == CountBounds::PuzzlePieces);
 
 void PuzzleState::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
@@ -55,6 +60,15 @@ const PuzzleState* PuzzlesState::GetPuzzleState(std::string_view id) const {
 
 const PuzzleState* PuzzlesState::GetActivePuzzleState() const {
     return ActivePuzzleId ? GetPuzzleState(*ActivePuzzleId) : nullptr;
+}
+
+void PuzzlesState::HoldAssembledPieces() {
+    const int held = std::clamp(ActivePuzzleAssembledPiecesCount, 0, GetMaxPuzzlePiecesCount());
+    if (held == ActivePuzzleAssembledPiecesCount) return;
+    GameLogger::LogWarning(
+        fmt::format("The puzzle held {} assembled pieces, and holds {}", ActivePuzzleAssembledPiecesCount, held),
+        LogTag::PlayerProgress);
+    ActivePuzzleAssembledPiecesCount = held;
 }
 
 void PuzzlesState::Describe(JsonFields& fields) {

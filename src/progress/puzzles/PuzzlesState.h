@@ -32,6 +32,9 @@ public:
     void ActivatePuzzle(const std::optional<std::string>& id);
     /// Returns how many of the pieces found a place.
     int AssemblePiecesToActivePuzzle(int availablePieces);
+    // A save of an earlier build may hold more pieces in the puzzle than it has, which would never let it be put
+    // together, or fewer than none, which would take more than it has: it is brought within them.
+    void HoldAssembledPieces();
     bool IsActivePuzzleCanBeAssembled() const { return ActivePuzzleAssembledPiecesCount == GetMaxPuzzlePiecesCount(); }
     void CompleteActivePuzzle();
 

@@ -98,6 +98,7 @@ Preloaded Parse(const std::string& text, bool isFromFile) {
         save.isDamaged = true;
         GameLogger::LogWarning("The stored player progress is damaged: " + *damage, LogTag::PlayerProgress);
     }
+    if (save.progress) save.progress->PuzzlesState.HoldAssembledPieces();
     return save;
 }
 

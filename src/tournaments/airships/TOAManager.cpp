@@ -219,6 +219,12 @@ std::vector<Reward> TOAModel::GetPersonalRewards(int index) const {
 
 void TOAModel::TryShowPersonalRewardUI(std::function<void(int)> onRewardOpened, std::function<void(int)> onRewardClosed,
                                        std::function<void()> noRewards) {
+    // A board left open while its race ends and leaves the manager has no present to open: the window looks its race
+    // up by id. The board goes on as when none is due, and so takes input again.
+    if (!IsRunning()) {
+        if (noRewards) noRewards();
+        return;
+    }
     const auto& steps = TypedConfig().ScoreRewards();
     for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
         const TournamentScoreReward& step = steps[static_cast<std::size_t>(i)];

@@ -101,6 +101,16 @@ void DisenchantUI::Initialize(const std::string& buildingId) {
     Analytics().SetVar(AnalyticsVar::DiscountSource, AnalyticsVar::DiscountSourceDisenchant);
 }
 
+std::vector<Node*> DisenchantUI::Heading() const {
+    std::vector<Node*> heading;
+    // The title stands on its ribbon, and the portrait in its frame.
+    if (_title) heading.push_back(_title->GetNode().Parent() ? _title->GetNode().Parent() : &_title->GetNode());
+    if (_closeBtn) heading.push_back(&_closeBtn->GetNode());
+    Node& portrait = _characterSprite->GetNode();
+    heading.push_back(portrait.Parent() ? portrait.Parent() : &portrait);
+    return heading;
+}
+
 const std::string& DisenchantUI::BuildingId() const {
     return _buildingTemplate->Id;
 }

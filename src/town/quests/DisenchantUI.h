@@ -58,6 +58,9 @@ public:
     const std::string& BuildingId() const;
     const std::vector<Handle<MaterialSlot>>& MaterialSlots() const { return _materialSlots; }
     UniversalButton& DisenchantButton() const { return *_disenchantBtn; }
+    // What tells the player which window this is and how to leave it: its title, its close button and the portrait
+    // of the one who asks.
+    std::vector<Node*> Heading() const;
 
     void OnEvent(const FindBuildingOnMapEvent&) override;
     void OnEvent(const CutsceneFinishedEvent&) override;

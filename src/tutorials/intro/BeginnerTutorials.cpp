@@ -81,11 +81,15 @@ public:
         BaseTutorialState::OnEnter();
 
         if (Node* slot = FirstMissingMaterial()) {
-            // The button that lifts the spell once the materials are in.
+            // The button that lifts the spell once the materials are in, and what tells the player whose house this
+            // is and how to leave.
+            const auto& window = RequireUi<DisenchantUI>();
+            std::vector<Node*> readable = window.Heading();
+            readable.push_back(&window.DisenchantButton().GetNode());
             Open<TutorialCollectMaterialUI>({.Text = TextId::TutorialCollectMaterialText,
                                              .Target = slot,
                                              .PointerTarget = slot,
-                                             .Readable = {&RequireUi<DisenchantUI>().DisenchantButton().GetNode()}});
+                                             .Readable = std::move(readable)});
             return;
         }
 

@@ -1,6 +1,7 @@
 #include "tutorials/overlay/BaseTutorialUI.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -126,9 +127,13 @@ float OverlapArea(const Rect& a, const Rect& b) {
 // place leaves clear what it must, how far it may shrink, largest first.
 constexpr float Heights[] = {0.5f, 0.3f, 0.7f, 0.12f, 0.88f};
 constexpr float Acrosses[] = {0.5f, 0.27f, 0.73f};
-constexpr float Shrinks[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
+constexpr float Shrinks[] = {1.0f, 0.85f, 0.7f, 0.6f};
 // Between the bubble and what it stands beside.
 constexpr float Gap = 8;
+// Between the bubble, with its tap line, and the screen's edges, in the window's units.
+constexpr float EdgeMargin = 24;
+// A bubble shrunk further than this can no longer be read comfortably.
+constexpr float LeastShrink = 0.6f;
 
 // The board under a target in the world: a cell around each of the pieces that stand beside it, as large as the
 // target, which is a cell or a piece. Returns their bounds.
@@ -240,13 +245,16 @@ void BaseTutorialUI::KeepMessageOffMask() {
     SetScreenPosition(*_messageContainer, _messageCenter);
 }
 
-// The bubble with the character's bust, which stands out above it. Only its height counts: the bubble slides in from
-// the side as it comes, and its place should not follow the slide.
+// The bubble with the character's bust, which stands out above it, and its tap line. Only their height counts: the
+// bubble slides in from the side as it comes, and its place should not follow the slide.
 Rect BaseTutorialUI::MessageBounds() const {
     Rect bounds = ScreenRect(*_messageContainer);
-    for (const Image* image : _messageContainer->GetAllInChildren<Image>()) {
-        if (!image->GetNode().IsActiveInHierarchy()) continue;
-        const Rect rect = ScreenRect(image->GetNode());
+    std::vector<const Node*> parts;
+    for (const Node* child : _messageContainer->Children()) parts.push_back(child);
+    for (const Image* image : _messageContainer->GetAllInChildren<Image>()) parts.push_back(&image->GetNode());
+    for (const Node* part : parts) {
+        if (!part->IsActiveInHierarchy()) continue;
+        const Rect rect = ScreenRect(*part);
         if (rect.IsEmpty()) continue;
         bounds.min.y = std::min(bounds.min.y, rect.min.y);
         bounds.max.y = std::max(bounds.max.y, rect.max.y);
@@ -258,10 +266,11 @@ Rect BaseTutorialUI::MessageBounds() const {
 void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vector<Rect>& clear,
                                   const std::vector<Rect>& board, const std::vector<Rect>& outline,
                                   const std::vector<Rect>& readable) {
+    // A note keeps its size before it keeps off the board, which it only avoids where it can.
     struct Score {
-        float hidden = 0, overBoard = 0;
+        float hidden = 0;
         int shrink = 0;
-        float covered = 0;
+        float overBoard = 0, covered = 0;
         auto operator<=>(const Score&) const = default;
     };
     const auto score = [&](const Rect& bubble, int shrink) {
@@ -272,21 +281,27 @@ void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vec
         return result;
     };
 
+    const float margin = EdgeMargin * GetNode().Require<Canvas>().ScaleFactor();
     _messageShrink = 1;
     _messageCenter = screen * Vec2(_messageAcross, _messageHeight);
     Score best = score({_messageCenter + shape.min, _messageCenter + shape.max}, 0);
-    if (best == Score{}) return;
+    const Rect asked{_messageCenter + shape.min, _messageCenter + shape.max};
+    const bool askedInside =
+        asked.min.y >= margin && asked.max.y <= screen.y - margin &&
+        (shape.Width() + 2 * margin > screen.x || (asked.min.x >= margin && asked.max.x <= screen.x - margin));
+    if (best == Score{} && askedInside) return;
+    if (!askedInside) best.hidden = std::numeric_limits<float>::infinity();
 
     for (int shrink = 0; shrink < std::ssize(Shrinks); ++shrink) {
         const Rect own{shape.min * Shrinks[shrink], shape.max * Shrinks[shrink]};
-        const bool narrower = own.Width() < screen.x;
+        const bool narrower = own.Width() + 2 * margin <= screen.x;
         // Fractions of the screen, the screen's edges, and beside each thing it must leave clear.
-        std::vector<float> ys{_messageHeight * screen.y, (1 - _messageHeight) * screen.y, -own.min.y,
-                              screen.y - own.max.y};
+        std::vector<float> ys{_messageHeight * screen.y, (1 - _messageHeight) * screen.y, margin - own.min.y,
+                              screen.y - margin - own.max.y};
         for (const float height : Heights) ys.push_back(height * screen.y);
         std::vector<float> xs{_messageAcross * screen.x};
         for (const float across : Acrosses) xs.push_back(across * screen.x);
-        if (narrower) xs.insert(xs.end(), {-own.min.x, screen.x - own.max.x});
+        if (narrower) xs.insert(xs.end(), {margin - own.min.x, screen.x - margin - own.max.x});
         for (const Rect& rect : outline) {
             ys.insert(ys.end(), {rect.min.y - Gap - own.max.y, rect.max.y + Gap - own.min.y});
             if (narrower) xs.insert(xs.end(), {rect.min.x - Gap - own.max.x, rect.max.x + Gap - own.min.x});
@@ -295,9 +310,10 @@ void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vec
         for (const float y : ys) {
             for (const float x : xs) {
                 const Rect bubble{Vec2(x, y) + own.min, Vec2(x, y) + own.max};
-                // Wholly on the screen, unless it is wider than the screen, as the bubble is in portrait.
-                if (narrower && (bubble.min.x < 0 || bubble.max.x > screen.x)) continue;
-                if (bubble.min.y < 0 || bubble.max.y > screen.y) continue;
+                // Wholly on the screen and off its edges, unless it is wider than the screen, as the bubble is in
+                // portrait.
+                if (narrower && (bubble.min.x < margin || bubble.max.x > screen.x - margin)) continue;
+                if (bubble.min.y < margin || bubble.max.y > screen.y - margin) continue;
                 const Score candidate = score(bubble, shrink);
                 if (candidate < best) best = candidate, _messageCenter = {x, y}, _messageShrink = Shrinks[shrink];
             }
@@ -309,6 +325,15 @@ std::optional<std::string> BaseTutorialUI::MessageFault() const {
     const TutorialMessageUI* message = _messageContainer->GetInChildren<TutorialMessageUI>();
     if (!message || !message->GetNode().IsActiveInHierarchy()) return std::nullopt;
     const Rect bubble = MessageBounds();
+    const Vec2 screen = Screen::Size();
+    const float margin = EdgeMargin * GetNode().Require<Canvas>().ScaleFactor();
+    const bool acrossFits = bubble.Width() + 2 * margin <= screen.x;
+    if (bubble.min.y < margin - 0.5f || bubble.max.y > screen.y - margin + 0.5f ||
+        (acrossFits && (bubble.min.x < margin - 0.5f || bubble.max.x > screen.x - margin + 0.5f))) {
+        return fmt::format("The bubble ({}, {} to {}, {}) comes within {} of the screen's edge", bubble.min.x,
+                           bubble.min.y, bubble.max.x, bubble.max.y, margin);
+    }
+    if (_messageShrink < LeastShrink) return fmt::format("The bubble is shrunk to {} of its size", _messageShrink);
     std::vector<Rect> board;
     for (const Rect& rect : KeptClear(nullptr, ClosesOnTap() ? &board : nullptr)) {
         if (bubble.Overlaps(rect)) {

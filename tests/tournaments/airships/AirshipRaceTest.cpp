@@ -182,6 +182,15 @@ TEST_F(AirshipRace, TheChoiceAndTheBoardOfARaceThatHasGoneOpenNothing) {
     EXPECT_FALSE(UiManager::GetUI<TOALeaderboardPopup>());
 }
 
+// A present reached on a board that stays open as its race leaves the manager: the board is given back its input.
+TEST_F(AirshipRace, APresentOfARaceThatHasGoneOpensNothing) {
+    _state->Score = 15;
+    bool noneDue = false;
+    EXPECT_NO_THROW(_model->TryShowPersonalRewardUI(nullptr, nullptr, [&noneDue] { noneDue = true; }));
+    EXPECT_TRUE(noneDue);
+    EXPECT_FALSE(UiManager::GetUI<TOAPersonalRewardUI>());
+}
+
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},
     {"internalId": "12", "name": "Me", "score": 0}, {"internalId": "c", "name": "C", "score": 5},
     {"internalId": "b", "name": "B", "score": 5}], "index": 1})";

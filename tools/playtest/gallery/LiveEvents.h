@@ -62,4 +62,8 @@ std::shared_ptr<Model> WaitForEvent(GameDriver& game, const char* what = "a spec
     return find();
 }
 
+// The ferry's map as the win of its first crossing returns to it, which is when its tutorial comes: once its first
+// window is open.
+std::shared_ptr<SEModel> ReturnFromTheFirstCrossing(GameDriver& game);
+
 }  // namespace Kavro::GalleryOffers

@@ -10,6 +10,7 @@
 #include "events/SECommands.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/SEState.h"
 #include "events/map/SECore.h"
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -219,6 +220,17 @@ void LoseOnTheFerry(GameDriver& game) {
 }
 
 const GalleryEntry ferryLoss("PreDefeatUI_ferry", LoseOnTheFerry);
+// The ferry's map after its first crossing: the ferryman tells of the counter, and after a tap of the levels.
+const GalleryEntry ferryTutorialCounter("SERollBackMapTutorial1UI", [](GameDriver& game) {
+    GalleryOffers::ReturnFromTheFirstCrossing(game);
+    game.Wait(1);
+});
+const GalleryEntry ferryTutorialLevels("SERollBackMapTutorial1UI_levels", [](GameDriver& game) {
+    GalleryOffers::ReturnFromTheFirstCrossing(game);
+    game.Tap("SERollBackMapTutorial1UI/screenButton");
+    game.Wait(1);
+    game.WaitUntil([&game] { return game.IsOpen("SERollBackMapTutorial1UI"); }, "the second window");
+});
 
 // The marathon's second night has its own map.
 const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDriver& game) {
@@ -378,4 +390,18 @@ const GalleryEntry marathonStageChest("SEStageRewardUI_lanterns", [](GameDriver&
 });
 
 }  // namespace
+
+std::shared_ptr<SEModel> GalleryOffers::ReturnFromTheFirstCrossing(GameDriver& game) {
+    const auto ferry = WaitForEvent(game, "the ferry crossing", "se_ferry");
+    CommandProcessor& commands = game.Session().CommandProcessor();
+    commands.TryExecute(StartOfferCommand(ferry->OfferId()));
+    game.Session().PlayerProgress().OffersState.GetOffer<SEStateRollBack>(ferry->OfferId())->WelcomeSceneSeen = true;
+    commands.TryExecute(
+        FinishSEMatch3Command(LevelInfo(1, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry));
+    SELevelFlow::ReturnFromLevel(game.Session(), ferry->OfferId(), 1, 0);
+    game.WaitClearing([&game] { return game.IsOpen("SERollBackMapTutorial1UI"); }, "the ferry's map tutorial", 60,
+                      {"SERollBackMapTutorial1UI"});
+    return ferry;
+}
+
 }  // namespace Kavro
