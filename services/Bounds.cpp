@@ -1,6 +1,7 @@
 #include "services/Bounds.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -210,12 +211,13 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
     std::string_view text = progress;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     CheckJsonBounds(text, "the progress");
-    // Only the parts named below are kept: the rest, such as the thousands of states that a long manifest leaves, is
-    // read for its syntax alone.
-    const auto counted = [](int depth, Json::parse_event_t event, const Json& parsed) {
+    // Only the parts checked below are kept: the rest, such as the thousands of states that a long manifest leaves,
+    // is read for its syntax alone. A part checked below that is not named here would never be checked.
+    constexpr std::array<std::string_view, 6> Checked{"Items",        "LivesState", "CollectionsState",
+                                                      "ChargesState", "ClansState", "PuzzlesState"};
+    const auto counted = [&Checked](int depth, Json::parse_event_t event, const Json& parsed) {
         if (depth != 1 || event != Json::parse_event_t::key) return true;
-        const std::string& key = parsed.get_ref<const std::string&>();
-        return key == "Items" || key == "LivesState" || key == "CollectionsState" || key == "ChargesState";
+        return std::ranges::find(Checked, parsed.get_ref<const std::string&>()) != Checked.end();
     };
     Json save = Json::parse(text, counted, false);
     if (save.is_discarded() || !save.is_object()) return;
