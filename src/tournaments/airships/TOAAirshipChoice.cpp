@@ -49,7 +49,9 @@ const std::vector<TOAAirshipChoosePopup::AirshipInfo> TOAAirshipChoosePopup::Air
     {"Marigold", 3, 3, 3, ""},
     {"Plum", 4, 4, 4, ""},
     {"Tide", 5, 5, 5, ""},
-    {"Crown", 6, 6, -1, "premium_airship_crown"}};
+    // Named as this game names what the player owns ("premium_"), which the older client's "premium_airship_" ids
+    // become when its save or sync is read.
+    {"Crown", 6, 6, -1, "premium_crown"}};
 
 void TOAAirshipChoose_Airship::Init(int airshipLook, const std::string& bundleId, int ind, std::string nameKey,
                                     bool isPremium, std::function<void(TOAAirshipChoose_Airship&)> onClick) {

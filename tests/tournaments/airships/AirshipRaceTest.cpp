@@ -2,6 +2,7 @@
 // the places, the final reward and the league.
 #include <pugixml.hpp>
 
+#include "core/Constants.h"
 #include "core/json/JsonHelper.h"
 #include "progress/SessionTest.h"
 #include "tournaments/TOEvents.h"
@@ -189,6 +190,15 @@ TEST_F(AirshipRace, APresentOfARaceThatHasGoneOpensNothing) {
     EXPECT_NO_THROW(_model->TryShowPersonalRewardUI(nullptr, nullptr, [&noneDue] { noneDue = true; }));
     EXPECT_TRUE(noneDue);
     EXPECT_FALSE(UiManager::GetUI<TOAPersonalRewardUI>());
+}
+
+// An airship owned on the older client reaches the choice under the id its save and sync are read into.
+TEST_F(AirshipRace, APremiumAirshipIsOfferedByTheIdThatWhatThePlayerOwnsHolds) {
+    for (const TOAAirshipChoosePopup::AirshipInfo& info : TOAAirshipChoosePopup::Airships) {
+        if (!info.IsPremium()) continue;
+        EXPECT_TRUE(info.PremiumId.starts_with(Constants::PremiumAirshipVelqorItemIdStartWith)) << info.PremiumId;
+        EXPECT_FALSE(info.PremiumId.starts_with(Constants::PremiumAirshipAirItemIdStartWith)) << info.PremiumId;
+    }
 }
 
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},

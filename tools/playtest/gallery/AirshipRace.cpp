@@ -23,7 +23,7 @@ std::shared_ptr<TOAModel> SkyRace(GameDriver& game, bool withLevelTutorial = fal
     PassTheFirstLevels(progress);
     progress.LeagueAirships = 1;
     progress.OffersState.TOAWelcomeSceneSeen = true;
-    progress.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_airship_crown"};
+    progress.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_crown"};
     progress.SavePlayerProgress();
     Relaunch(game);
     const auto& manager = game.Session().Managers.Get<TOAManager>();
