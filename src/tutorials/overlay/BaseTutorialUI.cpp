@@ -127,13 +127,14 @@ float OverlapArea(const Rect& a, const Rect& b) {
 // place leaves clear what it must, how far it may shrink, largest first.
 constexpr float Heights[] = {0.5f, 0.3f, 0.7f, 0.12f, 0.88f};
 constexpr float Acrosses[] = {0.5f, 0.27f, 0.73f};
-constexpr float Shrinks[] = {1.0f, 0.85f, 0.7f, 0.6f};
+constexpr float Shrinks[] = {1.0f, 0.85f, 0.7f, 0.6f, 0.5f};
 // Between the bubble and what it stands beside.
 constexpr float Gap = 8;
 // Between the bubble, with its tap line, and the screen's edges, in the window's units.
-constexpr float EdgeMargin = 24;
-// A bubble shrunk further than this can no longer be read comfortably.
-constexpr float LeastShrink = 0.6f;
+constexpr float EdgeMargin = 16;
+// A bubble shrunk further than this can no longer be read comfortably. It shrinks that far only where no larger one
+// leaves clear what it must, as on a landscape screen whose board leaves a corner at most.
+constexpr float LeastShrink = 0.5f;
 
 // The board under a target in the world: a cell around each of the pieces that stand beside it, as large as the
 // target, which is a cell or a piece. Returns their bounds.
