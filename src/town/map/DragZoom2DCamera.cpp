@@ -32,6 +32,10 @@ bool IsWide() {
 KAVRO_COMPONENT(DragZoom2DCamera);
 
 void DragZoom2DCamera::Configure(const TemplateElement& element) {
+    if (std::vector<float> box; element.Read("box", box)) {
+        if (box.size() != 4 || box[2] <= 0 || box[3] <= 0) element.Fail("box wants \"x y width height\"");
+        _box = Rect::FromCenter({box[0], box[1]}, {box[2], box[3]});
+    }
     element.Read("startCameraMargin", _startCameraMargin);
     element.Read("skipLayer", _skipLayer);
     element.Read("borderFitSize", BorderFitSize);
@@ -47,7 +51,7 @@ void DragZoom2DCamera::OnEnable() {
 
 void DragZoom2DCamera::Initialize() {
     _camera = Camera::Main();
-    _mapBounds = GetNode().WorldRect();
+    _mapBounds = _box ? GetNode().LocalToWorld()(*_box) : GetNode().WorldRect();
     if (_mapBounds.IsEmpty()) _mapBounds = Rect::FromCenter(Vec2(0), Vec2(DefaultMapSize));
     _lastScreenSize = Screen::Size();
 

@@ -1,13 +1,16 @@
 // The camera of flat maps: it drags with a rubber band at the edges, glides, and springs back from a pinch.
 #pragma once
 
+#include <optional>
+
 #include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
 #include "town/map/BaseCameraController.h"
 
 namespace Kavro {
 
-// Moves the main camera over its own node's rectangle. Attributes: startCameraMargin ("x y"), borderFitSize,
+// Moves the main camera over its own node's rectangle, or over its box where it has one. Attributes: box ("x y width
+// height", the box's centre and size in the node's own units), startCameraMargin ("x y"), borderFitSize,
 // softSnapWidth, panToSpeed, panInertiaSpeed, skipLayer (a mask of touch layers).
 class DragZoom2DCamera : public BaseCameraController, public ISubscriber<OrientationChangedEvent> {
 public:
@@ -64,6 +67,8 @@ protected:
     void FitToBounds(bool smooth);
 
     Handle<Camera> _camera;
+    // The box that the map's view keeps within, when it is not the node's own rectangle.
+    std::optional<Rect> _box;
     Rect _mapBounds;
     float _minZoom = 0, _maxZoom = 0;
     Vec2 _startCameraMargin{0};
