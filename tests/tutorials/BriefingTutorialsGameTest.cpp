@@ -1,6 +1,12 @@
 // Two tutorials that wait for the same briefing: the first to open keeps the screen.
+#include <fmt/format.h>
+
 #include "app/GameTest.h"
+#include "events/map/SEMapObjects.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveEvents.h"
 #include "progress/PlayerProgress.h"
@@ -72,6 +78,41 @@ TEST_F(GameTest, TheFerrysMapNotesFadeInAndAskForNoTap) {
     game.Wait(1);
     EXPECT_FALSE(game.IsOpen("SERollBackMapTutorial1UI"));
 }
+
+// Both of the ferryman's notes speak of the plate on the map that counts the levels won: on an upright phone and on
+// small and large desktop windows, the plate lies wholly on the screen and neither bubble covers it.
+class FerryNotesGameTest : public GameTest, public testing::WithParamInterface<Vec2> {};
+
+TEST_P(FerryNotesGameTest, TheFerrysNotesLeaveTheirPlateInSight) {
+    game.Boot();
+    game.Resize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    GalleryOffers::ReturnFromTheFirstCrossing(game);
+    for (const char* note : {"the counter", "the levels"}) {
+        SCOPED_TRACE(note);
+        game.WaitUntil([] { return Stage::Root().GetInChildren<TutorialMessageUI>() != nullptr; }, note);
+        game.Wait(1);
+        const auto* plate = Stage::Root().GetInChildren<SEMapRollBackCounterView>();
+        ASSERT_TRUE(plate);
+        const Rect counter = ScreenRect(plate->GetNode());
+        const Rect screen{Vec2(0), Screen::Size()};
+        EXPECT_EQ(screen.Intersection(counter), counter)
+            << fmt::format("the plate at {}, {} to {}, {}", counter.min.x, counter.min.y, counter.max.x, counter.max.y);
+        const Node& message = Stage::Root().GetInChildren<TutorialMessageUI>()->GetNode();
+        for (const Image* part : message.GetAllInChildren<Image>()) {
+            if (!part->GetNode().IsActiveInHierarchy()) continue;
+            const Rect rect = ScreenRect(part->GetNode());
+            EXPECT_FALSE(rect.Overlaps(counter)) << part->GetNode().Path() << " covers the plate";
+        }
+        game.Tap("SERollBackMapTutorial1UI/screenButton");
+        game.Wait(0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FerryNotesGameTest,
+                         testing::Values(Vec2(640, 960), Vec2(1280, 720), Vec2(1920, 1080), Vec2(960, 640)),
+                         [](const testing::TestParamInfo<Vec2>& info) {
+                             return fmt::format("{}x{}", info.param.x, info.param.y);
+                         });
 
 }  // namespace
 }  // namespace Kavro

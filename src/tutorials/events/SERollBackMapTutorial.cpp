@@ -5,6 +5,7 @@
 #include "events/SEModel.h"
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
+#include "events/map/SEMapObjects.h"
 #include "offers/OfferResources.h"
 #include "platform/templates/Template.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -60,7 +61,12 @@ protected:
         auto& window = OfferResources::GetOrCreateUi<SERollBackMapTutorial1UI>(
             _gameSession, bundle, model->ResourcesConfig.GetResourceName(resource));
         _window = window;
-        window.Initialize({.Text = text, .Bust = Bust});
+        // Both notes speak of the map's plate, which counts the levels won and says what a loss does.
+        std::vector<Node*> readable;
+        if (Node* map = _seCore->LevelMapGo()) {
+            if (auto* counter = map->GetInChildren<SEMapRollBackCounterView>()) readable.push_back(&counter->GetNode());
+        }
+        window.Initialize({.Text = text, .Bust = Bust, .Readable = std::move(readable)});
         GlobalEventManager::Publish(SECustomTriggerMapEvent{trigger});
     }
 

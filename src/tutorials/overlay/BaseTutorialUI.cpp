@@ -335,6 +335,16 @@ std::optional<std::string> BaseTutorialUI::MessageFault() const {
                            bubble.min.y, bubble.max.x, bubble.max.y, margin);
     }
     if (_messageShrink < LeastShrink) return fmt::format("The bubble is shrunk to {} of its size", _messageShrink);
+    // What the step has the player read is no use half off the screen, where the bubble cannot bring it.
+    const Rect onScreen{Vec2(-0.5f), screen + 0.5f};
+    for (const Handle<Node>& node : _named) {
+        if (!node || !node->IsActiveInHierarchy()) continue;
+        const Rect rect = ScreenRect(*node);
+        if (onScreen.Intersection(rect) != rect) {
+            return fmt::format("What the bubble speaks of ({}, {} to {}, {}) lies off the screen", rect.min.x,
+                               rect.min.y, rect.max.x, rect.max.y);
+        }
+    }
     std::vector<Rect> board;
     for (const Rect& rect : KeptClear(nullptr, ClosesOnTap() ? &board : nullptr)) {
         if (bubble.Overlaps(rect)) {

@@ -55,7 +55,7 @@ public:
     void InitializeMask(const std::vector<Node*>& targets);
     void KeepReadable(const std::vector<Node*>& nodes);
     // Why the bubble covers what it must leave clear (the cut-outs, the pointer and what it points at, what the step
-    // names); nothing when it leaves all that clear.
+    // names), or what the step names lies off the screen; nothing when all is in sight.
     std::optional<std::string> MessageFault() const;
 
 protected:
