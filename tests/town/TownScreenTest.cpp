@@ -589,6 +589,68 @@ TEST_F(TownScreenTest, TheArrowOverAHouseInViewIsSeenWhole) {
     EXPECT_GT(nearAnEdge, 0) << "no house stood near enough to an edge to try the arrow there";
 }
 
+// The fisherman's house restored, the arrow that shows the windmill next stands on the screen, over the windmill and
+// clear of the counters and the side columns, on a phone held upright and on small and large desktop windows; a tap on
+// the windmill opens its quest, and a tap elsewhere takes the arrow away and opens nothing.
+class WindmillArrowTest : public TownScreenTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(WindmillArrowTest, TheArrowToTheWindmillStandsClearOfTheCountersAndATapOnTheWindmillOpensItsQuest) {
+    {
+        Screen::Resize(GetParam().first, GetParam().second);
+        game.Boot(RestoredUpTo("3"));
+        GrantQuestMaterials(game.Session());
+        OpenQuest();
+        for (int taps = 0; Progress().Buildings.GetEnchantState("3") == Enchanted; ++taps) {
+            ASSERT_LT(taps, 20) << "the fisherman's house was never restored";
+            PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
+            game.Tap("disenchantButton");
+            if (Progress().Buildings.GetEnchantState("3") == Enchanted) GrantQuestMaterials(game.Session());
+        }
+        PlayOnUntil([this] {
+            if (game.FindControl("ProfileSettingsUI/closeButton")) game.Tap("ProfileSettingsUI/closeButton");
+            return IsQueueIdle() && BuildingUnderArrow() == "4";
+        });
+        game.Wait(1);
+
+        const Node& arrow = Stage::Find<BuildingArrowUI>()->GetNode().ById("arrow");
+        const Node& windmill = TownOf(game).FindBuildingById("4")->GetNode();
+        const Rect pointer = ScreenRect(arrow), screen{Vec2(0), Screen::Size()};
+        EXPECT_EQ(screen.Intersection(pointer), pointer) << "the arrow lies off the screen";
+        const Node& hud = Hud().GetNode();
+        std::vector<const Node*> bars{&hud.ById("topPanel")};
+        for (const Node* column : {hud.FindById("icons"), SidePanel().GetNode().FindById("tabs")}) {
+            if (!column) continue;
+            for (const Node* icon : column->Children()) bars.push_back(icon);
+        }
+        for (const Node* bar : bars) {
+            for (const Image* part : bar->GetAllInChildren<Image>()) {
+                if (!part->GetNode().IsActiveInHierarchy()) continue;
+                EXPECT_FALSE(ScreenRect(part->GetNode()).Overlaps(pointer))
+                    << part->GetNode().Path() << " by the arrow";
+            }
+        }
+        // The arrow's tip is over the windmill.
+        const Rect building = ScreenRect(windmill);
+        EXPECT_TRUE(building.Contains(Vec2(pointer.Center().x, pointer.min.y - 20)) ||
+                    pointer.min.y - building.max.y < 60)
+            << "the arrow ends at " << pointer.min.y << ", the windmill's top at " << building.max.y;
+
+        // A tap beside the windmill, on open ground, takes the arrow away and opens nothing.
+        game.Tap(Vec2(building.min.x - 40, building.Center().y));
+        game.Wait(0.5f);
+        EXPECT_EQ(Stage::Find<BuildingArrowUI>(), nullptr);
+        EXPECT_FALSE(game.IsOpen("DisenchantUI"));
+        game.Tap(building.Center());
+        PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindmillArrowTest,
+                         testing::Values(std::pair{1280, 720}, std::pair{640, 960}, std::pair{1920, 1080}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return fmt::format("{}x{}", info.param.first, info.param.second);
+                         });
+
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
 // them go, and the town, shown again, holds them again.
 TEST_F(TownScreenTest, TheIconsStayLoadedWhileTheTownIsShown) {
