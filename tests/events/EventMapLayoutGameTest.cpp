@@ -111,6 +111,22 @@ protected:
             }
         }
     }
+
+    // With all levels but the last won, the camera comes to the last one, at the map's top.
+    void ExpectTheLastClearOnArrival(SEModel& model) {
+        const int last = model.GetTotalLevelsCount();
+        SetSELevelsComplete(Progress().OffersState, *model.SEState(), last - 1);
+        for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960), Vec2(1920, 1080)}) {
+            SCOPED_TRACE(fmt::format("{}x{}, the last level", size.x, size.y));
+            game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            Enter(model.OfferId(), SENoLevel);
+            game.Wait(2);
+            const SEMapLevelView* current = Map().FindLevel(last);
+            ASSERT_TRUE(current);
+            if (const auto cover = CoveredBy(current->GetNode(), Covers()))
+                ADD_FAILURE() << "On arrival level " << last << " lies under " << *cover;
+        }
+    }
 };
 
 TEST_F(EventMapLayoutGameTest, EveryStagedMapLeavesItsLevelsClearOfTheBars) {
@@ -120,6 +136,7 @@ TEST_F(EventMapLayoutGameTest, EveryStagedMapLeavesItsLevelsClearOfTheBars) {
         const auto model = GalleryOffers::WaitForEvent(game, bundle, bundle);
         ASSERT_TRUE(model);
         ExpectClearAtEachSize(model->OfferId(), model->GetLevelsComplete() + 1);
+        ExpectTheLastClearOnArrival(*model);
     }
 }
 
