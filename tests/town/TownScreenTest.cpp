@@ -127,6 +127,16 @@ protected:
         PlayOnUntil([this] { return game.StateName() == "TownState" && IsQueueIdle(); });
     }
 
+    // Taps its window's button, granting each next quest what it needs, until the building is restored.
+    void RestoreThroughItsQuests(const std::string& buildingId) {
+        for (int taps = 0; Progress().Buildings.GetEnchantState(buildingId) == Enchanted; ++taps) {
+            ASSERT_LT(taps, 100) << "the building was never restored";
+            PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
+            game.Tap("disenchantButton");
+            if (Progress().Buildings.GetEnchantState(buildingId) == Enchanted) GrantQuestMaterials(game.Session());
+        }
+    }
+
     void Restart() {
         game.Quit();
         game.Boot();
@@ -225,12 +235,7 @@ TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
 
     // A second step for the same window outlives the last quest.
     QueueInTown<DisenchantPopupAction>(game.Session(), "26");
-    for (int taps = 0; Progress().Buildings.GetEnchantState("26") == Enchanted; ++taps) {
-        ASSERT_LT(taps, 100) << "the building was never restored";
-        PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
-        game.Tap("disenchantButton");
-        if (Progress().Buildings.GetEnchantState("26") == Enchanted) GrantQuestMaterials(game.Session());
-    }
+    RestoreThroughItsQuests("26");
     PlayOnUntil([this] {
         for (const char* id : {"PremiumAvatarRewardPopupUI/veil", "PremiumAvatarApplyPromptUI/closeButton"}) {
             if (game.FindControl(id)) game.Tap(id);
@@ -600,12 +605,7 @@ TEST_P(WindmillArrowTest, TheArrowToTheWindmillStandsClearOfTheCountersAndATapOn
         game.Boot(RestoredUpTo("3"));
         GrantQuestMaterials(game.Session());
         OpenQuest();
-        for (int taps = 0; Progress().Buildings.GetEnchantState("3") == Enchanted; ++taps) {
-            ASSERT_LT(taps, 20) << "the fisherman's house was never restored";
-            PlayOnUntil([this] { return game.FindControl("disenchantButton"); });
-            game.Tap("disenchantButton");
-            if (Progress().Buildings.GetEnchantState("3") == Enchanted) GrantQuestMaterials(game.Session());
-        }
+        RestoreThroughItsQuests("3");
         PlayOnUntil([this] {
             if (game.FindControl("ProfileSettingsUI/closeButton")) game.Tap("ProfileSettingsUI/closeButton");
             return IsQueueIdle() && BuildingUnderArrow() == "4";
