@@ -32,6 +32,20 @@ std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
     return ids;
 }
 
+// A premium airship that the game offers, by this client's id.
+bool IsPremiumAirship(std::string_view id) {
+    return std::ranges::find(CountBounds::PremiumAirships, id) != CountBounds::PremiumAirships.end();
+}
+
+// The older client names an airship "premium_airship_" where this one says "premium_": each is replaced, as the game
+// reads a sync answer.
+std::string FromOlderAirshipId(std::string id) {
+    constexpr std::string_view older = "premium_airship_", own = "premium_";
+    for (std::size_t at = id.find(older); at != std::string::npos; at = id.find(older, at + own.size()))
+        id.replace(at, older.size(), own);
+    return id;
+}
+
 int64_t Ahead(int64_t now, int64_t seconds) {
     return now > Most - seconds ? Most : now + seconds;
 }
@@ -172,7 +186,10 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
         for (std::size_t at = id.find("avatar_"); at != std::string::npos; at = id.find("avatar_")) id.erase(at, 7);
         return id.empty() || design.Avatars.contains(id);
     });
+    // The older client's id of an airship that the game offers.
+    hold.Names(data, "airships", [](const std::string& key) { return IsPremiumAirship(FromOlderAirshipId(key)); });
     hold.Map(data, "collections", 0, MaxCount);
+    hold.Names(data, "collections", [&design](const std::string& id) { return design.Collections.contains(id); });
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
     hold.Map(data, "paylogs", 0, MaxCount);
     hold.Field(data, "lastAssignedLevel", 0, MaxCount);
@@ -206,18 +223,25 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     }
 }
 
-void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
+void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, const DesignNames& design) {
     using namespace CountBounds;
     std::string_view text = progress;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     CheckJsonBounds(text, "the progress");
     // Only the parts checked below are kept: the rest, such as the thousands of states that a long manifest leaves,
-    // is read for its syntax alone. A part checked below that is not named here would never be checked.
-    constexpr std::array<std::string_view, 6> Checked{"Items",        "LivesState", "CollectionsState",
-                                                      "ChargesState", "ClansState", "PuzzlesState"};
-    const auto counted = [&Checked](int depth, Json::parse_event_t event, const Json& parsed) {
-        if (depth != 1 || event != Json::parse_event_t::key) return true;
-        return std::ranges::find(Checked, parsed.get_ref<const std::string&>()) != Checked.end();
+    // is read for its syntax alone. A part checked below that is not named here would never be checked. Of the offers'
+    // part, only the premium airships are kept.
+    constexpr std::array<std::string_view, 7> Checked{"Items",      "LivesState",   "CollectionsState", "ChargesState",
+                                                      "ClansState", "PuzzlesState", "OffersState"};
+    std::string part;
+    const auto counted = [&Checked, &part](int depth, Json::parse_event_t event, const Json& parsed) {
+        if (event != Json::parse_event_t::key) return true;
+        const auto& key = parsed.get_ref<const std::string&>();
+        if (depth == 1) {
+            part = key;
+            return std::ranges::find(Checked, key) != Checked.end();
+        }
+        return depth != 2 || part != "OffersState" || key == "AvailablePremiumAirships";
     };
     Json save = Json::parse(text, counted, false);
     if (save.is_discarded() || !save.is_object()) return;
@@ -238,8 +262,35 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         hold.Field(save["ClansState"], "LastClanActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (save.contains("CollectionsState") && save["CollectionsState"].is_object() &&
         save["CollectionsState"].contains("States") && save["CollectionsState"]["States"].is_array()) {
-        for (Json& collection : save["CollectionsState"]["States"])
+        for (Json& collection : save["CollectionsState"]["States"]) {
             hold.Field(collection, "CollectedTimes", 0, MaxCount);
+            // Looking a collection up adds a locked entry to the save, which holds nothing: one that is open or
+            // assembled is the design data's.
+            if (!collection.is_object() || !collection.contains("Id") || !collection["Id"].is_string()) continue;
+            const std::string& id = collection["Id"].get_ref<const std::string&>();
+            const bool holds = (collection.contains("Unlocked") && collection["Unlocked"].is_boolean() &&
+                                collection["Unlocked"].get<bool>()) ||
+                               (collection.contains("CollectedTimes") && collection["CollectedTimes"].is_number() &&
+                                collection["CollectedTimes"].get<double>() > 0);
+            if (holds && !design.Collections.contains(id))
+                throw BadRequest("the progress has collection \"" + id + "\", which the game does not have");
+        }
+    }
+    // A list of the save is read in either form: an array, or one entry a line.
+    if (save.contains("OffersState") && save["OffersState"].is_object() &&
+        save["OffersState"].contains("AvailablePremiumAirships")) {
+        const Json& airships = save["OffersState"]["AvailablePremiumAirships"];
+        std::vector<std::string> ids;
+        if (airships.is_array()) {
+            for (const Json& airship : airships) ids.push_back(airship.is_string() ? airship.get<std::string>() : "");
+        } else if (airships.is_string()) {
+            std::istringstream lines(airships.get<std::string>());
+            for (std::string line; std::getline(lines, line);) ids.push_back(line);
+        }
+        for (const std::string& id : ids) {
+            if (!IsPremiumAirship(id))
+                throw BadRequest("the progress has premium airship \"" + id + "\", which the game does not have");
+        }
     }
     if (save.contains("PuzzlesState"))
         hold.Field(save["PuzzlesState"], "ActivePuzzleAssembledPiecesCount", 0, PuzzlePieces);

@@ -193,12 +193,23 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
                                     R"({"Id": "blast", "Count": 0, "InfiniteTimeEnd": )" +
                                     std::to_string(now + year) + "}");
     EXPECT_EQ(Exchange("u1", 0, honest).at("code"), 0);
+    // The airship that the choice offers, and a collection only looked up: a locked entry that holds nothing.
+    const std::pair<const char*, std::string> possible[] = {
+        {"u2", R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown"]}})"},
+        {"u3", R"({"CollectionsState": {"States": [{"Id": "collection_99", "Unlocked": false},)"
+               R"( {"Id": "season_lights", "Unlocked": true, "CollectedTimes": 3}]}})"}};
+    for (const auto& [user, progress] : possible) EXPECT_EQ(Exchange(user, 0, progress).at("code"), 0) << progress;
     for (const std::string& broken :
          {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
           save(R"({"Id": "blast", "InfiniteTimeEnd": )" + std::to_string(now + year + 1) + "}"),
           std::string(R"({"LivesState": {"_infinityLivesTimeEnd": 9223372036854775807}})"),
           std::string(R"({"OffersState": {"_offers": [{"Id": "news"}]}, "LivesState": {"_infinityLivesTimeEnd": -1}})"),
           std::string(R"({"CollectionsState": {"States": [{"Id": "c", "CollectedTimes": 100000001}]}})"),
+          // The design data has no such collection, and the choice of airships no such airship.
+          std::string(R"({"CollectionsState": {"States": [{"Id": "collection_99", "Unlocked": true}]}})"),
+          std::string(R"({"CollectionsState": {"States": [{"Id": "collection_99", "CollectedTimes": 1}]}})"),
+          std::string(R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown", "premium_gold"]}})"),
+          std::string(R"({"OffersState": {"AvailablePremiumAirships": "premium_airship_crown"}})"),
           R"({"ClansState": {"LastClanActivity": )" + std::to_string((now + year) * 1000 + 1) + "}}",
           std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
                       R"("Count": 2147483647}]}]}})")}) {
