@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -21,15 +23,46 @@ constexpr int64_t Most = std::numeric_limits<int64_t>::max();
 // The older client numbers the saga's levels from this one.
 constexpr int64_t OlderClientFirstLevel = 989;
 
-// The ids of the levels of a level set that the build made, "<task id="N" ...>" each; none when it can't be read.
-std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+// The ids of the levels of a level set as the build makes it, "<task id="N" ...>" each.
+std::vector<int64_t> LevelIdsIn(const std::string& text) {
     std::vector<int64_t> ids;
     constexpr std::string_view task = "<task id=\"";
     for (std::size_t at = text.find(task); at != std::string::npos; at = text.find(task, at + 1))
         ids.push_back(std::atoll(text.c_str() + at + task.size()));
     return ids;
+}
+
+// None when the file can't be read.
+std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return LevelIdsIn(std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+}
+
+// The saga's set (and the easy one, when given) as the names' level bounds: the larger of what they had and these.
+void WidenLevels(DesignNames& names, const std::vector<int64_t>& saga, const std::vector<int64_t>& easy) {
+    if (saga.empty()) return;
+    names.HasLevels = true;
+    names.LastLevelId = std::max(names.LastLevelId, *std::max_element(saga.begin(), saga.end()));
+    names.SagaLevels = std::max(names.SagaLevels, static_cast<int64_t>(saga.size()));
+    if (easy.empty()) return;
+    names.LastEasyLevelId = std::max(names.LastEasyLevelId, *std::max_element(easy.begin(), easy.end()));
+    names.EasyLevels = std::max(names.EasyLevels, static_cast<int64_t>(easy.size()));
+}
+
+// What either allows.
+void Widen(DesignNames& names, const DesignNames& other) {
+    for (const auto& [into, from] :
+         {std::pair{&names.Items, &other.Items}, std::pair{&names.Collections, &other.Collections},
+          std::pair{&names.Avatars, &other.Avatars}, std::pair{&names.Unlimited, &other.Unlimited}})
+        into->insert(from->begin(), from->end());
+    for (const auto& [id, quests] : other.BuildingQuests)
+        names.BuildingQuests[id] = std::max(names.BuildingQuests[id], quests);
+    if (!other.HasLevels) return;
+    names.HasLevels = true;
+    names.LastLevelId = std::max(names.LastLevelId, other.LastLevelId);
+    names.SagaLevels = std::max(names.SagaLevels, other.SagaLevels);
+    names.LastEasyLevelId = std::max(names.LastEasyLevelId, other.LastEasyLevelId);
+    names.EasyLevels = std::max(names.EasyLevels, other.EasyLevels);
 }
 
 // A premium airship that the game offers, by this client's id.
@@ -304,14 +337,13 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
     }
 }
 
-DesignNames ReadDesignNames(const std::filesystem::path& file) {
+namespace {
+
+// The names of a design data; none when it is not one.
+std::optional<DesignNames> DesignNamesIn(std::istream& stream) {
     DesignNames names;
-    std::ifstream stream(file, std::ios::binary);
     const nlohmann::json data = nlohmann::json::parse(stream, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        std::cerr << "harrowmire-services: no design data at " << file << ": every charge is refused" << std::endl;
-        return names;
-    }
+    if (data.is_discarded() || !data.is_object()) return std::nullopt;
     const auto ids = [&data](const char* table, const char* key, std::set<std::string, std::less<>>& into) {
         if (!data.contains(table) || !data[table].is_array()) return;
         for (const auto& row : data[table]) {
@@ -335,19 +367,79 @@ DesignNames ReadDesignNames(const std::filesystem::path& file) {
             names.BuildingQuests[row["Id"].get<std::string>()] = count;
         }
     }
-    const std::vector<int64_t> saga = LevelIds(file.parent_path() / "levels.xml");
-    const std::vector<int64_t> easy = LevelIds(file.parent_path() / "levels_easy.xml");
-    if (!saga.empty()) {
-        names.HasLevels = true;
-        names.LastLevelId = *std::max_element(saga.begin(), saga.end());
-        names.SagaLevels = static_cast<int64_t>(saga.size());
-        names.LastEasyLevelId = easy.empty() ? 0 : *std::max_element(easy.begin(), easy.end());
-        names.EasyLevels = static_cast<int64_t>(easy.size());
-    }
     // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
     if (names.Items.contains("live")) names.Unlimited.insert("live");
     for (const char* table : {"TrickTemplates", "BoostersTemplates", "MateTemplates"})
         ids(table, "ItemId", names.Unlimited);
+    return names;
+}
+
+// What the content folder publishes for the game to download, as a stamp that changes with it: each file's path, size
+// and time of writing, in the order of their paths.
+struct Published {
+    std::vector<std::filesystem::path> DesignData, SagaLevels;
+    std::string Stamp;
+};
+
+Published FindPublished(const std::filesystem::path& contentDir) {
+    namespace fs = std::filesystem;
+    Published published;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(contentDir / "gamedata", error)) {
+        if (entry.is_regular_file(error) && entry.path().filename().string().ends_with("_gd"))
+            published.DesignData.push_back(entry.path());
+    }
+    for (const auto& entry : fs::directory_iterator(contentDir / "levels", error)) {
+        if (entry.is_directory(error) && fs::is_regular_file(entry.path() / "levels.zip", error))
+            published.SagaLevels.push_back(entry.path() / "levels.zip");
+    }
+    std::ranges::sort(published.DesignData);
+    std::ranges::sort(published.SagaLevels);
+    for (const auto* list : {&published.DesignData, &published.SagaLevels}) {
+        for (const fs::path& file : *list) {
+            const auto size = fs::file_size(file, error);
+            const auto written = fs::last_write_time(file, error).time_since_epoch().count();
+            published.Stamp += file.string() + ' ' + std::to_string(size) + ' ' + std::to_string(written) + '\n';
+        }
+    }
+    return published;
+}
+
+}  // namespace
+
+DesignNames ReadDesignNames(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::optional<DesignNames> names = DesignNamesIn(stream);
+    if (!names) {
+        std::cerr << "harrowmire-services: no design data at " << file << ": every charge is refused" << std::endl;
+        return {};
+    }
+    WidenLevels(*names, LevelIds(file.parent_path() / "levels.xml"), LevelIds(file.parent_path() / "levels_easy.xml"));
+    return *names;
+}
+
+std::shared_ptr<const DesignNames> ServedDesignNames(const std::filesystem::path& contentDir) {
+    struct Cached {
+        std::string Stamp;
+        std::shared_ptr<const DesignNames> Names;
+    };
+    static std::mutex guard;
+    static std::map<std::filesystem::path, Cached> cache;
+
+    Published published = FindPublished(contentDir);
+    const std::lock_guard lock(guard);
+    Cached& cached = cache[contentDir];
+    if (cached.Names && cached.Stamp == published.Stamp) return cached.Names;
+    auto names = std::make_shared<DesignNames>(ShippedDesignNames());
+    for (const std::filesystem::path& file : published.DesignData) {
+        std::ifstream stream(file, std::ios::binary);
+        if (const std::optional<DesignNames> more = DesignNamesIn(stream)) Widen(*names, *more);
+    }
+    // The game takes the easy levels from what it ships alone.
+    for (const std::filesystem::path& file : published.SagaLevels) {
+        if (const std::optional<std::string> text = FirstEntryOf(file)) WidenLevels(*names, LevelIdsIn(*text), {});
+    }
+    cached = {std::move(published.Stamp), names};
     return names;
 }
 

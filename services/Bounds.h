@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -43,6 +44,11 @@ struct DesignNames {
 };
 // The design data beside the program's folder (its assets/), read once.
 const DesignNames& ShippedDesignNames();
+// What the game may hold: the shipped design data and level sets, widened by each design data and saga level set that
+// the content folder publishes for the game to download in their place (gamedata/<version>_gd,
+// levels/<version>/levels.zip), so that a player who plays a published set is not refused. Read again when what is
+// published changes.
+std::shared_ptr<const DesignNames> ServedDesignNames(const std::filesystem::path& contentDir);
 // Read from a design-data file, and the level sets beside it; empty when it can't be read.
 DesignNames ReadDesignNames(const std::filesystem::path& file);
 

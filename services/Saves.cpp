@@ -92,7 +92,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             throw BadRequest("the parameter \"saveID\" must be a whole number");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
-        RequireBoundedProgress(*progress, context.Now() / 1000, ShippedDesignNames());
+        RequireBoundedProgress(*progress, context.Now() / 1000, *ServedDesignNames(context.ContentDir));
 
         response.set_content(context.Db.Transaction([&] { return Exchange(context, userId, saveId, *progress); }),
                              "application/json");

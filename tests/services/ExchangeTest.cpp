@@ -222,6 +222,15 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
     EXPECT_TRUE(Rows("SELECT * FROM restores").empty());
 }
 
+// The game may play a design data that the content folder publishes in place of the shipped one: the collections of
+// either are the game's.
+TEST_F(ExchangeTest, ACollectionOfAPublishedDesignDataIsTheGames) {
+    const std::string save = R"({"CollectionsState": {"States": [{"Id": "collection_77", "Unlocked": true}]}})";
+    Exchange("u1", 0, save, 400);
+    WriteFile("content/gamedata/50.24.0_gd", R"({"CollectionTemplates": [{"Id": "collection_77"}]})");
+    EXPECT_EQ(Exchange("u1", 0, save).at("code"), 0);
+}
+
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
     for (const char* rewards :
          {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000", "Item=ruby=50,Life=0=-1000",

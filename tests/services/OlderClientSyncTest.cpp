@@ -262,6 +262,24 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
     EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 10u) << "a refused report is not kept";
 }
 
+// The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),
+// and believes its levels: so do the services, the one published and read again once it is there.
+TEST_F(OlderClientSyncTest, TheLevelsOfAPublishedLevelSetAreBelieved) {
+    // A level without a round past the shipped set, and a building's level past what its rounds can give.
+    const char* past[] = {R"({"houseGame": {"2": 1489}})",
+                          R"({"houseLevel": {"2": 3000000}, "sagaLoopsFinished": 10000})"};
+    for (const char* data : past) EXPECT_EQ(Post(data)->status, 400) << data;
+
+    std::string levels = "<tasks>\n";
+    for (int id = 0; id < 500; ++id) levels += "<task id=\"" + std::to_string(id) + "\" version=\"1\"/>\n";
+    WriteFile("published/levels.xml", levels + "</tasks>\n");
+    std::filesystem::create_directories(_folder / "content/levels/50.24.0");
+    PackBundle(_folder / "published", _folder / "content/levels/50.24.0/levels.zip");
+    for (const char* data : past) EXPECT_EQ(Post(data)->status, 200) << data;
+    // Past the published set, as past the shipped one.
+    EXPECT_EQ(Post(R"({"houseGame": {"2": 1490}})")->status, 400);
+}
+
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
 // them when it is next read, so that the game believes its next answer.
 TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
