@@ -219,8 +219,7 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
     for (const auto& [key, held] : avatars) {
         if (!bounds.Held(key, held)) return false;
         const std::string id = LegacySyncHelper::AvatarId(key);
-        if (!id.empty() && !templates.TryGetAvatarTemplate(id))
-            return bounds.Refuse(fmt::format("{} is no avatar of the game", key));
+        if (!id.empty() && !bounds.Avatar(id)) return false;
     }
     if (!bounds.PastMomentMilliseconds("the last visit", lastVisitActionDate) ||
         !bounds.PastMomentMilliseconds("the last clan activity", lastCommunityActivity))

@@ -77,6 +77,11 @@ bool ReplyBounds::Collection(std::string_view collectionId) {
     return Refuse(fmt::format("{} is no collection of the game", collectionId));
 }
 
+bool ReplyBounds::Avatar(std::string_view avatarId) {
+    if (_gameData.Templates().TryGetAvatarTemplate(avatarId)) return true;
+    return Refuse(fmt::format("{} is no avatar of the game", avatarId));
+}
+
 bool ReplyBounds::IsPremiumAirship(std::string_view airshipId) {
     return std::ranges::find(CountBounds::PremiumAirships, airshipId) != CountBounds::PremiumAirships.end();
 }
@@ -125,6 +130,9 @@ bool ReplyBounds::GrantedReward(const Reward& reward) {
         case RewardType::InfiniteLives: return UnlimitedSeconds("lives", reward.Count);
         case RewardType::InfiniteItem: return UnlimitedSeconds(reward.Id, reward.Count);
         case RewardType::Life: return Count("the lives granted", reward.Count);
+        // What it opens or gives to own is the design data's: one that it lacks would be held and shown nowhere.
+        case RewardType::UnlockCollection: return ItemCount(reward.Id, reward.Count) && Collection(reward.Id);
+        case RewardType::PremiumAvatar: return ItemCount(reward.Id, reward.Count) && Avatar(reward.Id);
         default: return ItemCount(reward.Id, reward.Count);
     }
 }

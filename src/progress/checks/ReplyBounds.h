@@ -52,8 +52,9 @@ public:
     bool AssembledPieces(std::int64_t count);
     // Whether an item is held, as a report of what was bought tells it: 1, or 0 for not.
     bool Held(std::string_view what, std::int64_t value);
-    // A collection that is opened or assembled: one of the design data.
+    // A collection that is opened or assembled, and an avatar owned: one of the design data.
     bool Collection(std::string_view collectionId);
+    bool Avatar(std::string_view avatarId);
     // A premium airship owned, by this client's id: one of those that the airship choice offers.
     bool PremiumAirship(std::string_view airshipId);
     static bool IsPremiumAirship(std::string_view airshipId);
