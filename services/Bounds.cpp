@@ -330,9 +330,25 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
     // A grant that waits in the save is paid on the player's next entry into the town.
     if (save.contains("ChargesState") && save["ChargesState"].is_object() && save["ChargesState"].contains("Charges") &&
         save["ChargesState"]["Charges"].is_array()) {
+        // An enumeration of the save is its number or its name.
+        const auto is = [](const Json& object, const char* key, int64_t number, std::string_view name) {
+            if (!object.is_object() || !object.contains(key)) return false;
+            const Json& value = object[key];
+            return (value.is_number_integer() && value.get<int64_t>() == number) ||
+                   (value.is_string() && value.get_ref<const std::string&>() == name);
+        };
         for (Json& charge : save["ChargesState"]["Charges"]) {
             if (!charge.is_object() || !charge.contains("Rewards") || !charge["Rewards"].is_array()) continue;
-            for (Json& reward : charge["Rewards"]) hold.Field(reward, "Count", 0, MaxCount);
+            // One still to be granted opens a collection, or gives an avatar, of the design data.
+            const bool waits = !charge.contains("Status") || is(charge, "Status", 0, "Recieved");
+            for (Json& reward : charge["Rewards"]) {
+                hold.Field(reward, "Count", 0, MaxCount);
+                if (!waits || !reward.is_object() || !reward.contains("Id") || !reward["Id"].is_string()) continue;
+                const std::string& id = reward["Id"].get_ref<const std::string&>();
+                if ((is(reward, "Type", 8, "UnlockCollection") && !design.Collections.contains(id)) ||
+                    (is(reward, "Type", 9, "PremiumAvatar") && !design.Avatars.contains(id)))
+                    throw BadRequest("the progress has a grant of \"" + id + "\", which the game does not have");
+            }
         }
     }
 }

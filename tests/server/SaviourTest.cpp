@@ -190,6 +190,11 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         // The design data has no such collection, and the choice of airships no such airship.
         {"open collection the game lacks",
          [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("collection_99").Unlocked = true; }},
+        {"waiting grant of a collection the game lacks",
+         [](PlayerProgress& p) {
+             p.ChargesState.AddCharge(
+                 Charge("c2", {{RewardType::UnlockCollection, "collection_99", 1}}, ChargeStatus::Recieved));
+         }},
         {"assembled collection the game lacks",
          [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("collection_99").CollectedTimes = 1; }},
         {"airship the game lacks",

@@ -197,7 +197,12 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
     const std::pair<const char*, std::string> possible[] = {
         {"u2", R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown"]}})"},
         {"u3", R"({"CollectionsState": {"States": [{"Id": "collection_99", "Unlocked": false},)"
-               R"( {"Id": "season_lights", "Unlocked": true, "CollectedTimes": 3}]}})"}};
+               R"( {"Id": "season_lights", "Unlocked": true, "CollectedTimes": 3}]}})"},
+        // A grant of the design data's, and one that the service marked done, which is granted no more.
+        {"u4",
+         R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": 8, "Id": "set_2",)"
+         R"( "Count": 1}, {"Type": 9, "Id": "10", "Count": 1}]}, {"Id": "d", "Status": 2, "Rewards": [{"Type": 8,)"
+         R"( "Id": "collection_99", "Count": 1}]}]}})"}};
     for (const auto& [user, progress] : possible) EXPECT_EQ(Exchange(user, 0, progress).at("code"), 0) << progress;
     for (const std::string& broken :
          {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
@@ -210,6 +215,10 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
           std::string(R"({"CollectionsState": {"States": [{"Id": "collection_99", "CollectedTimes": 1}]}})"),
           std::string(R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown", "premium_gold"]}})"),
           std::string(R"({"OffersState": {"AvailablePremiumAirships": "premium_airship_crown"}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": 8, )"
+                      R"("Id": "collection_99", "Count": 1}]}]}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": "PremiumAvatar", )"
+                      R"("Id": "fox", "Count": 1}]}]}})"),
           R"({"ClansState": {"LastClanActivity": )" + std::to_string((now + year) * 1000 + 1) + "}}",
           std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
                       R"("Count": 2147483647}]}]}})")}) {
