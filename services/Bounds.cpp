@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <vector>
@@ -21,15 +23,60 @@ constexpr int64_t Most = std::numeric_limits<int64_t>::max();
 // The older client numbers the saga's levels from this one.
 constexpr int64_t OlderClientFirstLevel = 989;
 
-// The ids of the levels of a level set that the build made, "<task id="N" ...>" each; none when it can't be read.
-std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+// The ids of the levels of a level set as the build makes it, "<task id="N" ...>" each.
+std::vector<int64_t> LevelIdsIn(const std::string& text) {
     std::vector<int64_t> ids;
     constexpr std::string_view task = "<task id=\"";
     for (std::size_t at = text.find(task); at != std::string::npos; at = text.find(task, at + 1))
         ids.push_back(std::atoll(text.c_str() + at + task.size()));
     return ids;
+}
+
+// None when the file can't be read.
+std::vector<int64_t> LevelIds(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return LevelIdsIn(std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>()));
+}
+
+// The saga's set (and the easy one, when given) as the names' level bounds: the larger of what they had and these.
+void WidenLevels(DesignNames& names, const std::vector<int64_t>& saga, const std::vector<int64_t>& easy) {
+    if (saga.empty()) return;
+    names.HasLevels = true;
+    names.LastLevelId = std::max(names.LastLevelId, *std::max_element(saga.begin(), saga.end()));
+    names.SagaLevels = std::max(names.SagaLevels, static_cast<int64_t>(saga.size()));
+    if (easy.empty()) return;
+    names.LastEasyLevelId = std::max(names.LastEasyLevelId, *std::max_element(easy.begin(), easy.end()));
+    names.EasyLevels = std::max(names.EasyLevels, static_cast<int64_t>(easy.size()));
+}
+
+// What either allows.
+void Widen(DesignNames& names, const DesignNames& other) {
+    for (const auto& [into, from] :
+         {std::pair{&names.Items, &other.Items}, std::pair{&names.Collections, &other.Collections},
+          std::pair{&names.Avatars, &other.Avatars}, std::pair{&names.Unlimited, &other.Unlimited}})
+        into->insert(from->begin(), from->end());
+    for (const auto& [id, quests] : other.BuildingQuests)
+        names.BuildingQuests[id] = std::max(names.BuildingQuests[id], quests);
+    if (!other.HasLevels) return;
+    names.HasLevels = true;
+    names.LastLevelId = std::max(names.LastLevelId, other.LastLevelId);
+    names.SagaLevels = std::max(names.SagaLevels, other.SagaLevels);
+    names.LastEasyLevelId = std::max(names.LastEasyLevelId, other.LastEasyLevelId);
+    names.EasyLevels = std::max(names.EasyLevels, other.EasyLevels);
+}
+
+// A premium airship that the game offers, by this client's id.
+bool IsPremiumAirship(std::string_view id) {
+    return std::ranges::find(CountBounds::PremiumAirships, id) != CountBounds::PremiumAirships.end();
+}
+
+// The older client names an airship "premium_airship_" where this one says "premium_": each is replaced, as the game
+// reads a sync answer.
+std::string FromOlderAirshipId(std::string id) {
+    constexpr std::string_view older = "premium_airship_", own = "premium_";
+    for (std::size_t at = id.find(older); at != std::string::npos; at = id.find(older, at + own.size()))
+        id.replace(at, older.size(), own);
+    return id;
 }
 
 int64_t Ahead(int64_t now, int64_t seconds) {
@@ -172,7 +219,10 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
         for (std::size_t at = id.find("avatar_"); at != std::string::npos; at = id.find("avatar_")) id.erase(at, 7);
         return id.empty() || design.Avatars.contains(id);
     });
+    // The older client's id of an airship that the game offers.
+    hold.Names(data, "airships", [](const std::string& key) { return IsPremiumAirship(FromOlderAirshipId(key)); });
     hold.Map(data, "collections", 0, MaxCount);
+    hold.Names(data, "collections", [&design](const std::string& id) { return design.Collections.contains(id); });
     hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
     hold.Map(data, "paylogs", 0, MaxCount);
     hold.Field(data, "lastAssignedLevel", 0, MaxCount);
@@ -206,18 +256,25 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     }
 }
 
-void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
+void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, const DesignNames& design) {
     using namespace CountBounds;
     std::string_view text = progress;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     CheckJsonBounds(text, "the progress");
     // Only the parts checked below are kept: the rest, such as the thousands of states that a long manifest leaves,
-    // is read for its syntax alone. A part checked below that is not named here would never be checked.
-    constexpr std::array<std::string_view, 6> Checked{"Items",        "LivesState", "CollectionsState",
-                                                      "ChargesState", "ClansState", "PuzzlesState"};
-    const auto counted = [&Checked](int depth, Json::parse_event_t event, const Json& parsed) {
-        if (depth != 1 || event != Json::parse_event_t::key) return true;
-        return std::ranges::find(Checked, parsed.get_ref<const std::string&>()) != Checked.end();
+    // is read for its syntax alone. A part checked below that is not named here would never be checked. Of the offers'
+    // part, only the premium airships are kept.
+    constexpr std::array<std::string_view, 7> Checked{"Items",      "LivesState",   "CollectionsState", "ChargesState",
+                                                      "ClansState", "PuzzlesState", "OffersState"};
+    std::string part;
+    const auto counted = [&Checked, &part](int depth, Json::parse_event_t event, const Json& parsed) {
+        if (event != Json::parse_event_t::key) return true;
+        const auto& key = parsed.get_ref<const std::string&>();
+        if (depth == 1) {
+            part = key;
+            return std::ranges::find(Checked, key) != Checked.end();
+        }
+        return depth != 2 || part != "OffersState" || key == "AvailablePremiumAirships";
     };
     Json save = Json::parse(text, counted, false);
     if (save.is_discarded() || !save.is_object()) return;
@@ -238,29 +295,71 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds) {
         hold.Field(save["ClansState"], "LastClanActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
     if (save.contains("CollectionsState") && save["CollectionsState"].is_object() &&
         save["CollectionsState"].contains("States") && save["CollectionsState"]["States"].is_array()) {
-        for (Json& collection : save["CollectionsState"]["States"])
+        for (Json& collection : save["CollectionsState"]["States"]) {
             hold.Field(collection, "CollectedTimes", 0, MaxCount);
+            // Looking a collection up adds a locked entry to the save, which holds nothing: one that is open or
+            // assembled is the design data's.
+            if (!collection.is_object() || !collection.contains("Id") || !collection["Id"].is_string()) continue;
+            const std::string& id = collection["Id"].get_ref<const std::string&>();
+            const bool holds = (collection.contains("Unlocked") && collection["Unlocked"].is_boolean() &&
+                                collection["Unlocked"].get<bool>()) ||
+                               (collection.contains("CollectedTimes") && collection["CollectedTimes"].is_number() &&
+                                collection["CollectedTimes"].get<double>() > 0);
+            if (holds && !design.Collections.contains(id))
+                throw BadRequest("the progress has collection \"" + id + "\", which the game does not have");
+        }
+    }
+    // A list of the save is read in either form: an array, or one entry a line.
+    if (save.contains("OffersState") && save["OffersState"].is_object() &&
+        save["OffersState"].contains("AvailablePremiumAirships")) {
+        const Json& airships = save["OffersState"]["AvailablePremiumAirships"];
+        std::vector<std::string> ids;
+        if (airships.is_array()) {
+            for (const Json& airship : airships) ids.push_back(airship.is_string() ? airship.get<std::string>() : "");
+        } else if (airships.is_string()) {
+            std::istringstream lines(airships.get<std::string>());
+            for (std::string line; std::getline(lines, line);) ids.push_back(line);
+        }
+        for (const std::string& id : ids) {
+            if (!IsPremiumAirship(id))
+                throw BadRequest("the progress has premium airship \"" + id + "\", which the game does not have");
+        }
     }
     if (save.contains("PuzzlesState"))
         hold.Field(save["PuzzlesState"], "ActivePuzzleAssembledPiecesCount", 0, PuzzlePieces);
     // A grant that waits in the save is paid on the player's next entry into the town.
     if (save.contains("ChargesState") && save["ChargesState"].is_object() && save["ChargesState"].contains("Charges") &&
         save["ChargesState"]["Charges"].is_array()) {
+        // An enumeration of the save is its number or its name.
+        const auto is = [](const Json& object, const char* key, int64_t number, std::string_view name) {
+            if (!object.is_object() || !object.contains(key)) return false;
+            const Json& value = object[key];
+            return (value.is_number_integer() && value.get<int64_t>() == number) ||
+                   (value.is_string() && value.get_ref<const std::string&>() == name);
+        };
         for (Json& charge : save["ChargesState"]["Charges"]) {
             if (!charge.is_object() || !charge.contains("Rewards") || !charge["Rewards"].is_array()) continue;
-            for (Json& reward : charge["Rewards"]) hold.Field(reward, "Count", 0, MaxCount);
+            // One still to be granted opens a collection, or gives an avatar, of the design data.
+            const bool waits = !charge.contains("Status") || is(charge, "Status", 0, "Recieved");
+            for (Json& reward : charge["Rewards"]) {
+                hold.Field(reward, "Count", 0, MaxCount);
+                if (!waits || !reward.is_object() || !reward.contains("Id") || !reward["Id"].is_string()) continue;
+                const std::string& id = reward["Id"].get_ref<const std::string&>();
+                if ((is(reward, "Type", 8, "UnlockCollection") && !design.Collections.contains(id)) ||
+                    (is(reward, "Type", 9, "PremiumAvatar") && !design.Avatars.contains(id)))
+                    throw BadRequest("the progress has a grant of \"" + id + "\", which the game does not have");
+            }
         }
     }
 }
 
-DesignNames ReadDesignNames(const std::filesystem::path& file) {
+namespace {
+
+// The names of a design data; none when it is not one.
+std::optional<DesignNames> DesignNamesIn(std::istream& stream) {
     DesignNames names;
-    std::ifstream stream(file, std::ios::binary);
     const nlohmann::json data = nlohmann::json::parse(stream, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) {
-        std::cerr << "harrowmire-services: no design data at " << file << ": every charge is refused" << std::endl;
-        return names;
-    }
+    if (data.is_discarded() || !data.is_object()) return std::nullopt;
     const auto ids = [&data](const char* table, const char* key, std::set<std::string, std::less<>>& into) {
         if (!data.contains(table) || !data[table].is_array()) return;
         for (const auto& row : data[table]) {
@@ -284,19 +383,79 @@ DesignNames ReadDesignNames(const std::filesystem::path& file) {
             names.BuildingQuests[row["Id"].get<std::string>()] = count;
         }
     }
-    const std::vector<int64_t> saga = LevelIds(file.parent_path() / "levels.xml");
-    const std::vector<int64_t> easy = LevelIds(file.parent_path() / "levels_easy.xml");
-    if (!saga.empty()) {
-        names.HasLevels = true;
-        names.LastLevelId = *std::max_element(saga.begin(), saga.end());
-        names.SagaLevels = static_cast<int64_t>(saga.size());
-        names.LastEasyLevelId = easy.empty() ? 0 : *std::max_element(easy.begin(), easy.end());
-        names.EasyLevels = static_cast<int64_t>(easy.size());
-    }
     // What the game can make unlimited: lives, and the items of its tricks, boosters and mates.
     if (names.Items.contains("live")) names.Unlimited.insert("live");
     for (const char* table : {"TrickTemplates", "BoostersTemplates", "MateTemplates"})
         ids(table, "ItemId", names.Unlimited);
+    return names;
+}
+
+// What the content folder publishes for the game to download, as a stamp that changes with it: each file's path, size
+// and time of writing, in the order of their paths.
+struct Published {
+    std::vector<std::filesystem::path> DesignData, SagaLevels;
+    std::string Stamp;
+};
+
+Published FindPublished(const std::filesystem::path& contentDir) {
+    namespace fs = std::filesystem;
+    Published published;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(contentDir / "gamedata", error)) {
+        if (entry.is_regular_file(error) && entry.path().filename().string().ends_with("_gd"))
+            published.DesignData.push_back(entry.path());
+    }
+    for (const auto& entry : fs::directory_iterator(contentDir / "levels", error)) {
+        if (entry.is_directory(error) && fs::is_regular_file(entry.path() / "levels.zip", error))
+            published.SagaLevels.push_back(entry.path() / "levels.zip");
+    }
+    std::ranges::sort(published.DesignData);
+    std::ranges::sort(published.SagaLevels);
+    for (const auto* list : {&published.DesignData, &published.SagaLevels}) {
+        for (const fs::path& file : *list) {
+            const auto size = fs::file_size(file, error);
+            const auto written = fs::last_write_time(file, error).time_since_epoch().count();
+            published.Stamp += file.string() + ' ' + std::to_string(size) + ' ' + std::to_string(written) + '\n';
+        }
+    }
+    return published;
+}
+
+}  // namespace
+
+DesignNames ReadDesignNames(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::optional<DesignNames> names = DesignNamesIn(stream);
+    if (!names) {
+        std::cerr << "harrowmire-services: no design data at " << file << ": every charge is refused" << std::endl;
+        return {};
+    }
+    WidenLevels(*names, LevelIds(file.parent_path() / "levels.xml"), LevelIds(file.parent_path() / "levels_easy.xml"));
+    return *names;
+}
+
+std::shared_ptr<const DesignNames> ServedDesignNames(const std::filesystem::path& contentDir) {
+    struct Cached {
+        std::string Stamp;
+        std::shared_ptr<const DesignNames> Names;
+    };
+    static std::mutex guard;
+    static std::map<std::filesystem::path, Cached> cache;
+
+    Published published = FindPublished(contentDir);
+    const std::lock_guard lock(guard);
+    Cached& cached = cache[contentDir];
+    if (cached.Names && cached.Stamp == published.Stamp) return cached.Names;
+    auto names = std::make_shared<DesignNames>(ShippedDesignNames());
+    for (const std::filesystem::path& file : published.DesignData) {
+        std::ifstream stream(file, std::ios::binary);
+        if (const std::optional<DesignNames> more = DesignNamesIn(stream)) Widen(*names, *more);
+    }
+    // The game takes the easy levels from what it ships alone.
+    for (const std::filesystem::path& file : published.SagaLevels) {
+        if (const std::optional<std::string> text = FirstEntryOf(file)) WidenLevels(*names, LevelIdsIn(*text), {});
+    }
+    cached = {std::move(published.Stamp), names};
     return names;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -24,9 +25,10 @@ struct DesignNames;
 void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges,
                     const DesignNames& design);
 
-// A progress as the game saves it, uploaded or to be handed back: its item counts, unlimited times, collections and
-// waiting grants. A text that is not a JSON object (an older client's save) has nothing of these and passes.
-void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds);
+// A progress as the game saves it, uploaded or to be handed back: its item counts, unlimited times, collections,
+// premium airships and waiting grants. A text that is not a JSON object (an older client's save) has nothing of these
+// and passes.
+void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, const DesignNames& design);
 
 // What a grant may name, as the shipped design data has it.
 struct DesignNames {
@@ -42,6 +44,11 @@ struct DesignNames {
 };
 // The design data beside the program's folder (its assets/), read once.
 const DesignNames& ShippedDesignNames();
+// What the game may hold: the shipped design data and level sets, widened by each design data and saga level set that
+// the content folder publishes for the game to download in their place (gamedata/<version>_gd,
+// levels/<version>/levels.zip), so that a player who plays a published set is not refused. Read again when what is
+// published changes.
+std::shared_ptr<const DesignNames> ServedDesignNames(const std::filesystem::path& contentDir);
 // Read from a design-data file, and the level sets beside it; empty when it can't be read.
 DesignNames ReadDesignNames(const std::filesystem::path& file);
 

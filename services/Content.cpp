@@ -10,20 +10,8 @@
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
-namespace {
 
-namespace fs = std::filesystem;
-
-std::optional<std::string> ReadFile(const fs::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    return bytes.str();
-}
-
-// The game reads the first file of the archive.
-std::optional<std::string> FirstEntryOf(const fs::path& zipFile) {
+std::optional<std::string> FirstEntryOf(const std::filesystem::path& zipFile) {
     int error = 0;
     zip_t* archive = zip_open(zipFile.c_str(), ZIP_RDONLY, &error);
     if (!archive) return std::nullopt;
@@ -40,6 +28,18 @@ std::optional<std::string> FirstEntryOf(const fs::path& zipFile) {
     }
     zip_discard(archive);
     return text;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << stream.rdbuf();
+    return bytes.str();
 }
 
 // Serves `folder/name`, or, for a digest that is not published, the digest of the file it stands for.

@@ -69,6 +69,9 @@ void AnswerJsonError(httplib::Response& response, int status, std::string_view m
 void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
                const char* contentType);
 
+// The first file of a zip archive, which is what the game reads of a published one; nothing when it can't be read.
+std::optional<std::string> FirstEntryOf(const std::filesystem::path& zipFile);
+
 // MD5, as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
 

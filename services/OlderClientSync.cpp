@@ -128,7 +128,7 @@ void CheckMap(const Json& data, const char* key, bool (*isKind)(const Json&), co
 // The report as the client wrote it, checked for the types and ranges that the merge relies on, and for the bounds
 // that the game believes of a sync answer: a value past them, kept by the merge's "larger number", would have the
 // game refuse every answer from then on. Its item counts may be changes, which may be negative.
-Json ReadReport(const std::string& text, int64_t nowSeconds) {
+Json ReadReport(const std::string& text, int64_t nowSeconds, const DesignNames& design) {
     CheckJsonBounds(text, "the field \"data\"");
     bool isPast64Bits = false;
     Json data = Json::parse(
@@ -156,7 +156,7 @@ Json ReadReport(const std::string& text, int64_t nowSeconds) {
                 std::string("has \"") + key + "\" that is not a whole number");
     if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
         Require(data["puzzlesData"].is_object(), "has \"puzzlesData\" that is not an object");
-    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, ShippedDesignNames());
+    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, design);
     return data;
 }
 
@@ -361,7 +361,9 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
     // The sync id of the record whose counts the report's item changes follow; none when they are the whole counts.
     const bool countsFromRecord = request.has_param("baseline") && !request.get_param_value("baseline").empty();
     const int64_t nowSeconds = context.Now() / 1000;
-    const Json report = ReadReport(RequireParam(request, "data"), nowSeconds);
+    // What the game may hold, with what the content folder publishes for it.
+    const std::shared_ptr<const DesignNames> design = ServedDesignNames(context.ContentDir);
+    const Json report = ReadReport(RequireParam(request, "data"), nowSeconds, *design);
 
     const Json changes =
         report.contains("materials") && report["materials"].is_object() ? report["materials"] : Json::object();
@@ -422,7 +424,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
         // in every answer, and that no report could lower: it is brought within them as it is read.
         Json keptRecord = kept.empty() ? Json::object() : Json::parse(Text(kept[0][0]));
-        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, ShippedDesignNames());
+        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, *design);
         const Json record = MergeReport(keptRecord, merging);
         const std::string reply = JsonText(record);
         context.Db.Run(

@@ -62,7 +62,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             throw BadRequest("the signature does not match");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
-        RequireBoundedProgress(*progress, context.Now() / 1000);
+        RequireBoundedProgress(*progress, context.Now() / 1000, *ServedDesignNames(context.ContentDir));
 
         context.Db.Run(
             "INSERT INTO remote_progress (user_id, data, saved_at) VALUES (?, ?, ?) "

@@ -92,7 +92,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             throw BadRequest("the parameter \"saveID\" must be a whole number");
         const auto progress = FromBase64(request.body);
         if (!progress || progress->empty()) throw BadRequest("the body must be the progress in Base64");
-        RequireBoundedProgress(*progress, context.Now() / 1000);
+        RequireBoundedProgress(*progress, context.Now() / 1000, *ServedDesignNames(context.ContentDir));
 
         response.set_content(context.Db.Transaction([&] { return Exchange(context, userId, saveId, *progress); }),
                              "application/json");
@@ -109,7 +109,7 @@ void QueueRestore(const std::filesystem::path& dataDir, const std::string& userI
     const WallClock clock = now ? now : SystemNow;
     try {
         // The game would refuse the whole copy.
-        RequireBoundedProgress(progress, clock() / 1000);
+        RequireBoundedProgress(progress, clock() / 1000, ShippedDesignNames());
     } catch (const BadRequest& error) {
         throw std::invalid_argument(error.what());
     }

@@ -10,6 +10,7 @@
 #include "gamedata/GameData.h"
 #include "gamedata/TemplatesData.h"
 #include "gamedata/templates/TownTemplates.h"
+#include "legacy/AirshipsHelper.h"
 #include "progress/PlayerProgress.h"
 #include "progress/checks/ReplyBounds.h"
 #include "progress/collections/CollectionHelper.h"
@@ -196,9 +197,11 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
     for (const auto& [id, record] : battlePasses) {
         if (!bounds.Count("the score of battle pass " + id, record.score)) return false;
     }
+    // The merge opens each collection that the reply names.
     if (collections) {
         for (const auto& [id, times] : *collections) {
-            if (!bounds.Count("the times collection " + id + " was collected", times)) return false;
+            if (!bounds.Count("the times collection " + id + " was collected", times) || !bounds.Collection(id))
+                return false;
         }
     }
     if (paylogs) {
@@ -207,16 +210,16 @@ bool LegacySyncData::IsBelievable(ReplyBounds& bounds, const GameData& gameData,
                 return bounds.Refuse(fmt::format("payment {} is {} USD", key, usd));
         }
     }
-    // What was bought is sent as held, 1.
+    // What was bought is sent as held, 1, under the older client's id of an airship that the game offers.
     for (const auto& [id, held] : airships) {
-        if (!bounds.Held("airship " + id, held)) return false;
+        if (!bounds.Held("airship " + id, held) || !bounds.PremiumAirship(AirshipsHelper::ConvertItemIdAirToVelqor(id)))
+            return false;
     }
     // An avatar that the design data lacks would be one that the player holds and no window shows.
     for (const auto& [key, held] : avatars) {
         if (!bounds.Held(key, held)) return false;
         const std::string id = LegacySyncHelper::AvatarId(key);
-        if (!id.empty() && !templates.TryGetAvatarTemplate(id))
-            return bounds.Refuse(fmt::format("{} is no avatar of the game", key));
+        if (!id.empty() && !bounds.Avatar(id)) return false;
     }
     if (!bounds.PastMomentMilliseconds("the last visit", lastVisitActionDate) ||
         !bounds.PastMomentMilliseconds("the last clan activity", lastCommunityActivity))

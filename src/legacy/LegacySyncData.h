@@ -76,7 +76,8 @@ struct LegacySyncData {
     // The level that a reply assigns to a building: its full id, else its looped level; none when it names none.
     std::optional<LevelInfo> AssignedLevel(const std::string& buildingId) const;
     // Whether every value that the merge would believe is one that the design data and the progress allow; the first
-    // that is not is the bounds' reason. Ids that this client does not know are left to the merge, which skips them.
+    // that is not is the bounds' reason. A collection, an avatar or an airship that the game does not have is such a
+    // value; other ids that this client does not know (a building, an item) are left to the merge, which skips them.
     bool IsBelievable(ReplyBounds& bounds, const GameData& gameData, const PlayerProgress& progress) const;
 
     std::string Serialize() const;

@@ -12,6 +12,7 @@
 #include "legacy/MigrationReading.h"
 #include "legacy/offers/OfferConversion.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/offers/OfferPackState.h"
 
 namespace Kavro::AirToVelqorMigrateHelper {
@@ -59,8 +60,12 @@ void ConverPremiumAirships(const XmlElement& root, PlayerProgress& progress, con
     std::vector<std::string> airships;
     if (const XmlElement consumables = Consumables(root)) {
         for (const auto& [name, value] : consumables.Attributes()) {
-            if (name.starts_with("premium_airship_"))
-                airships.push_back(AirshipsHelper::ConvertItemIdAirToVelqor(name));
+            if (!name.starts_with("premium_airship_")) continue;
+            std::string airship = AirshipsHelper::ConvertItemIdAirToVelqor(name);
+            if (!ReplyBounds::IsPremiumAirship(airship))
+                SkipRecord("ConverPremiumAirships", name, "no airship of the game");
+            else
+                airships.push_back(std::move(airship));
         }
     }
     progress.OffersState.AvailablePremiumAirships = std::move(airships);

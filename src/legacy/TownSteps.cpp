@@ -210,6 +210,10 @@ void ConvertCollectionsParams(const XmlElement& root, PlayerProgress& progress, 
             SkipRecord("ConvertCollectionsParams", "a collection", "no uid");
             continue;
         }
+        if (!gameData.Templates().HasCollectionTemplate(id)) {
+            SkipRecord("ConvertCollectionsParams", id, "no collection of the game");
+            continue;
+        }
         CollectionState& state = progress.CollectionsState.GetCollectionState(id);
         state.GiftSeen = true;
         state.CollectedTimes = XmlUtils::GetAttributeInt(consumables, id);

@@ -266,6 +266,25 @@ TEST(OldSaveClans, KeepTheLastActivityOnlyWithinItsBound) {
     }
 }
 
+// A collection or a premium airship that this game does not have is skipped, and the rest of its kind kept: the save
+// would otherwise hold it, and the copies of the save that the game uploads would be refused.
+TEST(OldSaveCollectionsAndAirships, KeepOnlyThoseThatTheGameHas) {
+    Data();
+    std::string oldSave = Read(Fixtures / "new.mxml");
+    oldSave = std::regex_replace(oldSave, std::regex(R"(<b:Uints live=)"),
+                                 R"(<b:Uints premium_airship_crown="1" premium_airship_gold="1" live=)");
+    oldSave = std::regex_replace(oldSave, std::regex(R"(<collectionData>)"),
+                                 R"(<collectionData>
+<CollectionData uid="collection_99" seenNew="True" locked="False"/>
+<CollectionData uid="season_lights" seenNew="True" locked="False"/>)");
+    const auto converted = Migrated(oldSave);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->OffersState.AvailablePremiumAirships, std::vector<std::string>{"premium_crown"});
+    EXPECT_THAT(converted->CollectionsState.States, Not(Contains(Field(&CollectionState::Id, "collection_99"))));
+    EXPECT_THAT(converted->CollectionsState.States,
+                Contains(AllOf(Field(&CollectionState::Id, "season_lights"), Field(&CollectionState::Unlocked, true))));
+}
+
 TEST(OldSaveLives, RefillByTheTimeAwayAndKeepTheWaitForTheNextLife) {
     Data();  // sets the lives' limits from the design data
     const int max = Constants::MaxLives;

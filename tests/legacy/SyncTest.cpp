@@ -204,7 +204,10 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
         R"("lastVisitActionDate": 9223372036854775807)",
         R"("houseGame": {"2": 2147483647})",
         R"("houseGame": {"2": -5})",
-        R"("airships": {"premium_airship_gold": 2147483647})",
+        R"("airships": {"premium_airship_crown": 2147483647})",
+        // The choice of airships offers no such airship, and the design data has no such collection.
+        R"("airships": {"premium_airship_gold": 1})",
+        R"("collections": {"collection_99": 0})",
         R"("avatars": {"avatar_8": -1})",
         R"("avatars": {"avatar_8": 1000})",
         // The design data has no such avatars.
@@ -244,10 +247,16 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
     };
     for (const JsonValue& report : Sent()) EXPECT_EQ(undated(report), undated(Sent().front()));
 
-    // Values at the edges of what play can reach are believed.
-    Reply(R"({"materials": {"ruby": 7}, "lastAssignedLevel": 1088, "battlePasses": {"bp": {}}, )" + honest + "}");
+    // Values at the edges of what play can reach are believed. An element of a collection that the design data lacks
+    // is no item that travels, and changes nothing.
+    Reply(R"({"materials": {"ruby": 7, "item_butterfly_9": 5}, "lastAssignedLevel": 1088, "battlePasses": {"bp": {}}, )"
+          R"("airships": {"premium_airship_crown": 1}, "collections": {"season_lights": 2}, )" +
+          honest + "}");
     SyncAndApply();
     EXPECT_EQ(Count("ruby"), 7);
+    EXPECT_THAT(Progress().Items.States, Not(Contains(Field(&ItemState::Id, "item_butterfly_9"))));
+    EXPECT_EQ(Progress().OffersState.AvailablePremiumAirships, std::vector<std::string>{"premium_crown"});
+    EXPECT_EQ(Progress().CollectionsState.GetCollectionState("season_lights").CollectedTimes, 2);
     EXPECT_EQ(Progress().Match3Levels.NextLevelId, 100);
     EXPECT_THAT(Progress().AvatarsState.PremiumAvatars, ElementsAre("7"));
     EXPECT_TRUE(manager->HasBPSyncData("bp"));

@@ -151,6 +151,21 @@ TEST_F(SaveService, ASignedRestoreIsWrittenOverTheLocalSaveAndEndsTheExchanges) 
     EXPECT_EQ(_server.Requests().size(), 1u);
 }
 
+// A copy that owns the airship the choice offers, and has only looked up a collection that the design data lacks (which
+// adds a locked entry that holds nothing), is as play leaves it: it is taken.
+TEST_F(SaveService, ARestoreOwningTheOfferedAirshipIsTaken) {
+    PlayerProgress other("someone-else");
+    other.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_crown"};
+    other.CollectionsState.GetCollectionState("collection_99");
+    other.CollectionsState.GetCollectionState("season_lights").CollectedTimes = 2;
+    _server.SetReply({Reply(SaviourCode::Restore, 9, Digest::ToBase64(other.Serialize()))});
+    EnterTown();
+    EXPECT_EQ(_manager->State(), SaviourState::Restored);
+    ASSERT_TRUE(LocalSave::Preload());
+    EXPECT_EQ(LocalSave::TakeProgress()->OffersState.AvailablePremiumAirships,
+              std::optional<std::vector<std::string>>({"premium_crown"}));
+}
+
 // A copy with a value that no play can reach is not taken, whatever else it holds: one error line, the local save and
 // the exchanges go on as before.
 TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
@@ -172,6 +187,25 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
         {"clan activity ahead", [](PlayerProgress& p) { p.ClansState.LastClanActivity = 9223372036854775807; }},
         {"pieces past the puzzle's", [](PlayerProgress& p) { p.PuzzlesState.ActivePuzzleAssembledPiecesCount = 36; }},
+        // The design data has no such collection, and the choice of airships no such airship.
+        {"open collection the game lacks",
+         [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("collection_99").Unlocked = true; }},
+        {"waiting grant of a collection the game lacks",
+         [](PlayerProgress& p) {
+             p.ChargesState.AddCharge(
+                 Charge("c2", {{RewardType::UnlockCollection, "collection_99", 1}}, ChargeStatus::Recieved));
+         }},
+        {"assembled collection the game lacks",
+         [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("collection_99").CollectedTimes = 1; }},
+        {"airship the game lacks",
+         [](PlayerProgress& p) {
+             p.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_crown", "premium_gold"};
+         }},
+        // This client's save names it "premium_crown".
+        {"airship by the older client's id",
+         [](PlayerProgress& p) {
+             p.OffersState.AvailablePremiumAirships = std::vector<std::string>{"premium_airship_crown"};
+         }},
     };
     bool first = true;
     for (const auto& [what, edit] : hostile) {

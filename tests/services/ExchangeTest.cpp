@@ -193,12 +193,32 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
                                     R"({"Id": "blast", "Count": 0, "InfiniteTimeEnd": )" +
                                     std::to_string(now + year) + "}");
     EXPECT_EQ(Exchange("u1", 0, honest).at("code"), 0);
+    // The airship that the choice offers, and a collection only looked up: a locked entry that holds nothing.
+    const std::pair<const char*, std::string> possible[] = {
+        {"u2", R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown"]}})"},
+        {"u3", R"({"CollectionsState": {"States": [{"Id": "collection_99", "Unlocked": false},)"
+               R"( {"Id": "season_lights", "Unlocked": true, "CollectedTimes": 3}]}})"},
+        // A grant of the design data's, and one that the service marked done, which is granted no more.
+        {"u4",
+         R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": 8, "Id": "set_2",)"
+         R"( "Count": 1}, {"Type": 9, "Id": "10", "Count": 1}]}, {"Id": "d", "Status": 2, "Rewards": [{"Type": 8,)"
+         R"( "Id": "collection_99", "Count": 1}]}]}})"}};
+    for (const auto& [user, progress] : possible) EXPECT_EQ(Exchange(user, 0, progress).at("code"), 0) << progress;
     for (const std::string& broken :
          {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
           save(R"({"Id": "blast", "InfiniteTimeEnd": )" + std::to_string(now + year + 1) + "}"),
           std::string(R"({"LivesState": {"_infinityLivesTimeEnd": 9223372036854775807}})"),
           std::string(R"({"OffersState": {"_offers": [{"Id": "news"}]}, "LivesState": {"_infinityLivesTimeEnd": -1}})"),
           std::string(R"({"CollectionsState": {"States": [{"Id": "c", "CollectedTimes": 100000001}]}})"),
+          // The design data has no such collection, and the choice of airships no such airship.
+          std::string(R"({"CollectionsState": {"States": [{"Id": "collection_99", "Unlocked": true}]}})"),
+          std::string(R"({"CollectionsState": {"States": [{"Id": "collection_99", "CollectedTimes": 1}]}})"),
+          std::string(R"({"OffersState": {"AvailablePremiumAirships": ["premium_crown", "premium_gold"]}})"),
+          std::string(R"({"OffersState": {"AvailablePremiumAirships": "premium_airship_crown"}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": 8, )"
+                      R"("Id": "collection_99", "Count": 1}]}]}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": "PremiumAvatar", )"
+                      R"("Id": "fox", "Count": 1}]}]}})"),
           R"({"ClansState": {"LastClanActivity": )" + std::to_string((now + year) * 1000 + 1) + "}}",
           std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
                       R"("Count": 2147483647}]}]}})")}) {
@@ -209,6 +229,15 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
     }
     EXPECT_EQ(Rows("SELECT progress FROM saves").at(0).at(0), DbValue(honest));
     EXPECT_TRUE(Rows("SELECT * FROM restores").empty());
+}
+
+// The game may play a design data that the content folder publishes in place of the shipped one: the collections of
+// either are the game's.
+TEST_F(ExchangeTest, ACollectionOfAPublishedDesignDataIsTheGames) {
+    const std::string save = R"({"CollectionsState": {"States": [{"Id": "collection_77", "Unlocked": true}]}})";
+    Exchange("u1", 0, save, 400);
+    WriteFile("content/gamedata/50.24.0_gd", R"({"CollectionTemplates": [{"Id": "collection_77"}]})");
+    EXPECT_EQ(Exchange("u1", 0, save).at("code"), 0);
 }
 
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {

@@ -95,7 +95,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "paylogs": {"1700000000": 4.99},
              "avatars": {"avatar_10": 1},
              "infiniteItems": {"live": 2000, "blast": 0},
-             "collections": {"shells": 2},
+             "collections": {"collection_2": 2},
              "battlePasses": {"season_1": {"score": 40, "gold": false, "takenRewards": "r1,r2"}},
              "collectionsTutorialPassed": true})");
     const Json merged = Sync(R"({"houseStage": {"1": 0, "26": 1, "3": 1, "4": 0},
@@ -108,7 +108,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
              "paylogs": {"1700000000": 1.0, "1700000500": 9.99},
              "avatars": {"avatar_11": 1},
              "infiniteItems": {"live": 1000, "blast": 3000},
-             "collections": {"shells": 1, "keys": 0},
+             "collections": {"collection_2": 1, "set_2": 0},
              "battlePasses": {"season_1": {"score": 30, "gold": true, "takenRewards": "r2,r3"}},
              "collectionsTutorialPassed": false})",
                              "device-b");
@@ -129,7 +129,7 @@ TEST_F(OlderClientSyncTest, ProgressOnlyMovesForward) {
     EXPECT_EQ(merged.at("paylogs"), Json::parse(R"({"1700000000": 4.99, "1700000500": 9.99})"));
     EXPECT_EQ(merged.at("avatars"), Json::parse(R"({"avatar_10": 1, "avatar_11": 1})"));
     EXPECT_EQ(merged.at("infiniteItems"), Json::parse(R"({"live": 2000, "blast": 3000})"));
-    EXPECT_EQ(merged.at("collections"), Json::parse(R"({"shells": 2, "keys": 0})"));
+    EXPECT_EQ(merged.at("collections"), Json::parse(R"({"collection_2": 2, "set_2": 0})"));
     EXPECT_EQ(merged.at("battlePasses"),
               Json::parse(R"({"season_1": {"score": 40, "gold": true, "takenRewards": "r1,r2,r3"}})"));
     EXPECT_EQ(merged.at("collectionsTutorialPassed"), true);
@@ -213,7 +213,10 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
         {R"({"houseStage": {"3": 2}})", false},
         {R"({"houseStage": {"1": 1}})", false},
-        {R"({"collections": {"c": 100000001}})", false},
+        {R"({"collections": {"collection_1": 100000001}})", false},
+        // The design data has no such collection.
+        {R"({"collections": {"season_lights": 3}})", true},
+        {R"({"collections": {"collection_99": 0}})", false},
         {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year) + "}}", true},
         {"{\"infiniteItems\": {\"live\": " + std::to_string(now + year + 1) + "}}", false},
         {R"({"infiniteItems": {"blast": 9223372036854775807}})", false},
@@ -233,8 +236,10 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseGame": {"2": 100000}})", false},
         {R"({"houseGame": {"2": -1}})", false},
         // What was bought is reported as held, 1.
-        {R"({"airships": {"premium_airship_gold": 1}, "avatars": {"avatar_10": 1}})", true},
-        {R"({"airships": {"premium_airship_gold": 2}})", false},
+        {R"({"airships": {"premium_airship_crown": 1}, "avatars": {"avatar_10": 1}})", true},
+        {R"({"airships": {"premium_airship_crown": 2}})", false},
+        // The choice of airships offers no such airship.
+        {R"({"airships": {"premium_airship_gold": 1}})", false},
         {R"({"avatars": {"avatar_10": -1}})", false},
         // The design data's avatars are numbered.
         {R"({"avatars": {"avatar_99": 1}})", false},
@@ -254,7 +259,25 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 9u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 10u) << "a refused report is not kept";
+}
+
+// The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),
+// and believes its levels: so do the services, the one published and read again once it is there.
+TEST_F(OlderClientSyncTest, TheLevelsOfAPublishedLevelSetAreBelieved) {
+    // A level without a round past the shipped set, and a building's level past what its rounds can give.
+    const char* past[] = {R"({"houseGame": {"2": 1489}})",
+                          R"({"houseLevel": {"2": 3000000}, "sagaLoopsFinished": 10000})"};
+    for (const char* data : past) EXPECT_EQ(Post(data)->status, 400) << data;
+
+    std::string levels = "<tasks>\n";
+    for (int id = 0; id < 500; ++id) levels += "<task id=\"" + std::to_string(id) + "\" version=\"1\"/>\n";
+    WriteFile("published/levels.xml", levels + "</tasks>\n");
+    std::filesystem::create_directories(_folder / "content/levels/50.24.0");
+    PackBundle(_folder / "published", _folder / "content/levels/50.24.0/levels.zip");
+    for (const char* data : past) EXPECT_EQ(Post(data)->status, 200) << data;
+    // Past the published set, as past the shipped one.
+    EXPECT_EQ(Post(R"({"houseGame": {"2": 1490}})")->status, 400);
 }
 
 // Changes add up to no more than the bound, and a record kept past the bounds by an earlier build is brought within
@@ -268,13 +291,16 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
     const int64_t year = 366LL * 24 * 3600;
     {
         Database db(_folder / "data" / LocalServices::DatabaseFileName);
-        db.Run("UPDATE older_client_records SET record = ?",
-               {std::string(R"({"materials": {"ruby": 9223372036854775807, "gem": 5}, "houseLevel": {"2": 2147483647},)"
-                            R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647,)"
-                            R"( "houseGame": {"3": 2147483647}, "airships": {"premium_airship_gold": 7},)"
-                            R"( "avatars": {"avatar_10": 2147483647, "avatar_fox": 1}, "clansProfileID": "c",)"
-                            R"( "puzzlesData": {"enabled": true, "activeAssembled": 900},)"
-                            R"( "lastCommunityActivity": 9223372036854775807})")});
+        db.Run(
+            "UPDATE older_client_records SET record = ?",
+            {std::string(
+                R"({"materials": {"ruby": 9223372036854775807, "gem": 5}, "houseLevel": {"2": 2147483647},)"
+                R"( "infiniteItems": {"live": 9223372036854775807}, "sagaLoopsFinished": 2147483647,)"
+                R"( "houseGame": {"3": 2147483647}, "airships": {"premium_airship_crown": 7, "premium_airship_gold": 1},)"
+                R"( "collections": {"set_1": 2, "collection_99": 1},)"
+                R"( "avatars": {"avatar_10": 2147483647, "avatar_fox": 1}, "clansProfileID": "c",)"
+                R"( "puzzlesData": {"enabled": true, "activeAssembled": 900},)"
+                R"( "lastCommunityActivity": 9223372036854775807})")});
     }
     const Json mended = Sync(R"({"materials": {"gem": 1}})");
     EXPECT_EQ(mended.at("materials"), Json::parse(R"({"ruby": 100000000, "gem": 6})"));
@@ -284,7 +310,8 @@ TEST_F(OlderClientSyncTest, CountsStopAtTheBoundAndARecordPastItIsMended) {
     EXPECT_EQ(mended.at("infiniteItems").at("live"), Start / 1000 + year);
     EXPECT_EQ(mended.at("sagaLoopsFinished"), 10000);
     EXPECT_LT(mended.at("houseGame").at("3"), 2000);
-    EXPECT_EQ(mended.at("airships").at("premium_airship_gold"), 1);
+    EXPECT_EQ(mended.at("airships"), Json::parse(R"({"premium_airship_crown": 1})"));
+    EXPECT_EQ(mended.at("collections"), Json::parse(R"({"set_1": 2})"));
     EXPECT_EQ(mended.at("avatars"), Json::parse(R"({"avatar_10": 1})"));
     EXPECT_EQ(mended.at("puzzlesData").at("activeAssembled"), 35);
     EXPECT_EQ(mended.at("lastCommunityActivity"), (Start / 1000 + year) * 1000);

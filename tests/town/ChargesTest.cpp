@@ -71,16 +71,20 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     const std::string user = FirstStart();
     const std::string popup = Services::AddCharge(Folder() / "services", user, "Item=ruby=20,Life=0=2");
     const std::string discharged = Services::AddCharge(Folder() / "services", user, "Item=ruby=500");
-    // The services refuse a charge of an item that the design data lacks; one kept by an earlier build reaches the
-    // game.
+    // The services refuse a charge of an item, or of a collection to open, that the design data lacks; one kept by an
+    // earlier build reaches the game.
     const std::string unknownOnly = "charge-unknown";
+    const std::string unknownCollection = "charge-unknown-collection";
     {
         Services::Database db(Folder() / "services" / "services.sqlite");
         db.Run("UPDATE charges SET discharged_at = 1 WHERE charge_id = ?", {discharged});
         db.Run("INSERT INTO charges (charge_id, user_id, consumables, charged_at) VALUES (?, ?, ?, 0)",
                {unknownOnly, user, std::string(R"([{"id": "no_such_item", "value": 3, "rewardType": "Item"}])")});
+        db.Run("INSERT INTO charges (charge_id, user_id, consumables, charged_at) VALUES (?, ?, ?, 0)",
+               {unknownCollection, user,
+                std::string(R"([{"id": "collection_99", "value": 1, "rewardType": "UnlockCollection"}])")});
     }
-    const ExpectedErrors refused{"charge charge-unknown refused"};
+    const ExpectedErrors refused{"charge charge-unknown"};
 
     GameDriver game(Folder());
     game.Boot();
@@ -90,8 +94,12 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     // The charge of an unknown item is refused whole: never stored nor granted, and the service is told that it is done
     // with.
     EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
-    game.WaitUntil([&] { return !std::holds_alternative<std::monostate>(ServiceCharges().at(2)[1]); },
-                   "the refusal to reach the service");
+    EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownCollection));
+    EXPECT_FALSE(game.Session().PlayerProgress().CollectionsState.GetCollectionState("collection_99").Unlocked);
+    for (std::size_t row : {2u, 3u}) {
+        game.WaitUntil([&] { return !std::holds_alternative<std::monostate>(ServiceCharges().at(row)[1]); },
+                       "the refusal to reach the service");
+    }
     EXPECT_EQ(Stored(game, discharged).Status, ChargeStatus::DischargedOnServer);
     EXPECT_EQ(Stored(game, popup).Rewards,
               (std::vector<Reward>{{RewardType::Item, "ruby", 20}, {RewardType::Life, "0", 2}}));
@@ -108,9 +116,11 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     // so, with nothing to grant, and refused no more.
     game.Boot();
     game.WaitUntil([&] { return Stored(game, popup).Status == ChargeStatus::DischargedOnServer; }, "the report");
-    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedOnServer);
-    EXPECT_TRUE(Stored(game, unknownOnly).Rewards.empty());
-    EXPECT_EQ(refused.Lines().size(), 1u);
+    for (const std::string& id : {unknownOnly, unknownCollection}) {
+        EXPECT_EQ(Stored(game, id).Status, ChargeStatus::DischargedOnServer) << id;
+        EXPECT_TRUE(Stored(game, id).Rewards.empty()) << id;
+    }
+    EXPECT_EQ(refused.Lines().size(), 2u);
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);

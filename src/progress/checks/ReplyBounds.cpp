@@ -72,6 +72,24 @@ bool ReplyBounds::Held(std::string_view what, std::int64_t value) {
     return Within(what, value, 0, 1);
 }
 
+bool ReplyBounds::Collection(std::string_view collectionId) {
+    if (_gameData.Templates().HasCollectionTemplate(collectionId)) return true;
+    return Refuse(fmt::format("{} is no collection of the game", collectionId));
+}
+
+bool ReplyBounds::Avatar(std::string_view avatarId) {
+    if (_gameData.Templates().TryGetAvatarTemplate(avatarId)) return true;
+    return Refuse(fmt::format("{} is no avatar of the game", avatarId));
+}
+
+bool ReplyBounds::IsPremiumAirship(std::string_view airshipId) {
+    return std::ranges::find(CountBounds::PremiumAirships, airshipId) != CountBounds::PremiumAirships.end();
+}
+
+bool ReplyBounds::PremiumAirship(std::string_view airshipId) {
+    return IsPremiumAirship(airshipId) || Refuse(fmt::format("{} is no airship of the game", airshipId));
+}
+
 bool ReplyBounds::SagaLoops(std::int64_t finished, std::int64_t index) {
     return Within("the finished saga rounds", finished, 0, MaxSagaLoops) &&
            Within("the level of the saga round", index, 0, LoopLength());
@@ -112,6 +130,9 @@ bool ReplyBounds::GrantedReward(const Reward& reward) {
         case RewardType::InfiniteLives: return UnlimitedSeconds("lives", reward.Count);
         case RewardType::InfiniteItem: return UnlimitedSeconds(reward.Id, reward.Count);
         case RewardType::Life: return Count("the lives granted", reward.Count);
+        // What it opens or gives to own is the design data's: one that it lacks would be held and shown nowhere.
+        case RewardType::UnlockCollection: return ItemCount(reward.Id, reward.Count) && Collection(reward.Id);
+        case RewardType::PremiumAvatar: return ItemCount(reward.Id, reward.Count) && Avatar(reward.Id);
         default: return ItemCount(reward.Id, reward.Count);
     }
 }
@@ -152,6 +173,14 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     for (const CollectionState& collection : progress.CollectionsState.States) {
         if (!Count(fmt::format("the times collection {} was collected", collection.Id), collection.CollectedTimes))
             return false;
+        // Looking a collection up adds a locked entry, which holds nothing: one that is open or assembled is the
+        // design data's.
+        if ((collection.Unlocked || collection.CollectedTimes > 0) && !Collection(collection.Id)) return false;
+    }
+    if (const auto& airships = progress.OffersState.AvailablePremiumAirships) {
+        for (const std::string& airship : *airships) {
+            if (!PremiumAirship(airship)) return false;
+        }
     }
     return true;
 }

@@ -52,6 +52,12 @@ public:
     bool AssembledPieces(std::int64_t count);
     // Whether an item is held, as a report of what was bought tells it: 1, or 0 for not.
     bool Held(std::string_view what, std::int64_t value);
+    // A collection that is opened or assembled, and an avatar owned: one of the design data.
+    bool Collection(std::string_view collectionId);
+    bool Avatar(std::string_view avatarId);
+    // A premium airship owned, by this client's id: one of those that the airship choice offers.
+    bool PremiumAirship(std::string_view airshipId);
+    static bool IsPremiumAirship(std::string_view airshipId);
     // A level assigned to a building: a saga level of the set, in a round that play can reach.
     bool AssignedLevel(std::string_view buildingId, const LevelInfo& level);
     // A moment that has passed (whole seconds since the epoch, or milliseconds), and the end of an unlimited time.

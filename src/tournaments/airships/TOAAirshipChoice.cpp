@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CountBounds.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
 #include "core/random/RandomUtils.h"
@@ -49,9 +50,9 @@ const std::vector<TOAAirshipChoosePopup::AirshipInfo> TOAAirshipChoosePopup::Air
     {"Marigold", 3, 3, 3, ""},
     {"Plum", 4, 4, 4, ""},
     {"Tide", 5, 5, 5, ""},
-    // Named as this game names what the player owns ("premium_"), which the older client's "premium_airship_" ids
-    // become when its save or sync is read.
-    {"Crown", 6, 6, -1, "premium_crown"}};
+    // A premium airship is one that the player may own, as the bounds of what comes from outside list them (by this
+    // game's "premium_" ids, which the older client's "premium_airship_" ids become when its save or sync is read).
+    {"Crown", 6, 6, -1, std::string(CountBounds::PremiumAirships[0])}};
 
 void TOAAirshipChoose_Airship::Init(int airshipLook, const std::string& bundleId, int ind, std::string nameKey,
                                     bool isPremium, std::function<void(TOAAirshipChoose_Airship&)> onClick) {

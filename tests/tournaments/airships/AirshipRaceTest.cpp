@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "core/Constants.h"
+#include "core/CountBounds.h"
 #include "core/json/JsonHelper.h"
 #include "progress/SessionTest.h"
 #include "tournaments/TOEvents.h"
@@ -192,13 +193,17 @@ TEST_F(AirshipRace, APresentOfARaceThatHasGoneOpensNothing) {
     EXPECT_FALSE(UiManager::GetUI<TOAPersonalRewardUI>());
 }
 
-// An airship owned on the older client reaches the choice under the id its save and sync are read into.
+// An airship owned on the older client reaches the choice under the id its save and sync are read into, and the choice
+// offers exactly the premium airships that a sync, a save handed back or an upload may name as owned.
 TEST_F(AirshipRace, APremiumAirshipIsOfferedByTheIdThatWhatThePlayerOwnsHolds) {
+    std::vector<std::string> offered;
     for (const TOAAirshipChoosePopup::AirshipInfo& info : TOAAirshipChoosePopup::Airships) {
         if (!info.IsPremium()) continue;
         EXPECT_TRUE(info.PremiumId.starts_with(Constants::PremiumAirshipVelqorItemIdStartWith)) << info.PremiumId;
         EXPECT_FALSE(info.PremiumId.starts_with(Constants::PremiumAirshipAirItemIdStartWith)) << info.PremiumId;
+        offered.push_back(info.PremiumId);
     }
+    EXPECT_THAT(offered, UnorderedElementsAreArray(CountBounds::PremiumAirships));
 }
 
 constexpr char TiedBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 20},
