@@ -9,6 +9,7 @@
 #include "tournaments/TOManager.h"
 #include "tournaments/TOStateDataBase.h"
 #include "tournaments/TOWindows.h"
+#include "town/screen/TownMainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -47,11 +48,16 @@ TEST_F(TournamentLeaderboard, TheChestsFollowUpRunsBeforeItsWindowCloses) {
         model->OfferId(), [&] { granted = true; }, [&] { openAtFollowUp = UiManager::GetUI<TORewardUI>() != nullptr; });
     game.WaitForWindow("TORewardUI");
     game.WaitUntil([&] { return granted; }, "the reward handed over", 10);
+    // Handed over before the tap: the top bar, which would count it at once, is out of sight until the window closes.
+    const Node& top = UiManager::GetUI<TownMainUI>()->GetNode().ById("topPanel");
+    EXPECT_LT(top.Alpha(), 0.05f);
     game.Wait(3);
     game.PressKey(Key::Back);
     game.WaitUntil([] { return UiManager::GetUI<TORewardUI>() == nullptr; }, "the chest's window to close", 10);
     ASSERT_TRUE(openAtFollowUp.has_value());
     EXPECT_TRUE(*openAtFollowUp);
+    game.Wait(1);
+    EXPECT_EQ(top.Alpha(), 1);
 }
 
 TEST_F(TournamentLeaderboard, ARowsRewardShowsWhatThatPlaceWins) {

@@ -1,5 +1,7 @@
 #include "platform/draw/Sprite.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <condition_variable>
@@ -240,8 +242,12 @@ private:
         const int64_t bytes;
     };
 
+    // Of the cores this process may run on, which may be fewer than the machine has: more threads than those would
+    // only take turns with the frames and with one another.
     static size_t WorkerCount() {
-        const unsigned cores = std::thread::hardware_concurrency();
+        cpu_set_t usable;
+        const unsigned cores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable)
+                                                                                 : std::thread::hardware_concurrency();
         return std::clamp<size_t>(cores > 1 ? cores - 1 : 1, 2, 6);
     }
 

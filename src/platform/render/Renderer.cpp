@@ -59,10 +59,12 @@ float Magnification(const Sprite& sprite, std::span<const Vertex> vertices) {
     return most;
 }
 
-std::chrono::steady_clock::duration MakingAheadBudget() {
+// What the frame leaves of its time once it has been drawn, which takes as long as the last one did.
+std::chrono::steady_clock::duration MakingAheadBudget(std::chrono::steady_clock::duration drawing) {
     const auto spent = std::chrono::steady_clock::now() - Stage::StepBegan();
     if (spent >= OutsideAFrame) return MakingAheadPerFrame;
-    return std::clamp<std::chrono::steady_clock::duration>(MakingAheadFrameEnd - spent, {}, MakingAheadPerFrame);
+    return std::clamp<std::chrono::steady_clock::duration>(MakingAheadFrameEnd - spent - drawing, {},
+                                                           MakingAheadPerFrame);
 }
 
 }  // namespace
@@ -84,6 +86,11 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     const bool isNewScene = std::exchange(_sceneLoads, Stage::SceneLoads()) != Stage::SceneLoads();
     _isNewScene = isNewScene;
     if (isNewScene || _textures.ArePagesSparse()) _textures.StartNewPages();
+    // The pictures decoded ahead of a screen still to come are made before the frame is handed over: a software
+    // driver draws a frame on threads of its own once it has it, and a texture written meanwhile waits until the whole
+    // frame is drawn, some tens of milliseconds for even a small picture.
+    _textures.MakeDecodedAhead(MakingAheadBudget(_drawing));
+    const auto drawBegan = std::chrono::steady_clock::now();
     DrawPass(list, background, false);
     if (isNewScene) _textures.LetGoOfUndrawn();
     if (_metNewSprite) {
@@ -91,8 +98,7 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
         // Their pixels have passed through buffers that are free again by now.
         Stage::GiveBackFreedMemory();
     }
-    // In what time the frame's own drawing leaves.
-    _textures.MakeDecodedAhead(MakingAheadBudget());
+    _drawing = std::chrono::steady_clock::now() - drawBegan;
     _textures.EndFrame();
     return _sent;
 }

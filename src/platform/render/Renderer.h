@@ -49,6 +49,8 @@ private:
     bool _sent = false;
 
     bool _waitsForSprites = false, _metNewSprite = false;
+    // How long the last frame took to draw.
+    std::chrono::steady_clock::duration _drawing{};
     int _sceneLoads = 0;
     Camera::Projection _lens;
     const DrawList::Item* _item = nullptr;

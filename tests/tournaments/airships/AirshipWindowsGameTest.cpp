@@ -21,6 +21,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAStateData.h"
 #include "tournaments/airships/TOAWindows.h"
+#include "town/screen/TownMainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
@@ -154,6 +155,32 @@ TEST_F(AirshipWindows, TheBoardFliesFromTheSeenScoresRemembersThemAndStandsStill
         EXPECT_EQ(state.GetAirshipInd(lane->Data()->InternalId), looks[lane->Data()->InternalId]);
     }
     EXPECT_TRUE(again.GetNode().IsInteractable());
+}
+
+// A present pays its rubies as its box opens, before its tap: the top bar keeps out of sight while the present is open,
+// so that it never counts them before the player has taken them.
+TEST_F(AirshipWindows, TheTopBarShowsAPresentsRubiesOnlyOnceThePresentIsTaken) {
+    const auto model = JoinedSkyRace(20, 70);
+    const TownMainUI& hud = *UiManager::GetUI<TownMainUI>();
+    const Node& top = hud.GetNode().ById("topPanel");
+    const Label& count = hud.GetNode().ById("rubyCount").Require<Label>();
+    const std::string before = count.Text();
+    const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
+    OpenBoard(*model);
+    EXPECT_EQ(top.Alpha(), 1);
+    game.WaitUntil([&] { return game.IsOpen("TOAPersonalRewardUI"); }, "the first present", 20);
+    for (float waited = 0; waited < TOAPersonalRewardUI::OPEN_ANIM_DURATION + 1; waited += 1.0f / 60) {
+        game.Wait(1.0f / 60);
+        if (count.Text() != before) {
+            EXPECT_LT(top.Alpha(), 0.05f) << count.Text();
+        }
+    }
+    ASSERT_GT(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies);
+    game.Tap("TOAPersonalRewardUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("TOAPersonalRewardUI"); }, "the present taken", 20);
+    game.Wait(1);
+    EXPECT_EQ(count.Text(), std::to_string(game.Session().PlayerProgress().Items.GetItemCount("ruby")));
+    EXPECT_EQ(top.Alpha(), 1);
 }
 
 // The board, scrolled away by hand, comes back to the player's lane and airship at the key F, and at no other letter.
@@ -375,6 +402,9 @@ TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
         return ids;
     };
     game.WaitUntil([&] { return paid; }, "the reward paid as the cup rises", 10);
+    // The cup's reward is paid before its tap: the top bar, which would count it at once, is out of sight meanwhile.
+    const Node& top = UiManager::GetUI<TownMainUI>()->GetNode().ById("topPanel");
+    EXPECT_LT(top.Alpha(), 0.05f);
 
     const std::pair<TournamentRewardTypes, const char*> cases[] = {{TournamentRewardTypes::Silver, "cup_Silver"},
                                                                    {TournamentRewardTypes::Wood, "cup_Wood"},
@@ -391,6 +421,8 @@ TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {
     game.Tap("TOARewardUI/veil");
     game.WaitUntil([&] { return closed; }, "the cup's window closed", 10);
     EXPECT_FALSE(game.IsOpen("TOARewardUI"));
+    game.Wait(1);
+    EXPECT_EQ(top.Alpha(), 1);
 }
 
 // Just short of the first present, the player's count in the bar stands clear of the presents and their counts.
