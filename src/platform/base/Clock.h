@@ -80,6 +80,10 @@ constexpr double AmbientBeatsPerSecond = 10;
 double AmbientTime();
 // Whether a beat falls in this frame.
 bool IsAmbientBeat();
+// The wall seconds from the start of this frame to the next while the screen changes only on the beat: the frames
+// between beats would show nothing new, so they come in equal steps up to the first frame of the next beat, none
+// longer than the game's time takes whole, so that it keeps pace with the wall.
+double SecondsToNextFrameAtRest();
 
 // Gathers the frames' seconds and hands them on in the frames where a beat falls.
 class AmbientStep {
