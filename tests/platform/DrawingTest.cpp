@@ -446,15 +446,22 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     EXPECT_TRUE(everyFrame.Draw(canvas));
 }
 
+// A picture on a screen of its own, drawn by a renderer that leaves out the frames that show nothing new.
+struct SkippingScreen {
+    Node& canvas =
+        (Screen::Resize(100, 100),
+         Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate());
+    Node& picture = canvas.ById("picture");
+    RecordingBackend backend;
+    Renderer renderer{backend, Renderer::Repeats::Skipped};
+};
+
 // A change that comes by itself between beats to a screen that stood still, as a countdown's second does, waits for
 // the next beat; one that goes on from frame to frame, or that follows a touch, is sent at once, and none waits for
 // longer than a beat, even while the game's time stands.
 TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
-    Screen::Resize(100, 100);
-    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
-    Node& picture = canvas.ById("picture");
-    RecordingBackend backend;
-    Renderer renderer(backend, Renderer::Repeats::Skipped);
+    SkippingScreen screen;
+    auto& [canvas, picture, backend, renderer] = screen;
     const auto draw = [&] {
         Stage::Step(1.0f / 60);
         return renderer.Draw(canvas);
@@ -506,14 +513,10 @@ TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
 }
 
 // A screen whose pictures move only on the beat, with the player away, rests: the window may leave out the frames
-// between beats. A change between beats that goes on, a finger, a new scene or pictures waiting to be made end the
-// rest.
+// between beats. A change between beats that goes on, a finger or a new scene ends the rest.
 TEST(Drawing, AScreenThatChangesOnlyOnTheBeatRests) {
-    Screen::Resize(100, 100);
-    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
-    Node& picture = canvas.ById("picture");
-    RecordingBackend backend;
-    Renderer renderer(backend, Renderer::Repeats::Skipped);
+    SkippingScreen screen;
+    auto& [canvas, picture, backend, renderer] = screen;
     float x = 0;
     const auto swayFor = [&](double seconds) {
         for (int frames = static_cast<int>(seconds * 60); frames > 0; --frames) {
