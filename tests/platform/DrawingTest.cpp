@@ -446,15 +446,22 @@ TEST(Drawing, AFrameThatShowsNothingNewIsSkippedWhenAskedTo) {
     EXPECT_TRUE(everyFrame.Draw(canvas));
 }
 
+// A picture on a screen of its own, drawn by a renderer that leaves out the frames that show nothing new.
+struct SkippingScreen {
+    Node& canvas =
+        (Screen::Resize(100, 100),
+         Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate());
+    Node& picture = canvas.ById("picture");
+    RecordingBackend backend;
+    Renderer renderer{backend, Renderer::Repeats::Skipped};
+};
+
 // A change that comes by itself between beats to a screen that stood still, as a countdown's second does, waits for
 // the next beat; one that goes on from frame to frame, or that follows a touch, is sent at once, and none waits for
 // longer than a beat, even while the game's time stands.
 TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
-    Screen::Resize(100, 100);
-    Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image id="picture" size="40"/></Canvas>)").Instantiate();
-    Node& picture = canvas.ById("picture");
-    RecordingBackend backend;
-    Renderer renderer(backend, Renderer::Repeats::Skipped);
+    SkippingScreen screen;
+    auto& [canvas, picture, backend, renderer] = screen;
     const auto draw = [&] {
         Stage::Step(1.0f / 60);
         return renderer.Draw(canvas);
@@ -503,6 +510,75 @@ TEST(Drawing, ALoneChangeBetweenBeatsWaitsForTheBeat) {
     while (!draw() && frames < 600) ++frames;
     EXPECT_LE(frames, FramesOfABeat);
     Time.timeScale = 1;
+}
+
+// A screen whose pictures move only on the beat, with the player away, rests: the window may leave out the frames
+// between beats. A change between beats that goes on, a finger or a new scene ends the rest.
+TEST(Drawing, AScreenThatChangesOnlyOnTheBeatRests) {
+    SkippingScreen screen;
+    auto& [canvas, picture, backend, renderer] = screen;
+    float x = 0;
+    const auto swayFor = [&](double seconds) {
+        for (int frames = static_cast<int>(seconds * 60); frames > 0; --frames) {
+            Stage::Step(1.0f / 60);
+            if (IsAmbientBeat()) picture.SetPosition(Vec2(x += 1, 0));
+            renderer.Draw(canvas);
+        }
+    };
+    swayFor(1);
+    EXPECT_TRUE(renderer.ChangesOnlyOnBeat());
+
+    // An animation of its own between beats.
+    StepUntilBeat(false);
+    for (int i = 0; i < 3; ++i) {
+        picture.SetPosition(Vec2(x += 1, 0));
+        renderer.Draw(canvas);
+        Stage::Step(1.0f / 60);
+    }
+    EXPECT_FALSE(renderer.ChangesOnlyOnBeat()) << "something goes on between beats";
+    swayFor(0.3);
+    EXPECT_FALSE(renderer.ChangesOnlyOnBeat()) << "too soon after it";
+    swayFor(0.3);
+    EXPECT_TRUE(renderer.ChangesOnlyOnBeat());
+
+    Input::Press({50, 50});
+    Stage::Step(1.0f / 60);
+    EXPECT_FALSE(renderer.ChangesOnlyOnBeat()) << "a finger is down";
+    Input::Release({50, 50});
+    swayFor(0.7);
+    EXPECT_TRUE(renderer.ChangesOnlyOnBeat());
+
+    EXPECT_FALSE(Renderer(backend).ChangesOnlyOnBeat()) << "every frame is sent";
+
+    Resources::Mount(Resources::MemorySource({{"Scenes/Next.xml", R"(<Canvas scaleFactor="1"/>)"}}));
+    Stage::LoadScene("Next");
+    EXPECT_FALSE(renderer.ChangesOnlyOnBeat()) << "a new scene";
+}
+
+// At rest the frames come in equal steps up to the first frame of each beat, none longer than the game's time takes
+// whole: every beat still comes, on time, and the game's time keeps pace with the wall.
+TEST(Drawing, FramesAtRestComeSeldomAndKeepEveryBeat) {
+    Time.maximumDeltaTime = 0.03f;
+    const double wallBefore = Time.unscaledTime, gameBefore = Time.time;
+    int frames = 0, beats = 0;
+    while (Time.unscaledTime - wallBefore < 3) {
+        const double seconds = SecondsToNextFrameAtRest();
+        ASSERT_GT(seconds, 0);
+        ASSERT_LE(seconds, Time.maximumDeltaTime);
+        Stage::Step(static_cast<float>(seconds));
+        ++frames;
+        if (!IsAmbientBeat()) continue;
+        ++beats;
+        EXPECT_LT(Time.time - AmbientTime(), 0.002) << "late for the beat";
+    }
+    EXPECT_NEAR(beats, 3 * AmbientBeatsPerSecond, 1);
+    EXPECT_LE(frames, beats * 4 + 4) << "a beat takes four frames of at most 0.03 s";
+    EXPECT_NEAR(Time.time - gameBefore, Time.unscaledTime - wallBefore, 1e-3);
+
+    Time.timeScale = 0;
+    EXPECT_NEAR(SecondsToNextFrameAtRest(), 0.95 * Time.maximumDeltaTime, 1e-6) << "a time that stands has no beat";
+    Time.timeScale = 1;
+    Time.maximumDeltaTime = 1.0f / 3;
 }
 
 // A text has a texture of its own at first and shares a page with the other small pictures once it has stayed as it is,

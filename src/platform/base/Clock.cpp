@@ -1,5 +1,6 @@
 #include "platform/base/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -36,6 +37,16 @@ double AmbientTime() {
 bool IsAmbientBeat() {
     return std::floor(Time.time * AmbientBeatsPerSecond) !=
            std::floor((Time.time - Time.deltaTime) * AmbientBeatsPerSecond);
+}
+
+double SecondsToNextFrameAtRest() {
+    constexpr double Beat = 1 / AmbientBeatsPerSecond;
+    // Clear of the longest step and just past the beat, for the wall's time is read a little late or early.
+    const double longest = 0.95 * Time.maximumDeltaTime, pastBeat = 0.001;
+    // A time that stands has no beat to wait for.
+    if (Time.timeScale <= 0) return longest;
+    const double untilBeat = (AmbientTime() + Beat - Time.time) / Time.timeScale + pastBeat;
+    return std::clamp(untilBeat / std::ceil(untilBeat / longest), 0.0, longest);
 }
 
 std::optional<float> AmbientStep::Take(float seconds, bool ambient) {

@@ -72,14 +72,18 @@ extern FrameTime Time;
 // Motion that goes on by itself while the player does nothing (mist, swaying trees, birds, the idle wiggles and the
 // pointer over the next house) moves on a coarser beat than the frames, all of it in the same frames. A screen on which
 // nothing else moves then shows the same picture between beats, and the window leaves those frames undrawn. Without a
-// graphics card a frame of the town costs a good part of a core's time: at this beat the town at rest takes about half
-// a core, where twice the beat took four fifths of one.
+// graphics card a frame of the town costs a good part of a core's time: at this beat the town at rest took about half
+// a core, where twice the beat took four fifths of one, and under a third of one once the loop rests between beats.
 constexpr double AmbientBeatsPerSecond = 10;
 
 // Time.time at the last beat.
 double AmbientTime();
 // Whether a beat falls in this frame.
 bool IsAmbientBeat();
+// The wall seconds from the start of this frame to the next while the screen changes only on the beat: the frames
+// between beats would show nothing new, so they come in equal steps up to the first frame of the next beat, none
+// longer than the game's time takes whole, so that it keeps pace with the wall.
+double SecondsToNextFrameAtRest();
 
 // Gathers the frames' seconds and hands them on in the frames where a beat falls.
 class AmbientStep {

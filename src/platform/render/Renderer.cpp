@@ -31,6 +31,8 @@ constexpr double LoneChangeSeconds = 0.25;
 constexpr double LayerWorthScreens = 0.25;
 // How long what is drawn over the ground must stay alike before it joins the ground in the layer: a few ambient beats.
 constexpr double AlikeForSeconds = 0.25;
+// How long the screen must have changed only on the beat before the frames between beats are left out.
+constexpr double RestsAfterSeconds = 0.5;
 
 // Keeps what lies to the left of the line from a to b.
 void Cut(std::vector<Vertex>& polygon, Vec2 a, Vec2 b) {
@@ -100,7 +102,14 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     }
     _drawing = std::chrono::steady_clock::now() - drawBegan;
     _textures.EndFrame();
+    if (_sent && !IsAmbientBeat()) _lastSentBetweenBeats = Time.unscaledTime;
     return _sent;
+}
+
+bool Renderer::ChangesOnlyOnBeat() const {
+    // Pictures decoded ahead of a screen to come are made into textures in the time that frames leave.
+    return _repeats == Repeats::Skipped && Input::IsIdle() && _sceneLoads == Stage::SceneLoads() &&
+           Time.unscaledTime - _lastSentBetweenBeats >= RestsAfterSeconds && SpriteData::DecodedAhead().empty();
 }
 
 bool Renderer::HasTexture(const Sprite& sprite) const {

@@ -16,6 +16,9 @@ public:
 
     // Whether the frame reached the back end.
     bool Draw(const Node& branch, bool withBackground = true);
+    // Whether what the screen shows has lately changed only on the ambient beat, while the player leaves the game
+    // alone: a frame between beats that follows one that showed nothing new would show nothing new either.
+    bool ChangesOnlyOnBeat() const;
     // Whether a picture from a file has a texture now, at any detail: for those that come and go with what is seen.
     bool HasTexture(const Sprite& sprite) const;
     // The next frame is sent, whatever it shows, and made without the layer: for when the screen, or the graphics
@@ -104,6 +107,7 @@ private:
     std::optional<SentFrame> _held;
     double _heldSince = 0;
     double _lastChangeBetweenBeats = -1e9;
+    double _lastSentBetweenBeats = -1e9;
     bool _isNewScene = false;
     // The last frame that started on the ground, and the start of one that the back end keeps as its layer.
     std::optional<SentFrame> _previous, _layer;

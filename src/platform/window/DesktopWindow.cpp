@@ -100,13 +100,17 @@ public:
         const auto now = SteadyClock::now();
         Stage::Step(std::chrono::duration<float>(now - std::exchange(_lastFrame, now)).count());
         FollowTextReceiver();
+        // At rest, a frame between beats would show nothing new: only the first after a beat is drawn, which tells
+        // whether anything goes on between them.
+        if (_renderer && !_lastFrameSent && !IsAmbientBeat() && _renderer->ChangesOnlyOnBeat()) return;
         Draw(Stage::Root());
     }
 
     // A frame that shows nothing new is not drawn again: the loop, its timers and the fixed step go on all the same.
     void Draw(const Node& branch) {
         if (!_renderer) FinishOpening();
-        if (!_renderer->Draw(branch)) return;
+        _lastFrameSent = _renderer->Draw(branch);
+        if (!_lastFrameSent) return;
         _backend->Present();
         Screen::NoteFrameShown();
     }
@@ -114,10 +118,25 @@ public:
     void WaitForNextFrame() const {
         if (Time.targetFrameRate <= 0) return;
         // Slightly short, so that a display that refreshes at the same rate sets the pace, not this sleep.
-        std::this_thread::sleep_until(_lastFrame + std::chrono::microseconds(980'000 / Time.targetFrameRate));
+        const auto next = _lastFrame + std::chrono::microseconds(980'000 / Time.targetFrameRate);
+        if (_renderer && _renderer->ChangesOnlyOnBeat()) {
+            WaitAtRest(next);
+        } else {
+            std::this_thread::sleep_until(next);
+        }
     }
 
 private:
+    // Input cuts the wait short.
+    void WaitAtRest(SteadyClock::time_point soonest) const {
+        const auto due = std::max(soonest, _lastFrame + std::chrono::duration_cast<SteadyClock::duration>(
+                                                            std::chrono::duration<double>(SecondsToNextFrameAtRest())));
+        for (auto now = SteadyClock::now(); now < due; now = SteadyClock::now()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - now).count();
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(left)) == 1) return;
+        }
+    }
+
     bool IsOpen() {
         if (!_renderer && _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishOpening();
         return _renderer.has_value();
@@ -213,6 +232,8 @@ private:
     std::unique_ptr<WindowBackend> _backend;
     std::optional<Renderer> _renderer;
     SteadyClock::time_point _lastFrame = SteadyClock::now();
+    // Whether the last frame drawn showed something new.
+    bool _lastFrameSent = true;
     Vec2 _mouse{0};
 };
 
