@@ -14,6 +14,7 @@
 #include "platform/draw/Label.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
+#include "platform/render/FadeGroup.h"
 #include "platform/render/Flatten.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SoftwareBackend.h"
@@ -50,6 +51,150 @@ TEST(Drawing, BlendsClipsAndFillsAsTheTreeSays) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Rgb(frame, 80 + i, 19 - i), 0x008000) << "a seam between triangles";
     EXPECT_EQ(Rgb(frame, 5, 90), 0xff00ff);
     EXPECT_EQ(Rgb(frame, 15, 90), 0xff0000);
+}
+
+// Counts the scratch pictures made and drawn into.
+class TargetCounting : public SoftwareBackend {
+public:
+    std::unique_ptr<Texture> CreateTarget(int width, int height) override {
+        ++made;
+        return SoftwareBackend::CreateTarget(width, height);
+    }
+    void BeginTarget(Texture& target) override {
+        ++targets;
+        SoftwareBackend::BeginTarget(target);
+    }
+    int made = 0, targets = 0;
+};
+
+// Two white squares that overlap in the middle, on black, under a node that fades.
+Node& FadingSquares() {
+    return Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image anchor="fill" color="#000"/>
+          <Node id="group" anchor="fill" alpha="0.5">
+            <Image id="left" size="40" x="-10" color="#fff"/>
+            <Image size="40" x="10" color="#fff"/>
+          </Node>
+        </Canvas>)")
+        .Instantiate();
+}
+
+TEST(Drawing, AGroupThatFadesIsLaidOnTheFrameAsOnePicture) {
+    Screen::Resize(100, 100);
+    Node& canvas = FadingSquares();
+    Node& group = canvas.ById("group");
+    group.Add<FadeGroup>();
+    TargetCounting backend;
+    Renderer renderer(backend);
+    const auto draw = [&](float alpha) {
+        group.SetAlpha(alpha);
+        renderer.Draw(canvas);
+        return backend.targets;
+    };
+
+    EXPECT_EQ(draw(0.5f), 1);
+    const Bitmap& frame = backend.Frame();
+    const uint32_t overlap = Rgb(frame, 50, 50), single = Rgb(frame, 25, 50);
+    EXPECT_EQ(overlap, single) << "the pictures under the group add up where they overlap";
+    EXPECT_NEAR(frame.At(25, 50).r, 128, 1);
+    EXPECT_EQ(Rgb(frame, 5, 50), 0x000000);
+
+    EXPECT_EQ(draw(0.5f), 1) << "what the group holds is as it was, and its picture is not drawn again";
+    EXPECT_EQ(draw(0.25f), 1) << "only the alpha it is laid on at changed";
+    EXPECT_NEAR(frame.At(50, 50).r, 64, 1);
+    EXPECT_EQ(Rgb(frame, 50, 50), Rgb(frame, 25, 50));
+    for (const float alpha : {1.0f, 0.0f}) EXPECT_EQ(draw(alpha), 1) << "no picture of its own at alpha " << alpha;
+    EXPECT_EQ(Rgb(frame, 50, 50), 0x000000);
+
+    group.Get<FadeGroup>()->SetEnabled(false);
+    EXPECT_EQ(draw(0.5f), 1) << "a node that no longer fades as one fades picture by picture";
+    EXPECT_GT(frame.At(50, 50).r, frame.At(25, 50).r + 32);
+    canvas.Destroy();
+}
+
+TEST(Drawing, AHalfTransparentNodeThatIsNotAFadingWindowFadesPictureByPicture) {
+    Screen::Resize(100, 100);
+    Node& canvas = FadingSquares();
+    TargetCounting backend;
+    Renderer renderer(backend);
+    renderer.Draw(canvas);
+
+    const Bitmap& frame = backend.Frame();
+    EXPECT_EQ(backend.made, 0);
+    EXPECT_NEAR(frame.At(25, 50).r, 128, 1);
+    EXPECT_NEAR(frame.At(50, 50).r, 191, 1) << "where the pictures overlap, each lays its half over the other";
+    canvas.Destroy();
+}
+
+TEST(Drawing, AFadingGroupKeepsItsScratchPictureWhileItIsUsed) {
+    Screen::Resize(100, 100);
+    Node& canvas = FadingSquares();
+    canvas.ById("group").Add<FadeGroup>();
+    Node& left = canvas.ById("left");
+    TargetCounting backend;
+    Renderer renderer(backend);
+    const double startTime = Time.unscaledTime;
+    const auto draw = [&](float x, double afterSeconds) {
+        Time.unscaledTime += afterSeconds;
+        left.SetPosition({x, 0});
+        renderer.Draw(canvas);
+        return backend.made;
+    };
+
+    // The group's bounds are 60 pixels wide at first; its scratch is made 64 wide, and at most as wide as the screen.
+    EXPECT_EQ(draw(-10, 0), 1);
+    const std::vector<std::pair<float, int>> moves{{-14, 1}, {-6, 1}, {-20, 2}, {-10, 2}, {-2, 2}, {-20, 2}};
+    for (const auto& [x, made] : moves) {
+        EXPECT_EQ(draw(x, 0.1), made) << "the scratch is made again only to grow, at " << x;
+        EXPECT_NEAR(backend.Frame().At(50, 50).r, 128, 1);
+        EXPECT_NEAR(backend.Frame().At(int(50 + x - 10), 50).r, 128, 1);
+    }
+    EXPECT_EQ(backend.targets, 7);
+
+    Node& group = canvas.ById("group");
+    group.SetAlpha(1);
+    draw(-10, 0.5);
+    EXPECT_EQ(draw(-10, 0.4), 2) << "kept while the group may fade again";
+    group.SetAlpha(0.5f);
+    EXPECT_EQ(draw(-10, 0.1), 2);
+    group.SetAlpha(1);
+    draw(-10, 0.1);
+    draw(-10, 1.1);
+    group.SetAlpha(0.5f);
+    EXPECT_EQ(draw(-10, 0.1), 3) << "let go once no group had used it for a second";
+    Time.unscaledTime = startTime;
+    canvas.Destroy();
+}
+
+TEST(Drawing, OfTwoGroupsThatFadeAtOnceOnlyTheFirstHasAScratchPicture) {
+    Screen::Resize(100, 100);
+    Node& canvas = Template::Parse(R"(
+        <Canvas scaleFactor="1">
+          <Image anchor="fill" color="#000"/>
+          <Node id="first" anchor="fill" alpha="0.5">
+            <Image size="30" x="-8" y="25" color="#fff"/>
+            <Image size="30" x="8" y="25" color="#fff"/>
+          </Node>
+          <Node id="second" anchor="fill" alpha="0.5">
+            <Image size="30" x="-8" y="-25" color="#fff"/>
+            <Image size="30" x="8" y="-25" color="#fff"/>
+          </Node>
+        </Canvas>)")
+                       .Instantiate();
+    canvas.ById("first").Add<FadeGroup>();
+    canvas.ById("second").Add<FadeGroup>();
+    TargetCounting backend;
+    Renderer renderer(backend);
+    for (int frame = 0; frame < 3; ++frame) renderer.Draw(canvas);
+
+    EXPECT_EQ(backend.made, 1) << "one scratch, whatever fades beside it";
+    EXPECT_EQ(backend.targets, 1);
+    const Bitmap& frame = backend.Frame();
+    EXPECT_EQ(Rgb(frame, 50, 25), Rgb(frame, 40, 25)) << "the first fades as one picture";
+    EXPECT_NEAR(frame.At(40, 75).r, 128, 1);
+    EXPECT_NEAR(frame.At(50, 75).r, 191, 1) << "the second fades picture by picture, as before";
+    canvas.Destroy();
 }
 
 TEST(Drawing, ALabelShowsOnlyItsFirstCharacters) {

@@ -1,5 +1,6 @@
 #include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
+#include "platform/render/FadeGroup.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 #include "ui/UiTest.h"
@@ -135,6 +136,27 @@ TEST_F(WindowTest, ReopeningCancelsTheClose) {
         ASSERT_TRUE(popup) << direction;
         EXPECT_TRUE(popup->IsInteractable());
         EXPECT_EQ(popup->Popup().Alpha(), 1);
+    }
+}
+
+TEST_F(WindowTest, APanelFadesAsOnePictureOnlyWhileItFades) {
+    for (const char* direction : {"Right", "Fade"}) {
+        const Handle<SamplePopup> popup = Open(fmt::format(R"(tweenFrom="{0}" tweenTo="Fade")", direction));
+        const auto fadesAsOne = [&] {
+            const FadeGroup* group = popup->Popup().Get<FadeGroup>();
+            return group && group->IsEnabled();
+        };
+        EXPECT_FALSE(fadesAsOne()) << direction;
+        popup->TweenIn();
+        Stage::Run(0.05f);
+        EXPECT_TRUE(fadesAsOne()) << direction << " coming in";
+        Stage::Run(1);
+        EXPECT_FALSE(fadesAsOne()) << direction << " shown";
+        popup->TweenOutAndClose();
+        Stage::Run(0.05f);
+        EXPECT_TRUE(fadesAsOne()) << direction << " going out";
+        Stage::Run(1);
+        EXPECT_FALSE(popup);
     }
 }
 

@@ -1,13 +1,28 @@
 #include "platform/render/DrawList.h"
 
+#include "platform/render/FadeGroup.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
+namespace {
+
+bool FadesAsOne(const Node& node) {
+    const FadeGroup* group = node.Get<FadeGroup>();
+    return group && group->IsEnabled();
+}
+
+}  // namespace
 
 void DrawState::Enter(const Node& node, const Camera::Projection& lens) {
     transform = transform * node.LocalToParent();
     alpha *= node.Alpha();
+    if (group) {
+        alphaInGroup *= node.Alpha();
+    } else if (node.Alpha() < 1 && FadesAsOne(node)) {
+        group = &node;
+        groupAlpha = alpha;
+    }
     grey = grey || node.IsGrey();
     blocksInput = blocksInput && node.BlocksInput();
     order = node.SortingOrder().value_or(order);

@@ -25,6 +25,10 @@ struct DrawState {
     Affine transform;  // into `space`
     Space space = Space::World;
     float z = 0, groundHeight = 0, alpha = 1;
+    // The highest node whose alpha is below 1 and that has an enabled `FadeGroup`: what lies under it fades as one
+    // picture, at `groupAlpha`, and within that picture at `alphaInGroup`, the alpha of the nodes below it.
+    const Node* group = nullptr;
+    float groupAlpha = 1, alphaInGroup = 1;
     int order = 0;
     bool amongCanvases = false, grey = false, blocksInput = true;
 };

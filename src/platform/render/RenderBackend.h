@@ -47,6 +47,13 @@ public:
     virtual void BeginFrameOnLayer() {}
     // Sets drawing what the frame has been given so far, where that can go on while the rest is given.
     virtual void StartDrawing() {}
+
+    // A texture that triangles can be drawn into, so that a group of pictures is laid on the frame as one; null when
+    // the back end can make none. Between BeginTarget() and EndTarget() what is drawn goes into it, begun clear,
+    // and not into the frame. It is drawn into before the frame begins.
+    virtual std::unique_ptr<Texture> CreateTarget(int /*width*/, int /*height*/) { return nullptr; }
+    virtual void BeginTarget(Texture& /*target*/) {}
+    virtual void EndTarget() {}
 };
 
 }  // namespace Kavro

@@ -29,6 +29,7 @@ public:
         _previous.reset();
         _layer.reset();
         _alike = 0;
+        _scratch.isDrawn = false;
     }
 
 private:
@@ -42,6 +43,13 @@ private:
     void Send(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
+    // The group of the item, when it fades with others next to it in the list.
+    static const Node* GroupOf(const DrawList& list, size_t item);
+    void BeginGroup(const Node* group, float alpha);
+    void EndGroup();
+    bool TakeScratch(Vec2 size);
+    void KeepScratch();
+    void DrawScratch();
     void AddClipped(std::span<const Vertex> polygon, const DrawList::Clip* clip);
     void Add(const Vertex& vertex);
     void Flush();
@@ -114,6 +122,26 @@ private:
     // How many leading vertices have been drawn alike in every frame since then.
     size_t _alike = 0;
     double _alikeSince = 0;
+
+    // A group that fades is drawn whole into a scratch picture of its bounds, and that is laid on the frame at the
+    // group's alpha, so that where its pictures overlap they show as they do unfaded. There is one scratch, for the
+    // first group of a frame; it keeps its stamp, and is not drawn again, while what it holds stays alike. Its texture
+    // is `capacity` pixels, at least the size of what it holds, from the top left, and made again only to grow, in
+    // steps of `ScratchStep`; a second after the last group used it, it is let go of.
+    static constexpr float ScratchStep = 64;
+    static constexpr double ScratchKeptSeconds = 1;
+    struct Scratch {
+        std::unique_ptr<Texture> texture;
+        Vec2 capacity{0};
+        SentFrame content;
+        double lastUsed = 0;
+        bool isDrawn = false;
+    };
+    Scratch _scratch;
+    bool _isScratchUsed = false;
+    const Node* _group = nullptr;
+    float _groupAlpha = 1;
+    size_t _groupVertices = 0, _groupBatches = 0;
 };
 
 }  // namespace Kavro

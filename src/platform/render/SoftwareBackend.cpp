@@ -125,10 +125,16 @@ bool SoftwareBackend::BeginLayer(int width, int height, Color background) {
     return true;
 }
 
+void SoftwareBackend::BeginTarget(Texture& target) {
+    _target = &static_cast<BitmapTexture&>(target).bitmap;
+    std::ranges::fill(_target->pixels, Bitmap::Pixel{});
+}
+
 void SoftwareBackend::DrawTriangles(Texture& texture, std::span<const ScreenVertex> vertices) {
     const Bitmap& bitmap = static_cast<BitmapTexture&>(texture).bitmap;
+    Bitmap& into = _target ? *_target : _frame;
     for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
-        FillTriangle(_frame, bitmap, vertices[i], vertices[i + 1], vertices[i + 2]);
+        FillTriangle(into, bitmap, vertices[i], vertices[i + 1], vertices[i + 2]);
     }
 }
 

@@ -80,6 +80,8 @@ public:
 
     // Regions stay valid until this is called.
     void EndFrame();
+    // For a texture written elsewhere: a stamp that no texture of the cache has had or will have.
+    int64_t NewStamp() { return ++_writes; }
 
     // The bytes of the textures that are alive, the ones still drawn with after the cache let go of them too.
     int64_t Bytes() const { return *_bytes; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <string_view>
 
 #include "platform/render/SoftwareBackend.h"
 
@@ -42,26 +43,66 @@ void DrawEachWayOnce(SDL_Renderer* renderer) {
         SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer, layer, nullptr, nullptr);
     }
+    // A window that fades is drawn into a texture of that kind and laid on the screen blended, at either kind of size:
+    // compiled now, that costs nothing in the middle of play, when the game holds the most.
+    SDL_Texture* scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 3, 3);
+    for (SDL_Texture* target : {layer, scratch}) {
+        if (!target) continue;
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(target, PremultipliedBlend());
+        SDL_RenderGeometry(renderer, target, corners, 3, nullptr, 0);
+    }
     // The code is compiled only as the drawing is done.
     Uint32 pixel = 0;
     const SDL_Rect one{0, 0, 1, 1};
     SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, &pixel, sizeof pixel);
-    for (SDL_Texture* texture : {layer, pictures[0], pictures[1]}) {
+    for (SDL_Texture* texture : {layer, scratch, pictures[0], pictures[1]}) {
         if (texture) SDL_DestroyTexture(texture);
     }
+}
+
+// SDL keeps a framebuffer for each size of texture that it has drawn into, and leaves attached to it the last texture
+// drawn into at that size. The driver keeps the pixels of a texture so held after it is freed, until another of its
+// size is drawn into: some megabytes that stayed for good for each size that a window had faded at. A texture that has
+// been drawn into is taken out of its framebuffer before it is freed.
+using AttachTexture = void (*)(unsigned target, unsigned attachment, unsigned kind, unsigned texture, int level);
+
+AttachTexture FramebufferAttach(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name).substr(0, 6) != "opengl") return {};
+    return reinterpret_cast<AttachTexture>(SDL_GL_GetProcAddress("glFramebufferTexture2D"));
+}
+
+void DestroyTarget(SDL_Renderer* renderer, SDL_Texture* texture, AttachTexture attach) {
+    if (attach) {
+        SDL_Texture* const previous = SDL_GetRenderTarget(renderer);
+        if (SDL_SetRenderTarget(renderer, texture) == 0) {
+            SDL_RenderFlush(renderer);
+            constexpr unsigned Framebuffer = 0x8D40, ColorAttachment = 0x8CE0, Texture2D = 0x0DE1;
+            attach(Framebuffer, ColorAttachment, Texture2D, 0, 0);
+        }
+        SDL_SetRenderTarget(renderer, previous == texture ? nullptr : previous);
+    }
+    SDL_DestroyTexture(texture);
 }
 
 class DriverTexture : public Texture {
 public:
     DriverTexture(SDL_Renderer* renderer, int width, int height)
-        : texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height)),
-          bytes(std::int64_t{width} * height * 4) {
-        if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        textureBytes += bytes;
+        : DriverTexture(renderer, width, height, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC) {}
+    // One that triangles are drawn into.
+    DriverTexture(SDL_Renderer* renderer, int width, int height, AttachTexture attach)
+        : DriverTexture(renderer, width, height, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET) {
+        _renderer = renderer;
+        _attach = attach;
+        isOpaque = false;
     }
     ~DriverTexture() override {
-        SDL_DestroyTexture(texture);
+        if (_renderer) {
+            DestroyTarget(_renderer, texture, _attach);
+        } else {
+            SDL_DestroyTexture(texture);
+        }
         textureBytes -= bytes;
     }
 
@@ -74,6 +115,17 @@ public:
     SDL_Texture* const texture;
     const std::int64_t bytes;
     bool isOpaque = true;
+
+private:
+    DriverTexture(SDL_Renderer* renderer, int width, int height, Uint32 format, int access)
+        : texture(SDL_CreateTexture(renderer, format, access, width, height)), bytes(std::int64_t{width} * height * 4) {
+        if (!texture) throw std::runtime_error(std::string("Cannot create a texture: ") + SDL_GetError());
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        textureBytes += bytes;
+    }
+
+    SDL_Renderer* _renderer = nullptr;
+    AttachTexture _attach = nullptr;
 };
 
 class DriverBackend : public WindowBackend {
@@ -81,8 +133,10 @@ public:
     // Made on the thread that holds the drawing context, if there is one.
     explicit DriverBackend(SDL_Renderer* renderer)
         : _renderer(renderer),
-          _flush(SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"))
-                                            : nullptr) {}
+          _flush(SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr),
+          _finish(SDL_GL_GetCurrentContext() ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"))
+                                             : nullptr),
+          _attach(FramebufferAttach(renderer)) {}
     ~DriverBackend() override {
         if (_layer) SDL_DestroyTexture(_layer);
         SDL_DestroyRenderer(_renderer);
@@ -114,7 +168,7 @@ public:
     bool BeginLayer(int width, int height, Color background) override {
         if (!SDL_RenderTargetSupported(_renderer)) return false;
         if (_layer && (_layerSize.x != width || _layerSize.y != height)) {
-            SDL_DestroyTexture(_layer);
+            DestroyTarget(_renderer, _layer, _attach);
             _layer = nullptr;
         }
         if (!_layer) {
@@ -137,6 +191,30 @@ public:
 
     void BeginFrameOnLayer() override { SDL_RenderCopy(_renderer, _layer, nullptr, nullptr); }
 
+    std::unique_ptr<Texture> CreateTarget(int width, int height) override {
+        if (!SDL_RenderTargetSupported(_renderer)) return nullptr;
+        try {
+            return std::make_unique<DriverTexture>(_renderer, width, height, _attach);
+        } catch (const std::runtime_error&) {
+            // The pictures then fade one by one.
+            return nullptr;
+        }
+    }
+    void BeginTarget(Texture& target) override {
+        SDL_SetRenderTarget(_renderer, static_cast<DriverTexture&>(target).texture);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderClear(_renderer);
+    }
+    // Without a graphics card the driver draws in the background, from a pool of frames in the making, and one that
+    // is done holds on to the textures it drew with until it is taken again. Drawing into a scratch while the frame
+    // before was still being drawn had it add frames to the pool, which then held textures that the game had let go
+    // of, some 20 MB when the scene changed. Waiting here for the scratch to be drawn keeps the pool as it was.
+    void EndTarget() override {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        SDL_RenderFlush(_renderer);
+        if (_finish) _finish();
+    }
+
     Vec2 PixelSize() const override {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(_renderer, &width, &height);
@@ -154,6 +232,8 @@ public:
 private:
     SDL_Renderer* _renderer;
     void (*const _flush)();
+    void (*const _finish)();
+    const AttachTexture _attach;
     SDL_Texture* _layer = nullptr;
     Vec2 _layerSize{0};
 };
@@ -176,6 +256,11 @@ public:
     }
     void ShowLayer() override { _software.ShowLayer(); }
     void BeginFrameOnLayer() override { _software.BeginFrameOnLayer(); }
+    std::unique_ptr<Texture> CreateTarget(int width, int height) override {
+        return _software.CreateTarget(width, height);
+    }
+    void BeginTarget(Texture& target) override { _software.BeginTarget(target); }
+    void EndTarget() override { _software.EndTarget(); }
 
     Vec2 PixelSize() const override {
         int width = 0, height = 0;

@@ -7,6 +7,7 @@
 #include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/Tweens.h"
+#include "platform/render/FadeGroup.h"
 #include "platform/scene/Node.h"
 #include "ui/windows/UIUtils.h"
 
@@ -29,6 +30,16 @@ Tween ClearVeil(const Owner* owner, const PopupParts& popup, float duration) {
     return popup.Veil ? Tweens::Tint(owner, *popup.Veil, Color::Clear(), duration).SetEase(Ease::Linear) : Tween();
 }
 
+// While the panel fades, the window fades as one picture: its card, bands and texts do not show through each other.
+Tween FadePanel(const Owner* owner, Node& panel, float to, float duration, Action completed = {}) {
+    FadeGroup& group = panel.GetOrAdd<FadeGroup>();
+    group.SetEnabled(true);
+    return Tweens::Fade(owner, panel, to, duration).OnComplete([&group, completed = std::move(completed)] {
+        group.SetEnabled(false);
+        if (completed) completed();
+    });
+}
+
 void After(const Owner* owner, const PopupParts& popup, float seconds, Action action) {
     Sequence(owner).AppendInterval(seconds).SetTarget(&popup.Root).OnComplete(std::move(action));
 }
@@ -44,7 +55,7 @@ void PopupSlideTweener::TweenIn(Action completed) {
     _popup.Panel.SetAlpha(0);
 
     // The move comes last: its completion may replace this tweener, and the others must have arrived by then.
-    Tweens::Fade(this, _popup.Panel, 1, SlideSeconds).SetEase(Ease::Linear);
+    FadePanel(this, _popup.Panel, 1, SlideSeconds).SetEase(Ease::Linear);
     ShowVeil(this, _popup, SlideSeconds).SetEase(Ease::InQuad);
     Tweens::Move(this, _popup.Panel, Vec2(0), SlideSeconds).SetEase(Ease::OutQuad).OnComplete(std::move(completed));
 }
@@ -61,12 +72,12 @@ void PopupSlideTweener::TweenOut(Action completed) {
 void PopupFadeTweener::TweenIn(Action completed) {
     _popup.Panel.SetAlpha(0);
     ShowVeil(this, _popup, _duration).SetEase(Ease::Linear);
-    Tweens::Fade(this, _popup.Panel, 1, _duration).OnComplete(std::move(completed));
+    FadePanel(this, _popup.Panel, 1, _duration, std::move(completed));
 }
 
 void PopupFadeTweener::TweenOut(Action completed) {
     ClearVeil(this, _popup, _duration);
-    Tweens::Fade(this, _popup.Panel, 0, _duration).OnComplete(std::move(completed));
+    FadePanel(this, _popup.Panel, 0, _duration, std::move(completed));
 }
 
 void PopupAnimationTweener::Play(const std::string& name, Action completed) {
