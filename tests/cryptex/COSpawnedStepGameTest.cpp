@@ -1,9 +1,13 @@
 // The town's step that opens a cryptex offer as it spawns, in the whole game.
 #include "app/GameTest.h"
+#include "cutscenes/window/CutsceneUI.h"
 #include "offers/EndsDuringWelcome.h"
 #include "offers/cryptex/COManager.h"
 #include "playtest/gallery/LiveOffers.h"
+#include "tournaments/airships/TOAManager.h"
+#include "tournaments/airships/TOAWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -20,6 +24,57 @@ TEST_F(GameTest, ACryptexThatEndsDuringItsWelcomeLeavesTheTownsQueueFree) {
     QueueInTown<COSpawnedPopupAction>(game.Session(), model->OfferId());
     EndDuringWelcome<COSpawnedPopupAction>(game, *model, "the cryptex's welcome");
     EXPECT_FALSE(game.IsOpen("COInfoPopup"));
+}
+
+// The sky race's choice of an airship opens the race's board as its step ends. A cryptex that spawned meanwhile waits
+// behind the board: its welcome plays once the board is closed, not beneath it.
+TEST_F(GameTest, ACryptexWaitsForTheSkyRacesBoardToCloseBeforeItsWelcome) {
+    game.Boot();
+    PlayerProgress& progress = Progress();
+    progress.LeagueAirships = 1;
+    progress.OffersState.TOAWelcomeSceneSeen = true;
+    progress.OffersState.TOAInitialInfoSeen = true;
+    progress.TutorialsState.TOAMatch3TutorialCompleted = true;
+    const auto cryptex = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
+    const auto& races = game.Session().Managers.Get<TOAManager>();
+    game.WaitClearing([&] { return !races.AllModels().empty(); }, "a sky race", 1900);
+    const auto race = races.AllModels().front();
+    TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    game.WaitClearing([&] { return queue.IsIdle(); }, "the town's queue to be idle", 120);
+    GalleryOffers::LetOthersPass(game);
+    game.WaitClearing([&] { return queue.IsIdle(); }, "the town's queue to be idle", 120);
+    Progress().OffersState.COTutorialSceneSeen = false;
+    cryptex->TypedState()->WelcomeRepeatSceneSeen = false;
+
+    QueueInTown<TOASpawnedPopupAction>([race] { race->OnClickInitialState(); }, race->State->Id, game.Session());
+    game.WaitUntil([&] { return dynamic_cast<TOASpawnedPopupAction*>(queue.CurrentAction()) != nullptr; },
+                   "the race's step");
+    // Queued once the race's step runs: the two have one priority, and either could come first.
+    QueueInTown<COSpawnedPopupAction>(game.Session(), cryptex->OfferId());
+    game.WaitUntil(
+        [&] {
+            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+            return game.IsOpen("TOAAirshipChoosePopup");
+        },
+        "the choice of an airship", 30);
+    game.Wait(1);
+    game.Tap("TOAAirshipChoosePopup/airship_2/button");
+    game.Tap("TOAAirshipChoosePopup/chooseButton");
+    game.WaitForWindow("TOALeaderboardPopup");
+
+    game.WaitUntil([&] { return dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()) != nullptr; },
+                   "the cryptex's step");
+    for (int i = 0; i < 20; ++i) {
+        game.Wait(0.25f);
+        ASSERT_TRUE(game.IsOpen("TOALeaderboardPopup")) << game.DescribeScreen();
+        EXPECT_FALSE(game.IsOpen("CutsceneUI")) << "a scene beneath the board";
+        EXPECT_FALSE(game.IsOpen("COInfoPopup")) << "the cryptex beneath the board";
+    }
+
+    race->GetLeaderboardPopup().CloseUI();
+    game.WaitForWindow("CutsceneUI");
+    EXPECT_FALSE(game.IsOpen("TOALeaderboardPopup"));
+    EXPECT_NE(dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()), nullptr);
 }
 
 }  // namespace

@@ -738,6 +738,53 @@ TEST_F(TownScreenTest, TheSideColumnRestsOnWholeIcons) {
     }
 }
 
+// Held sideways, the column shows as many whole icons as fit between the top bar and the buttons below it, with its
+// arrows beside them, clear of both and of the icons; held upright it shows the four it always has, also when turned
+// back.
+TEST_F(TownScreenTest, TheSideColumnShowsAsManyIconsAsFitBetweenTheTopBarAndTheButtonsBelow) {
+    game.Boot(RestoredUpTo("10"));
+    SideColumnOfSales column;
+    for (const auto& [width, height] :
+         {std::pair(640, 960), std::pair(960, 640), std::pair(1280, 720), std::pair(1920, 1080), std::pair(640, 960)}) {
+        game.Resize(width, height);
+        game.Wait(1.5f);
+        const Node& hud = Hud().GetNode();
+        const auto& view = hud.ById("offersPanel").ById("scroll").Require<ScrollView>();
+        ASSERT_GT(view.MaxOffset(), 0);
+        const Rect shown = ScreenRect(view.GetNode()), up = ScreenRect(hud.ById("scrollUp")),
+                   down = ScreenRect(hud.ById("scrollDown"));
+        // The screen's y grows upwards.
+        float barBottom = Screen::Size().y, buttonsTop = 0;
+        for (const char* id : {"livesPanel", "bankButton", "rubyIcon"})
+            barBottom = std::min(barBottom, ScreenRect(hud.ById(id)).min.y);
+        for (const char* id : {"passSpot", "clanSpot"})
+            buttonsTop = std::max(buttonsTop, ScreenRect(hud.ById(id)).max.y);
+
+        int whole = 0;
+        for (const auto& icon : column.icons) {
+            const Rect rect = ScreenRect(icon->GetNode());
+            if (rect.min.y < shown.min.y - 1 || rect.max.y > shown.max.y + 1) continue;
+            ++whole;
+            EXPECT_FALSE(rect.Overlaps(up) || rect.Overlaps(down))
+                << "an arrow over an icon at " << width << "x" << height;
+        }
+        for (const Rect& rect : {shown, up, down}) {
+            EXPECT_LE(rect.max.y, barBottom + 1) << "under the top bar at " << width << "x" << height;
+            EXPECT_GE(rect.min.y, buttonsTop - 1) << "over the buttons below at " << width << "x" << height;
+        }
+
+        if (height > width) {
+            EXPECT_EQ(whole, 4);
+            continue;
+        }
+        const float length = ScreenRect(column.icons[0]->GetNode()).Size().y,
+                    pitch = ScreenRect(column.icons[0]->GetNode()).max.y - ScreenRect(column.icons[1]->GetNode()).max.y;
+        const int fit = static_cast<int>(std::floor((barBottom - buttonsTop - length) / std::abs(pitch))) + 1;
+        EXPECT_EQ(whole, fit) << width << "x" << height;
+        EXPECT_GE(whole, 3) << width << "x" << height;
+    }
+}
+
 TEST_F(TownScreenTest, TheSidePanelScrollsEveryWayAndItsArrowsCoverNoIcon) {
     game.Resize(640, 960);
     game.Boot(RestoredUpTo("10"));

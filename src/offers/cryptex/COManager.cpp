@@ -12,6 +12,7 @@
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
+#include "town/screen/MainUIBase.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -231,12 +232,29 @@ bool COBuildingTapInterceptor::Intercept(const std::string& /*buildingId*/, Call
 void COSpawnedPopupAction::DoExecute() {
     const auto model = LiveModel(_gameSession, _offerId);
     if (!model || model->State->IsFinished()) return Complete();
-    model->ShowOffer();
+    if (TownIsFree()) return Show(*model);
+    // A window that stands over the town, such as a board that another feature opened as its own step ended, would
+    // hide the welcome and the popup and take their taps: the offer waits for the town to be free again.
+    MonoGameHelper::AddOnUpdateListener(&_watch, [this, weak = std::weak_ptr<COModel>(model)] {
+        const auto held = weak.lock();
+        if (held && !held->State->IsFinished() && !TownIsFree()) return;
+        _watch.Renew();
+        if (held && !held->State->IsFinished() && held->HasBundle()) return Show(*held);
+        Complete();
+    });
+}
+
+bool COSpawnedPopupAction::TownIsFree() {
+    return dynamic_cast<const MainUIBase*>(UiManager::ActiveUI()) != nullptr;
+}
+
+void COSpawnedPopupAction::Show(COModel& model) {
+    model.ShowOffer();
     if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) return Complete();
     // The offer may end, or its model go, while its welcome plays (its time out, a jump of the clock): the popup is
     // then never shown, and the step ends once the scene has.
     // The offer's record is watched, not the session, which a reset of the game may end before this step.
-    MonoGameHelper::AddTimer(&_watch, 0.5f, [this, state = std::weak_ptr<const OfferStateBase>(model->State)] {
+    MonoGameHelper::AddTimer(&_watch, 0.5f, [this, state = std::weak_ptr<const OfferStateBase>(model.State)] {
         if (const auto held = state.lock(); held && !held->IsFinished()) return;
         if (!UiManager::GetUI<COInfoPopup>() && !UiManager::GetUI<CutsceneUI>()) Complete();
     });
