@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "platform/base/Clock.h"
@@ -22,6 +23,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
+#include "platform/text/TextLayout.h"
 #include "platform/window/Screen.h"
 #include "support/ExpectedErrors.h"
 
@@ -1066,6 +1068,27 @@ TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {
     ASSERT_TRUE(ground);
     EXPECT_LT(glm::distance(*ground, Vec3(2, 0, 3)), 1e-3f);
     EXPECT_FALSE(Camera::Main()->ScreenToGround({320, 5000}));
+}
+
+// Each text is drawn at a scale of its own, and the drawing library keeps the glyphs of the last few hundred scales:
+// over a long sitting, megabytes that no later text uses. Once there are that many, they are let go of, and made again
+// as they were.
+TEST(Drawing, TheGlyphsOfTextsDrawnBeforeAreLetGoOf) {
+    const TextLayout text("Every swap takes a move.", TextStyle{.size = 40}, 600);
+    const Bitmap before = text.Rasterize(1, Color::White());
+    const auto heapInUse = [] {
+        const struct mallinfo2 heap = mallinfo2();
+        return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+    };
+    for (int i = 0; i < 256; ++i) text.Rasterize(2 + i / 1000.0f, Color::White());
+    TextLayout::LetGoOfGlyphs();
+    const int64_t start = heapInUse();
+    for (int i = 0; i < 256; ++i) text.Rasterize(1 + i / 1000.0f, Color::White());
+    const int64_t grown = heapInUse() - start;
+    ASSERT_GT(grown, 1 << 20) << "the glyphs of 256 scales";
+    TextLayout::LetGoOfGlyphs();
+    EXPECT_LT(heapInUse() - start, grown / 4);
+    EXPECT_EQ(text.Rasterize(1, Color::White()).pixels, before.pixels);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
+#include "platform/text/TextLayout.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
@@ -94,7 +95,10 @@ bool Renderer::Draw(const Node& branch, bool withBackground) {
     _textures.MakeDecodedAhead(MakingAheadBudget(_drawing));
     const auto drawBegan = std::chrono::steady_clock::now();
     DrawPass(list, background, false);
-    if (isNewScene) _textures.LetGoOfUndrawn();
+    if (isNewScene) {
+        _textures.LetGoOfUndrawn();
+        TextLayout::LetGoOfGlyphs();
+    }
     if (_metNewSprite) {
         DrawPass(list, background, true);
         // Their pixels have passed through buffers that are free again by now.

@@ -29,6 +29,13 @@ PangoContext* Context() {
     return context;
 }
 
+// How many of the fonts that no text holds any more the drawing library keeps, with their glyphs, the oldest going
+// first.
+constexpr int KeptUnusedFonts = 256;
+// Texts drawn since their glyphs were last let go of: until they come to as many as the kept fonts, there is little to
+// let go of.
+int drawnSinceLetGo = 0;
+
 PangoAttribute* AttributeFor(const RichText::Run& run, float baseSize) {
     const auto channel = [](float value) { return static_cast<guint16>(value * 65535); };
     switch (run.kind) {
@@ -166,7 +173,23 @@ std::vector<Rect> TextLayout::AreasOfFirst(int characters) const {
     return areas;
 }
 
+void TextLayout::LetGoOfGlyphs() {
+    if (drawnSinceLetGo < KeptUnusedFonts) return;
+    drawnSinceLetGo = 0;
+    // Fonts of as many scales, made and let go of at once, take the kept ones' places, and hold no glyphs.
+    const Owned<cairo_font_face_t, cairo_font_face_destroy> face(
+        cairo_toy_font_face_create("Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
+    const Owned<cairo_font_options_t, cairo_font_options_destroy> options(cairo_font_options_create());
+    cairo_matrix_t identity, size;
+    cairo_matrix_init_identity(&identity);
+    for (int i = 0; i < KeptUnusedFonts; ++i) {
+        cairo_matrix_init_scale(&size, 1 + i / 4096.0, 1);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(face.get(), &size, &identity, options.get()));
+    }
+}
+
 Bitmap TextLayout::Rasterize(float pixelsPerUnit, Color color) const {
+    ++drawnSinceLetGo;
     const Rect picture = PictureRect();
     const Vec2 pixels = glm::clamp(glm::round(picture.Size() * pixelsPerUnit), Vec2(1), Vec2(MaxPictureSide));
     Bitmap bitmap(static_cast<int>(pixels.x), static_cast<int>(pixels.y));

@@ -34,6 +34,10 @@ public:
     TextLayout(std::string_view text, const TextStyle& style, float width, float height);
 
     static bool HasGlyph(char32_t character);
+    // Lets go of the glyphs drawn for texts so far, once there are enough of them to be worth it. Each text is drawn at
+    // a scale of its own, at which the drawing library keeps the glyphs it made, for the last 256 scales: some
+    // megabytes that a later text hardly ever uses.
+    static void LetGoOfGlyphs();
 
     Vec2 Size() const { return _size; }
     int CharacterCount() const;
