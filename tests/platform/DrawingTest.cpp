@@ -8,6 +8,10 @@
 
 #include <malloc.h>
 #include <unistd.h>
+#ifdef __SANITIZE_ADDRESS__
+// Of the sanitizers' runtime.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "platform/base/Clock.h"
 #include "platform/draw/Camera.h"
@@ -1076,9 +1080,14 @@ TEST(Camera, ATiltedCameraFindsTheGroundPointItShows) {
 TEST(Drawing, TheGlyphsOfTextsDrawnBeforeAreLetGoOf) {
     const TextLayout text("Every swap takes a move.", TextStyle{.size = 40}, 600);
     const Bitmap before = text.Rasterize(1, Color::White());
+    // The sanitizers' allocator keeps its own count, which the C library's knows nothing of.
     const auto heapInUse = [] {
+#ifdef __SANITIZE_ADDRESS__
+        return static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+#else
         const struct mallinfo2 heap = mallinfo2();
         return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+#endif
     };
     for (int i = 0; i < 256; ++i) text.Rasterize(2 + i / 1000.0f, Color::White());
     TextLayout::LetGoOfGlyphs();
