@@ -260,6 +260,32 @@ TEST_F(IntroductionTest, OnAWideScreenTheQuestWindowsArrowsCoverNoneOfItsWords) 
     expectArrowClearOf("step");
 }
 
+// The note about materials leaves in sight what the house needs, in its quest's words and the line over the
+// materials, and the button that lifts the spell, upright, on a small window, on a wide one and on a large one.
+TEST_F(IntroductionTest, TheMaterialsNoteCoversNoneOfTheQuestsWords) {
+    game.Resize(1280, 720);
+    Start();
+    PlayUntilOpen("TutorialCollectMaterialUI");
+    for (const auto& [width, height] : {std::pair(1280, 720), std::pair(640, 960), std::pair(960, 640),
+                                        std::pair(1920, 1080), std::pair(1280, 720)}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        const auto* note = UiManager::GetUI<TutorialCollectMaterialUI>();
+        const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
+        ASSERT_TRUE(note && message);
+        EXPECT_EQ(note->MessageFault(), std::nullopt) << width << "x" << height;
+        const Node& quest = UiManager::GetUI<DisenchantUI>()->GetNode();
+        for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")}) {
+            for (const char* words : {"questName", "questDescription", "step", "disenchantButton", "lockedButton"}) {
+                const Node& node = quest.ById(words);
+                if (!node.IsActiveInHierarchy()) continue;
+                EXPECT_FALSE(ScreenRect(*part).Overlaps(ScreenRect(node)))
+                    << part->Name() << " over " << words << " at " << width << "x" << height;
+            }
+        }
+    }
+}
+
 TEST_F(IntroductionTest, TurningToSomethingElseEndsTheBeginnersTutorials) {
     Start();
     PlayUntilOpen("TutorialShowQuestUI");

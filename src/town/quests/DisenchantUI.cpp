@@ -111,6 +111,15 @@ std::vector<Node*> DisenchantUI::Heading() const {
     return heading;
 }
 
+std::vector<Node*> DisenchantUI::LiftButtons() const {
+    return {&_disenchantBtn->GetNode(), &_disenchantBtnLocked->GetNode()};
+}
+
+std::vector<Node*> DisenchantUI::QuestText() const {
+    Node& name = _questName->GetNode();
+    return {name.Parent() ? name.Parent() : &name, &_stepTextLabel->GetNode()};
+}
+
 const std::string& DisenchantUI::BuildingId() const {
     return _buildingTemplate->Id;
 }

@@ -58,9 +58,14 @@ public:
     const std::string& BuildingId() const;
     const std::vector<Handle<MaterialSlot>>& MaterialSlots() const { return _materialSlots; }
     UniversalButton& DisenchantButton() const { return *_disenchantBtn; }
+    // Both looks of the button that lifts the spell: the one that can, and the greyed one shown until it can.
+    std::vector<Node*> LiftButtons() const;
     // What tells the player which window this is and how to leave it: its title, its close button and the portrait
     // of the one who asks.
     std::vector<Node*> Heading() const;
+    // What the player reads to learn what the house needs: the quest's name and words, in their card, and the line
+    // over the materials.
+    std::vector<Node*> QuestText() const;
 
     void OnEvent(const FindBuildingOnMapEvent&) override;
     void OnEvent(const CutsceneFinishedEvent&) override;

@@ -1,5 +1,8 @@
 #include "tutorials/intro/BeginnerTutorials.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "cutscenes/CutsceneEvents.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "progress/town/TownEvents.h"
@@ -81,11 +84,13 @@ public:
         BaseTutorialState::OnEnter();
 
         if (Node* slot = FirstMissingMaterial()) {
-            // The button that lifts the spell once the materials are in, and what tells the player whose house this
-            // is and how to leave.
+            // What the house needs, in the words of the one who asks, which the note tells the player about; the
+            // button that lifts the spell once the materials are in; and what tells whose house this is and how to
+            // leave.
             const auto& window = RequireUi<DisenchantUI>();
-            std::vector<Node*> readable = window.Heading();
-            readable.push_back(&window.DisenchantButton().GetNode());
+            std::vector<Node*> readable = window.QuestText();
+            std::ranges::copy(window.LiftButtons(), std::back_inserter(readable));
+            std::ranges::copy(window.Heading(), std::back_inserter(readable));
             Open<TutorialCollectMaterialUI>({.Text = TextId::TutorialCollectMaterialText,
                                              .Target = slot,
                                              .PointerTarget = slot,
