@@ -233,12 +233,34 @@ const GalleryEntry ferryTutorialLevels("SERollBackMapTutorial1UI_levels", [](Gam
 });
 
 // The marathon's second night has its own map.
-const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", [](GameDriver& game) {
+void ShowSecondNight(GameDriver& game) {
     const auto model = WaitForEvent<SEMarathonModel>(game, "a marathon", "mr_lanterns");
     model->OnUpdateOffers();
     model->MarathonState()->CurrentStage = model->MarathonState()->LastSeenStage = 1;
     ShowMap<SEMarathonModel>(game, "mr_lanterns");
-});
+}
+
+const GalleryEntry lanternsLateMap("SEMainUI_lanterns_secondNight", ShowSecondNight);
+
+// Each map dragged by the finger as far down as it goes (the screen's y grows upwards), which shows the top level and
+// the end of the road above it.
+GalleryEntry AtTheTop(std::string name, std::function<void(GameDriver&)> show) {
+    return {std::move(name), [show = std::move(show)](GameDriver& game) {
+                show(game);
+                const Vec2 screen = Screen::Size();
+                for (int drag = 0; drag < 6; ++drag)
+                    game.Drag(screen * Vec2(0.5f, 0.85f), screen * Vec2(0.5f, 0.25f), 0.3f);
+                game.Wait(1.5f);
+            }};
+}
+
+const GalleryEntry mapTops[] = {
+    AtTheTop("SEMainUI_top", [](GameDriver& game) { ShowMap(game, "se_harvest"); }),
+    AtTheTop("SEMainUI_orchard_top", [](GameDriver& game) { ShowMap(game, "se_orchard"); }),
+    AtTheTop("SEMainUI_ferry_top", [](GameDriver& game) { ShowMap(game, "se_ferry"); }),
+    AtTheTop("SEMainUI_lanterns_top", [](GameDriver& game) { ShowMap<SEMarathonModel>(game, "mr_lanterns"); }),
+    AtTheTop("SEMainUI_lanterns_secondNight_top", ShowSecondNight),
+};
 const GalleryEntry chestTooltip("SETooltip", [](GameDriver& game) {
     ShowMap(game, "se_harvest");
     game.Tap("chest3");
