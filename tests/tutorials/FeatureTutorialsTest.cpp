@@ -4,6 +4,7 @@
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/mechanics/tricks/TrickManager.h"
+#include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/hud/TrickPanel.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "platform/base/TypeName.h"
@@ -19,6 +20,7 @@
 #include "tutorials/overlay/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -187,6 +189,23 @@ TEST_F(FeatureTutorialsTest, EachBriefingIntroducesAndSelectsOneBooster) {
                                            "16_booster_lightning_introduced"));
     EXPECT_THAT(Core().Context->SelectedBoosters, Contains(BoosterId::LIGHTNING));
     EXPECT_TRUE(Flags().UnlockLightningTutorialCompleted);
+}
+
+// The note about a new booster leaves in sight the boosters' panel, whose heading and line below the slots it speaks
+// of, upright and on each shape of screen held sideways.
+TEST_F(FeatureTutorialsTest, TheBoosterNoteLeavesTheBoostersPanelInSight) {
+    MeetBoosters(game);
+    for (const auto& [width, height] :
+         {std::pair(640, 960), std::pair(960, 640), std::pair(1280, 720), std::pair(1920, 1080)}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
+        const auto* briefing = UiManager::GetUI<BriefingUI>();
+        ASSERT_TRUE(message && briefing);
+        const Rect panel = ScreenRect(briefing->GetNode().ById("boosters"));
+        for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")})
+            EXPECT_FALSE(ScreenRect(*part).Overlaps(panel)) << part->Name() << " at " << width << "x" << height;
+    }
 }
 
 TEST_F(FeatureTutorialsTest, AMateIsIntroducedOnTheBriefingAndInItsFirstLevel) {

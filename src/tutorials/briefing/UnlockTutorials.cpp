@@ -53,10 +53,13 @@ public:
         const BriefingUI& briefing = RequireUi<BriefingUI>();
         auto& slot = *briefing.BoosterSlots().at(_row.slotIndex);
         slot.SelectBooster();
-        // The building and its level: which level the booster is for.
-        Open<TutorialUnlockBoosterUI>({.Text = _row.text,
-                                       .Target = &slot.GetNode(),
-                                       .Readable = {&briefing.GetNode().ById("title"), &briefing.LevelBadge()}});
+        // The building and its level: which level the booster is for; and the boosters' own panel, whose heading and
+        // line below the slots say how boosters are chosen, which the note speaks of.
+        Node& briefingNode = briefing.GetNode();
+        Open<TutorialUnlockBoosterUI>(
+            {.Text = _row.text,
+             .Target = &slot.GetNode(),
+             .Readable = {&briefingNode.ById("title"), &briefing.LevelBadge(), &briefingNode.ById("boosters")}});
         TutorialAnalytics::Send(_row.analyticsEvent);
     }
 

@@ -25,6 +25,11 @@ CollectionsPanel& Panel() {
     return *RequireUi<SettingsUI>().FindContent<CollectionsPanel>();
 }
 
+// The card that the notes explain: its name, its pieces and its reward are what the player reads beside them.
+std::vector<Node*> FirstCard() {
+    return {&Panel().Slots().at(0)->GetNode()};
+}
+
 // Holds the town's queue until the side panel is folded again.
 class CollectionsTutorialAction final : public BaseQueueAction, public ISubscriber<UIClosedEvent> {
 public:
@@ -69,8 +74,10 @@ public:
         BaseTutorialState::OnEnter();
 
         Node* button = &Panel().FirstItemAssembleLocator();
-        Open<TutorialCollectionsAssembleUI>(
-            {.Text = TextId::CollectionsTutorialStep4, .Target = button, .PointerTarget = button});
+        Open<TutorialCollectionsAssembleUI>({.Text = TextId::CollectionsTutorialStep4,
+                                             .Target = button,
+                                             .PointerTarget = button,
+                                             .Readable = FirstCard()});
     }
 
     void OnEvent(const CollectionChangedEvent&) override {
@@ -85,8 +92,9 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialCollectionsGetRewardUI>(
-            {.Text = TextId::CollectionsTutorialStep3, .Target = &Panel().FirstItemRewardLocator()});
+        Open<TutorialCollectionsGetRewardUI>({.Text = TextId::CollectionsTutorialStep3,
+                                              .Target = &Panel().FirstItemRewardLocator(),
+                                              .Readable = FirstCard()});
     }
 
 private:
@@ -103,8 +111,9 @@ public:
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
-        Open<TutorialCollectionsFindUI>(
-            {.Text = TextId::CollectionsTutorialStep2, .Target = &Panel().FirstRequiredItemLocator()});
+        Open<TutorialCollectionsFindUI>({.Text = TextId::CollectionsTutorialStep2,
+                                         .Target = &Panel().FirstRequiredItemLocator(),
+                                         .Readable = FirstCard()});
     }
 
 private:
@@ -125,8 +134,9 @@ public:
         if (!UiManager::GetUI<SettingsUI>()) return;
 
         Panel().UpdateList();
-        Open<TutorialCollectionsIntroUI>(
-            {.Text = TextId::CollectionsTutorialStep1, .Target = &Panel().FirstItemIconLocator()});
+        Open<TutorialCollectionsIntroUI>({.Text = TextId::CollectionsTutorialStep1,
+                                          .Target = &Panel().FirstItemIconLocator(),
+                                          .Readable = FirstCard()});
     }
 
 private:
