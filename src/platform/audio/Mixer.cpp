@@ -340,6 +340,7 @@ void Mixer::Start(std::shared_ptr<Voice> voice) {
 
 bool Audio::OpenDevice() {
     if (isOpen) return true;
+    const std::lock_guard lock(Screen::DeviceLock());
 
     isOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
              Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) == 0;
@@ -356,6 +357,7 @@ void Audio::CloseDevice() {
     if (!std::exchange(isOpen, false)) return;
 
     decoders.clear();
+    const std::lock_guard lock(Screen::DeviceLock());
     Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
