@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
@@ -85,6 +86,9 @@ public:
                 const std::lock_guard lock(Screen::DeviceLock());
                 opened.window.reset(OpenWindow(options));
             }
+            // The web client and the sound device are first needed some frames on, before the window's driver is:
+            // they are loaded first, on a thread of their own, while this one makes the driver.
+            SharedLibrary::LoadAhead();
             opened.backend = WindowBackend::Create(opened.window.get(), options.waitsForDisplay);
             return opened;
         });
