@@ -2,6 +2,7 @@
 #include "platform/window/Keys.h"
 
 #include <SDL.h>
+#include <locale.h>
 #include <malloc.h>
 
 #include <chrono>
@@ -80,6 +81,11 @@ public:
         mallopt(M_ARENA_MAX, 2);
         Screen::Resize(options.width, options.height);
         Screen::SetHasDisplay(true);
+        // Opening the keyboard's input method sets the process's locale to the desktop's for a moment. This thread
+        // keeps to the C locale, which the process has otherwise, so that the C library reads and writes numbers as
+        // ever.
+        static const locale_t own = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (own) uselocale(own);
         _opening = std::async(std::launch::async, [options] {
             OpenedWindow opened;
             {
