@@ -20,13 +20,14 @@ endif()
 add_library(common_headers OBJECT ${CMAKE_BINARY_DIR}/Empty.cpp)
 target_precompile_headers(common_headers PRIVATE ${KAVRO_COMMON_HEADERS})
 
-# kavro_library(NAME [FLAT] [FOLDERS dir...] [USES library...] [PACKAGES pkg-config-name...])
+# kavro_library(NAME [FLAT] [FOLDERS dir...] [USES library...] [PACKAGES pkg-config-name...] [LOADED pkg-config-name...])
 #
 # NAME compiles the folders (src/NAME by default), and with FLAT only the files directly in them, so that their
 # subfolders can be libraries of their own; kavro_NAME links them with all that they use. They are object
 # libraries because components and saved types register themselves, and an archive would drop those files.
+# LOADED packages give their headers alone: the code loads their libraries when it first needs them (SharedLibrary).
 function(kavro_library name)
-    cmake_parse_arguments(ARG "FLAT" "" "FOLDERS;USES;PACKAGES" ${ARGN})
+    cmake_parse_arguments(ARG "FLAT" "" "FOLDERS;USES;PACKAGES;LOADED" ${ARGN})
     if(NOT ARG_FOLDERS)
         set(ARG_FOLDERS src/${name})
     endif()
@@ -52,6 +53,10 @@ function(kavro_library name)
     target_precompile_headers(${name} REUSE_FROM common_headers)
     target_link_libraries(kavro_${name} INTERFACE ${ARG_USES})
 
+    if(ARG_LOADED)
+        pkg_check_modules(${name}_loaded REQUIRED QUIET ${ARG_LOADED})
+        target_include_directories(${name} SYSTEM PRIVATE ${${name}_loaded_INCLUDE_DIRS})
+    endif()
     if(ARG_PACKAGES)
         # Only the include paths: the packages' defines would rule out the precompiled header.
         pkg_check_modules(${name}_packages REQUIRED QUIET ${ARG_PACKAGES})

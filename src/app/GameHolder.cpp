@@ -13,6 +13,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
+#include "platform/text/TextLayout.h"
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "ui/windows/UiManager.h"
@@ -46,6 +47,7 @@ GameHolder::GameHolder() = default;
 GameHolder::~GameHolder() = default;
 
 void GameHolder::PrepareLaunch() {
+    TextLayout::PrepareFonts();
     StartPictures::DecodeAhead(StartPictures::Screen::Loading);
     StartPictures::StartNoting();
 }

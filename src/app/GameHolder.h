@@ -19,7 +19,7 @@ public:
     ~GameHolder() override;
 
     // Before the window opens, which takes a tenth of a second or more: meanwhile the loading screen's pictures begin
-    // decoding, as they were at the last start.
+    // decoding, as they were at the last start, and the system's fonts are read.
     static void PrepareLaunch();
     // Loads the start scene. The session begins in the next frame.
     static void Launch();

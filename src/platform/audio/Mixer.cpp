@@ -16,10 +16,30 @@
 #include "platform/audio/Audio.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/window/Screen.h"
 
 namespace Kavro {
 namespace {
+
+// Loaded once the game is on its way, with the decoders that it brings.
+const SharedLibrary mixerLibrary("libSDL2_mixer-2.0.so.0");
+
+// What the game calls of it: it opens the device and decodes the short clips.
+struct MixerFunctions {
+    decltype(&Mix_OpenAudioDevice) openAudioDevice = KAVRO_LOADED(mixerLibrary, Mix_OpenAudioDevice);
+    decltype(&Mix_Init) init = KAVRO_LOADED(mixerLibrary, Mix_Init);
+    decltype(&Mix_HookMusic) hookMusic = KAVRO_LOADED(mixerLibrary, Mix_HookMusic);
+    decltype(&Mix_CloseAudio) closeAudio = KAVRO_LOADED(mixerLibrary, Mix_CloseAudio);
+    decltype(&Mix_Quit) quit = KAVRO_LOADED(mixerLibrary, Mix_Quit);
+    decltype(&Mix_LoadWAV_RW) loadWavRw = KAVRO_LOADED(mixerLibrary, Mix_LoadWAV_RW);
+    decltype(&Mix_FreeChunk) freeChunk = KAVRO_LOADED(mixerLibrary, Mix_FreeChunk);
+};
+
+const MixerFunctions& SdlMixer() {
+    static const MixerFunctions functions;
+    return functions;
+}
 
 using Mixer::Samples;
 using Mixer::Voice;
@@ -156,10 +176,10 @@ std::int64_t starts = 0;
 
 void DecodeInto(Samples& samples, const std::string& name, const std::string& bytes) {
     SDL_RWops* file = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    const std::shared_ptr<Mix_Chunk> chunk(Mix_LoadWAV_RW(file, 1), [](Mix_Chunk* chunk) {
+    const std::shared_ptr<Mix_Chunk> chunk(SdlMixer().loadWavRw(file, 1), [](Mix_Chunk* chunk) {
         if (!chunk) return;
         decodedBytes -= chunk->alen;
-        Mix_FreeChunk(chunk);
+        SdlMixer().freeChunk(chunk);
     });
     if (chunk) {
         decodedBytes += chunk->alen;
@@ -340,12 +360,13 @@ void Mixer::Start(std::shared_ptr<Voice> voice) {
 
 bool Audio::OpenDevice() {
     if (isOpen) return true;
+    const std::lock_guard lock(Screen::DeviceLock());
 
     isOpen = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-             Mix_OpenAudioDevice(SampleRate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) == 0;
+             SdlMixer().openAudioDevice(SampleRate, AUDIO_S16SYS, Channels, BufferFrames, nullptr, 0) == 0;
     if (isOpen) {
-        Mix_Init(MIX_INIT_OGG);
-        Mix_HookMusic(FillBuffer, nullptr);
+        SdlMixer().init(MIX_INIT_OGG);
+        SdlMixer().hookMusic(FillBuffer, nullptr);
     } else {
         Log::Warning(fmt::format("No sound device: {}", SDL_GetError()));
     }
@@ -356,9 +377,10 @@ void Audio::CloseDevice() {
     if (!std::exchange(isOpen, false)) return;
 
     decoders.clear();
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
-    Mix_Quit();
+    const std::lock_guard lock(Screen::DeviceLock());
+    SdlMixer().hookMusic(nullptr, nullptr);
+    SdlMixer().closeAudio();
+    SdlMixer().quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     voices.clear();
     limiterGain = 1;

@@ -10,10 +10,14 @@
 #include <optional>
 
 #include "platform/base/Log.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/draw/SpriteData.h"
 
 namespace Kavro {
 namespace {
+
+// Our own art is PNG, which libpng reads: this is loaded, with the decoders it brings, only for the other kinds.
+const SharedLibrary imageLibrary("libSDL2_image-2.0.so.0");
 
 constexpr int MaxSide = 8192;
 
@@ -142,7 +146,8 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
     if (!size || size->first > MaxSide || size->second > MaxSide) return std::nullopt;
     if (bytes.starts_with("\x89PNG")) return DecodePng(bytes);
 
-    Surface file(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), SDL_FreeSurface);
+    const auto load = KAVRO_LOADED(imageLibrary, IMG_Load_RW);
+    Surface file(load(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1), SDL_FreeSurface);
     // Our own art comes in one of these two forms, and is spared a copy.
     if (file && file->format->format != SDL_PIXELFORMAT_RGBA32 && file->format->format != SDL_PIXELFORMAT_RGB24) {
         file.reset(SDL_ConvertSurfaceFormat(file.get(), SDL_PIXELFORMAT_RGBA32, 0));

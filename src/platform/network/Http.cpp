@@ -8,6 +8,7 @@
 #include "platform/base/Ascii.h"
 #include "platform/base/Callback.h"
 #include "platform/base/Reset.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/scene/Stage.h"
 
 namespace Kavro::Http {
@@ -21,8 +22,39 @@ constexpr long StalledSeconds = 30;
 constexpr long MaxRedirects = 8;
 constexpr int FirstErrorStatus = 400;
 
+// Loaded once the game is on its way, with the two dozen libraries that it brings.
+const SharedLibrary curlLibrary("libcurl.so.4");
+
+// What the game calls of it.
+struct CurlFunctions {
+    decltype(&curl_global_init) globalInit = KAVRO_LOADED(curlLibrary, curl_global_init);
+    decltype(&curl_multi_init) multiInit = KAVRO_LOADED(curlLibrary, curl_multi_init);
+    decltype(&curl_multi_add_handle) multiAddHandle = KAVRO_LOADED(curlLibrary, curl_multi_add_handle);
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = KAVRO_LOADED(curlLibrary, curl_multi_remove_handle);
+    decltype(&curl_multi_info_read) multiInfoRead = KAVRO_LOADED(curlLibrary, curl_multi_info_read);
+    decltype(&curl_multi_perform) multiPerform = KAVRO_LOADED(curlLibrary, curl_multi_perform);
+    decltype(&curl_multi_poll) multiPoll = KAVRO_LOADED(curlLibrary, curl_multi_poll);
+    decltype(&curl_easy_init) easyInit = KAVRO_LOADED(curlLibrary, curl_easy_init);
+    decltype(&curl_easy_cleanup) easyCleanup = KAVRO_LOADED(curlLibrary, curl_easy_cleanup);
+    decltype(&curl_easy_setopt) easySetopt = KAVRO_LOADED(curlLibrary, curl_easy_setopt);
+    decltype(&curl_easy_getinfo) easyGetinfo = KAVRO_LOADED(curlLibrary, curl_easy_getinfo);
+    decltype(&curl_easy_strerror) easyStrerror = KAVRO_LOADED(curlLibrary, curl_easy_strerror);
+    decltype(&curl_slist_append) slistAppend = KAVRO_LOADED(curlLibrary, curl_slist_append);
+    decltype(&curl_slist_free_all) slistFreeAll = KAVRO_LOADED(curlLibrary, curl_slist_free_all);
+    decltype(&curl_url) url = KAVRO_LOADED(curlLibrary, curl_url);
+    decltype(&curl_url_cleanup) urlCleanup = KAVRO_LOADED(curlLibrary, curl_url_cleanup);
+    decltype(&curl_url_set) urlSet = KAVRO_LOADED(curlLibrary, curl_url_set);
+    decltype(&curl_url_get) urlGet = KAVRO_LOADED(curlLibrary, curl_url_get);
+    decltype(&curl_free) free = KAVRO_LOADED(curlLibrary, curl_free);
+};
+
+const CurlFunctions& Curl() {
+    static const CurlFunctions functions;
+    return functions;
+}
+
 CURLM* Multi() {
-    static CURLM* const multi = (curl_global_init(CURL_GLOBAL_DEFAULT), curl_multi_init());
+    static CURLM* const multi = (Curl().globalInit(CURL_GLOBAL_DEFAULT), Curl().multiInit());
     return multi;
 }
 
@@ -31,13 +63,13 @@ public:
     Transfer(HttpRequest request, Callback<const HttpResponse&> done, Callback<float> progress)
         : _request(std::move(request)), _done(std::move(done)), _progress(std::move(progress)) {
         Configure();
-        curl_multi_add_handle(_multi, _easy);
+        Curl().multiAddHandle(_multi, _easy);
     }
 
     ~Transfer() {
-        curl_multi_remove_handle(_multi, _easy);
-        curl_easy_cleanup(_easy);
-        curl_slist_free_all(_headers);
+        Curl().multiRemoveHandle(_multi, _easy);
+        Curl().easyCleanup(_easy);
+        Curl().slistFreeAll(_headers);
     }
 
     Transfer(const Transfer&) = delete;
@@ -50,12 +82,12 @@ public:
 
     void End(CURLcode result) {
         long status = 0;
-        curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easyGetinfo(_easy, CURLINFO_RESPONSE_CODE, &status);
         _response.status = static_cast<int>(status);
         _hasEnded = true;
 
         if (result != CURLE_OK) {
-            _response.error = result == CURLE_WRITE_ERROR ? "The reply is too large" : curl_easy_strerror(result);
+            _response.error = result == CURLE_WRITE_ERROR ? "The reply is too large" : Curl().easyStrerror(result);
             _response.body.clear();
         } else if (status >= FirstErrorStatus) {
             _response.error = fmt::format("HTTP status {}", status);
@@ -64,7 +96,7 @@ public:
 
     void Report() const {
         curl_off_t size = 0;
-        curl_easy_getinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        Curl().easyGetinfo(_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
         if (size > 0) Guarded([&] { _progress(std::min(1.0f, static_cast<float>(_response.body.size()) / size)); });
         if (_hasEnded) Guarded([&] { _done(_response); });
     }
@@ -72,13 +104,13 @@ public:
 private:
     template <class T>
     void Set(CURLoption option, T value) {
-        curl_easy_setopt(_easy, option, value);
+        Curl().easySetopt(_easy, option, value);
     }
 
     void AddHeader(std::string_view name, std::string_view value) {
         std::string line = fmt::format("{}: {}", name, value);
         std::erase_if(line, [](char c) { return c == '\r' || c == '\n'; });
-        _headers = curl_slist_append(_headers, line.c_str());
+        _headers = Curl().slistAppend(_headers, line.c_str());
     }
 
     void Configure() {
@@ -124,7 +156,7 @@ private:
     }
 
     CURLM* _multi = Multi();
-    CURL* _easy = curl_easy_init();
+    CURL* _easy = Curl().easyInit();
     curl_slist* _headers = nullptr;
     HttpRequest _request;
     HttpResponse _response;
@@ -141,7 +173,7 @@ constexpr int SettlingWaitMs = 50;
 
 void EndFinishedTransfers() {
     int count = 0;
-    while (const CURLMsg* message = curl_multi_info_read(Multi(), &count)) {
+    while (const CURLMsg* message = Curl().multiInfoRead(Multi(), &count)) {
         for (const auto& transfer : transfers) {
             if (message->msg == CURLMSG_DONE && transfer->Uses(message->easy_handle))
                 transfer->End(message->data.result);
@@ -177,11 +209,11 @@ void Poll() {
     if (transfers.empty()) return;
 
     int running = 0;
-    curl_multi_perform(Multi(), &running);
+    Curl().multiPerform(Multi(), &running);
     EndFinishedTransfers();
     while (IsSettling()) {
-        curl_multi_poll(Multi(), nullptr, 0, SettlingWaitMs, nullptr);
-        curl_multi_perform(Multi(), &running);
+        Curl().multiPoll(Multi(), nullptr, 0, SettlingWaitMs, nullptr);
+        Curl().multiPerform(Multi(), &running);
         EndFinishedTransfers();
     }
 
@@ -219,12 +251,13 @@ void SetNetworkReachable(bool reachable) {
 }
 
 std::string HostOf(const std::string& url) {
-    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    const CurlFunctions& curl = Curl();
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl.url(), curl.urlCleanup);
     char* host = nullptr;
-    if (curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return "";
-    if (curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return "";
+    if (curl.urlSet(parsed.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return "";
+    if (curl.urlGet(parsed.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK) return "";
 
-    const std::unique_ptr<char, decltype(&curl_free)> owned(host, curl_free);
+    const std::unique_ptr<char, decltype(&curl_free)> owned(host, curl.free);
     return host;
 }
 

@@ -123,6 +123,10 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
     _size = _shaped->ToRect(logical).Size();
 }
 
+void TextLayout::PrepareFonts() {
+    Context();
+}
+
 bool TextLayout::HasGlyph(char32_t character) {
     if (!g_unichar_validate(character) || g_unichar_iscntrl(character)) return false;
     char bytes[6];

@@ -2,6 +2,7 @@
 #include "platform/window/Keys.h"
 
 #include <SDL.h>
+#include <locale.h>
 #include <malloc.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
+#include "platform/base/SharedLibrary.h"
 #include "platform/device/Device.h"
 #include "platform/draw/SpriteData.h"
 #include "platform/input/Input.h"
@@ -27,12 +29,6 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int SmallestSide = 240;
 
 SDL_Window* OpenWindow(const DesktopWindow::Options& options) {
-    // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. A picture
-    // of a page's size (256 pixels square) comes straight from the system and goes back to it when freed: among the
-    // small objects of the heap it would leave a hole that only some of them fill again.
-    mallopt(M_MMAP_THRESHOLD, 128 << 10);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
-    mallopt(M_ARENA_MAX, 2);
     // The click that brings the window forward should also press the button under it.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -65,19 +61,47 @@ void SetIcon(SDL_Window* window, const Sprite& icon) {
 
 }  // namespace
 
+// The window with its drawing driver, as the thread that opens them hands them over: the driver goes first.
+struct OpenedWindow {
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<WindowBackend> backend;
+};
+
 class DesktopWindow::Desktop {
 public:
-    // Making the drawing driver is most of the time the window takes to open: it is made on a thread of its own,
-    // while the game takes its first steps, which need no drawing.
-    explicit Desktop(const Options& options) : _window(OpenWindow(options), SDL_DestroyWindow), _options(options) {
-        int width = 0, height = 0;
-        SDL_GetWindowSize(_window.get(), &width, &height);
-        Screen::Resize(width, height);
+    // Opening the window takes a good part of the start: connecting to the display and the desktop's services, reading
+    // the keyboard's tables and making the drawing driver. It is done on a thread of its own, while the game takes its
+    // first steps, which need neither; until then the screen has the size asked for.
+    explicit Desktop(const Options& options) : _options(options) {
+        // Pictures and music pass through large buffers. Left to itself, the allocator would keep those for ever. A
+        // picture of a page's size (256 pixels square) comes straight from the system and goes back to it when freed:
+        // among the small objects of the heap it would leave a hole that only some of them fill again.
+        mallopt(M_MMAP_THRESHOLD, 128 << 10);
+        mallopt(M_TRIM_THRESHOLD, 8 << 20);
+        mallopt(M_ARENA_MAX, 2);
+        Screen::Resize(options.width, options.height);
         Screen::SetHasDisplay(true);
-        _opening = std::async(std::launch::async, [window = _window.get(), waits = options.waitsForDisplay] {
-            return WindowBackend::Create(window, waits);
+        // Opening the keyboard's input method sets the process's locale to the desktop's for a moment. This thread
+        // keeps to the C locale, which the process has otherwise, so that the C library reads and writes numbers as
+        // ever.
+        static const locale_t own = newlocale(LC_ALL_MASK, "C", nullptr);
+        if (own) uselocale(own);
+        _opening = std::async(std::launch::async, [options] {
+            OpenedWindow opened;
+            {
+                const std::lock_guard lock(Screen::DeviceLock());
+                opened.window.reset(OpenWindow(options));
+            }
+            // The web client and the sound device are first needed some frames on, before the window's driver is:
+            // they are loaded first, on a thread of their own, while this one makes the driver.
+            SharedLibrary::LoadAhead();
+            opened.backend = WindowBackend::Create(opened.window.get(), options.waitsForDisplay);
+            return opened;
         });
     }
+
+    // Throws, each time, what kept the window from opening.
+    void CheckOpening() { IsOpen(); }
 
     void RunFrame() {
         // Until the driver is made, the window is hidden and is left alone: what the driver is doing to it is not
@@ -138,13 +162,22 @@ private:
     }
 
     bool IsOpen() {
-        if (!_renderer && _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishOpening();
+        if (!_renderer && (_failure || _opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+            FinishOpening();
         return _renderer.has_value();
     }
 
-    // Waits for the driver if need be, and shows the window.
+    // Waits for the window and its driver if need be, and shows the window.
     void FinishOpening() {
-        _backend = _opening.get();
+        if (_failure) std::rethrow_exception(_failure);
+        try {
+            OpenedWindow opened = _opening.get();
+            _window = std::move(opened.window);
+            _backend = std::move(opened.backend);
+        } catch (...) {
+            _failure = std::current_exception();
+            throw;
+        }
         _renderer.emplace(*_backend,
                           _options.skipsRepeatedFrames ? Renderer::Repeats::Skipped : Renderer::Repeats::Sent);
         SetIcon(_window.get(), Sprite::Find(_options.icon));
@@ -225,10 +258,11 @@ private:
         SDL_StartTextInput();
     }
 
-    // In this order, so that the driver is done with the window before the window goes.
-    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window;
     Options _options;
-    std::future<std::unique_ptr<WindowBackend>> _opening;
+    std::future<OpenedWindow> _opening;
+    std::exception_ptr _failure;
+    // In this order, so that the driver is done with the window before the window goes.
+    std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> _window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<WindowBackend> _backend;
     std::optional<Renderer> _renderer;
     SteadyClock::time_point _lastFrame = SteadyClock::now();
@@ -252,6 +286,8 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::Run() {
     while (!Stage::IsQuitRequested()) {
+        // A window that cannot open ends the run.
+        _desktop->CheckOpening();
         Guarded([this] { RunFrame(); });
         WaitForNextFrame();
     }

@@ -22,7 +22,8 @@ public:
         bool skipsRepeatedFrames = true;
     };
 
-    // Throws when there is no display.
+    // The window opens on a thread of its own while the first frames run: when there is no display, the frame that
+    // finds out throws, and so does Run().
     explicit DesktopWindow(const Options& options);
     ~DesktopWindow();
 

@@ -90,6 +90,11 @@ bool HasDisplay() {
     return hasDisplay;
 }
 
+std::mutex& DeviceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 void SetHasDisplay(bool value) {
     hasDisplay = value;
     framesShown = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "platform/base/Callback.h"
@@ -41,6 +42,9 @@ void SetFullScreenSwitch(std::function<bool(bool)> switcher);
 // False in tests and tools: there is then no window, sound device, clipboard or message box.
 bool HasDisplay();
 void SetHasDisplay(bool hasDisplay);
+// Held while the window opens, which it does on a thread of its own, and while the sound device opens or closes: the
+// platform library starts and stops its parts from one thread at a time.
+std::mutex& DeviceLock();
 // How many frames the display has shown since it came.
 int FramesShown();
 void NoteFrameShown();
