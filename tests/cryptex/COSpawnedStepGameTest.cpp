@@ -1,8 +1,13 @@
 // The town's step that opens a cryptex offer as it spawns, in the whole game.
 #include "app/GameTest.h"
 #include "cutscenes/window/CutsceneUI.h"
+#include "events/Marathon.h"
+#include "events/SELevel.h"
+#include "events/map/MarathonMainUI.h"
 #include "offers/EndsDuringWelcome.h"
 #include "offers/cryptex/COManager.h"
+#include "offers/cryptex/COWindows.h"
+#include "playtest/gallery/LiveEvents.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "tournaments/airships/TOAManager.h"
 #include "tournaments/airships/TOAWindows.h"
@@ -75,6 +80,35 @@ TEST_F(GameTest, ACryptexWaitsForTheSkyRacesBoardToCloseBeforeItsWelcome) {
     game.WaitForWindow("CutsceneUI");
     EXPECT_FALSE(game.IsOpen("TOALeaderboardPopup"));
     EXPECT_NE(dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()), nullptr);
+}
+
+// A marathon's counter stands over its map for as long as the map is shown, and lets the taps through to it: a cryptex
+// that comes on that map opens there, and the map's own steps go on after it.
+TEST_F(GameTest, ACryptexOnAMarathonsMapOpensThere) {
+    game.Boot();
+    const auto marathon = GalleryOffers::WaitForEvent<SEMarathonModel>(game, "a marathon", "");
+    const auto cryptex = GalleryOffers::WaitForOffer<COManager>(game, "a cryptex offer", false);
+    ASSERT_TRUE(marathon->State->IsActive());
+    TownActionQueueManager& queue = TownActionQueueManager::Instance();
+    SELevelFlow::EnterMap(game.Session(), marathon->OfferId());
+    game.WaitForState("SEGameState");
+    game.WaitClearing([&] { return queue.IsIdle() && game.IsOpen("MarathonMainUI"); }, "the marathon's map", 120,
+                      {"SEMainUI", "MarathonMainUI"});
+    Progress().OffersState.COTutorialSceneSeen = false;
+    cryptex->TypedState()->WelcomeRepeatSceneSeen = false;
+    // The counter, not the map's screen, is the window in front.
+    ASSERT_EQ(UiManager::ActiveUI(), UiManager::GetUI<MarathonMainUI>());
+
+    QueueInTown<COSpawnedPopupAction>(game.Session(), cryptex->OfferId());
+    game.WaitUntil(
+        [&] {
+            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+            return game.IsOpen("COInfoPopup");
+        },
+        "the cryptex's popup", 30);
+    EXPECT_EQ(game.StateName(), "SEGameState");
+    UiManager::GetUI<COInfoPopup>()->CloseUI();
+    game.WaitUntil([&] { return queue.CurrentAction() == nullptr; }, "the town's queue to go on", 10);
 }
 
 }  // namespace

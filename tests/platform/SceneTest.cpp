@@ -86,6 +86,25 @@ TEST(Scene, LoadingASceneSparesWhatIsKeptAcrossScenes) {
     EXPECT_NE(Stage::Root().FindByPath("meadow/tree"), nullptr);
 }
 
+// Whoever waits on a load goes on in the frame after it, before that frame's updates, and not a frame later.
+TEST(Scene, ALoadIsDoneBeforeTheUpdatesOfTheFrameAfterIt) {
+    Resources::Mount(Resources::MemorySource({{"Scenes/Meadow.xml", "<Node><Node id='tree'/></Node>"}}));
+    struct Probe : Component {
+        void Update() override { journal->push_back("update"); }
+        Journal* journal = nullptr;
+    };
+    Journal journal;
+    Node& probe = Node::Create("probe");
+    probe.KeepAcrossScenes();
+    probe.Add<Probe>().journal = &journal;
+
+    Stage::LoadSceneAsync("meadow", &probe, [&] { journal.push_back("done"); });
+    Stage::Step();
+    EXPECT_NE(Stage::Root().FindByPath("meadow/tree"), nullptr);
+    Stage::Step();
+    EXPECT_THAT(journal, ElementsAre("update", "done", "update"));
+}
+
 TEST(Scene, FixedStepsFollowScaledTime) {
     struct Counter : Component {
         void FixedUpdate() override { ++steps; }

@@ -218,8 +218,11 @@ bool CampaignBot::PlayTown() {
         TryTap("newsTab/foldedState"))
         return true;
     if (OneIn(20)) return TryTap("livesPanel");
-    // The live features' errands, from a different one first each time.
+    // The live features' errands: one that is due first, then the others from a different one first each time.
     if (_plays && !_plays->empty()) {
+        for (const auto& play : *_plays) {
+            if (play->IsErrandDue(_game) && play->PlayTown(*this)) return true;
+        }
         const int count = static_cast<int>(_plays->size());
         const int first = _random.NextRange(0, count);
         for (int i = 0; i < count; ++i) {

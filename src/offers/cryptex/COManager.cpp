@@ -245,7 +245,12 @@ void COSpawnedPopupAction::DoExecute() {
 }
 
 bool COSpawnedPopupAction::TownIsFree() {
-    return dynamic_cast<const MainUIBase*>(UiManager::ActiveUI()) != nullptr;
+    // Not while the screen is being changed. A window that lets the taps through to the screen beneath, such as the
+    // counter that stands over a marathon's map for as long as the map is shown, is part of that screen: waiting for it
+    // to go would hold the queue, and the map's own steps behind it, for good.
+    if (!TownActionQueueManager::Instance().IsInItsState()) return false;
+    const UiBase* active = UiManager::ActiveUI();
+    return dynamic_cast<const MainUIBase*>(active) || (active && !active->GetNode().BlocksInput());
 }
 
 void COSpawnedPopupAction::Show(COModel& model) {

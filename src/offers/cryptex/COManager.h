@@ -111,7 +111,7 @@ public:
 
 private:
     void DoExecute() override;
-    // The town's own screen is in front: no window or scene stands over it.
+    // The town's own screen is in front: no window or scene stands over it and takes its taps.
     static bool TownIsFree();
     void Show(COModel& model);
 

@@ -67,6 +67,8 @@ struct StageState {
     // What was last passed on to the listeners: none until the first report, which always passes.
     std::optional<bool> reportedPause;
     std::chrono::steady_clock::time_point stepBegan;
+    // The `done` of scenes loaded in the previous frame, called once their components have started.
+    std::vector<Callback<>> scenesLoaded;
     Signal<bool> pauseChanged, focusChanged;
     Signal<> quitting;
 };
@@ -145,6 +147,12 @@ void Stage::Step(float seconds) {
     AdvanceTime(seconds);
     RunSystems(FramePhase::Begin);
     components.StartNewcomers();
+    // Before the updates, so that whoever waits on a load sees it done in this frame, not the next; what they build
+    // starts before the updates too, as it would have had they been called a frame later.
+    if (!State().scenesLoaded.empty()) {
+        for (const Callback<>& done : std::exchange(State().scenesLoaded, {})) Guarded(done);
+        components.StartNewcomers();
+    }
     Input::Dispatch();
     RunFixedSteps();
     components.Update();
@@ -184,8 +192,8 @@ Node& Stage::LoadScene(const std::string& name) {
 void Stage::LoadSceneAsync(const std::string& name, const Owner* owner, Action done) {
     RunNextFrame(Owner::Process(), [name, done = Callback<>(owner, std::move(done))] {
         Guarded([&] { LoadScene(name); });
-        // A frame later, so that the scene's components have started.
-        RunNextFrame(Owner::Process(), done);
+        // In the next frame, once the scene's components have started.
+        State().scenesLoaded.push_back(done);
     });
 }
 

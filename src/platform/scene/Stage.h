@@ -38,7 +38,8 @@ public:
     // Destroys the root nodes that are not kept across scenes and builds the template "Scenes/<name>".
     static Node& LoadScene(const std::string& name);
     // The same in a later frame. The scene loads even if the owner ends meanwhile; `done` is also called after a
-    // failure, which is logged.
+    // failure, which is logged. It comes in the frame after the load, once the scene's components have started and
+    // before that frame's updates, so that what waits on the load goes on in that frame.
     static void LoadSceneAsync(const std::string& name, const Owner* owner, Action done);
     static const std::string& SceneName();
     // How many scenes have been loaded: a change tells that what was drawn before has gone.

@@ -73,7 +73,11 @@ std::vector<LedgerLine> LocalStore::ReadLedger() {
 void LocalStore::Initialize(IStoreListener& listener, std::vector<StoreListing> listings) {
     _listener = listener;
     _listings = std::move(listings);
-    RunNextFrame(this, [this] { Connect(); });
+    // A store answers over the network, some while after it was asked: never before the fixed steps that follow the
+    // question have run. What looks at the store in those steps then finds it still connecting however the frames
+    // fall, and a frame more or less before the question leaves what the game shows after it as it was.
+    const float answerSeconds = ConnectFixedSteps * Time.fixedDeltaTime;
+    RunAfter(this, answerSeconds, [this] { Connect(); });
 }
 
 void LocalStore::Connect() {

@@ -19,6 +19,8 @@ public:
     static constexpr char LedgerFileName[] = "store_transactions";
     // How long a purchase that is left pending waits for its approval.
     static constexpr float PendingSeconds = 45;
+    // How many fixed steps of the clock the store takes to answer that it is ready.
+    static constexpr int ConnectFixedSteps = 2;
 
     // A line of the ledger: a charged transaction that the game has not finished, or a purchase waiting for its
     // approval, which is charged, under the same id, once the time that it names has come.

@@ -114,6 +114,12 @@ private:
         Finish();
     }
 
+    // The window is told of only in the frame after it opened: one that opened as the level was left is closed too.
+    void OnLevelLeft() override {
+        if (!_tutorialUI) _tutorialUI = UiManager::GetUI<TutorialMatch3TrickBaseUI>();
+        Finish();
+    }
+
     const TrickRow& _row;
 };
 

@@ -24,6 +24,9 @@ inline std::shared_ptr<SBOModel> WaitForBox(GameDriver& game, int rubies, bool w
     model->TypedState()->CollectedCount = rubies;
     model->TypedState()->MaxRubiesCollectedSeen = true;
     GalleryOffers::LetOthersPass(game);
+    // The start above queued the box's own opening, which may have come meanwhile, shown the welcome, and been closed
+    // with the others.
+    model->TypedState()->WelcomeSeen = welcomeSeen;
     return model;
 }
 

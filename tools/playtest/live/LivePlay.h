@@ -33,6 +33,8 @@ public:
     virtual bool AnswerWindow(BotHands&, const std::string& /*window*/) { return false; }
     // An errand in a town at rest, asked at every turn there (the play rolls its own odds); false when none.
     virtual bool PlayTown(BotHands&) { return false; }
+    // Whether the play has an errand in the town that the player sees to before anything else there.
+    virtual bool IsErrandDue(const GameDriver&) const { return false; }
     // Called between the bot's turns; what was seen before stays counted.
     virtual void Look(GameDriver&) {}
     // The counts, as a JSON object.

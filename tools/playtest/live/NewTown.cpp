@@ -64,15 +64,22 @@ public:
                 !BuildingsHelper::GetBuildingsOfState(progress, BuildingsEnchantState::Enchanted).empty();
             const bool firstTrip =
                 std::ranges::count(progress.TownsState.Seen, Town) == 0 && TownHelper::IsTownLoaded(session, Town);
-            if (IsHalfway(session)) _hasBeenHomeHalfway = true;
-            return waiting && (firstTrip || hands.OneIn(2)) && hands.TryTap("questButton");
+            const bool isHalfway = IsHalfway(session);
+            if (isHalfway) _hasBeenHomeHalfway = true;
+            return waiting && (firstTrip || isHalfway || hands.OneIn(2)) && hands.TryTap("questButton");
         }
-        // The whim alone comes seldom in a town whose houses take only a few wins each: a player halfway through looks
-        // in at home once before finishing over there.
-        const bool isDueHome = !_hasBeenHomeHalfway && IsHalfway(session);
-        if (!isDueHome && !hands.OneIn(150)) return false;
+        if (!IsErrandDue(hands.Game()) && !hands.OneIn(150)) return false;
         TapBuilding(hands.Game(), WayHome);
         return true;
+    }
+
+    // The whim alone comes seldom in a town whose houses take only a few wins each: a player halfway through looks
+    // in at home once before finishing over there, and the look-in is short.
+    bool IsErrandDue(const GameDriver& game) const override {
+        const GameSession& session = game.Session();
+        if (!session.HasPlayerProgress() || !IsHalfway(session)) return false;
+        const bool isThere = BuildingsHelper::GetActiveTown(session.PlayerProgress()) == Town;
+        return isThere ? !_hasBeenHomeHalfway : TownHelper::IsTownLoaded(session, Town);
     }
 
     void Look(GameDriver& game) override {
