@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <gmock/gmock.h>
+#include <cctype>
 #include <cmath>
 
 #include "platform/draw/Camera.h"
@@ -238,13 +239,41 @@ TEST(Label, TextThatCannotShrinkEnoughIsCutToItsRectangle) {
             << xml;
         // The last characters, which at that size would lie beyond the rectangle, are folded into the ellipsis at the
         // end of its last line.
-        const int last = label.CharacterCount() - 1;
+        const int last = static_cast<int>(std::ssize(text)) - 1;
         const Rect uncut = TextLayout(text, smallestStyle, smallestStyle.wrap ? room.x : 1e6f).CaretRect(last);
         EXPECT_TRUE(uncut.max.x > room.x || -uncut.min.y > room.y) << xml;
         const Rect end = label.CaretRect(last);
         EXPECT_LE(end.max.x, node.LocalRect().max.x + 1) << xml;
         EXPECT_GE(end.min.y, node.LocalRect().min.y - 1) << xml;
     }
+}
+
+// A wrapped text cut to the lines its rectangle holds ends on the last whole word that fits, then the ellipsis, not on
+// the first letters of a word, which can read as another ("a small than..." for "a small thank-you").
+TEST(Label, CutWrappedTextEndsOnAWholeWord) {
+    const std::string text = "For every lantern you have lit: a small thank-you, from the town hall. Come and see.";
+    const TextStyle style{.size = 40};
+    const float width = 430;
+    const TextLayout whole(text, style, width);
+    const float line = whole.CaretRect(0).Size().y;
+    ASSERT_GT(-whole.CaretRect(whole.CharacterCount()).min.y, 3.5f * line) << "the whole text takes four lines or more";
+    for (const float lines : {1.3f, 2.3f, 3.3f}) {
+        const TextLayout cut(text, style, width, lines * line);
+        // The characters kept, less the ellipsis; the text is ASCII, so a character is a byte.
+        const int kept = cut.CharacterCount() - 1;
+        ASSERT_GT(kept, 0) << lines;
+        ASSERT_LT(kept, std::ssize(text)) << lines;
+        // The word is whole, and a stop or comma after it gives way to the ellipsis.
+        EXPECT_TRUE(text[kept] == ' ' || std::ispunct(static_cast<unsigned char>(text[kept])))
+            << lines << " lines kept " << text.substr(0, kept);
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(text[kept - 1]))) << lines;
+        EXPECT_LE(-cut.CaretRect(cut.CharacterCount()).min.y, lines * line + 1) << lines;
+    }
+    // A first word longer than the lines can hold keeps the cut by the letter, and so its whole text.
+    const std::string word = "Lanternlighterswhoneverrest";
+    const TextLayout single(word, style, 200, line * 1.3f);
+    EXPECT_EQ(single.CharacterCount(), std::ssize(word));
+    EXPECT_LE(-single.CaretRect(single.CharacterCount()).min.y, 1.3f * line + 1);
 }
 
 TEST(Label, CountsCharactersWithoutMarkupAndLeavesLiteralTextAlone) {

@@ -2,6 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/text/RichText.h"
 
 namespace Kavro {
@@ -47,6 +51,43 @@ PangoAttribute* AttributeFor(const RichText::Run& run, float baseSize) {
         case RichText::Run::Kind::Size: break;
     }
     return pango_attr_scale_new(std::clamp(run.size / (run.sizeIsPercent ? 100 : baseSize), 0.1f, 8.0f));
+}
+
+// Pango cuts an ellipsized text after whatever letter fits, which can leave the start of a word that reads as another
+// word ("a small than..." for "a small thank-you"). Wrapped text that Pango had to cut ends instead on the last whole
+// word that fits with the ellipsis, without the stop or comma after it; when not even the first word fits, Pango's cut
+// stays.
+void EndOnWholeWord(PangoLayout* layout, const std::string& plain) {
+    if (!pango_layout_is_ellipsized(layout)) return;
+    std::vector<std::size_t> wordEnds;
+    const char* const text = plain.c_str();
+    for (const char* at = text; *at; at = g_utf8_next_char(at)) {
+        const char* next = g_utf8_next_char(at);
+        if (*next && !g_unichar_isspace(g_utf8_get_char(at)) && g_unichar_isspace(g_utf8_get_char(next))) {
+            // A stop or comma before the ellipsis would read as one dot too many.
+            const char* end = next;
+            while (end > text) {
+                const char* previous = g_utf8_prev_char(end);
+                if (!g_unichar_ispunct(g_utf8_get_char(previous))) break;
+                end = previous;
+            }
+            if (end > text) wordEnds.push_back(static_cast<std::size_t>(end - text));
+        }
+    }
+    std::optional<std::string> fitting;
+    std::size_t low = 0, high = wordEnds.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        std::string cut = plain.substr(0, wordEnds[middle]) + "\u2026";
+        pango_layout_set_text(layout, cut.c_str(), -1);
+        if (pango_layout_is_ellipsized(layout)) {
+            high = middle;
+        } else {
+            fitting = std::move(cut);
+            low = middle + 1;
+        }
+    }
+    pango_layout_set_text(layout, fitting ? fitting->c_str() : text, -1);
 }
 
 void SetSource(cairo_t* cairo, Color color) {
@@ -112,6 +153,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         // Text that keeps to one line is cut on it; wrapped text keeps the lines that the height holds, at least one.
         pango_layout_set_height(layout, style.wrap ? std::max(0, static_cast<int>(height / _shaped->unit)) : -1);
+        if (style.wrap) EndOnWholeWord(layout, rich.plain);
     } else if (style.wrap && limit < 2e7f) {
         pango_layout_set_width(layout, static_cast<int>(limit));
     }
