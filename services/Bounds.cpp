@@ -14,6 +14,7 @@
 
 #include "core/CountBounds.h"
 #include "services/Endpoints.h"
+#include "services/Formats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -277,7 +278,12 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
         return depth != 2 || part != "OffersState" || key == "AvailablePremiumAirships";
     };
     Json save = Json::parse(text, counted, false);
-    if (save.is_discarded() || !save.is_object()) return;
+    if (save.is_discarded() || !save.is_object()) {
+        // An older client's save is XML, which its converter reads; anything else is no save that the game can read.
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos && text[first] == '<') return;
+        throw BadRequest("the progress is neither a JSON object nor an older client's save");
+    }
 
     Holder hold(OutOfBounds::Refuse, "the progress");
     const int64_t unlimitedEnd = Ahead(nowSeconds, MaxUnlimitedSeconds);
@@ -288,7 +294,10 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
             hold.Field(item, "InfiniteTimeEnd", 0, unlimitedEnd);
         }
     }
-    if (save.contains("LivesState")) hold.Field(save["LivesState"], "_infinityLivesTimeEnd", 0, unlimitedEnd);
+    // Every field of the lives, as the game's whole-progress check reads them.
+    if (save.contains("LivesState") && !save["LivesState"].is_null())
+        HoldFormat(save["LivesState"], StoredFormats::LivesState, nowSeconds, OutOfBounds::Refuse,
+                   "the progress \"LivesState\"");
     // In milliseconds.
     const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
     if (save.contains("ClansState"))

@@ -25,9 +25,9 @@ struct DesignNames;
 void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges,
                     const DesignNames& design);
 
-// A progress as the game saves it, uploaded or to be handed back: its item counts, unlimited times, collections,
-// premium airships and waiting grants. A text that is not a JSON object (an older client's save) has nothing of these
-// and passes.
+// A progress as the game saves it, uploaded or to be handed back: its item counts, lives (every field, by their
+// format), unlimited times, collections, premium airships and waiting grants. An older client's save (XML) has
+// nothing of these and passes; a text that is neither it nor a JSON object is refused.
 void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, const DesignNames& design);
 
 // What a grant may name, as the shipped design data has it.

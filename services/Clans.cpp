@@ -11,6 +11,7 @@
 #include <array>
 
 #include "services/Endpoints.h"
+#include "services/Formats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -162,8 +163,11 @@ const char* const ReplyLines[] = {"Welcome!", "Hi there!", "Good luck with your 
 const char* const BotLines[] = {"Good morning, everyone!", "Who needs lives?",      "That level with the ice is hard",
                                 "Finally past it!",        "Thanks for the lives!", "Have a good day"};
 
-std::string ProfileIdOf(const httplib::Request& request) {
-    return request.has_param("user") ? request.get_param_value("user") : "";
+// The profile id that the request names, which every member of its clan is shown.
+std::string ProfileIdOf(const httplib::Request& request, int64_t nowMs) {
+    std::string id = request.has_param("user") ? request.get_param_value("user") : "";
+    RequireField(id, StoredFormats::FieldOf(StoredFormats::ClanProfile, "id"), nowMs / 1000, "the profile's");
+    return id;
 }
 
 json Body(const httplib::Request& request) {
@@ -591,7 +595,7 @@ private:
     json GetProfile(Call& call) { return ProfileJson(call.me); }
 
     json EditProfile(Call& call) {
-        const json& body = call.body;
+        const json body = Held(call.body, StoredFormats::ClanProfile, "the profile");
         _db.Run(
             "UPDATE clan_profiles SET name = COALESCE(?, name), avatar = COALESCE(?, avatar), locale = "
             "COALESCE(?, locale), level = ?, updated_at = ? WHERE profile_id = ?",
@@ -657,10 +661,9 @@ private:
     }
 
     json CreateClan(Call& call) {
-        const json& body = call.body;
+        const json body = Held(call.body, StoredFormats::Clan, "the clan");
         if (!call.community.empty()) throw Refused("the player is in a clan already");
         const std::string name = StringField(body, "name");
-        if (name.empty() || name.size() > 64) throw Refused("a clan's name is 1 to 64 bytes");
         if (!_db.Query("SELECT 1 FROM clans WHERE lower(name) = lower(?)", {name}).empty())
             throw Refused("that name is taken");
         const std::string community = "clan-" + std::to_string(_now) + "-" + call.me;
@@ -674,11 +677,9 @@ private:
     }
 
     json EditClan(Call& call) {
-        const json& body = call.body;
+        const json body = Held(call.body, StoredFormats::Clan, "the clan");
         const std::string community = LedClan(call.me);
         const std::string name = body.contains("name") ? StringField(body, "name") : "";
-        if (body.contains("name") && (name.empty() || name.size() > 64))
-            throw Refused("a clan's name is 1 to 64 bytes");
         _db.Run(
             "UPDATE clans SET name = COALESCE(?, name), description = COALESCE(?, description), logo = ?, "
             "min_level = ?, is_private = ?, updated_at = ? WHERE community_id = ?",
@@ -759,15 +760,14 @@ private:
     }
 
     json PostChat(Call& call) {
-        const std::string text = StringField(call.body, "text");
-        if (text.empty() || text.size() > 1024) throw Refused("a chat line is 1 to 1024 bytes");
+        const std::string text = StringField(Held(call.body, StoredFormats::ChatLine, "the chat line"), "text");
         AddEntry(call.community, Chat, call.me, {{"user", call.me}, {"text", text}, {"expire_after", _now + ChatLife}});
         return {{"updated_at", _now}};
     }
 
     json ReportChat(Call& call) {
         _db.Run("INSERT INTO clan_reports (reported_at, profile_id, message) VALUES (?, ?, ?)",
-                {_now, call.me, StringField(call.body, "message")});
+                {_now, call.me, StringField(Held(call.body, StoredFormats::ChatReport, "the report"), "message")});
         return {{"updated_at", _now}};
     }
 
@@ -789,6 +789,12 @@ private:
         Caller caller = Caller::Anyone;
     };
     static const Route Routes[];
+
+    // The body as the format of what it changes has it: what breaks it is refused, and what it does not name is not
+    // kept.
+    json Held(const json& body, std::span<const StoredFormats::Field> format, std::string_view what) const {
+        return HoldFormat(body, format, _now / 1000, OutOfBounds::Refuse, what);
+    }
 
     Database& _db;
     int64_t _now;
@@ -839,7 +845,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                         reply["response"] = context.Db.Transaction([&] {
                             ClanServer clans(context.Db, now);
                             clans.Seed();
-                            return clans.Dispatch(request.matches[1], ProfileIdOf(request), body);
+                            return clans.Dispatch(request.matches[1], ProfileIdOf(request, now), body);
                         });
                     } catch (const Refused& refused) {
                         reply["response"] = {{"error", {{"category", "server"}, {"message", refused.what()}}}};

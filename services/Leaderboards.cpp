@@ -14,6 +14,7 @@
 #include "core/CountBounds.h"
 #include "services/Calendar.h"
 #include "services/Endpoints.h"
+#include "services/Formats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -75,10 +76,15 @@ uint64_t Hash(std::string_view text) {
     return hash;
 }
 
-int64_t Score(const httplib::Request& request) {
+// What a board row keeps of the request, held to the row's format: a value past it would be shown to every other
+// player of the board.
+void RequireRowField(const std::string_view name, const nlohmann::ordered_json& value, int64_t nowMs) {
+    RequireField(value, StoredFormats::FieldOf(StoredFormats::BoardRow, name), nowMs / 1000, "the row's");
+}
+
+int64_t Score(const httplib::Request& request, int64_t nowMs) {
     const int64_t score = WholeNumber(request, "score");
-    // The game believes no board with a score beyond the most of any count.
-    if (score < 0 || score > CountBounds::MaxCount) throw BadRequest("\"score\" is out of range");
+    RequireRowField("score", score, nowMs);
     return score;
 }
 
@@ -266,9 +272,12 @@ void Register(httplib::Server& server, ServiceContext& context) {
             const std::string offer = RequireParam(request, "offerID");
             if (user.empty() || offer.empty()) throw BadRequest("\"userID\" and \"offerID\" are needed");
             const int64_t league = WholeNumber(request, "league");
-            const int64_t score = Score(request);
+            const int64_t score = Score(request, context.Now());
             const std::string name = ParamOr(request, "name"), photo = ParamOr(request, "photoURL");
             const std::string avatar = ParamOr(request, "avatarID", "-1");
+            RequireRowField("name", name, context.Now());
+            RequireRowField("photoURL", photo, context.Now());
+            RequireRowField("avatarID", avatar, context.Now());
 
             const auto reply = context.Db.Transaction([&] {
                 // A second insert of the same player and tournament keeps the ids and the board of the first.
@@ -309,7 +318,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             return response.set_content(JsonText(board), "application/json");
         }
         if (method == "updateScore") {
-            const int64_t score = Score(request);
+            const int64_t score = Score(request, context.Now());
             context.Db.Transaction([&] {
                 const int64_t player = MemberBoard(context, request);
                 context.Db.Run("UPDATE leaderboard_players SET score = ? WHERE internal_user_id = ?", {score, player});

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/Endpoints.h"
+#include "services/Formats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -122,6 +123,12 @@ void Register(httplib::Server& server, ServiceContext& context) {
             const std::string method = RequireParam(request, "method");
             const std::string user = RequireParam(request, "id");
             if (user.empty()) throw BadRequest("\"id\" names the player");
+            // The ids and the text that a message keeps are shown to the player it goes to.
+            const auto require = [&context](std::string_view name, const std::string& value) {
+                RequireField(value, StoredFormats::FieldOf(StoredFormats::Message, name), context.Now() / 1000,
+                             "the message's");
+            };
+            require("id", user);
 
             if (method == "getState" || method == "getUpdate") {
                 const auto state = context.Db.Transaction([&] {
@@ -132,7 +139,9 @@ void Register(httplib::Server& server, ServiceContext& context) {
             }
             if (method == "sendMessage") {
                 const std::string target = RequireParam(request, "targetUserId");
+                require("targetUserId", target);
                 const int type = MessageType(request);
+                require("messageText", RequireParam(request, "messageText"));
                 if (RequireParam(request, "messageText") != Texts[type])
                     throw BadRequest("the text does not fit the message type");
                 context.Db.Transaction([&] { Insert(context.Db, user, target, type, context.Now()); });
@@ -140,6 +149,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
             }
             if (method == "saveLastMessageTime") {
                 const std::string target = RequireParam(request, "targetUserId");
+                require("targetUserId", target);
                 const int type = MessageType(request);
                 const int64_t time = WholeNumber(request, "time");
                 context.Db.Run(

@@ -14,6 +14,7 @@
 #include "core/CountBounds.h"
 #include "services/Bounds.h"
 #include "services/Endpoints.h"
+#include "services/Formats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -80,82 +81,19 @@ constexpr const char* RecordKeys[] = {
     "collectionsTutorialPassed",
 };
 
-// The maps whose entries are 32-bit whole numbers, and those whose entries are texts. "infiniteItems" holds times
-// in 64 bits.
-constexpr const char* NumberMaps[] = {"houseStage", "houseLevel", "houseGame",  "materials",
-                                      "airships",   "avatars",    "collections"};
-constexpr const char* TextMaps[] = {"houseGameFullID", "houseLoopedGame", "houseLoopedGameFullID"};
 // A building's assigned level travels with its house level.
 constexpr const char* AssignedLevelMaps[] = {"houseGame", "houseGameFullID", "houseLoopedGame",
                                              "houseLoopedGameFullID"};
 
-void Require(bool condition, const std::string& what) {
-    if (!condition) throw BadRequest("the field \"data\" " + what);
-}
-
-bool IsInt32(const Json& value) {
-    return value.is_number_integer() && std::in_range<int32_t>(value.get<int64_t>());
-}
-
-// A whole number past 64 bits is refused where it is read, so every integer of a report reads as an int64_t.
-bool IsInt64(const Json& value) {
-    return value.is_number_integer();
-}
-
-bool IsText(const Json& value) {
-    return value.is_string();
-}
-
-bool IsNumber(const Json& value) {
-    return value.is_number();
-}
-
-bool IsObject(const Json& value) {
-    return value.is_object();
-}
-
-// Entries of `key` must be of the kind; a text or an object may be null, as the client's records may leave one out,
-// but a count may not.
-void CheckMap(const Json& data, const char* key, bool (*isKind)(const Json&), const char* kind) {
-    if (!data.contains(key) || data[key].is_null()) return;
-    Require(data[key].is_object(), std::string("has \"") + key + "\" that is not an object");
-    const bool mayBeNull = isKind == IsText || isKind == IsObject;
-    for (const auto& [id, value] : data[key].items())
-        Require(isKind(value) || (mayBeNull && value.is_null()),
-                std::string("has \"") + key + "\" entries that are not " + kind);
-}
-
-// The report as the client wrote it, checked for the types and ranges that the merge relies on, and for the bounds
-// that the game believes of a sync answer: a value past them, kept by the merge's "larger number", would have the
-// game refuse every answer from then on. Its item counts may be changes, which may be negative.
+// The report as the client wrote it, held to the record's format (each field of its type and within its bound, as
+// the game reads a sync answer; a field the game does not read is not kept) and to the bounds that the design data
+// sets: a value past them, kept by the merge's "larger number", would have the game refuse every answer from then on.
+// Its item counts may be changes, which may be negative.
 Json ReadReport(const std::string& text, int64_t nowSeconds, const DesignNames& design) {
     CheckJsonBounds(text, "the field \"data\"");
-    bool isPast64Bits = false;
-    Json data = Json::parse(
-        text,
-        [&isPast64Bits](int, Json::parse_event_t event, Json& value) {
-            if (event == Json::parse_event_t::value && value.is_number_unsigned() &&
-                !std::in_range<int64_t>(value.get<uint64_t>()))
-                isPast64Bits = true;
-            return true;
-        },
-        false);
-    Require(!data.is_discarded() && data.is_object(), "is not a JSON object");
-    Require(!isPast64Bits, "has a whole number past 64 bits");
-    for (const char* key : NumberMaps) CheckMap(data, key, IsInt32, "32-bit whole numbers");
-    CheckMap(data, "infiniteItems", IsInt64, "whole numbers");
-    for (const char* key : TextMaps) CheckMap(data, key, IsText, "texts");
-    CheckMap(data, "paylogs", IsNumber, "numbers");
-    CheckMap(data, "specialEvents", IsObject, "objects");
-    CheckMap(data, "battlePasses", IsObject, "objects");
-    for (const char* key : {"lastAssignedLevel", "lastAssignedSagaLoopLevelID", "sagaLoopsFinished"})
-        Require(!data.contains(key) || data[key].is_null() || IsInt32(data[key]),
-                std::string("has \"") + key + "\" that is not a 32-bit whole number");
-    for (const char* key : {"lastVisitActionDate", "lastCommunityActivity"})
-        Require(!data.contains(key) || data[key].is_null() || data[key].is_number_integer(),
-                std::string("has \"") + key + "\" that is not a whole number");
-    if (data.contains("puzzlesData") && !data["puzzlesData"].is_null())
-        Require(data["puzzlesData"].is_object(), "has \"puzzlesData\" that is not an object");
+    const Json sent = Json::parse(text, nullptr, false);
+    if (sent.is_discarded() || !sent.is_object()) throw BadRequest("the field \"data\" is not a JSON object");
+    Json data = HoldFormat(sent, StoredFormats::SyncRecord, nowSeconds, OutOfBounds::Refuse, "the field \"data\"");
     HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, design);
     return data;
 }
@@ -423,7 +361,9 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
 
         // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
         // in every answer, and that no report could lower: it is brought within them as it is read.
-        Json keptRecord = kept.empty() ? Json::object() : Json::parse(Text(kept[0][0]));
+        Json keptRecord = kept.empty() ? Json::object()
+                                       : HoldFormat(Json::parse(Text(kept[0][0])), StoredFormats::SyncRecord,
+                                                    nowSeconds, OutOfBounds::Mend, "the record");
         HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, *design);
         const Json record = MergeReport(keptRecord, merging);
         const std::string reply = JsonText(record);
