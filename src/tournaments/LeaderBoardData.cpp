@@ -4,11 +4,17 @@
 
 #include <cmath>
 
+#include "core/StoredFormats.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/text/TextInputHelper.h"
 
 namespace Kavro {
+
+// A row holds what the services keep of a player on the board.
+static_assert(StoredFormats::FieldOf(StoredFormats::BoardRow, "score").Value.Max == LeaderBoardData::MaxScore);
+static_assert(StoredFormats::FieldOf(StoredFormats::BoardRow, "name").Value.Max == TextInputHelper::MaxNameLength);
+
 namespace {
 
 std::string TextOf(const JsonValue& row, std::string_view key) {

@@ -4,12 +4,20 @@
 
 #include "clans/ui/ClanEditForms.h"
 #include "core/CountBounds.h"
+#include "core/StoredFormats.h"
 #include "core/text/TextInputHelper.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
 #include "progress/checks/ReplyBounds.h"
 
 namespace Kavro {
+
+// The names that the game lets a player give are those that the services keep.
+static_assert(StoredFormats::FieldOf(StoredFormats::ClanProfile, "name").Value.Max == TextInputHelper::MaxNameLength);
+static_assert(StoredFormats::FieldOf(StoredFormats::Clan, "name").Value.Max == BaseClanEditView::ClanNameMaxLength);
+static_assert(StoredFormats::FieldOf(StoredFormats::Clan, "description").Value.Max ==
+              BaseClanEditView::ClanDescriptionMaxLength);
+
 namespace ClanJson {
 namespace {
 
@@ -53,6 +61,14 @@ int Count(const JsonValue& json, std::string_view key) {
     const int count = Int(json, key);
     if (count < 0 || count > most) throw JsonException(fmt::format("'{}' is out of range: {}", key, count));
     return count;
+}
+
+// A whole number within the bound that the format of what the services keep gives it.
+static int Stored(const JsonValue& json, const StoredFormats::Field& field) {
+    const int value = Int(json, field.Name);
+    if (value < field.Value.Min || value > field.Value.Max)
+        throw JsonException(fmt::format("'{}' is out of range: {}", field.Name, value));
+    return value;
 }
 
 bool Bool(const JsonValue& json, std::string_view key) {
@@ -108,7 +124,7 @@ ClanMemberResponse ClanMemberResponse::Read(const JsonValue& json) {
     record.Id = String(json, "id");
     record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
-    record.Level = Count(json, "level");
+    record.Level = Stored(json, StoredFormats::FieldOf(StoredFormats::ClanProfile, "level"));
     record.Lives = Count(json, "lives");
     record.LastActivity = Long(json, "last_activity");
     return record;
@@ -122,8 +138,8 @@ ClanDataResponse ClanDataResponse::Read(const JsonValue& json) {
     record.Name = TextInputHelper::BoundName(String(json, "name"), BaseClanEditView::ClanNameMaxLength);
     record.Description =
         TextInputHelper::BoundName(String(json, "description"), BaseClanEditView::ClanDescriptionMaxLength);
-    record.Logo = Count(json, "logo");
-    record.MinLevel = Count(json, "min_level");
+    record.Logo = Stored(json, StoredFormats::FieldOf(StoredFormats::Clan, "logo"));
+    record.MinLevel = Stored(json, StoredFormats::FieldOf(StoredFormats::Clan, "min_level"));
     record.IsPrivate = Bool(json, "is_private");
     record.Country = String(json, "country");
     record.Level = Count(json, "level");
@@ -144,7 +160,7 @@ ClanProfileResponse ClanProfileResponse::Read(const JsonValue& json) {
     record.Id = String(json, "id");
     record.Name = TextInputHelper::BoundName(String(json, "name"));
     record.Avatar = String(json, "avatar");
-    record.Level = Count(json, "level");
+    record.Level = Stored(json, StoredFormats::FieldOf(StoredFormats::ClanProfile, "level"));
     record.Lives = Count(json, "lives");
     record.MutedUntil = Long(json, "muted_until");
     record.LastActivity = Long(json, "last_activity");

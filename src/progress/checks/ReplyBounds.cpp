@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/Constants.h"
+#include "core/json/JsonHelper.h"
+#include "core/json/StoredFormatCheck.h"
 #include "gamedata/GameData.h"
 #include "gamedata/Reward.h"
 #include "gamedata/levels/LevelInfo.h"
@@ -161,7 +163,13 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     for (const ItemState& item : progress.Items.States) {
         if (!ItemCount(item.Id, item.Count) || !UnlimitedEnd(item.Id, item.InfiniteTimeEnd)) return false;
     }
-    if (!UnlimitedEnd("lives", progress.LivesState.GetInfiniteTimeEnd())) return false;
+    // Every field of the lives, as the services hold an uploaded progress to them: lives past the bound would
+    // overflow what the game adds to them.
+    LivesState lives = progress.LivesState;
+    if (const std::string breach = StoredFormatCheck::Breach(
+            JsonValue::Parse(JsonHelper::SerializeToStringNoFormatting(lives)), StoredFormats::LivesState, _now);
+        !breach.empty())
+        return Refuse("the lives: " + breach);
     if (!PastMomentMilliseconds("the last clan activity", progress.ClansState.LastClanActivity)) return false;
     // A grant that waits in the copy would be paid on the next entry into the town.
     for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {
