@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,9 @@ std::string Md5Hex(std::string_view bytes) {
 
 void CheckJsonBounds(std::string_view text, std::string_view what) {
     if (text.size() > MaxJsonBytes) throw BadRequest(std::string(what) + " is too long");
+    // The members so far of each object that is open, counted by its commas; an array counts none.
+    std::array<std::size_t, MaxJsonDepth + 1> members{};
+    std::array<bool, MaxJsonDepth + 1> isObject{};
     std::size_t depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -96,8 +100,12 @@ void CheckJsonBounds(std::string_view text, std::string_view what) {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
+            members[depth] = 1;
+            isObject[depth] = c == '{';
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
+        } else if (c == ',' && depth > 0 && isObject[depth] && ++members[depth] > MaxJsonMembers) {
+            throw BadRequest(std::string(what) + " has an object of too many members");
         }
     }
 }

@@ -58,6 +58,27 @@ TEST_F(HostileInputTest, JsonNestedTooDeeplyOrTooLongIsRefusedEverywhere) {
     EXPECT_EQ(Client().Get("/")->body, "done");
 }
 
+// An object of more members than any the game writes is refused before it is read, which would take the square of
+// their number; one of as many as the bound, and a list of any length, are read.
+TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
+    const auto members = [](std::size_t count) {
+        std::string text = "{";
+        for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+        return text + "}";
+    };
+    for (const auto& [endpoint, reply] : PostEverywhere(Client(), members(MaxJsonMembers + 1))) {
+        ASSERT_TRUE(reply) << endpoint;
+        if (endpoint == "billing" && reply->status == 431) continue;
+        EXPECT_EQ(reply->status, 400) << endpoint;
+        EXPECT_NE(reply->body.find("too many members"), std::string::npos) << endpoint << ": " << reply->body;
+    }
+    EXPECT_EQ(Client().Post("/logs/collector", "[{\"a\":" + members(MaxJsonMembers) + "}]", "application/json")->status,
+              200);
+    std::string list = "[{\"a\":[0";
+    for (std::size_t i = 0; i < 2 * MaxJsonMembers; ++i) list += ",0";
+    EXPECT_EQ(Client().Post("/logs/collector", list + "]}]", "application/json")->status, 200);
+}
+
 // A query or a form may hold any bytes; what is kept or answered as JSON has U+FFFD for those that are not UTF-8.
 TEST_F(HostileInputTest, BytesThatAreNotUtf8CostNoAnswer) {
     const std::string form = "application/x-www-form-urlencoded";

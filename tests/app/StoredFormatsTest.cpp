@@ -1,0 +1,392 @@
+// Every path on which the services keep something that they later hand to a game, sent hostile values for every field
+// of its format: each is either refused with a 400 and changes nothing, or kept, and then what the services hand out
+// is read by the game's own reader without an error line.
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+#include <filesystem>
+#include <functional>
+
+#include "clans/network/ClanResponses.h"
+#include "core/StoredFormats.h"
+#include "core/json/JsonHelper.h"
+#include "core/json/JsonValue.h"
+#include "core/json/StoredFormatCheck.h"
+#include "core/time/TimeHelper.h"
+#include "legacy/LegacySyncData.h"
+#include "progress/PlayerProgress.h"
+#include "progress/SessionTest.h"
+#include "progress/checks/ReplyBounds.h"
+#include "services/Database.h"
+#include "services/Endpoints.h"
+#include "services/Formats.h"
+#include "services/Services.h"
+#include "tournaments/LeaderBoardData.h"
+
+namespace Kavro {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Services::DbRow;
+
+// The values that an attacker puts in a field's place, each once.
+std::vector<std::pair<std::string, Json>> HostileValues() {
+    Json longList = Json::array();
+    for (int i = 0; i < 100'000; ++i) longList.push_back(1);
+    Json deep = 1;
+    for (int i = 0; i < 40; ++i) deep = Json{{"a", deep}};
+    return {{"a word", "ten"},
+            {"a float", 1.5},
+            {"NaN as text", "NaN"},
+            {"Infinity as text", "Infinity"},
+            {"negative", -1},
+            {"2^31", 2147483648LL},
+            {"2^63", 9223372036854775808ULL},
+            {"-2^63", INT64_MIN},
+            {"true", true},
+            {"a 1 MB text", std::string(1 << 20, 'a')},
+            {"a 100,000-entry list", std::move(longList)},
+            {"deep nesting", std::move(deep)}};
+}
+
+// A hostile value as a form or a query carries it.
+std::string AsParameter(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+class KeptFormats : public SessionTest {
+protected:
+    KeptFormats() {
+        _folder =
+            std::filesystem::temp_directory_path() / ("stored-formats-" + std::to_string(getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder / "content/bundles");
+        std::ofstream(_folder / "calendar.json") << R"({"entries": []})";
+        _services = std::make_unique<Services::LocalServices>(
+            Services::ServicesOptions{.DataDir = _folder / "data",
+                                      .ContentDir = _folder / "content",
+                                      .CalendarFile = _folder / "calendar.json",
+                                      .Port = 0,
+                                      .PushPort = -1,
+                                      .Now = [] { return TimeHelper::NowTotalSeconds() * 1000; }});
+        _services->Start();
+    }
+    ~KeptFormats() override {
+        _services.reset();
+        std::filesystem::remove_all(_folder);
+    }
+
+    httplib::Client Client() const {
+        httplib::Client client("127.0.0.1", _services->Port());
+        client.set_read_timeout(std::chrono::seconds(20));
+        return client;
+    }
+
+    // What a table keeps, as one text.
+    std::string Kept(const std::string& sql) const {
+        Services::Database db(_folder / "data" / Services::LocalServices::DatabaseFileName);
+        std::string text;
+        for (const DbRow& row : db.Query(sql)) {
+            for (const Services::DbValue& value : row) {
+                if (const auto* number = std::get_if<int64_t>(&value)) text += std::to_string(*number);
+                if (const auto* string = std::get_if<std::string>(&value)) text += *string;
+                text += '|';
+            }
+            text += '\n';
+        }
+        return text;
+    }
+
+    Json Clan(const std::string& method, const std::string& user, const Json& body = Json::object()) {
+        const auto reply = Client().Post("/clans/" + method + "?user=" + user, body.dump(), "application/json");
+        EXPECT_TRUE(reply && reply->status == 200) << method << ": " << (reply ? reply->body : "no answer");
+        return reply && reply->status == 200 ? Json::parse(reply->body) : Json();
+    }
+
+    int Sync(const Json& data) {
+        const httplib::Params form{{"userId", "sync-player"}, {"data", data.dump()},
+                                   {"from", "device-a"},      {"mobileClientVersion", "50.24.0"},
+                                   {"appName", "harrowmire"}, {"r", std::to_string(++_requests)}};
+        const auto reply = Client().Post("/sync", form);
+        return reply ? reply->status : 0;
+    }
+
+    // One way in: its honest fields, how they go out, what it keeps, and what the game reads of what it keeps (empty
+    // when that reads whole).
+    struct Path {
+        std::string Name;
+        std::span<const StoredFormats::Field> Format;
+        // The honest document, and where in it the format's object lies.
+        Json Honest;
+        Json::json_pointer At;
+        std::function<int(const Json&)> Send;
+        std::function<std::string()> Keeps;
+        std::function<std::string()> Reads;
+    };
+
+    // Sends each hostile value in each field's place (and in the place of a map's entry, and as a map of as many
+    // entries), and an unknown field beside them.
+    void Walk(const Path& path) {
+        ASSERT_EQ(path.Send(path.Honest), 200) << path.Name << " takes its honest fields";
+        ASSERT_EQ(path.Reads(), "") << path.Name;
+        const auto attempt = [&](const std::string& what, const Json& document) {
+            const std::string before = path.Keeps();
+            const int status = path.Send(document);
+            if (status == 200) {
+                EXPECT_EQ(path.Reads(), "") << path.Name << ", " << what << ": kept and not read whole";
+                EXPECT_EQ(path.Keeps().find("unknownField"), std::string::npos) << path.Name << ", " << what;
+            } else {
+                EXPECT_THAT(status, testing::AnyOf(400, 413, 414, 431)) << path.Name << ", " << what;
+                EXPECT_EQ(path.Keeps(), before) << path.Name << ", " << what << ": refused, and yet kept";
+            }
+        };
+        for (const StoredFormats::Field& field : path.Format) {
+            const std::string name(field.Name);
+            for (const auto& [what, value] : HostileValues()) {
+                Json document = path.Honest;
+                document[path.At][name] = value;
+                attempt(name + " as " + what, document);
+                if (field.Value.Type != StoredFormats::Kind::Map) continue;
+                Json entry = path.Honest;
+                const Json& honest = path.Honest[path.At].value(name, Json::object());
+                entry[path.At][name] = Json{{honest.empty() ? "x" : honest.begin().key(), value}};
+                attempt(name + " entry as " + what, entry);
+            }
+            // One entry past the format's, and past as many as the services read of any object.
+            for (const int64_t entries : {field.Value.Entries + 1, int64_t{Services::MaxJsonMembers} + 1}) {
+                if (field.Value.Type != StoredFormats::Kind::Map) break;
+                Json document = path.Honest;
+                nlohmann::json many = nlohmann::json::object();
+                for (int64_t i = 0; i < entries; ++i) many["k" + std::to_string(i)] = 0;
+                document[path.At][name] = std::move(many);
+                attempt(name + " of " + std::to_string(entries) + " entries", document);
+            }
+        }
+        Json unknown = path.Honest;
+        unknown[path.At]["unknownField"] = 1;
+        attempt("an unknown field", unknown);
+    }
+
+    // A form's or a query's fields: each hostile value as the text that it would be sent as.
+    static Json AsTexts(Json document) {
+        for (auto& [key, value] : document.items()) value = AsParameter(value);
+        return document;
+    }
+
+    std::filesystem::path _folder;
+    std::unique_ptr<Services::LocalServices> _services;
+    int _requests = 0;
+};
+
+// The game's reader of a sync answer: its fields, the format, and what no play can reach.
+std::string ReadSyncAnswer(const std::string& text, GameSession& session) {
+    try {
+        const LegacySyncData answer = LegacySyncData::Deserialize(text);
+        const std::string breach =
+            StoredFormatCheck::Breach(JsonValue::Parse(text), StoredFormats::SyncRecord, TimeHelper::NowTotalSeconds());
+        if (!breach.empty()) return breach;
+        ReplyBounds bounds(session.GameData, TimeHelper::NowTotalSeconds());
+        return answer.IsBelievable(bounds, session.GameData, session.PlayerProgress()) ? "" : bounds.Reason();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+TEST_F(KeptFormats, TheSyncRecordKeepsOnlyWhatTheGameReadsWhole) {
+    const int64_t now = TimeHelper::NowTotalSeconds();
+    const Json honest = {{"materials", {{"ruby", 5}}},
+                         {"specialEvents",
+                          {{"se_1",
+                            {{"level", 2},
+                             {"maxLevel", 3},
+                             {"finished", false},
+                             {"customTime", now - 10},
+                             {"marathonLevels", "1,2"},
+                             {"marathonRewards", "0,1"},
+                             {"blockersKeys", 0},
+                             {"blockersStage", 0}}}}},
+                         {"battlePasses", {{"bp_1", {{"score", 3}, {"gold", false}, {"takenRewards", ""}}}}},
+                         {"puzzlesData",
+                          {{"enabled", true},
+                           {"activeAssembled", 1},
+                           {"lastOfferedSeconds", now - 10},
+                           {"nextCycledPuzzleIndex", 0},
+                           {"puzzles", Json::array()}}},
+                         {"lastVisitActionDate", (now - 10) * 1000},
+                         {"collectionsTutorialPassed", false}};
+    std::string answer;
+    const auto send = [&](const Json& data) { return Sync(data); };
+    const auto keeps = [&] { return Kept("SELECT record FROM older_client_records"); };
+    // The next honest report's answer, as the game reads it.
+    const auto reads = [&] {
+        const httplib::Params form{{"userId", "sync-player"}, {"data", "{}"},
+                                   {"from", "device-a"},      {"mobileClientVersion", "50.24.0"},
+                                   {"appName", "harrowmire"}, {"r", "read"}};
+        const auto reply = Client().Post("/sync", form);
+        if (!reply || reply->status != 200) return std::string("no answer");
+        return ReadSyncAnswer(reply->body, session);
+    };
+    using Pointer = Json::json_pointer;
+    using Fields = std::span<const StoredFormats::Field>;
+    const std::tuple<const char*, Fields, Pointer> parts[] = {
+        {"the record", StoredFormats::SyncRecord, Pointer("")},
+        {"an event", StoredFormats::SyncEvent, Pointer("/specialEvents/se_1")},
+        {"a pass", StoredFormats::SyncPass, Pointer("/battlePasses/bp_1")},
+        {"the puzzles", StoredFormats::SyncPuzzles, Pointer("/puzzlesData")}};
+    for (const auto& [name, format, at] : parts) Walk({name, format, honest, at, send, keeps, reads});
+}
+
+// A word where an event's level belongs is refused, and the next answer reads.
+TEST_F(KeptFormats, ASyncReportWithAWordInAnEventsLevelIsRefused) {
+    EXPECT_EQ(Sync({{"specialEvents", {{"se_1", {{"level", "ten"}}}}}}), 400);
+    EXPECT_EQ(Kept("SELECT record FROM older_client_records"), "");
+    EXPECT_EQ(Sync({{"specialEvents", {{"se_1", {{"level", 4}, {"marathonRewards", "1,0,1"}}}}}}), 200);
+    const std::string kept = Kept("SELECT record FROM older_client_records");
+    EXPECT_EQ(ReadSyncAnswer(kept.substr(0, kept.find('|')), session), "");
+}
+
+TEST_F(KeptFormats, TheWebProgressKeepsOnlyLivesThatTheGameReads) {
+    PlayerProgress player("web-1");
+    const Json honest = Json::parse(player.Serialize());
+    const auto send = [&](const Json& progress) {
+        const std::string body = Services::ToBase64(progress.dump());
+        const std::string signature = Services::SaviourSign('3', "web-1" + body);
+        const auto reply = Client().Post("/progress?userID=web-1&s=" + signature, body, "text/plain");
+        return reply ? reply->status : 0;
+    };
+    const auto keeps = [&] { return Kept("SELECT data FROM remote_progress"); };
+    const auto reads = [&]() -> std::string {
+        const auto reply = Client().Get("/progress?userID=web-1&r=0.5");
+        if (!reply || reply->status != 200) return "no answer";
+        const std::optional<std::string> text = Services::FromBase64(Json::parse(reply->body)["data"]);
+        if (!text) return "not Base64";
+        try {
+            const std::unique_ptr<PlayerProgress> read = PlayerProgress::Deserialize(*text);
+            ReplyBounds bounds(session.GameData, TimeHelper::NowTotalSeconds());
+            return bounds.WholeProgress(*read) ? "" : bounds.Reason();
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    Walk({"the lives", StoredFormats::LivesState, honest, Json::json_pointer("/LivesState"), send, keeps, reads});
+}
+
+TEST_F(KeptFormats, ClanProfilesAndClansKeepOnlyWhatEveryMemberReads) {
+    Clan("profile/edit", "lead", {{"name", "Lead"}, {"level", 50}});
+    Clan("community/create", "lead", {{"name", "Harbour"}, {"description", "By the sea"}});
+    Clan("profile/edit", "ana", {{"name", "Ana"}, {"level", 50}});
+    Clan("community/join", "ana", {{"community", Clan("profile/get", "lead")["response"]["community"]["id"]}});
+    const auto status = [&](const std::string& method, const std::string& user, const Json& body) {
+        const auto reply = Client().Post("/clans/" + method + "?user=" + user, body.dump(), "application/json");
+        return reply ? reply->status : 0;
+    };
+    // What the other member reads of the clan, and every one who lists the clans.
+    const auto reads = [&]() -> std::string {
+        try {
+            const Json profile = Clan("profile/get", "lead", Json::object());
+            ClanProfileResponse::Read(JsonValue::Parse(profile["response"].dump()));
+            ClanDataResponse::Read(JsonValue::Parse(Clan("community/get", "ana", Json::object())["response"].dump()));
+            ClansListResponse::Read(
+                JsonValue::Parse(Clan("community/list", "newcomer", Json::object())["response"].dump()));
+            const Json history = Clan("chat/history", "ana", {{"since", 0}});
+            ClanHistoryResponse::Read(JsonValue::Parse(history["response"].dump()));
+            for (const Json& entry : history["response"]["history"]) {
+                const std::string text = entry.value("text", "");
+                if (Services::CodePoints(text) > 1024)
+                    return "a chat line of " + std::to_string(text.size()) + " bytes";
+            }
+            return "";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    Walk({"the profile",
+          StoredFormats::ClanProfile,
+          {{"name", "Lead"}, {"level", 50}},
+          Json::json_pointer(""),
+          [&](const Json& body) { return status("profile/edit", "lead", body); },
+          [&] { return Kept("SELECT name, avatar, locale, level FROM clan_profiles ORDER BY profile_id"); },
+          reads});
+    Walk({"the clan",
+          StoredFormats::Clan,
+          {{"name", "Harbour"}, {"description", "By the sea"}},
+          Json::json_pointer(""),
+          [&](const Json& body) { return status("community/edit", "lead", body); },
+          [&] { return Kept("SELECT name, description, logo, min_level, is_private FROM clans ORDER BY name"); },
+          reads});
+    Walk({"a chat line",
+          StoredFormats::ChatLine,
+          {{"text", "Hello"}},
+          Json::json_pointer(""),
+          [&](const Json& body) { return status("chat/post", "ana", body); },
+          [&] { return Kept("SELECT entry FROM clan_history ORDER BY entry_id"); },
+          reads});
+}
+
+TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
+    const auto query = [](const Json& fields) {
+        httplib::Params params;
+        for (const auto& [key, value] : fields.items()) params.emplace(key, AsParameter(value));
+        return params;
+    };
+    const auto insert = [&](const Json& fields) {
+        const auto reply = Client().Get("/leaderboards?method=insertScore&userID=u1&offerID=t1&league=1&" +
+                                            httplib::detail::params_to_query_str(query(fields)),
+                                        httplib::Headers{});
+        return reply ? reply->status : 0;
+    };
+    ASSERT_EQ(insert({{"score", 1}}), 200);
+    const auto board = [&]() -> std::string {
+        const std::string ids = Kept("SELECT internal_user_id, leaderboard_id FROM leaderboard_players");
+        const std::string player = ids.substr(0, ids.find('|'));
+        const std::string id = ids.substr(ids.find('|') + 1, ids.find('|', ids.find('|') + 1) - ids.find('|') - 1);
+        const auto reply =
+            Client().Get("/leaderboards?method=getLeaderboard&internalUserID=" + player + "&leaderboardID=" + id);
+        if (!reply || reply->status != 200) return "no answer";
+        try {
+            LeaderBoardData::Parse(reply->body);
+            return "";
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+    };
+    Walk({"a board row",
+          StoredFormats::BoardRow,
+          {{"name", "Ana"}, {"photoURL", ""}, {"avatarID", "-1"}, {"score", 5}},
+          Json::json_pointer(""),
+          insert,
+          [&] { return Kept("SELECT name, photo_url, avatar_id, score FROM leaderboard_players"); },
+          board});
+
+    const auto send = [&](const Json& fields) {
+        httplib::Params form = query(fields);
+        form.emplace("method", "sendMessage");
+        form.emplace("messageType", "0");
+        const auto reply = Client().Post("/messages/adapters/messaging", form);
+        return reply ? reply->status : 0;
+    };
+    // The inbox of the friend the message went to: each sender's id within its bound.
+    const auto inbox = [&]() -> std::string {
+        const auto reply =
+            Client().Post("/messages/adapters/messaging", httplib::Params{{"method", "getState"}, {"id", "bob"}});
+        if (!reply || reply->status != 200) return "no answer";
+        for (const Json& message : Json::parse(reply->body)["inbox"]) {
+            const std::string from = message.value("from", message.value("from_user", ""));
+            if (Services::CodePoints(from) > 128) return "a sender of " + std::to_string(from.size()) + " bytes";
+        }
+        return "";
+    };
+    Walk({"a message",
+          StoredFormats::Message,
+          {{"id", "ana"}, {"targetUserId", "bob"}, {"messageText", "gifts.gift.received"}},
+          Json::json_pointer(""),
+          send,
+          [&] { return Kept("SELECT to_user, from_user, type, text FROM messages ORDER BY message_id"); },
+          inbox});
+}
+
+}  // namespace
+}  // namespace Kavro
