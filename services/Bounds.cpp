@@ -160,21 +160,6 @@ public:
         }
     }
 
-    // "5,5,2": each place a count.
-    void Places(Json& object, const char* key, int64_t low, int64_t high) {
-        if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return;
-        const std::string text = object[key].get<std::string>();
-        std::string mended;
-        for (std::size_t from = 0; from <= text.size() && !text.empty();) {
-            const std::size_t comma = std::min(text.find(',', from), text.size());
-            Json place = std::atoll(text.substr(from, comma - from).c_str());
-            Number(place, "\"" + std::string(key) + "\"", low, high);
-            mended += (from ? "," : "") + std::to_string(place.get<int64_t>());
-            from = comma + 1;
-        }
-        if (_mode == OutOfBounds::Mend) object[key] = mended;
-    }
-
 private:
     void Break(std::string_view name, const std::string& value, int64_t low, int64_t high) {
         if (_mode == OutOfBounds::Refuse)
@@ -188,10 +173,11 @@ private:
 
 }  // namespace
 
-void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges, const DesignNames& design) {
+void HoldSyncRecord(Json& data, OutOfBounds mode, bool hasItemChanges, const DesignNames& design) {
     using namespace CountBounds;
     Holder hold(mode, "the field \"data\"");
-    const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
+    // The types and the bounds that hold without the design data are the record's format's, which the caller holds
+    // it to first: these are what the design data and the record's own place in the saga bound further.
     hold.Map(data, "materials", hasItemChanges ? -MaxCount : 0, MaxCount);
     // The stage of a building is its completed quests less one: -1 before the first, and a building without quests is
     // reported at 0. The game checks no building that its design data lacks.
@@ -211,9 +197,6 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     hold.Map(
         data, "houseGame", 0,
         design.HasLevels ? OlderClientFirstLevel + std::max(design.LastLevelId, design.LastEasyLevelId) + 1 : MaxCount);
-    // What was bought is reported as held, 1.
-    hold.Map(data, "airships", 0, 1);
-    hold.Map(data, "avatars", 0, 1);
     // An avatar's key is its id with "avatar_" before it, as the game reads it: without any "avatar_" it is the id.
     hold.Names(data, "avatars", [&design](const std::string& key) {
         std::string id = key;
@@ -222,39 +205,7 @@ void HoldSyncRecord(Json& data, int64_t nowSeconds, OutOfBounds mode, bool hasIt
     });
     // The older client's id of an airship that the game offers.
     hold.Names(data, "airships", [](const std::string& key) { return IsPremiumAirship(FromOlderAirshipId(key)); });
-    hold.Map(data, "collections", 0, MaxCount);
     hold.Names(data, "collections", [&design](const std::string& id) { return design.Collections.contains(id); });
-    hold.Map(data, "infiniteItems", 0, Ahead(nowSeconds, MaxUnlimitedSeconds));
-    hold.Map(data, "paylogs", 0, MaxCount);
-    hold.Field(data, "lastAssignedLevel", 0, MaxCount);
-    hold.Field(data, "lastAssignedSagaLoopLevelID", 0, MaxCount);
-    hold.Field(data, "sagaLoopsFinished", 0, MaxSagaLoops);
-    // In milliseconds.
-    hold.Field(data, "lastVisitActionDate", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
-    hold.Field(data, "lastCommunityActivity", 0, lastMoment > Most / 1000 ? Most : lastMoment * 1000);
-    if (data.contains("specialEvents") && data["specialEvents"].is_object()) {
-        for (auto& [id, event] : data["specialEvents"].items()) {
-            for (const char* key : {"level", "maxLevel", "blockersKeys", "blockersStage"})
-                hold.Field(event, key, 0, MaxCount);
-            hold.Field(event, "customTime", 0, lastMoment);
-            hold.Places(event, "marathonLevels", 0, MaxCount);
-        }
-    }
-    if (data.contains("battlePasses") && data["battlePasses"].is_object()) {
-        for (auto& [id, pass] : data["battlePasses"].items()) hold.Field(pass, "score", 0, MaxCount);
-    }
-    if (data.contains("puzzlesData") && data["puzzlesData"].is_object()) {
-        Json& puzzles = data["puzzlesData"];
-        hold.Field(puzzles, "activeAssembled", 0, PuzzlePieces);
-        hold.Field(puzzles, "nextCycledPuzzleIndex", 0, MaxCount);
-        hold.Field(puzzles, "lastOfferedSeconds", 0, lastMoment);
-        if (puzzles.contains("puzzles") && puzzles["puzzles"].is_array()) {
-            for (Json& puzzle : puzzles["puzzles"]) {
-                hold.Field(puzzle, "offeredCount", 0, MaxCount);
-                hold.Field(puzzle, "offeredTimestamp", 0, lastMoment);
-            }
-        }
-    }
 }
 
 void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, const DesignNames& design) {

@@ -19,11 +19,10 @@ enum class OutOfBounds { Refuse, Mend };
 
 struct DesignNames;
 
-// A sync report or record of the older client, in the form of Sync's "data". With `hasItemChanges` the item counts
-// are changes, which may be negative. `nowSeconds` bounds the unlimited times and the moments already passed; a
-// building of the design data is at no stage past its quests.
-void HoldSyncRecord(nlohmann::ordered_json& data, int64_t nowSeconds, OutOfBounds mode, bool hasItemChanges,
-                    const DesignNames& design);
+// A sync report or record of the older client, in the form of Sync's "data", already held to the record's format
+// (services/Formats.h), to the bounds that the design data sets. With `hasItemChanges` the item counts
+// are changes, which may be negative. A building of the design data is at no stage past its quests.
+void HoldSyncRecord(nlohmann::ordered_json& data, OutOfBounds mode, bool hasItemChanges, const DesignNames& design);
 
 // A progress as the game saves it, uploaded or to be handed back: its item counts, lives (every field, by their
 // format), unlimited times, collections, premium airships and waiting grants. An older client's save (XML) has

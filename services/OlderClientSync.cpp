@@ -94,7 +94,7 @@ Json ReadReport(const std::string& text, int64_t nowSeconds, const DesignNames& 
     const Json sent = Json::parse(text, nullptr, false);
     if (sent.is_discarded() || !sent.is_object()) throw BadRequest("the field \"data\" is not a JSON object");
     Json data = HoldFormat(sent, StoredFormats::SyncRecord, nowSeconds, OutOfBounds::Refuse, "the field \"data\"");
-    HoldSyncRecord(data, nowSeconds, OutOfBounds::Refuse, true, design);
+    HoldSyncRecord(data, OutOfBounds::Refuse, true, design);
     return data;
 }
 
@@ -364,7 +364,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         Json keptRecord = kept.empty() ? Json::object()
                                        : HoldFormat(Json::parse(Text(kept[0][0])), StoredFormats::SyncRecord,
                                                     nowSeconds, OutOfBounds::Mend, "the record");
-        HoldSyncRecord(keptRecord, nowSeconds, OutOfBounds::Mend, false, *design);
+        HoldSyncRecord(keptRecord, OutOfBounds::Mend, false, *design);
         const Json record = MergeReport(keptRecord, merging);
         const std::string reply = JsonText(record);
         context.Db.Run(
