@@ -9,6 +9,7 @@
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
+#include "core/text/TextInputHelper.h"
 #include "progress/PlayerProgress.h"
 #include "progress/levels/M3WinsManager.h"
 #include "progress/player/ProfileSettingsHelper.h"
@@ -66,7 +67,8 @@ RequestParameters InsertScoreParameters(GameSession& gameSession, const TOStateD
     std::string name = user                              ? user->FirstName()
                        : progress.ProfileState.IsEmpty() ? ProfileSettingsHelper::GetSavedNicknameOrGenerated(progress)
                                                          : progress.ProfileState.GetNickname().value_or("");
-    AddParam(parameters, "name", std::move(name));
+    // The board keeps, and every other player reads, a name of the game's own length.
+    AddParam(parameters, "name", TextInputHelper::BoundName(name));
     AddParam(parameters, "photoURL", user ? user->GetAvatarUri() : "");
     if (toState) AddParam(parameters, "offerID", toState->Id);
     // A 32-bit float, rounded to the nearest, halves to the even neighbour: 4.99 gives 499.

@@ -295,8 +295,7 @@ TEST_F(KeptFormats, ClanProfilesAndClansKeepOnlyWhatEveryMemberReads) {
             ClanHistoryResponse::Read(JsonValue::Parse(history["response"].dump()));
             for (const Json& entry : history["response"]["history"]) {
                 const std::string text = entry.value("text", "");
-                if (Services::CodePoints(text) > 1024)
-                    return "a chat line of " + std::to_string(text.size()) + " bytes";
+                if (Services::CodePoints(text) > 200) return "a chat line of " + std::to_string(text.size()) + " bytes";
             }
             return "";
         } catch (const std::exception& error) {

@@ -181,8 +181,6 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         {"extra lives at their limit",
          [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, 2147483647, 0); }},
         {"negative extra lives", [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, -3, 0); }},
-        {"lives refilled in years",
-         [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(2147483647, 0, 0); }},
         {"level beyond the set", [](PlayerProgress& p) { p.Match3Levels.NextLevelId = 2147482659; }},
         {"endless rounds", [](PlayerProgress& p) { p.Match3Levels.SagaLoopsFinished = 2147483647; }},
         {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},

@@ -76,7 +76,7 @@ TEST_F(ClansTest, JoinsAnOpenClanAndChatsInIt) {
     EXPECT_EQ(clan["member_count"], 3);
     ASSERT_EQ(clan["members"].size(), 3u);
 
-    const std::string text = "<b>/c0xff0000 hi</b> \u202e" + std::string(300, 'x');
+    const std::string text = "<b>/c0xff0000 hi</b> \u202e" + std::string(170, 'x');
     EXPECT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", text}})), "");
     const Json history = Call(client, "chat/history", "ana", {{"since", Start - 1}});
     const Json& last = history["history"].back();

@@ -12,6 +12,7 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
+#include "core/text/TextInputHelper.h"
 #include "core/utils/EnumUtils.h"
 #include "core/utils/Parsing.h"
 #include "progress/levels/Match3LevelsHelper.h"
@@ -134,7 +135,9 @@ std::optional<std::string> ClansManager::ProfileAvatar() const {
 }
 
 std::string ClansManager::PlayerName() const {
-    return ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession);
+    // The clan server keeps, and every member reads, a name of the game's own length: a nickname of an older save may
+    // be longer.
+    return TextInputHelper::BoundName(ProfileSettingsHelper::GetSavedNicknameOrGenerated(_gameSession));
 }
 
 std::string ClansManager::Locale() const {
