@@ -287,6 +287,13 @@ void Register(httplib::Server& server, ServiceContext& context) {
                     {user, offer});
                 if (known.empty()) {
                     const int64_t board = OpenBoard(context, offer, league);
+                    // Every one on the board is handed the whole of it: it holds its opponents and as many players
+                    // more as its format's rows.
+                    const int64_t most =
+                        StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - BucketSize;
+                    if (Integer(context.Db.Query("SELECT COUNT(*) FROM leaderboard_players WHERE leaderboard_id = ?",
+                                                 {board})[0][0]) >= most)
+                        throw BadRequest("the leaderboard is full");
                     const int64_t id = context.Db.Run(
                         "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, "
                         "avatar_id, score) VALUES (?, ?, ?, ?, ?, ?, ?)",
