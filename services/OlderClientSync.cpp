@@ -365,7 +365,10 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
                                        : HoldFormat(Json::parse(Text(kept[0][0])), StoredFormats::SyncRecord,
                                                     nowSeconds, OutOfBounds::Mend, "the record");
         HoldSyncRecord(keptRecord, OutOfBounds::Mend, false, *design);
-        const Json record = MergeReport(keptRecord, merging);
+        // The record that the report makes is kept only within the same format: maps that each report leaves within
+        // their entries may pass them together.
+        const Json record = HoldFormat(MergeReport(keptRecord, merging), StoredFormats::SyncRecord, nowSeconds,
+                                       OutOfBounds::Refuse, "the record with the report");
         const std::string reply = JsonText(record);
         context.Db.Run(
             "INSERT INTO older_client_records (app_name, sync_id, record, updated_at) VALUES (?, ?, ?, ?) "

@@ -387,5 +387,22 @@ TEST_F(OlderClientSyncTest, RefusesAReportItCannotRead) {
     EXPECT_EQ(Sync("{}").at("materials").at("ruby"), 10);
 }
 
+// Each report within the format may still make a record past it together: the report that would is refused, and the
+// record stays as it was.
+TEST_F(OlderClientSyncTest, AReportThatWouldTakeTheRecordPastItsFormatIsRefused) {
+    const auto purchases = [](int from) {
+        std::string logs;
+        for (int i = from; i < from + 6000; ++i) logs += (logs.empty() ? "\"" : ",\"") + std::to_string(i) + "\":1.5";
+        return "{\"paylogs\": {" + logs + "}}";
+    };
+    ASSERT_EQ(Post(purchases(0))->status, 200);
+    const std::string kept = Text(Rows("SELECT record FROM older_client_records")[0][0]);
+    const auto refused = Post(purchases(6000));
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("more than 10000 entries"), std::string::npos) << refused->body;
+    EXPECT_EQ(Text(Rows("SELECT record FROM older_client_records")[0][0]), kept);
+    EXPECT_EQ(Post(purchases(0))->status, 200);
+}
+
 }  // namespace
 }  // namespace Kavro::Services
