@@ -151,10 +151,15 @@ TEST_F(PastimesTest, AQuestTellsItsStoryAsItsMaterialsComeIn) {
     EXPECT_TRUE(Run(ShowIntroCutsceneForBuildingCommand("4")));
     PlayUntil(IsQueueIdle);
 
-    for (const Price& material : game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems) {
-        Give(material.ItemId, material.Count);
-        PlayUntil(IsQueueIdle);
-    }
+    const std::vector<Price>& materials = game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems;
+    ASSERT_EQ(materials.size(), 2u);
+    Give(materials[0].ItemId, materials[0].Count);
+    PlayUntil(IsQueueIdle);
+    // More of a material that the quest already has in full gathers nothing new, and tells no story again.
+    Give(materials[0].ItemId, 2);
+    PlayUntil(IsQueueIdle);
+    Give(materials[1].ItemId, materials[1].Count);
+    PlayUntil(IsQueueIdle);
     EXPECT_TRUE(Run(CompleteCurrentBuildingQuestCommand("4")));
     PlayUntil(IsQueueIdle);
 

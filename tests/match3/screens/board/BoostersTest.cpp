@@ -1,6 +1,7 @@
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "progress/items/BoosterHelper.h"
+#include "progress/items/RewardHelper.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -44,6 +45,26 @@ TEST_F(BoostersTest, BoostersUnlockByBuildingsGiftsOrLevel) {
     EXPECT_FALSE(isUnlocked(LIGHTNING));
     Progress().Match3Levels.NextLevelId = 37;
     EXPECT_TRUE(isUnlocked(LIGHTNING));
+}
+
+// Unlimited time of a booster or a trick, as a reward gives it, unlocks it however early the player is.
+TEST_F(BoostersTest, AnUnlimitedTimeRewardUnlocksItsBoosterOrTrick) {
+    Progress().Match3Levels.NextLevelId = 1;
+    const auto give = [this](const std::string& itemId) {
+        const Reward reward(RewardType::InfiniteItem, itemId, 3600);
+        RewardHelper::ApplyRewards(Progress(), Data(), {&reward, 1}, ItemChangeReasonType::Admin);
+    };
+    for (const BoosterId id : EnumValues<BoosterId>()) {
+        ASSERT_FALSE(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id)) << EnumName(id);
+        give(BoosterHelper::GetBoosterItemId(id));
+        EXPECT_TRUE(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id)) << EnumName(id);
+    }
+    for (const TrickId id : EnumValues<TrickId>()) {
+        ASSERT_FALSE(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id)) << EnumName(id);
+        give(TrickHelper::GetTrickItemId(id));
+        EXPECT_TRUE(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id)) << EnumName(id);
+        EXPECT_TRUE(TrickHelper::IsSeTrickUnlocked(Progress(), id)) << EnumName(id);
+    }
 }
 
 TEST_F(BoostersTest, ASpareBoosterIsSuggestedAfterThreeLosses) {
