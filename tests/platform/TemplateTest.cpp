@@ -297,8 +297,8 @@ TEST(Label, ACutTextNeverKeepsAStopOrCommaBeforeTheEllipsisAtAnyWidth) {
                 if (kept + 1 >= std::ssize(text) || kept <= 0) continue;
                 ++cuts;
                 const unsigned char before = text[kept - 1];
-                EXPECT_TRUE(std::isalnum(before)) << width << " wide, " << lines << " lines kept \"" << text.substr(0, kept)
-                                                  << "\"";
+                EXPECT_TRUE(std::isalnum(before))
+                    << width << " wide, " << lines << " lines kept \"" << text.substr(0, kept) << "\"";
             }
         }
     }

@@ -151,7 +151,8 @@ TEST_F(PastimesTest, AQuestTellsItsStoryAsItsMaterialsComeIn) {
     EXPECT_TRUE(Run(ShowIntroCutsceneForBuildingCommand("4")));
     PlayUntil(IsQueueIdle);
 
-    const std::vector<Price>& materials = game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems;
+    const std::vector<Price>& materials =
+        game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems;
     ASSERT_EQ(materials.size(), 2u);
     Give(materials[0].ItemId, materials[0].Count);
     PlayUntil(IsQueueIdle);
