@@ -535,6 +535,18 @@ TEST_F(LegacySync, ReportsToAServerThatKeepsLosingTheRecordBackOff) {
     Reply(R"({"materials": {}})");
     RunWithRequests(90);
     ASSERT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForApply);
+
+    // And a record lost again after that is reported again ten seconds on, not after the last wait before the answer.
+    manager->ApplyPendingData();
+    server.SetReply({R"({"_error": "no record of the player"})", 404});
+    RunWithRequests(11);
+    manager->TrySync(false);
+    FinishRequests();
+    // The transport's own tries of that report come within seconds; the next report, within the first wait and a tick.
+    RunWithRequests(6);
+    requests = server.Requests().size();
+    RunWithRequests(24);
+    EXPECT_GT(server.Requests().size(), requests);
 }
 
 // A login to a social network or the game service, and a clan profile that changed, each start an exchange; a login
