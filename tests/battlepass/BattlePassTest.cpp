@@ -428,6 +428,34 @@ TEST_F(BattlePass, AWinWithinThreeTriesCountsUpToTheThirdTry) {
     task->Dispose();
 }
 
+// "Win a hard level": a won level counts when the shipped level of its set is hard; a level of no set that has levels
+// (an event's) counts nothing, and its lookup costs nothing else.
+TEST_F(BattlePass, AHardLevelWonCountsForTheHardLevelTask) {
+    const auto model = Season();
+    Tick();
+    BPStateData& state = State();
+    BPTask config;
+    JsonHelper::Populate(R"({"Type": "level_hard", "Count": 9})", config);
+    state.TasksState.push_back({.Index = 24, .Cohort = 0, .Weekly = true, .Week = 9});
+    const auto task = model->CreateTaskModel(config, state.TasksState.back().TaskId());
+    task->Initialize();
+    struct Case {
+        LevelInfo Level;
+        int Counted;
+    };
+    const Case cases[] = {{LevelInfo(14, "saga", 1), 1},
+                          {LevelInfo(13, "saga", 1), 0},
+                          {LevelInfo(149, "saga", 1), 1},
+                          {LevelInfo(14, "se_1", 1), 0},
+                          {LevelInfo(99999, "saga", 1), 0}};
+    for (const Case& c : cases) {
+        const int before = state.GetTaskScore(*task);
+        task->OnLevelWin(c.Level, nullptr, nullptr);
+        EXPECT_EQ(state.GetTaskScore(*task) - before, c.Counted) << c.Level.LevelGroup << " " << c.Level.LevelId;
+    }
+    task->Dispose();
+}
+
 // The offers that an event task names are listed in its parameter, separated by commas and maybe spaces.
 TEST_F(BattlePass, AnEventTaskCountsTheSuccessOfTheOffersItNames) {
     const auto model = Season();
