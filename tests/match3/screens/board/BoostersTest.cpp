@@ -47,23 +47,36 @@ TEST_F(BoostersTest, BoostersUnlockByBuildingsGiftsOrLevel) {
     EXPECT_TRUE(isUnlocked(LIGHTNING));
 }
 
-// Unlimited time of a booster or a trick, as a reward gives it, unlocks it however early the player is.
+// Unlimited time of a booster or a trick, as a reward gives it, unlocks it however early the player is, whatever the
+// reason; a plain one unlocks it too, unless the game's own logic gave it.
 TEST_F(BoostersTest, AnUnlimitedTimeRewardUnlocksItsBoosterOrTrick) {
     Progress().Match3Levels.NextLevelId = 1;
-    const auto give = [this](const std::string& itemId) {
-        const Reward reward(RewardType::InfiniteItem, itemId, 3600);
-        RewardHelper::ApplyRewards(Progress(), Data(), {&reward, 1}, ItemChangeReasonType::Admin);
+    struct Case {
+        RewardType Type;
+        int Count;
+        ItemChangeReasonType Reason;
+        bool Unlocks;
     };
-    for (const BoosterId id : EnumValues<BoosterId>()) {
-        ASSERT_FALSE(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id)) << EnumName(id);
-        give(BoosterHelper::GetBoosterItemId(id));
-        EXPECT_TRUE(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id)) << EnumName(id);
-    }
-    for (const TrickId id : EnumValues<TrickId>()) {
-        ASSERT_FALSE(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id)) << EnumName(id);
-        give(TrickHelper::GetTrickItemId(id));
-        EXPECT_TRUE(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id)) << EnumName(id);
-        EXPECT_TRUE(TrickHelper::IsSeTrickUnlocked(Progress(), id)) << EnumName(id);
+    const Case cases[] = {{RewardType::InfiniteItem, 3600, ItemChangeReasonType::Admin, true},
+                          {RewardType::InfiniteItem, 3600, ItemChangeReasonType::InternalLogic, true},
+                          {RewardType::Item, 1, ItemChangeReasonType::Admin, true},
+                          {RewardType::Item, 1, ItemChangeReasonType::InternalLogic, false}};
+    for (const Case& c : cases) {
+        const auto give = [&](const std::string& itemId) {
+            Progress().BonusesState = {};
+            const Reward reward(c.Type, itemId, c.Count);
+            RewardHelper::ApplyRewards(Progress(), Data(), {&reward, 1}, c.Reason);
+        };
+        const std::string name = EnumName(c.Type) + " " + EnumName(c.Reason) + " ";
+        for (const BoosterId id : EnumValues<BoosterId>()) {
+            give(BoosterHelper::GetBoosterItemId(id));
+            EXPECT_EQ(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id), c.Unlocks) << name << EnumName(id);
+        }
+        for (const TrickId id : EnumValues<TrickId>()) {
+            give(TrickHelper::GetTrickItemId(id));
+            EXPECT_EQ(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id), c.Unlocks) << name << EnumName(id);
+            EXPECT_EQ(TrickHelper::IsSeTrickUnlocked(Progress(), id), c.Unlocks) << name << EnumName(id);
+        }
     }
 }
 
