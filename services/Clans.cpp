@@ -330,6 +330,14 @@ public:
         entry["created_at"] = _now;
         entry["updated_at"] = _now;
         _db.Run("UPDATE clan_history SET entry = ? WHERE entry_id = ?", {JsonText(entry), id});
+        // A clan keeps as many chat lines as the game keeps live, the newest: a history asked for from its start
+        // is never longer.
+        if (type == Chat)
+            _db.Run(
+                "DELETE FROM clan_history WHERE community = ? AND type = ? AND entry_id NOT IN (SELECT entry_id FROM "
+                "clan_history WHERE community = ? AND type = ? ORDER BY entry_id DESC LIMIT ?)",
+                {community, int64_t{Chat}, community, int64_t{Chat},
+                 StoredFormats::FieldOf(StoredFormats::ClanChat, "lines").Value.Entries});
         return id;
     }
 

@@ -66,6 +66,24 @@ TEST_F(ClansTest, AProfileStartsWithoutAClanAndFindsTheSeededOnes) {
     EXPECT_FALSE(Call(client, "community/rating", "ana", {{"local", false}})["communities"].empty());
 }
 
+// A clan keeps the newest of its chat lines, as many as the game keeps live; what else its history holds stays.
+TEST_F(ClansTest, AClanKeepsAsManyChatLinesAsTheGameShows) {
+    const auto client = Client();
+    MakePlayer(client, "ana", 45);
+    ASSERT_EQ(Call(client, "community/join", "ana", {{"community", "clan-reedwater"}})["status"], 1);
+    for (int i = 0; i < 105; ++i)
+        ASSERT_EQ(Refusal(Call(client, "chat/post", "ana", {{"text", "line " + std::to_string(i)}})), "");
+    const Json history = Call(client, "chat/history", "ana", {{"since", 0}});
+    std::vector<std::string> lines;
+    for (const Json& entry : history["history"]) {
+        if (entry["type"] == 0) lines.push_back(entry["text"]);
+    }
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines.front(), "line 5");
+    EXPECT_EQ(lines.back(), "line 104");
+    EXPECT_FALSE(Rows("SELECT 1 FROM clan_history WHERE type = 2").empty());
+}
+
 TEST_F(ClansTest, JoinsAnOpenClanAndChatsInIt) {
     const auto client = Client();
     MakePlayer(client, "ana", 45);

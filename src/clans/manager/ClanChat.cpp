@@ -8,11 +8,17 @@
 #include "clans/commands/ClanCommands.h"
 #include "clans/manager/ClansManager.h"
 #include "clans/push/ConnectionObservers.h"
+#include "core/StoredFormats.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "session/GameSession.h"
 
 namespace Kavro {
+
+// The clan server keeps as many chat lines of a clan as the game keeps live.
+static_assert(StoredFormats::FieldOf(StoredFormats::ClanChat, "lines").Value.Entries ==
+              static_cast<std::int64_t>(ClansManager::ChatMessagesLimit));
+
 namespace {
 
 constexpr char TrackClanChatChangesTimer[] = "TrackClanChatChanges";
