@@ -205,15 +205,31 @@ TEST_F(TownMapTest, TheStarsOfARestoredBuildingsFireworksShedGlitter) {
     game.Shot(testing::TempDir() + "fireworks.png");
 
     const std::vector<Particles*> emitters = view->FireworkLocator().GetAllInChildren<Particles>();
-    int glitter = 0;
+    int glitter = 0, beforeTheBurst = 0;
     for (const Particles* emitter : emitters) {
         const Node* parent = emitter->GetNode().Parent();
         if (!parent || parent->Id() != "stars" || emitter->Count() == 0) continue;
-        glitter += emitter->Count();
-        // The glitter falls from where a star is, not from the middle of the burst.
-        EXPECT_GT(glm::length(Vec2(emitter->GetNode().LocalPosition())), 10);
+        const float offCentre = glm::length(Vec2(emitter->GetNode().LocalPosition()));
+        if (parent->Get<Particles>()->Count() > 0) {
+            // The glitter falls from where a star is, not from the middle of the burst.
+            glitter += emitter->Count();
+            EXPECT_GT(offCentre, 10);
+        } else {
+            // A firework yet to burst has no star: its glitter comes from its middle meanwhile.
+            beforeTheBurst += emitter->Count();
+            EXPECT_EQ(offCentre, 0);
+        }
     }
     EXPECT_GT(glitter, 0);
+    EXPECT_GT(beforeTheBurst, 0);
+}
+
+// Each building of the first town has its own glow; the name of one without any names no glow.
+TEST_F(TownMapTest, EachBuildingGlowsWithItsOwn) {
+    BaseTownBuildingView* view = TownOf(game).FindBuildingById("15");
+    for (int id = 1; id <= 26; ++id)
+        EXPECT_NO_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), std::to_string(id)).Destroy()) << id;
+    EXPECT_ANY_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), "nowhere"));
 }
 
 // The ground is drawn in tiles, and only those on the screen have textures; those that the camera leaves go.
