@@ -321,30 +321,38 @@ TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge)
     EXPECT_NEAR(camera.GetNode().WorldPosition().x, 20 - 3, 0.01f);
 }
 
-// A finger that comes over an object of a refused touch layer lets the map go there, as if it had lifted.
-TEST(DragZoom2DCameraTest, ADragOverARefusedLayerEndsThere) {
-    for (const bool refused : {false, true}) {
+// A drag that starts on an object of a refused touch layer, which passes its input to the map, ends at once, as if
+// the finger had lifted; one that only passes over such an object goes on.
+TEST(DragZoom2DCameraTest, ADragThatStartsOnARefusedLayerEndsThere) {
+    // Whether the map follows a drag of 5 units from `from`, the strip's layer refused or not.
+    const auto follows = [](bool refused, float from) {
         Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
         auto& map = Template::Parse(fmt::format(R"(<HitArea class="DragZoom2DCamera" size="40 12" skipLayer="{}">
-                                                     <HitArea class="TouchLayer" layer="3" size="1 12" x="1"/>
+                                                     <HitArea id="strip" class="TouchLayer" layer="3" size="1 12" x="1"/>
                                                    </HitArea>)",
                                                 refused ? 8 : 0))
                         .Instantiate<DragZoom2DCamera>();
+        map.GetNode().ById("strip").Add<EventSystemListener>().childListener = map;
         map.Initialize();
         const float start = camera.GetNode().WorldPosition().x;
         const auto pixel = [&](float x) { return camera.WorldToScreen(Vec3(x, 0, 0)); };
 
-        Input::Press(pixel(-2.5f));
+        Input::Press(pixel(from));
         Stage::Step();
-        for (const float x : {-1.5f, -0.5f, 1.0f, 2.5f}) {
-            Input::Move(pixel(x));
+        for (const float by : {1.0f, 2.0f, 3.5f, 5.0f}) {
+            Input::Move(pixel(from + by));
             Stage::Step();
         }
-        Input::Release(pixel(2.5f));
-        EXPECT_EQ(camera.GetNode().WorldPosition().x < start - 4.5f, !refused) << refused;
+        Input::Release(pixel(from + 5));
+        const bool followed = camera.GetNode().WorldPosition().x < start - 4.5f;
         camera.GetNode().Destroy();
         map.GetNode().Destroy();
         Stage::Step();
+        return followed;
+    };
+    for (const bool refused : {false, true}) {
+        EXPECT_EQ(follows(refused, 1), !refused) << "from the strip, refused " << refused;
+        EXPECT_TRUE(follows(refused, -2.5f)) << "over the strip, refused " << refused;
     }
 }
 
