@@ -398,51 +398,22 @@ TEST_F(TownScreenTest, ThePassOpensWithTheBuildingThatTheDesignDataNames) {
     EXPECT_THAT(movedBetweenBeats, testing::IsEmpty());
 }
 
-// Whatever of the main screen lies under the open side panel or its tabs goes as a whole, in every shape of window
-// and when the window changes shape under the open panel, and comes back when the panel folds.
-TEST_F(TownScreenTest, NothingOfTheMainScreenPeeksOutFromUnderTheSidePanel) {
+// The side panel slides in over the main screen and hides none of it: the counters stay where they are, under the
+// veil and, where the window is narrow, partly under the panel.
+TEST_F(TownScreenTest, TheOpenSidePanelLeavesTheCountersShown) {
     game.Boot(RestoredUpTo("10"));
-    const auto parts = [] {
-        std::vector<Node*> all = Hud().GetNode().ById("topPanel").Children();
-        all.push_back(&Hud().OffersPanel().GetNode());
-        return all;
-    };
-    // Answers how many parts the panel leaves clear.
-    const auto expectWhollyCoveredOrClear = [&](const std::string& screen) {
-        std::vector<Rect> cover{SidePanel().GetNode().ById("frame").WorldRect()};
-        for (const SettingsTab* tab : SidePanel().GetNode().GetAllInChildren<SettingsTab>()) {
-            if (tab->GetNode().IsActiveInHierarchy()) cover.push_back(tab->GetNode().WorldRect());
-        }
-        int shown = 0;
-        for (const Node* part : parts()) {
-            const Rect rect = part->WorldRect();
-            const bool isCovered = std::ranges::any_of(cover, [&](const Rect& each) { return each.Overlaps(rect); });
-            EXPECT_EQ(part->Alpha(), isCovered ? 0 : 1) << part->Id() << " at " << screen;
-            shown += !isCovered;
-        }
-        return shown;
-    };
-
-    for (const auto& [width, height] : {std::pair{640, 960}, {960, 640}, {1920, 1080}}) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, {2560, 1080}, {720, 1440}}) {
         game.Resize(width, height);
-        game.Tap("settingsTab/foldedState");
+        game.Tap("newsTab/foldedState");
         game.Wait(1);
-        const int shown = expectWhollyCoveredOrClear(fmt::format("{}x{}", width, height));
-        if (width == 1920) {
-            EXPECT_GT(shown, 0) << "a wide window keeps what the panel leaves clear";
+        for (const Node* part : Hud().GetNode().ById("topPanel").Children()) {
+            EXPECT_EQ(part->Alpha(), 1) << part->Id() << " at " << width << "x" << height;
         }
+        EXPECT_EQ(Hud().OffersPanel().GetNode().Alpha(), 1) << width << "x" << height;
 
         game.Tap("SettingsUI/closeButton");
         game.Wait(1);
-        for (const Node* part : parts()) EXPECT_EQ(part->Alpha(), 1) << part->Id();
     }
-
-    game.Resize(640, 960);
-    game.Tap("settingsTab/foldedState");
-    game.Wait(1);
-    game.Resize(1920, 1080);
-    game.Wait(1);
-    EXPECT_GT(expectWhollyCoveredOrClear("1920x1080, turned while open"), 0);
 }
 
 class TestOffer : public OfferStateBase {
