@@ -25,6 +25,9 @@ public:
     void OnEvent(const StartCutsceneEvent& e) override;
     void OnEvent(const InterruptCutsceneEvent&) override { _player.SkipAll(); }
 
+    // A scene plays or waits, or its requester has not been called back yet.
+    bool IsBusy() const { return !_requests.empty(); }
+
 private:
     void PlayScene();
     void OnCutsceneFinished();

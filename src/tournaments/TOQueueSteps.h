@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/scheduling/MonoGameHelper.h"
+#include "cutscenes/WindowAfterScene.h"
 #include "platform/base/Callback.h"
 #include "platform/base/Owner.h"
 #include "tournaments/TOConfig.h"
@@ -71,7 +72,8 @@ void QueueInPlaceOfWaiting(Args&&... args) {
 }
 
 // The tournament's first window, as the tournament starts: its entry chest or its rules. Such steps of all the
-// tournaments wait in one line, whatever their group.
+// tournaments wait in one line, whatever their group. A welcome scene may play before the rules, which then come
+// when it is over; the town's queue waits for them.
 template <class Step, class RewardWindow, class InfoWindow>
 class SpawnedStep : public Step {
 public:
@@ -84,9 +86,12 @@ protected:
         const auto model = this->Model();
         if (!model || !this->MainScreenInFront()) return this->Complete();
         model->OnClickInitialState();
-        if (!UiManager::GetUI<RewardWindow>() && !UiManager::GetUI<InfoWindow>()) this->Complete();
+        WindowAfterScene::CompleteWhenNoneComes<RewardWindow, InfoWindow>(*this, _watch, this->_gameSession);
     }
     bool IsMyWindow(const UIClosedEvent& e) const override { return e.As<RewardWindow>() || e.As<InfoWindow>(); }
+
+private:
+    Owner _watch;
 };
 
 // True with a board to show or a connection to fetch one; otherwise the player is told that there is no connection.

@@ -194,19 +194,54 @@ TEST_F(CutsceneWindow, AMissingPictureLeavesTheDialogueVisible) {
     EXPECT_EQ(Part("message").Alpha(), 1);
 }
 
+// A parked picture keeps its caption, stands clear of whoever speaks, and goes back to the middle when no one does.
 TEST_F(CutsceneWindow, AParkedPictureKeepsClearOfTheSpeaker) {
-    Play({R"({"Type": "screen-image", "Uri": "letter", "Flynote": true})", Line("uncle", "A"), Line("pippa", "B")});
+    Play({R"({"Type": "screen-image", "Uri": "letter", "Flynote": true, "TextId": "button.ok"})", Line("uncle", "A"),
+          Line("pippa", "B")});
     const Node& picture = Part("screenImage").ById("image");
+    const Node& caption = Part("screenImage").ById("text");
     EXPECT_EQ(Part("message").Alpha(), 0);
 
     TapScreen();
     Stage::Run(1);
     EXPECT_GT(picture.Position().x, 0);
     EXPECT_FLOAT_EQ(picture.Scale().x, 0.6f);
+    EXPECT_EQ(caption.Alpha(), 1);
 
     TapScreen();
     Stage::Run(1);
     EXPECT_LT(picture.Position().x, 0);
+
+    // The last line's tap ends the scene, and every character falls silent as its window fades.
+    const float parked = picture.Position().x;
+    TapAt(Screen::Size() / 2.0f);
+    Stage::Run(0.05f);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_GT(picture.Position().x, parked) << "on its way back to the middle";
+}
+
+// A picture that takes another's place, parked at once or not, lets the old one fade out first, in the middle.
+TEST_F(CutsceneWindow, APictureOverAnotherWaitsForItsFadeOut) {
+    Play({R"({"Type": "screen-image", "Uri": "letter"})",
+          R"({"Type": "screen-image", "Uri": "stamps", "Flynote": true, "Immediately": true})", Line("uncle", "A"),
+          R"({"Type": "screen-image", "Uri": "letter"})"});
+    const Node& pictures = Part("screenImage");
+    const Image& picture = pictures.ById("image").Require<Image>();
+    const auto shows = [&](const char* name) { return picture.GetSprite().Name().find(name) != std::string::npos; };
+
+    TapScreen();
+    EXPECT_GT(pictures.Alpha(), 0.3f) << "the letter fades out";
+    EXPECT_TRUE(shows("letter"));
+    Stage::Run(1);
+    EXPECT_TRUE(shows("stamps"));
+    EXPECT_EQ(pictures.Alpha(), 1);
+    EXPECT_FLOAT_EQ(picture.GetNode().Scale().x, 0.6f) << "it comes in parked";
+    EXPECT_GT(std::abs(picture.GetNode().Position().x), 1);
+
+    TapAt(Screen::Size() / 2.0f);
+    Stage::Run(0.05f);
+    EXPECT_TRUE(shows("stamps"));
+    EXPECT_EQ(picture.GetNode().Position(), Vec2(0)) << "back in the middle before it fades out";
 }
 
 TEST_F(CutsceneWindow, TimedScreensFollowEachOtherWithoutTaps) {

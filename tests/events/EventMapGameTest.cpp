@@ -22,9 +22,12 @@
 #include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
+#include "progress/SessionTest.h"
 #include "progress/commands/CommandProcessor.h"
+#include "progress/items/RewardHelper.h"
 #include "progress/offers/OfferCommands.h"
 #include "town/screen/MainUIBase.h"
+#include "town/screen/TownScreenEvents.h"
 #include "ui/loading/CurtainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
@@ -169,6 +172,28 @@ TEST_F(EventMapGameTest, TheMapPointsAtTheNextChestThatPaysAnItem) {
     game.WaitForState("TownState");
     model->ShowReward("ruby");
     EXPECT_EQ(arrows.Targets.size(), 1u);
+}
+
+// "Go" on a collection's element that a building drops takes the player from the map to the town, which points the
+// building out once it has opened.
+TEST_F(EventMapGameTest, AnElementsGoLeavesTheMapForItsBuildingInTheTown) {
+    const auto model = BootWithHarvestFair();
+    for (const char* item : {"item_hat_1", "item_mushroom_1"}) {
+        const Reward reward(RewardType::Item, item, 1);
+        RewardHelper::ApplyRewards(game.Session().PlayerProgress(), game.Session().GameData, {&reward, 1},
+                                   ItemChangeReasonType::Admin);
+    }
+    Enter(model->OfferId(), SENoLevel);
+
+    Heard<ShowBuildingHighlightEvent> highlights;
+    game.Tap("collectionsTab/foldedState");
+    game.Wait(1);
+    game.Tap("item_mushroom_1");
+    game.Tap("tooltipButton");
+    game.WaitForState("TownState");
+    game.Wait(1);
+    ASSERT_THAT(highlights, testing::SizeIs(1));
+    EXPECT_EQ(highlights.at(0).BuildingId, "2");
 }
 
 // A tap on a stage's chest shows what the stage pays over the map; a tap on the next level puts it away as its

@@ -1,6 +1,7 @@
 #include "core/Constants.h"
 #include "gamedata/ShippedGameData.h"
 #include "platform/render/FadeGroup.h"
+#include "platform/storage/Resources.h"
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 #include "ui/UiTest.h"
@@ -126,17 +127,54 @@ TEST_F(WindowTest, SlidingPopupIgnoresInputUntilItHasArrived) {
     EXPECT_FALSE(popup);
 }
 
-TEST_F(WindowTest, ReopeningCancelsTheClose) {
-    for (const char* direction : {"Right", "Fade"}) {
+// A slide's next move stops all of it, its completions too; a fade's stops only its veil, and the panel's fade goes
+// on to its end and its completion.
+TEST_F(WindowTest, ReopeningCancelsTheCloseOfASlideButNotTheFadeOfAPanel) {
+    for (const auto& [direction, closes] : {std::pair("Right", false), std::pair("Fade", true)}) {
         const Handle<SamplePopup> popup = Open(fmt::format(R"(tweenFrom="{0}" tweenTo="{0}")", direction));
         popup->TweenOutAndClose();
         Stage::Run(0.05f);
         popup->TweenIn();
         Stage::Run(1);
-        ASSERT_TRUE(popup) << direction;
+        ASSERT_EQ(!popup, closes) << direction;
+        if (closes) continue;
         EXPECT_TRUE(popup->IsInteractable());
         EXPECT_EQ(popup->Popup().Alpha(), 1);
     }
+}
+
+TEST_F(WindowTest, AFadeThatIsTakenOverStillArrives) {
+    const Handle<SamplePopup> popup = Open(R"(tweenFrom="Fade" tweenTo="Fade")");
+    popup->TweenIn(Note("arrived"));
+    Stage::Run(0.05f);
+    popup->TweenOut(Note("gone"));
+    Stage::Run(1);
+    EXPECT_THAT(log, ElementsAre("arrived", "gone"));
+}
+
+// The wait for a clip belongs to the popup: taking over forgets only an in-tween's completion.
+TEST_F(WindowTest, AClipsOutTweenCompletesWhateverFollowsIt) {
+    Resources::Mount(Resources::MemorySource({{"Animations/SampleTweens.xml", R"(<Clips>
+        <Clip name="popup_tween_in" length="0.3"/><Clip name="popup_tween_out" length="0.3"/></Clips>)"}}));
+    const auto open = [] {
+        return Handle<SamplePopup>(
+            Open(R"(clips="Animations/SampleTweens" tweenFrom="CustomAnimation" tweenTo="CustomAnimation")",
+                 "SamplePopup Animator"));
+    };
+    const Handle<SamplePopup> leaving = open();
+    leaving->TweenOut(Note("out"));
+    Stage::Run(0.1f);
+    leaving->TweenIn(Note("in"));
+    Stage::Run(1);
+    EXPECT_THAT(log, ElementsAre("out", "in"));
+
+    log.clear();
+    const Handle<SamplePopup> coming = open();
+    coming->TweenIn(Note("in"));
+    Stage::Run(0.1f);
+    coming->TweenOut(Note("out"));
+    Stage::Run(1);
+    EXPECT_THAT(log, ElementsAre("out"));
 }
 
 TEST_F(WindowTest, APanelFadesAsOnePictureOnlyWhileItFades) {

@@ -52,6 +52,8 @@ void ScreenImageUI::OnAction(const ScreenImageAction& action) {
     _pendingDismissal.Stop();
     Tweens::Kill(this);
     _flynote = false;
+    // Back in the middle at once: a picture that was parked at once goes out from there.
+    _image->GetNode().SetPosition(Vec2(0));
 
     const Sprite picture = Loader().LoadScreenImageSprite(action.Uri);
     const bool replacesAnother = std::exchange(_active, static_cast<bool>(picture));
@@ -63,8 +65,14 @@ void ScreenImageUI::OnAction(const ScreenImageAction& action) {
     Show();
     const bool parksAtOnce = action.Flynote && action.Immediately;
     const Sequence change(this);
-    if (replacesAnother && !parksAtOnce) {
-        change.Append(FadeEvenly(this, GetNode(), 0, FADE_TIME)).AppendCallback([this, picture] { Present(picture); });
+    if (replacesAnother) {
+        change.Append(FadeEvenly(this, GetNode(), 0, FADE_TIME)).AppendCallback([this, picture] {
+            Present(picture);
+            // One parked at once meanwhile comes in small at its place, not at the size of a picture in the middle.
+            if (!_flynote) return;
+            _image->GetNode().SetScale(_currentAction->FlynoteScale);
+            MoveToParkingPlace().Complete();
+        });
     } else {
         GetNode().SetAlpha(0);
         Present(picture);
@@ -91,7 +99,6 @@ void ScreenImageUI::Present(const Sprite& picture) {
 
     _image->SetSprite(picture);
     _image->SetNativeSize();
-    _image->GetNode().SetPosition(Vec2(0));
     _image->GetNode().SetScale(std::min({1.0f, fit.x, fit.y}));
 
     _text->SetText(_currentAction->TextId.empty() ? "" : _currentAction->Localized());
@@ -106,25 +113,31 @@ void ScreenImageUI::Dismiss() {
     Tweens::Kill(this, true);
 
     if (!_currentAction->Flynote) {
-        FadeEvenly(this, GetNode(), 0, FADE_TIME).OnComplete([this] { Hide(); });
+        FadeEvenly(this, GetNode(), 0, FADE_TIME).OnComplete([this, finish = Finisher()] {
+            finish();
+            Hide();
+        });
         return;
     }
 
+    // The parked picture keeps its caption beside the dialogue.
     _flynote = true;
     MoveToParkingPlace();
-    Tweens::Scale(this, _image->GetNode(), _currentAction->FlynoteScale, FADE_TIME).SetEase(Ease::InQuad);
-    FadeEvenly(this, _text->GetNode(), 0, FADE_TIME);
+    Tweens::Scale(this, _image->GetNode(), _currentAction->FlynoteScale, FADE_TIME)
+        .SetEase(Ease::InQuad)
+        .OnComplete(Finisher());
 }
 
+// Each speaker that comes or falls silent moves a parked picture: beside the new one, or back to the middle when no
+// one speaks.
 void ScreenImageUI::FollowSpeaker() {
-    // The model names its new speaker only after the last one has fallen silent.
-    const CharacterModel* speaker = _cutsceneModel->ActiveCharacter();
-    if (_flynote && speaker && speaker->Active()) MoveToParkingPlace();
+    if (_flynote) MoveToParkingPlace();
 }
 
 Tween ScreenImageUI::MoveToParkingPlace() {
+    // The model keeps its last speaker after they have fallen silent.
     const CharacterModel* speaker = Screen::IsLandscape() ? nullptr : _cutsceneModel->ActiveCharacter();
-    const CharacterPosition side = speaker ? speaker->Position() : CharacterPosition::Hidden;
+    const CharacterPosition side = speaker && speaker->Active() ? speaker->Position() : CharacterPosition::Hidden;
 
     const Node* place = _centerFlynoteLocator.Get();
     if (side == CharacterPosition::Left) place = _rightFlynoteLocator.Get();

@@ -9,6 +9,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/random/Random.h"
 #include "cutscenes/CutsceneHelper.h"
+#include "cutscenes/WindowAfterScene.h"
 #include "cutscenes/window/CutsceneUI.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "offers/OfferConfigs.h"
@@ -452,35 +453,35 @@ void TOAManager::UpdateOffers() {
 
 // --- Queue steps
 
-bool TOAQueueAction::IsShowing() {
-    return UiManager::GetUI<TOAAirshipChoosePopup>() || UiManager::GetUI<TOALeaderboardPopup>() ||
-           UiManager::GetUI<CutsceneUI>();
-}
-
 void TOAQueueAction::DoExecute() {
     const UiBase* active = UiManager::ActiveUI();
     if (!active || !active->IsMainScreen() || !_showUiAction) return Complete();
     _showUiAction();
-    // A window that did not open, such as a message about the board still loading, leaves nothing to wait for.
-    if (!IsShowing()) Complete();
-}
-
-void TOAQueueAction::End() {
-    _look.Renew();
-    Complete();
+    WaitForWindow();
 }
 
 void TOAQueueAction::OnEvent(const UIClosedEvent& e) {
-    if (e.As<TOAAirshipChoosePopup>() || e.As<TOALeaderboardPopup>()) return End();
-    if (!e.As<CutsceneUI>()) return;
-    // The scene's window is freed at the end of this frame, and its requester is called back in the frame after: the
-    // choice of an airship has opened by the second frame, unless the race has ended or the screen gone meanwhile. A
-    // scene plays on over the next screen, and the choice follows it there when that is the town or an event's map.
-    RunNextFrame(&_look, [this] {
-        RunNextFrame(&_look, [this] {
-            if (!IsShowing()) End();
-        });
-    });
+    if (IsMyWindow(e)) Complete();
+}
+
+// A welcome scene plays on over the next screen, and the choice follows it there when that is the town or an event's
+// map; it opens nothing over a level, or once the race has gone.
+void TOASpawnedPopupAction::WaitForWindow() {
+    WindowAfterScene::CompleteWhenNoneComes<TOAAirshipChoosePopup>(*this, _watch, _gameSession);
+}
+
+bool TOASpawnedPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOAAirshipChoosePopup>();
+}
+
+// Without a board held, a message that the board is loading stands in its place, and the step waits for it instead.
+void TOAResultPopupAction::WaitForWindow() {
+    WindowAfterScene::CompleteWhenNoneComes<TOALeaderboardPopup, NoConnectionUI, CommonMessageUI>(*this, _watch,
+                                                                                                  _gameSession);
+}
+
+bool TOAResultPopupAction::IsMyWindow(const UIClosedEvent& e) const {
+    return e.As<TOALeaderboardPopup>() || e.As<NoConnectionUI>() || e.As<CommonMessageUI>();
 }
 
 TOASpawnedPopupAction::TOASpawnedPopupAction(std::function<void()> showUiAction, std::string toId, GameSession& session)

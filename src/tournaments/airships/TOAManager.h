@@ -154,21 +154,25 @@ public:
 
 protected:
     void DoExecute() override;
+    // After the call: waits for the window that comes, or ends when none can.
+    virtual void WaitForWindow() = 0;
+    virtual bool IsMyWindow(const UIClosedEvent& e) const = 0;
+
+    Owner _watch;
 
 private:
-    static bool IsShowing();
-    void End();
-
     std::function<void()> _showUiAction;
     std::string _toId;
     int _priority;
-    // The look that follows the end of a scene.
-    Owner _look;
 };
 
 class TOASpawnedPopupAction : public TOAQueueAction {
 public:
     TOASpawnedPopupAction(std::function<void()> showUiAction, std::string toId, GameSession& session);
+
+private:
+    void WaitForWindow() override;
+    bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
 class TOAResultPopupAction : public TOAQueueAction {
@@ -177,6 +181,10 @@ public:
 
     // The race's final windows follow one another.
     std::string GetGroupId() const override { return ToId(); }
+
+private:
+    void WaitForWindow() override;
+    bool IsMyWindow(const UIClosedEvent& e) const override;
 };
 
 /// The propellers of a won level, before its result window.

@@ -117,6 +117,8 @@ void CollectionSlot::Update() {
 
 void CollectionSlot::OnAssembleClicked() {
     const bool isFirstTime = CollectedTimes() == 0;
+    // A refused assembly (a second tap before the card has caught up) gave nothing: no reward popup, no story and no
+    // flight are shown for it.
     if (!_gameSession->CommandProcessor().Execute(AssembleCollectionCommand(_collectionTemplate->Id))) return;
     _isSeen = false;
 

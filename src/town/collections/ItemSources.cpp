@@ -11,7 +11,9 @@
 #include "progress/town/TownEvents.h"
 #include "session/GameSession.h"
 #include "town/quests/DisenchantUI.h"
+#include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownScreenEvents.h"
+#include "town/screen/TownState.h"
 #include "town/settings/SettingsUI.h"
 
 namespace Kavro::ItemSources {
@@ -24,11 +26,17 @@ constexpr int RewardTooltipSeconds = 12;
 std::vector<ItemSource> added;
 const ResetRegistration reset(ResetPhase::Game, [] { added.clear(); });
 
-/// A building of another town is reached through the gate.
+/// A building of another town is reached through the gate. Away from the town (on an event's map) the player is taken
+/// there, and the town points the building out once it has opened.
 void ShowBuilding(GameSession& session, const std::string& buildingId) {
     const bool isHere = BuildingsHelper::IsInActiveTown(session.GameData, session.PlayerProgress(), buildingId);
     const std::string target = isHere ? buildingId : Constants::TownGateOutBuildingId;
 
+    if (!dynamic_cast<TownState*>(session.FSM.CheatGetCurrentState())) {
+        session.FSM.SetState(
+            std::make_shared<ToTownLoaderState>(session, TownCoreInitialAction::HighlightBuilding, target));
+        return;
+    }
     GlobalEventManager::Publish(ShowBuildingArrowEvent{target});
     GlobalEventManager::Publish(FindBuildingOnMapEvent{target});
     FoldSidePanel();

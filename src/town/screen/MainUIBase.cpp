@@ -58,18 +58,4 @@ void MainUIBase::OnEvent(const UIOverlayShowEvent& e) {
     if (overlay.HideRightPanelWhenOpen) _rightPanel.Show();
 }
 
-void MainUIBase::OnEvent(const SidePanelCoverChangedEvent& e) {
-    // Each counter and the column of icons goes as a whole: a part of one at the panel's edge reads as a fault.
-    std::vector<Node*> parts = GetNode().ById("topPanel").Children();
-    parts.push_back(&_offersPanel->GetNode());
-    _underSidePanel.Renew();
-    for (Node* part : parts) {
-        const Rect rect = part->WorldRect();
-        const bool isCovered =
-            std::ranges::any_of(e.Cover, [&rect](const Rect& cover) { return cover.Overlaps(rect); });
-        const float alpha = isCovered ? 0 : 1;
-        if (part->Alpha() != alpha) Tweens::Fade(&_underSidePanel, *part, alpha, e.Duration);
-    }
-}
-
 }  // namespace Kavro

@@ -23,7 +23,6 @@ class MainUIBase : public UiBase,
                    public ISubscriber<OffersSlotChanged>,
                    public ISubscriber<UIOverlayHideEvent>,
                    public ISubscriber<UIOverlayShowEvent>,
-                   public ISubscriber<SidePanelCoverChangedEvent>,
                    public ISubscriber<MainUISetInteractibleEvent> {
 public:
     bool IsMainScreen() const final { return true; }
@@ -49,7 +48,6 @@ public:
     void OnEvent(const OffersSlotChanged&) override { OnOffersChanged(); }
     void OnEvent(const UIOverlayHideEvent& e) override;
     void OnEvent(const UIOverlayShowEvent& e) override;
-    void OnEvent(const SidePanelCoverChangedEvent& e) override;
     void OnEvent(const MainUISetInteractibleEvent& e) override { SetInteractable(e.IsInteractible); }
 
 protected:
@@ -74,8 +72,6 @@ private:
     OverlayPanel _topPanel{this, "topPanel"};
     OverlayPanel _leftPanel{this, "leftPanel"};
     OverlayPanel _rightPanel{this, "rightPanel"};
-    // Owns the fades of what the side panel covers.
-    Owner _underSidePanel;
 };
 
 }  // namespace Kavro

@@ -37,13 +37,6 @@ struct OpenNewTownPopupEvent {
     std::string BuildingId;
 };
 
-// The side panel is sliding in to cover these rectangles of the world, or away when there are none. The main screen
-// fades out whatever lies under them, so that no counter or icon peeks out at the panel's edge or between its tabs.
-struct SidePanelCoverChangedEvent {
-    std::vector<Rect> Cover;
-    float Duration = 0;
-};
-
 struct MainUISetInteractibleEvent {
     bool IsInteractible = true;
 };

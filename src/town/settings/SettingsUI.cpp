@@ -114,26 +114,9 @@ void SettingsUI::SetFolded(bool folded) {
     GlobalEventManager::Publish(SettingsUiViewStateShangedEvent{folded});
 }
 
-// The screen's new shape moves the panel's edge over other parts of the main screen.
-void SettingsUI::OnOrientationChange(MobileOrientation) {
-    if (!_isFolded && !_isSlidingOut) GlobalEventManager::Publish(SidePanelCoverChangedEvent{CoverWhenOpen(), 0});
-}
-
-std::vector<Rect> SettingsUI::CoverWhenOpen() const {
-    const Node& panel = Popup();
-    const Vec2 slide = panel.Parent()->LocalToWorld().Direction({-panel.Position().x, 0});
-    const auto open = [slide](const Rect& rect) { return Rect{rect.min + slide, rect.max + slide}; };
-    std::vector<Rect> cover{open(_rootPanel->WorldRect())};
-    for (const Page& page : _pages) {
-        if (page.Tab->GetNode().IsActiveInHierarchy()) cover.push_back(open(page.Tab->GetNode().WorldRect()));
-    }
-    return cover;
-}
-
 void SettingsUI::SlideIn() {
     _slide.Renew();
     SetFolded(false);
-    GlobalEventManager::Publish(SidePanelCoverChangedEvent{CoverWhenOpen(), TweenDuration()});
     Tweens::MoveX(&_slide, Popup(), 0, TweenDuration()).SetEase(Ease::Linear);
     Tweens::Tint(&_slide, *_blackVeil->GetImage(), Constants::BlackVeilColor, TweenDuration()).SetEase(Ease::Linear);
 }
@@ -141,7 +124,6 @@ void SettingsUI::SlideIn() {
 void SettingsUI::SlideOut() {
     _slide.Renew();
     _isSlidingOut = true;
-    GlobalEventManager::Publish(SidePanelCoverChangedEvent{{}, TweenDuration()});
     Tweens::Tint(&_slide, *_blackVeil->GetImage(), Color::Clear(), TweenDuration()).SetEase(Ease::Linear);
     Tweens::MoveX(&_slide, Popup(), Popup().Size().x, TweenDuration()).OnComplete([this] { FinishFolding(); });
 }

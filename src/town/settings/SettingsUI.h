@@ -63,15 +63,12 @@ private:
     };
 
     void Awake() override;
-    void OnOrientationChange(MobileOrientation) override;
 
     void ShowUnlockedTabs();
     void SetFolded(bool folded);
     void SlideIn();
     void SlideOut();
     void FinishFolding();
-    // Where the frame and the shown tabs lie once the panel has slid fully in.
-    std::vector<Rect> CoverWhenOpen() const;
 
     Ref<Node> _rootPanel{this, "frame"};
     Ref<UniversalButton> _hidenCheatButton{this, "userIdButton"};

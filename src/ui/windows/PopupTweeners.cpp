@@ -40,6 +40,11 @@ Tween FadePanel(const Owner* owner, Node& panel, float to, float duration, Actio
     });
 }
 
+void Arrive(Node& root, const Action& completed) {
+    root.SetInteractable(true);
+    if (completed) completed();
+}
+
 void After(const Owner* owner, const PopupParts& popup, float seconds, Action action) {
     Sequence(owner).AppendInterval(seconds).SetTarget(&popup.Root).OnComplete(std::move(action));
 }
@@ -57,7 +62,9 @@ void PopupSlideTweener::TweenIn(Action completed) {
     // The move comes last: its completion may replace this tweener, and the others must have arrived by then.
     FadePanel(this, _popup.Panel, 1, SlideSeconds).SetEase(Ease::Linear);
     ShowVeil(this, _popup, SlideSeconds).SetEase(Ease::InQuad);
-    Tweens::Move(this, _popup.Panel, Vec2(0), SlideSeconds).SetEase(Ease::OutQuad).OnComplete(std::move(completed));
+    Tweens::Move(this, _popup.Panel, Vec2(0), SlideSeconds)
+        .SetEase(Ease::OutQuad)
+        .OnComplete([&root = _popup.Root, completed = std::move(completed)] { Arrive(root, completed); });
 }
 
 void PopupSlideTweener::TweenOut(Action completed) {
@@ -72,25 +79,44 @@ void PopupSlideTweener::TweenOut(Action completed) {
 void PopupFadeTweener::TweenIn(Action completed) {
     _popup.Panel.SetAlpha(0);
     ShowVeil(this, _popup, _duration).SetEase(Ease::Linear);
-    FadePanel(this, _popup.Panel, 1, _duration, std::move(completed));
+    FadePanel(&_popup.Root, _popup.Panel, 1, _duration,
+              [&root = _popup.Root, completed = std::move(completed)] { Arrive(root, completed); });
 }
 
 void PopupFadeTweener::TweenOut(Action completed) {
     ClearVeil(this, _popup, _duration);
-    FadePanel(this, _popup.Panel, 0, _duration, std::move(completed));
+    FadePanel(&_popup.Root, _popup.Panel, 0, _duration, std::move(completed));
 }
 
-void PopupAnimationTweener::Play(const std::string& name, Action completed) {
-    if (Animator* animator = _popup.Root.Get<Animator>()) {
-        for (const Clip& clip : animator->Clips()) {
-            if (clip.name.find(name) == std::string::npos) continue;
+void PopupAnimationTweener::TweenIn(Action completed) {
+    _callback = std::make_shared<Action>(std::move(completed));
+    const std::optional<float> length = Play(TweenInName);
+    const auto arrive = [&root = _popup.Root, callback = _callback] { Arrive(root, *callback); };
+    length ? After(&_popup.Root, _popup, *length, arrive) : arrive();
+}
 
-            animator->Play(clip.name);
-            return After(this, _popup, clip.length, std::move(completed));
-        }
-        GameLogger::LogError("No animation " + name);
+void PopupAnimationTweener::TweenOut(Action completed) {
+    const std::optional<float> length = Play(TweenOutName);
+    if (!length) return completed();
+    After(&_popup.Root, _popup, *length, std::move(completed));
+}
+
+void PopupAnimationTweener::Kill() {
+    if (_callback) *_callback = {};
+}
+
+// A popup whose template asks for a clip but brings no animator, or not that clip, would otherwise never arrive nor
+// close, and hold every window and queue step behind it: it comes and goes at once.
+std::optional<float> PopupAnimationTweener::Play(const std::string& name) {
+    Animator* animator = _popup.Root.Get<Animator>();
+    if (!animator) return std::nullopt;
+    for (const Clip& clip : animator->Clips()) {
+        if (clip.name.find(name) == std::string::npos) continue;
+        animator->Play(clip.name);
+        return clip.length;
     }
-    completed();
+    GameLogger::LogError("No animation " + name, LogTag::Trash);
+    return std::nullopt;
 }
 
 }  // namespace Kavro

@@ -16,6 +16,8 @@ void UIPopupBase::Configure(const TemplateElement& element) {
     element.Read("tapAnywhere", _tapAnywhere);
 }
 
+// A closed window is gone from the manager's list and its node is freed at the end of the frame: showing it again
+// would announce a window that no longer exists, and tween a node that is going.
 void UIPopupBase::TweenIn(Action callback) {
     if (IsClosed()) return;
 
@@ -24,12 +26,12 @@ void UIPopupBase::TweenIn(Action callback) {
     SetInteractable(false);
     UpdateScale();
 
-    const auto arrive = [this, callback = std::move(callback)] {
+    if (IPopupTweener* tweener = ReplaceTweener(_tweenFrom)) {
+        tweener->TweenIn(std::move(callback));
+    } else {
         SetInteractable(true);
         if (callback) callback();
-    };
-    IPopupTweener* tweener = ReplaceTweener(_tweenFrom);
-    tweener ? tweener->TweenIn(arrive) : arrive();
+    }
 
     SoundManager::Instance().Play(SoundIds::PopupOpen);
 }

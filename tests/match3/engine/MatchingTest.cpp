@@ -3,6 +3,9 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/matching/MatchManager.h"
 #include "match3/engine/matching/MatchMode.h"
+#include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardSpace.h"
+#include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
 #include "match3/support/BoardTest.h"
 #include "platform/scene/Stage.h"
@@ -180,6 +183,62 @@ TEST_F(MatchingTest, LongerMatchesLeaveABonusWhereTheChipCameIn) {
         EXPECT_EQ(Core().GameStatistics->GameElementStatistics.GetBonusCreatedCount(bonus), 1);
         Settle();
     }
+}
+
+// The copies start where the matched chips' views stand and end in the bonus cell at its own depth; nothing else is
+// played there.
+TEST_F(MatchingTest, MergedChipsFlyFromTheirViewsIntoTheBonusCell) {
+    withViews = true;
+    Play("board\n KKRKK\n KRGRR\n KKKKK\n KKKKK");
+    const Node& board = Core().ResourceManager->BoardRoot();
+    const auto copies = [&board] {
+        std::vector<Node*> found;
+        for (Node* node : board.Children()) {
+            const bool isChipView = std::ranges::any_of(Core().Grid->GetAllExistingChips(), [node](const Chip* chip) {
+                return chip->SceneObject.Get() == node;
+            });
+            if (node->Name() == "Chip" && !isChipView) found.push_back(node);
+        }
+        return found;
+    };
+
+    BeginSwap({2, 0}, {2, 1});
+    // A view that is not in its cell, as one still settling after a fall: its copy starts where it is drawn.
+    const Vec3 lifted = Match3Utils::GridToWorld({4, 1}) + Vec3(0, 0.25f, 0);
+    ChipAt({4, 1})->SceneObject->SetWorldPosition(lifted);
+
+    std::map<const Node*, std::vector<Vec3>> paths;
+    for (int frame = 0; frame < 20; ++frame) {
+        Step();
+        for (Node* copy : copies()) {
+            EXPECT_GT(copy->ChildCount(), 0) << "a copy shows the chip's models";
+            paths[copy].push_back(copy->WorldPosition());
+        }
+        EXPECT_EQ(board.FindByPath(Match3Constants::FxName_ChipGlow), nullptr) << "frame " << frame;
+    }
+    Settle();
+
+    ASSERT_THAT(paths, SizeIs(4));
+    const Vec3 end = Match3Utils::GridToWorld({2, 1});
+    for (const auto& [copy, path] : paths) {
+        for (const Vec3 pos : path) EXPECT_FLOAT_EQ(pos.z, 0) << "the copies fly at the bonus cell's depth";
+        EXPECT_LE(glm::distance(path.back(), end), glm::distance(path.front(), end));
+    }
+    const auto farthest = std::ranges::max_element(paths, {}, [](const auto& entry) { return entry.second.front().x; });
+    EXPECT_GT(farthest->second.front().y, end.y + 0.1f) << "it starts from the view's place, not its cell's";
+    EXPECT_LT(farthest->second.back().y, farthest->second.front().y);
+}
+
+// With views, a chip that should leave a copy but has no view to copy stops the whole merge.
+TEST_F(MatchingTest, MergeOfAChipWithoutItsViewIsSkipped) {
+    withViews = true;
+    Play("board\n KKRKK\n KRGRR\n KKKKK\n KKKKK");
+    BeginSwap({2, 0}, {2, 1});
+    Step(6);
+    ChipAt({4, 1})->SceneObject->Destroy();
+    ChipAt({4, 1})->SetSceneObject(nullptr);
+    Step(1);
+    EXPECT_EQ(Core().GameStatistics->GameElementStatistics.GetBonusCreatedCount(BonusType::BLAST), 0) << Picture();
 }
 
 TEST_F(MatchingTest, BonusAvoidsAChipThatCannotCarryIt) {

@@ -14,6 +14,7 @@
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
+#include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -346,6 +347,41 @@ TEST_F(AirshipWindows, ARaceThatEndsDuringItsWelcomeLetsTheTownGoOn) {
     EXPECT_FALSE(IsRaceStep()) << game.DescribeScreen();
     EXPECT_FALSE(game.IsOpen("TOAAirshipChoosePopup"));
     game.WaitClearing([] { return TownActionQueueManager::Instance().IsIdle(); }, "the town's queue to go on", 120);
+}
+
+// A race that left while the player was in a level has no board to show when its results step runs back in the town:
+// the message that the board is loading stands in its place, and the step lasts until the message is closed.
+TEST_F(AirshipWindows, TheResultsStepWaitsForTheMessageInPlaceOfTheBoard) {
+    const auto model = JoinedSkyRace(10, 30);
+    const std::string race = model->State->Id;
+    const auto& manager = game.Session().Managers.Get<TOAManager>();
+    const auto isResultsStep = [] {
+        return dynamic_cast<TOAResultPopupAction*>(TownActionQueueManager::Instance().CurrentAction()) != nullptr;
+    };
+    LevelDriver::StartLevel(game, Progress().Match3Levels.NextLevelId);
+    game.Skip(std::chrono::seconds(model->ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds() + 1));
+
+    // Back in the town the win's own windows come first, and the race ends behind them.
+    LevelDriver::WinAtOnce(game);
+    game.WaitForWindow("SagaWinUI");
+    game.Tap("SagaWinUI/okButton");
+    game.WaitForState("TownState");
+    game.WaitUntil([] { return TownActionQueueManager::Instance().HasAction<TOAResultPopupAction>(); },
+                   "the race's results step", 60);
+    ASSERT_FALSE(isResultsStep()) << game.DescribeScreen();
+    game.Skip(std::chrono::hours(24 * 10));
+    game.WaitUntil([&] { return !manager.GetModel(race); }, "the race to leave", 60);
+
+    for (int tries = 0; tries < 400 && !isResultsStep(); ++tries) {
+        game.ClearTheWay();
+        game.Wait(0.25f);
+    }
+    ASSERT_TRUE(isResultsStep()) << game.DescribeScreen();
+    game.WaitForWindow("CommonMessageUI");
+    game.Wait(1);
+    EXPECT_TRUE(isResultsStep()) << game.DescribeScreen();
+    game.Tap("CommonMessageUI/closeButton");
+    game.WaitUntil([&] { return !isResultsStep(); }, "the results step to end");
 }
 
 TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {

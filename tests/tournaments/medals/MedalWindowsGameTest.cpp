@@ -14,6 +14,7 @@
 #include "tournaments/medals/TOMWindows.h"
 #include "tutorials/overlay/TutorialWidgets.h"
 #include "tutorials/tournaments/TournamentTutorials.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -47,6 +48,36 @@ protected:
         return animator ? animator->CurrentClip() : std::string_view();
     }
 };
+
+// A new medal meet plays its welcome first and shows its rules after it: the town's queue holds the meet's first step
+// all along, until the rules are closed.
+TEST_F(MedalWindows, TheMeetsFirstStepLastsThroughItsWelcomeUntilItsRulesClose) {
+    game.Boot({.Prepare = [](GameSession& session) {
+        PlayerProgress& progress = session.PlayerProgress();
+        PassTheFirstLevels(progress);
+        progress.OffersState.TOAWelcomeSceneSeen = true;
+    }});
+    const auto isMeetsStep = [] {
+        return dynamic_cast<TOMSpawnedPopupAction*>(TownActionQueueManager::Instance().CurrentAction()) != nullptr;
+    };
+    for (int tries = 0; tries < 4000 && !isMeetsStep(); ++tries) {
+        game.ClearTheWay();
+        game.Wait(0.5f);
+    }
+    ASSERT_TRUE(isMeetsStep()) << game.DescribeScreen();
+    ASSERT_TRUE(game.IsOpen("CutsceneUI")) << game.DescribeScreen();
+
+    while (game.IsOpen("CutsceneUI")) {
+        EXPECT_TRUE(isMeetsStep()) << game.DescribeScreen();
+        if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+        game.Wait(0.25f);
+    }
+    game.WaitForWindow("TOMInfoPopup");
+    EXPECT_TRUE(isMeetsStep());
+    game.ClearTheWay({"CutsceneUI"});
+    game.WaitUntil([&] { return !isMeetsStep(); }, "the meet's first step to end");
+    EXPECT_FALSE(game.IsOpen("TOMInfoPopup"));
+}
 
 TEST_F(MedalWindows, TheLadderNamesTheMedalLeagueAndPlaysTheMedalEmblemsStates) {
     const auto model = MedalMeet();

@@ -7,6 +7,7 @@
 #include "match3/engine/level/LevelServices.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3Events.h"
+#include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/tuning/Timings.h"
 #include "match3/mechanics/boosters/BonusHelper.h"
 
@@ -66,14 +67,25 @@ void HandleMatch3_LogicProcess::DoOnExit() {
 HandleMatchMerge_LogicProcess::HandleMatchMerge_LogicProcess(MatchInfo matchInfo)
     : HandleMatchBase_LogicProcess(std::move(matchInfo), Timings::MatchMerge) {}
 
+// A chip that leaves a flying copy needs a view to copy. Without views no chip has one, and the board must play as it
+// does with them, so the copies are only gathered while the board is shown.
+bool HandleMatchMerge_LogicProcess::CheckPreconditions() {
+    if (!HandleMatchBase_LogicProcess::CheckPreconditions()) return false;
+    if (!WithVisual()) return true;
+
+    for (const Chip* chip : _chips) {
+        if (!chip->CanCreateCopyDuringMatchMerge()) continue;
+        if (!chip->SceneObject) return false;
+        _gos.push_back(chip->SceneObject);
+    }
+    return true;
+}
+
 void HandleMatchMerge_LogicProcess::DoOnEnter() {
     const HitReasonBase* hitReason = MergeOf(_matchInfo.Type).MakeHitReason(_matchInfo);
     Cell* bonusCell = BonusHelper::GetPointToGenerateBonus(_matchInfo, _cells);
 
-    for (Chip* chip : _chips) {
-        if (chip->CanCreateCopyDuringMatchMerge()) _mergingChips.push_back(chip);
-        chip->States.Freezed.Add();
-    }
+    for (Chip* chip : _chips) chip->States.Freezed.Add();
     for (Cell* cell : _cells) cell->AddState(CellState::LOCK_FROM_FALL_IN_ME);
 
     HitCells(*hitReason);

@@ -5,6 +5,11 @@
 
 #include "match3/engine/matching/MatchInfo.h"
 #include "match3/engine/processes/LogicProcess.h"
+#include "platform/base/Owner.h"
+
+namespace Kavro {
+class Node;
+}
 
 namespace Kavro::Match3 {
 
@@ -44,14 +49,15 @@ public:
     explicit HandleMatchMerge_LogicProcess(MatchInfo matchInfo);
 
 private:
+    bool CheckPreconditions() override;
     void DoOnEnter() override;
     void DoOnExit() override;
     VisualProcessBase* GetVisualProcess() override;
 
     void CreateBonus(Cell* cell);
 
-    std::vector<Chip*> _mergingChips;  // Those that the twin shows flying into the bonus.
-    Chip* _bonusChip = nullptr;        // Null when no cell could take one.
+    std::vector<Handle<Node>> _gos;  // The views of the chips whose copies fly into the bonus.
+    Chip* _bonusChip = nullptr;      // Null when no cell could take one.
 };
 
 }  // namespace Kavro::Match3

@@ -135,15 +135,28 @@ private:
     Vec3 _pos2;
 };
 
-// Copies of the matched chips slide into the bonus cell, where the bonus appears.
+// A chip's view is a bare node over its models' views; the copy is one too, beside it, with a copy of each model.
+Node& CopyOf(const Node& view) {
+    Node& copy = Node::Create(view.Name(), view.Parent());
+    copy.SetLocalPosition(view.LocalPosition());
+    copy.SetRotation(view.Rotation());
+    copy.SetScale(view.Scale());
+    for (int i = 0; i < view.ChildCount(); ++i) view.Child(i).Clone(&copy);
+    return copy;
+}
+
+// Copies of the matched chips slide from where they are into the bonus cell, where the bonus appears.
 class HandleMatch_VisualProcess final : public VisualProcessBase {
 public:
-    HandleMatch_VisualProcess(const std::vector<Chip*>& mergedChips, Chip* bonus)
-        : VisualProcessBase(FrameManager::TimeToFrames(Timings::ChipMergerBonusGenerateDuration)), _bonus(bonus) {
-        for (const Chip* chip : mergedChips) {
-            if (!chip->SceneObject || chip->SceneObject->ChildCount() == 0) continue;
-            Node& copy = chip->SceneObject->Child(0).Clone(&Core().ResourceManager->BoardRoot());
-            _copies.emplace_back(copy, GridToWorld(chip->Pos, BehindBonus));
+    HandleMatch_VisualProcess(const std::vector<Handle<Node>>& gos, Chip* bonus)
+        : VisualProcessBase(FrameManager::TimeToFrames(Timings::ChipMergerBonusGenerateDuration)),
+          _bonus(bonus),
+          _endPos(GridToWorld(bonus->Pos, 0)) {
+        for (const Handle<Node>& go : gos) {
+            // The hits of the entry may have taken a view away already; a dead handle must not be touched.
+            if (!go) continue;
+            Node& copy = CopyOf(*go);
+            _copies.emplace_back(copy, copy.WorldPosition());
         }
     }
 
@@ -151,17 +164,12 @@ public:
         if (Progress() >= 1) return DoOnExit();
 
         const float share = Timings::MatchMergeMoveCurve.Evaluate(Progress());
-        for (const auto& [copy, start] : _copies)
-            copy->SetWorldPosition(Lerp(start, GridToWorld(_bonus->Pos, BehindBonus), share));
+        for (const auto& [copy, start] : _copies) copy->SetWorldPosition(Lerp(start, _endPos, share));
     }
 
 private:
-    static constexpr float BehindBonus = 0.5f;
-
     void DoOnEnter() override {
         VisualFactory::CreateVisualChip(*_bonus, SetVisualLevelParams::InGame);
-        TriggerAnimation(*_bonus, "appear");
-        PlayFx(Match3Constants::FxName_ChipGlow, _bonus->Pos);
         OnUpdate();
     }
 
@@ -171,6 +179,7 @@ private:
     }
 
     Chip* _bonus;
+    Vec3 _endPos;
     std::vector<std::pair<Handle<Node>, Vec3>> _copies;
 };
 
@@ -199,7 +208,7 @@ VisualProcessBase* SetSelectedChip_LogicProcess::GetVisualProcess() {
 }
 
 VisualProcessBase* HandleMatchMerge_LogicProcess::GetVisualProcess() {
-    return _bonusChip ? New<HandleMatch_VisualProcess>(_mergingChips, _bonusChip) : nullptr;
+    return _bonusChip ? New<HandleMatch_VisualProcess>(_gos, _bonusChip) : nullptr;
 }
 
 VisualProcessBase* SwapChip_LogicProcess::GetVisualProcess() {
