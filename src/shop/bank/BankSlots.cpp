@@ -152,11 +152,11 @@ bool BankBundleSlot::StartPurchaseAnimation(const RubyFlight& flight) {
     const auto others = _rewardsPanel->GetAllOtherItemsIcons();
     MoveInto(flight.Container, {rubies, lives, others});
 
-    // Lives leave over the top of the screen, and all else under its bottom.
-    for (Node* icon : lives) Fly(*icon, ScreenPercentToWorldPosition(0.9f, 1.1f));
+    // Lives leave just past the screen's top right corner, and all else just under its bottom edge.
+    for (Node* icon : lives) Fly(*icon, ScreenPercentToWorldPosition(1, 1) + Vec3(-1, 1, 0));
     for (Node* icon : others) {
         const auto across = static_cast<float>(GlobalRandom().NextDouble());
-        Fly(*icon, ScreenPercentToWorldPosition(across, -0.1f));
+        Fly(*icon, ScreenPercentToWorldPosition(across, 0) + Vec3(0, -1, 0));
     }
 
     _rewardsPanel->Hide();
