@@ -11,6 +11,7 @@
 #include <array>
 
 #include "services/Endpoints.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -768,6 +769,8 @@ private:
     json ReportChat(Call& call) {
         _db.Run("INSERT INTO clan_reports (reported_at, profile_id, message) VALUES (?, ?, ?)",
                 {_now, call.me, StringField(call.body, "message")});
+        // A player's reports past these go, the oldest first.
+        KeepNewest(_db, "clan_reports", "profile_id", call.me, 100);
         return {{"updated_at", _now}};
     }
 

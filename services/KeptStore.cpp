@@ -39,6 +39,14 @@ END;
                   store);
 }
 
+void KeepNewest(Database& db, const char* table, const char* owner, const std::string& who, int64_t most) {
+    // Without so many rows, the newest row past the ceiling is none, and nothing goes.
+    db.Run(Filled("DELETE FROM {0} WHERE {1} = ? AND rowid <= (SELECT rowid FROM {0} WHERE {1} = ? ORDER BY rowid DESC "
+                  "LIMIT 1 OFFSET ?)",
+                  {table, owner}),
+           {who, who, most});
+}
+
 KeptSize SizeOf(Database& db, const KeptStore& store) {
     const auto rows = db.Query("SELECT rows, bytes FROM kept_sizes WHERE store = ?", {std::string(store.Table)});
     if (rows.empty()) return {};

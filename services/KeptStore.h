@@ -26,6 +26,10 @@ std::string KeptStoreSchema(const KeptStore& store);
 // table is empty.
 void MakeRoom(Database& db, const KeptStore& store, int64_t rows, int64_t bytes);
 
+// A player's ceiling in a table that grows with what the player sends (or is sent): of the rows whose `owner` column
+// holds `who`, the newest `most` stay, and the older go.
+void KeepNewest(Database& db, const char* table, const char* owner, const std::string& who, int64_t most);
+
 // The rows and bytes that the store holds.
 struct KeptSize {
     int64_t Rows = 0;

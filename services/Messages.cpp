@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/Endpoints.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -53,9 +54,14 @@ int64_t LastSent(Database& db, const std::string& from, const std::string& to, i
     return rows.empty() ? 0 : Integer(rows[0][0]);
 }
 
+// Far more than a player's friends send in months; past it the oldest go, so that nobody can fill another's inbox.
+constexpr int64_t MostMessagesOfAPlayer = 1000;
+constexpr int64_t MostSendTimesOfAPlayer = 1000;
+
 void Insert(Database& db, const std::string& from, const std::string& to, int type, int64_t at) {
     db.Run("INSERT INTO messages (to_user, from_user, type, text, sent_at) VALUES (?, ?, ?, ?, ?)",
            {to, from, static_cast<int64_t>(type), Texts[type], at});
+    KeepNewest(db, "messages", "to_user", to, MostMessagesOfAPlayer);
 }
 
 // The latest time of day `hour` that is not after `now`, in seconds.
@@ -146,6 +152,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                     "INSERT INTO message_times (user_id, target_id, type, sec) VALUES (?, ?, ?, ?) "
                     "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = MAX(sec, excluded.sec)",
                     {user, target, static_cast<int64_t>(type), time});
+                KeepNewest(context.Db, "message_times", "user_id", user, MostSendTimesOfAPlayer);
                 return response.set_content(R"({"_status":"ok"})", "application/json");
             }
             if (method == "deleteMessage") {
