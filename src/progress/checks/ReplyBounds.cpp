@@ -149,6 +149,12 @@ std::int64_t ReplyBounds::SagaLevelsWon(std::int64_t nextLevelId, std::int64_t l
     return first + loops * LoopLength() + index + easy * MaxSagaLoops;
 }
 
+bool ReplyBounds::Lives(const LivesState& lives) {
+    return Within("the lives above the maximum", lives.GetExtraLives(), 0, LivesState::MostExtraLives()) &&
+           Within("the end of the lives' refill", lives.GetRefillTimeEnd(), 0, LivesState::LatestRefillEnd(_now)) &&
+           UnlimitedEnd("lives", lives.GetInfiniteTimeEnd());
+}
+
 bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     const Match3LevelsState& levels = progress.Match3Levels;
     if (!NextLevelId(levels.NextLevelId) ||
@@ -161,7 +167,7 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     for (const ItemState& item : progress.Items.States) {
         if (!ItemCount(item.Id, item.Count) || !UnlimitedEnd(item.Id, item.InfiniteTimeEnd)) return false;
     }
-    if (!UnlimitedEnd("lives", progress.LivesState.GetInfiniteTimeEnd())) return false;
+    if (!Lives(progress.LivesState)) return false;
     if (!PastMomentMilliseconds("the last clan activity", progress.ClansState.LastClanActivity)) return false;
     // A grant that waits in the copy would be paid on the next entry into the town.
     for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Constants.h"
+#include "core/CountBounds.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
@@ -30,7 +31,10 @@ int LivesState::GetCurrentLives() const {
 }
 
 int LivesState::GetFiniteLivesCount() const {
-    if (_extraLives > 0) return Constants::MaxLives + _extraLives;
+    // Summed where it cannot overflow, and held to the most lives that a count may reach, whatever either part says.
+    if (_extraLives > 0)
+        return static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{Constants::MaxLives} + _extraLives, CountBounds::MaxCount));
 
     const std::int64_t wait = GetSecondsToRefillAllLives();
     if (wait <= 0 || RefillPeriod() <= 0) return Constants::MaxLives;
@@ -118,6 +122,34 @@ void LivesState::ForceAirToVelqorMigrationUpdate(int fullLivesRefillTime, int ex
     _livesRefillTimeEnd = fullLivesRefillTime;
     _extraLives = extraLives;
     _infinityLivesTimeEnd = infiniteLivesEndTime;
+}
+
+std::int64_t LivesState::MostExtraLives() {
+    return CountBounds::MaxCount;
+}
+
+std::int64_t LivesState::LatestRefillEnd(std::int64_t now) {
+    // Each part is bounded first, so that neither the product nor the sum can overflow.
+    const std::int64_t refill = std::clamp<std::int64_t>(RefillPeriod(), 0, CountBounds::MaxUnlimitedSeconds) *
+                                std::clamp<std::int64_t>(Constants::MaxLives, 0, CountBounds::MaxCount);
+    return now + CountBounds::MaxClockAheadSeconds + refill;
+}
+
+std::optional<std::string> LivesState::HoldWithinBounds(std::int64_t now) {
+    std::optional<std::string> held;
+    if (_extraLives < 0 || _extraLives > MostExtraLives()) {
+        held = fmt::format("{} lives above the maximum", _extraLives);
+        _extraLives = static_cast<int>(std::clamp<std::int64_t>(_extraLives, 0, MostExtraLives()));
+    }
+    if (_livesRefillTimeEnd < 0 || _livesRefillTimeEnd > LatestRefillEnd(now)) {
+        held = fmt::format("the lives refilled at {}", _livesRefillTimeEnd);
+        _livesRefillTimeEnd = now;
+    }
+    if (_infinityLivesTimeEnd < 0 || _infinityLivesTimeEnd > now + CountBounds::MaxUnlimitedSeconds) {
+        held = fmt::format("unlimited lives until {}", _infinityLivesTimeEnd);
+        _infinityLivesTimeEnd = 0;
+    }
+    return held;
 }
 
 void LivesState::Describe(JsonFields& fields) {
