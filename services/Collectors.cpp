@@ -24,7 +24,7 @@ CREATE TABLE IF NOT EXISTS logs (
 );
 )";
 
-// Far more than the trace of a long campaign: a day of play sends a few hundred kilobytes of each.
+// Far more than the trace of a long campaign: a day of play sends some 150 KB of each.
 constexpr KeptStore AnalyticsStore{"analytics", "params", 1'000'000, 64 << 20};
 constexpr KeptStore LogStore{"logs", "pack", 200'000, 64 << 20};
 

@@ -55,8 +55,9 @@ int64_t LastSent(Database& db, const std::string& from, const std::string& to, i
     return rows.empty() ? 0 : Integer(rows[0][0]);
 }
 
-// Far more than a player's friends send in months; past it the oldest go, so that nobody can fill another's inbox.
-constexpr int64_t MostMessagesOfAPlayer = 1000;
+// Far more than a player's friends send in months (a campaign of 8 days kept 88, read ones among them); past it
+// the oldest go, so that nobody can fill another's inbox.
+constexpr int64_t MostMessagesOfAPlayer = 2000;
 constexpr int64_t MostSendTimesOfAPlayer = 1000;
 
 void Insert(Database& db, const std::string& from, const std::string& to, int type, int64_t at) {

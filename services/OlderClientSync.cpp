@@ -20,8 +20,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Far more reports than a player sends in months of play.
-constexpr int64_t MostReportsOfAPlayer = 2000;
+// Far more reports than a player sends in months of play: a campaign of 8 days sent 237.
+constexpr int64_t MostReportsOfAPlayer = 10000;
 
 constexpr char Schema[] = R"(
 CREATE TABLE IF NOT EXISTS older_client_records (

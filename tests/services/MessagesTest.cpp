@@ -63,22 +63,23 @@ TEST_F(MessagesTest, DeliversAMessageUntilItsAddresseeDeletesIt) {
 // sender can fill another's inbox, or the disk.
 TEST_F(MessagesTest, AnInboxAndTheSendTimesKeepTheirNewestWithinACeiling) {
     const auto client = Client();
-    for (int i = 0; i < 1010; ++i) {
+    for (int i = 0; i < 2010; ++i) {
         Post(client, {{"method", "sendMessage"},
                       {"id", "sender-" + std::to_string(i)},
                       {"targetUserId", "bob"},
                       {"messageType", "0"},
                       {"messageText", "gifts.gift.received"}});
-        Post(client, {{"method", "saveLastMessageTime"},
-                      {"id", "alice"},
-                      {"targetUserId", "friend-" + std::to_string(i)},
-                      {"messageType", "1"},
-                      {"time", "100"}});
+        if (i < 1010)
+            Post(client, {{"method", "saveLastMessageTime"},
+                          {"id", "alice"},
+                          {"targetUserId", "friend-" + std::to_string(i)},
+                          {"messageType", "1"},
+                          {"time", "100"}});
     }
     const Json inbox = State(client, "bob")["inbox"];
-    EXPECT_EQ(inbox.size(), 1000u);
+    EXPECT_EQ(inbox.size(), 2000u);
     EXPECT_TRUE(From(State(client, "bob"), "sender-9").empty());
-    EXPECT_EQ(From(State(client, "bob"), "sender-1009").size(), 1u);
+    EXPECT_EQ(From(State(client, "bob"), "sender-2009").size(), 1u);
     EXPECT_EQ(State(client, "alice")["sent"].size(), 1000u);
     // Another's inbox is untouched.
     Post(client, {{"method", "sendMessage"},
