@@ -13,6 +13,7 @@
 
 #include "services/Endpoints.h"
 #include "services/Formats.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -782,6 +783,8 @@ private:
     json ReportChat(Call& call) {
         _db.Run("INSERT INTO clan_reports (reported_at, profile_id, message) VALUES (?, ?, ?)",
                 {_now, call.me, StringField(Held(call.body, StoredFormats::ChatReport, "the report"), "message")});
+        // A player's reports past these go, the oldest first.
+        KeepNewest(_db, "clan_reports", "profile_id", call.me, 100);
         return {{"updated_at", _now}};
     }
 

@@ -1,9 +1,10 @@
 // What the game reports: analytics batches and log packs, each kept as it came (a record sent again once), and the
-// reachability probe.
+// reachability probe. Both are kept within a bound, the oldest going first, so that no client can fill the disk.
 
 #include <nlohmann/json.hpp>
 
 #include "services/Endpoints.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -23,6 +24,10 @@ CREATE TABLE IF NOT EXISTS logs (
 );
 )";
 
+// Far more than the trace of a long campaign: a day of play sends some 150 KB of each.
+constexpr KeptStore AnalyticsStore{"analytics", "params", 1'000'000, 64 << 20};
+constexpr KeptStore LogStore{"logs", "pack", 200'000, 64 << 20};
+
 std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     std::size_t start = 0;
@@ -37,6 +42,7 @@ std::vector<std::string> SplitAt(const std::string& text, const std::string& sep
 // game's action number that is kept already, stamps and all, is that same record, and is kept once.
 void KeepAnalytics(ServiceContext& context, const std::string& batch) {
     std::vector<std::tuple<std::string, std::string, bool>> rows;
+    int64_t bytes = 0;
     for (const std::string& record : SplitAt(batch, "#os#")) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();
         std::string event;
@@ -50,9 +56,11 @@ void KeepAnalytics(ServiceContext& context, const std::string& batch) {
         if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
         const bool isStamped = params.contains("kvt_a_id");
         rows.emplace_back(std::move(event), JsonText(params), isStamped);
+        bytes += static_cast<int64_t>(std::get<1>(rows.back()).size());
     }
 
     context.Db.Transaction([&] {
+        MakeRoom(context.Db, AnalyticsStore, static_cast<int64_t>(rows.size()), bytes);
         for (const auto& [event, params, isStamped] : rows) {
             if (isStamped && !context.Db.Query("SELECT 1 FROM analytics WHERE params = ?", {params}).empty()) continue;
             context.Db.Run("INSERT INTO analytics (received_at, event, params) VALUES (?, ?, ?)",
@@ -62,6 +70,9 @@ void KeepAnalytics(ServiceContext& context, const std::string& batch) {
 }
 
 void Register(httplib::Server& server, ServiceContext& context) {
+    context.Db.Execute(KeptStoreSchema(AnalyticsStore));
+    context.Db.Execute(KeptStoreSchema(LogStore));
+
     PostForm(server, "/analytics/qlvu/user", [&context](const httplib::Request& request, httplib::Response& response) {
         const std::string batch = RequireParam(request, "batchParams");
         if (batch.empty()) throw BadRequest("the batch is empty");
@@ -77,10 +88,13 @@ void Register(httplib::Server& server, ServiceContext& context) {
         for (const auto& pack : packs) {
             if (!pack.is_object()) throw BadRequest("a log pack is a JSON object");
         }
+        std::vector<std::string> texts;
+        int64_t bytes = 0;
+        for (const auto& pack : packs) bytes += static_cast<int64_t>(texts.emplace_back(JsonText(pack)).size());
         context.Db.Transaction([&] {
-            for (const auto& pack : packs) {
-                context.Db.Run("INSERT INTO logs (received_at, pack) VALUES (?, ?)", {context.Now(), JsonText(pack)});
-            }
+            MakeRoom(context.Db, LogStore, static_cast<int64_t>(texts.size()), bytes);
+            for (const std::string& text : texts)
+                context.Db.Run("INSERT INTO logs (received_at, pack) VALUES (?, ?)", {context.Now(), text});
         });
         response.set_content("done", "text/plain");
     });

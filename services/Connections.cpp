@@ -18,6 +18,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -38,6 +41,36 @@ constexpr std::size_t DrainBytes = 1 << 20;
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
     "Connection: close\r\n\r\nhead is too long";
+// The answer to a head whose length is not one number: two that differ, a list, or what is not a length. The server
+// would take the first, and a proxy before it may take another, reading the rest as a second request.
+const std::string& BodyLengthBad() {
+    static const std::string answer = [] {
+        const std::string body = R"({"_status": "error", "_error": "the body's length is unclear"})";
+        return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }();
+    return answer;
+}
+
+// The body's length that a head gives in its Content-Length lines (`head` in lower case): 0 without one, nothing when
+// the lines do not give one number.
+std::optional<uint64_t> BodyLengthOf(std::string_view head) {
+    constexpr std::string_view Name = "\r\ncontent-length:";
+    std::optional<uint64_t> length;
+    for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
+        const std::size_t start = at + Name.size();
+        std::string_view value = head.substr(start, head.find("\r\n", start) - start);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+        if (value.empty() || value.size() > 19 || value.find_first_not_of("0123456789") != std::string_view::npos)
+            return std::nullopt;
+        uint64_t number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
+        if (length && *length != number) return std::nullopt;
+        length = number;
+    }
+    return length.value_or(0);
+}
 
 std::string AddressText(const sockaddr_storage& address, int& port) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -282,8 +315,9 @@ struct GuardedServer::Gate {
     }
 
     // Once the head has come: how much more makes the request whole. A peer that waits for leave to send its body
-    // gets it here, and its head loses the request for it, which the server would otherwise answer again.
-    void ReadHead(Connection& connection) {
+    // gets it here, and its head loses the request for it, which the server would otherwise answer again. False for a
+    // head whose body's length is unclear.
+    bool ReadHead(Connection& connection) {
         const std::string head = Lowered(std::string_view(connection.Bytes).substr(0, connection.HeadEnd - 2));
         const std::size_t payloadMax = Server.payload_max_length_;
         if (const std::size_t expect = head.find("\r\nexpect: 100-continue"); expect != std::string::npos) {
@@ -295,13 +329,13 @@ struct GuardedServer::Gate {
         }
         if (head.find("\r\ntransfer-encoding:") != std::string::npos) {
             connection.IsChunked = true;
-            return;
+            return true;
         }
-        const std::size_t length = head.find("\r\ncontent-length:");
-        const uint64_t bodyBytes =
-            length == std::string::npos ? 0 : std::strtoull(head.c_str() + length + 17, nullptr, 10);
+        const std::optional<uint64_t> bodyBytes = BodyLengthOf(head);
+        if (!bodyBytes) return false;
         // One too long for the server is handed over with its head, and refused unread.
-        connection.Whole = connection.HeadEnd + static_cast<std::size_t>(bodyBytes > payloadMax ? 0 : bodyBytes);
+        connection.Whole = connection.HeadEnd + static_cast<std::size_t>(*bodyBytes > payloadMax ? 0 : *bodyBytes);
+        return true;
     }
 
     bool IsWhole(const Connection& connection) const {
@@ -395,7 +429,12 @@ struct GuardedServer::Gate {
                         const std::size_t end = connection.Bytes.find("\r\n\r\n", before < 3 ? 0 : before - 3);
                         if (end != std::string::npos) {
                             connection.HeadEnd = end + 4;
-                            ReadHead(connection);
+                            if (!ReadHead(connection)) {
+                                const std::string& answer = BodyLengthBad();
+                                send(connection.Socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                                Drop(connection);
+                                continue;
+                            }
                         } else if (connection.Bytes.size() >= HeadBytes) {
                             send(connection.Socket, HeadTooLong, sizeof HeadTooLong - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
                             Drop(connection);

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace Kavro::Services {
@@ -112,6 +114,22 @@ void Database::WriteBlob(const char* table, const char* column, int64_t row,
         if (sqlite3_blob_write(raw, chunk.data(), static_cast<int>(got), offset) != SQLITE_OK)
             Fail(_db, "Can't write a blob");
     }
+}
+
+void Database::LimitSize(int64_t bytes) {
+    std::lock_guard lock(_mutex);
+    const int64_t pageSize = Integer(Query("PRAGMA page_size").at(0).at(0));
+    Execute("PRAGMA max_page_count = " + std::to_string(std::max<int64_t>(bytes / std::max<int64_t>(pageSize, 1), 1)));
+    // The log of write-ahead mode is cut back to this once its pages are in the file.
+    Execute("PRAGMA journal_size_limit = " + std::to_string(std::min<int64_t>(bytes / 8, 64 << 20)));
+}
+
+void Database::RollBack() noexcept {
+    if (sqlite3_get_autocommit(_db)) return;
+    char* error = nullptr;
+    if (sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, &error) != SQLITE_OK)
+        std::fprintf(stderr, "harrowmire-services: a rollback failed: %s\n", error ? error : "unknown error");
+    sqlite3_free(error);
 }
 
 int64_t Database::Run(std::string_view sql, std::initializer_list<DbValue> values) {

@@ -44,7 +44,11 @@ public:
     void WriteBlob(const char* table, const char* column, int64_t row,
                    const std::function<std::size_t(char* into, std::size_t room)>& next);
 
-    // Runs `work` as one transaction, which a throw rolls back. Other threads wait meanwhile.
+    // Holds the file to `bytes` at most: a write that would carry it past fails as one on a full disk does.
+    void LimitSize(int64_t bytes);
+
+    // Runs `work` as one transaction, which a throw rolls back. Other threads wait meanwhile. What is thrown is the
+    // reason the work failed, never that of the rollback after it.
     template <typename Work>
     auto Transaction(Work&& work) {
         std::lock_guard lock(_mutex);
@@ -59,12 +63,16 @@ public:
                 return result;
             }
         } catch (...) {
-            Execute("ROLLBACK");
+            RollBack();
             throw;
         }
     }
 
 private:
+    // After a failure: SQLite has rolled some failures back itself already (a full disk, an I/O error), and a
+    // rollback of its own then has no transaction to end. Never throws.
+    void RollBack() noexcept;
+
     std::recursive_mutex _mutex;
     sqlite3* _db = nullptr;
 };

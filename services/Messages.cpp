@@ -7,6 +7,7 @@
 #include "core/CountBounds.h"
 #include "services/Endpoints.h"
 #include "services/Formats.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -55,9 +56,15 @@ int64_t LastSent(Database& db, const std::string& from, const std::string& to, i
     return rows.empty() ? 0 : Integer(rows[0][0]);
 }
 
+// Far more than a player's friends send in months (a campaign of 8 days kept 88, read ones among them); past it
+// the oldest go, so that nobody can fill another's inbox.
+constexpr int64_t MostMessagesOfAPlayer = 2000;
+constexpr int64_t MostSendTimesOfAPlayer = 1000;
+
 void Insert(Database& db, const std::string& from, const std::string& to, int type, int64_t at) {
     db.Run("INSERT INTO messages (to_user, from_user, type, text, sent_at) VALUES (?, ?, ?, ?, ?)",
            {to, from, static_cast<int64_t>(type), Texts[type], at});
+    KeepNewest(db, "messages", "to_user", to, MostMessagesOfAPlayer);
 }
 
 // The latest time of day `hour` that is not after `now`, in seconds.
@@ -168,6 +175,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                     "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = CASE WHEN sec > ? THEN excluded.sec "
                     "ELSE MAX(sec, excluded.sec) END",
                     {user, target, static_cast<int64_t>(type), time, latest});
+                KeepNewest(context.Db, "message_times", "user_id", user, MostSendTimesOfAPlayer);
                 return response.set_content(R"({"_status":"ok"})", "application/json");
             }
             if (method == "deleteMessage") {

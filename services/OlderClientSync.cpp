@@ -21,6 +21,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Far more reports than a player sends in months of play: a campaign of 8 days sent 237.
+constexpr int64_t MostReportsOfAPlayer = 10000;
+
 constexpr char Schema[] = R"(
 CREATE TABLE IF NOT EXISTS older_client_records (
     app_name TEXT NOT NULL,
@@ -379,6 +382,13 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
             "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), JsonText(changes),
              JsonText(merging.value("materials", Json::object())), JsonText(report), reply, context.Now()});
+        // A player's ceiling: the newest reports and numbers stay, which are all that a report sent again can repeat.
+        for (const char* table : {"older_client_reports", "older_client_numbers"}) {
+            context.Db.Run(std::string("DELETE FROM ") + table +
+                               " WHERE app_name = ? AND sync_id = ? AND rowid <= (SELECT rowid FROM " + table +
+                               " WHERE app_name = ? AND sync_id = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)",
+                           {appName, syncId, appName, syncId, MostReportsOfAPlayer});
+        }
         return reply;
     });
 }

@@ -6,6 +6,7 @@
 
 #include "services/Bounds.h"
 #include "services/Endpoints.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
@@ -46,6 +47,9 @@ std::string RawQueryValue(const std::string& target, const std::string& name) {
     return {};
 }
 
+// The records of a player's purchases that are kept; past it the oldest go.
+constexpr int64_t MostPaymentsOfAPlayer = 1000;
+
 void Register(httplib::Server& server, ServiceContext& context) {
     server.Get("/progress", [&context](const httplib::Request& request, httplib::Response& response) {
         const std::string userId = RequireParam(request, "userID");
@@ -78,8 +82,12 @@ void Register(httplib::Server& server, ServiceContext& context) {
         if (!payment.is_object() || !payment.value("requestID", nlohmann::json()).is_string())
             throw BadRequest("the data must be a payment record in Base64");
 
-        context.Db.Run("INSERT INTO web_payments (user_id, request_id, record, received_at) VALUES (?, ?, ?, ?)",
-                       {RequireParam(request, "uid"), payment["requestID"].get<std::string>(), *record, context.Now()});
+        const std::string user = RequireParam(request, "uid");
+        context.Db.Transaction([&] {
+            context.Db.Run("INSERT INTO web_payments (user_id, request_id, record, received_at) VALUES (?, ?, ?, ?)",
+                           {user, payment["requestID"].get<std::string>(), *record, context.Now()});
+            KeepNewest(context.Db, "web_payments", "user_id", user, MostPaymentsOfAPlayer);
+        });
         response.set_content("done", "text/plain");
     });
 }

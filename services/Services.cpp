@@ -54,7 +54,9 @@ struct LocalServices::Running {
                   .Now = options.Now ? options.Now : SystemNow,
                   .ContentDir = options.ContentDir,
                   .CalendarFile = options.CalendarFile},
-          Push(Db, Context.Now, options.PushLooksOnPing) {}
+          Push(Db, Context.Now, options.PushLooksOnPing) {
+        Db.LimitSize(options.MaxDataBytes);
+    }
 
     Database Db;
     ServiceContext Context;

@@ -6,6 +6,7 @@
 //     // the game's addresses now go to services.Origin()
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ struct ServicesOptions {
     bool PushLooksOnPing = false;
     // The system clock when empty.
     WallClock Now;
+    // The most that their file may hold: past it a write fails as on a full disk, and what is kept already stays
+    // readable. The bounded stores (analytics, logs, problem reports) and the players' own ceilings keep far below it.
+    int64_t MaxDataBytes = int64_t{1} << 30;
 };
 
 class LocalServices {

@@ -13,6 +13,7 @@ class Match3LevelsData;
 class GameData {
 public:
     bool HasTemplates() const { return _templatesData != nullptr; }
+    bool HasMatch3Levels() const { return _match3LevelsData && _match3EasyLevelsData; }
 
     const TemplatesData& Templates() const;
     // The main chain.

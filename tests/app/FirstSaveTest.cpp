@@ -21,7 +21,7 @@ TEST_F(FirstSave, ANewPlayerIsOnDiskAFrameLaterAndADamagedSaveIsKeptBesideIt) {
     game.WaitUntil([&] { return game.Session().HasPlayerProgress(); }, "the progress");
     Stage::Step();
 
-    const auto saved = LocalSave::TakeProgress();
+    const auto saved = LocalSave::TakeProgress(game.Session().GameData);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->UserID, Progress().UserID);
     EXPECT_EQ(saved->Buildings.GetEnchantState("2"), BuildingsEnchantState::Enchanted);

@@ -177,6 +177,44 @@ TEST_F(WebBuild, ASaveThatCantBePlayedIsKeptAsideAndANewPlayerStarts) {
     }
 }
 
+// The most lives plus more than two thousand million above them overflowed an int: the game logged thousands of errors
+// a day, went round in circles, and sent the progress back to the store, so that it stayed.
+TEST_F(WebBuild, AStoredProgressPastTheBoundsOfItsLivesIsKeptAsideAndNeverSentBack) {
+    Launch();
+    game.Tap("okButton");
+    game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+    game.Quit();
+    JsonValue progress = JsonValue::Parse(Stored());
+    ASSERT_TRUE(progress.Find("LivesState"));
+    progress.Find("LivesState")->Set("_extraLives", 2147483647);
+    const std::string poisoned = progress.ToJson(true);
+
+    StoreAnswers(0, poisoned);
+    const std::size_t before = _store.Requests().size();
+    {
+        const ExpectedErrors errors{"The stored player progress is refused"};
+        Launch();
+        game.WaitUntil([&] { return game.FindControl("GameLoadingUI/playButton") != nullptr; }, "the play button", 30);
+        game.Tap("GameLoadingUI/playButton");
+        game.WaitForWindow("HtmlIntroVideoUI");
+        game.Wait(1);
+        game.Tap("skipButton");
+        game.WaitForState("TownState");
+        game.Wait(1);
+    }
+    EXPECT_EQ(Progress().UserID, "local-player");
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+    EXPECT_EQ(Files::Read(Files::DataFolder() / "PlayerProgress.remote-refused-1", 64 << 20), poisoned);
+
+    const std::vector<LoopbackServer::Request> requests = _store.Requests();
+    ASSERT_GT(requests.size(), before + 1);
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        if (requests[i].method != "POST") continue;
+        const JsonValue sent = JsonValue::Parse(Digest::FromBase64(requests[i].body).value_or("{}"));
+        EXPECT_EQ(sent["LivesState"]["_extraLives"].AsInt(), 0);
+    }
+}
+
 TEST_F(WebBuild, WhileTheStoreFailsTheGameAsksAgainAndStartsNoNewPlayer) {
     const ExpectedErrors expected{"load progress error: responce is empty!", "load progress error: down for repairs",
                                   "load progress failed: Server internal error",

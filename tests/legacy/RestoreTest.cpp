@@ -84,7 +84,7 @@ TEST_F(OlderClientRestore, AnOldSaveIsConvertedAndWrittenOverTheLocalOne) {
     EXPECT_EQ(_manager->State(), SaviourState::Restored);
     EXPECT_THAT(_windows, ElementsAre(SaviourState::Restored));
     ASSERT_TRUE(LocalSave::Preload());
-    const auto restored = LocalSave::TakeProgress();
+    const auto restored = LocalSave::TakeProgress(session.GameData);
     ASSERT_TRUE(restored);
     EXPECT_EQ(restored->UserID, source->UserID);
     EXPECT_EQ(restored->Match3Levels.NextLevelId, source->Match3Levels.NextLevelId);

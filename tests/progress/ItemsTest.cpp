@@ -103,6 +103,17 @@ TEST_F(ItemsTest, UnlimitedTimeAndLivesStopAtTheBound) {
     EXPECT_EQ(errors.Lines().size(), 3u);
 }
 
+// Lives above the maximum that only an outside progress could hold (the older client's, converted) are counted where
+// the sum cannot overflow: the most lives plus 2147483647 wrapped to a negative count, and the gifts' window took
+// "more than the maximum less a negative" for a size.
+TEST_F(ItemsTest, LivesAboveTheMaximumAtTheIntsLimitCountWithoutWrapping) {
+    lives.ForceAirToVelqorMigrationUpdate(0, std::numeric_limits<int>::max(), 0);
+    EXPECT_EQ(lives.GetFiniteLivesCount(), CountBounds::MaxCount);
+    EXPECT_EQ(lives.GetSecondsLeftToNextLife(), -1);
+    lives.RemoveOneLife();
+    EXPECT_EQ(lives.GetCurrentLives(), CountBounds::MaxCount);
+}
+
 // A negative reward of lives takes them, as the tutorial takes one, but never more than are held: one of any size
 // leaves none, refilled in the time that all of them take. A negative count of puzzle pieces places none, and a
 // puzzle already past its pieces gives none back.

@@ -9,10 +9,12 @@
 
 #include "core/Constants.h"
 #include "core/json/JsonFields.h"
+#include "core/time/TimeHelper.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "progress/LateGameProgress.h"
 #include "progress/SessionTest.h"
+#include "progress/checks/ReplyBounds.h"
 #include "progress/items/ItemEvents.h"
 #include "progress/player/ProfileCommands.h"
 #include "progress/save/LocalSave.h"
@@ -49,7 +51,7 @@ private:
 class SaveTest : public SessionTest {
 protected:
     void Change() { Run(UpdateInGameTimeCommand(1)); }
-    std::int64_t SavedChanges() { return LocalSave::TakeProgress()->SessionsState.InGameTime; }
+    std::int64_t SavedChanges() { return LocalSave::TakeProgress(session.GameData)->SessionsState.InGameTime; }
 
     /// Whether the file was written since this was last asked.
     bool WasWritten() { return fs::remove(path); }
@@ -88,7 +90,7 @@ TEST_F(SaveTest, ALateGameComesBackEqualAndGoesOnWithTheSameDraws) {
     progress->Random->NextDouble();
     ASSERT_TRUE(LocalSave::Write(*progress));
 
-    const auto loaded = LocalSave::TakeProgress();
+    const auto loaded = LocalSave::TakeProgress(session.GameData);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Serialize(), progress->Serialize());
     EXPECT_EQ(loaded->Random->NextDouble(), progress->Random->NextDouble());
@@ -107,7 +109,7 @@ TEST_F(SaveTest, APuzzleHoldingMorePiecesThanItHasLoadsWithItsOwn) {
         progress->PuzzlesState.ActivePuzzleAssembledPiecesCount = held;
         ASSERT_TRUE(LocalSave::Write(*progress));
 
-        const auto read = LocalSave::TakeProgress();
+        const auto read = LocalSave::TakeProgress(session.GameData);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->PuzzlesState.ActivePuzzleAssembledPiecesCount, loaded);
         EXPECT_FALSE(fs::exists(path + ".refused-1"));
@@ -162,7 +164,7 @@ TEST_F(SaveTest, ARestoredProgressIsNotWrittenOver) {
     Stage::Step();
     Stage::Quit();
     session.Dispose();
-    EXPECT_EQ(LocalSave::TakeProgress()->UserID, "restored");
+    EXPECT_EQ(LocalSave::TakeProgress(session.GameData)->UserID, "restored");
 }
 
 TEST_F(SaveTest, AFullDiskLosesNothingAndIsTriedAgainOnceASecond) {
@@ -216,7 +218,7 @@ TEST_F(SaveTest, RefusedSavesAreSetAsideAndStayOutOfTheLog) {
     for (const std::string& text : refused) {
         Files::WriteAtomic(path, text);
         EXPECT_TRUE(LocalSave::Preload());
-        EXPECT_FALSE(LocalSave::TakeProgress());
+        EXPECT_FALSE(LocalSave::TakeProgress(session.GameData));
         EXPECT_TRUE(LocalSave::Write(PlayerProgress("new")));
     }
 
@@ -233,7 +235,7 @@ TEST_F(SaveTest, ARefusedSaveThatCannotBeMovedIsNotWrittenOver) {
 
     ExpectedErrors errors{"Invalid situation - pp version > client version",
                           "Can't set the refused player progress aside"};
-    EXPECT_FALSE(LocalSave::TakeProgress());
+    EXPECT_FALSE(LocalSave::TakeProgress(session.GameData));
     EXPECT_FALSE(LocalSave::Write(Progress()));
     EXPECT_EQ(Files::Read(path, 64 << 20), "damaged");
 
@@ -259,7 +261,7 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
 
     for (const std::string& text : saves) {
         Files::WriteAtomic(path, text);
-        const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress();
+        const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress(session.GameData);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(loaded->UserID, Progress().UserID);
         EXPECT_TRUE(LocalSave::Write(*loaded));
@@ -273,7 +275,7 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
     fs::create_symlink(blocked, blocked);
     {
         ExpectedErrors errors{"Can't set the refused player progress aside"};
-        ASSERT_TRUE(LocalSave::TakeProgress());
+        ASSERT_TRUE(LocalSave::TakeProgress(session.GameData));
         EXPECT_FALSE(LocalSave::Write(Progress()));
         EXPECT_EQ(Files::Read(path, 64 << 20), saves[0]);
     }
@@ -284,7 +286,7 @@ TEST_F(SaveTest, ASaveThatReadsButHoldsWhatTheGameNeverWritesIsCopiedAndPlayedOn
     // Neither a whole save, nor a late one, nor an older one that lacks the newer keys is copied.
     for (const std::string& text : {good, LateGameProgress()->Serialize(), damaged(R"("Items": {)", R"("Lost": {)")}) {
         Files::WriteAtomic(path, text);
-        ASSERT_TRUE(LocalSave::TakeProgress());
+        ASSERT_TRUE(LocalSave::TakeProgress(session.GameData));
         EXPECT_TRUE(LocalSave::Write(Progress()));
     }
     EXPECT_FALSE(fs::exists(fmt::format("{}.refused-{}", path, saves.size() + 2)));
@@ -300,7 +302,7 @@ TEST_F(SaveTest, ACountBeyondItsLimitCostsThatCountAndNotTheSave) {
     text.replace(at, 12, R"("Count": 99999999999)");
     Files::WriteAtomic(path, text);
 
-    const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress();
+    const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress(session.GameData);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->UserID, Progress().UserID);
     EXPECT_EQ(loaded->Match3Levels.NextLevelId, Progress().Match3Levels.NextLevelId);
@@ -309,6 +311,40 @@ TEST_F(SaveTest, ACountBeyondItsLimitCostsThatCountAndNotTheSave) {
     EXPECT_EQ(bounded, 1);
     EXPECT_EQ(loaded->Items.States.size(), Progress().Items.States.size());
     EXPECT_TRUE(LocalSave::Write(*loaded));
+}
+
+// The most lives plus 2147483647 above them overflowed an int, and the game logged thousands of errors a day: lives
+// past what play can reach cost those values alone, and the save is copied and played on.
+TEST_F(SaveTest, LivesPastTheirBoundsAreHeldWithinThemAndTheSaveIsCopiedAndPlayedOn) {
+    const std::string good = Progress().Serialize();
+    const struct {
+        const char* From;
+        const char* To;
+    } cases[] = {
+        {R"("_extraLives": 0)", R"("_extraLives": 2147483647)"},
+        {R"("_extraLives": 0)", R"("_extraLives": -2147483648)"},
+        {R"("_livesRefillTimeEnd": 0)", R"("_livesRefillTimeEnd": 9223372036854775807)"},
+        {R"("_livesRefillTimeEnd": 0)", R"("_livesRefillTimeEnd": -9223372036854775808)"},
+        {R"("_infinityLivesTimeEnd": 0)", R"("_infinityLivesTimeEnd": 9223372036854775807)"},
+    };
+    int copied = 0;
+    for (const auto& each : cases) {
+        std::string text = good;
+        const std::size_t at = text.find(each.From);
+        ASSERT_NE(at, std::string::npos) << each.From;
+        text.replace(at, std::string_view(each.From).size(), each.To);
+        Files::WriteAtomic(path, text);
+
+        const std::unique_ptr<PlayerProgress> loaded = LocalSave::TakeProgress(session.GameData);
+        ASSERT_TRUE(loaded) << each.To;
+        EXPECT_EQ(loaded->UserID, Progress().UserID);
+        ReplyBounds bounds(session.GameData, TimeHelper::NowTotalSeconds());
+        EXPECT_TRUE(bounds.Lives(loaded->LivesState)) << each.To << ": " << bounds.Reason();
+        EXPECT_GE(loaded->LivesState.GetCurrentLives(), 0) << each.To;
+        EXPECT_LE(loaded->LivesState.GetFiniteLivesCount(), ReplyBounds::MaxCount) << each.To;
+        EXPECT_TRUE(LocalSave::Write(*loaded));
+        EXPECT_EQ(Files::Read(fmt::format("{}.refused-{}", path, ++copied), 64 << 20), text) << each.To;
+    }
 }
 
 // A save may come from anywhere, and the name goes into requests and windows: it is cut to what the profile window
@@ -329,7 +365,7 @@ protected:
     void Load(const std::string& text) {
         session.Managers.Dispose();
         Files::WriteAtomic(Constants::GetPlayerProgressPath(), text);
-        session.SetPlayerProgress(LocalSave::TakeProgress());
+        session.SetPlayerProgress(LocalSave::TakeProgress(session.GameData));
         session.SetCommandProcessor();
     }
 

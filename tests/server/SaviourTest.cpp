@@ -2,6 +2,7 @@
 
 #include "core/files/FileStorageUtils.h"
 #include "platform/storage/Digest.h"
+#include "platform/storage/Files.h"
 #include "progress/SessionTest.h"
 #include "progress/save/LocalSave.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
@@ -143,7 +144,7 @@ TEST_F(SaveService, ASignedRestoreIsWrittenOverTheLocalSaveAndEndsTheExchanges) 
     EXPECT_THAT(_windows, ElementsAre(SaviourState::Restored));
     EXPECT_TRUE(Progress().LockSavingProgress);
     ASSERT_TRUE(LocalSave::Preload());
-    EXPECT_EQ(LocalSave::TakeProgress()->UserID, "someone-else");
+    EXPECT_EQ(LocalSave::TakeProgress(session.GameData)->UserID, "someone-else");
 
     Skip(400);
     RunWithRequests(2);
@@ -162,7 +163,7 @@ TEST_F(SaveService, ARestoreOwningTheOfferedAirshipIsTaken) {
     EnterTown();
     EXPECT_EQ(_manager->State(), SaviourState::Restored);
     ASSERT_TRUE(LocalSave::Preload());
-    EXPECT_EQ(LocalSave::TakeProgress()->OffersState.AvailablePremiumAirships,
+    EXPECT_EQ(LocalSave::TakeProgress(session.GameData)->OffersState.AvailablePremiumAirships,
               std::optional<std::vector<std::string>>({"premium_crown"}));
 }
 
@@ -177,10 +178,13 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         // A grant stops at 366 days from now; a save may still say anything.
         {"unlimited lives for years",
          [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, 0, 2147483647); }},
-        // The most lives plus these would overflow.
-        {"extra lives at their limit",
+        // The most lives plus these overflowed an int, every frame.
+        {"lives above the maximum at the int's limit",
          [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, 2147483647, 0); }},
-        {"negative extra lives", [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, -3, 0); }},
+        {"lives above the maximum, negative",
+         [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(0, -3, 0); }},
+        {"lives refilled before the epoch",
+         [](PlayerProgress& p) { p.LivesState.ForceAirToVelqorMigrationUpdate(-2147483647, 0, 0); }},
         {"level beyond the set", [](PlayerProgress& p) { p.Match3Levels.NextLevelId = 2147482659; }},
         {"endless rounds", [](PlayerProgress& p) { p.Match3Levels.SagaLoopsFinished = 2147483647; }},
         {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},
@@ -212,6 +216,7 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
          }},
     };
     bool first = true;
+    int refused = 0;
     for (const auto& [what, edit] : hostile) {
         PlayerProgress other("someone-else");
         edit(other);
@@ -231,9 +236,18 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         EXPECT_EQ(_manager->State(), SaviourState::Local) << what;
         EXPECT_FALSE(Progress().LockSavingProgress) << what;
         EXPECT_THAT(_windows, IsEmpty()) << what;
-        EXPECT_TRUE(!LocalSave::Preload() || LocalSave::TakeProgress()->UserID != "someone-else") << what;
+        EXPECT_TRUE(!LocalSave::Preload() || LocalSave::TakeProgress(session.GameData)->UserID != "someone-else")
+            << what;
+        // Kept beside the save, and never played or sent on.
+        ++refused;
+        const auto aside = Files::DataFolder() / fmt::format("PlayerProgress.restore-refused-{}", refused);
+        EXPECT_EQ(Files::Read(aside, 64 << 20), other.Serialize()) << what;
     }
     EXPECT_EQ(_server.Requests().size(), std::size(hostile));
+    for (const LoopbackServer::Request& request : _server.Requests())
+        EXPECT_THAT(Digest::FromBase64(request.body).value_or(""), Not(HasSubstr("someone-else")));
+    // The game plays on with its own lives.
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the game reports is kept as it came; and a kill of the services loses no row that they had committed.
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -91,6 +92,210 @@ TEST_F(CollectorsTest, RefusesMalformedReportsAndKeepsNoneOfThem) {
 
     EXPECT_TRUE(Rows("SELECT * FROM analytics").empty());
     EXPECT_TRUE(Rows("SELECT * FROM logs").empty());
+}
+
+// The size of the services' folder, their file and its log of writes among it.
+std::uintmax_t FolderBytes(const std::filesystem::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += entry.file_size();
+    return bytes;
+}
+
+// Where 40 log and analytics posts grew the data folder from 133 to 587 MB in 6 s: the oldest go, and the folder stays
+// within its bound, whatever is sent.
+TEST_F(CollectorsTest, LogsAndAnalyticsKeepTheNewestWithinTheirBound) {
+    const std::string line(1 << 20, 'x');
+    for (int post = 0; post < 48; ++post) {
+        const std::string pack = R"({"indexID":)" + std::to_string(post) + R"(,"log":")" + line + R"("})";
+        const auto logs = Client().Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
+        ASSERT_EQ(logs->status, 200) << logs->body;
+        const auto analytics =
+            Client().Post("/analytics/qlvu/user", Batch("n=" + std::to_string(post) + "#is#table=a#is#v=" + line +
+                                                        "#os#n=" + std::to_string(post) + "#is#table=b#is#v=" + line));
+        ASSERT_EQ(analytics->status, 200) << analytics->body;
+    }
+    const auto kept = [&](const char* sql) { return Integer(Rows(sql).at(0).at(0)); };
+    EXPECT_LE(kept("SELECT sum(length(pack)) FROM logs"), 64 << 20);
+    EXPECT_LE(kept("SELECT sum(length(params)) FROM analytics"), 64 << 20);
+    // The newest are all there, the oldest gone.
+    EXPECT_EQ(kept("SELECT count(*) FROM logs WHERE json_extract(pack, '$.indexID') = 47"), 2);
+    EXPECT_EQ(kept("SELECT count(*) FROM logs WHERE json_extract(pack, '$.indexID') = 0"), 0);
+    EXPECT_EQ(kept("SELECT count(*) FROM analytics WHERE json_extract(params, '$.n') = '47'"), 2);
+    EXPECT_EQ(kept("SELECT count(*) FROM analytics WHERE json_extract(params, '$.n') = '0'"), 0);
+    // No more go than make room.
+    EXPECT_GE(kept("SELECT count(*) FROM analytics"), 60);
+    EXPECT_GE(kept("SELECT count(*) FROM logs"), 60);
+    // Each store holds its bound, and the analytics' index as much again.
+    EXPECT_LT(FolderBytes(_folder / "data"), std::uintmax_t{300} << 20);
+
+    // A store of an earlier build, which kept no count of its size, is counted when the services start.
+    _services->Stop();
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        db.Execute("DROP TABLE kept_sizes");
+    }
+    _services->Start();
+    const int64_t oldest = kept("SELECT min(json_extract(pack, '$.indexID')) FROM logs");
+    const std::string ofOldest =
+        "SELECT count(*) FROM logs WHERE json_extract(pack, '$.indexID') = " + std::to_string(oldest);
+    const int64_t packsOfOldest = kept(ofOldest.c_str());
+    const auto logs =
+        Client().Post("/logs/collector", "[{\"indexID\": 48, \"log\": \"" + line + "\"}]", "application/json");
+    ASSERT_EQ(logs->status, 200);
+    EXPECT_LE(kept("SELECT sum(length(pack)) FROM logs"), 64 << 20);
+    EXPECT_LT(kept(ofOldest.c_str()), packsOfOldest);
+}
+
+// Past their ceiling the services refuse writes as on a full disk, saying why, and what they keep still reads.
+TEST(ServicesFullDiskTest, PastTheirCeilingWritesFailWithTheDatabasesReason) {
+    const auto folder = std::filesystem::temp_directory_path() / ("services-full-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    LocalServices services(
+        {.DataDir = folder, .ContentDir = folder, .CalendarFile = folder / "none", .Port = 0, .MaxDataBytes = 2 << 20});
+    services.Start();
+    httplib::Client client("127.0.0.1", services.Port());
+
+    testing::internal::CaptureStderr();
+    int refused = 0;
+    for (int post = 0; post < 40; ++post) {
+        const std::string pack =
+            R"({"indexID":)" + std::to_string(post) + R"(,"log":")" + std::string(100'000, 'x') + "\"}";
+        const auto reply = client.Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
+        ASSERT_TRUE(reply);
+        if (reply->status == 500) ++refused;
+        EXPECT_TRUE(reply->status == 200 || reply->status == 500) << reply->status;
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_GT(refused, 0);
+    EXPECT_NE(told.find("database or disk is full"), std::string::npos) << told;
+    EXPECT_EQ(told.find("cannot rollback"), std::string::npos) << told;
+    // What is kept still reads, and a post that fits is taken again.
+    EXPECT_EQ(client.Get("/")->status, 200);
+    services.Stop();
+    {
+        Database db(folder / LocalServices::DatabaseFileName);
+        EXPECT_EQ(Text(db.Query("PRAGMA integrity_check").at(0).at(0)), "ok");
+        EXPECT_GT(Integer(db.Query("SELECT count(*) FROM logs").at(0).at(0)), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A disk that fills: a file system whose writes fail, while `IsFull`, as a full disk's do. Every file that SQLite
+// opens in the process goes through it.
+struct FillingDisk {
+    static inline std::atomic<bool> IsFull = false;
+    static inline sqlite3_vfs* Real = nullptr;
+    static inline sqlite3_vfs Vfs{};
+    static inline sqlite3_io_methods Methods{};
+
+    struct File {
+        sqlite3_file Base;
+        sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+    };
+    static File* Of(sqlite3_file* file) { return reinterpret_cast<File*>(file); }
+
+    static void Install() {
+        if (Real) return;
+        Real = sqlite3_vfs_find(nullptr);
+        Vfs = *Real;
+        Vfs.zName = "filling";
+        Vfs.szOsFile = static_cast<int>(sizeof(File)) + Real->szOsFile;
+        Vfs.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+            const int status = Real->xOpen(Real, name, Of(file)->Real(), flags, outFlags);
+            if (status != SQLITE_OK) {
+                file->pMethods = nullptr;
+                return status;
+            }
+            if (Methods.iVersion == 0) {
+                Methods.iVersion = 3;
+                Methods.xClose = [](sqlite3_file* f) { return Of(f)->Real()->pMethods->xClose(Of(f)->Real()); };
+                Methods.xRead = [](sqlite3_file* f, void* into, int n, sqlite3_int64 at) {
+                    return Of(f)->Real()->pMethods->xRead(Of(f)->Real(), into, n, at);
+                };
+                Methods.xWrite = [](sqlite3_file* f, const void* from, int n, sqlite3_int64 at) {
+                    return IsFull ? SQLITE_FULL : Of(f)->Real()->pMethods->xWrite(Of(f)->Real(), from, n, at);
+                };
+                Methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
+                    return Of(f)->Real()->pMethods->xTruncate(Of(f)->Real(), size);
+                };
+                Methods.xSync = [](sqlite3_file* f, int flags) {
+                    return Of(f)->Real()->pMethods->xSync(Of(f)->Real(), flags);
+                };
+                Methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
+                    return Of(f)->Real()->pMethods->xFileSize(Of(f)->Real(), size);
+                };
+                Methods.xLock = [](sqlite3_file* f, int lock) {
+                    return Of(f)->Real()->pMethods->xLock(Of(f)->Real(), lock);
+                };
+                Methods.xUnlock = [](sqlite3_file* f, int lock) {
+                    return Of(f)->Real()->pMethods->xUnlock(Of(f)->Real(), lock);
+                };
+                Methods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+                    return Of(f)->Real()->pMethods->xCheckReservedLock(Of(f)->Real(), out);
+                };
+                Methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+                    return Of(f)->Real()->pMethods->xFileControl(Of(f)->Real(), op, arg);
+                };
+                Methods.xSectorSize = [](sqlite3_file* f) {
+                    return Of(f)->Real()->pMethods->xSectorSize(Of(f)->Real());
+                };
+                Methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+                    return Of(f)->Real()->pMethods->xDeviceCharacteristics(Of(f)->Real());
+                };
+                Methods.xShmMap = [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+                    return Of(f)->Real()->pMethods->xShmMap(Of(f)->Real(), page, size, extend, out);
+                };
+                Methods.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+                    return Of(f)->Real()->pMethods->xShmLock(Of(f)->Real(), offset, n, flags);
+                };
+                Methods.xShmBarrier = [](sqlite3_file* f) { Of(f)->Real()->pMethods->xShmBarrier(Of(f)->Real()); };
+                Methods.xShmUnmap = [](sqlite3_file* f, int remove) {
+                    return Of(f)->Real()->pMethods->xShmUnmap(Of(f)->Real(), remove);
+                };
+                Methods.xFetch = [](sqlite3_file* f, sqlite3_int64 at, int n, void** out) {
+                    return Of(f)->Real()->pMethods->xFetch(Of(f)->Real(), at, n, out);
+                };
+                Methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 at, void* page) {
+                    return Of(f)->Real()->pMethods->xUnfetch(Of(f)->Real(), at, page);
+                };
+            }
+            file->pMethods = &Methods;
+            return SQLITE_OK;
+        };
+        sqlite3_vfs_register(&Vfs, 1);
+    }
+};
+
+// With the disk full, 394 of 400 failures were told as "cannot rollback - no transaction is active": SQLite had rolled
+// the transaction back itself, and the services' own rollback after it hid the disk's reason.
+TEST(ServicesFullDiskTest, AWriteToAFullDiskTellsTheDisksReason) {
+    FillingDisk::Install();
+    const auto folder = std::filesystem::temp_directory_path() / ("services-filling-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    LocalServices services({.DataDir = folder, .ContentDir = folder, .CalendarFile = folder / "none", .Port = 0});
+    services.Start();
+    httplib::Client client("127.0.0.1", services.Port());
+    const std::string pack = R"({"log":")" + std::string(200'000, 'x') + "\"}";
+    ASSERT_EQ(client.Post("/logs/collector", "[" + pack + "]", "application/json")->status, 200);
+
+    testing::internal::CaptureStderr();
+    FillingDisk::IsFull = true;
+    for (int post = 0; post < 8; ++post) {
+        const auto reply = client.Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 500);
+        EXPECT_EQ(reply->body, "internal error");
+    }
+    FillingDisk::IsFull = false;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("database or disk is full"), std::string::npos) << told;
+    EXPECT_EQ(told.find("cannot rollback"), std::string::npos) << told;
+
+    // With room again, the next post is kept.
+    EXPECT_EQ(client.Post("/logs/collector", "[" + pack + "]", "application/json")->status, 200);
+    services.Stop();
+    std::filesystem::remove_all(folder);
 }
 
 // A connection kept open past its reply would hold the stop for the second that the services wait for its next

@@ -313,6 +313,36 @@ TEST_F(GateTest, APeersOldestWaitingConnectionMakesRoomForItsNewest) {
 
 using ServiceConnectionsTest = ServicesTest;
 
+// Where a head with two lengths was answered from the first: a proxy before the services that took the other would
+// read the rest of the body as a request of its own.
+TEST_F(ServiceConnectionsTest, AHeadWhoseBodyLengthIsUnclearIsRefused) {
+    const std::string body = R"([{"a": 1}])";
+    const struct {
+        const char* Lines;
+        bool IsTaken;
+    } cases[] = {
+        {"Content-Length: 10\r\nContent-Length: 4\r\n", false},
+        {"Content-Length: 4\r\ncontent-length: 10\r\n", false},
+        {"Content-Length: 10, 10\r\n", false},
+        {"Content-Length: 10,4\r\n", false},
+        {"Content-Length: -1\r\n", false},
+        {"Content-Length: 0x0a\r\n", false},
+        {"Content-Length:\r\n", false},
+        // The same length twice says one thing.
+        {"Content-Length: 10\r\nContent-Length:  10 \r\n", true},
+        {"Content-Length:10\r\n", true},
+    };
+    int taken = 0;
+    for (const auto& each : cases) {
+        RawConnection connection(_services->Port());
+        connection.Send(std::string("POST /logs/collector HTTP/1.1\r\nHost: a\r\n") + each.Lines + "\r\n" + body);
+        const std::string answer = connection.ReadUntil(each.IsTaken ? "done" : "}", 2000);
+        EXPECT_TRUE(answer.starts_with(each.IsTaken ? "HTTP/1.1 200" : "HTTP/1.1 400")) << each.Lines << answer;
+        taken += each.IsTaken ? 1 : 0;
+        EXPECT_EQ(Integer(Rows("SELECT count(*) FROM logs")[0][0]), taken) << each.Lines;
+    }
+}
+
 // Where four workers and a read timeout of 2 s let 60 idle connections hold a request for 12.8 s, and 500 stop all.
 TEST_F(ServiceConnectionsTest, HundredsOfIdleConnectionsKeepNoRequestWaiting) {
     const int threads = ThreadsOfThisProcess();

@@ -59,6 +59,37 @@ TEST_F(MessagesTest, DeliversAMessageUntilItsAddresseeDeletesIt) {
     EXPECT_EQ(Post(client, {{"method", "deleteMessage"}, {"id", "bob"}, {"messageId", id}})["_status"], "empty");
 }
 
+// Anyone may send anyone a message: a player's inbox and send times keep their newest within a ceiling, so that no
+// sender can fill another's inbox, or the disk.
+TEST_F(MessagesTest, AnInboxAndTheSendTimesKeepTheirNewestWithinACeiling) {
+    const auto client = Client();
+    for (int i = 0; i < 2010; ++i) {
+        Post(client, {{"method", "sendMessage"},
+                      {"id", "sender-" + std::to_string(i)},
+                      {"targetUserId", "bob"},
+                      {"messageType", "0"},
+                      {"messageText", "gifts.gift.received"}});
+        if (i < 1010)
+            Post(client, {{"method", "saveLastMessageTime"},
+                          {"id", "alice"},
+                          {"targetUserId", "friend-" + std::to_string(i)},
+                          {"messageType", "1"},
+                          {"time", "100"}});
+    }
+    const Json inbox = State(client, "bob")["inbox"];
+    EXPECT_EQ(inbox.size(), 2000u);
+    EXPECT_TRUE(From(State(client, "bob"), "sender-9").empty());
+    EXPECT_EQ(From(State(client, "bob"), "sender-2009").size(), 1u);
+    EXPECT_EQ(State(client, "alice")["sent"].size(), 1000u);
+    // Another's inbox is untouched.
+    Post(client, {{"method", "sendMessage"},
+                  {"id", "alice"},
+                  {"targetUserId", "carol"},
+                  {"messageType", "0"},
+                  {"messageText", "gifts.gift.received"}});
+    EXPECT_EQ(From(State(client, "carol"), "alice").size(), 1u);
+}
+
 TEST_F(MessagesTest, KeepsTheLatestSendTime) {
     const auto client = Client();
     for (const char* time : {"200", "100"}) {

@@ -194,7 +194,7 @@ void ThreadedLoadResourcesState::ConvertOlderClientSave() {
                 log("[ThreadedLoadResourcesState] air progress migrate data is null");
             } else {
                 log("[ThreadedLoadResourcesState] air progress migrate deserialization started");
-                LocalSave::PreloadText(std::move(converted));
+                LocalSave::PreloadText(std::move(converted), LocalSave::Source::Device);
                 log("[ThreadedLoadResourcesState] air progress migrate deserialization completed");
             }
         }
@@ -278,7 +278,7 @@ void BasePlayerProgressLoadingState::OnExit() {
 }
 
 std::unique_ptr<PlayerProgress> LocalPlayerProgressLoadingState::TakeLoadedPlayerProgress() {
-    return LocalSave::TakeProgress();
+    return LocalSave::TakeProgress(_gameSession.GameData);
 }
 
 std::string LocalPlayerProgressLoadingState::GenerateId() const {

@@ -1,7 +1,6 @@
 #include "app/startup/WebStates.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "app/StartupChain.h"
 #include "core/Constants.h"
@@ -12,7 +11,6 @@
 #include "gamedata/GameDataLoading.h"
 #include "platform/scene/Routine.h"
 #include "platform/storage/Digest.h"
-#include "platform/storage/Files.h"
 #include "progress/save/LocalSave.h"
 #include "server/client/GameServer.h"
 #include "session/GameSession.h"
@@ -35,18 +33,15 @@ T Shipped(T result, const char* fileName) {
     return result;
 }
 
-// A save that the store holds but this client can't play is kept beside the data, so that it is never lost, even
-// once the new progress has taken its place on the store.
-void KeepRefusedSave(const std::string& text) {
-    namespace fs = std::filesystem;
-    const fs::path base = Files::DataFolder() / (std::string(Constants::PlayerProgressFileName) + ".remote-refused-");
-    std::error_code error;
-    int number = 1;
-    while (fs::exists(base.string() + std::to_string(number), error)) ++number;
-
-    const fs::path aside = base.string() + std::to_string(number);
-    Files::WriteAtomic(aside, text);
-    GameLogger::LogWarning("The refused remote player progress is kept as " + aside.string(), Tag);
+// The shipped levels, which the whole-progress check of the stored progress needs before the web build's own turn to
+// load them comes.
+void LoadShippedLevels(GameData& gameData) {
+    gameData.SetMatch3Levels(
+        Shipped(GameDataLoading::ParseLevels(LoadDecryptedResourceText(Constants::LevelsResource())),
+                Constants::EmbeddedLevelsFileName));
+    const char* easyFile = Constants::EmbeddedEasyLevelsFileName;
+    gameData.SetMatch3EasyLevels(
+        Shipped(GameDataLoading::ParseLevels(LoadableResourceHelper::LoadPackagedText(easyFile)), easyFile));
 }
 
 }  // namespace
@@ -153,9 +148,13 @@ void RemotePlayerProgressLoadingState::Loaded(std::optional<std::string> text) {
 std::unique_ptr<PlayerProgress> RemotePlayerProgressLoadingState::TakeLoadedPlayerProgress() {
     if (!_playerProgressData || _playerProgressData->empty()) return nullptr;
 
-    LocalSave::PreloadText(*_playerProgressData);
-    std::unique_ptr<PlayerProgress> progress = LocalSave::TakeProgress();
-    if (!progress) KeepRefusedSave(*_playerProgressData);
+    GameData& gameData = _gameSession.GameData;
+    if (!gameData.HasMatch3Levels()) LoadShippedLevels(gameData);
+    LocalSave::PreloadText(*_playerProgressData, LocalSave::Source::Remote);
+    std::unique_ptr<PlayerProgress> progress = LocalSave::TakeProgress(gameData);
+    // A save that the store holds but this client can't play is kept beside the data, so that it is never lost, even
+    // once the new progress has taken its place on the store.
+    if (!progress) LocalSave::KeepRefused(*_playerProgressData, "remote");
     return progress;
 }
 
@@ -174,13 +173,8 @@ void ResourcesLocalesLoadingState::OnExit() {
 
 void ResourcesLevelsLoadingState::OnEnter() {
     GameLoadingUI::Open(_gameSession);
-    GameData& gameData = _gameSession.GameData;
-    gameData.SetMatch3Levels(
-        Shipped(GameDataLoading::ParseLevels(LoadDecryptedResourceText(Constants::LevelsResource())),
-                Constants::EmbeddedLevelsFileName));
-    const char* easyFile = Constants::EmbeddedEasyLevelsFileName;
-    gameData.SetMatch3EasyLevels(
-        Shipped(GameDataLoading::ParseLevels(LoadableResourceHelper::LoadPackagedText(easyFile)), easyFile));
+    // A stored progress brought them in already.
+    if (!_gameSession.GameData.HasMatch3Levels()) LoadShippedLevels(_gameSession.GameData);
     StartupChain::MoveOn(*this);
 }
 

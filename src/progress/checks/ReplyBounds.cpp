@@ -151,6 +151,15 @@ std::int64_t ReplyBounds::SagaLevelsWon(std::int64_t nextLevelId, std::int64_t l
     return first + loops * LoopLength() + index + easy * MaxSagaLoops;
 }
 
+// Every field of the lives, as the services hold an uploaded progress to them: lives past the bound would overflow
+// what the game adds to them.
+bool ReplyBounds::Lives(const LivesState& lives) {
+    LivesState copy = lives;
+    const std::string breach = StoredFormatCheck::Breach(
+        JsonValue::Parse(JsonHelper::SerializeToStringNoFormatting(copy)), StoredFormats::LivesState, _now);
+    return breach.empty() || Refuse("the lives: " + breach);
+}
+
 bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     const Match3LevelsState& levels = progress.Match3Levels;
     if (!NextLevelId(levels.NextLevelId) ||
@@ -163,13 +172,7 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     for (const ItemState& item : progress.Items.States) {
         if (!ItemCount(item.Id, item.Count) || !UnlimitedEnd(item.Id, item.InfiniteTimeEnd)) return false;
     }
-    // Every field of the lives, as the services hold an uploaded progress to them: lives past the bound would
-    // overflow what the game adds to them.
-    LivesState lives = progress.LivesState;
-    if (const std::string breach = StoredFormatCheck::Breach(
-            JsonValue::Parse(JsonHelper::SerializeToStringNoFormatting(lives)), StoredFormats::LivesState, _now);
-        !breach.empty())
-        return Refuse("the lives: " + breach);
+    if (!Lives(progress.LivesState)) return false;
     if (!PastMomentMilliseconds("the last clan activity", progress.ClansState.LastClanActivity)) return false;
     // A grant that waits in the copy would be paid on the next entry into the town.
     for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {

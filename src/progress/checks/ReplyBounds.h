@@ -12,6 +12,7 @@
 namespace Kavro {
 
 class GameData;
+class LivesState;
 class PlayerProgress;
 struct BuildingTemplate;
 struct LevelInfo;
@@ -70,6 +71,8 @@ public:
     bool UnlimitedSeconds(std::string_view what, std::int64_t seconds);
     // A reward that a grant brings: a count of its kind that is never below 0.
     bool GrantedReward(const Reward& reward);
+    // The lives of a progress, within what play can reach (LivesState's own bounds).
+    bool Lives(const LivesState& lives);
     // A whole progress handed back in place of the player's own.
     bool WholeProgress(const PlayerProgress& progress);
 

@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "core/Constants.h"
+#include "core/CountBounds.h"
+#include "core/StoredFormats.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/json/JsonFields.h"
 #include "core/log/GameLogger.h"
@@ -30,7 +32,10 @@ int LivesState::GetCurrentLives() const {
 }
 
 int LivesState::GetFiniteLivesCount() const {
-    if (_extraLives > 0) return Constants::MaxLives + _extraLives;
+    // Summed where it cannot overflow, and held to the most lives that a count may reach, whatever either part says.
+    if (_extraLives > 0)
+        return static_cast<int>(
+            std::min<std::int64_t>(std::int64_t{Constants::MaxLives} + _extraLives, CountBounds::MaxCount));
 
     const std::int64_t wait = GetSecondsToRefillAllLives();
     if (wait <= 0 || RefillPeriod() <= 0) return Constants::MaxLives;
@@ -118,6 +123,44 @@ void LivesState::ForceAirToVelqorMigrationUpdate(int fullLivesRefillTime, int ex
     _livesRefillTimeEnd = fullLivesRefillTime;
     _extraLives = extraLives;
     _infinityLivesTimeEnd = infiniteLivesEndTime;
+}
+
+namespace {
+
+// The bound of one field of the lives, as the one description of what a progress may hold gives it.
+const StoredFormats::Bound& BoundOf(std::string_view field) {
+    for (const StoredFormats::Field& each : StoredFormats::LivesState) {
+        if (each.Name == field) return each.Value;
+    }
+    throw std::logic_error("The lives have no field " + std::string(field));
+}
+
+}  // namespace
+
+std::int64_t LivesState::MostExtraLives() {
+    return BoundOf("_extraLives").Max;
+}
+
+std::int64_t LivesState::LatestRefillEnd(std::int64_t) {
+    // A moment of the device's clock, which its owner may set any way: bounded only where it can do no harm.
+    return BoundOf("_livesRefillTimeEnd").Max;
+}
+
+std::optional<std::string> LivesState::HoldWithinBounds(std::int64_t now) {
+    std::optional<std::string> held;
+    if (_extraLives < 0 || _extraLives > MostExtraLives()) {
+        held = fmt::format("{} lives above the maximum", _extraLives);
+        _extraLives = static_cast<int>(std::clamp<std::int64_t>(_extraLives, 0, MostExtraLives()));
+    }
+    if (_livesRefillTimeEnd < 0 || _livesRefillTimeEnd > LatestRefillEnd(now)) {
+        held = fmt::format("the lives refilled at {}", _livesRefillTimeEnd);
+        _livesRefillTimeEnd = now;
+    }
+    if (_infinityLivesTimeEnd < 0 || _infinityLivesTimeEnd > now + BoundOf("_infinityLivesTimeEnd").AheadSeconds) {
+        held = fmt::format("unlimited lives until {}", _infinityLivesTimeEnd);
+        _infinityLivesTimeEnd = 0;
+    }
+    return held;
 }
 
 void LivesState::Describe(JsonFields& fields) {

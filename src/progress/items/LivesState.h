@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Kavro {
 
@@ -27,12 +29,22 @@ public:
     /// Also fills the lives, so that they are full when the unlimited time ends.
     void AddInfiniteLives(std::int64_t seconds);
     std::int64_t GetInfiniteTimeEnd() const { return _infinityLivesTimeEnd; }
+    std::int64_t GetRefillTimeEnd() const { return _livesRefillTimeEnd; }
+    int GetExtraLives() const { return _extraLives; }
     /// Asking while lives are not unlimited is an error, and gives -1.
     std::int64_t GetSecondsOfRemainInfinity() const;
 
     /// Extends the unlimited time to a later end that the older client's server knows of.
     void Sync(std::int64_t serverInfiniteTimeEnd);
     void ForceAirToVelqorMigrationUpdate(int fullLivesRefillTime, int extraLives, int infiniteLivesEndTime);
+
+    /// What play can reach, which every progress that enters the game is held to: the lives above the maximum within
+    /// the bound of a count, and the end of their refill no further ahead than all the lives take to refill, on a
+    /// clock that may have been set back since.
+    static std::int64_t MostExtraLives();
+    static std::int64_t LatestRefillEnd(std::int64_t now);
+    /// Brings what lies outside those bounds back within them, and says what that was; nothing when all held.
+    std::optional<std::string> HoldWithinBounds(std::int64_t now);
 
     void Describe(JsonFields& fields);
 

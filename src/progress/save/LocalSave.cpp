@@ -10,10 +10,12 @@
 #include "core/files/FileStorageUtils.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
+#include "core/time/TimeHelper.h"
 #include "platform/base/Log.h"
 #include "platform/base/Reset.h"
 #include "platform/storage/Files.h"
 #include "progress/PlayerProgress.h"
+#include "progress/checks/ReplyBounds.h"
 
 namespace Kavro::LocalSave {
 
@@ -23,6 +25,7 @@ namespace fs = std::filesystem;
 
 struct Preloaded {
     bool isFromFile = false;
+    Source source = Source::Device;
     /// Empty when there was no save, or it was refused.
     std::unique_ptr<PlayerProgress> progress;
     /// It reads, but holds what the game never writes.
@@ -80,8 +83,8 @@ std::optional<std::string> FindDamage(std::string_view json, const PlayerProgres
     return std::nullopt;
 }
 
-Preloaded Parse(const std::string& text, bool isFromFile) {
-    Preloaded save{isFromFile, nullptr};
+Preloaded Parse(const std::string& text, bool isFromFile, Source source) {
+    Preloaded save{isFromFile, source, nullptr};
     if (text.empty()) return save;
 
     // A save that names no version is as unfit for this client as one from a newer client.
@@ -119,28 +122,61 @@ void SetFileAside(Aside how) {
 bool Preload() {
     const std::string path = Constants::GetPlayerProgressPath();
 
-    Preloaded save{FileExists(path), nullptr};
-    if (save.isFromFile) Guarded([&] { save = Parse(FileStorageUtils::LoadTextFile(path).value_or(""), true); });
+    Preloaded save{FileExists(path), Source::Device, nullptr};
+    if (save.isFromFile)
+        Guarded([&] { save = Parse(FileStorageUtils::LoadTextFile(path).value_or(""), true, Source::Device); });
 
     preloaded = std::move(save);
     return preloaded->isFromFile;
 }
 
-void PreloadText(std::string text) {
-    preloaded = Parse(text, false);
+void PreloadText(std::string text, Source source) {
+    preloaded = Parse(text, false, source);
 }
 
 void DropPreloaded() {
     preloaded.reset();
 }
 
-std::unique_ptr<PlayerProgress> TakeProgress() {
+std::unique_ptr<PlayerProgress> TakeProgress(const GameData& gameData) {
     if (!preloaded) Preload();
 
     Preloaded save = *std::exchange(preloaded, std::nullopt);
+    // Held to what play can reach: lives past their field overflowed the sums that the game makes with them, every
+    // frame, and the web build sent them back to the store. One of a server's store passes the whole-progress check,
+    // as a copy from the save service does, or is refused whole; one of this device has its lives held within their
+    // bounds, as a count past its field is held at its limit, and is played on. Both need the design data.
+    const std::int64_t now = TimeHelper::NowTotalSeconds();
+    if (ReplyBounds bounds(gameData, now);
+        save.progress && save.source == Source::Remote && !bounds.WholeProgress(*save.progress)) {
+        GameLogger::LogError("The stored player progress is refused: " + bounds.Reason(), LogTag::PlayerProgress);
+        save.progress.reset();
+        save.isDamaged = false;
+    } else if (save.progress && save.source == Source::Device) {
+        if (const auto held = save.progress->LivesState.HoldWithinBounds(now)) {
+            save.isDamaged = true;
+            GameLogger::LogWarning("The stored player progress is damaged: " + *held, LogTag::PlayerProgress);
+        }
+    }
     if (save.isFromFile && !save.progress) SetFileAside(Aside::Move);
     if (save.isFromFile && save.isDamaged) SetFileAside(Aside::Copy);
     return std::move(save.progress);
+}
+
+std::optional<fs::path> KeepRefused(const std::string& text, std::string_view from) {
+    const std::string base =
+        (Files::DataFolder() / fmt::format("{}.{}-refused-", Constants::PlayerProgressFileName, from)).string();
+    int number = 1;
+    while (FileExists(base + std::to_string(number))) ++number;
+    const fs::path aside = base + std::to_string(number);
+    try {
+        Files::WriteAtomic(aside, text);
+    } catch (const Files::FileError& error) {
+        GameLogger::LogError("Can't keep the refused player progress: " + error.Reason(), LogTag::PlayerProgress);
+        return std::nullopt;
+    }
+    GameLogger::LogWarning("The refused player progress is kept as " + aside.string(), LogTag::PlayerProgress);
+    return aside;
 }
 
 bool Write(const PlayerProgress& progress) {

@@ -9,6 +9,7 @@
 #include "platform/storage/Digest.h"
 #include "progress/checks/ReplyBounds.h"
 #include "progress/player/AccountCommands.h"
+#include "progress/save/LocalSave.h"
 #include "progress/save/PlayerProgressSaveLocalManager.h"
 #include "server/client/GameServer.h"
 #include "server/client/TownEntry.h"
@@ -176,6 +177,7 @@ void PlayerProgressSaviourManager::Restore(const std::string& data) {
     if (ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());
         restored && !bounds.WholeProgress(*restored)) {
         GameLogger::LogError("player progress refused: " + bounds.Reason(), Tag);
+        LocalSave::KeepRefused(progressText, "restore");
         _usingProgressState = SaviourState::Local;
         return;
     }

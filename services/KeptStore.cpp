@@ -1,0 +1,76 @@
+#include "services/KeptStore.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Kavro::Services {
+namespace {
+
+// How many of the oldest rows go at a time.
+constexpr int64_t DeleteBatch = 256;
+
+// `sql` with each "{0}" made the table and each "{1}" the column.
+std::string Filled(std::string sql, const KeptStore& store) {
+    for (const auto& [mark, with] : {std::pair{"{0}", store.Table}, std::pair{"{1}", store.Column}}) {
+        for (std::size_t at; (at = sql.find(mark)) != std::string::npos;) sql.replace(at, 3, with);
+    }
+    return sql;
+}
+
+}  // namespace
+
+std::string KeptStoreSchema(const KeptStore& store) {
+    // A text's length() counts its characters; its bytes are those of the blob it casts to.
+    return Filled(R"(
+CREATE TABLE IF NOT EXISTS kept_sizes (
+    store TEXT PRIMARY KEY,
+    rows INTEGER NOT NULL,
+    bytes INTEGER NOT NULL
+);
+INSERT OR IGNORE INTO kept_sizes (store, rows, bytes)
+    SELECT '{0}', count(*), coalesce(sum(length(CAST({1} AS BLOB))), 0) FROM {0};
+CREATE TRIGGER IF NOT EXISTS {0}_kept_in AFTER INSERT ON {0} BEGIN
+    UPDATE kept_sizes SET rows = rows + 1, bytes = bytes + length(CAST(NEW.{1} AS BLOB)) WHERE store = '{0}';
+END;
+CREATE TRIGGER IF NOT EXISTS {0}_kept_out AFTER DELETE ON {0} BEGIN
+    UPDATE kept_sizes SET rows = rows - 1, bytes = bytes - length(CAST(OLD.{1} AS BLOB)) WHERE store = '{0}';
+END;
+)",
+                  store);
+}
+
+void KeepNewest(Database& db, const char* table, const char* owner, const std::string& who, int64_t most) {
+    // Without so many rows, the newest row past the ceiling is none, and nothing goes.
+    db.Run(Filled("DELETE FROM {0} WHERE {1} = ? AND rowid <= (SELECT rowid FROM {0} WHERE {1} = ? ORDER BY rowid DESC "
+                  "LIMIT 1 OFFSET ?)",
+                  {table, owner}),
+           {who, who, most});
+}
+
+KeptSize SizeOf(Database& db, const KeptStore& store) {
+    const auto rows = db.Query("SELECT rows, bytes FROM kept_sizes WHERE store = ?", {std::string(store.Table)});
+    if (rows.empty()) return {};
+    return {Integer(rows[0][0]), Integer(rows[0][1])};
+}
+
+void MakeRoom(Database& db, const KeptStore& store, int64_t rows, int64_t bytes) {
+    const std::string oldest =
+        Filled("SELECT row_id, length(CAST({1} AS BLOB)) FROM {0} ORDER BY row_id LIMIT ?", store);
+    const std::string drop = Filled("DELETE FROM {0} WHERE row_id <= ?", store);
+    for (;;) {
+        const KeptSize kept = SizeOf(db, store);
+        const int64_t rowsOver = kept.Rows + rows - store.MaxRows, bytesOver = kept.Bytes + bytes - store.MaxBytes;
+        if (kept.Rows == 0 || (rowsOver <= 0 && bytesOver <= 0)) return;
+        // The oldest rows, as few as make room.
+        int64_t count = 0, freed = 0, last = 0;
+        for (const DbRow& row : db.Query(oldest, {DeleteBatch})) {
+            ++count;
+            freed += Integer(row[1]);
+            last = Integer(row[0]);
+            if (count >= rowsOver && freed >= bytesOver) break;
+        }
+        db.Run(drop, {last});
+    }
+}
+
+}  // namespace Kavro::Services
