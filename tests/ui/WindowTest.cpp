@@ -126,6 +126,33 @@ TEST_F(WindowTest, SlidingPopupIgnoresInputUntilItHasArrived) {
     EXPECT_FALSE(popup);
 }
 
+// A tap meant for what lay there before, one that began before the window came or while it slid in, does nothing in it
+// when it ends once the window has arrived; a tap of its own then closes it.
+TEST_F(WindowTest, ATapBegunBeforeThePopupHadArrivedDoesNothingInIt) {
+    const Vec2 corner(5, 5);
+    const auto expectToStayUntilTapped = [&](const Handle<SamplePopup>& popup, const char* when) {
+        Stage::Run(0.3f);
+        Input::Release(corner);
+        Stage::Run(0.5f);
+        EXPECT_TRUE(popup && popup->IsShown()) << when;
+        TapAt(corner);
+        Stage::Run(0.5f);
+        EXPECT_FALSE(popup) << when;
+    };
+
+    Input::Press(corner);
+    Stage::Step();
+    Handle<SamplePopup> popup = Open();
+    popup->TweenIn();
+    expectToStayUntilTapped(popup, "began before it came");
+
+    popup = Open();
+    popup->TweenIn();
+    Stage::Run(0.1f);
+    Input::Press(corner);
+    expectToStayUntilTapped(popup, "began as it slid in");
+}
+
 TEST_F(WindowTest, ReopeningCancelsTheClose) {
     for (const char* direction : {"Right", "Fade"}) {
         const Handle<SamplePopup> popup = Open(fmt::format(R"(tweenFrom="{0}" tweenTo="{0}")", direction));
