@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "services/Endpoints.h"
 
@@ -274,8 +275,13 @@ public:
                                              "FROM clan_profiles WHERE community = ? ORDER BY profile_id",
                                              {id})) {
             json record = MemberJson(member);
-            level += record["level"].get<int64_t>();
-            lives += record["lives"].get<int64_t>();
+            // Summed without overflow, whatever a member's record was let hold before its bounds.
+            for (auto [sum, key] : {std::pair{&level, "level"}, std::pair{&lives, "lives"}}) {
+                const int64_t value = record[key].get<int64_t>();
+                if (value > 0)
+                    *sum = *sum > std::numeric_limits<int64_t>::max() - value ? std::numeric_limits<int64_t>::max()
+                                                                              : *sum + value;
+            }
             members.push_back(std::move(record));
         }
         json clan{{"id", Text(row[0])},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CountBounds.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -92,6 +93,12 @@ void LetBotsAct(ServiceContext& context, const std::string& player) {
     }
 }
 
+// A send time holds back the next gift to that friend until a day after it. The game believes none further ahead of
+// the clock than the skew it allows: one kept beyond would hold the friend back for good.
+int64_t LatestSendTime(ServiceContext& context) {
+    return context.Now() / 1000 + CountBounds::MaxClockAheadSeconds;
+}
+
 nlohmann::ordered_json State(ServiceContext& context, const std::string& user) {
     nlohmann::ordered_json inbox = nlohmann::ordered_json::array(), sent = nlohmann::ordered_json::array();
     for (const DbRow& row : context.Db.Query("SELECT message_id, to_user, from_user, type, text FROM messages "
@@ -103,8 +110,9 @@ nlohmann::ordered_json State(ServiceContext& context, const std::string& user) {
                          {"type", Integer(row[3])},
                          {"text", Text(row[4])}});
     }
-    for (const DbRow& row : context.Db.Query(
-             "SELECT type, target_id, sec FROM message_times WHERE user_id = ? ORDER BY target_id, type", {user}))
+    for (const DbRow& row : context.Db.Query("SELECT type, target_id, sec FROM message_times WHERE user_id = ? AND "
+                                             "sec BETWEEN 0 AND ? ORDER BY target_id, type",
+                                             {user, LatestSendTime(context)}))
         sent.push_back({{"type", Integer(row[0])}, {"to", Text(row[1])}, {"sec", Integer(row[2])}});
     return {{"inbox", inbox}, {"sent", sent}};
 }
@@ -142,19 +150,26 @@ void Register(httplib::Server& server, ServiceContext& context) {
                 const std::string target = RequireParam(request, "targetUserId");
                 const int type = MessageType(request);
                 const int64_t time = WholeNumber(request, "time");
+                const int64_t latest = LatestSendTime(context);
+                if (time < 0 || time > latest) throw BadRequest("the send time lies ahead of any clock");
+                // A time that an earlier build kept beyond that gives way to the new one, rather than staying.
                 context.Db.Run(
                     "INSERT INTO message_times (user_id, target_id, type, sec) VALUES (?, ?, ?, ?) "
-                    "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = MAX(sec, excluded.sec)",
-                    {user, target, static_cast<int64_t>(type), time});
+                    "ON CONFLICT (user_id, target_id, type) DO UPDATE SET sec = CASE WHEN sec > ? THEN excluded.sec "
+                    "ELSE MAX(sec, excluded.sec) END",
+                    {user, target, static_cast<int64_t>(type), time, latest});
                 return response.set_content(R"({"_status":"ok"})", "application/json");
             }
             if (method == "deleteMessage") {
                 const int64_t id = WholeNumber(request, "messageId");
-                // Only the addressee may delete a message.
-                context.Db.Run(
-                    "UPDATE messages SET deleted_at = ? WHERE message_id = ? AND to_user = ? AND deleted_at IS NULL",
+                // Only the addressee may delete a message, and only once: a gift's life is granted for the delete
+                // that took it, so one already gone (taken on another device) is answered "empty".
+                const auto deleted = context.Db.Query(
+                    "UPDATE messages SET deleted_at = ? WHERE message_id = ? AND to_user = ? AND deleted_at IS NULL "
+                    "RETURNING message_id",
                     {context.Now(), id, user});
-                return response.set_content(R"({"_status":"ok"})", "application/json");
+                const char* answer = deleted.empty() ? R"({"_status":"empty"})" : R"({"_status":"ok"})";
+                return response.set_content(answer, "application/json");
             }
             throw BadRequest("no such method: " + method);
         });

@@ -34,9 +34,16 @@ std::optional<int> WholeOf(const JsonValue& row, std::string_view key) {
     }
 }
 
+// Another player's row that can't be believed costs that row alone, with one error line; what is shown of it is cut,
+// since a row may be of any length.
+void LeftOut(std::string_view why, const JsonValue& row) {
+    constexpr std::size_t shown = 200;
+    GameLogger::LogError(fmt::format("A leaderboard row is left out, {}: {}", why, row.ToJson().substr(0, shown)));
+}
+
 std::shared_ptr<LeaderBoardItemData> ReadRow(const JsonValue& row, bool isPlayers) {
     if (!row.IsObject()) {
-        GameLogger::LogWarning("A leaderboard row that is not an object is left out: " + row.ToJson());
+        LeftOut("it is not an object", row);
         return nullptr;
     }
     auto item = std::make_shared<LeaderBoardItemData>();
@@ -44,18 +51,25 @@ std::shared_ptr<LeaderBoardItemData> ReadRow(const JsonValue& row, bool isPlayer
     item->Name = TextInputHelper::BoundName(TextOf(row, "name"));
     item->PhotoURL = TextOf(row, "photoURL");
     // A place is where a player stands among all who play: never below 0 nor past the most of anything the game
-    // believes. One beyond would be sent on as the player's place and added to, so it refuses the whole board.
+    // believes. The player's own beyond that would be sent on as the player's place and added to, so it refuses the
+    // whole board; another's is that row's fault alone.
     const std::optional<int> place = WholeOf(row, "place");
-    if (!place || *place < 0 || *place > LeaderBoardData::MaxPlace)
-        throw JsonException(fmt::format("a leaderboard row with the place {}", row["place"].ToJson()));
+    if (!place || *place < 0 || *place > LeaderBoardData::MaxPlace) {
+        if (isPlayers) throw JsonException(fmt::format("a leaderboard row with the place {}", row["place"].ToJson()));
+        LeftOut("of its place", row);
+        return nullptr;
+    }
     item->Place = *place;
     item->RegularAvatarId = TextOf(row, "avatarID");
     item->PremiumAvatarId = TextOf(row, "premiumAvatarID");
     const std::optional<int> score = WholeOf(row, "score");
     if (!score || *score < 0 || *score > LeaderBoardData::MaxScore) {
-        GameLogger::LogWarning(fmt::format("A leaderboard row with the score {} is {}", row["score"].ToJson(),
-                                           isPlayers ? "shown with 0" : "left out"));
-        if (!isPlayers) return nullptr;
+        if (!isPlayers) {
+            LeftOut("of its score", row);
+            return nullptr;
+        }
+        GameLogger::LogWarning(
+            fmt::format("A leaderboard row with the score {} is shown with 0", row["score"].ToJson()));
         item->Score = 0;
     } else {
         item->Score = *score;

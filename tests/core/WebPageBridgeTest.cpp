@@ -201,6 +201,18 @@ TEST_F(WebPageBridge, NamesKeepNoControlsAndAreCut) {
     EXPECT_EQ(friends[0].LastName, "Lee" + std::string(TextInputHelper::MaxNameLength - 3, 'e'));
 }
 
+// A friend with a value that can't be read is left out alone, with an error line: the others stay the player's.
+TEST_F(WebPageBridge, AFriendThatCantBeReadIsLeftOutAlone) {
+    ExpectedErrors errors{"A friend of the page is left out"};
+    _page->FriendsData = R"({"friends": {"data": [{"id": "7", "first_name": "Ann"}, {"id": {"n": 8}},)"
+                         R"( {"id": "9", "installed": "yes"}, {"id": "10", "first_name": "Cy"}]}})";
+    const std::vector<FriendInfo>& friends = FBJSHelper::GetFriends();
+    ASSERT_THAT(friends, SizeIs(2));
+    EXPECT_EQ(friends[0].Id, "7");
+    EXPECT_EQ(friends[1].Id, "10");
+    EXPECT_EQ(errors.Lines().size(), 2u);
+}
+
 TEST_F(WebPageBridge, MalformedPageTextGivesNothing) {
     for (const char* text : {"not json", "[1, 2]", R"({"id": {"nested": 1}})", R"({"id": "1", )"}) {
         FBJSHelper::SetPage(nullptr);

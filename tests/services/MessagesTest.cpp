@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 #include "ServicesFixture.h"
+#include "core/CountBounds.h"
 
 namespace Kavro::Services {
 namespace {
@@ -48,8 +51,12 @@ TEST_F(MessagesTest, DeliversAMessageUntilItsAddresseeDeletesIt) {
     // Only the addressee's delete counts.
     Post(client, {{"method", "deleteMessage"}, {"id", "alice"}, {"messageId", id}});
     EXPECT_EQ(From(State(client, "bob"), "alice").size(), 1u);
-    Post(client, {{"method", "deleteMessage"}, {"id", "bob"}, {"messageId", id}});
+    EXPECT_EQ(Post(client, {{"method", "deleteMessage"}, {"id", "alice"}, {"messageId", id}})["_status"], "empty");
+    EXPECT_EQ(From(State(client, "bob"), "alice").size(), 1u);
+    EXPECT_EQ(Post(client, {{"method", "deleteMessage"}, {"id", "bob"}, {"messageId", id}})["_status"], "ok");
     EXPECT_TRUE(From(State(client, "bob"), "alice").empty());
+    // The game grants a gift's life for the delete that took it: a second, from another device, took nothing.
+    EXPECT_EQ(Post(client, {{"method", "deleteMessage"}, {"id", "bob"}, {"messageId", id}})["_status"], "empty");
 }
 
 TEST_F(MessagesTest, KeepsTheLatestSendTime) {
@@ -62,6 +69,34 @@ TEST_F(MessagesTest, KeepsTheLatestSendTime) {
                       {"time", time}});
     }
     EXPECT_EQ(State(client, "alice")["sent"], Json::parse(R"([{"type":1,"to":"bob","sec":200}])"));
+}
+
+// A send time holds back the next gift to a friend until a day after it: one beyond the clock skew that the game
+// allows is refused and changes nothing, and one that an earlier build kept beyond it is neither handed on nor kept.
+TEST_F(MessagesTest, ASendTimeAheadOfTheClockIsNotKept) {
+    const auto client = Client();
+    const int64_t now = Start / 1000, latest = now + CountBounds::MaxClockAheadSeconds;
+    const auto save = [&client](int64_t time) {
+        return const_cast<httplib::Client&>(client)
+            .Post(Path, httplib::Params{{"method", "saveLastMessageTime"},
+                                        {"id", "alice"},
+                                        {"targetUserId", "bob"},
+                                        {"messageType", "0"},
+                                        {"time", std::to_string(time)}})
+            ->status;
+    };
+    EXPECT_EQ(save(now), 200);
+    for (const int64_t time : {std::numeric_limits<int64_t>::max(), latest + 1, int64_t{-1}})
+        EXPECT_EQ(save(time), 400) << time;
+    EXPECT_EQ(State(client, "alice")["sent"], Json::array({{{"type", 0}, {"to", "bob"}, {"sec", now}}}));
+    EXPECT_EQ(save(latest), 200);
+    EXPECT_EQ(State(client, "alice")["sent"][0]["sec"], latest);
+
+    // Kept by an earlier build: left out of the state, and the next honest time takes its place.
+    Rows("UPDATE message_times SET sec = 9223372036854775807");
+    EXPECT_EQ(State(client, "alice")["sent"], Json::array());
+    EXPECT_EQ(save(now + 60), 200);
+    EXPECT_EQ(State(client, "alice")["sent"][0]["sec"], now + 60);
 }
 
 TEST_F(MessagesTest, RefusesWhatItCantRead) {

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/draw/Image.h"
 #include "platform/scene/Stage.h"
+#include "progress/SessionTest.h"
 #include "shop/ShopTest.h"
 #include "social/account/IFacebookManager.h"
 #include "social/gifts/FriendsGiftPopup.h"
@@ -59,9 +60,9 @@ TEST_F(Gifts, FriendsGiftsAreAcceptedUpToTheCapOneLifeAFriend) {
     ASSERT_EQ(take.Count, 2);
 
     const std::string me = *Progress().FacebookID;
-    // A friend named twice still brings one life.
+    // A friend named twice still brings one life. The lives come once the service has told that it deleted them.
     Manager().AcceptGifts(me, {gifts[0].User->Id(), gifts[0].User->Id(), gifts[1].User->Id()});
-    EXPECT_EQ(Lives(), Constants::MaxLives);
+    game.WaitUntil([&] { return Lives() == Constants::MaxLives; }, "the lives");
     EXPECT_THAT(Manager().GetAcceptGiftFriends(), SizeIs(1));
     EXPECT_TRUE(Manager().TakeWithinCap(1).IsFull);
 
@@ -94,10 +95,11 @@ TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
     Progress().HasMaxLivesLimit = false;
     const int before = Lives();
     Manager().AcceptGifts(me, {"local-friend-1"});
-    EXPECT_EQ(Lives(), before + 1);
 
     // What was deleted stays deleted at the service.
     game.WaitUntil([&] { return deleted == 3; }, "the deletes");
+    game.Wait(0.1f);
+    EXPECT_EQ(Lives(), before + 1);
     loaded = false;
     Manager().LoadGifts(me, [&] { loaded = true; });
     game.WaitUntil([&] { return loaded; }, "the inbox");
@@ -105,6 +107,49 @@ TEST_F(Gifts, ExtraGiftsOfOneFriendGoAndBringNoMoreLives) {
         std::ranges::count_if(Manager().Inbox().GetInbox(),
                               [](const MessageInfo& m) { return m.SenderId() == "local-friend-1" && m.TypeId() == 0; }),
         0);
+}
+
+// The player's inbox is read on two devices: a gift that the other one took first brings no life here, so that two
+// devices claiming one gift get one life between them, and the other friends' gifts still bring theirs.
+TEST_F(Gifts, AGiftClaimedOnTwoDevicesBringsOneLife) {
+    LogInAndLoad();
+    const std::string me = *Progress().FacebookID;
+    Progress().HasMaxLivesLimit = false;
+    const auto gifts = Manager().GetAcceptGiftFriends();
+    ASSERT_THAT(gifts, SizeIs(3));
+    const auto& inbox = Manager().Inbox().GetInbox();
+    const auto taken = std::ranges::find_if(
+        inbox, [&](const MessageInfo& m) { return m.SenderId() == gifts[0].User->Id() && m.TypeId() == 0; });
+    ASSERT_NE(taken, inbox.end());
+
+    // The other device, which has the same inbox and takes the first friend's gift first.
+    MessageManager other({{0, "gifts.gift.received"}, {1, "viral.ask.lives.request"}});
+    std::optional<bool> otherTook;
+    other.DeleteMessage(me, *taken, {Owner::Process(), [&](bool deleted) { otherTook = deleted; }});
+    game.WaitUntil([&] { return otherTook.has_value(); }, "the other device's delete");
+    EXPECT_TRUE(*otherTook);
+
+    Heard<GiftsUpdateEvent> told;
+    const int before = Lives();
+    Manager().AcceptGifts(me, {gifts[0].User->Id(), gifts[1].User->Id()});
+    game.WaitUntil(
+        [&] { return std::ranges::count(told, GiftUpdateState::GiftAccepted, &GiftsUpdateEvent::State) > 0; },
+        "the accept");
+    EXPECT_EQ(Lives(), before + 1);
+    EXPECT_THAT(Manager().GetAcceptGiftFriends(), SizeIs(1));
+
+    // Taken here first, it is the other device that gets nothing.
+    const auto last = std::ranges::find_if(Manager().Inbox().GetInbox(), [&](const MessageInfo& m) {
+        return m.SenderId() == gifts[2].User->Id() && m.TypeId() == 0;
+    });
+    ASSERT_NE(last, Manager().Inbox().GetInbox().end());
+    const MessageInfo lastGift = *last;
+    Manager().AcceptGifts(me, {gifts[2].User->Id()});
+    game.WaitUntil([&] { return Lives() == before + 2; }, "the third life");
+    otherTook.reset();
+    other.DeleteMessage(me, lastGift, {Owner::Process(), [&](bool deleted) { otherTook = deleted; }});
+    game.WaitUntil([&] { return otherTook.has_value(); }, "the other device's delete");
+    EXPECT_FALSE(*otherTook);
 }
 
 TEST_F(Gifts, TheClanLivesAreAcceptedAllAtOnceAndOnlyOnce) {

@@ -5,6 +5,7 @@
 #include "platform/scene/Stage.h"
 #include "progress/SessionTest.h"
 #include "server/client/GameServer.h"
+#include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "tournaments/TOEvents.h"
 #include "tournaments/TOHelper.h"
@@ -150,26 +151,28 @@ TEST(TournamentReply, IdsOutOfTheirSpanRefuseTheJoin) {
     EXPECT_EQ(TournamentData::Parse(R"({"leaderboardID": null})").InternalUserID(), 0);
 }
 
-// The player's index and a row's place are sent on as the player's place and ranked from: one that no board can
-// hold refuses the whole board, so the last one stays. At their edges they are believed.
+// The player's index and place are sent on as the player's place and ranked from: one that no board can hold
+// refuses the whole board, so the last one stays. Another player's row with such a place is that row's fault alone:
+// it is left out with one error line, and the rest of the board is believed. At their edges they are believed.
 TEST(LeaderBoardReply, AnIndexOrPlaceNoBoardHoldsRefusesTheBoard) {
-    const auto board = [](const std::string& index, const std::string& place) {
-        return R"({"index": )" + index + R"(, "me": {"score": 5, "place": 1}, "before": [{"score": 9, "place": )" +
-               place + "}]}";
+    const auto board = [](const std::string& index, const std::string& place, const std::string& own = "1") {
+        return R"({"index": )" + index + R"(, "me": {"score": 5, "place": )" + own +
+               R"(}, "before": [{"score": 9, "place": )" + place + R"(}, {"name": "Ann", "score": 7, "place": 2}]})";
     };
-    for (const auto& [index, place] : std::vector<std::pair<std::string, std::string>>{{"2147483647", "1"},
-                                                                                       {"-2", "1"},
-                                                                                       {"1e308", "1"},
-                                                                                       {"0.5", "1"},
-                                                                                       {R"("third")", "1"},
-                                                                                       {"[]", "1"},
-                                                                                       {"100000001", "1"},
-                                                                                       {"3", "2147483647"},
-                                                                                       {"3", "-1"},
-                                                                                       {"3", "1e308"},
-                                                                                       {"3", "2.5"},
-                                                                                       {"3", R"({"n": 2})"}})
-        EXPECT_THROW(LeaderBoardData::Parse(board(index, place)), JsonException) << index << " " << place;
+    for (const std::string index : {"2147483647", "-2", "1e308", "0.5", R"("third")", "[]", "100000001"})
+        EXPECT_THROW(LeaderBoardData::Parse(board(index, "1")), JsonException) << index;
+    for (const std::string own : {"2147483647", "-1", "1e308", "2.5", R"({"n": 2})"})
+        EXPECT_THROW(LeaderBoardData::Parse(board("3", "1", own)), JsonException) << own;
+
+    for (const std::string place : {"2147483647", "-1", "1e308", "2.5", R"({"n": 2})"}) {
+        ExpectedErrors errors{"A leaderboard row is left out, of its place"};
+        const LeaderBoardData read = LeaderBoardData::Parse(board("3", place));
+        ASSERT_EQ(read.Before->size(), 1u) << place;
+        EXPECT_EQ(read.Before->at(0)->Name, "Ann");
+        EXPECT_EQ(errors.Lines().size(), 1u) << place;
+        EXPECT_EQ(read.Index, 3);
+        EXPECT_EQ(read.Me->Score, 5);
+    }
 
     const LeaderBoardData edge = LeaderBoardData::Parse(board("100000000", "100000000"));
     EXPECT_EQ(edge.Index, 100'000'000);

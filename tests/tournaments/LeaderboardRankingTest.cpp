@@ -3,6 +3,7 @@
 
 #include "core/json/JsonTypes.h"
 #include "progress/SessionTest.h"
+#include "support/ExpectedErrors.h"
 #include "tournaments/TOEvents.h"
 #include "tournaments/TOModelBase.h"
 #include "tournaments/TOStateDataBase.h"
@@ -101,7 +102,9 @@ TEST_F(LeaderboardRanking, ABadReplyShowsWhatItCanAndTheTournamentGoesOn) {
     Download("<html>502</html>", 320);
     EXPECT_EQ(Board().Leaderboard->size(), 4u);
 
-    // Negative, absurd and broken scores are left out; the player's own row stays, at the player's score.
+    // Negative, absurd and broken scores are left out, each with an error line; the player's own row stays, at the
+    // player's score.
+    ExpectedErrors errors{"A leaderboard row is left out, of its score", "A leaderboard row is left out, it is not"};
     Download(R"({"leaderboard": [
         {"name": "A", "score": -40}, {"name": "B", "score": 2000000000}, {"name": "C", "score": "lots"},
         {"name": "D", "score": 150}, {"name": "Me", "score": -1}, "junk", {"name": "E", "score": 90}],
@@ -109,6 +112,7 @@ TEST_F(LeaderboardRanking, ABadReplyShowsWhatItCanAndTheTournamentGoesOn) {
              320);
     EXPECT_THAT(Rows(*Board().Leaderboard), ElementsAre(Pair("Me", 1), Pair("D", 2), Pair("E", 3)));
     EXPECT_EQ(Board().Index, 0);
+    EXPECT_EQ(errors.Lines().size(), 4u);
 
     // A board without the player: nothing of the player's is changed.
     const int friendsPlace = _state->FriendsBoardPlace;

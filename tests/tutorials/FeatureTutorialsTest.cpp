@@ -193,18 +193,24 @@ TEST_F(FeatureTutorialsTest, EachBriefingIntroducesAndSelectsOneBooster) {
 
 // The note about a new booster leaves in sight the boosters' panel, whose heading and line below the slots it speaks
 // of, upright and on each shape of screen held sideways.
-TEST_F(FeatureTutorialsTest, TheBoosterNoteLeavesTheBoostersPanelInSight) {
+// The boosters' panel that the note speaks of, and the goals and the Play button that the player goes on to.
+TEST_F(FeatureTutorialsTest, TheBoosterNoteLeavesTheBoostersPanelTheGoalsAndPlayInSight) {
     MeetBoosters(game);
     for (const auto& [width, height] :
-         {std::pair(640, 960), std::pair(960, 640), std::pair(1280, 720), std::pair(1920, 1080)}) {
+         {std::pair(640, 960), std::pair(960, 640), std::pair(1280, 720), std::pair(1920, 1080), std::pair(1024, 768),
+          std::pair(2560, 1080), std::pair(720, 1440)}) {
         game.Resize(width, height);
         game.Wait(1);
         const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
         const auto* briefing = UiManager::GetUI<BriefingUI>();
         ASSERT_TRUE(message && briefing);
-        const Rect panel = ScreenRect(briefing->GetNode().ById("boosters"));
-        for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")})
-            EXPECT_FALSE(ScreenRect(*part).Overlaps(panel)) << part->Name() << " at " << width << "x" << height;
+        for (const Node* kept : {&briefing->GetNode().ById("boosters"), &briefing->GetNode().ById("goals"),
+                                 &briefing->PlayButton().GetNode()}) {
+            for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")}) {
+                EXPECT_FALSE(ScreenRect(*part).Overlaps(ScreenRect(*kept)))
+                    << part->Name() << " over " << kept->Name() << " at " << width << "x" << height;
+            }
+        }
     }
 }
 

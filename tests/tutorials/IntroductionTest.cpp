@@ -286,6 +286,33 @@ TEST_F(IntroductionTest, TheMaterialsNoteCoversNoneOfTheQuestsWords) {
     }
 }
 
+// The note on the restored bridge stands beside it, and beside the town's own buttons, on every shape of screen; on a
+// wide one it stood over the bridge's lower half.
+TEST_F(IntroductionTest, TheBridgeNoteLeavesTheBridgeAndTheTownsButtonsInSight) {
+    Start();
+    PlayUntilOpen("TutorialDisenchantedIntroUI");
+    for (const auto& [width, height] : {std::pair(2560, 1080), std::pair(1024, 768), std::pair(720, 1440),
+                                        std::pair(640, 960), std::pair(1920, 1080)}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        const auto* note = UiManager::GetUI<TutorialDisenchantedIntroUI>();
+        const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
+        TownCore* town = TutorialTown::CoreOf(game.Session().FSM.CheatGetCurrentState());
+        ASSERT_TRUE(note && message && town);
+        EXPECT_EQ(note->MessageFault(), std::nullopt) << width << "x" << height;
+        const Rect bridge = ScreenRect(town->FindBuildingById(TutorialTown::BridgeId)->GetNode());
+        const Node& buttons = UiManager::GetUI<TownMainUI>()->GetNode();
+        for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")}) {
+            EXPECT_FALSE(ScreenRect(*part).Overlaps(bridge)) << part->Name() << " at " << width << "x" << height;
+            for (const Label* label : buttons.GetAllInChildren<Label>()) {
+                if (!label->GetNode().IsActiveInHierarchy() || label->GetNode().Alpha() == 0) continue;
+                EXPECT_FALSE(ScreenRect(*part).Overlaps(ScreenRect(label->GetNode())))
+                    << part->Name() << " over " << label->GetNode().Name() << " at " << width << "x" << height;
+            }
+        }
+    }
+}
+
 TEST_F(IntroductionTest, TurningToSomethingElseEndsTheBeginnersTutorials) {
     Start();
     PlayUntilOpen("TutorialShowQuestUI");

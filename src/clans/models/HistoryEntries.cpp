@@ -37,6 +37,11 @@ E Member(const JsonValue& json, std::string_view key) {
     return static_cast<E>(Int(json, key));
 }
 
+// What a line shows of a reason, which may quote a value of any length.
+std::string_view Cut(const std::exception& error) {
+    return std::string_view(error.what()).substr(0, 200);
+}
+
 std::shared_ptr<ClanMemberModel> StoreMember(const JsonValue& json, MembersRepository& members) {
     const JsonValue* user = Object(json, "user");
     return user ? members.Add(ClanMemberResponse::Read(*user)) : nullptr;
@@ -67,9 +72,16 @@ std::shared_ptr<BaseHistoryEntryModel> Convert(const JsonValue& json, std::int64
             auto request = std::make_shared<ClanLifeRequestModel>(id, createdAt, String(json, "user"),
                                                                   Long(json, "respond_until"));
             if (const JsonValue::Array* responses = Array(json, "responses")) {
+                // Each answer is another member's: one that can't be believed is left out alone, and the lives of
+                // the others still reach the asker.
                 for (const JsonValue& response : *responses) {
-                    if (!response.IsObject()) throw JsonException("a life response is not an object");
-                    request->Responses.push_back({String(response, "user"), Long(response, "created_at")});
+                    try {
+                        if (!response.IsObject()) throw JsonException("it is not an object");
+                        request->Responses.push_back({String(response, "user"), Long(response, "created_at")});
+                    } catch (const JsonException& error) {
+                        GameLogger::LogError(fmt::format("An answer to a life request is left out: {}", Cut(error)),
+                                             LogTag::ClansManager);
+                    }
                 }
             }
             return request;
@@ -98,7 +110,7 @@ std::shared_ptr<BaseHistoryEntryModel> ClanHistoryResponse::ToHistoryEntry(const
     try {
         return Convert(*json, type->AsLong(), clans, members);
     } catch (const std::exception& error) {
-        GameLogger::LogError(fmt::format("Cannot parse clan history entry: {}", error.what()), LogTag::ClansManager);
+        GameLogger::LogError(fmt::format("Cannot parse clan history entry: {}", Cut(error)), LogTag::ClansManager);
         return nullptr;
     }
 }

@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "clans/ui/ClanEditForms.h"
 #include "core/CountBounds.h"
+#include "core/log/GameLogger.h"
 #include "core/text/TextInputHelper.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
@@ -95,6 +98,40 @@ std::vector<T> ReadList(const JsonValue& json, std::string_view key) {
     return list;
 }
 
+// Members and clans are other players' records: one that can't be believed is left out alone, so that nobody can
+// spoil a clan or a list for the others, and the rest of the reply is taken.
+template <class T>
+std::vector<T> ReadOthers(const JsonValue& json, std::string_view key) {
+    constexpr std::size_t shown = 200;
+    std::vector<T> list;
+    if (const JsonValue::Array* array = Array(json, key)) {
+        list.reserve(array->size());
+        for (const JsonValue& element : *array) {
+            try {
+                list.push_back(T::Read(element));
+            } catch (const JsonException& error) {
+                const std::string_view why = error.what();
+                GameLogger::LogError(fmt::format("An entry of '{}' is left out: {}", key, why.substr(0, shown)),
+                                     LogTag::ClansNetwork);
+            }
+        }
+    }
+    return list;
+}
+
+// The clan's level and lives are sums over its members, each within a count: a sum held at the most that a count
+// may be, rather than refused, as one member beyond it is left out of the members without spoiling their clan.
+int Sum(const JsonValue& json, std::string_view key) {
+    constexpr std::int64_t most = CountBounds::MaxCount;
+    const JsonValue* value = json.Find(key);
+    if (!value || value->IsNull()) return 0;
+    if (value->GetKind() != JsonValue::Kind::Integer)
+        throw JsonException(fmt::format("'{}' has the wrong type: {}", key, value->ToJson()));
+    const std::int64_t sum = value->AsLong();
+    if (sum < 0) throw JsonException(fmt::format("'{}' is out of range: {}", key, sum));
+    return static_cast<int>(std::min(sum, most));
+}
+
 }  // namespace
 
 void BaseClanResponse::ReadBase(const JsonValue& json) {
@@ -126,9 +163,9 @@ ClanDataResponse ClanDataResponse::Read(const JsonValue& json) {
     record.MinLevel = Count(json, "min_level");
     record.IsPrivate = Bool(json, "is_private");
     record.Country = String(json, "country");
-    record.Level = Count(json, "level");
-    record.Lives = Count(json, "lives");
-    record.Members = ReadList<ClanMemberResponse>(json, "members");
+    record.Level = Sum(json, "level");
+    record.Lives = Sum(json, "lives");
+    record.Members = ReadOthers<ClanMemberResponse>(json, "members");
     record.MemberCount = Count(json, "member_count");
     return record;
 }
@@ -166,7 +203,7 @@ void ClanProfileResponse::SetServerTimestamp(std::int64_t timestamp) {
 ClansListResponse ClansListResponse::Read(const JsonValue& json) {
     ClansListResponse record;
     record.ReadBase(json);
-    record.Communities = ReadList<ClanDataResponse>(json, "communities");
+    record.Communities = ReadOthers<ClanDataResponse>(json, "communities");
     return record;
 }
 

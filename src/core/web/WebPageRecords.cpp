@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/json/JsonValue.h"
+#include "core/log/GameLogger.h"
 #include "core/text/TextInputHelper.h"
 
 namespace Kavro {
@@ -106,9 +107,17 @@ std::optional<std::vector<FriendInfo>> ReadFriends(const JsonValue& owner) {
     const JsonValue* data = friends ? friends->Find("data") : nullptr;
     if (!data || !data->IsArray()) return std::nullopt;
 
+    // Each friend is read alone: one with a value the game can't read is left out, with an error line, and the
+    // others stay.
     std::vector<FriendInfo> list;
     for (const JsonValue& element : data->AsArray()) {
-        if (element.IsObject()) list.push_back(FriendInfo::From(element));
+        if (!element.IsObject()) continue;
+        try {
+            list.push_back(FriendInfo::From(element));
+        } catch (const JsonException& error) {
+            const std::string_view why = error.what();
+            GameLogger::LogError("A friend of the page is left out: " + std::string(why.substr(0, 200)));
+        }
     }
     return list;
 }

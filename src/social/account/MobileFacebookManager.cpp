@@ -1,6 +1,7 @@
 #include "social/account/MobileFacebookManager.h"
 
 #include "core/json/JsonHelper.h"
+#include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/text/TextInputHelper.h"
 #include "platform/base/Clock.h"
@@ -98,8 +99,26 @@ void MobileFacebookManager::LoadProfileInternal(const std::string& fields, Callb
 
 void MobileFacebookManager::LoadFriendsInternal(int limit, Callback<bool> onResult) {
     const auto read = [this](const std::string& json) {
-        _friends = JsonHelper::Deserialize<MobileFacebookFriendsCollection>(json);
-        for (MobileFacebookUser& user : _friends->data) user.AvatarUri = ConstructAvatarUri(user.id);
+        // Each friend is read alone: one that can't be believed is left out, with an error line, and the others
+        // stay the player's friends.
+        const JsonValue root = JsonValue::Parse(json);
+        if (!root.IsObject()) throw JsonException("the friends are not an object");
+        MobileFacebookFriendsCollection friends;
+        if (const JsonValue* data = root.Find("data"); data && !data->IsNull()) {
+            if (!data->IsArray()) throw JsonException("the friends' \"data\" is not a list");
+            for (const JsonValue& entry : data->AsArray()) {
+                try {
+                    auto user = JsonHelper::Deserialize<MobileFacebookUser>(entry.ToJson());
+                    if (user.id.empty()) throw JsonException("it has no id");
+                    user.AvatarUri = ConstructAvatarUri(user.id);
+                    friends.data.push_back(std::move(user));
+                } catch (const JsonException& error) {
+                    const std::string_view why = error.what();
+                    GameLogger::LogError("A friend is left out: " + std::string(why.substr(0, 200)), Tag);
+                }
+            }
+        }
+        _friends = std::move(friends);
         GameLogger::Log(fmt::format("friends loaded count: {}", _friends->Count()), Tag);
     };
     Ask(fmt::format("me/friends?fields=first_name,last_name,installed&limit={}", limit),

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "core/Constants.h"
@@ -171,23 +173,55 @@ void GiftsManager::AcceptGiftRequests(const std::string& fbId, const std::vector
 }
 
 void GiftsManager::AcceptGifts(const std::string& fbId, const std::vector<std::string>& selectedIds) {
-    int count = 0;
-    std::vector<std::string> counted;
+    // A sender's life is granted once the service tells that one of his gifts was deleted for this player: a gift
+    // taken on another device first, or one whose delete fails, brings nothing here, and comes back with the next
+    // load when it is still there. The free life gift of the game's own character has no message and counts at once.
+    struct Claim {
+        std::vector<std::string> Senders;
+        std::map<std::string, bool> Deleted;
+        int Waiting = 0;
+    };
+    const auto claim = std::make_shared<Claim>();
+    std::vector<std::pair<std::string, MessageInfo>> deletes;
     for (const std::string& id : selectedIds) {
         // A sender named twice would otherwise bring a second life from messages already gone.
-        if (std::ranges::find(counted, id) != counted.end()) continue;
-        counted.push_back(id);
-        ++count;
-        DeleteFrom(fbId, id, GiftType::GIFT_RECEIVED_MESSAGE);
-        Analytics().SendEvent(
-            {"livesReceived", {{"sender", id}, {"receiver", fbId}, {"lives_count", 1}, {"source", Source}}},
-            AnalyticsApiTypes::Standard);
+        if (std::ranges::find(claim->Senders, id) != claim->Senders.end()) continue;
+        claim->Senders.push_back(id);
+        claim->Deleted[id] = id == Uncle().Id() && _gameSession.PlayerProgress().HasFreeLifeGift;
+        for (const MessageInfo& message : _msgManager.GetInbox()) {
+            if (message.SenderId() != id || message.TypeId() != static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE))
+                continue;
+            RequireId(fbId);
+            deletes.emplace_back(id, message);
+        }
     }
-    CommandProcessor& commands = _gameSession.CommandProcessor();
-    commands.Execute(AcceptGiftBaseCommand(count));
-    commands.TryExecute(RemoveFreeLifeGiftCommand());
-    Publish(GiftUpdateState::GiftAccepted);
-    Publish(GiftUpdateState::InboxChanged);
+
+    const auto settle = [this, fbId, claim] {
+        int count = 0;
+        for (const std::string& id : claim->Senders) {
+            if (!claim->Deleted[id]) continue;
+            ++count;
+            Analytics().SendEvent(
+                {"livesReceived", {{"sender", id}, {"receiver", fbId}, {"lives_count", 1}, {"source", Source}}},
+                AnalyticsApiTypes::Standard);
+        }
+        if (count < static_cast<int>(claim->Senders.size()))
+            GameLogger::Log(fmt::format("{} of {} gifts were no longer there to take", claim->Senders.size() - count,
+                                        claim->Senders.size()));
+        CommandProcessor& commands = _gameSession.CommandProcessor();
+        commands.Execute(AcceptGiftBaseCommand(count));
+        commands.TryExecute(RemoveFreeLifeGiftCommand());
+        Publish(GiftUpdateState::GiftAccepted);
+        Publish(GiftUpdateState::InboxChanged);
+    };
+    claim->Waiting = static_cast<int>(deletes.size());
+    if (deletes.empty()) return settle();
+    for (const auto& [sender, message] : deletes) {
+        _msgManager.DeleteMessage(fbId, message, {this, [claim, settle, sender](bool deleted) {
+                                                      if (deleted) claim->Deleted[sender] = true;
+                                                      if (--claim->Waiting == 0) settle();
+                                                  }});
+    }
 }
 
 void GiftsManager::AcceptClanGiftLives() {

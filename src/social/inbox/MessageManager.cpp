@@ -152,16 +152,20 @@ void MessageManager::SaveLastMessageTimeOnServer(const std::string& userId, cons
           }});
 }
 
-void MessageManager::DeleteMessage(const std::string& userId, const MessageInfo& message) {
+void MessageManager::DeleteMessage(const std::string& userId, const MessageInfo& message, Callback<bool> deleted) {
     RequestParameters parameters{
         {"method", "deleteMessage"}, {"id", userId}, {"messageId", std::to_string(message.Id())}};
     // The caller's message may be the inbox's own, which goes now.
     const int id = message.Id();
     std::erase_if(_inboxMessages, [id](const MessageInfo& held) { return held.Id() == id; });
+    // The service answers a message that it no longer holds with the status "empty", which is an error reply.
     Post(std::move(parameters), "DeleteMessage", false,
-         {this, [](const ServerResponce& reply) {
+         {this,
+          [deleted](const ServerResponce& reply) {
               GameLogger::Log(fmt::format("DeleteMessage response {}", reply.ToString()), LogTag::MessageManager);
-          }});
+              deleted(true);
+          }},
+         {this, [deleted](const ServerErrorResponce&) { deleted(false); }});
 }
 
 std::int64_t MessageManager::GetLastMessageTime(int type, const std::string& recipientId) const {

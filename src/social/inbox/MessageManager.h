@@ -84,8 +84,9 @@ public:
     void UpdateMessages(const std::string& userId, Callback<bool> callback = {});
     // Records the send time at once, then tells the service the time and only then sends the message.
     void SendMessage(const MessageInfo& message);
-    // Removed from the inbox at once, whatever the service answers.
-    void DeleteMessage(const std::string& userId, const MessageInfo& message);
+    // Removed from the inbox at once, whatever the service answers. `deleted` is told whether the service deleted it:
+    // false when it had gone already (taken on another device) or the request failed.
+    void DeleteMessage(const std::string& userId, const MessageInfo& message, Callback<bool> deleted = {});
     // 0 when none is known.
     std::int64_t GetLastMessageTime(int type, const std::string& recipientId) const;
     // Times never move backwards.

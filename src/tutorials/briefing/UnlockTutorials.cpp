@@ -53,13 +53,15 @@ public:
         const BriefingUI& briefing = RequireUi<BriefingUI>();
         auto& slot = *briefing.BoosterSlots().at(_row.slotIndex);
         slot.SelectBooster();
-        // The building and its level: which level the booster is for; and the boosters' own panel, whose heading and
-        // line below the slots say how boosters are chosen, which the note speaks of.
+        // The building and its level: which level the booster is for; the boosters' own panel, whose heading and
+        // line below the slots say how boosters are chosen, which the note speaks of; and the level's goals and the
+        // Play button, which the player goes on to once the note is tapped away.
         Node& briefingNode = briefing.GetNode();
         Open<TutorialUnlockBoosterUI>(
             {.Text = _row.text,
              .Target = &slot.GetNode(),
-             .Readable = {&briefingNode.ById("title"), &briefing.LevelBadge(), &briefingNode.ById("boosters")}});
+             .Readable = {&briefingNode.ById("title"), &briefing.LevelBadge(), &briefingNode.ById("boosters"),
+                          &briefingNode.ById("goals"), &briefing.PlayButton().GetNode()}});
         TutorialAnalytics::Send(_row.analyticsEvent);
     }
 

@@ -11,6 +11,7 @@
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/levels/Match3LevelsHelper.h"
 #include "progress/town/BuildingCommands.h"
+#include "town/map/TownBuildingView.h"
 #include "town/quests/BuildingSteps.h"
 #include "town/quests/DisenchantUI.h"
 #include "town/screen/TownCore.h"
@@ -217,8 +218,8 @@ private:
 
 class IntroTutorialDisenchantedState final : public WindowTutorialState<TutorialDisenchantedIntroUI> {
 public:
-    IntroTutorialDisenchantedState(GameSession& session, FSMBase& fsm, float delay)
-        : WindowTutorialState(session, fsm), _delay(delay) {}
+    IntroTutorialDisenchantedState(GameSession& session, FSMBase& fsm, float delay, Handle<TownCore> townCore)
+        : WindowTutorialState(session, fsm), _delay(delay), _townCore(std::move(townCore)) {}
 
     void OnEnter() override {
         WindowTutorialState::OnEnter();
@@ -242,13 +243,20 @@ public:
 private:
     void ShowMessage() {
         _inputBlock.Release();
-        Open<TutorialDisenchantedIntroUI>({.Text = TextId::TutorialDisenchantedText});
+        // The note speaks of the bridge, which stays in sight beside it.
+        std::vector<Node*> readable;
+        if (_townCore) {
+            if (BaseTownBuildingView* bridge = _townCore->FindBuildingById(BridgeId))
+                readable.push_back(&bridge->GetNode());
+        }
+        Open<TutorialDisenchantedIntroUI>({.Text = TextId::TutorialDisenchantedText, .Readable = std::move(readable)});
         ShowTownPanels();
     }
 
     void OnWindowClosed() override { Finish(); }
 
     float _delay;
+    Handle<TownCore> _townCore;
     InputBlock _inputBlock;
 };
 
@@ -316,15 +324,17 @@ IntroDisenchantedTutorial::IntroDisenchantedTutorial(GameSession& gameSession) :
 void IntroDisenchantedTutorial::OnEvent(const CutsceneFinishedEvent& e) {
     if (e.CutsceneName != "house_quest_outro_2_1") return;
 
-    if (!Flags().IntroTutorialCompleted) MoveTo<IntroTutorialDisenchantedState>(SecondsToAdmireTheBridge);
+    if (!Flags().IntroTutorialCompleted) MoveTo<IntroTutorialDisenchantedState>(SecondsToAdmireTheBridge, _townCore);
     TutorialAnalytics::Send("9_bridge_outro_watched");
 }
 
 void IntroDisenchantedTutorial::OnEvent(const OnGameStateEnterEvent& e) {
-    if (!CoreOf(e.GameState) || Flags().IntroTutorialCompleted) return;
+    TownCore* townCore = CoreOf(e.GameState);
+    if (!townCore || Flags().IntroTutorialCompleted) return;
 
+    _townCore = townCore;
     if (Flags().IntroTutorialLevelCompleted && Flags().IntroTutorialDisenchantCompleted)
-        MoveTo<IntroTutorialDisenchantedState>(0.0f);
+        MoveTo<IntroTutorialDisenchantedState>(0.0f, _townCore);
 }
 
 }  // namespace Kavro

@@ -6,6 +6,8 @@
 
 namespace Kavro {
 
+class TownCore;
+
 // The opening cutscene, and the tap on the first house.
 class IntroTutorial final : public BaseTutorial, public ISubscriber<OnGameStateEnterEvent> {
 public:
@@ -37,6 +39,10 @@ public:
 
     void OnEvent(const CutsceneFinishedEvent& e) override;
     void OnEvent(const OnGameStateEnterEvent& e) override;
+
+private:
+    // The town last entered, where the bridge stands that the note speaks of.
+    Handle<TownCore> _townCore;
 };
 
 // The first level was left before it was won: back in the town the house is to be tapped again.

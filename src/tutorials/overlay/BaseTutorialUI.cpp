@@ -156,13 +156,22 @@ void BaseTutorialUI::KeepReadable(const std::vector<Node*>& nodes) {
     _named.assign(nodes.begin(), nodes.end());
 }
 
-// What the player may want to read besides: the texts and buttons of the window that holds a target.
+// What the player may want to read besides: the texts and buttons of the window that holds a target, or, for a note
+// that lights nothing, of the windows open beneath it (the town's counters and buttons around a note over the town).
 void BaseTutorialUI::CollectReadable() {
     _readable.clear();
     const Vec2 screen = Screen::Size();
+    std::vector<const UiBase*> windows;
     for (const Handle<Node>& target : _targets) {
         const UiBase* window = target ? target->GetInParents<UiBase>() : nullptr;
-        if (!window || window == this) continue;
+        if (window && window != this) windows.push_back(window);
+    }
+    if (_targets.empty()) {
+        for (const UiBase* window : UiManager::OpenedUIs()) {
+            if (window != this && window->GetNode().IsActiveInHierarchy()) windows.push_back(window);
+        }
+    }
+    for (const UiBase* window : windows) {
         for (Label* label : window->GetNode().GetAllInChildren<Label>()) _readable.emplace_back(label->GetNode());
         // A veil that takes taps anywhere is no control to read.
         for (Button* button : window->GetNode().GetAllInChildren<Button>()) {

@@ -1,4 +1,5 @@
 #include "clans/ClanTestSupport.h"
+#include "support/ExpectedErrors.h"
 #include "town/screen/TownState.h"
 
 namespace Kavro {
@@ -77,6 +78,21 @@ TEST_F(ClanChat, APendingLifeRequestIsReplacedOnlyByALifeRequest) {
     // A copy past its answering time takes the request away, and the responders with it.
     Arrive(LifeRequest("l1", "u7", "", Now() - 1));
     EXPECT_FALSE(Entry("l1"));
+}
+
+// The answers to the player's ask are other members': one that can't be believed is left out alone, and the lives
+// of the others still come.
+TEST_F(ClanChat, AHostileAnswerToAnAskCostsOnlyItself) {
+    ExpectedErrors errors{"An answer to a life request is left out"};
+    Arrive(LifeRequest("l1", "u7",
+                       R"({"user":"b1","created_at":1},{"user":7,"created_at":2},"junk",)"
+                       R"({"user":"b3","created_at":9223372036854775807},{"user":"b2","created_at":3})",
+                       Now() + 60'000));
+    EXPECT_EQ(State().LifeRequestId, "l1");
+    ASSERT_EQ(State().LifeResponders.size(), 2u);
+    EXPECT_EQ(State().LifeResponders[0].UserId, "b1");
+    EXPECT_EQ(State().LifeResponders[1].UserId, "b2");
+    EXPECT_EQ(errors.Lines().size(), 3u);
 }
 
 TEST_F(ClanChat, FailedActionsTakeBackWhatTheyShowed) {
