@@ -120,6 +120,8 @@ TEST_F(Profile, TheStorysPromptOutlastsATapBegunAsItSlidIn) {
     WaitUntilClosed("ProfileSettingsUI");
     EXPECT_EQ(answers, 1);
     EXPECT_EQ(Saved().GetNickname(), "Ann");
+    // The portrait ticked in the window is saved with the name, and the settings show it from then on.
+    EXPECT_TRUE(ProfileSettingsHelper::HasSavedAvatar(Saved()));
 }
 
 TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
