@@ -177,8 +177,8 @@ void SEWinStageUI::TweenOutAndClose(bool playNext) {
         SEStageRewardUI* chest = model ? model->TryGetStageRewardUI() : nullptr;
         // Without its chest the stage's prize, paid already, goes without a show.
         if (!chest) return Close(_playNext);
+        // Hidden, the window still listens, as it did while shown, for the chest's closing.
         GetNode().SetActive(false);
-        Subscribe();
         chest->Initialize(Session().GameData, _rewards, _progress.RewardLevel);
     });
 }

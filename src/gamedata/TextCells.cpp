@@ -51,8 +51,9 @@ std::string JoinLines(std::span<const std::string> lines) {
     return Strings::Join({lines.begin(), lines.end()}, "\n");
 }
 
-std::array<int, 3> ThreeNumbers(std::string_view text, std::string_view separator) {
-    const std::vector<std::string_view> pieces = Strings::SplitView(text, separator);
+// Blanks go and empty pieces are dropped, as in every split of a cell: "1..3.2020" is the first of March.
+std::array<int, 3> ThreeNumbers(std::string_view text, char separator) {
+    const std::vector<std::string> pieces = CommonUtils::Split(text, separator);
     if (pieces.size() < 3) FailCell(text, "three numbers");
     return {CommonUtils::GetInt(pieces[0]), CommonUtils::GetInt(pieces[1]), CommonUtils::GetInt(pieces[2])};
 }
@@ -144,8 +145,8 @@ std::int64_t DeserializeToEpochTotalSeconds(std::string_view text) {
     const std::vector<std::string_view> halves = Strings::SplitView(text, " ");
     if (halves.size() < 2) FailCell(text, "a date and a time");
 
-    const auto [day, month, year] = ThreeNumbers(halves[0], ".");
-    const auto [hour, minute, second] = ThreeNumbers(halves[1], ":");
+    const auto [day, month, year] = ThreeNumbers(halves[0], '.');
+    const auto [hour, minute, second] = ThreeNumbers(halves[1], ':');
 
     const bool isDate = InRange(year, 1, 9999) && InRange(month, 1, 12) && InRange(day, 1, 31) &&
                         (std::chrono::year(year) / month / day).ok();

@@ -51,9 +51,6 @@ public:
     void OnEvent(const InAppPurchaseFinishedEvent& e) override;
 
 private:
-    void OnEnable() override { Subscribe(); }
-    void OnDisable() override { Unsubscribe(); }
-
     Ref<Image> _itemIcon{this, "_itemIcon"};
     Ref<BankRewardsPanel> _rewards{this, "rewards"};
     Ref<UniversalButton> _buyBtn{this, "_buyBtn"};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/log/GameLogger.h"
 #include "core/random/Random.h"
@@ -39,12 +40,13 @@ using namespace TOWindowParts;
 // --- Town icon
 
 void IconSlotTO::Initialize(GameSession& gameSession, const TOStateData& state) {
-    _gameSession = &gameSession;
+    // The icon listens from its first initialization on; the panel initializes it again as offers change.
+    const bool listening = std::exchange(_gameSession, &gameSession) != nullptr;
     _toModel = gameSession.Managers.Get<TOManager>().GetModel(state.Id);
     IconSlotOfferBase::Initialize(state, _toModel && _toModel->Config->AutoOpenOnActive, false);
     SetCurrentLeagueIcon(state.LeagueStartedWith);
     if (_toModel) _toModel->UpdateLeaderBoard();
-    Subscribe();
+    if (!listening) Subscribe();
 }
 
 void IconSlotTO::SetCurrentLeagueIcon(int currentLeague) {

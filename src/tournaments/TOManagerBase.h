@@ -73,9 +73,13 @@ protected:
         for (const auto& model : std::vector(this->_models)) model->OnUpdateOffers();
     }
 
-    // Keeps the player's league of the kind, and that of each running tournament, within the leagues of the
-    // configs: the player's within all of them, a tournament's within its own.
+    // A save of an earlier build may hold a league past the top: once for each save read, as soon as the configs of
+    // the kind are known, the player's league of the kind, and that of each running tournament, is brought within
+    // their leagues (the player's within all of them, a tournament's within its own). From then on only the results'
+    // own steps move a league, and they keep within the ladder.
     void MendLeagues() {
+        const PlayerProgress* read = &this->_gameSession.PlayerProgress();
+        if (_leaguesMendedFor == read) return;
         std::optional<TOLeagueBounds> player;
         MendTOLeaguesCommand::Tournaments tournaments;
         for (const auto& repository : std::vector(this->_repositories)) {
@@ -87,7 +91,9 @@ protected:
             player = player ? TOLeagueBounds{std::min(player->Lowest, bounds.Lowest), std::max(player->Top, bounds.Top)}
                             : bounds;
         }
-        if (player) this->TryExecute(MendTOLeaguesCommand(PlayerLeague(), *player, std::move(tournaments)));
+        if (!player) return;
+        _leaguesMendedFor = read;
+        this->TryExecute(MendTOLeaguesCommand(PlayerLeague(), *player, std::move(tournaments)));
     }
 
 private:
@@ -99,6 +105,7 @@ private:
     }
 
     std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
+    const PlayerProgress* _leaguesMendedFor = nullptr;
 };
 
 }  // namespace Kavro

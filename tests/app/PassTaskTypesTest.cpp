@@ -11,6 +11,7 @@
 #include "events/Marathon.h"
 #include "offers/cryptex/COOffer.h"
 #include "offers/lantern/LOOffer.h"
+#include "offers/strongbox/SBOManager.h"
 #include "platform/base/Reset.h"
 #include "progress/SessionTest.h"
 #include "server/bundles/LoadableContentManager.h"
@@ -202,10 +203,37 @@ TEST_F(PassTaskTypes, ADailyTaskNeedsItsFeatureToLastTheDay) {
     EXPECT_TRUE(lanternTask->CheckCondition(*pass));
     EXPECT_FALSE(lanternTask->GetScheduleLabel());
 
+    // A weekly marathon task's feature runs while any of its marathons has started, the first listed or not.
+    Offer<SEStateMarathon>("mr_a", 10 * Day, false);
+    const auto marathonTask = Task(R"({"Type": "marathon_stages", "Parameters": "mr_a, mr_b"})", true);
+    EXPECT_TRUE(marathonTask->GetScheduleLabel());
+    Offer<SEStateMarathon>("mr_b");
+    EXPECT_FALSE(marathonTask->GetScheduleLabel());
+
     // Caskets alone is never handed out.
     EXPECT_FALSE(Task(R"({"Type": "caskets", "Count": 3})", true)->CheckCondition(*pass));
     EXPECT_TRUE(BPCasketsStageTaskModel::IsAttemptLowerThanCasketType(1, CasketType::Silver));
     EXPECT_FALSE(BPCasketsStageTaskModel::IsAttemptLowerThanCasketType(2, CasketType::Silver));
+}
+
+// A weekly strongbox task needs the box started and its model; the limit of its cohort matters to a daily one only.
+TEST_F(PassTaskTypes, AWeeklyStrongboxTaskNeedsNoCohort) {
+    struct Boxes : SBOManager {
+        using SBOManager::SBOManager;
+        void Add(const std::shared_ptr<SBOStateData>& state, std::shared_ptr<SBOConfig> config) {
+            HoldRepository(std::make_shared<SBORepository>(state->Manifest, config, OfferResourcesConfig()));
+            PushModel(std::make_shared<SBOModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+        }
+    };
+    session.Managers.Add(std::make_unique<ManifestManager>(session));
+    session.Managers.Add(std::make_unique<LoadableContentManager>());
+    auto& boxes = session.Managers.Add(std::make_unique<Boxes>(session));
+    const auto box = Offer<SBOStateData>("sbo_1");
+    box->CohortId = "gone";
+    boxes.Add(box, std::make_shared<SBOConfig>());
+
+    EXPECT_TRUE(Task(R"({"Type": "strongbox", "Count": 1})", true)->CheckCondition(*pass));
+    EXPECT_FALSE(Task(R"({"Type": "strongbox", "Count": 1})")->CheckCondition(*pass));
 }
 
 }  // namespace

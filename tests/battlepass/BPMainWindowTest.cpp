@@ -174,8 +174,14 @@ TEST_F(BPMainWindow, AnUpdateOfTheTasksThatTakesTheWaitingOneAwayLetsTheWindowGo
     ASSERT_FALSE(State().IsTaskCompleted(*model->DailyTasks().front()));
     Stage::Run(3);
     EXPECT_TRUE(window.CanClose());
-    for (const char* panel : {"verticalPanel", "horizontalPanel"})
-        EXPECT_TRUE(Part(window, panel, "rewardsTab").Require<UniversalButton>().Enabled()) << panel;
+    EXPECT_TRUE(Part(window, "verticalPanel", "rewardsTab").Require<UniversalButton>().Enabled());
+    // The hidden layout, which heard nothing, catches up when it is shown.
+    Screen::Resize(960, 640);
+    window.HandleOrientation();
+    EXPECT_TRUE(window.CanClose());
+    EXPECT_TRUE(Part(window, "horizontalPanel", "rewardsTab").Require<UniversalButton>().Enabled());
+    Screen::Resize(640, 960);
+    window.HandleOrientation();
 }
 
 // Leaving the pass's screen, its window stops hearing of updates while a slot's bar still fills: the day's update

@@ -1,5 +1,6 @@
 // A battle-pass season from its configuration to its end: levels and sales, the weekly and daily hand-outs, task
 // progress and its collection, taking levels once, and the results period and expiry.
+#include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPSeasonTest.h"
 #include "battlepass/BPTaskUpdates.h"
@@ -391,6 +392,68 @@ TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     EXPECT_EQ(state.GetTaskScore(*turns), 1);
     EXPECT_EQ(state.GetTaskScore(*prize), 1);
     for (const auto& task : {turns, prize, streak}) task->Dispose();
+}
+
+// "Win within three tries": each entry into a level's board counts a try in the pass's own record, and a win counts
+// for the task on the first, second and third try, not on a later one; the win clears the level's record.
+TEST_F(BattlePass, AWinWithinThreeTriesCountsUpToTheThirdTry) {
+    const auto model = Season();
+    Tick();
+    BPStateData& state = State();
+    BPTask config;
+    JsonHelper::Populate(R"({"Type": "level_3_attempts", "Count": 9})", config);
+    state.TasksState.push_back({.Index = 23, .Cohort = 0, .Weekly = true, .Week = 9});
+    const auto task = model->CreateTaskModel(config, state.TasksState.back().TaskId());
+    task->Initialize();
+
+    struct Case {
+        int Tries;
+        int Counted;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 0}, Case{6, 0}}) {
+        const LevelInfo level(10 + c.Tries, "saga", 1);
+        // What the pass's model runs each time the board of a level that counts the pass is entered.
+        for (int i = 0; i < c.Tries; ++i) ASSERT_TRUE(Run(BPAddLevelAttemptCommand(model->OfferId(), level)));
+        ASSERT_EQ(state.GetLevelInfo(level)->Attempts, c.Tries);
+        const int before = state.GetTaskScore(*task);
+        Match3::Match3GameStatistics statistics;
+        task->OnLevelWin(level, &statistics, nullptr);
+        state.OnLevelPassed(level);
+        EXPECT_EQ(state.GetTaskScore(*task) - before, c.Counted) << c.Tries << " tries";
+        EXPECT_EQ(state.GetLevelInfo(level), nullptr);
+    }
+    // A level entered while the pass did not count it has no record, and its win counts nothing.
+    task->OnLevelWin(LevelInfo(30, "saga", 1), nullptr, nullptr);
+    EXPECT_EQ(state.GetTaskScore(*task), 3);
+    task->Dispose();
+}
+
+// "Win a hard level": a won level counts when the shipped level of its set is hard; a level of no set that has levels
+// (an event's) counts nothing, and its lookup costs nothing else.
+TEST_F(BattlePass, AHardLevelWonCountsForTheHardLevelTask) {
+    const auto model = Season();
+    Tick();
+    BPStateData& state = State();
+    BPTask config;
+    JsonHelper::Populate(R"({"Type": "level_hard", "Count": 9})", config);
+    state.TasksState.push_back({.Index = 24, .Cohort = 0, .Weekly = true, .Week = 9});
+    const auto task = model->CreateTaskModel(config, state.TasksState.back().TaskId());
+    task->Initialize();
+    struct Case {
+        LevelInfo Level;
+        int Counted;
+    };
+    const Case cases[] = {{LevelInfo(14, "saga", 1), 1},
+                          {LevelInfo(13, "saga", 1), 0},
+                          {LevelInfo(149, "saga", 1), 1},
+                          {LevelInfo(14, "se_1", 1), 0},
+                          {LevelInfo(99999, "saga", 1), 0}};
+    for (const Case& c : cases) {
+        const int before = state.GetTaskScore(*task);
+        task->OnLevelWin(c.Level, nullptr, nullptr);
+        EXPECT_EQ(state.GetTaskScore(*task) - before, c.Counted) << c.Level.LevelGroup << " " << c.Level.LevelId;
+    }
+    task->Dispose();
 }
 
 // The offers that an event task names are listed in its parameter, separated by commas and maybe spaces.

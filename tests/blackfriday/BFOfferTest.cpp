@@ -3,6 +3,8 @@
 #include "core/json/JsonHelper.h"
 #include "offers/blackfriday/BFManager.h"
 #include "progress/SessionTest.h"
+#include "shop/ShopHooks.h"
+#include "shop/purchases/PurchaseCommands.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
 
@@ -89,6 +91,18 @@ TEST_F(BlackFriday, TheFinalRewardIsGivenOnceAfterEveryPackIsBought) {
     EXPECT_EQ(state->FinalRewardState, BFOfferFinalRewardState::Given);
     EXPECT_EQ(Refusal(ApplyBFOfferFinalRewardCommand("bf_1", config)),
               RequirementCheckResult::BFOfferFinalRewardNotReady);
+}
+
+// The store has taken the money: the pack counts as bought even while the offer's configuration is not loaded.
+TEST_F(BlackFriday, ASaleIsKeptWhileTheConfigurationIsAway) {
+    ShopHooks::Instance().SaleHandlers.push_back({"BFStateData", SettleBFSale});
+    ASSERT_TRUE(Run(SpawnBFCommand(Entry("bf_1"), Config(R"("MaxPaymentInRangeRequirement:gte=5")"))));
+    ASSERT_TRUE(Run(AddInAppProductReferrerCommand("bf_pack_small", "bf_1")));
+
+    ASSERT_TRUE(Run(ProcessInAppReferrersCommand("bf_pack_small")));
+    const auto state = Progress().OffersState.GetActiveOffer<BFStateData>("bf_1");
+    EXPECT_THAT(state->_purchasedOfferRewardsInAppIds, ElementsAre("bf_pack_small"));
+    EXPECT_FALSE(Progress().InAppReferrers.GetReferrer("bf_pack_small"));
 }
 
 TEST_F(BlackFriday, ItSellsAMateWhenItsFinalRewardHoldsOne) {

@@ -73,6 +73,20 @@ TEST_F(CasketGameTest, TheLevelStartPopupStaysItsTimeWhateverThePlayerPresses) {
     game.WaitUntil([&] { return !game.IsOpen("MCOMatch3InfoPopup"); }, "the popup to close by itself", 2);
 }
 
+// After the third attempt the briefing shows the bronze casket leaving once; its tooltip button stays where it was.
+TEST_F(CasketGameTest, TheLeavingCasketKeepsItsTooltipButton) {
+    game.Boot();
+    const auto model = IntroducedCaskets();
+    const std::string building = LevelDriver::AssignLevel(game, 15);
+    const LevelInfo level(15, "saga", 1);
+    for (int attempt = 0; attempt < 3; ++attempt) model->TypedState()->OnLevelStarted(&level);
+    model->TypedState()->SetLastBriefSeenState(level, MCOBriefRewardState::Bronze);
+
+    LevelDriver::OpenBriefing(game, building);
+    EXPECT_TRUE(game.FindControl("tooltipButton"));
+    EXPECT_EQ(model->TypedState()->GetLastBriefSeenState(level), MCOBriefRewardState::Disappeared);
+}
+
 // Where the play button sends the camera, and whether the offer's window still stood then.
 struct CameraSent : ISubscriber<FindBuildingOnMapEvent> {
     CameraSent() { Subscribe(); }

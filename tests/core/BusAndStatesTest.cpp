@@ -42,18 +42,65 @@ TEST(EventBus, ADeliveryGoesToTheSubscribersAsTheyStoodAtItsStart) {
     EXPECT_EQ(heard, "1r1a");
 }
 
-TEST(EventBus, MatchesTheExactClassOncePerSubscription) {
+TEST(EventBus, MatchesTheExactClass) {
     int heard = 0;
     Listener listener([&] { ++heard; });
-    listener.Subscribe();
 
     GlobalEventManager::Publish(LoudPing());
     GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(heard, 1);
 
     listener.Unsubscribe();
     GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(heard, 1);
+}
+
+struct Pong {};
+
+// Hears two kinds, and subscribes again in each of its handlers, the way a panel that fills itself anew does.
+struct Resubscriber : ISubscriber<Ping>, ISubscriber<Pong> {
+    Resubscriber() {
+        ISubscriber<Ping>::Subscribe();
+        ISubscriber<Pong>::Subscribe();
+    }
+    void OnEvent(const Ping&) override {
+        heard += "i";
+        Subscribe();
+    }
+    void OnEvent(const Pong&) override {
+        heard += "o";
+        Subscribe();
+    }
+
+    std::string heard;
+};
+
+TEST(EventBus, EachListenerHearsEachEventOnceHoweverOftenItSubscribed) {
+    std::string order;
+    Listener first([&] { order += "1"; });
+    Resubscriber twice;
+    Listener last([&] { order += "3"; });
+    first.Subscribe();
+
+    for (int i = 0; i < 4; ++i) {
+        GlobalEventManager::Publish(Ping());
+        GlobalEventManager::Publish(Pong());
+    }
+    EXPECT_EQ(twice.heard, "ioioioio");
+    // A second subscription keeps the first one's place.
+    EXPECT_EQ(order, "13131313");
+
+    // One unsubscription ends it, and a renewed listener is heard again, once, after it subscribes again.
+    twice.Unsubscribe();
+    GlobalEventManager::Publish(Ping());
+    EXPECT_EQ(twice.heard, "ioioioio");
+    twice.Subscribe();
+    twice.Renew();
+    GlobalEventManager::Publish(Ping());
+    twice.Subscribe();
+    twice.Subscribe();
+    GlobalEventManager::Publish(Ping());
+    EXPECT_EQ(twice.heard, "ioioioioi");
 }
 
 TEST(EventBus, ADispatchedEventReachesWhoeverListensInTheNextFrame) {

@@ -8,6 +8,7 @@
 #include "events/map/SEMapEvents.h"
 #include "gamedata/TextCells.h"
 #include "match3/engine/level/BaseM3Context.h"
+#include "match3/engine/level/LevelResult.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/mechanics/pets/MateData.h"
 #include "match3/screens/briefing/MateWindows.h"
@@ -19,6 +20,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
 #include "town/icons/IconSlots.h"
+#include "town/levels/LevelResultSteps.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownScreenEvents.h"
 #include "town/screen/TownState.h"
@@ -93,6 +95,23 @@ protected:
         return UiManager::GetUI<MateInfoUI>()->GetNode().ById("eventIcon").GetInChildren<IconSlotBase>();
     }
 
+    // Wins the level on the board, as a player would, and tells the mate that the win brought the pass, if any.
+    std::optional<MateId> WinAndHearThePassesMate() {
+        struct Heard {
+            bool won = false;
+            std::optional<MateId> mate;
+        };
+        auto heard = std::make_shared<Heard>();
+        LevelResultSteps::Add(LevelResultStage::BattlePass, "heard mate",
+                              [heard](const CommandContext&, const Match3::LevelResult& result) {
+                                  heard->won = true;
+                                  if (result.Mate) heard->mate = result.Mate->Id;
+                              });
+        LevelDriver::WinAtOnce(game);
+        game.WaitUntil([&] { return heard->won; }, "the level's win", 60);
+        return heard->mate;
+    }
+
     static bool PlayShown() { return UiManager::GetUI<MateInfoUI>()->GetNode().ById("playItem").IsActiveInHierarchy(); }
 };
 
@@ -162,6 +181,25 @@ TEST_F(MateSourceGameTest, TheMatePickedInAnEventsBriefingPlaysTheLevel) {
     const auto& mate = Match3::M3Core::Instance().Context->Mate;
     ASSERT_NE(mate, nullptr);
     EXPECT_EQ(mate->Id, MateId::Dog);
+
+    // Won, the level goes to the pass with its mate, for a task of winning with one.
+    EXPECT_EQ(WinAndHearThePassesMate(), std::optional(MateId::Dog));
+}
+
+// The same for a marathon's level: the mate picked in its briefing comes with the win to the pass.
+TEST_F(MateSourceGameTest, AMarathonsLevelWonWithTheMateGoesToThePassWithIt) {
+    const auto marathon = BootWithMarathonThatPaysTheDog();
+    ASSERT_TRUE(marathon);
+    marathon->MarathonState()->WelcomeSceneSeen = true;
+    marathon->SetWelcomeCutsceneCompleted();
+    Enter(marathon->OfferId(), SENoLevel);
+    game.Tap("level1");
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the briefing of level 1", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    ASSERT_EQ(Match3::M3Core::Instance().Context->LevelInfo.LevelGroup, marathon->OfferId());
+
+    EXPECT_EQ(WinAndHearThePassesMate(), std::optional(MateId::Dog));
 }
 
 // The states entered and the icons pointed at, in their order.

@@ -99,6 +99,25 @@ TEST(TemplatesData, NameCellsTakeOnlyNamesWhereEnumCellsAlsoTakeNumbers) {
     for (const std::string number : {"2", R"("2")", "7"}) EXPECT_ANY_THROW(offer(number)) << number;
     EXPECT_ANY_THROW(BuildTemplates(DocumentWith(R"("DiscountTemplates":[{"Id":"d","PurchaseUILocation":1}])")));
     EXPECT_ANY_THROW(BuildTemplates(DocumentWith(R"("InAppProductTemplates":[{"Id":"p","Type":0}])")));
+    // Each row loads with its names, and fails with a number in any one name cell.
+    const struct {
+        const char *named, *numbered;
+    } rows[] = {
+        {R"("ReturnVisitTemplates":[{"Id":"r","Type":"SEVEN_DAYS","Message":"m"}])",
+         R"("ReturnVisitTemplates":[{"Id":"r","Type":1,"Message":"m"}])"},
+        {R"("GameSettingsTemplates":[{"Id":"g","GameSettingId":"GameDataVersion","Value":"1"}])",
+         R"("GameSettingsTemplates":[{"Id":"g","GameSettingId":1,"Value":"1"}])"},
+        {R"("FeatureAvailabilityTemplates":[{"Id":"f","Available":true,"Name":"Charger"}])",
+         R"("FeatureAvailabilityTemplates":[{"Id":"f","Available":true,"Name":1}])"},
+        {R"("SoundTemplates":[{"Id":"s","SoundId":"Click","RepeatingType":"Default","ClipName":"c","Type":"Sfx"}])",
+         R"("SoundTemplates":[{"Id":"s","SoundId":1,"RepeatingType":"Default","ClipName":"c","Type":"Sfx"}])"},
+        {R"("SoundTemplates":[{"Id":"s","SoundId":"Click","RepeatingType":"Default","ClipName":"c","Type":"Sfx"}])",
+         R"("SoundTemplates":[{"Id":"s","SoundId":"Click","RepeatingType":0,"ClipName":"c","Type":"Sfx"}])"},
+    };
+    for (const auto& [named, numbered] : rows) {
+        EXPECT_NO_THROW(BuildTemplates(DocumentWith(named))) << named;
+        EXPECT_ANY_THROW(BuildTemplates(DocumentWith(numbered))) << numbered;
+    }
 
     // The bank's badge is an enum cell: its number stands.
     const auto bank = BuildTemplates(

@@ -66,6 +66,8 @@ TEST(TextCells, LenientCellsFallBack) {
 TEST(TextCells, TimeStampsAreUtcAndMustBePossible) {
     EXPECT_EQ(DeserializeToEpochTotalSeconds("1.3.2020 12:00:00"), 1583064000);
     EXPECT_EQ(DeserializeToEpochTotalSeconds("01.03.2020 12:00:00"), 1583064000);
+    // Date and time are each split like any cell: empty pieces drop out.
+    EXPECT_EQ(DeserializeToEpochTotalSeconds("1..3.2020 12:00::00"), 1583064000);
 
     for (const char* bad :
          {"1.3.2020  12:00:00", "1.3.2020", "30.2.2020 0:0:0", "1.3.2020 24:00:00", "257.1.2020 0:0:0"}) {

@@ -335,6 +335,18 @@ TEST_F(LegacySync, MergesTheEventsAndPassesItHasAndKeepsTheProgressOfOthers) {
     const auto known = std::ranges::find(offers.SEsProgressData, "se_9", &SEProgressData::SEId);
     ASSERT_NE(known, offers.SEsProgressData.end());
     EXPECT_EQ(known->Progress, 5);
+
+    // A later report from another device that has no gold pass, or says nothing of it, takes away neither the bought
+    // pass nor the score.
+    const auto pass = offers.GetOffer<BPStateData>("bp_1");
+    ASSERT_TRUE(pass->GoldPassPurchased);
+    for (const char* record : {R"({"score": 10, "gold": false, "takenRewards": ""})", R"({"score": 0})"}) {
+        Reply(fmt::format(R"({{"materials": {{}}, "battlePasses": {{"bp_1": {}}}}})", record));
+        SyncAndApply();
+        EXPECT_TRUE(pass->GoldPassPurchased) << record;
+        EXPECT_TRUE(pass->GoldPassSceneSeen) << record;
+        EXPECT_EQ(pass->Score, 120) << record;
+    }
 }
 
 // A pass level taken on the older client's device reaches this one through the sync: of its items, those that travel
@@ -523,6 +535,18 @@ TEST_F(LegacySync, ReportsToAServerThatKeepsLosingTheRecordBackOff) {
     Reply(R"({"materials": {}})");
     RunWithRequests(90);
     ASSERT_EQ(manager->State(), LegacySyncManager::LegacySyncState::WaitingForApply);
+
+    // And a record lost again after that is reported again ten seconds on, not after the last wait before the answer.
+    manager->ApplyPendingData();
+    server.SetReply({R"({"_error": "no record of the player"})", 404});
+    RunWithRequests(11);
+    manager->TrySync(false);
+    FinishRequests();
+    // The transport's own tries of that report come within seconds; the next report, within the first wait and a tick.
+    RunWithRequests(6);
+    requests = server.Requests().size();
+    RunWithRequests(24);
+    EXPECT_GT(server.Requests().size(), requests);
 }
 
 // A login to a social network or the game service, and a clan profile that changed, each start an exchange; a login

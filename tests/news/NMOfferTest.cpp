@@ -283,6 +283,23 @@ TEST_F(NewsModels, StoreOpeningsAreToldApartByKind) {
     EXPECT_THAT(analytics.Values("inboxDirect", "news_id"), ElementsAre("nm_update"));
 }
 
+// The event's kind names it, as the event that opens is told it; a pass is "battle_pass".
+TEST_F(NewsModels, OpeningTheLinkedOfferNamesItsKind) {
+    SentAnalytics analytics;
+    struct EventState : OfferStateBase {
+        EventState() : OfferStateBase("mr_1", false, Entry("mr_1", "fixed", "special_event_marathon")) {}
+    };
+    Progress().OffersState.AddOffer(std::make_shared<EventState>(), true);
+    Progress().OffersState.AddOffer(std::make_shared<PassState>("season_1"), true);
+    NMModel::SETypeOf = [](const OfferStateBase&) { return SEType::marathon; };
+
+    Model("nm_event", R"({"_type":"Offer","_referencedOfferId":"mr_1"})")->OpenOfferOrLink();
+    Model("nm_pass", R"({"_type":"Offer","_referencedOfferId":"season_1"})")->OpenOfferOrLink();
+    NMModel::SETypeOf = nullptr;
+    EXPECT_THAT(analytics.Values("inboxOffer", "target_type"), ElementsAre("marathon", "battle_pass"));
+    EXPECT_THAT(analytics.Values("inboxOffer", "target_id"), ElementsAre("mr_1", "season_1"));
+}
+
 TEST_F(NewsModels, TheNewsTabListsEveryMessageButAForcedUpdateStillToBeInstalled) {
     Model("nm_force", R"({"_type":"HardUpdate","_appVersionToUpdateTo":"999.0.0"})");
     EXPECT_FALSE(manager->HasMessagesToShow());

@@ -276,6 +276,35 @@ TEST(Label, CutWrappedTextEndsOnAWholeWord) {
     EXPECT_LE(-single.CaretRect(single.CharacterCount()).min.y, 1.3f * line + 1);
 }
 
+// Whatever the width and the lines, a cut text never keeps a stop, comma or other mark before its ellipsis, which would
+// read as a dot too many; the texts are ASCII, so a character is a byte.
+TEST(Label, ACutTextNeverKeepsAStopOrCommaBeforeTheEllipsisAtAnyWidth) {
+    const std::string texts[] = {
+        "For every lantern you have lit: a small thank-you, from the town hall. Come and see.",
+        "Wait... what? Yes, yes, yes. Go on; the bridge, the mill, the well: all lit!",
+        "Done. Done. Done. Done. Done. Done. Done. Done. Done. Done.",
+        "A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P.",
+        "\"Hello,\" she said. \"Is it lit?\" (It was.) Then 12, 24, 36...",
+    };
+    const TextStyle style{.size = 36};
+    int cuts = 0;
+    for (const std::string& text : texts) {
+        const float line = TextLayout(text, style, 1e6f).CaretRect(0).Size().y;
+        for (float width = 90; width < 1000; width += 13) {
+            for (const float lines : {1.2f, 2.4f, 3.6f}) {
+                const TextLayout cut(text, style, width, lines * line);
+                const int kept = cut.CharacterCount() - 1;
+                if (kept + 1 >= std::ssize(text) || kept <= 0) continue;
+                ++cuts;
+                const unsigned char before = text[kept - 1];
+                EXPECT_TRUE(std::isalnum(before))
+                    << width << " wide, " << lines << " lines kept \"" << text.substr(0, kept) << "\"";
+            }
+        }
+    }
+    EXPECT_GT(cuts, 500) << "most of the widths cut the texts";
+}
+
 TEST(Label, CountsCharactersWithoutMarkupAndLeavesLiteralTextAlone) {
     Label& label = Build("<Label/>").Require<Label>();
     const std::pair<std::string, int> cases[] = {

@@ -381,15 +381,19 @@ TEST_F(MigrationTest, StepsAboveTheOldVersionRunInOrderAndFailAlone) {
     add(Version(50, 21, 0), 0, "broken");
     add(Version(50, 20, 1), 0, "done before");
     add(std::nullopt, 0, "always");
+    // One that reports its failure by the failure's text alone.
+    MigrateCommand::AddStep(
+        {Version(50, 21, 0), 5, "bare", [](const CommandContext&) { throw std::runtime_error("bare text"); }, true});
     Load(R"({"CurrentClientVersion": "50.20.1", "CollectionsState": {"States": [{"Id": "set_2", "Unlocked": true}]}})");
 
-    ExpectedErrors errors{"[v.<50.21.0] broken failed! Exception : ",
-                          "[Migrate v.<50.24.0] broken failed! Exception : "};
+    ExpectedErrors errors{
+        "[v.<50.21.0] broken failed! Exception : ", "[Migrate v.<50.24.0] broken failed! Exception : ", "bare text"};
     EXPECT_TRUE(Migrate());
     EXPECT_THAT(ran, ElementsAre("always", "broken", "after", "last", "broken"));
     // The later steps write their lines as they stand, without a tag.
     EXPECT_THAT(errors.Lines(), Contains(StartsWith("[Migrate v.<50.24.0] broken failed!")));
     EXPECT_THAT(errors.Lines(), Contains(StartsWith("[Migrate] [v.<50.21.0] broken failed!")));
+    EXPECT_THAT(errors.Lines(), Contains("[Migrate] std.runtime_error: bare text"));
     EXPECT_FALSE(Progress().CollectionsState.States.front().Unlocked);
     EXPECT_EQ(Progress().CollectionsState.States.size(), 8u);
 }

@@ -118,6 +118,22 @@ TEST_F(RemoteSave, AFailedUploadIsTriedAgainEverLessOftenUntilTheStoreHasIt) {
     Change();
     Frame();
     EXPECT_EQ(Uploads(), 8u);
+
+    // A failure after the success waits the first 2 s again, not the last wait before it.
+    _server.SetReply({R"({"_error": "the store is full"})"});
+    Change();
+    Frame();
+    EXPECT_EQ(Uploads(), 9u);
+    for (passed = 0; passed < 1.75f; passed += 0.25f) {
+        Stage::Step(0.25f);
+        FinishRequests();
+    }
+    EXPECT_EQ(Uploads(), 9u);
+    for (; passed < 2.5f; passed += 0.25f) {
+        Stage::Step(0.25f);
+        FinishRequests();
+    }
+    EXPECT_EQ(Uploads(), 10u);
 }
 
 }  // namespace

@@ -126,6 +126,11 @@ protected:
         _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(LargeAnswer, 'x'), "text/plain");
         });
+        // A handler that takes longer to make its answer than a head may take to come.
+        _server.Get("/late-large", [](const httplib::Request&, httplib::Response& response) {
+            std::this_thread::sleep_for(2500ms);
+            response.set_content(std::string(LargeAnswer, 'y'), "text/plain");
+        });
         _port = _server.bind_to_any_port("127.0.0.1");
         ServeOnThread(_server, _thread);
     }
@@ -246,6 +251,19 @@ TEST_F(GateTest, ASlowReaderOfALargeAnswerHoldsNoWorkerAndIsClosed) {
     const auto reply = client.Get("/large");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body.size(), LargeAnswer);
+}
+
+// An answer is timed from when its handler hands it back, not from when its connection came: one that took 2.5 s to
+// make, past the 2 s of a head, still reaches a peer that reads as peers do, whole.
+TEST_F(GateTest, AnAnswerThatTookLongToMakeIsTimedFromWhenItWasHandedBack) {
+    httplib::Client client("127.0.0.1", _port);
+    client.set_read_timeout(30);
+    const auto start = SteadyClock::now();
+    const auto reply = client.Get("/late-large");
+    ASSERT_TRUE(reply) << httplib::to_string(reply.error());
+    EXPECT_GE(SteadyClock::now() - start, 2500ms);
+    EXPECT_EQ(reply->body.size(), LargeAnswer);
+    EXPECT_EQ(reply->body.find_first_not_of('y'), std::string::npos);
 }
 
 // The gate holds no more of the answers that are not taken than of the requests still coming: past it, the one whose

@@ -254,7 +254,7 @@ TEST_F(Purchases, ARewardThatArrivesUnderTheCurtainTakesTheBackKeyInTheLevel) {
 TEST_F(Purchases, AProductIsFoundByItsWholeIdOnly) {
     Start();
     Heard<InAppPurchaseRefusedEvent> refusals;
-    ExpectedErrors errors{"InitiateInAppPurchaseCommand"};
+    // An unknown product is refused without an error line.
 
     GlobalEventManager::Publish(BuyInAppClickedEvent{"rubies"});
 

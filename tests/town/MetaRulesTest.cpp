@@ -5,6 +5,7 @@
 #include "progress/levels/LevelCommands.h"
 #include "progress/levels/LevelEvents.h"
 #include "progress/town/TownEvents.h"
+#include "support/ExpectedErrors.h"
 #include "town/collections/CollectionCommands.h"
 #include "town/dailybonus/DailyBonus.h"
 #include "town/levels/FinishMatch3Command.h"
@@ -188,8 +189,16 @@ TEST_F(MetaRulesTest, OnlyLevelsPlayedOutWithoutAPieceCountTowardsTheNextPrize) 
 }
 
 TEST_F(MetaRulesTest, AHardLevelOpensThePuzzlesAndALevelOutsideTheMainSetIsNotHard) {
+    // A level the main set lacks is told as an error, and its win goes on to its last step.
     Progress().Buildings.FindBuildingState("1")->SetMatch3LevelInfo(std::make_shared<LevelInfo>(99999, "easy", 1));
-    Play(PlayerWin);
+    int results = 0;
+    LevelResultSteps::Add(LevelResultStage::MedalTournaments, "counted",
+                          [&](const CommandContext&, const Match3::LevelResult&) { ++results; });
+    {
+        const ExpectedErrors errors{"There Is no level structure with id: 99999"};
+        Play(PlayerWin);
+    }
+    EXPECT_EQ(results, 1);
     EXPECT_FALSE(Progress().PuzzlesState.GetIsUnlocked());
 
     EditFirstLevel("<task ", R"(<task hard="true" )");

@@ -151,16 +151,42 @@ TEST_F(PastimesTest, AQuestTellsItsStoryAsItsMaterialsComeIn) {
     EXPECT_TRUE(Run(ShowIntroCutsceneForBuildingCommand("4")));
     PlayUntil(IsQueueIdle);
 
-    for (const Price& material : game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems) {
-        Give(material.ItemId, material.Count);
-        PlayUntil(IsQueueIdle);
-    }
+    const std::vector<Price>& materials =
+        game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems;
+    ASSERT_EQ(materials.size(), 2u);
+    const SentAnalytics analytics;
+    Give(materials[0].ItemId, materials[0].Count);
+    PlayUntil(IsQueueIdle);
+    // More of a material that the quest already has in full gathers nothing new, and tells no story again.
+    Give(materials[0].ItemId, 2);
+    PlayUntil(IsQueueIdle);
+    Give(materials[1].ItemId, materials[1].Count);
+    PlayUntil(IsQueueIdle);
     EXPECT_TRUE(Run(CompleteCurrentBuildingQuestCommand("4")));
     PlayUntil(IsQueueIdle);
 
     std::vector<std::string> names;
     for (const StartCutsceneEvent& cutscene : cutscenes) names.push_back(cutscene.CutsceneName);
     EXPECT_THAT(names, ElementsAre("house_intro_4", "house_quest_mat_4_1_1", "house_quest_outro_4_1"));
+    // Each material that the quest asks for is told to the analytics as it comes, with the count held and asked.
+    const std::string held = std::to_string(materials[0].Count);
+    EXPECT_THAT(analytics.Values("houseMaterials", "material"),
+                ElementsAre(materials[0].ItemId, materials[0].ItemId, materials[1].ItemId));
+    EXPECT_THAT(analytics.Values("houseMaterials", "gathered"),
+                ElementsAre(held, std::to_string(materials[0].Count + 2), std::to_string(materials[1].Count)));
+    EXPECT_THAT(analytics.Values("houseMaterials", "required"),
+                ElementsAre(held, held, std::to_string(materials[1].Count)));
+    EXPECT_THAT(analytics.Values("houseMaterials", "house"), ElementsAre("4", "4", "4"));
+}
+
+// Before the building's own introduction has been seen, its materials tell no story.
+TEST_F(PastimesTest, AMaterialGatheredBeforeTheBuildingsIntroductionTellsNoStory) {
+    Progress().Buildings.SetEnchantState("2", "", BuildingsEnchantState::Disenchanted);
+    Progress().Buildings.SetEnchantState("4", "", BuildingsEnchantState::Enchanted);
+    const Price& first = game.Session().GameData.Templates().GetQuestTemplate("quest4_1")->RequiredItems.at(0);
+    Give(first.ItemId, first.Count);
+    PlayUntil(IsQueueIdle);
+    for (const StartCutsceneEvent& cutscene : cutscenes) EXPECT_NE(cutscene.CutsceneName, "house_quest_mat_4_1_1");
 }
 
 }  // namespace

@@ -205,15 +205,31 @@ TEST_F(TownMapTest, TheStarsOfARestoredBuildingsFireworksShedGlitter) {
     game.Shot(testing::TempDir() + "fireworks.png");
 
     const std::vector<Particles*> emitters = view->FireworkLocator().GetAllInChildren<Particles>();
-    int glitter = 0;
+    int glitter = 0, beforeTheBurst = 0;
     for (const Particles* emitter : emitters) {
         const Node* parent = emitter->GetNode().Parent();
         if (!parent || parent->Id() != "stars" || emitter->Count() == 0) continue;
-        glitter += emitter->Count();
-        // The glitter falls from where a star is, not from the middle of the burst.
-        EXPECT_GT(glm::length(Vec2(emitter->GetNode().LocalPosition())), 10);
+        const float offCentre = glm::length(Vec2(emitter->GetNode().LocalPosition()));
+        if (parent->Get<Particles>()->Count() > 0) {
+            // The glitter falls from where a star is, not from the middle of the burst.
+            glitter += emitter->Count();
+            EXPECT_GT(offCentre, 10);
+        } else {
+            // A firework yet to burst has no star: its glitter comes from its middle meanwhile.
+            beforeTheBurst += emitter->Count();
+            EXPECT_EQ(offCentre, 0);
+        }
     }
     EXPECT_GT(glitter, 0);
+    EXPECT_GT(beforeTheBurst, 0);
+}
+
+// Each building of the first town has its own glow; the name of one without any names no glow.
+TEST_F(TownMapTest, EachBuildingGlowsWithItsOwn) {
+    BaseTownBuildingView* view = TownOf(game).FindBuildingById("15");
+    for (int id = 1; id <= 26; ++id)
+        EXPECT_NO_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), std::to_string(id)).Destroy()) << id;
+    EXPECT_ANY_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), "nowhere"));
 }
 
 // The ground is drawn in tiles, and only those on the screen have textures; those that the camera leaves go.
@@ -305,30 +321,38 @@ TEST(DragZoom2DCameraTest, FitsTheMapSpringsBackFromAPinchAndStopsPansAtTheEdge)
     EXPECT_NEAR(camera.GetNode().WorldPosition().x, 20 - 3, 0.01f);
 }
 
-// A finger that comes over an object of a refused touch layer lets the map go there, as if it had lifted.
-TEST(DragZoom2DCameraTest, ADragOverARefusedLayerEndsThere) {
-    for (const bool refused : {false, true}) {
+// A drag that starts on an object of a refused touch layer, which passes its input to the map, ends at once, as if
+// the finger had lifted; one that only passes over such an object goes on.
+TEST(DragZoom2DCameraTest, ADragThatStartsOnARefusedLayerEndsThere) {
+    // Whether the map follows a drag of 5 units from `from`, the strip's layer refused or not.
+    const auto follows = [](bool refused, float from) {
         Camera& camera = Template::Parse(R"(<Camera z="-10"/>)").Instantiate<Camera>();
         auto& map = Template::Parse(fmt::format(R"(<HitArea class="DragZoom2DCamera" size="40 12" skipLayer="{}">
-                                                     <HitArea class="TouchLayer" layer="3" size="1 12" x="1"/>
+                                                     <HitArea id="strip" class="TouchLayer" layer="3" size="1 12" x="1"/>
                                                    </HitArea>)",
                                                 refused ? 8 : 0))
                         .Instantiate<DragZoom2DCamera>();
+        map.GetNode().ById("strip").Add<EventSystemListener>().childListener = map;
         map.Initialize();
         const float start = camera.GetNode().WorldPosition().x;
         const auto pixel = [&](float x) { return camera.WorldToScreen(Vec3(x, 0, 0)); };
 
-        Input::Press(pixel(-2.5f));
+        Input::Press(pixel(from));
         Stage::Step();
-        for (const float x : {-1.5f, -0.5f, 1.0f, 2.5f}) {
-            Input::Move(pixel(x));
+        for (const float by : {1.0f, 2.0f, 3.5f, 5.0f}) {
+            Input::Move(pixel(from + by));
             Stage::Step();
         }
-        Input::Release(pixel(2.5f));
-        EXPECT_EQ(camera.GetNode().WorldPosition().x < start - 4.5f, !refused) << refused;
+        Input::Release(pixel(from + 5));
+        const bool followed = camera.GetNode().WorldPosition().x < start - 4.5f;
         camera.GetNode().Destroy();
         map.GetNode().Destroy();
         Stage::Step();
+        return followed;
+    };
+    for (const bool refused : {false, true}) {
+        EXPECT_EQ(follows(refused, 1), !refused) << "from the strip, refused " << refused;
+        EXPECT_TRUE(follows(refused, -2.5f)) << "over the strip, refused " << refused;
     }
 }
 

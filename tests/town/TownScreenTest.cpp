@@ -22,6 +22,7 @@
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
 #include "progress/town/BuildingsHelper.h"
+#include "shop/bank/BankUI.h"
 #include "support/ExpectedErrors.h"
 #include "town/dailybonus/DailyBonusUI.h"
 #include "town/map/TownController.h"
@@ -520,62 +521,42 @@ TEST_F(TownScreenTest, ComingBackShowsTheSameTownWithOrWithoutTheCache) {
     OpenQuest();
 }
 
-// A house near the top of the screen is pointed at over the bar of counters, not from behind it.
-TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnOverTheTopBar) {
+// The arrow over a house is drawn with the town, over its other pictures: the bar of counters lies over it, and a
+// window opened over the town covers it while it goes on standing there.
+TEST_F(TownScreenTest, TheArrowOverAHouseIsDrawnWithTheTownUnderItsBarsAndWindows) {
     game.Boot(RestoredUpTo("10"));
     game.Session().FSM.SetState(
         std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::HighlightBuilding, "4"));
     game.WaitForState("TownState");
     game.WaitUntil([] { return Stage::Find<BuildingArrowUI>() != nullptr; }, "the arrow");
 
-    // Where in the drawing the bar's last picture and the arrow's first fall.
-    const auto drawn = [] {
-        const Node& hud = UiManager::GetUI<TownMainUI>()->GetNode();
+    // Where in the drawing the first picture of a window and the arrow's last fall.
+    const auto drawn = [](const Node& over) {
         const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
         const DrawList list(Stage::Root(), DrawList::Purpose::Drawing);
-        std::optional<size_t> lastOfHud, firstOfArrow;
+        std::optional<size_t> firstOver, lastOfArrow;
         for (size_t i = 0; i < list.Items().size(); ++i) {
             const Node& node = list.Items()[i].graphic->GetNode();
-            if (node.IsDescendantOf(hud)) lastOfHud = i;
-            if (arrow && !firstOfArrow && (&node == &arrow->GetNode() || node.IsDescendantOf(arrow->GetNode())))
-                firstOfArrow = i;
+            if (!firstOver && node.IsDescendantOf(over)) firstOver = i;
+            if (arrow && (&node == &arrow->GetNode() || node.IsDescendantOf(arrow->GetNode()))) lastOfArrow = i;
         }
-        return std::pair(lastOfHud, firstOfArrow);
+        return std::pair(firstOver, lastOfArrow);
     };
-    const auto [lastOfHud, firstOfArrow] = drawn();
-    ASSERT_TRUE(lastOfHud && firstOfArrow);
-    EXPECT_GT(*firstOfArrow, *lastOfHud);
+    const auto [firstOfHud, lastOfArrow] = drawn(UiManager::GetUI<TownMainUI>()->GetNode());
+    ASSERT_TRUE(firstOfHud && lastOfArrow);
+    EXPECT_LT(*lastOfArrow, *firstOfHud);
 
-    // The bank covers the town, and the arrow with it.
     game.Tap("bankButton");
     game.WaitForWindow("BankUI");
     game.Wait(0.1f);
-    ASSERT_NE(Stage::Find<BuildingArrowUI>(), nullptr);
-    EXPECT_FALSE(drawn().second);
+    const auto [firstOfBank, underBank] = drawn(UiManager::GetUI<BankUI>()->GetNode());
+    ASSERT_TRUE(firstOfBank && underBank) << "the arrow stays while the bank is open";
+    EXPECT_LT(*underBank, *firstOfBank);
 }
 
-// Whichever house it points at, an arrow over a house in view is seen whole: near an edge it stands in from it, over
-// the whole of its bob.
-TEST_F(TownScreenTest, TheArrowOverAHouseInViewIsSeenWhole) {
+// Whichever house it points at, the arrow stands on the house's slot, near an edge of the screen too.
+TEST_F(TownScreenTest, TheArrowOverAHouseStandsOnItsSlot) {
     game.Boot(RestoredUpTo("13"));
-    const auto expectWhole = [&](const std::string& where) {
-        const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
-        ASSERT_NE(arrow, nullptr) << where;
-        const Node& sprite = arrow->GetNode().ById("arrow");
-        const Rect screen{Vec2(0), Screen::Size()};
-        if (!screen.Contains(ScreenPosition(*sprite.Parent()->Parent()))) return;
-        // Each frame of a bob, up and down.
-        for (int frame = 0; frame < 40; ++frame) {
-            const Rect rect = ScreenRect(sprite);
-            constexpr float Tolerance = 1;
-            EXPECT_TRUE(rect.min.x >= -Tolerance && rect.min.y >= -Tolerance &&
-                        rect.max.x <= screen.max.x + Tolerance && rect.max.y <= screen.max.y + Tolerance)
-                << where << ": the arrow at " << rect.min.x << "," << rect.min.y << " - " << rect.max.x << ","
-                << rect.max.y;
-            game.Wait(0.05f);
-        }
-    };
-    int nearAnEdge = 0;
     for (const auto& [width, height] : {std::pair{1280, 720}, {640, 960}}) {
         game.Resize(width, height);
         game.Wait(1);
@@ -586,12 +567,11 @@ TEST_F(TownScreenTest, TheArrowOverAHouseInViewIsSeenWhole) {
             game.Wait(3);
             const BuildingArrowUI* arrow = Stage::Find<BuildingArrowUI>();
             ASSERT_NE(arrow, nullptr);
-            // The arrow stands off its house's slot only where an edge would cut it.
-            nearAnEdge += Vec2(arrow->GetNode().LocalPosition()) != Vec2(0);
-            expectWhole(fmt::format("house {} at {}x{}", building, width, height));
+            EXPECT_EQ(arrow->GetNode().Parent(), &TownOf(game).FindBuildingById(building)->ArrowSlot())
+                << "house " << building;
+            EXPECT_EQ(arrow->GetNode().LocalPosition(), Vec3(0)) << "house " << building << " at " << width;
         }
     }
-    EXPECT_GT(nearAnEdge, 0) << "no house stood near enough to an edge to try the arrow there";
 }
 
 // The fisherman's house restored, the arrow that shows the windmill next stands on the screen, over the windmill and

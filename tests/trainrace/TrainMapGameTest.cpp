@@ -2,6 +2,7 @@
 #include "app/GameTest.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -112,14 +113,23 @@ TEST_F(GameTest, TakingAStationsPrizeFliesItsPicturesAndClosesOnce) {
     ASSERT_FALSE(prizes.empty());
     const int score = model->Race().Score;
 
-    game.Tap(ScreenRect(card.ById("variantButton")).Center());
-    game.Wait(0.1f);
+    // The player taps the taken card again as soon as its flying pictures have left its button, while it fades.
+    const Node& button = card.ById("variantButton");
+    const auto reachable = [&] { return Input::PressTargetAt(ScreenRect(button).Center()) == &button; };
+    game.Tap(ScreenRect(button).Center());
+    for (int frame = 0; frame < 20 && !reachable(); ++frame) game.Wait(1.0f / 60);
+    ASSERT_TRUE(reachable());
+    const Vec2 standing = ScreenRect(UiManager::GetUI<TROStationRewardUI>()->Popup()).Center();
+    game.Tap(ScreenRect(button).Center());
     for (const Node* prize : prizes) {
         EXPECT_TRUE(prize->FindById("count")) << "the count stays on the card";
         EXPECT_FALSE(prize->FindById("icon")) << "the picture flies";
     }
-    game.Tap(ScreenRect(window.ById("variant2").ById("variantButton")).Center());
-    game.Wait(0.3f);
+    game.Wait(0.1f);
+    // The window stays where it stands until its own time comes.
+    const Vec2 now = ScreenRect(UiManager::GetUI<TROStationRewardUI>()->Popup()).Center();
+    EXPECT_NEAR(now.x, standing.x, 1) << "a second tap moves the window on";
+    EXPECT_NEAR(now.y, standing.y, 1) << "a second tap moves the window on";
     EXPECT_TRUE(game.IsOpen("TROStationRewardUI")) << "a second tap waits for the first";
     game.WaitUntil([&] { return !game.IsOpen("TROStationRewardUI"); }, "the window's close", 3);
     EXPECT_EQ(model->Race().RewardPendingForStation, -1);

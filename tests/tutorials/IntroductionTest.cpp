@@ -13,6 +13,7 @@
 #include "platform/window/Screen.h"
 #include "playtest/gallery/LiveOffers.h"
 #include "town/map/TownBuildingView.h"
+#include "town/map/TownController.h"
 #include "town/quests/DisenchantUI.h"
 #include "town/screen/TownCore.h"
 #include "town/screen/TownMainUI.h"
@@ -42,10 +43,11 @@ protected:
         Start();
     }
 
-    void ExpectToFinishWithFullLives() {
+    // Each entry into the town between the won level and the restored bridge takes back a life: `lost` of them.
+    void ExpectToFinishWithFullLives(int lost = 0) {
         PlayUntilOpen("TutorialBriefingIntroUI");
         EXPECT_TRUE(Flags().IntroTutorialCompleted);
-        EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+        EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives - lost);
     }
 };
 
@@ -226,6 +228,33 @@ TEST_F(IntroductionTest, EachBuildingIsInViewWhenItsStepPointsAtIt) {
     EXPECT_TRUE(inView("2"));
 }
 
+// The first entry pans the camera to the house, a little above it, while the first cutscene plays.
+TEST_F(IntroductionTest, TheFirstEntryPansToTheHouse) {
+    Start();
+    game.WaitForWindow("CutsceneUI");
+    TownCore* town = TutorialTown::CoreOf(game.Session().FSM.CheatGetCurrentState());
+    ASSERT_NE(town, nullptr);
+    const ICameraController& controller = town->GetTownController().CamController();
+    game.WaitUntil([&] { return !controller.IsPanning(); }, "the pan");
+    // The house stands in the middle, a little low: the view aims 2 above its focus. Without the pan the view stays
+    // where the town opens, the house far to the left.
+    const Vec2 house = ScreenRect(town->FindBuildingById("1")->GetNode()).Center();
+    const Vec2 middle = Vec2(Screen::Size()) / 2.0f;
+    EXPECT_NEAR(house.x, middle.x, Screen::Size().x * 0.1f);
+    EXPECT_LT(house.y, middle.y);
+}
+
+// The life lent for the first level is taken back at each entry into the town until the bridge is restored.
+TEST_F(IntroductionTest, EachEntryBeforeTheBridgeTakesBackALife) {
+    Start();
+    PlayUntilOpen("TutorialBridgeIntroUI");
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives);
+
+    Restart();
+    PlayUntilOpen("TutorialBridgeIntroUI");
+    EXPECT_EQ(Progress().LivesState.GetCurrentLives(), Constants::MaxLives - 1);
+}
+
 TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
     Start();
     PlayUntilOpen("TutorialDisenchantIntroUI");
@@ -347,7 +376,8 @@ TEST_P(IntroductionStepTest, ARestartLosesNothing) {
     // The collect step waits for the quest's window, which nothing points at any more.
     if (Flags().IntroShowQuestTutorialCompleted && !Flags().IntroCollectMaterialTutorialCompleted)
         game.Tap("questButton");
-    ExpectToFinishWithFullLives();
+    const std::string_view step = GetParam();
+    ExpectToFinishWithFullLives(step == "TutorialBridgeIntroUI" || step == "TutorialDisenchantIntroUI" ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(At, IntroductionStepTest,

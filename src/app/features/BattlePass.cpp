@@ -109,7 +109,7 @@ FeatureRegistration RegisterBattlePass() {
                             }}};
     feature.OldOffers = {{"battle_pass", AirToVelqorMigrateHelper::ConvertBP}};
     feature.QueueStates = {{&typeid(BPActionQueueManager), &typeid(BPGameState)}};
-    feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen},
+    feature.MigrationSteps = {{Version(50, 20, 1), 0, "BPStateData.BPWelcomeSceneSeen", MarkWelcomeSeen, true},
                               {Version(50, 24, 0), 0, "BPStateData.StartedSec", StartSeenPasses}};
     return feature;
 }

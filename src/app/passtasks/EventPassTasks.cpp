@@ -51,8 +51,10 @@ void BPMarathonStagesTaskModel::ShowHowToCompleteTask() {
 }
 
 std::optional<UILocalizedTextData> BPMarathonStagesTaskModel::GetScheduleLabel() const {
-    const auto marathon = TargetMarathon();
-    return ScheduleLabel(marathon && marathon->IsStarted());
+    const auto marathons = _gameSession.PlayerProgress().OffersState.GetActiveOffers<SEStateMarathon>();
+    return ScheduleLabel(std::ranges::any_of(marathons, [&](const auto& marathon) {
+        return CommonUtils::Contains(_targetEvents, marathon->Id) && marathon->IsStarted();
+    }));
 }
 
 void BPMarathonStagesTaskModel::OnLevelWin(const LevelInfo& levelInfo, const Match3::Match3GameStatistics*,

@@ -154,11 +154,12 @@ std::optional<int> BPStrongboxTaskModel::Limit(const SBOStateData& box) const {
 
 bool BPStrongboxTaskModel::CheckCondition(const BPStateData&) const {
     const auto box = FirstActiveOffer<SBOStateData>(_gameSession);
-    if (!box || !box->IsStarted()) return false;
-    const auto limit = Limit(*box);
-    if (!limit) return false;
+    const auto* manager = _gameSession.Managers.TryGet<SBOManager>();
+    if (!box || !box->IsStarted() || !manager || !manager->GetModel(box->Id)) return false;
     if (IsWeekly) return true;
-    return box->CollectedCount < *limit && LastsToDayEnd(box->GetExpireTime());
+    // A daily task weighs the fill against the cohort's limit; without the cohort there is nothing to weigh.
+    const auto limit = Limit(*box);
+    return limit && box->CollectedCount < *limit && LastsToDayEnd(box->GetExpireTime());
 }
 
 bool BPStrongboxTaskModel::CanShowHowToCompleteTask() const {

@@ -113,7 +113,7 @@ void BPDragZoomCamera::SetPosition(Vec3 position) {
 
 // The wheel scrolls the map rather than zooming it.
 void BPDragZoomCamera::OnScroll(const PointerEvent& e) {
-    Drag(Vec2(e.scrollDelta.x, e.scrollDelta.y), 2.5f);
+    if (AcceptsInput()) Drag(Vec2(e.scrollDelta.x, e.scrollDelta.y), 2.5f);
 }
 
 BPRoad::BPRoad(const std::vector<Vec2>& waypoints, int resolution) {

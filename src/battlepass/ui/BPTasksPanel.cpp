@@ -262,7 +262,6 @@ void BPTasksPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel>
     _gameSession = &gameSession;
     _model = std::move(model);
     _coinTarget = coinTarget;
-    Subscribe();
     const BPStateData& state = *_model->TypedState();
     _day = state.Day;
     _week = state.Week;
@@ -323,14 +322,9 @@ BPTaskSlotView& BPTasksPanel::AddSlot(Node& list, const Node& slotTemplate, std:
     return slot;
 }
 
-void BPTasksPanel::Subscribe() {
-    ISubscriber<BPTasksUpdatedEvent>::Subscribe();
-    ISubscriber<LocaleChangedEvent>::Subscribe();
-}
-
 void BPTasksPanel::OnEnable() {
-    if (!_model) return;
     Subscribe();
+    if (!_model) return;
     const BPStateData& state = *_model->TypedState();
     if (state.Day != _day || state.Week != _week) Initialize(*_gameSession, _model, _coinTarget.Get());
     UpdateTimerSize();

@@ -104,10 +104,7 @@ public:
 
 protected:
     void OnEnable() override;
-    void OnDisable() override {
-        ISubscriber<BPTasksUpdatedEvent>::Unsubscribe();
-        ISubscriber<LocaleChangedEvent>::Unsubscribe();
-    }
+    void OnDisable() override { Unsubscribe(); }
 
 private:
     BPTaskSlotView& AddSlot(Node& list, const Node& slotTemplate, std::shared_ptr<BPBaseTaskModel> task,
@@ -117,7 +114,6 @@ private:
     void UpdateTimer();
     // The weekly timer's background fits its caption in every language.
     void UpdateTimerSize();
-    void Subscribe();
 
     Ref<LocalizedText> _dailyTitle{this, "dailyTitle"};
     Ref<LocalizedText> _noDailyTasks{this, "noDailyTasks"};

@@ -16,6 +16,7 @@
 #include "core/scheduling/MonoGameHelper.h"
 #include "core/utils/Parsing.h"
 #include "platform/base/Clock.h"
+#include "platform/network/Http.h"
 
 namespace Kavro {
 namespace {
@@ -106,6 +107,8 @@ struct MobileSocketConnection::Shared {
     ConcurrentQueue<std::shared_ptr<IMessage>> incomeMessages;
     ConcurrentQueue<std::shared_ptr<IMessage>> outcomeMessages;
 
+    // Set before the thread starts, which reads it.
+    bool isOffline = false;
     std::atomic<bool> hostUnavailable = false;
     std::atomic<bool> pendingConnected = false;
     std::atomic<bool> pendingDisconnected = false;
@@ -156,6 +159,8 @@ int MobileSocketConnection::SecondsSinceLastMessage() const {
 void MobileSocketConnection::Start() {
     if (_started) return;
     _started = true;
+    // Without a network there is nobody to reach: the connection fails as an unreachable host does.
+    _shared->isOffline = !Http::IsNetworkReachable();
 
     // The thread holds the shared part only, so that the connection may go while a connect or a read still waits.
     ++runningThreads;
@@ -184,6 +189,7 @@ void MobileSocketConnection::BackgroundWork(std::shared_ptr<Shared> shared) {
     bool connected = false;
     try {
         if (shared->host.empty()) throw std::runtime_error("no host to resolve");
+        if (shared->isOffline) throw std::runtime_error("the network is unreachable");
 
         asio::io_context io;
         asio::ip::tcp::resolver resolver(io);

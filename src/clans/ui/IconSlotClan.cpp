@@ -34,12 +34,14 @@ Handle<UiBase>& IconSlotClan::TutorialOverlay() {
 }
 
 void IconSlotClan::Initialize(GameSession& gameSession) {
+    // Once initialized, the icon listens whenever it is enabled; a town shown again only initializes it again.
+    const bool listening = _gameSession && IsActiveAndEnabled();
     _gameSession = &gameSession;
     _clansManager = &gameSession.Managers.Get<ClansManager>();
     _isUnlocked = _clansManager->IsClansUnlocked();
     UpdateState();
     Btn->SetCallback(this, [this] { OnClicked(); });
-    if (IsActiveAndEnabled()) Subscribe();
+    if (!listening && IsActiveAndEnabled()) Subscribe();
 }
 
 void IconSlotClan::OnEnable() {

@@ -1,6 +1,7 @@
 #include "core/events/GlobalEventManager.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <typeindex>
 #include <unordered_map>
 
@@ -44,9 +45,21 @@ void SubscriberBase::Unsubscribe() {
 }
 
 void GlobalEventManager::Subscribe(SubscriberBase* subscriber) {
-    subscriber->_isSubscribed = true;
+    const Lifetime life = subscriber->GetLifetime();
+    const bool wasSubscribed = std::exchange(subscriber->_isSubscribed, true);
     for (std::size_t i = 0; i < subscriber->_handlers.size(); ++i) {
-        Subscribers()[*subscriber->_handlers[i].EventType].push_back({subscriber, subscriber->GetLifetime(), i});
+        std::vector<EventSubscriber>& entries = Subscribers()[*subscriber->_handlers[i].EventType];
+        const auto isThisHandler = [&](const EventSubscriber& entry) {
+            return entry.Subscriber == subscriber && entry.HandlerIndex == i;
+        };
+        // Subscribing again keeps the handler where it stands, to be heard once. Only an entry whose owner was renewed
+        // since is replaced, as that one no longer delivers.
+        if (wasSubscribed) {
+            const auto held = std::ranges::find_if(entries, isThisHandler);
+            if (held != entries.end() && held->Life && held->Life == life) continue;
+            std::erase_if(entries, isThisHandler);
+        }
+        entries.push_back({subscriber, life, i});
     }
 }
 

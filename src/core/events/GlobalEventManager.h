@@ -20,7 +20,8 @@ public:
     SubscriberBase& operator=(const SubscriberBase&) = delete;
     virtual ~SubscriberBase();
 
-    // Subscribing twice delivers twice; one Unsubscribe ends both.
+    // Subscribing while subscribed changes nothing: each handler hears each event once, in the place it first took.
+    // After Renew() the subscriber hears nothing until it subscribes again.
     void Subscribe();
     void Unsubscribe();
 

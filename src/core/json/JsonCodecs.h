@@ -155,12 +155,13 @@ void WriteList(JsonWriter& writer, const List& list, JsonForm form) {
     if constexpr (LineEntry<Entry>) {
         constexpr bool linesByDefault = !std::is_enum_v<Entry> && std::same_as<List, std::vector<Entry>>;
         if (form == JsonForm::Lines || (form == JsonForm::Default && linesByDefault)) {
+            // Empty entries are left out, the last one too.
             std::string cell;
-            std::size_t left = list.size();
             for (const Entry& entry : list) {
-                const std::size_t start = cell.size();
-                cell += ToText(entry);
-                if (--left > 0 && cell.size() > start) cell += '\n';
+                const std::string text = ToText(entry);
+                if (text.empty()) continue;
+                if (!cell.empty()) cell += '\n';
+                cell += text;
             }
             return writer.String(cell);
         }

@@ -16,20 +16,20 @@ namespace Kavro {
 
 void GameSettingTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
-    fields.Add("GameSettingId", GameSettingId);
+    fields.Add("GameSettingId", GameSettingId, JsonForm::Name);
     fields.Add("Value", Value);
 }
 
 void FeatureAvailableTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
     fields.Add("Available", Available);
-    fields.Add("Name", Name);
+    fields.Add("Name", Name, JsonForm::Name);
 }
 
 void SoundDataTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
-    fields.Add("SoundId", SoundId);
-    fields.Add("RepeatingType", RepeatingType);
+    fields.Add("SoundId", SoundId, JsonForm::Name);
+    fields.Add("RepeatingType", RepeatingType, JsonForm::Name);
     fields.Add("ClipName", ClipName);
     fields.Add("OneShot", OneShot);
     fields.Add("Loop", Loop);

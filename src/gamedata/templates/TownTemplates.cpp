@@ -124,7 +124,7 @@ void DailyBonusTemplate::ValidateSelf() const {
 
 void ReturnVisitTemplate::Describe(JsonFields& fields) {
     fields.Add("Id", Id);
-    fields.Add("Type", Type);
+    fields.Add("Type", Type, JsonForm::Name);
     fields.Add("Requirements", Requirements);
     fields.Add("Message", Message);
     fields.Add("Rewards", Rewards);

@@ -144,8 +144,10 @@ void SettleBFSale(const CommandContext& context, OfferStateBase& offer, const st
     auto* state = dynamic_cast<BFStateData*>(&offer);
     const auto* manager = context.Managers.TryGet<BFManager>();
     const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    if (!state || !repository || !repository->HasConfig()) return;
+    if (!state) return;
+    // The sale is kept even while the offer's configuration is away; its last sale is weighed when it is back.
     state->SetOfferRewardInAppPurchased(productId);
+    if (!repository || !repository->HasConfig()) return;
     if (BFOfferHelper::IsAllOfferRewardsPurchased(*repository->Config(), *state)) {
         state->FinalRewardState = BFOfferFinalRewardState::Ready;
         offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);

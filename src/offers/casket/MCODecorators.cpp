@@ -90,7 +90,6 @@ void MCOBriefReward::InitializeDisappear(BriefingUI& briefingUi) {
     _briefingUi = briefingUi;
     _elementWidth = GetNode().Size().x;
     _tooltip->HideImmediately();
-    _tooltipButton->GetNode().SetActive(false);
     _casketAnimator->Play("idle_bronze");
     MonoGameHelper::ExecuteAfter(this, PopupTweenDuration(), [this] {
         _casketAnimator->Play("disappear");
@@ -145,7 +144,7 @@ void MCOBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool
     if (!firstTime) return;
     const auto model = LiveModel(gameSession, _mcoId);
     auto* briefing = dynamic_cast<BriefingUI*>(&ui);
-    if (!model || !briefing || !HasWidget(gameSession, *model, "PREF_MCOBriefReward")) return;
+    if (!model || !briefing) return;
 
     const LevelInfo& level = briefing->LevelInfo();
     const MCOStateData& state = *model->TypedState();
@@ -154,7 +153,10 @@ void MCOBriefingDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool
     const MCOBriefRewardState current = BriefStateOf(casket, attempts);
     const MCOBriefRewardState lastSeen = state.GetLastBriefSeenState(level);
 
-    if (casket != CasketType::None || (current == MCOBriefRewardState::Disappeared && lastSeen != current)) {
+    // A bundle without the widget shows none, and the state is seen all the same.
+    const bool shows =
+        casket != CasketType::None || (current == MCOBriefRewardState::Disappeared && lastSeen != current);
+    if (shows && HasWidget(gameSession, *model, "PREF_MCOBriefReward")) {
         DestroyWidget(_briefReward);
         MCOBriefReward& widget = model->GetMCOBriefReward();
         _briefReward = widget;

@@ -127,16 +127,17 @@ void NMModel::OpenOfferOrLink() {
     if (!state) return OpenLink();
 
     const bool isPass = state->Manifest.Type() == "battle_pass";
+    const SEType eventType = SETypeOf ? SETypeOf(*state) : SEType::staged_default;
     if (isPass) {
         GlobalEventManager::Publish(ShowBPClickedEvent{state->Id});
     } else {
-        GlobalEventManager::Publish(
-            ShowSEClickedEvent{state->Id, SETypeOf ? SETypeOf(*state) : SEType::staged_default});
+        GlobalEventManager::Publish(ShowSEClickedEvent{state->Id, eventType});
     }
     GlobalEventManager::Publish(OfferOpenedFromNewsMessageEvent{});
+    // An event is named by its kind, as the event it opens carries it, and a pass as "battle_pass".
     Send("inboxOffer", {{"news_id", OfferId()},
                         {"target_id", TypedConfig()->ReferencedOfferId()},
-                        {"target_type", isPass ? std::string("battle_pass") : state->Manifest.Type()}});
+                        {"target_type", isPass ? std::string("battle_pass") : std::string(EnumName(eventType))}});
 }
 
 void NMModel::OnTownEnter() {

@@ -97,7 +97,8 @@ void BeginPointer(const Touch& touch) {
         .event = {.pointerId = touch.fingerId,
                   .position = touch.position,
                   .pressPosition = touch.position,
-                  .pressedNode = node},
+                  .pressedNode = node,
+                  .draggedNode = TargetFor<IDragHandler>(node)},
         .pressTarget = TargetFor<IPressHandler>(node),
         .dragTarget = TargetFor<IDragHandler>(node),
     };

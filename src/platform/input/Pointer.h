@@ -15,6 +15,7 @@ struct PointerEvent {
     Vec2 scrollDelta{0};                 // notches of the wheel; up is positive
     bool dragging = false;
     Handle<Node> pressedNode;  // whose graphic was hit by the press
+    Handle<Node> draggedNode;  // whose drag handler takes the pointer's drags
     Handle<Node> hoveredNode;  // whose graphic is under the pointer now
 };
 

@@ -60,10 +60,16 @@ CURLM* Multi() {
 
 class Transfer {
 public:
-    Transfer(HttpRequest request, Callback<const HttpResponse&> done, Callback<float> progress)
+    // Without a network, the request fails as one whose host can't be reached, and nothing is sent.
+    Transfer(HttpRequest request, Callback<const HttpResponse&> done, Callback<float> progress, bool isReachable)
         : _request(std::move(request)), _done(std::move(done)), _progress(std::move(progress)) {
         Configure();
-        Curl().multiAddHandle(_multi, _easy);
+        if (isReachable) {
+            Curl().multiAddHandle(_multi, _easy);
+        } else {
+            _hasEnded = true;
+            _response.error = "The network is unreachable";
+        }
     }
 
     ~Transfer() {
@@ -202,7 +208,7 @@ void Send(const Owner* owner, HttpRequest request, std::function<void(const Http
     if (!done) done = [](const HttpResponse&) {};
     transfers.push_back(std::make_shared<Transfer>(std::move(request),
                                                    Callback<const HttpResponse&>(owner, std::move(done)),
-                                                   Callback<float>(owner, std::move(progress))));
+                                                   Callback<float>(owner, std::move(progress)), isReachable));
 }
 
 void Poll() {

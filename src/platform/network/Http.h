@@ -56,7 +56,7 @@ bool AreLoopbackRequestsSettled();
 std::vector<std::string> PendingUrls();
 
 // Whether the device has a network at all. A desktop cannot tell without trying, so this holds until it is switched
-// off.
+// off; while it is off, a request fails in the next frame without being sent.
 bool IsNetworkReachable();
 void SetNetworkReachable(bool reachable);
 

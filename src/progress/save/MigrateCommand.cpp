@@ -82,7 +82,9 @@ void RunStepsOfVersion(const Version& version, std::span<const MigrationStep> st
             step.Run(context);
         } catch (...) {
             const std::string subject = step.Subject.empty() ? "" : " " + step.Subject;
-            logError(fmt::format("{}{} failed! Exception : {}", prefix, subject, DescribeCurrentException()));
+            logError(step.ReportsBareFailure
+                         ? DescribeCurrentException()
+                         : fmt::format("{}{} failed! Exception : {}", prefix, subject, DescribeCurrentException()));
         }
     }
     log(prefix + " Complete");

@@ -21,6 +21,8 @@ struct MigrationStep {
     /// Names the step in the line that reports its failure.
     std::string Subject;
     std::function<void(const CommandContext&)> Run;
+    /// Its failure is reported by the failure's text alone, without the step's version and subject.
+    bool ReportsBareFailure = false;
 };
 
 class MigrateCommand : public BaseCommand {

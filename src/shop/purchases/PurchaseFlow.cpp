@@ -42,7 +42,7 @@ bool PurchaseFlow::RecordClick(const BuyInAppClickedEvent& e) {
     Analytics().SetVar(AnalyticsVar::IapPosition, e.Position ? std::to_string(*e.Position) : "");
     Analytics().SetVar(AnalyticsVar::IapLastChance, e.LastChance ? 1 : 0);
 
-    return commands.Execute(InitiateInAppPurchaseCommand(e.InappId));
+    return commands.TryExecute(InitiateInAppPurchaseCommand(e.InappId));
 }
 
 void PurchaseFlow::OnEvent(const InAppPurchaseFinishedEvent& e) {

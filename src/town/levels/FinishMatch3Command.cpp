@@ -1,7 +1,10 @@
 #include "town/levels/FinishMatch3Command.h"
 
+#include <fmt/format.h>
+
 #include "core/Constants.h"
 #include "core/events/GlobalEventManager.h"
+#include "core/log/GameLogger.h"
 #include "gamedata/GameData.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "gamedata/levels/Match3LevelsData.h"
@@ -70,7 +73,13 @@ void FinishMatch3Command::ApplyHardLevelReward(const CommandContext& context) co
     const auto& [managers, gameData, progress] = context;
     if (!Match3LevelsHelper::IsSagaGroup(_result.LevelInfo.LevelGroup)) return;
 
-    const ILevelStructure* level = gameData.Match3Levels().GetLevelStructure(_result.LevelInfo.LevelId, true);
+    // A level that the main set lacks cannot be read as hard. The failure is told, and the win goes on to its later
+    // steps (the tournaments, the pass) and to its save rather than stopping half applied.
+    const int levelId = _result.LevelInfo.LevelId;
+    const Match3LevelsData& levels = gameData.Match3Levels();
+    const ILevelStructure* level = levels.GetLevelStructure(levelId, true);
+    if (!level && !levels.Levels.contains(levelId))
+        GameLogger::LogError(fmt::format("There Is no level structure with id: {}", levelId));
     if (!level || !level->IsHardLevel()) return;
 
     // Taken before the unlock, since the first hard level pays although no puzzle is active yet.

@@ -26,12 +26,14 @@ bool BaseCameraController::IsOverLayer(const PointerEvent& e, std::uint32_t laye
     return (layers >> (layer ? layer->Value() : 0)) & 1u;
 }
 
-float BaseCameraController::NominalFrames() {
-    return Time.deltaTime * NominalFrameRate;
+bool BaseCameraController::IsDraggedOnLayer(const PointerEvent& e, std::uint32_t layers) {
+    if (!e.draggedNode) return true;
+    const TouchLayer* layer = e.draggedNode->Get<TouchLayer>();
+    return (layers >> (layer ? layer->Value() : 0)) & 1u;
 }
 
-float BaseCameraController::PerFrame(float share) {
-    return 1 - std::pow(1 - Clamp01(share), NominalFrames());
+float BaseCameraController::NominalFrames() {
+    return Time.deltaTime * NominalFrameRate;
 }
 
 bool BaseCameraController::AddFinger(const PointerEvent& e) {

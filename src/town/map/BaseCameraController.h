@@ -66,12 +66,12 @@ protected:
 
     // The frames of a sixtieth of a second that this frame stands for, for motions that are tuned per frame.
     static float NominalFrames();
-    // The share of a distance covered in this frame by a motion that covers `share` of it per nominal frame.
-    static float PerFrame(float share);
 
     bool AcceptsInput() const { return _inputEnabled && !_startPanTo; }
     // Whether the object under the pointer lies on one of the layers of the mask, one bit a layer.
     static bool IsOverLayer(const PointerEvent& e, std::uint32_t layers);
+    // Whether the object that takes the pointer's drags lies on one of them; a drag that nothing takes does too.
+    static bool IsDraggedOnLayer(const PointerEvent& e, std::uint32_t layers);
     // False for a third finger, and while no input is taken.
     bool AddFinger(const PointerEvent& e);
     void RemoveFinger(const PointerEvent& e) { std::erase(_fingers, e.pointerId); }

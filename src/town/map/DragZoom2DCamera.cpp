@@ -51,8 +51,8 @@ void DragZoom2DCamera::OnEnable() {
 
 void DragZoom2DCamera::Initialize() {
     _camera = Camera::Main();
-    _mapBounds = _box ? GetNode().LocalToWorld()(*_box) : GetNode().WorldRect();
-    if (_mapBounds.IsEmpty()) _mapBounds = Rect::FromCenter(Vec2(0), Vec2(DefaultMapSize));
+    _worldPos = CameraPosition();
+    ReadMapBounds();
     _lastScreenSize = Screen::Size();
 
     const ZoomRange zoom = CalculateDefaultZoom();
@@ -63,6 +63,11 @@ void DragZoom2DCamera::Initialize() {
 
     Reset();
     FitToBounds(false);
+}
+
+void DragZoom2DCamera::ReadMapBounds() {
+    _mapBounds = _box ? GetNode().LocalToWorld()(*_box) : GetNode().WorldRect();
+    if (_mapBounds.IsEmpty()) _mapBounds = Rect::FromCenter(Vec2(0), Vec2(DefaultMapSize));
 }
 
 DragZoom2DCamera::ZoomRange DragZoom2DCamera::CalculateDefaultZoom() const {
@@ -108,9 +113,13 @@ void DragZoom2DCamera::StopGlide() {
     _dragVelocity = Vec2(0);
 }
 
+// Held past an edge, the map slides under the finger, and so resists.
 void DragZoom2DCamera::Drag(Vec2 delta, float softThickness) {
-    if (!_camera || !AcceptsInput()) return;
-    MoveCamera(RestrictPosition(CameraPosition() + delta, softThickness));
+    if (!_camera) return;
+    _panToInertia = false;
+    const Vec2 wanted = CameraPosition() + delta, allowed = RestrictPosition(wanted, softThickness);
+    if (allowed != wanted) _prevPosition -= delta * TouchFactor;
+    MoveCamera(allowed);
 }
 
 Vec2 DragZoom2DCamera::CameraPosition() const {
@@ -118,7 +127,8 @@ Vec2 DragZoom2DCamera::CameraPosition() const {
 }
 
 void DragZoom2DCamera::MoveCamera(Vec2 position, float blend) {
-    _camera->GetNode().SetWorldPosition(Lerp(CameraPosition(), position, blend));
+    _worldPos = position;
+    _camera->GetNode().SetWorldPosition(blend == 1 ? position : Lerp(CameraPosition(), position, blend));
 }
 
 Rect DragZoom2DCamera::DefineBounds() const {
@@ -134,8 +144,14 @@ Vec2 DragZoom2DCamera::RestrictPosition(Vec2 position, float softThickness) cons
     return glm::min(glm::max(position, bounds.min - soft), bounds.max + soft);
 }
 
+// Once the camera stands within the limits, the pull back ends until the next release.
 void DragZoom2DCamera::FitToBounds(bool smooth) {
-    MoveCamera(RestrictPosition(CameraPosition(), 0), smooth ? FitBoundsSpeed * Time.deltaTime : 1);
+    const Vec2 target = RestrictPosition(CameraPosition(), 0);
+    if (target == CameraPosition()) {
+        _fitToBounds = false;
+        return;
+    }
+    MoveCamera(target, smooth ? FitBoundsSpeed * Time.deltaTime : 1);
 }
 
 void DragZoom2DCamera::PanTo(float x, float y, Callback<> callback) {
@@ -146,8 +162,7 @@ void DragZoom2DCamera::PanTo(float x, float y, Callback<> callback) {
 }
 
 void DragZoom2DCamera::OnPointerDown(const PointerEvent& e) {
-    _panToInertia = false;
-    _dragVelocity = Vec2(0);
+    StopGlide();
     if (!_camera || !AddFinger(e)) return;
 
     _startPanToLockedTarget = false;
@@ -156,40 +171,45 @@ void DragZoom2DCamera::OnPointerDown(const PointerEvent& e) {
 
 void DragZoom2DCamera::OnDrag(const PointerEvent& e) {
     _dragVelocity = Lerp(_dragVelocity, e.delta, 0.5f);
-    if (!AcceptsInput() || !HasFinger(e)) return;
-    if (IsOverLayer(e, static_cast<std::uint32_t>(_skipLayer))) return OnPointerUp(e);
+    if (!_camera || !AcceptsInput() || !IsPointerDown()) return;
+    if (IsDraggedOnLayer(e, static_cast<std::uint32_t>(_skipLayer))) return OnPointerUp(e);
     _startPanToLockedTarget = false;
 
-    const Vec2 delta = _prevPosition - Vec2(_camera->ScreenToWorld(GripPoint(e)));
-    const Vec2 wanted = CameraPosition() + delta, allowed = RestrictPosition(wanted, DragSoftThickness);
-    if (allowed != wanted) _prevPosition -= delta * TouchFactor;
-    MoveCamera(allowed);
-
-    if (const auto pinch = GetPinch(); pinch && std::abs(pinch->Closing) >= StartPinchZoomThreshould) {
-        _isZooming = true;
-        SetZoom(std::clamp(CurrentZoom + pinch->Closing * Time.deltaTime * ZoomInSpeed, _minZoom, _maxZoom));
+    if (const auto pinch = GetPinch()) {
+        Drag(_prevPosition - Vec2(_camera->ScreenToWorld(pinch->Midpoint)), DragSoftThickness);
+        if (std::abs(pinch->Closing) >= StartPinchZoomThreshould) {
+            _isZooming = true;
+            SetZoom(std::clamp(CurrentZoom + pinch->Closing * Time.deltaTime * ZoomInSpeed, _minZoom, _maxZoom));
+        }
+    } else if (HasFinger(e)) {
+        Drag(_prevPosition - Vec2(_camera->ScreenToWorld(e.position)), DragSoftThickness);
     }
 }
 
+// A release that ends a swipe glides on, even over a pan that was running, which then counts as arrived.
 void DragZoom2DCamera::OnPointerUp(const PointerEvent& e) {
-    if (!HasFinger(e)) return;
-    RemoveFinger(e);
-    if (IsPointerDown()) {
-        _prevPosition = _camera->ScreenToWorld(GripPoint(e));
-        return;
+    if (!_camera) return;
+    if (HasFinger(e)) {
+        RemoveFinger(e);
+        if (IsPointerDown()) _prevPosition = _camera->ScreenToWorld(GripPoint(e));
     }
+    if (!IsPointerDown()) Reset();
 
-    Reset();
-    if (_dragVelocity != Vec2(0) && !_lockOnTarget && !IsPanning()) {
-        _panToPos = RestrictPosition(CameraPosition() - _dragVelocity * PanInertiaSpeed, 1);
+    if (_dragVelocity != Vec2(0)) {
+        PanTo(Vec3(_worldPos - _dragVelocity * PanInertiaSpeed, 0), {});
         _panToInertia = true;
+        FinishPan();
     }
 }
 
 void DragZoom2DCamera::Reset() {
     _fingers.clear();
+    _fitToBounds = true;
     if (std::exchange(_isZooming, false)) _startZoomOut = true;
-    _startPanToLockedTarget = static_cast<bool>(_lockOnTarget);
+    if (_lockOnTarget) {
+        _panToPos = RestrictPosition(_lockOnTarget->WorldPosition(), 1);
+        _startPanToLockedTarget = true;
+    }
 }
 
 bool DragZoom2DCamera::Approach(Vec2 target) {
@@ -203,28 +223,32 @@ void DragZoom2DCamera::LateUpdate() {
 
 void DragZoom2DCamera::LateUpdateInternal() {
     if (IsControlledByAnimation()) {
-        // The animation sets the size for an upright screen in every frame.
-        SetZoom(_camera->OrthographicSize());
+        // The animation gives the size for an upright screen; a wide one shows it for its height.
+        CurrentZoom = _camera->OrthographicSize();
+        if (IsWide()) {
+            CurrentZoom = CurrentZoom / Screen::Size().x * Screen::Size().y;
+            _camera->SetOrthographicSize(CurrentZoom);
+        }
+        ReadMapBounds();
         return FitToBounds(false);
     }
 
-    if (IsPanning() || _panToInertia) {
-        if (!Approach(_panToPos)) return;
-        _panToInertia = false;
-        return FinishPan();
-    }
-    if (_startPanToLockedTarget && _lockOnTarget) {
-        _startPanToLockedTarget = !Approach(RestrictPosition(_lockOnTarget->WorldPosition(), 1));
+    if (IsPanning() || _panToInertia || _startPanToLockedTarget) {
+        if (Approach(_panToPos)) {
+            _panToInertia = _startPanToLockedTarget = false;
+            return FinishPan();
+        }
+        if (IsPanning() || _panToInertia) return;
     }
 
     if (!IsPointerDown() && _startZoomOut) {
-        const float zoom = Lerp(CurrentZoom, StartZoomSize, PerFrame(ZoomOutSpeed));
+        // A fixed share of the way each frame.
+        const float zoom = Lerp(CurrentZoom, StartZoomSize, ZoomOutSpeed);
         _startZoomOut = std::abs(zoom - StartZoomSize) > ZoomRestDistance;
         SetZoom(_startZoomOut ? zoom : StartZoomSize);
         FitToBounds(false);
-    } else if (!IsPointerDown()) {
-        FitToBounds(true);
     }
+    if (!IsPointerDown() && !_startZoomOut && _fitToBounds) FitToBounds(true);
 
     if (Screen::Size() != _lastScreenSize) Initialize();
 }

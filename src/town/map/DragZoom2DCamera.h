@@ -54,9 +54,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override { Unsubscribe(); }
 
-    // Ends a glide after a release.
+    // Ends a glide after a release, and forgets the swipe's speed.
     void StopGlide();
-    // Moves the view by a world distance, with the rubber band at the edges.
+    // Moves the view by a world distance at once, with the rubber band at the edges; ends a glide.
     void Drag(Vec2 delta, float softThickness);
     Vec2 CameraPosition() const;
     void MoveCamera(Vec2 position, float blend = 1);
@@ -65,6 +65,8 @@ protected:
     Rect DefineBounds() const;
     Vec2 RestrictPosition(Vec2 position, float softThickness) const;
     void FitToBounds(bool smooth);
+    // The node's box, or its rectangle; a map with neither is taken as 25 units on each side.
+    void ReadMapBounds();
 
     Handle<Camera> _camera;
     // The box that the map's view keeps within, when it is not the node's own rectangle.
@@ -88,10 +90,14 @@ private:
 
     // The point of the map that the fingers hold.
     Vec2 _prevPosition{0};
+    // Where the camera was last sent.
+    Vec2 _worldPos{0};
     // Smoothed, in pixels an event.
     Vec2 _dragVelocity{0};
     Vec2 _panToPos{0};
     bool _isZooming = false, _startZoomOut = false, _panToInertia = false, _startPanToLockedTarget = false;
+    // From a release until the camera stands within its limits.
+    bool _fitToBounds = false;
 };
 
 }  // namespace Kavro

@@ -29,6 +29,12 @@ void BaseTownBuildingView::Configure(const TemplateElement& element) {
 void BaseTownBuildingView::Initialize(GameSession& gameSession, EventSystemListener& eventSystemListener) {
     childListener = eventSystemListener;
     _gameSession = &gameSession;
+    if (!_arrowSlot && !_madeArrowSlot) {
+        Node& slot = Node::Create("arrowSlot_" + GetNode().Name(), &GetNode());
+        slot.SetLocalPosition(Vec3(0));
+        _madeArrowSlot = slot;
+    }
+    ArrowSlot().SetActive(true);
     SetSelected(false);
 }
 

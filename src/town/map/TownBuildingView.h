@@ -19,7 +19,7 @@ class BaseTownBuildingView : public EventSystemListener {
 public:
     const std::string& Id() const { return _id; }
     void SetId(std::string id) { _id = std::move(id); }
-    Node& ArrowSlot() const { return _arrowSlot ? *_arrowSlot : GetNode(); }
+    Node& ArrowSlot() const { return _arrowSlot ? *_arrowSlot : _madeArrowSlot ? *_madeArrowSlot : GetNode(); }
     Node& FireworkLocator() const { return _fireworkLocator ? *_fireworkLocator : GetNode(); }
     // The point of the ground that is seen behind the building's middle.
     Vec3 FocusPoint() const;
@@ -50,6 +50,8 @@ protected:
 private:
     std::string _id;
     Ref<Node> _arrowSlot{this, "arrowSlot", RefNeed::Optional};
+    // Made at initialisation for a view without a slot of its own.
+    Handle<Node> _madeArrowSlot;
     Ref<Node> _fireworkLocator{this, "fireworkLocator", RefNeed::Optional};
     // The pixels dragged since the last press.
     float _summaryDragMagnitude = 0;

@@ -7,16 +7,13 @@
 #include "core/random/Random.h"
 #include "core/random/RandomUtils.h"
 #include "platform/base/Clock.h"
-#include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/motion/Animator.h"
 #include "platform/motion/Particles.h"
 #include "platform/motion/Tweens.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/TemplateElement.h"
-#include "platform/window/Screen.h"
 #include "town/screen/TownSeams.h"
-#include "ui/windows/UIUtils.h"
 
 namespace Kavro {
 namespace {
@@ -35,47 +32,16 @@ void BuildingArrowUI::Configure(const TemplateElement& element) {
     element.Read("hideOnClick", _hideOnClick);
 }
 
-// The arrow stands in the world beside its building, but is drawn among the screen's panels, over the town's bars, so
-// that a building near the top edge is still pointed at. Drawn that high, it would lie over every window as well.
+// The arrow stands in the world beside its building, drawn over the town's other pictures; the screen's bars and
+// windows lie over the town, and over it too.
 void BuildingArrowUI::Initialize() {
-    if (!GetNode().Get<Overlay>()) GetNode().Add<Overlay>();
     GetNode().SetSortingOrder(ArrowSortingOrder);
+    GetNode().SetLocalPosition(Vec3(0));
     Tweens::MoveY(this, *_arrow, ArrowRise, ArrowRiseSeconds)
         .SetEase(Ease::InBack)
         .SetLoops(Tween::Forever, LoopType::Yoyo)
         .MoveOnAmbientBeat();
     if (_hideOnClick) Input::Pressed().Add(this, [this](const PointerEvent&) { GetNode().Destroy(); });
-}
-
-void BuildingArrowUI::Update() {
-    const bool shown = !UIHelper::IsAnyWindowOpened();
-    if (_arrow->IsActiveSelf() != shown) _arrow->SetActive(shown);
-}
-
-// A building seen near an edge of the screen would have its arrow cut by that edge: the arrow then stands in just far
-// enough to be seen whole over the whole of its bob. A building out of sight takes its arrow with it. Late in the
-// frame, once the camera and the bob have moved.
-void BuildingArrowUI::LateUpdate() {
-    Node& node = GetNode();
-    // Its place beside its building is the one it was given when it was put there.
-    if (!_restPosition) _restPosition = node.LocalPosition();
-    node.SetLocalPosition(*_restPosition);
-    const Rect screen{Vec2(0), Screen::Size()};
-    if (!screen.Contains(ScreenPosition(node))) return;
-
-    // Seen in perspective, a step across the screen is only nearly a step in the building's plane: a few steps
-    // settle it.
-    for (int step = 0; step < 3; ++step) {
-        const Affine toScreen = LocalToScreen(node);
-        const Rect now = ScreenRect(*_arrow);
-        const float bobbed = _arrow->LocalPosition().y;
-        const Vec2 toRest = toScreen(Vec2(0)) - toScreen(Vec2(0, bobbed));
-        const Vec2 toTop = toScreen(Vec2(0, ArrowRise)) - toScreen(Vec2(0, bobbed));
-        const Rect path{glm::min(now.min + toRest, now.min + toTop), glm::max(now.max + toRest, now.max + toTop)};
-        const Vec2 shift = glm::max(screen.min - path.min, Vec2(0)) + glm::min(screen.max - path.max, Vec2(0));
-        if (glm::length(shift) < 0.25f) return;
-        SetScreenPosition(node, toScreen(Vec2(0)) + shift);
-    }
 }
 
 void BuildingHighlightEffect::Start() {
@@ -105,20 +71,21 @@ void FireworksSparksEnabler::Update() {
         for (const Node* below : spark.GetNode().Children()) {
             if ((child = below->Get<Particles>())) break;
         }
+        // A spark without an emitter below it has no glitter to let out.
         if (!child) continue;
 
-        // Before its burst a spark has no particle to follow, and the glitter would gather at its centre.
+        // Before its burst a spark has no particle: the glitter then goes to where the first would be, the spark's
+        // centre.
         const int read = std::min(spark.Count(), ParticlesRead);
-        if (read > 0) {
-            const auto index = read < 2 ? 0 : RandomUtils::GetRandomIndex(GlobalRandom(), read - 1);
-            Node& follower = child->GetNode();
-            follower.SetLocalPosition(Vec3(spark.PositionOf(static_cast<int>(index)), follower.LocalPosition().z));
-        }
+        const auto index = read < 2 ? 0 : RandomUtils::GetRandomIndex(GlobalRandom(), read - 1);
+        Node& follower = child->GetNode();
+        const Vec2 at = read > 0 ? spark.PositionOf(static_cast<int>(index)) : Vec2(0);
+        follower.SetLocalPosition(Vec3(at, follower.LocalPosition().z));
 
         if (_emissionRate == 0) _emissionRate = 1;
         const float period = 1 / _emissionRate;
         if (_timers[i] > period) {
-            if (read > 0) child->Emit(static_cast<int>(_timers[i] / period));
+            child->Emit(static_cast<int>(_timers[i] / period));
             _timers[i] = 0;
         }
         _timers[i] += Time.deltaTime;
@@ -137,9 +104,7 @@ void TownVisualFactory::CreateDisenchantFx(Node& locator, float destroyDelay) {
 }
 
 Node& TownVisualFactory::CreateBuildingGlowFx(Node& building, const std::string& buildingId) {
-    const std::string path = std::string("Prefabs/") + GlowPath;
-    const Template own = ResourcesHelper::LoadAssetSafe(path + buildingId);
-    return (own ? own : ResourcesHelper::RequirePrefab(path + "Common")).Instantiate(&building);
+    return ResourcesHelper::InstantiatePrefab(std::string("Prefabs/") + GlowPath + buildingId, &building);
 }
 
 Node& TownVisualFactory::CreateBuildingGlowFxFromBundle(IFurtherTowns& towns, Node& building,

@@ -13,20 +13,16 @@ namespace Kavro {
 class IFurtherTowns;
 class Particles;
 
-// Bobs over a building, drawn over the screen's bars; a window opened over the town hides it until it closes. Needs
-// the id "arrow". Attribute: hideOnClick.
+// Bobs over a building, drawn over the rest of the town. Needs the id "arrow". Attribute: hideOnClick.
 class BuildingArrowUI : public Component {
 public:
     void Initialize();
 
 private:
     void Configure(const TemplateElement& element) override;
-    void Update() override;
-    void LateUpdate() override;
 
     Ref<Node> _arrow{this, "arrow"};
     bool _hideOnClick = false;
-    std::optional<Vec3> _restPosition;
 };
 
 // Ends itself when the clip of the animator on its node has played.
@@ -55,7 +51,6 @@ namespace TownVisualFactory {
 
 BuildingArrowUI& CreateBuildingArrow(Node& slot);
 void CreateDisenchantFx(Node& locator, float destroyDelay);
-// A building without a glow of its own gets the common one.
 Node& CreateBuildingGlowFx(Node& building, const std::string& buildingId);
 Node& CreateBuildingGlowFxFromBundle(IFurtherTowns& towns, Node& building, const std::string& buildingId,
                                      const std::string& townId);

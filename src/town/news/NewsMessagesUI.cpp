@@ -1,6 +1,7 @@
 #include "town/news/NewsMessagesUI.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/controls/Layout.h"
 #include "platform/draw/Camera.h"
@@ -26,8 +27,8 @@ KAVRO_COMPONENT(NewsTab);
 KAVRO_COMPONENT(NewsMessagesUI);
 
 void NewsTab::Initialize(GameSession& gameSession) {
-    _gameSession = &gameSession;
-    Subscribe();
+    // The tab listens from its first initialization for as long as it lives; the panel initializes it at every opening.
+    if (!std::exchange(_gameSession, &gameSession)) Subscribe();
     UpdateAlerts();
 }
 

@@ -84,8 +84,6 @@ void PuzzlesPanel::Initialize(GameSession& gameSession, SettingsTab& tabButton) 
     _infoButton->SetCallback(this, [this] { UiManager::GetOrCreateUi<PuzzleInfoPopupUI>(_gameSession).Initialize(); });
     SetPuzzlesTabButtonsState();
 
-    // The side panel is initialised again each time the town is set up.
-    Unsubscribe();
     Subscribe();
 }
 

@@ -38,7 +38,6 @@ void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
     });
     BindServices();
 
-    Unsubscribe();
     Subscribe();
 }
 

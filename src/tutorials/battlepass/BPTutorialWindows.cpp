@@ -84,7 +84,6 @@ void BPTutorialTasksTabUI::OnMaskButton() {
 
 void TutorialShowBPIconUI::Initialize(const std::string& offerId) {
     _offerId = offerId;
-    Subscribe();
     auto* town = UiManager::GetUI<TownMainUI>();
     Node* icon = town ? town->BPLocator().FindById("bpIcon") : nullptr;
     if (!icon && town) icon = &town->BPLocator();

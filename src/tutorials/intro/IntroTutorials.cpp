@@ -191,10 +191,10 @@ public:
     void OnEnter() override {
         BaseTutorialState::OnEnter();
 
-        // Only the life that was lent goes back: this step runs again after every restart.
+        // The life lent for the level goes back; this step runs again at every entry until the bridge is restored, and
+        // takes one each time.
         const PlayerProgress& progress = _gameSession.PlayerProgress();
-        if (progress.LivesState.GetFiniteLivesCount() > Constants::MaxLives)
-            TryExecute(TutorialUpdatePlayerLivesCommand(-1));
+        TryExecute(TutorialUpdatePlayerLivesCommand(-1));
 
         RemoveQueuedBriefings();
         TownActionQueueManager::Instance().AddAction(

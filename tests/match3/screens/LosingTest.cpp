@@ -1,6 +1,8 @@
 #include "gamedata/levels/LevelInfo.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/screens/ScreensTest.h"
+#include "match3/screens/defeat/DontGiveUpUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
 
 namespace Kavro {
@@ -25,7 +27,7 @@ TEST_P(TurnedScreensTest, EachContinueCostsHalfAsMuchAgainAndGivingUpCountsOnce)
     }
 
     RunOutOfMoves(game);
-    EXPECT_TRUE(TextOf(Part<PreDefeatUI>("losses")).ends_with("/900"));
+    EXPECT_EQ(TextOf(Part<PreDefeatUI>("losses").ById("slots").Child(0).ById("required")), "900");
     game.Tap("PreDefeatUI/closeButton");
     game.Tap("BriefingUI/closeButton");
     game.WaitForState("TownState");
@@ -109,6 +111,19 @@ TEST_F(ScreensTest, TheConfirmationBubbleStandsBetweenTheCloseButtonAndTheDefeat
     EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
 }
 
+// A goal still open shows what was collected and what was asked for, each in its own place.
+TEST_F(ScreensTest, AnOpenGoalAtStakeShowsCollectedBesideRequired) {
+    Boot();
+    Start(Endless);
+    Core().LevelTasksProgress->Tasks().front()->CurrentAmount = 888;
+    game.PressKey(Key::Back);
+    game.Wait(1);
+
+    const Node& slot = Part<DontGiveUpUI>("losses").ById("slots").Child(0);
+    EXPECT_EQ(TextOf(slot.ById("collected")), "12");
+    EXPECT_EQ(TextOf(slot.ById("required")), "900");
+}
+
 TEST_F(ScreensTest, OnlyTheCloseButtonGivesUp) {
     Boot();
     Start(Endless);
@@ -125,22 +140,30 @@ TEST_F(ScreensTest, OnlyTheCloseButtonGivesUp) {
     EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
 }
 
-TEST_F(ScreensTest, ANearDefeatClosesThePopupsThatCouldEndTheLevelAgain) {
+// The settings step aside for a near defeat; the question whether to give up stays under it, and nothing opens twice.
+TEST_F(ScreensTest, ANearDefeatClosesTheSettingsButLeavesTheDontGiveUpPopup) {
     Boot();
     Start(Endless);
     game.PressKey(Key::Back);
     game.Wait(1);
-
     Core().OnPreDefeat(Match3::DefeatReason::NO_AVAILABLE_MOVES);
     Core().OnPreDefeat(Match3::DefeatReason::NO_AVAILABLE_MOVES);
     game.Wait(1);
-    EXPECT_FALSE(game.IsOpen("DontGiveUpUI"));
+    EXPECT_TRUE(game.IsOpen("DontGiveUpUI"));
     EXPECT_FALSE(game.FindControl("buyButton"));
 
+    // Playing on, the player meets the near defeat's window.
+    game.Tap("DontGiveUpUI/continueButton");
     game.Tap("outOfMovesButton");
     game.Tap("playButton");
     WaitForBoard(game);
     EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
+
+    game.Tap("settingsButton");
+    game.WaitForWindow("Match3SettingsUI");
+    Core().OnPreDefeat(Match3::DefeatReason::NO_AVAILABLE_MOVES);
+    game.Wait(1);
+    EXPECT_FALSE(game.IsOpen("Match3SettingsUI"));
 }
 
 TEST_F(ScreensTest, TheGameCanBeClosedOverALostLevel) {

@@ -7,13 +7,10 @@
 
 namespace Kavro {
 
-// The board goes on behind it, so it steps aside when the level is won or about to be lost.
-class PlayPopup : public UIPopupBase,
-                  public ISubscriber<Match3WonEvent>,
-                  public ISubscriber<Match3::Match3PredefeatedEvent> {
+// The board goes on behind it, so it steps aside when the level is won.
+class PlayPopup : public UIPopupBase, public ISubscriber<Match3WonEvent> {
 public:
     void OnEvent(const Match3WonEvent&) override { TweenOutAndClose(); }
-    void OnEvent(const Match3::Match3PredefeatedEvent&) override { TweenOutAndClose(); }
 };
 
 }  // namespace Kavro

@@ -1,7 +1,5 @@
 #include "match3/screens/defeat/LoosesPanel.h"
 
-#include <fmt/format.h>
-
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
@@ -27,19 +25,24 @@ constexpr float PartDistance = 170;
 }  // namespace
 
 void Match3TaskPreDefeatSlot::Initialize(const Match3::LevelTaskProgressBase& task) {
-    Initialize(task.GetTaskIconName(), task.GetIconSize());
-    if (task.IsComplete()) return;
+    _icon->Show(Match3::Core().Context->GetIcon(task.GetTaskIconName()), task.GetIconSize());
 
-    if (task.GetAmountGoalType() == AmountGoalType::CollectFixedAmount) {
-        _amountText->SetText(fmt::format("{}/{}", task.InitialAmount - task.CurrentAmount, task.InitialAmount));
-    } else if (task.GetAmountGoalType() == AmountGoalType::CollectAll) {
-        _amountText->SetText(std::to_string(task.CurrentAmount));
-    }
+    const bool fixed = task.GetAmountGoalType() == AmountGoalType::CollectFixedAmount;
+    ShowAmount(_collectedText, fixed ? std::optional(task.InitialAmount - task.CurrentAmount) : std::nullopt);
+    ShowAmount(_requiredText, fixed ? std::optional(task.InitialAmount) : std::nullopt);
+    const bool all = task.GetAmountGoalType() == AmountGoalType::CollectAll;
+    ShowAmount(_currentAmountText, all ? std::optional(task.CurrentAmount) : std::nullopt);
 }
 
 void Match3TaskPreDefeatSlot::Initialize(const std::string& iconName, Match3::IconSizeType iconSize) {
     _icon->Show(Match3::Core().Context->GetIcon(iconName), iconSize);
-    _amountText->SetText("");
+    for (const Ref<Label>* label : {&_collectedText, &_requiredText, &_currentAmountText}) ShowAmount(*label, {});
+}
+
+void Match3TaskPreDefeatSlot::ShowAmount(const Ref<Label>& label, std::optional<int> amount) const {
+    if (!label) return;
+    label->GetNode().SetActive(amount.has_value());
+    if (amount) label->SetText(std::to_string(*amount));
 }
 
 void Match3PreDefeatLoosesPanel::Initialize(const Match3::LevelTasksProgress& levelTasksProgress) {

@@ -1,6 +1,7 @@
 // What leaving the level now would cost: its goals as they stand, and whatever other features have at stake.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,13 @@ public:
     Node& GetSceneObject() override { return GetNode(); }
 
 private:
+    // Each kind of slot has the labels of the amounts it shows.
+    void ShowAmount(const Ref<Label>& label, std::optional<int> amount) const;
+
     Ref<GoalIcon> _icon{this, "goalIcon"};
-    Ref<Label> _amountText{this, "count"};
+    Ref<Label> _collectedText{this, "collected", RefNeed::Optional};
+    Ref<Label> _requiredText{this, "required", RefNeed::Optional};
+    Ref<Label> _currentAmountText{this, "currentAmount", RefNeed::Optional};
 };
 
 class Match3PreDefeatLoosesPanel : public Component {

@@ -5,9 +5,13 @@
 
 namespace Kavro {
 
-class Match3SettingsUI : public PlayPopup {
+// It steps aside for the last chance too, when the level is about to be lost.
+class Match3SettingsUI : public PlayPopup, public ISubscriber<Match3::Match3PredefeatedEvent> {
 public:
     void Initialize();
+
+    void OnEvent(const Match3::Match3PredefeatedEvent&) override { TweenOutAndClose(); }
+    using PlayPopup::OnEvent;
 
 private:
     void InitializeSwitches();

@@ -66,7 +66,6 @@ void TrickSlot::Initialize(GameSession& gameSession) {
 
     _button->SetCallback(this, [this] { OnClick(); });
     _tooltip->Initialize(*TextsOf(_trickId).Locked);
-    Unsubscribe();
     Subscribe();
 }
 
@@ -151,7 +150,6 @@ void TrickDescriptionPanel::UpdateDescription() {
 }
 
 void TrickDescriptionPanel::Show(bool doInstant) {
-    Unsubscribe();
     Subscribe();
 
     _slide.Kill();

@@ -1,6 +1,7 @@
 #include "match3/mechanics/boosters/BoostersManager.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "progress/items/BoosterHelper.h"
+#include "progress/items/RewardHelper.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -44,6 +45,39 @@ TEST_F(BoostersTest, BoostersUnlockByBuildingsGiftsOrLevel) {
     EXPECT_FALSE(isUnlocked(LIGHTNING));
     Progress().Match3Levels.NextLevelId = 37;
     EXPECT_TRUE(isUnlocked(LIGHTNING));
+}
+
+// Unlimited time of a booster or a trick, as a reward gives it, unlocks it however early the player is, whatever the
+// reason; a plain one unlocks it too, unless the game's own logic gave it.
+TEST_F(BoostersTest, AnUnlimitedTimeRewardUnlocksItsBoosterOrTrick) {
+    Progress().Match3Levels.NextLevelId = 1;
+    struct Case {
+        RewardType Type;
+        int Count;
+        ItemChangeReasonType Reason;
+        bool Unlocks;
+    };
+    const Case cases[] = {{RewardType::InfiniteItem, 3600, ItemChangeReasonType::Admin, true},
+                          {RewardType::InfiniteItem, 3600, ItemChangeReasonType::InternalLogic, true},
+                          {RewardType::Item, 1, ItemChangeReasonType::Admin, true},
+                          {RewardType::Item, 1, ItemChangeReasonType::InternalLogic, false}};
+    for (const Case& c : cases) {
+        const auto give = [&](const std::string& itemId) {
+            Progress().BonusesState = {};
+            const Reward reward(c.Type, itemId, c.Count);
+            RewardHelper::ApplyRewards(Progress(), Data(), {&reward, 1}, c.Reason);
+        };
+        const std::string name = EnumName(c.Type) + " " + EnumName(c.Reason) + " ";
+        for (const BoosterId id : EnumValues<BoosterId>()) {
+            give(BoosterHelper::GetBoosterItemId(id));
+            EXPECT_EQ(BoosterHelper::IsBoosterUnlocked(Progress(), Data(), id), c.Unlocks) << name << EnumName(id);
+        }
+        for (const TrickId id : EnumValues<TrickId>()) {
+            give(TrickHelper::GetTrickItemId(id));
+            EXPECT_EQ(TrickHelper::IsSagaTrickUnlocked(Progress(), Data(), 1, id), c.Unlocks) << name << EnumName(id);
+            EXPECT_EQ(TrickHelper::IsSeTrickUnlocked(Progress(), id), c.Unlocks) << name << EnumName(id);
+        }
+    }
 }
 
 TEST_F(BoostersTest, ASpareBoosterIsSuggestedAfterThreeLosses) {
