@@ -100,6 +100,30 @@ TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
     EXPECT_FALSE(Saved().GetNickname());
 }
 
+// The story asks while the player taps through its lines: a tap that began as the window slid in, meant for the next
+// line, leaves the window open when it ends there, and the name is asked for still.
+TEST_F(Profile, TheStorysPromptOutlastsATapBegunAsItSlidIn) {
+    Start();
+    int answers = 0;
+    AskPlayerName(game.Session(), {Owner::Process(), [&] { ++answers; }});
+    const Vec2 onTheVeil(5, 5);
+    game.Wait(0.1f);
+    Input::Press(onTheVeil);
+    game.Wait(0.4f);
+    Input::Release(onTheVeil);
+    game.Wait(1);
+    ASSERT_TRUE(game.IsOpen("ProfileSettingsUI"));
+    EXPECT_EQ(answers, 0);
+
+    game.Type("Ann");
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(Saved().GetNickname(), "Ann");
+    // The portrait ticked in the window is saved with the name, and the settings show it from then on.
+    EXPECT_TRUE(ProfileSettingsHelper::HasSavedAvatar(Saved()));
+}
+
 TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {
     Start();
     EXPECT_FALSE(Account().GetFriendsIdsAsString());

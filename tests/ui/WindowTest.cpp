@@ -127,6 +127,33 @@ TEST_F(WindowTest, SlidingPopupIgnoresInputUntilItHasArrived) {
     EXPECT_FALSE(popup);
 }
 
+// A tap meant for what lay there before, one that began before the window came or while it slid in, does nothing in it
+// when it ends once the window has arrived; a tap of its own then closes it.
+TEST_F(WindowTest, ATapBegunBeforeThePopupHadArrivedDoesNothingInIt) {
+    const Vec2 corner(5, 5);
+    const auto expectToStayUntilTapped = [&](const Handle<SamplePopup>& popup, const char* when) {
+        Stage::Run(0.3f);
+        Input::Release(corner);
+        Stage::Run(0.5f);
+        EXPECT_TRUE(popup && popup->IsShown()) << when;
+        TapAt(corner);
+        Stage::Run(0.5f);
+        EXPECT_FALSE(popup) << when;
+    };
+
+    Input::Press(corner);
+    Stage::Step();
+    Handle<SamplePopup> popup = Open();
+    popup->TweenIn();
+    expectToStayUntilTapped(popup, "began before it came");
+
+    popup = Open();
+    popup->TweenIn();
+    Stage::Run(0.1f);
+    Input::Press(corner);
+    expectToStayUntilTapped(popup, "began as it slid in");
+}
+
 // A slide's next move stops all of it, its completions too; a fade's stops only its veil, and the panel's fade goes
 // on to its end and its completion.
 TEST_F(WindowTest, ReopeningCancelsTheCloseOfASlideButNotTheFadeOfAPanel) {

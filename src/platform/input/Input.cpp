@@ -23,6 +23,9 @@ struct Report {
 struct Pointer {
     PointerEvent event;
     Handle<Node> pressTarget, dragTarget, hoverTarget;
+    // A press that its target could not take then (a window that is still sliding in) clicks nothing when it ends,
+    // whatever the target has become meanwhile.
+    bool pressTargetTookPress = false;
 };
 
 struct InputState {
@@ -99,6 +102,7 @@ void BeginPointer(const Touch& touch) {
         .pressTarget = TargetFor<IPressHandler>(node),
         .dragTarget = TargetFor<IDragHandler>(node),
     };
+    pointer.pressTargetTookPress = pointer.pressTarget && pointer.pressTarget->IsInteractable();
     Hover(pointer, node);
     state.pressed(pointer.event);
     Send(pointer.pressTarget, &IPressHandler::OnPointerDown, pointer.event);
@@ -123,8 +127,9 @@ void EndPointer(Pointer pointer, const Touch& touch) {
     PointerEvent& event = pointer.event;
     event.delta = touch.position - std::exchange(event.position, touch.position);
     event.hoveredNode = TopNodeAt(touch.position);
-    const bool clicks =
-        touch.phase == TouchPhase::Ended && pointer.pressTarget == TargetFor<IPressHandler>(event.hoveredNode.Get());
+    // Only over what got the press: a window that came up under the finger meanwhile is not clicked.
+    const bool clicks = touch.phase == TouchPhase::Ended && pointer.pressTargetTookPress &&
+                        pointer.pressTarget == TargetFor<IPressHandler>(event.hoveredNode.Get());
 
     Send(pointer.pressTarget, &IPressHandler::OnPointerUp, event);
     if (clicks) Send(pointer.pressTarget, &IPressHandler::OnPointerClick, event);
