@@ -372,7 +372,8 @@ TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
         const auto reply =
             Client().Post("/messages/adapters/messaging", httplib::Params{{"method", "getState"}, {"id", "bob"}});
         if (!reply || reply->status != 200) return "no answer";
-        for (const Json& message : Json::parse(reply->body)["inbox"]) {
+        const Json state = Json::parse(reply->body);
+        for (const Json& message : state["inbox"]) {
             const std::string from = message.value("from", message.value("from_user", ""));
             if (Services::CodePoints(from) > 128) return "a sender of " + std::to_string(from.size()) + " bytes";
         }
