@@ -1,5 +1,7 @@
 // A battle-pass season from its configuration to its end: levels and sales, the weekly and daily hand-outs, task
 // progress and its collection, taking levels once, and the results period and expiry.
+#include <fmt/format.h>
+
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
 #include "battlepass/BPSeasonTest.h"
@@ -394,17 +396,24 @@ TEST_F(BattlePass, WonLevelsCountByTheirTaskRules) {
     for (const auto& task : {turns, prize, streak}) task->Dispose();
 }
 
+// A weekly task of the season's model, of the type given, made and initialized as the pass makes its tasks.
+template <class Model>
+auto WeeklyTask(Model& model, BPStateData& state, std::string_view type, int index) {
+    BPTask config;
+    JsonHelper::Populate(fmt::format(R"({{"Type": "{}", "Count": 9}})", type), config);
+    state.TasksState.push_back({.Index = index, .Cohort = 0, .Weekly = true, .Week = 9});
+    auto task = model.CreateTaskModel(config, state.TasksState.back().TaskId());
+    task->Initialize();
+    return task;
+}
+
 // "Win within three tries": each entry into a level's board counts a try in the pass's own record, and a win counts
 // for the task on the first, second and third try, not on a later one; the win clears the level's record.
 TEST_F(BattlePass, AWinWithinThreeTriesCountsUpToTheThirdTry) {
     const auto model = Season();
     Tick();
     BPStateData& state = State();
-    BPTask config;
-    JsonHelper::Populate(R"({"Type": "level_3_attempts", "Count": 9})", config);
-    state.TasksState.push_back({.Index = 23, .Cohort = 0, .Weekly = true, .Week = 9});
-    const auto task = model->CreateTaskModel(config, state.TasksState.back().TaskId());
-    task->Initialize();
+    const auto task = WeeklyTask(*model, state, "level_3_attempts", 23);
 
     struct Case {
         int Tries;
@@ -434,11 +443,7 @@ TEST_F(BattlePass, AHardLevelWonCountsForTheHardLevelTask) {
     const auto model = Season();
     Tick();
     BPStateData& state = State();
-    BPTask config;
-    JsonHelper::Populate(R"({"Type": "level_hard", "Count": 9})", config);
-    state.TasksState.push_back({.Index = 24, .Cohort = 0, .Weekly = true, .Week = 9});
-    const auto task = model->CreateTaskModel(config, state.TasksState.back().TaskId());
-    task->Initialize();
+    const auto task = WeeklyTask(*model, state, "level_hard", 24);
     struct Case {
         LevelInfo Level;
         int Counted;
