@@ -913,6 +913,114 @@ TEST(Drawing, AQuadCoversOnlyThePartOfItsPictureThatIsNotClear) {
     }
 }
 
+// Draws its picture as two triangles in a parallelogram, as a stamp or a prop leaning in the wind does.
+class Parallelogram : public Graphic {
+public:
+    Sprite sprite;
+    std::function<void(Painter&, const Sprite&)> shape;
+
+    void Draw(Painter& painter) override { shape(painter, sprite); }
+};
+
+TEST(Drawing, AStampOrALeaningPictureCoversOnlyThePartOfItsPictureThatIsNotClear) {
+    // A red block in columns 20 to 27 and rows 4 to 11 from the top; its twin has margins that are all but clear, and
+    // so are drawn whole, showing just what the block alone shows.
+    Bitmap margins(32, 32), faint(32, 32);
+    for (Bitmap::Pixel& pixel : faint.pixels) pixel = {0, 0, 0, 1};
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 20; x < 28; ++x) margins.At(x, y) = faint.At(x, y) = {255, 0, 0, 255};
+    }
+    const Sprite block = Sprite::FromBitmap(margins), whole = Sprite::FromBitmap(faint);
+
+    const auto leaning = [](float lean) {
+        return [lean](Painter& painter, const Sprite& sprite) {
+            const Vertex a{{-32, -32}, {0, 0}, {}}, b{{32, -32}, {1, 0}, {}};
+            const Vertex c{{32 + lean, 32}, {1, 1}, {}}, d{{-32 + lean, 32}, {0, 1}, {}};
+            painter.Triangles(sprite, std::array{a, b, c, c, d, a});
+        };
+    };
+    const std::vector<std::pair<const char*, std::function<void(Painter&, const Sprite&)>>> shapes{
+        {"upright", leaning(0)},
+        {"leaning", leaning(20)},
+        {"stamped, flipped and turned",
+         [](Painter& painter, const Sprite& sprite) {
+             painter.Stamp(sprite, {0, 0}, {-64, 48}, 90, Color::White());
+         }},
+    };
+    for (const auto& [name, shape] : shapes) {
+        Screen::Resize(100, 100);
+        Node& canvas = Template::Parse(R"(<Canvas scaleFactor="1"><Image anchor="fill" color="#000"/><Node/></Canvas>)")
+                           .Instantiate();
+        auto& picture = canvas.Child(1).Add<Parallelogram>();
+        picture.shape = shape;
+
+        std::array<Rect, 2> sent;
+        std::array<Bitmap, 2> frames;
+        for (int i = 0; i < 2; ++i) {
+            picture.sprite = i == 0 ? block : whole;
+            RecordingBackend backend;
+            Renderer(backend).Draw(canvas);
+            ASSERT_EQ(backend.sent.size(), 12u) << name;
+            sent[i] = {Vec2(1e9f), Vec2(-1e9f)};
+            for (size_t v = 6; v < 12; ++v) sent[i] = sent[i].Including({backend.sent[v].x, backend.sent[v].y});
+            frames[i] = Screen::Capture();
+        }
+        // The block with a texture pixel to spare on each side, of the picture's 32 by 32.
+        const Vec2 trimmed = sent[0].Size(), drawn = sent[1].Size();
+        EXPECT_LT(trimmed.x * trimmed.y, drawn.x * drawn.y / 4) << name;
+        int lit = 0;
+        for (size_t i = 0; i < frames[0].pixels.size(); ++i) {
+            ASSERT_NEAR(frames[0].pixels[i].r, frames[1].pixels[i].r, 1) << name << " at pixel " << i;
+            lit += frames[0].pixels[i].r > 0;
+        }
+        EXPECT_GT(lit, 100) << name;
+        canvas.Destroy();
+    }
+}
+
+TEST(Drawing, ALargeRoundPictureIsDrawnInRowsAsWideAsItShows) {
+    // A red disc that touches the edges of its picture, and its twin whose corners are all but clear, drawn over most
+    // of the screen.
+    Bitmap disc(64, 64), faint(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inside = glm::distance(Vec2(x, y) + 0.5f, Vec2(32)) < 32;
+            disc.At(x, y) = inside ? Bitmap::Pixel{255, 0, 0, 255} : Bitmap::Pixel{};
+            faint.At(x, y) = inside ? Bitmap::Pixel{255, 0, 0, 255} : Bitmap::Pixel{0, 0, 0, 1};
+        }
+    }
+    Screen::Resize(700, 700);
+    Node& canvas =
+        Template::Parse(R"(<Canvas scaleFactor="1"><Image anchor="fill" color="#000"/><Node/></Canvas>)").Instantiate();
+    auto& picture = canvas.Child(1).Add<Parallelogram>();
+    picture.shape = [](Painter& painter, const Sprite& sprite) {
+        painter.Stamp(sprite, {0, 0}, {640, 640}, 0, Color::White());
+    };
+
+    std::array<double, 2> area{};
+    std::array<size_t, 2> vertices{};
+    std::array<Bitmap, 2> frames;
+    for (int i = 0; i < 2; ++i) {
+        picture.sprite = Sprite::FromBitmap(i == 0 ? disc : faint);
+        RecordingBackend backend;
+        Renderer(backend).Draw(canvas);
+        vertices[i] = backend.sent.size() - 6;
+        for (size_t v = 6; v + 2 < backend.sent.size(); v += 3) {
+            const ScreenVertex &a = backend.sent[v], &b = backend.sent[v + 1], &c = backend.sent[v + 2];
+            area[i] += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+        }
+        frames[i] = Screen::Capture();
+    }
+    EXPECT_EQ(vertices[1], 6u) << "the twin is drawn whole";
+    EXPECT_GT(vertices[0], 6u);
+    EXPECT_DOUBLE_EQ(area[1], 640.0 * 640.0);
+    EXPECT_LT(area[0], area[1] * 0.9) << "the disc leaves its corners out";
+    for (size_t i = 0; i < frames[0].pixels.size(); ++i)
+        ASSERT_NEAR(frames[0].pixels[i].r, frames[1].pixels[i].r, 1) << "at pixel " << i;
+    EXPECT_EQ(Rgb(frames[0], 350, 350), 0xff0000u);
+    canvas.Destroy();
+}
+
 TEST(Drawing, APieceOfAPictureOnTheGroundThatIsAllClearIsLeftOut) {
     // Only the top left corner is red.
     Bitmap corner(64, 64);

@@ -36,6 +36,7 @@ private:
     void Triangles(const Sprite& sprite, std::span<const Vertex> vertices) override;
     void Quad(const Sprite& sprite, const Rect& rect, const Rect& uv, Color color) override;
     float PixelsPerUnit() const override;
+    bool IsOffScreen(const Rect& rect) const;
 
     void DrawPass(const DrawList& list, Color background, bool waitsForSprites);
     // Whether the frame need not be sent: it shows what the screen shows, or it is held back until the next beat.
@@ -43,6 +44,11 @@ private:
     void Send(Color background);
     bool CoversScreen(std::span<const Vertex> projected) const;
     void TrimToContent();
+    // Fractions of a quad's two sides.
+    struct Piece {
+        Vec2 low{0}, high{1};
+    };
+    std::vector<Piece> CutIntoRows(const Piece& content, Vec2 uvOrigin, Vec2 reach, float quadPixels) const;
     // The group of the item, when it fades with others next to it in the list.
     static const Node* GroupOf(const DrawList& list, size_t item);
     void BeginGroup(const Node* group, float alpha);
@@ -81,13 +87,8 @@ private:
     // The first batch that is not hidden under an opaque picture that fills the screen.
     size_t _firstSeen = 0;
     std::vector<Vertex> _projected;
-    // The quad being drawn, or the piece of it on the ground.
-    struct QuadShape {
-        Rect rect, uv;
-        Color color;
-        bool isFlat;
-    };
-    std::optional<QuadShape> _quad;
+    // Of the piece of a quad on the ground being drawn, the part of its picture.
+    std::optional<Rect> _groundPiece;
     float _screenHeight = 0;
 
     // The batches of the pictures that lie on the ground ahead of everything else.

@@ -98,6 +98,32 @@ Coverage::Coverage(const Bitmap& bitmap) : _width(bitmap.width), _height(bitmap.
                 _cells.set(rowCells + cell);
         }
     }
+
+    // The first and last pixel that shows in each row of pixels, and from them each row of the grid's, with the
+    // pixel above and below it and one to either side, which filtering reads.
+    _rows.fill({0, 1});
+    if (_width == 0 || _height == 0) return;
+    std::vector<std::pair<int, int>> shown(_height, {_width, -1});
+    for (int y = 0; y < _height; ++y) {
+        const Bitmap::Pixel* row = &bitmap.At(0, y);
+        int first = 0, last = _width - 1;
+        while (first <= last && row[first].a == 0) ++first;
+        if (first > last) continue;
+        while (row[last].a == 0) --last;
+        shown[y] = {first, last};
+    }
+    for (int cellRow = 0; cellRow < Side; ++cellRow) {
+        const int top = (cellRow * _height + Side - 1) / Side, bottom = ((cellRow + 1) * _height + Side - 1) / Side;
+        int first = _width, last = -1;
+        for (int y = std::max(top - 1, 0); y < std::min(bottom + 1, _height); ++y) {
+            first = std::min(first, shown[y].first);
+            last = std::max(last, shown[y].second);
+        }
+        _rows[cellRow] = first > last
+                             ? Span{1, 0}
+                             : Span{std::max(first - 1, 0) / float(_width), std::min(last + 2, _width) / float(_width)};
+        _fillsEveryRow = _fillsEveryRow && _rows[cellRow].first == 0 && _rows[cellRow].last == 1;
+    }
 }
 
 bool Coverage::Reaches(const Rect& part) const {

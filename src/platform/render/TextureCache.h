@@ -22,11 +22,22 @@ public:
     // left.
     bool Reaches(const Rect& part) const;
 
-private:
     static constexpr int Side = 16;
 
+    // Of a row of the grid, the top row first, the part from `first` to `last`, as fractions of the width from the
+    // left, none when first > last: beyond it filtering reads only clear pixels anywhere in the row.
+    struct Span {
+        float first, last;
+    };
+    const std::array<Span, Side>& Rows() const { return _rows; }
+    // Whether every row spans every column, so that no row can be drawn narrower.
+    bool FillsEveryRow() const { return _fillsEveryRow; }
+
+private:
     int _width, _height;
     std::bitset<Side * Side> _cells;  // the top row first
+    std::array<Span, Side> _rows{};
+    bool _fillsEveryRow = true;
 };
 
 class TextureCache {
