@@ -182,6 +182,42 @@ TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
     EXPECT_TRUE(longHead.IsClosed(500));
 }
 
+// Where a chunk's size of 2^64 - 1, a coding other than chunks and a head ending in bare line feeds were met with
+// silence, and a close once the head's time was out.
+TEST_F(GateTest, MalformedFramingIsRefusedAtOnce) {
+    const std::string post = "POST /echo HTTP/1.1\r\nHost: a\r\n";
+    const struct {
+        std::string Request;
+        bool IsTaken;
+    } cases[] = {
+        {post + "Transfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n10000001\r\nab", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\nab", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcd", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n2\nab\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n" + std::string(2000, '1'), false},
+        {post + "Transfer-Encoding: gzip\r\n\r\nab", false},
+        {post + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
+        {"GET / HTTP/1.1\nHost: a\n\n", false},
+        {"GET / HTTP/1.1\r\nHost: a\n\r\n", false},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\n", false},
+        // A chunk's extension is part of its format.
+        {post + "Transfer-Encoding: Chunked\r\n\r\n2;name=value\r\nab\r\n0\r\n\r\n", true},
+    };
+    for (const auto& each : cases) {
+        RawConnection connection(_port);
+        connection.Send(each.Request);
+        const std::string answer = connection.ReadUntil(each.IsTaken ? "ab" : "}", 500);
+        EXPECT_TRUE(answer.starts_with(each.IsTaken ? "HTTP/1.1 200 " : "HTTP/1.1 400 "))
+            << testing::PrintToString(each.Request) << answer;
+        if (!each.IsTaken) {
+            EXPECT_TRUE(connection.IsClosed(500)) << testing::PrintToString(each.Request);
+        }
+    }
+    EXPECT_LT(TimeARequest(_port), 500ms);
+}
+
 // Where a worker read a long body after its first 64 KB, for as long as 30 s however slowly it came.
 TEST_F(GateTest, ALongBodyBelowTheLeastRateHoldsNoWorkerAndIsClosed) {
     RawConnection slow(_port, "127.0.0.2");
