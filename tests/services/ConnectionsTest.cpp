@@ -464,5 +464,35 @@ TEST_F(ServiceConnectionsTest, ThePushChannelKeepsTheNewestConnectionsOfAPeer) {
     EXPECT_EQ(connections.back().Read(1000), "\x82");
 }
 
+// Where 8 connections of each address counted every 127.x.y.z apart: 6,000 connections from 750 addresses were as many
+// threads, and every answer waited 2.9 s.
+TEST_F(ServiceConnectionsTest, ThePushChannelIsBoundedAsAWholeAndANewcomerGetsIn) {
+    const int threads = ThreadsOfThisProcess();
+    std::vector<RawConnection> connections;
+    std::vector<std::string> addresses;
+    for (int peer = 2; peer < 22; ++peer) addresses.push_back("127.0.1." + std::to_string(peer));
+    for (const std::string& address : addresses)
+        for (RawConnection& connection : Connect(_services->PushPort(), 8, address.c_str()))
+            connections.push_back(std::move(connection));
+    int open = 0;
+    for (int look = 0; look < 50; ++look) {
+        open = 0;
+        for (const RawConnection& connection : connections) open += connection.IsClosed() ? 0 : 1;
+        if (open <= ClanPushServer::MaxConnections) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(open, ClanPushServer::MaxConnections);
+    EXPECT_LE(ThreadsOfThisProcess(), threads + ClanPushServer::MaxConnections + 1);
+
+    // One more address, past the bound, is served: an address that held the most gave up its oldest.
+    RawConnection newcomer(_services->PushPort(), "127.0.2.1");
+    newcomer.Send(
+        std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                    "ana\x81",
+                    14));
+    EXPECT_EQ(newcomer.ReadUntil("\x82", 2000), "\x82");
+    EXPECT_LT(TimeARequest(_services->Port()), 1000ms);
+}
+
 }  // namespace
 }  // namespace Kavro::Services
