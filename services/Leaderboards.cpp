@@ -54,9 +54,11 @@ constexpr int64_t Hour = 3'600'000, Day = 24 * Hour;
 // A tournament that the calendar does not know runs for a week from the first player's join.
 constexpr int64_t DefaultLength = 7 * Day;
 constexpr int BucketSize = 19;
-// What an answer carries of a board: its best rows, and for a player below them the player's own row with the few
-// just above and below it. A board of its most players and the longest rows would otherwise be a reply past what
-// the game reads.
+// What an answer carries of a board: all of it while its rows' text stays within a share of what the game reads in
+// one reply (a board of its most players, as honest games name them, is a tenth of it); past that, its best rows, and
+// for a player below them the player's own row with the few just above and below it. A board of its most players
+// and the longest rows would otherwise be a reply past what the game reads, its text written once more inside it.
+constexpr std::size_t BoardAnswerBytes = 4 << 20;
 constexpr std::size_t TopRows = 100, RowsAround = 5;
 
 constexpr const char* Names[] = {
@@ -260,8 +262,11 @@ nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t pla
         for (std::size_t i = first; i < end; ++i) list.push_back(rowJson(i));
         return list;
     };
-    nlohmann::ordered_json answer{{"leaderboard", listOf(0, std::min(rows.size(), TopRows))}};
-    if (index < TopRows || index == rows.size()) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < rows.size() && bytes <= BoardAnswerBytes; ++i) bytes += JsonText(rowJson(i)).size();
+    const std::size_t shown = bytes <= BoardAnswerBytes ? rows.size() : std::min(rows.size(), TopRows);
+    nlohmann::ordered_json answer{{"leaderboard", listOf(0, shown)}};
+    if (index < shown || index == rows.size()) {
         answer["index"] = index == rows.size() ? -1 : static_cast<int>(index);
     } else {
         // Below the best rows, the player's place on the whole board comes with its own row and those around it.

@@ -105,10 +105,36 @@ TEST_F(LeaderboardsTest, AJoinIsKeptOncePerPlayerAndTournament) {
     EXPECT_NE(bob["internalUserID"], first["internalUserID"]);
 }
 
-// A board takes as many players as its format's rows leave beside its opponents. Where one client filled one with
-// made-up ids in 66 s and no player could join it, and rows within every bound made each answer 16.9 MB: a player
-// whom another service has seen takes the place of the newest made-up id, and an answer carries the best rows and the
-// player's own with those around it.
+// A board takes as many players as its format's rows leave beside its opponents, and its players of names as games
+// send them are handed all of it.
+TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
+    const auto client = Client();
+    const int64_t most = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
+        for (int64_t i = 1; i < most; ++i)
+            db.Run(
+                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
+                "score) VALUES (?, 'colors_1', ?, 'Me', '', '3', 0)",
+                {"player-" + std::to_string(i), board});
+    }
+    const Json last = Insert(client, "player-0", "5");
+    EXPECT_EQ(Json::parse(last["data"].get<std::string>())["leaderboard"].size(), static_cast<std::size_t>(most + 19));
+    const auto refused = Get(client, {{"method", "insertScore"},
+                                      {"userID", "one-too-many"},
+                                      {"offerID", "colors_1"},
+                                      {"league", "0"},
+                                      {"score", "0"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("full"), std::string::npos) << refused->body;
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players")[0][0], DbValue(most));
+}
+
+// Where one client filled a board with made-up ids in 66 s and no player could join it, and rows within every bound
+// made each answer 16.9 MB: a player whom another service has seen takes the place of the newest made-up id, and an
+// answer of rows that long carries the best of them and the player's own with those around it.
 TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBounded) {
     const auto client = Client();
     const int64_t most = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
