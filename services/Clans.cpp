@@ -366,6 +366,13 @@ public:
             "?)",
             {community, int64_t{type}, std::string(Drifters[0].Id), std::string(Drifters[1].Id),
              std::string(Drifters[2].Id), community, entries, HistoryBytesOfAKind});
+        // A join request whose entry the history no longer holds has no buttons left for the leader: it is declined,
+        // so that a clan holds no more waiting requests than its history shows.
+        if (type == JoinAsk)
+            _db.Run(
+                "UPDATE clan_join_requests SET status = ? WHERE community = ? AND status = 0 AND request_id NOT IN "
+                "(SELECT entry_id FROM clan_history WHERE community = ? AND type = ?)",
+                {int64_t{Declined}, community, community, int64_t{JoinAsk}});
     }
 
     void AddMemberStatus(const std::string& community, const std::string& profile, int change) {
@@ -541,13 +548,7 @@ public:
             "INSERT INTO clan_join_requests (request_id, community, profile_id, created_at, expire_after) "
             "VALUES (?, ?, ?, ?, ?)",
             {id, community, profile, _now, _now + JoinRequestLife});
-        // A clan holds as many waiting requests as its history shows: the older ones are declined, and what is
-        // settled is forgotten past as many.
-        for (const DbRow& row :
-             _db.Query("SELECT request_id FROM clan_join_requests WHERE community = ? AND status = 0 "
-                       "ORDER BY request_id DESC LIMIT -1 OFFSET ?",
-                       {community, HistoryEntriesOfAKind}))
-            SettleJoinRequest(Integer(row[0]), Declined);
+        // What is settled is forgotten past as many as the history keeps.
         _db.Run(
             "DELETE FROM clan_join_requests WHERE community = ? AND status != 0 AND request_id NOT IN (SELECT "
             "request_id FROM clan_join_requests WHERE community = ? AND status != 0 ORDER BY request_id DESC "

@@ -388,7 +388,7 @@ TEST_F(ClansTest, AClanKeepsTheNewestEntriesOfEachKindWithinTheirBytes) {
     ASSERT_TRUE(kinds.contains(0));
     EXPECT_EQ(kinds.at(0).front()["text"], "before the flood");
     // The waiting requests are as many as the history shows; the newest is answered as any.
-    EXPECT_LE(Rows("SELECT 1 FROM clan_join_requests WHERE status = 0").size(), 100u);
+    EXPECT_EQ(Rows("SELECT 1 FROM clan_join_requests WHERE status = 0").size(), kinds.at(1).size());
     EXPECT_LE(Rows("SELECT 1 FROM clan_join_requests").size(), 200u);
     EXPECT_EQ(Refusal(Call(client, "community/accept", "lead", {{"request", asked}})), "");
     EXPECT_EQ(Call(client, "community/get", "real")["id"], clan);
