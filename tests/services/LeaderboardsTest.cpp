@@ -105,20 +105,28 @@ TEST_F(LeaderboardsTest, AJoinIsKeptOncePerPlayerAndTournament) {
     EXPECT_NE(bob["internalUserID"], first["internalUserID"]);
 }
 
+// The players that a board takes beside its opponents.
+const int64_t MostPlayers = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
+
+// Fills the board that "player-0" joins with players of made-up ids, as their joins would have left them, the later
+// ones scoring less.
+void FillBoard(const httplib::Client& client, const std::filesystem::path& file, const std::string& name,
+               const std::string& photo, int64_t firstScore) {
+    Database db(file);
+    const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
+    for (int64_t i = 1; i < MostPlayers; ++i)
+        db.Run(
+            "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, score) "
+            "VALUES (?, 'colors_1', ?, ?, ?, '3', ?)",
+            {"player-" + std::to_string(i), board, name, photo, std::max<int64_t>(0, firstScore - i)});
+}
+
 // A board takes as many players as its format's rows leave beside its opponents, and its players of names as games
 // send them are handed all of it.
 TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
     const auto client = Client();
-    const int64_t most = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
-    {
-        Database db(_folder / "data" / LocalServices::DatabaseFileName);
-        const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
-        for (int64_t i = 1; i < most; ++i)
-            db.Run(
-                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
-                "score) VALUES (?, 'colors_1', ?, 'Me', '', '3', 0)",
-                {"player-" + std::to_string(i), board});
-    }
+    const int64_t most = MostPlayers;
+    FillBoard(client, _folder / "data" / LocalServices::DatabaseFileName, "Me", "", 0);
     const Json last = Insert(client, "player-0", "5");
     EXPECT_EQ(Json::parse(last["data"].get<std::string>())["leaderboard"].size(), static_cast<std::size_t>(most + 19));
     const auto refused = Get(client, {{"method", "insertScore"},
@@ -137,19 +145,11 @@ TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
 // answer of rows that long carries the best of them and the player's own with those around it.
 TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBounded) {
     const auto client = Client();
-    const int64_t most = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
+    const int64_t most = MostPlayers;
     std::string name, photo;
     for (int i = 0; i < 20; ++i) name += "\xF0\x9F\x98\x80";
     for (int i = 0; i < 2048; ++i) photo += "\x01";
-    {
-        Database db(_folder / "data" / LocalServices::DatabaseFileName);
-        const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
-        for (int64_t i = 1; i < most; ++i)
-            db.Run(
-                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
-                "score) VALUES (?, 'colors_1', ?, ?, ?, '3', ?)",
-                {"player-" + std::to_string(i), board, name, photo, 100'000'000 - i});
-    }
+    FillBoard(client, _folder / "data" / LocalServices::DatabaseFileName, name, photo, 100'000'000);
     const auto insert = [&](const std::string& user) {
         return Get(client, {{"method", "insertScore"},
                             {"userID", user},
