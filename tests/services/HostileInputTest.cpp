@@ -81,13 +81,18 @@ TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
     EXPECT_EQ(bound->status, 200);
     std::string list = "[{\"a\":[0";
     for (std::size_t i = 1; i < MaxJsonMembers; ++i) list += ",0";
-    EXPECT_EQ(Client().Post("/logs/collector", list + "]}]", "application/json")->status, 200);
-    const auto longer = Client().Post("/logs/collector", list + ",0]}]", "application/json");
+    const auto boundList = patient.Post("/logs/collector", list + "]}]", "application/json");
+    ASSERT_TRUE(boundList);
+    EXPECT_EQ(boundList->status, 200);
+    const auto longer = patient.Post("/logs/collector", list + ",0]}]", "application/json");
+    ASSERT_TRUE(longer);
     EXPECT_EQ(longer->status, 400);
     EXPECT_NE(longer->body.find("too many members"), std::string::npos) << longer->body;
     std::string ids = R"({"communities": ["clan-lanterns")";
     for (std::size_t i = 0; i < 50'000; ++i) ids += R"(,"clan-lanterns")";
-    EXPECT_EQ(Client().Post("/clans/community/members?user=ana", ids + "]}", "application/json")->status, 400);
+    const auto named = patient.Post("/clans/community/members?user=ana", ids + "]}", "application/json");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->status, 400);
 }
 
 // A query or a form may hold any bytes; what is kept or answered as JSON has U+FFFD for those that are not UTF-8.
