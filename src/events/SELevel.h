@@ -115,6 +115,10 @@ public:
 
     Match3GameReason GameReason() const override { return Match3GameReason::SE; }
     bool IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const override;
+    /// The tournaments, the train race, the strongbox and the pass count an event's levels; no other offer does.
+    bool IsOfferActiveInMatch3Context(OfferType offerType) const override;
+    /// The event bundle's picture for the name, where it has one; else the shared icon.
+    Sprite GetIcon(const std::string& iconName) const override;
 
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
     WinUIBase& GetWinUI(GameSession& session) const override;
