@@ -319,10 +319,13 @@ namespace SELevelFlow {
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
     if (UiManager::GetUI<SEBriefingUI>()) return false;
     if (!model.GetLevelStructureByLevelIndex(levelIndex)) return false;
-    OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
-                                                model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"))
-        .Initialize(model, levelIndex);
+    GetOrCreateBriefing(session, model).Initialize(model, levelIndex);
     return true;
+}
+
+SEBriefingUI& GetOrCreateBriefing(GameSession& session, SEBaseModel& model) {
+    return OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
+                                                       model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"));
 }
 
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel) {

@@ -139,6 +139,8 @@ namespace SELevelFlow {
 
 /// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
+/// The open briefing, else a new one from the event's bundle.
+SEBriefingUI& GetOrCreateBriefing(GameSession& session, SEBaseModel& model);
 /// Back from a level: onto the event's map while the event runs, else to the town.
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
 
@@ -156,8 +158,11 @@ public:
     int GetPriority() const override { return 5; }
 
 private:
+    /// A briefing already open is taken again for this level.
     void DoExecute() override {
-        if (!SELevelFlow::OpenBriefing(_gameSession, *_model, _levelIndex)) Complete();
+        // A level that the event's set lacks has no briefing to fill.
+        if (!_model->GetLevelStructureByLevelIndex(_levelIndex)) return Complete();
+        SELevelFlow::GetOrCreateBriefing(_gameSession, *_model).Initialize(*_model, _levelIndex);
     }
 
     std::shared_ptr<SEBaseModel> _model;
