@@ -354,5 +354,35 @@ TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMo
     EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
 }
 
+// The last crossing of the ferry has no win window: the crossing's end is the final chest, on the map.
+TEST_F(EventMapGameTest, TheLastCrossingOfTheFerryIsWonWithoutAWinWindow) {
+    BootPastTheFirstLevels();
+    const auto ferry = AwaitEvent<SEModel>(
+        [](const SEModel& event) { return event.BundleId() == "se_ferry" && event.State->IsActive(); },
+        "the ferry crossing");
+    ASSERT_TRUE(ferry);
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(ferry->OfferId())));
+    const int last = ferry->GetTotalLevelsCount();
+    for (int level = 1; level < last; ++level)
+        ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(
+            FinishSEMatch3Command(LevelInfo(level, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry)));
+
+    Enter(ferry->OfferId(), last - 1);
+    if (!UiManager::GetUI<SEBriefingUI>()) game.Tap("level" + std::to_string(last));
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the last crossing's briefing", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    bool winWindow = false;
+    LevelDriver::WinAtOnce(game);
+    game.WaitUntil(
+        [&] {
+            winWindow = winWindow || UiManager::GetUI<WinUIBase>() != nullptr;
+            return game.Session().FSM.CheatGetCurrentState()->Name() == "SEGameState";
+        },
+        "the map after the last crossing", 60);
+    EXPECT_FALSE(winWindow);
+    EXPECT_EQ(ferry->GetLevelsComplete(), last);
+}
+
 }  // namespace
 }  // namespace Kavro
