@@ -11,6 +11,8 @@
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "events/map/SEMapEvents.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
@@ -372,11 +374,14 @@ TEST_F(EventMapGameTest, TheLastCrossingOfTheFerryIsWonWithoutAWinWindow) {
     game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the last crossing's briefing", 10);
     game.Tap("SEBriefingUI/playButton");
     LevelDriver::WaitForBoard(game);
+    // Won as the driver wins a level, without waiting on the level's screen: no window holds it there.
     bool winWindow = false;
-    LevelDriver::WinAtOnce(game);
+    LevelDriver::MakeMove(game);
+    Match3::Core().LevelTasksProgress->SetAllTasksCount(0);
     game.WaitUntil(
         [&] {
-            winWindow = winWindow || UiManager::GetUI<WinUIBase>() != nullptr;
+            const WinUIBase* win = UiManager::GetUI<WinUIBase>();
+            winWindow = winWindow || (win && win->GetNode().IsActiveInHierarchy());
             return game.Session().FSM.CheatGetCurrentState()->Name() == "SEGameState";
         },
         "the map after the last crossing", 60);
