@@ -141,7 +141,9 @@ void TownOffersPanel::RemoveIconSlot(std::string_view id) {
 
 void TownOffersPanel::SortSlots() {
     std::ranges::stable_sort(_offerSlots, {}, [](const Slot& slot) { return slot.Icon->Order(); });
-    for (const Slot& slot : _offerSlots) slot.Icon->GetNode().SetAsLastSibling();
+    // The icon at place i gets sibling index i; a login icon that was never entered stays behind them.
+    for (std::size_t i = 0; i < _offerSlots.size(); ++i)
+        _offerSlots[i].Icon->GetNode().SetSiblingIndex(static_cast<int>(i));
 }
 
 void TownOffersPanel::UpdateIcons() {
