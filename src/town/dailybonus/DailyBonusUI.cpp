@@ -1,6 +1,7 @@
 #include "town/dailybonus/DailyBonusUI.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "core/Constants.h"
@@ -34,9 +35,10 @@ void Play(SoundIds sound) {
 
 /// The boosters have pictures of their own for the wheel.
 std::string WheelIconOf(const std::string& icon) {
-    const bool isBooster = icon == Constants::BoosterBlastItemId || icon == Constants::BoosterStarItemId ||
-                           icon == Constants::BoosterLightningItemId;
-    return isBooster ? icon + "_daily" : icon;
+    static const std::map<std::string, std::string, std::less<>> alternativeIcons = {
+        {"blast", "blast_daily"}, {"star", "star_daily"}, {"lightning", "lightning_daily"}};
+    const auto found = alternativeIcons.find(icon);
+    return found == alternativeIcons.end() ? icon : found->second;
 }
 
 /// The rewards spring onto the wheel further past their size than the standard out-back ease takes them.
