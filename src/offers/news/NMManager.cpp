@@ -126,7 +126,8 @@ void NMModel::OpenOfferOrLink() {
                     (state ? fmt::format("state.IsFinished:{}", state->IsFinished()) : std::string("state:null")));
     if (!state) return OpenLink();
 
-    const bool isPass = state->Manifest.Type() == "battle_pass";
+    const bool isPass =
+        !NMOfferHelper::ReferencedKinds().IsSpecialEvent || !NMOfferHelper::ReferencedKinds().IsSpecialEvent(*state);
     const SEType eventType = SETypeOf ? SETypeOf(*state) : SEType::staged_default;
     if (isPass) {
         GlobalEventManager::Publish(ShowBPClickedEvent{state->Id});
@@ -211,16 +212,22 @@ void NMManager::OnOfferStarted(const std::string& id) {
     GetModel(id);
 }
 
+bool NMManager::ExpiredBeforeGameSession(const NMModel& model) const {
+    return RequirementChecks::NMExpiredBeforeGameSession(_gameSession.Managers, model.OfferId()) ==
+           RequirementCheckResult::Ok;
+}
+
 bool NMManager::HasUnseenMessages() const {
-    return std::ranges::any_of(_models, [](const auto& model) {
-        return model->CanBeShownInNewsTab() && !model->ExpiredBeforeGameSession() &&
+    return std::ranges::any_of(_models, [this](const auto& model) {
+        return model->CanBeShownInNewsTab() && !ExpiredBeforeGameSession(*model) &&
                !NMOfferHelper::IsSeen(*model->TypedState());
     });
 }
 
 bool NMManager::HasMessagesWithRewards() const {
-    return std::ranges::any_of(
-        _models, [](const auto& model) { return !model->ExpiredBeforeGameSession() && model->HasRewardToCollect(); });
+    return std::ranges::any_of(_models, [this](const auto& model) {
+        return !ExpiredBeforeGameSession(*model) && model->HasRewardToCollect();
+    });
 }
 
 bool NMManager::HasMessagesToShow() const {

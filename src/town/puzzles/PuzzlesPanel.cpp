@@ -84,6 +84,8 @@ void PuzzlesPanel::Initialize(GameSession& gameSession, SettingsTab& tabButton) 
     _infoButton->SetCallback(this, [this] { UiManager::GetOrCreateUi<PuzzleInfoPopupUI>(_gameSession).Initialize(); });
     SetPuzzlesTabButtonsState();
 
+    // The side panel is initialised again each time the town is set up.
+    Unsubscribe();
     Subscribe();
 }
 
