@@ -28,7 +28,7 @@ void WinItemPanel::Initialize(const GameData& gameData, std::span<const Reward> 
     GetNode().SetActive(!rewards.empty());
 
     float delay = firstRewardDelay;
-    for (const Reward& reward : rewards) {
+    for (const Reward& reward : Reward::Summed(rewards)) {
         auto& slot = CopySlot<WinItemSlot>(GetSlot(reward), *_container);
         slot.Initialize(gameData, reward);
         slot.AnimateAppear(delay);
