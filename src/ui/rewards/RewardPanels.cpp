@@ -14,7 +14,7 @@ KAVRO_COMPONENT(RewardsPanel);
 
 void SimpleRewardsPanel::Initialize(const GameData& gameData, std::span<const Reward> rewards) {
     ResetSlotsInstances();
-    for (const Reward& reward : Reward::Summed(rewards)) CreateReward(gameData, reward);
+    for (const Reward& reward : rewards) CreateReward(gameData, reward);
 }
 
 void SimpleRewardsPanel::ResetSlotsInstances() {
@@ -81,10 +81,9 @@ void RewardLocators::OnTweenOutRewards() {
 }
 
 void RewardsPanel::Initialize(const GameData& gameData, std::span<const Reward> rewards) {
-    const std::vector<Reward> shown = Reward::Summed(rewards);
     for (RewardLocators* pack : GetNode().GetAllInChildren<RewardLocators>()) pack->Hide();
-    _currentLocPack = GetLocatorsPack(static_cast<int>(shown.size()));
-    _currentLocPack->Initialize(gameData, shown, _templates);
+    _currentLocPack = GetLocatorsPack(static_cast<int>(rewards.size()));
+    _currentLocPack->Initialize(gameData, rewards, _templates);
 
     if (!_glowRoot) return;
     _glowTween.Kill();
