@@ -6,6 +6,7 @@
 
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/events/GlobalEventManager.h"
 #include "core/files/ResourcesHelper.h"
 #include "core/network/NetUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
@@ -81,11 +82,14 @@ void NMModel::SetSeen() {
     if (!commands.TryExecute(SetNewsMessageSeenCommand(OfferId()))) return;
     Send("inboxSeen", {{"news_id", OfferId()}});
     commands.TryExecute(StartOfferCommand(OfferId()));
+    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
 }
 
 void NMModel::ApplyReward() {
-    if (_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
-        Send("inboxReward", {{"news_id", OfferId()}});
+    if (!_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
+        return;
+    Send("inboxReward", {{"news_id", OfferId()}});
+    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
 }
 
 bool NMModel::CompareTo(const NMModel& other) const {
