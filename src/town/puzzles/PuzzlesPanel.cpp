@@ -194,8 +194,9 @@ void PuzzlesPanel::FlyPiece(int pieceIndex, float delay) {
     piece.SetPosition(Vec2(0));
     piece.SetRotation(RandomUtils::RandomFromRange(GlobalRandom(), -MaxFlightTilt, MaxFlightTilt));
     piece.SetScale(0.5f);
-
     // Until its turn comes, the piece waits at the tab as it starts.
+    piece.SetActive(true);
+
     Sequence(&piece)
         .Append(Tweens::Rotate(&piece, piece, 0, FlightDuration).SetEase(Ease::OutSine))
         .Join(Tweens::Scale(&piece, piece, 1, FlightDuration))
