@@ -248,8 +248,10 @@ TEST_F(TownScreenTest, TheQuestGiftMarkerIsSetByQuestsBuildingsAndLevelsNotByEac
     game.Tap("DailyBonusUI/spinButton");
     game.Wait(5);
     game.Tap("DailyBonusUI/veil");
-    game.WaitUntil([&] { return game.FindControl("DailyBonusUI/popupButton") != nullptr; }, "the last word", 10);
-    game.Tap("DailyBonusUI/popupButton");
+    const Node& message = UiManager::GetUI<DailyBonusUI>()->GetNode().ById("comeTomorrow");
+    game.WaitUntil([&] { return message.IsActiveSelf(); }, "the last word", 10);
+    game.Wait(0.5f);
+    game.Tap("DailyBonusUI/veil");
     game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
     ASSERT_GT(changes.Count, 0) << "the daily gift paid nothing";
     EXPECT_FALSE(gift.IsActiveSelf());
