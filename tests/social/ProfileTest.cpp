@@ -181,7 +181,9 @@ TEST_F(Profile, TheTownsLoginIconGoesWithTheLogin) {
     game.Wait(1);
 
     EXPECT_TRUE(Account().IsAuthenticated());
-    EXPECT_FALSE(Stage::Root().FindById("loginIcon"));
+    // The panel keeps the one icon it made, hidden while logged in.
+    const Node* icon = Stage::Root().FindById("loginIcon");
+    EXPECT_TRUE(!icon || !icon->IsActiveInHierarchy());
 }
 
 TEST_F(Profile, OneLoginAnswersAllWhoAskedAndReleasesTheBlocker) {

@@ -65,6 +65,8 @@ public:
 protected:
     virtual void OnOrientationChange(MobileOrientation) {}
     virtual void HandleDeviceExitButton() {}
+    // A window that is hidden and shown again sends the panels away once more at its next showing.
+    void RearmUIOverlayHide() { _isUiOVerlayHideRequested = false; }
 
     // An override of any of these calls this class's too.
     void Configure(const TemplateElement& element) override;
