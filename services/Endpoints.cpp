@@ -1,11 +1,13 @@
 #include "services/Endpoints.h"
 
+#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Kavro::Services {
 
@@ -82,30 +84,60 @@ std::string Md5Hex(std::string_view bytes) {
     return text;
 }
 
+namespace {
+
+// A key as the parser reads it: its escapes undone, so that "a" and "\u0061" are one key.
+std::string KeyText(std::string_view raw) {
+    if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+    const auto key = nlohmann::json::parse("\"" + std::string(raw) + "\"", nullptr, false);
+    return key.is_string() ? key.get<std::string>() : std::string(raw);
+}
+
+}  // namespace
+
 void CheckJsonBounds(std::string_view text, std::string_view what) {
     if (text.size() > MaxJsonBytes) throw BadRequest(std::string(what) + " is too long");
-    // The members so far of each object that is open, counted by its commas; an array counts none.
+    // The JSON library takes a NUL byte for the end of the text, so that "[1]\0anything" would read as "[1]"; no JSON
+    // text holds one, in a string or out of it.
+    if (text.find('\0') != std::string_view::npos) throw BadRequest(std::string(what) + " holds a NUL byte");
+    // The members so far of each object that is open, counted by its commas; an array counts none. Its keys, which the
+    // library would keep the last copy of where the game reads the first.
     std::array<std::size_t, MaxJsonDepth + 1> members{};
-    std::array<bool, MaxJsonDepth + 1> isObject{};
-    std::size_t depth = 0;
-    bool inString = false;
+    std::array<bool, MaxJsonDepth + 1> isObject{}, expectsKey{};
+    std::array<std::vector<std::string>, MaxJsonDepth + 1> keys{};
+    std::size_t depth = 0, stringStart = 0;
+    bool inString = false, isKey = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\')
+            if (c == '\\') {
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+                if (isKey) keys[depth].push_back(KeyText(text.substr(stringStart, i - stringStart)));
+            }
         } else if (c == '"') {
             inString = true;
+            stringStart = i + 1;
+            isKey = depth > 0 && isObject[depth] && expectsKey[depth];
+            expectsKey[depth] = false;
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
             members[depth] = 1;
-            isObject[depth] = c == '{';
+            isObject[depth] = expectsKey[depth] = c == '{';
+            keys[depth].clear();
         } else if ((c == ']' || c == '}') && depth > 0) {
+            if (std::vector<std::string>& names = keys[depth]; names.size() > 1) {
+                std::ranges::sort(names);
+                if (std::ranges::adjacent_find(names) != names.end())
+                    throw BadRequest(std::string(what) + " has a key twice in one object");
+            }
+            keys[depth].clear();
             --depth;
-        } else if (c == ',' && depth > 0 && isObject[depth] && ++members[depth] > MaxJsonMembers) {
-            throw BadRequest(std::string(what) + " has an object of too many members");
+        } else if (c == ',' && depth > 0 && isObject[depth]) {
+            expectsKey[depth] = true;
+            if (++members[depth] > MaxJsonMembers)
+                throw BadRequest(std::string(what) + " has an object of too many members");
         }
     }
 }
