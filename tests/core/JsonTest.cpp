@@ -179,7 +179,7 @@ TEST(Json, AStoredTextIsUtf8OrBreaksItsFormat) {
     row.Set("name", std::string(2500, '\x80'));
     EXPECT_THAT(StoredFormatCheck::Breach(row, StoredFormats::BoardRow, 0), HasSubstr("'name' is not UTF-8"));
     JsonValue record = JsonValue::Object();
-    record.Set("materials", JsonValue::Object()).Set("ruby\xFF", 1);
+    record.Set("materials", JsonValue(JsonValue::Object()).Set("ruby\xFF", 1));
     EXPECT_THAT(StoredFormatCheck::Breach(record, StoredFormats::SyncRecord, 0), HasSubstr("not UTF-8"));
     row.Set("name", "\xC3\xA9" + std::string(19, 'a'));
     EXPECT_EQ(StoredFormatCheck::Breach(row, StoredFormats::BoardRow, 0), "");

@@ -85,7 +85,7 @@ TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
 // ends the text for the library: both are malformed wherever JSON comes in, as they are for the game's reader.
 TEST_F(HostileInputTest, AKeyTwiceOrANulByteIsRefusedEverywhere) {
     for (const std::string& json : {std::string(R"({"b": 1, "b": 2})"), std::string(R"([{"c": {}, "c": 1}])"),
-                                    std::string(R"({"\u0062": 1, "b": 2})"), std::string("\"x\"\0")}) {
+                                    std::string(R"({"\u0062": 1, "b": 2})"), std::string("\"x\"\0", 4)}) {
         for (const auto& [endpoint, reply] : PostEverywhere(Client(), json)) {
             ASSERT_TRUE(reply) << endpoint;
             EXPECT_EQ(reply->status, 400) << endpoint << ": " << json;
