@@ -86,9 +86,13 @@ KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& o
 void KeepOwnerWithin(Database& db, const OwnedStore& store, const std::string& owner) {
     const std::string oldest = FilledOwned("SELECT {key}, {bytes} FROM {table} WHERE {owner} = ? ORDER BY {key} LIMIT ?", store);
     const std::string drop = FilledOwned("DELETE FROM {table} WHERE {owner} = ? AND {key} <= ?", store);
+    const KeptSize first = OwnedSizeOf(db, store, owner);
+    if (first.Rows <= store.MaxRows && first.Bytes <= store.MaxBytes) return;
+    // Past its ceiling, the owner goes a hundredth below it, so that the next reports need not make room one by one.
+    const int64_t rowsLeft = store.MaxRows - store.MaxRows / 100, bytesLeft = store.MaxBytes - store.MaxBytes / 100;
     for (;;) {
         const KeptSize kept = OwnedSizeOf(db, store, owner);
-        const int64_t rowsOver = kept.Rows - store.MaxRows, bytesOver = kept.Bytes - store.MaxBytes;
+        const int64_t rowsOver = kept.Rows - rowsLeft, bytesOver = kept.Bytes - bytesLeft;
         if (kept.Rows == 0 || (rowsOver <= 0 && bytesOver <= 0)) return;
         // The oldest rows, as few as bring it within.
         int64_t count = 0, freed = 0, last = 0;

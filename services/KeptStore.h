@@ -58,7 +58,8 @@ std::string OwnedStoreSchema(const OwnedStore& store);
 // What an owner keeps in the store.
 KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& owner);
 
-// Within a transaction, after rows of the owner were added: deletes its oldest rows until it is within its ceiling.
+// Within a transaction, after rows of the owner were added: when it is past its ceiling, deletes its oldest rows until
+// it is a hundredth below it.
 void KeepOwnerWithin(Database& db, const OwnedStore& store, const std::string& owner);
 
 }  // namespace Kavro::Services
