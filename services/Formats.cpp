@@ -160,8 +160,8 @@ private:
         for (;;) {
             const auto bytes = static_cast<int64_t>(JsonText(held).size());
             if (bytes <= ceiling) return held;
-            Fail(where, "takes " + std::to_string(bytes) + " bytes, past the " + std::to_string(ceiling) +
-                            " of its format");
+            Fail(where,
+                 "takes " + std::to_string(bytes) + " bytes, past the " + std::to_string(ceiling) + " of its format");
             std::string largest;
             std::size_t most = 0;
             for (const auto& [name, member] : held.items()) {

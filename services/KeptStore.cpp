@@ -73,7 +73,7 @@ CREATE TRIGGER IF NOT EXISTS {table}_owned_change AFTER UPDATE ON {table} BEGIN
     DELETE FROM owned_sizes WHERE store = '{table}' AND owner = {old_owner} AND rows <= 0;
 END;
 )",
-                  store);
+                       store);
 }
 
 KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& owner) {
@@ -84,7 +84,8 @@ KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& o
 }
 
 void KeepOwnerWithin(Database& db, const OwnedStore& store, const std::string& owner) {
-    const std::string oldest = FilledOwned("SELECT {key}, {bytes} FROM {table} WHERE {owner} = ? ORDER BY {key} LIMIT ?", store);
+    const std::string oldest =
+        FilledOwned("SELECT {key}, {bytes} FROM {table} WHERE {owner} = ? ORDER BY {key} LIMIT ?", store);
     const std::string drop = FilledOwned("DELETE FROM {table} WHERE {owner} = ? AND {key} <= ?", store);
     const KeptSize first = OwnedSizeOf(db, store, owner);
     if (first.Rows <= store.MaxRows && first.Bytes <= store.MaxBytes) return;

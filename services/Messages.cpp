@@ -63,7 +63,8 @@ constexpr int64_t MostSendTimesOfAPlayer = 1000;
 
 // The largest inbox is read whole: each message with its ids at their bound, its number and its type's text, and each
 // send time with its friend's id.
-constexpr int64_t LargestId = StoredFormats::Largest::Text(StoredFormats::FieldOf(StoredFormats::Message, "id").Value.Max);
+constexpr int64_t LargestId =
+    StoredFormats::Largest::Text(StoredFormats::FieldOf(StoredFormats::Message, "id").Value.Max);
 static_assert(MostMessagesOfAPlayer * (2 * LargestId + 100) + MostSendTimesOfAPlayer * (LargestId + 60) <=
                   StoredFormats::GameReadsBytes / 2,
               "the largest inbox is more than the game reads of one reply");

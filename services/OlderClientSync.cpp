@@ -30,10 +30,11 @@ const OwnedStore Reports{
     .Table = "older_client_reports",
     .Key = "report_id",
     .Owner = "{row}.app_name || char(31) || {row}.sync_id",
-    .Bytes = "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.client_version AS BLOB)) + "
-             "coalesce(length(CAST({row}.request_id AS BLOB)), 0) + length(CAST({row}.materials AS BLOB)) + "
-             "length(CAST({row}.counted AS BLOB)) + length(CAST({row}.data AS BLOB)) + "
-             "length(CAST({row}.reply AS BLOB))",
+    .Bytes =
+        "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.client_version AS BLOB)) + "
+        "coalesce(length(CAST({row}.request_id AS BLOB)), 0) + length(CAST({row}.materials AS BLOB)) + "
+        "length(CAST({row}.counted AS BLOB)) + length(CAST({row}.data AS BLOB)) + "
+        "length(CAST({row}.reply AS BLOB))",
     .MaxRows = 10'000,
     .MaxBytes = int64_t{64} << 20,
 };
@@ -41,8 +42,9 @@ const OwnedStore Numbers{
     .Table = "older_client_numbers",
     .Key = "rowid",
     .Owner = "{row}.app_name || char(31) || {row}.sync_id",
-    .Bytes = "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.request_id AS BLOB)) + "
-             "length(CAST({row}.materials AS BLOB))",
+    .Bytes =
+        "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.request_id AS BLOB)) + "
+        "length(CAST({row}.materials AS BLOB))",
     .MaxRows = 10'000,
     .MaxBytes = int64_t{16} << 20,
 };

@@ -1,14 +1,14 @@
 // Every path on which the services keep something that they later hand to a game, sent hostile values for every field
 // of its format: each is either refused with a 400 and changes nothing, or kept, and then what the services hand out
 // is read by the game's own reader without an error line.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "clans/network/ClanResponses.h"
@@ -16,9 +16,9 @@
 #include "core/json/JsonHelper.h"
 #include "core/json/JsonValue.h"
 #include "core/json/StoredFormatCheck.h"
-#include "platform/network/Http.h"
 #include "core/time/TimeHelper.h"
 #include "legacy/LegacySyncData.h"
+#include "platform/network/Http.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
 #include "progress/checks/ReplyBounds.h"
@@ -298,7 +298,8 @@ TEST_F(KeptFormats, ClanProfilesAndClansKeepOnlyWhatEveryMemberReads) {
             ClanHistoryResponse::Read(JsonValue::Parse(history["response"].dump()));
             for (const Json& entry : history["response"]["history"]) {
                 const std::string text = entry.value("text", "");
-                if (const auto points = StoredFormats::CodePoints(text); points < 0 || points > 200) return "a chat line of " + std::to_string(text.size()) + " bytes";
+                if (const auto points = StoredFormats::CodePoints(text); points < 0 || points > 200)
+                    return "a chat line of " + std::to_string(text.size()) + " bytes";
             }
             return "";
         } catch (const std::exception& error) {
@@ -378,7 +379,8 @@ TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
         const Json state = Json::parse(reply->body);
         for (const Json& message : state["inbox"]) {
             const std::string from = message.value("from", message.value("from_user", ""));
-            if (const auto points = StoredFormats::CodePoints(from); points < 0 || points > 128) return "a sender of " + std::to_string(from.size()) + " bytes";
+            if (const auto points = StoredFormats::CodePoints(from); points < 0 || points > 128)
+                return "a sender of " + std::to_string(from.size()) + " bytes";
         }
         return "";
     };
@@ -432,7 +434,8 @@ private:
                 Json entries = bound.Type == Kind::List ? Json::array() : Json::object();
                 budget -= 2;
                 for (int64_t i = 0; i < bound.Entries; ++i) {
-                    const std::string key = std::string(StoredFormats::MaxKeyLength - 8, '\x01') + fmt::format("{:08}", ++_keys);
+                    const std::string key =
+                        std::string(StoredFormats::MaxKeyLength - 8, '\x01') + fmt::format("{:08}", ++_keys);
                     const int64_t keyBytes = bound.Type == Kind::Map ? Services::JsonText(Json(key)).size() + 1 : 0;
                     int64_t room = budget - keyBytes - 1;
                     if (room <= 4) break;
@@ -473,8 +476,8 @@ TEST_F(KeptFormats, TheLargestValueOfEachFormatIsKeptAndReadWhole) {
         EXPECT_LE(static_cast<int64_t>(text.size()), format.MaxBytes) << name;
         // As large as its bound says, give or take how long a moment is written.
         EXPECT_GE(static_cast<double>(text.size()), 0.8 * StoredFormats::Largest::Object(format.Fields)) << name;
-        EXPECT_NO_THROW(EXPECT_EQ(
-            Services::HoldFormat(largest, format.Fields, now, Services::OutOfBounds::Refuse, name), largest))
+        EXPECT_NO_THROW(
+            EXPECT_EQ(Services::HoldFormat(largest, format.Fields, now, Services::OutOfBounds::Refuse, name), largest))
             << name;
         try {
             EXPECT_EQ(StoredFormatCheck::Breach(JsonValue::Parse(text), format.Fields, now), "") << name;

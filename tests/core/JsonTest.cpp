@@ -165,12 +165,12 @@ TEST(Json, AStoredTextIsUtf8OrBreaksItsFormat) {
         {"ana", 3},
         {"\xC3\xA9t\xC3\xA9", 3},
         {"\xF0\x9F\x8C\xB2", 1},
-        {"\x80", -1},                   // a stray continuation byte
+        {"\x80", -1},  // a stray continuation byte
         {std::string(2500, '\x80'), -1},
-        {"\xC3", -1},                   // cut short
-        {"\xC0\xAF", -1},               // overlong
-        {"\xED\xA0\x80", -1},           // a surrogate
-        {"\xF4\x90\x80\x80", -1},       // past U+10FFFF
+        {"\xC3", -1},              // cut short
+        {"\xC0\xAF", -1},          // overlong
+        {"\xED\xA0\x80", -1},      // a surrogate
+        {"\xF4\x90\x80\x80", -1},  // past U+10FFFF
         {"a\xFF", -1},
     };
     for (const auto& [text, points] : counts) EXPECT_EQ(StoredFormats::CodePoints(text), points) << text.size();

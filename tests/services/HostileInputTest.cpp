@@ -98,7 +98,9 @@ TEST_F(HostileInputTest, AKeyTwiceOrANulByteIsRefusedEverywhere) {
     const std::string garbage("\0garbage", 8);
     const std::pair<std::string, std::function<int(const std::string&)>> endpoints[] = {
         {"[{\"a\": 1}]",
-         [this](const std::string& text) { return Client().Post("/logs/collector", text, "application/json")->status; }},
+         [this](const std::string& text) {
+             return Client().Post("/logs/collector", text, "application/json")->status;
+         }},
         {"{}",
          [this](const std::string& text) {
              return Client().Post("/clans/profile/get?user=ana", text, "application/json")->status;
@@ -134,9 +136,10 @@ TEST_F(HostileInputTest, BytesThatAreNotUtf8CostNoAnswer) {
     for (int i = 0; i < 5'000'000 / 16; ++i) stray += "%80%80%80%80%80%80%80%80%80%80%80%80%80%80%80%80";
     for (const std::string& body : std::initializer_list<std::string>{
              "method=sendMessage&id=%FFana&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request",
-          "method=sendMessage&id=ana&targetUserId=b%C3&messageType=1&messageText=viral.ask.lives.request",
-          "method=sendMessage&id=" + stray + "&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request",
-          "method=sendMessage&id=ana&targetUserId=" + stray + "&messageType=1&messageText=viral.ask.lives.request"}) {
+             "method=sendMessage&id=ana&targetUserId=b%C3&messageType=1&messageText=viral.ask.lives.request",
+             "method=sendMessage&id=" + stray + "&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request",
+             "method=sendMessage&id=ana&targetUserId=" + stray +
+                 "&messageType=1&messageText=viral.ask.lives.request"}) {
         const auto reply = Client().Post("/messages/adapters/messaging", body, form);
         ASSERT_TRUE(reply);
         EXPECT_EQ(reply->status, 400) << body.substr(0, 80) << ": " << reply->body;

@@ -472,8 +472,9 @@ TEST_F(OlderClientSyncTest, APlayersReportsAreKeptWithinACeilingInBytes) {
     ASSERT_GT(record, 800'000);
     const int reports = static_cast<int>((int64_t{64} << 20) / record) + 8;
     for (int i = 0; i < reports; ++i) ASSERT_EQ(Post(R"({"materials": {"ruby": 1}})")->status, 200) << i;
-    const int64_t kept = Kept("SELECT sum(length(data) + length(reply) + length(materials) + length(counted)) FROM "
-                              "older_client_reports WHERE sync_id = 'player'");
+    const int64_t kept = Kept(
+        "SELECT sum(length(data) + length(reply) + length(materials) + length(counted)) FROM "
+        "older_client_reports WHERE sync_id = 'player'");
     EXPECT_LE(kept, int64_t{64} << 20);
     EXPECT_GT(kept, int64_t{60} << 20);
     EXPECT_LT(Kept("SELECT count(*) FROM older_client_reports"), reports + 1);
@@ -520,9 +521,12 @@ TEST_F(OlderClientSyncTest, AFullStoreIsOneReportsRefusalAndAClearedRecordMakesR
 
 // The texts of the form that a report keeps are bounded and UTF-8, like those of its record.
 TEST_F(OlderClientSyncTest, TheFormsTextsAreBoundedAndUtf8) {
-    for (const auto& [from, user] : std::initializer_list<std::pair<std::string, std::string>>{
-             {std::string(129, 'd'), "player"}, {"dev\x80", "player"}, {"device-a", std::string(129, 'p')},
-             {"device-a", "pl\xC3"}, {"device-a", ""}}) {
+    for (const auto& [from, user] :
+         std::initializer_list<std::pair<std::string, std::string>>{{std::string(129, 'd'), "player"},
+                                                                    {"dev\x80", "player"},
+                                                                    {"device-a", std::string(129, 'p')},
+                                                                    {"device-a", "pl\xC3"},
+                                                                    {"device-a", ""}}) {
         const auto reply = Post("{}", from, "", user);
         EXPECT_EQ(reply->status, 400) << from.size() << " " << user.size();
     }
