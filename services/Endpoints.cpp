@@ -1,5 +1,7 @@
 #include "services/Endpoints.h"
 
+#include "core/StoredFormats.h"
+
 #include <openssl/evp.h>
 #include <nlohmann/json.hpp>
 
@@ -35,8 +37,14 @@ std::string ParamOr(const httplib::Request& request, const std::string& name, st
 }
 
 void AnswerJsonError(httplib::Response& response, int status, std::string_view message) {
+    // A message may quote what came in, which need not be UTF-8: its other bytes are then told as "?".
+    const bool isUtf8 = StoredFormats::CodePoints(message) >= 0;
     std::string escaped;
     for (const char c : message) {
+        if (!isUtf8 && static_cast<unsigned char>(c) >= 0x80) {
+            escaped += '?';
+            continue;
+        }
         if (c == '"' || c == '\\') escaped += '\\';
         if (static_cast<unsigned char>(c) < 0x20) {
             escaped += ' ';

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ServicesFixture.h"
+#include "core/StoredFormats.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -146,6 +147,21 @@ TEST_F(HostileInputTest, BytesThatAreNotUtf8CostNoAnswer) {
         EXPECT_NE(reply->body.find("is not UTF-8"), std::string::npos) << reply->body;
     }
     EXPECT_TRUE(Rows("SELECT * FROM messages WHERE from_user NOT LIKE 'local-friend-%'").empty());
+    // A board row's name of 2,500 stray bytes, against a bound of 20 characters.
+    std::string name;
+    for (int i = 0; i < 2500; ++i) name += "%80";
+    const auto row = Client().Get("/leaderboards?method=insertScore&sn=an&userID=eve&name=" + name +
+                                  "&photoURL=&offerID=colors_1&league=0&score=0&avatarID=3");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->status, 400) << row->body;
+    EXPECT_NE(row->body.find("is not UTF-8"), std::string::npos) << row->body;
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboard_players WHERE user_id = 'eve'").empty());
+    // What the answer quotes of a text that is not UTF-8 is UTF-8 itself.
+    const auto quoted = Client().Post("/messages/adapters/messaging", "method=get%FFState&id=ana", form);
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->status, 400);
+    EXPECT_GE(StoredFormats::CodePoints(quoted->body), 0) << quoted->body;
+    EXPECT_NE(quoted->body.find("no such method: get?State"), std::string::npos) << quoted->body;
     EXPECT_EQ(Client().Post("/clans/profile/get?user=%FF", "{}", "application/json")->status, 400);
 }
 
