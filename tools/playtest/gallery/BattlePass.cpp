@@ -263,8 +263,13 @@ void ShowInfo(GameDriver& game) {
 
 void ShowReward(GameDriver& game) {
     const auto model = Season(game);
-    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(),
-                                      model->TypedConfig()->GetGoldRewards(0)->Rewards().front());
+    // The road's start holds no reward: the first level that has one.
+    const BPRewards* rewards = nullptr;
+    for (int level = 0; !rewards || rewards->Rewards().empty(); ++level) {
+        rewards = model->TypedConfig()->GetGoldRewards(level);
+        if (level > 100) throw std::runtime_error("The season's road gives no gold reward");
+    }
+    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(), rewards->Rewards().front());
 }
 
 void ShowSeasonReward(GameDriver& game) {
