@@ -176,6 +176,25 @@ TEST_F(OlderClientSyncTest, SpecialEventsAndPuzzlesMergeByTheirOwnRules) {
     EXPECT_EQ(later.at("puzzlesData").at("enabled"), true);
 }
 
+// A pass bought on one device stays bought when the other, which never saw the purchase, reports its own; points
+// take the larger, and the rewards taken on either are taken once.
+TEST_F(OlderClientSyncTest, APassKeepsItsGoldItsMostPointsAndEveryRewardTaken) {
+    Sync(R"({"battlePasses": {"bp_1": {"score": 40, "gold": true, "takenRewards": "1,2"}}})");
+    const Json merged = Sync(R"({"battlePasses": {"bp_1": {"score": 25, "gold": false, "takenRewards": "2,3"},
+                                  "bp_2": {"score": 5, "gold": false, "takenRewards": ""}}})",
+                             "device-b");
+    EXPECT_EQ(merged.at("battlePasses").at("bp_1"),
+              Json::parse(R"({"score": 40, "gold": true, "takenRewards": "1,2,3"})"));
+    EXPECT_EQ(merged.at("battlePasses").at("bp_2").at("gold"), false);
+    // Gold bought later on the second device is kept too, and more points there win.
+    const Json later =
+        Sync(R"({"battlePasses": {"bp_2": {"score": 9, "gold": true, "takenRewards": "1"}}})", "device-b");
+    EXPECT_EQ(later.at("battlePasses").at("bp_2"), Json::parse(R"({"score": 9, "gold": true, "takenRewards": "1"})"));
+    EXPECT_EQ(
+        Sync(R"({"battlePasses": {"bp_2": {"score": 1, "gold": false}}})").at("battlePasses").at("bp_2").at("gold"),
+        true);
+}
+
 TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
     Sync(R"({"materials": {"ruby": 10}})");
     const auto other = Post(R"({"materials": {"ruby": 1}})", "device-c", "", "someone-else");
@@ -208,6 +227,11 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseLevel": {"2": 100000000}})", false},
         {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
+        // The next level, in the older client's numbers (from 989), is at most one past the saga's last (269), and a
+        // round's level within its round of 250.
+        {R"({"lastAssignedLevel": 1258, "lastAssignedSagaLoopLevelID": 250})", true},
+        {R"({"lastAssignedLevel": 1259})", false},
+        {R"({"lastAssignedSagaLoopLevelID": 251})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
         {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
@@ -259,7 +283,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 10u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 11u) << "a refused report is not kept";
 }
 
 // The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),
