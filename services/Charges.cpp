@@ -173,7 +173,8 @@ std::string AddCharge(const std::filesystem::path& dataDir, const std::string& u
     return db.Transaction([&] {
         const int64_t row = db.Run("INSERT INTO charges (user_id, consumables, charged_at) VALUES (?, ?, ?)",
                                    {userId, consumables, (now ? now : SystemNow)()});
-        const std::string id = "charge-" + std::to_string(row);
+        // Anyone may mark a charge granted by its id, so the id is not one that can be told in advance.
+        const std::string id = UnguessableId("charge-");
         db.Run("UPDATE charges SET charge_id = ? WHERE row_id = ?", {id, row});
         return id;
     });

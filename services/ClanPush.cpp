@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "services/Clans.h"
@@ -114,13 +115,28 @@ void ClanPushServer::Accept() {
         });
         // A game reconnects when its channel goes quiet, and the peer of a connection it gave up may never close it:
         // the newest connections of an address are the ones kept. Its thread sees the shut socket and ends.
-        const auto isOfPeer = [&peer](const Connection& connection) {
-            return connection.Peer == peer && !connection.IsShut && !*connection.Ended;
+        const auto isLive = [](const Connection& connection) { return !connection.IsShut && !*connection.Ended; };
+        const auto isOf = [&isLive](const std::string& address) {
+            return [&isLive, &address](const Connection& connection) {
+                return connection.Peer == address && isLive(connection);
+            };
         };
-        if (std::ranges::count_if(_connections, isOfPeer) >= MaxConnectionsPerPeer) {
-            Connection& oldest = *std::ranges::find_if(_connections, isOfPeer);
+        const auto shutOldest = [this](const auto& isOne) {
+            Connection& oldest = *std::ranges::find_if(_connections, isOne);
             shutdown(oldest.Socket, SHUT_RDWR);
             oldest.IsShut = true;
+        };
+        if (std::ranges::count_if(_connections, isOf(peer)) >= MaxConnectionsPerPeer) shutOldest(isOf(peer));
+        // Every address of the loopback network is a peer of its own, so the channel is bounded as a whole as well:
+        // past it, the address that holds the most gives up its oldest, and a newcomer always gets in.
+        if (std::ranges::count_if(_connections, isLive) >= MaxConnections) {
+            std::map<std::string, int> held;
+            std::string most;
+            for (const Connection& connection : _connections) {
+                if (!isLive(connection)) continue;
+                if (++held[connection.Peer] > held[most] || most.empty()) most = connection.Peer;
+            }
+            shutOldest(isOf(most));
         }
         auto ended = std::make_shared<std::atomic<bool>>(false);
         _connections.push_back({std::thread([this, client, ended] {

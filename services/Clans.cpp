@@ -74,6 +74,16 @@ constexpr int64_t Minute = 60'000, Hour = 60 * Minute, Day = 24 * Hour;
 // "ClansMaxUsers", which its windows draw against.
 constexpr int MaxLives = 5, MaxMembers = 30;
 constexpr int64_t JoinRequestLife = 3 * Day, LifeRequestLife = Day, ChatLife = 30 * Day;
+// What a clan's history keeps of each kind of entry beside its chat lines (join requests, comings and goings, asks for
+// lives): the newest, as many as the game keeps live, within a share of what the game reads in one reply. A kind
+// that one client fills (join requests of made-up profiles, say) never pushes another kind out, and a history asked
+// for from its start stays within all four. The game's own bound of its table.
+constexpr int64_t HistoryEntriesOfAKind = 100;
+constexpr int64_t HistoryBytesOfAKind = 1 << 20;
+// The clans that one answer lists: a list to join, a search, a rating, or the clans whose members are asked for.
+constexpr int64_t ClansInAnAnswer = 50, ClansInARating = 100;
+// A profile's own join requests that it is told of, the newest.
+constexpr int64_t OwnJoinRequestsInAnAnswer = 100;
 enum EntryType { Chat = 0, JoinAsk = 1, MemberStatus = 2, LifeAsk = 3 };
 enum JoinStatus { Pending = 0, Accepted = 1, Declined = 2 };
 enum MemberChange { Joined = 0, Left = 1, Kicked = 2, Promoted = 3 };
@@ -235,9 +245,11 @@ public:
 
     // The profile that the request names, made on its first call.
     std::string Profile(std::string id) {
-        if (id.empty())
-            id = "cp-" + std::to_string(Integer(_db.Query("SELECT COUNT(*) FROM clan_profiles")[0][0]) + 1) + "-" +
-                 std::to_string(_now);
+        // A new profile's id can't be told in advance: one made before under it would be handed to the new player.
+        if (id.empty()) {
+            do id = UnguessableId("cp-");
+            while (!_db.Query("SELECT 1 FROM clan_profiles WHERE profile_id = ?", {id}).empty());
+        }
         _db.Run("INSERT OR IGNORE INTO clan_profiles (profile_id, last_activity, updated_at) VALUES (?, ?, ?)",
                 {id, _now, _now});
         _db.Run("UPDATE clan_profiles SET last_activity = ? WHERE profile_id = ?", {_now, id});
@@ -249,21 +261,24 @@ public:
         return rows.empty() ? "" : Text(rows[0][0]);
     }
 
-    json MemberJson(const DbRow& row) {
+    // A member as its clan shows it: the lives it gave are those of the asks that the clan's history keeps.
+    json MemberJson(const DbRow& row, const std::string& community) {
         return {{"id", Text(row[0])},
                 {"name", Text(row[1])},
                 {"avatar", Text(row[2])},
                 {"level", Integer(row[3])},
-                {"lives", LivesGiven(Text(row[0]))},
+                {"lives", LivesGiven(Text(row[0]), community)},
                 {"last_activity", Integer(row[4])},
                 {"updated_at", Integer(row[5])}};
     }
 
-    int64_t LivesGiven(const std::string& profile) {
+    // Counted in the one clan's asks alone, so that the work of a list of clans does not grow with every clan's.
+    int64_t LivesGiven(const std::string& profile, const std::string& community) {
+        if (community.empty()) return 0;
         const auto rows = _db.Query(
             "SELECT COUNT(*) FROM clan_history h, json_each(json_extract(h.entry, '$.responses')) r "
-            "WHERE h.type = 3 AND json_extract(r.value, '$.user') = ?",
-            {profile});
+            "WHERE h.community = ? AND h.type = 3 AND json_extract(r.value, '$.user') = ?",
+            {community, profile});
         return Integer(rows[0][0]);
     }
 
@@ -279,7 +294,7 @@ public:
         for (const DbRow& member : _db.Query("SELECT profile_id, name, avatar, level, last_activity, updated_at "
                                              "FROM clan_profiles WHERE community = ? ORDER BY profile_id",
                                              {id})) {
-            json record = MemberJson(member);
+            json record = MemberJson(member, id);
             // Summed without overflow, whatever a member's record was let hold before its bounds.
             for (auto [sum, key] : {std::pair{&level, "level"}, std::pair{&lives, "lives"}}) {
                 const int64_t value = record[key].get<int64_t>();
@@ -309,7 +324,7 @@ public:
             "SELECT profile_id, name, avatar, level, last_activity, updated_at, community "
             "FROM clan_profiles WHERE profile_id = ?",
             {id});
-        json profile = MemberJson(rows.at(0));
+        json profile = MemberJson(rows.at(0), Text(rows[0][6]));
         profile["muted_until"] = 0;
         profile["last_community_activity"] = Integer(rows[0][4]);
         if (const std::string community = Text(rows[0][6]); !community.empty())
@@ -331,15 +346,33 @@ public:
         entry["created_at"] = _now;
         entry["updated_at"] = _now;
         _db.Run("UPDATE clan_history SET entry = ? WHERE entry_id = ?", {JsonText(entry), id});
-        // A clan keeps as many chat lines as the game keeps live, the newest: a history asked for from its start
-        // is never longer.
-        if (type == Chat)
-            _db.Run(
-                "DELETE FROM clan_history WHERE community = ? AND type = ? AND entry_id NOT IN (SELECT entry_id FROM "
-                "clan_history WHERE community = ? AND type = ? ORDER BY entry_id DESC LIMIT ?)",
-                {community, int64_t{Chat}, community, int64_t{Chat},
-                 StoredFormats::FieldOf(StoredFormats::ClanChat, "lines").Value.Entries});
+        KeepHistoryBound(community, type);
         return id;
+    }
+
+    // A clan keeps the newest entries of each kind: as many chat lines as the game keeps live, and of each other kind
+    // as many within a share of what the game reads in one reply, so that a history asked for from its start is never
+    // longer. Kept whatever their age: the clan's first entry, whose time is when it was founded, and the entries of
+    // the bots that come to a person's clan, which tell that a bot came once.
+    void KeepHistoryBound(const std::string& community, int type) {
+        const int64_t entries = type == Chat ? StoredFormats::FieldOf(StoredFormats::ClanChat, "lines").Value.Entries
+                                             : HistoryEntriesOfAKind;
+        static_assert(std::size(Drifters) == 3);
+        _db.Run(
+            "DELETE FROM clan_history WHERE entry_id IN (SELECT entry_id FROM (SELECT entry_id, ROW_NUMBER() OVER "
+            "newest AS place, SUM(length(CAST(entry AS BLOB))) OVER newest AS bytes FROM clan_history WHERE "
+            "community = ? AND type = ? AND user NOT IN (?, ?, ?) AND entry_id > (SELECT MIN(entry_id) FROM "
+            "clan_history WHERE community = ?) WINDOW newest AS (ORDER BY entry_id DESC)) WHERE place > ? OR bytes > "
+            "?)",
+            {community, int64_t{type}, std::string(Drifters[0].Id), std::string(Drifters[1].Id),
+             std::string(Drifters[2].Id), community, entries, HistoryBytesOfAKind});
+        // A join request whose entry the history no longer holds has no buttons left for the leader: it is declined,
+        // so that a clan holds no more waiting requests than its history shows.
+        if (type == JoinAsk)
+            _db.Run(
+                "UPDATE clan_join_requests SET status = ? WHERE community = ? AND status = 0 AND request_id NOT IN "
+                "(SELECT entry_id FROM clan_history WHERE community = ? AND type = ?)",
+                {int64_t{Declined}, community, community, int64_t{JoinAsk}});
     }
 
     void AddMemberStatus(const std::string& community, const std::string& profile, int change) {
@@ -348,7 +381,7 @@ public:
             "clan_profiles WHERE profile_id = ?",
             {profile});
         AddEntry(community, MemberStatus, profile,
-                 {{"status", change}, {"expire_after", _now + ChatLife}, {"user", MemberJson(rows.at(0))}});
+                 {{"status", change}, {"expire_after", _now + ChatLife}, {"user", MemberJson(rows.at(0), community)}});
     }
 
     void Join(const std::string& profile, const std::string& community) {
@@ -515,6 +548,12 @@ public:
             "INSERT INTO clan_join_requests (request_id, community, profile_id, created_at, expire_after) "
             "VALUES (?, ?, ?, ?, ?)",
             {id, community, profile, _now, _now + JoinRequestLife});
+        // What is settled is forgotten past as many as the history keeps.
+        _db.Run(
+            "DELETE FROM clan_join_requests WHERE community = ? AND status != 0 AND request_id NOT IN (SELECT "
+            "request_id FROM clan_join_requests WHERE community = ? AND status != 0 ORDER BY request_id DESC "
+            "LIMIT ?)",
+            {community, community, HistoryEntriesOfAKind});
         return id;
     }
 
@@ -557,6 +596,7 @@ public:
         entry["updated_at"] = _now;
         _db.Run("UPDATE clan_history SET entry = ?, updated_at = ? WHERE entry_id = ?",
                 {JsonText(entry), _now, Number(requestId)});
+        KeepHistoryBound(community, LifeAsk);
     }
 
     // Leader's rights: only the clan's owner accepts, declines, kicks, promotes and edits.
@@ -628,8 +668,9 @@ private:
     json OwnJoinRequests(Call& call) {
         json requests = json::array();
         for (const DbRow& row : _db.Query("SELECT request_id, community, created_at, expire_after FROM "
-                                          "clan_join_requests WHERE profile_id = ? AND status = 0 AND expire_after > ?",
-                                          {call.me, _now}))
+                                          "clan_join_requests WHERE profile_id = ? AND status = 0 AND expire_after > ? "
+                                          "ORDER BY request_id DESC LIMIT ?",
+                                          {call.me, _now, OwnJoinRequestsInAnAnswer}))
             requests.push_back({{"id", std::to_string(Integer(row[0]))},
                                 {"community", Text(row[1])},
                                 {"created_at", Integer(row[2])},
@@ -641,36 +682,45 @@ private:
 
     json ListClans(Call& call) {
         return ClanList(
-            _db.Query("SELECT community_id FROM clans WHERE community_id != ? ORDER BY min_level, name LIMIT 50",
-                      {call.community}));
+            _db.Query("SELECT community_id FROM clans WHERE community_id != ? ORDER BY min_level, name LIMIT ?",
+                      {call.community, ClansInAnAnswer}));
     }
 
     json SearchClans(Call& call) {
         const std::string query = StringField(call.body, "query");
+        // No clan's name or id is longer than a profile's id may be: a longer query finds none, and costs no look.
+        if (static_cast<int64_t>(query.size()) > StoredFormats::FieldOf(StoredFormats::ClanProfile, "id").Value.Max * 4)
+            return ClanList({});
         return ClanList(
             _db.Query("SELECT community_id FROM clans WHERE instr(lower(name), lower(?)) > 0 OR community_id = "
-                      "? ORDER BY name LIMIT 50",
-                      {query, query}));
+                      "? ORDER BY name LIMIT ?",
+                      {query, query, ClansInAnAnswer}));
     }
 
+    // The best clans by the sum of their members' levels, ranked in one look at the tables; the game shows the
+    // player's own clan beside them whether or not it is among them.
     json RateClans(Call& call) {
         BoolField(call.body, "local");
-        std::vector<std::pair<int64_t, std::string>> ranked;
-        for (const DbRow& row : _db.Query("SELECT community_id FROM clans"))
-            ranked.emplace_back(ClanJson(Text(row[0]), false)["level"].get<int64_t>(), Text(row[0]));
-        std::ranges::sort(ranked, std::greater{});
-        json communities = json::array();
-        for (const auto& [level, id] : ranked) communities.push_back(ClanJson(id, false));
-        return {{"communities", std::move(communities)}, {"updated_at", _now}};
+        return ClanList(_db.Query(
+            "SELECT c.community_id FROM clans c LEFT JOIN clan_profiles p ON p.community = c.community_id GROUP BY "
+            "c.community_id ORDER BY COALESCE(SUM(MAX(p.level, 0)), 0) DESC, c.community_id DESC LIMIT ?",
+            {ClansInARating}));
     }
 
     json ListMembers(Call& call) {
         const auto ids = call.body.find("communities");
         if (ids == call.body.end() || !ids->is_array()) throw BadRequest("\"communities\" is not a list");
+        // The game asks for one clan at a time; each named clan costs a look at its members, so a list is taken
+        // only as long as an answer of clans, and a clan named twice is answered once.
+        if (static_cast<int64_t>(ids->size()) > ClansInAnAnswer)
+            throw BadRequest("\"communities\" names too many clans");
         json communities = json::array();
+        std::vector<std::string> answered;
         for (const json& id : *ids) {
             if (!id.is_string()) throw BadRequest("a community id is not a text");
-            communities.push_back(ClanJson(id.get<std::string>(), true));
+            if (std::ranges::count(answered, id.get<std::string>()) > 0) continue;
+            answered.push_back(id.get<std::string>());
+            communities.push_back(ClanJson(answered.back(), true));
         }
         return {{"communities", std::move(communities)}, {"updated_at", _now}};
     }
@@ -681,7 +731,7 @@ private:
         const std::string name = StringField(body, "name");
         if (!_db.Query("SELECT 1 FROM clans WHERE lower(name) = lower(?)", {name}).empty())
             throw Refused("that name is taken");
-        const std::string community = "clan-" + std::to_string(_now) + "-" + call.me;
+        const std::string community = UnguessableId("clan-");
         _db.Run(
             "INSERT INTO clans (community_id, owner, name, description, logo, min_level, is_private, updated_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
@@ -767,6 +817,8 @@ private:
     json ChatHistory(Call& call) {
         json history = json::array();
         if (call.community.empty()) return {{"history", std::move(history)}, {"updated_at", _now}};
+        // A history that an earlier build kept past the bounds is brought within them first.
+        for (const int type : {Chat, JoinAsk, MemberStatus, LifeAsk}) KeepHistoryBound(call.community, type);
         for (const DbRow& row : _db.Query("SELECT entry FROM clan_history WHERE community = ? AND updated_at > ? "
                                           "ORDER BY entry_id",
                                           {call.community, IntField(call.body, "since")}))

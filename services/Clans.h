@@ -41,6 +41,8 @@ public:
 
     // Connections that one address may hold, each a thread; a new one past it closes the oldest of that address.
     static constexpr int MaxConnectionsPerPeer = 8;
+    // Connections of all addresses; a new one past it closes the oldest of the address that holds the most.
+    static constexpr int MaxConnections = 64;
 
 private:
     void Accept();

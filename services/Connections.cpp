@@ -41,15 +41,31 @@ constexpr std::size_t DrainBytes = 1 << 20;
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
     "Connection: close\r\n\r\nhead is too long";
+// A 400 that the gate answers itself, before the server sees the request, and closes after.
+std::string FramingRefused(std::string_view reason) {
+    const std::string body = R"({"_status": "error", "_error": ")" + std::string(reason) + R"("})";
+    return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
 // The answer to a head whose length is not one number: two that differ, a list, or what is not a length. The server
-// would take the first, and a proxy before it may take another, reading the rest as a second request.
+// would take the first, and a proxy before it may take another, reading the rest as a second request. A body sent
+// in a coding other than plain chunks, or with both a length and chunks, is as unclear.
 const std::string& BodyLengthBad() {
-    static const std::string answer = [] {
-        const std::string body = R"({"_status": "error", "_error": "the body's length is unclear"})";
-        return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-    }();
+    static const std::string answer = FramingRefused("the body's length is unclear");
     return answer;
+}
+// The answer to a head whose lines end in a bare line feed, or to chunks that do not follow their format: the server
+// would wait for an end that never comes.
+const std::string& FramingBad() {
+    static const std::string answer = FramingRefused("the request's framing is malformed");
+    return answer;
+}
+
+// Whether the bytes from `from` on hold a line feed without a carriage return before it.
+bool HasBareLineFeed(std::string_view bytes, std::size_t from) {
+    for (std::size_t at = bytes.find('\n', from); at != std::string_view::npos; at = bytes.find('\n', at + 1))
+        if (at == 0 || bytes[at - 1] != '\r') return true;
+    return false;
 }
 
 // The body's length that a head gives in its Content-Length lines (`head` in lower case): 0 without one, nothing when
@@ -70,6 +86,21 @@ std::optional<uint64_t> BodyLengthOf(std::string_view head) {
         length = number;
     }
     return length.value_or(0);
+}
+
+// The coding that a head's Transfer-Encoding lines give (`head` in lower case), their values joined by commas and
+// without blanks; nothing without one.
+std::optional<std::string> TransferCodingOf(std::string_view head) {
+    constexpr std::string_view Name = "\r\ntransfer-encoding:";
+    std::optional<std::string> coding;
+    for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
+        const std::size_t start = at + Name.size();
+        const std::string_view value = head.substr(start, head.find("\r\n", start) - start);
+        coding = coding ? *coding + "," : std::string();
+        for (const char c : value)
+            if (c != ' ' && c != '\t') *coding += c;
+    }
+    return coding;
 }
 
 std::string AddressText(const sockaddr_storage& address, int& port) {
@@ -124,27 +155,41 @@ std::string Lowered(std::string_view text) {
 // The answer that lets a peer which waits for it send its body; the gate sends it, as the body is read there.
 constexpr char GoOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
 
-// Whether a chunked body has come whole: its chunks, the last of size 0, and the blank line after its trailer. One
-// that is malformed counts as whole, since the server refuses it at once.
-bool IsWholeChunked(std::string_view body) {
-    std::size_t at = 0;
+// How far a chunked body has come: its chunks, the last of size 0, and the blank line after its trailer. A chunk's
+// size that is not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line
+// break, or a line of the body that ends in a bare line feed, is malformed.
+enum class Chunks { Partial, Whole, Malformed };
+Chunks ChunkedState(std::string_view body, std::size_t most) {
+    std::size_t at = 0, total = 0;
+    // A line of the body, from `at`: its end, or nothing while it is still coming.
+    const auto lineEnd = [&body](std::size_t from) -> std::optional<std::size_t> {
+        const std::size_t end = body.find('\n', from);
+        if (end == std::string_view::npos) return std::nullopt;
+        return end;
+    };
     for (;;) {
-        const std::size_t lineEnd = body.find("\r\n", at);
-        if (lineEnd == std::string_view::npos) return false;
+        const auto end = lineEnd(at);
+        if (!end) return body.size() - at > 1024 ? Chunks::Malformed : Chunks::Partial;
+        if (*end == at || body[*end - 1] != '\r') return Chunks::Malformed;
+        const std::size_t sizeEnd = std::min(*end - 1, body.find(';', at));
         std::size_t size = 0;
-        const auto [end, error] = std::from_chars(body.data() + at, body.data() + lineEnd, size, 16);
-        if (error != std::errc() || end == body.data() + at) return true;
-        at = lineEnd + 2;
+        const auto [parsed, error] = std::from_chars(body.data() + at, body.data() + sizeEnd, size, 16);
+        if (error != std::errc() || parsed == body.data() + at || parsed != body.data() + sizeEnd || size > most ||
+            (total += size) > most)
+            return Chunks::Malformed;
+        at = *end + 1;
         if (size == 0) break;
-        if (size > body.size() - at) return false;
-        at += size + 2;
-        if (at > body.size()) return false;
+        if (size + 2 > body.size() - at) return Chunks::Partial;
+        at += size;
+        if (body[at] != '\r' || body[at + 1] != '\n') return Chunks::Malformed;
+        at += 2;
     }
     for (;;) {
-        const std::size_t lineEnd = body.find("\r\n", at);
-        if (lineEnd == std::string_view::npos) return false;
-        if (lineEnd == at) return true;
-        at = lineEnd + 2;
+        const auto end = lineEnd(at);
+        if (!end) return body.size() - at > 1024 ? Chunks::Malformed : Chunks::Partial;
+        if (*end == at || body[*end - 1] != '\r') return Chunks::Malformed;
+        if (*end == at + 1) return Chunks::Whole;
+        at = *end + 1;
     }
 }
 
@@ -327,7 +372,9 @@ struct GuardedServer::Gate {
             connection.HeadEnd -= cut;
             send(connection.Socket, GoOn, sizeof GoOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
         }
-        if (head.find("\r\ntransfer-encoding:") != std::string::npos) {
+        if (const auto coding = TransferCodingOf(head)) {
+            // Chunks are the one coding that the server reads, and a length beside them would say another end.
+            if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return false;
             connection.IsChunked = true;
             return true;
         }
@@ -338,11 +385,14 @@ struct GuardedServer::Gate {
         return true;
     }
 
-    bool IsWhole(const Connection& connection) const {
-        if (connection.HeadEnd == 0) return false;
-        if (!connection.IsChunked) return connection.Bytes.size() >= connection.Whole;
+    Chunks IsWhole(const Connection& connection) const {
+        if (connection.HeadEnd == 0) return Chunks::Partial;
+        if (!connection.IsChunked) return connection.Bytes.size() >= connection.Whole ? Chunks::Whole : Chunks::Partial;
         const std::string_view body = std::string_view(connection.Bytes).substr(connection.HeadEnd);
-        return body.size() > Server.payload_max_length_ || IsWholeChunked(body);
+        // One longer than the server takes goes to it whole, to be refused unread; one that says it will be longer
+        // than the gate can ever hold is refused here.
+        if (body.size() > Server.payload_max_length_) return Chunks::Whole;
+        return ChunkedState(body, std::min(Server.payload_max_length_, Limits.HeldBytes));
     }
 
     // How many bytes may still be read for the request without reading into what follows it.
@@ -427,21 +477,29 @@ struct GuardedServer::Gate {
                     connection.Heard = now;
                     if (connection.HeadEnd == 0) {
                         const std::size_t end = connection.Bytes.find("\r\n\r\n", before < 3 ? 0 : before - 3);
+                        const std::string_view head =
+                            std::string_view(connection.Bytes).substr(0, end == std::string::npos ? end : end + 4);
+                        if (HasBareLineFeed(head, before)) {
+                            Refuse(connection, FramingBad(), now, still);
+                            continue;
+                        }
                         if (end != std::string::npos) {
                             connection.HeadEnd = end + 4;
                             if (!ReadHead(connection)) {
-                                const std::string& answer = BodyLengthBad();
-                                send(connection.Socket, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                                Drop(connection);
+                                Refuse(connection, BodyLengthBad(), now, still);
                                 continue;
                             }
                         } else if (connection.Bytes.size() >= HeadBytes) {
-                            send(connection.Socket, HeadTooLong, sizeof HeadTooLong - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-                            Drop(connection);
+                            Refuse(connection, HeadTooLong, now, still);
                             continue;
                         }
                     }
-                    if (IsWhole(connection)) {
+                    const Chunks state = IsWhole(connection);
+                    if (state == Chunks::Malformed) {
+                        Refuse(connection, FramingBad(), now, still);
+                        continue;
+                    }
+                    if (state == Chunks::Whole) {
                         {
                             std::lock_guard lock(Mutex);
                             InHand.push_back(std::move(connection));
@@ -466,6 +524,17 @@ struct GuardedServer::Gate {
         std::lock_guard lock(Mutex);
         for (const Connection& connection : Incoming) Close(connection.Socket);
         for (const Connection& connection : Answered) Close(connection.Socket);
+    }
+
+    // Answers a request that the gate refuses itself, before the server reads it: the answer goes as a worker's
+    // does, and what the peer still sends is read for a while after, so that its close does not take the answer back.
+    static void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
+                       std::deque<Connection>& still) {
+        connection.Bytes.assign(answer);
+        connection.Stage = Connection::Stage::Answer;
+        connection.Since = connection.Heard = now;
+        connection.Sent = 0;
+        still.push_back(std::move(connection));
     }
 
     // Sends what the peer takes of an answer, and once it has all gone reads what the peer still sends, until it

@@ -1,6 +1,7 @@
 #include "services/Endpoints.h"
 
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <algorithm>
 #include <array>
@@ -84,9 +85,9 @@ std::string Md5Hex(std::string_view bytes) {
 
 void CheckJsonBounds(std::string_view text, std::string_view what) {
     if (text.size() > MaxJsonBytes) throw BadRequest(std::string(what) + " is too long");
-    // The members so far of each object that is open, counted by its commas; an array counts none.
+    // The members so far of each object or list that is open, counted by its commas: a list's members cost work
+    // each, as an object's do.
     std::array<std::size_t, MaxJsonDepth + 1> members{};
-    std::array<bool, MaxJsonDepth + 1> isObject{};
     std::size_t depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -101,13 +102,21 @@ void CheckJsonBounds(std::string_view text, std::string_view what) {
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
             members[depth] = 1;
-            isObject[depth] = c == '{';
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
-        } else if (c == ',' && depth > 0 && isObject[depth] && ++members[depth] > MaxJsonMembers) {
-            throw BadRequest(std::string(what) + " has an object of too many members");
+        } else if (c == ',' && depth > 0 && ++members[depth] > MaxJsonMembers) {
+            throw BadRequest(std::string(what) + " has an object or a list of too many members");
         }
     }
+}
+
+std::string UnguessableId(std::string_view prefix) {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("the random source failed");
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string id(prefix);
+    for (const unsigned char byte : bytes) id += {Hex[byte >> 4], Hex[byte & 15]};
+    return id;
 }
 
 // The longest name that the file system takes.

@@ -41,13 +41,13 @@ struct BadRequest : std::runtime_error {
 // the parsed tree is copied, compared and written by recursion.
 constexpr std::size_t MaxJsonDepth = 64;
 constexpr std::size_t MaxJsonBytes = 8 << 20;
-// The members of one object: the JSON library keeps an object's members in their order, and finds one among them by
-// looking at each, so that reading an object takes the square of their number. No format that the game writes holds
-// as many in one object.
+// The members of one object or list: the JSON library keeps an object's members in their order, and finds one among
+// them by looking at each, so that reading an object takes the square of their number; and each member of a list
+// is work for whoever reads it. No format that the game writes holds as many in one object or list.
 constexpr std::size_t MaxJsonMembers = 20'000;
 // Throws BadRequest naming `what` when the text is longer than MaxJsonBytes, nests deeper than MaxJsonDepth or holds
-// an object of more than MaxJsonMembers (brackets and commas inside strings do not count). A text that passes may
-// still not be JSON.
+// an object or a list of more than MaxJsonMembers (brackets and commas inside strings do not count). A text that
+// passes may still not be JSON.
 void CheckJsonBounds(std::string_view text, std::string_view what);
 
 // A JSON value's compact text. A byte of a text that is not UTF-8 (from a query or a form) is written as U+FFFD,
@@ -85,6 +85,10 @@ std::string SaviourSign(char digit, std::string_view payload);
 // Nothing for a text that is not Base64.
 std::optional<std::string> FromBase64(const std::string& text);
 std::string ToBase64(const std::string& bytes);
+
+// A new id that nobody can tell in advance: the prefix and 32 hexadecimal digits of the system's random source. An id
+// made from a count or a time could be taken before it is handed out, and its holder's data read or set.
+std::string UnguessableId(std::string_view prefix);
 
 // A file name as the services publish them: letters, digits, "_", "-" and ".", never "..", and no longer than a
 // file name may be.

@@ -54,6 +54,12 @@ constexpr int64_t Hour = 3'600'000, Day = 24 * Hour;
 // A tournament that the calendar does not know runs for a week from the first player's join.
 constexpr int64_t DefaultLength = 7 * Day;
 constexpr int BucketSize = 19;
+// What an answer carries of a board: all of it while its rows' text stays within a share of what the game reads in
+// one reply (a board of its most players, as honest games name them, is a tenth of it); past that, its best rows, and
+// for a player below them the player's own row with the few just above and below it. A board of its most players
+// and the longest rows would otherwise be a reply past what the game reads, its text written once more inside it.
+constexpr std::size_t BoardAnswerBytes = 4 << 20;
+constexpr std::size_t TopRows = 100, RowsAround = 5;
 
 constexpr const char* Names[] = {
     "Bramble", "Wren",     "Hollis", "Marigold", "Tamsin", "Corwin", "Elsie",   "Fenwick", "Juniper", "Odell",
@@ -236,22 +242,68 @@ nlohmann::ordered_json Board(ServiceContext& context, int64_t board, int64_t pla
                         Integer(member[4])});
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.Score > b.Score; });
 
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    int index = -1, place = 0;
+    std::vector<int> places(rows.size());
+    std::size_t index = rows.size();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i == 0 || rows[i].Score != rows[i - 1].Score) place = static_cast<int>(i) + 1;
-        if (rows[i].InternalId == std::to_string(player)) index = static_cast<int>(i);
-        list.push_back({{"internalId", rows[i].InternalId},
-                        {"name", rows[i].Name},
-                        {"photoURL", rows[i].PhotoUrl},
-                        {"place", place},
-                        {"score", rows[i].Score},
-                        {"avatarID", rows[i].AvatarId},
-                        {"premiumAvatarID", ""}});
+        places[i] = i > 0 && rows[i].Score == rows[i - 1].Score ? places[i - 1] : static_cast<int>(i) + 1;
+        if (rows[i].InternalId == std::to_string(player)) index = i;
     }
-    return {{"leaderboard", list},
-            {"index", index},
-            {"fb_app_friends", FriendRows(context, board, friendIds, from, till, now)}};
+    const auto rowJson = [&](std::size_t i) {
+        return nlohmann::ordered_json{{"internalId", rows[i].InternalId},
+                                      {"name", rows[i].Name},
+                                      {"photoURL", rows[i].PhotoUrl},
+                                      {"place", places[i]},
+                                      {"score", rows[i].Score},
+                                      {"avatarID", rows[i].AvatarId},
+                                      {"premiumAvatarID", ""}};
+    };
+    const auto listOf = [&](std::size_t first, std::size_t end) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (std::size_t i = first; i < end; ++i) list.push_back(rowJson(i));
+        return list;
+    };
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < rows.size() && bytes <= BoardAnswerBytes; ++i) bytes += JsonText(rowJson(i)).size();
+    const std::size_t shown = bytes <= BoardAnswerBytes ? rows.size() : std::min(rows.size(), TopRows);
+    nlohmann::ordered_json answer{{"leaderboard", listOf(0, shown)}};
+    if (index < shown || index == rows.size()) {
+        answer["index"] = index == rows.size() ? -1 : static_cast<int>(index);
+    } else {
+        // Below the best rows, the player's place on the whole board comes with its own row and those around it.
+        answer["index"] = places[index];
+        answer["me"] = rowJson(index);
+        answer["before"] = listOf(std::max(TopRows, index - RowsAround), index);
+        answer["after"] = listOf(index + 1, std::min(rows.size(), index + 1 + RowsAround));
+    }
+    answer["fb_app_friends"] = FriendRows(context, board, friendIds, from, till, now);
+    return answer;
+}
+
+// Whether another service has seen the player: its save or its web progress is kept. A made-up id has neither.
+bool IsKnownPlayer(ServiceContext& context, const std::string& user) {
+    return !context.Db
+                .Query(
+                    "SELECT 1 FROM saves WHERE user_id = ? UNION ALL SELECT 1 FROM remote_progress WHERE user_id = ?",
+                    {user, user})
+                .empty();
+}
+
+// A full board takes a player whom another service has seen in place of its newest row of a made-up id, so that ids
+// that nobody plays under can't shut players out of it; a player with a made-up id, or a board full of known
+// players, is refused.
+void MakeRoom(ServiceContext& context, int64_t board, const std::string& user) {
+    if (IsKnownPlayer(context, user)) {
+        const auto rows = context.Db.Query(
+            "SELECT internal_user_id FROM leaderboard_players p WHERE leaderboard_id = ? AND NOT EXISTS (SELECT 1 FROM "
+            "saves s WHERE s.user_id = p.user_id) AND NOT EXISTS (SELECT 1 FROM remote_progress r WHERE r.user_id = "
+            "p.user_id) ORDER BY internal_user_id DESC LIMIT 1",
+            {board});
+        if (!rows.empty()) {
+            context.Db.Run("DELETE FROM leaderboard_players WHERE internal_user_id = ?", {Integer(rows[0][0])});
+            return;
+        }
+    }
+    throw BadRequest("the leaderboard is full");
 }
 
 // The player's board, after checking that the two ids belong together.
@@ -293,7 +345,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                         StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - BucketSize;
                     if (Integer(context.Db.Query("SELECT COUNT(*) FROM leaderboard_players WHERE leaderboard_id = ?",
                                                  {board})[0][0]) >= most)
-                        throw BadRequest("the leaderboard is full");
+                        MakeRoom(context, board, user);
                     const int64_t id = context.Db.Run(
                         "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, "
                         "avatar_id, score) VALUES (?, ?, ?, ?, ?, ?, ?)",

@@ -19,6 +19,7 @@
 #include "match3/screens/briefing/MateWindows.h"
 #include "match3/screens/level/LevelActions.h"
 #include "match3/screens/level/Match3State.h"
+#include "match3/screens/level/PlayerLevelServices.h"
 #include "offers/OfferIcons.h"
 #include "offers/OfferResources.h"
 #include "platform/draw/Image.h"
@@ -28,6 +29,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/BoosterHelper.h"
 #include "progress/offers/OfferCommands.h"
+#include "progress/offers/OfferStateBase.h"
 #include "session/GameSession.h"
 #include "town/screen/TownLoaderStates.h"
 #include "ui/texts/LocalizedText.h"
@@ -255,6 +257,28 @@ bool SEM3Context::IsTrickUnlocked(const PlayerProgress& progress, const GameData
     return TrickHelper::IsSeTrickUnlocked(progress, trickId);
 }
 
+bool SEM3Context::IsOfferActiveInMatch3Context(OfferType offerType) const {
+    switch (offerType) {
+        case OfferType::TO:
+        case OfferType::TOM:
+        case OfferType::TRO:
+        case OfferType::SBO:
+        case OfferType::BP: return true;
+        default: return false;
+    }
+}
+
+Sprite SEM3Context::GetIcon(const std::string& iconName) const {
+    if (GameSession* session = LevelSession()) {
+        if (const auto model = FindModel(*session, LevelInfo.LevelGroup)) {
+            const std::string resourceName = model->ResourcesConfig.GetResourceName(iconName);
+            if (Sprite sprite = OfferResources::FindBundleSprite(*session, model->BundleId(), resourceName))
+                return sprite;
+        }
+    }
+    return WindowedM3Context::GetIcon(iconName);
+}
+
 std::unique_ptr<BaseCommand> SEM3Context::CreateStartCommand(GameSession&) const {
     return std::make_unique<StartSEMatch3Command>(std::make_shared<Kavro::LevelInfo>(LevelInfo), SelectedBoosters);
 }
@@ -271,11 +295,14 @@ Match3MainUI& SEM3Context::CreateMainUI(GameSession& session) const {
 }
 
 void SEM3Context::OnLevelWon(GameSession& session, const LevelResult& result) {
+    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->OnWinMatch3(result);
     const auto model = FindModel(session, LevelInfo.LevelGroup);
+    // The last crossing of a roll-back event has no win window: its final reward waits on the map.
+    const auto staged = std::dynamic_pointer_cast<SEModel>(model);
+    if (staged && staged->IsLastLevelInRollBackSE(LevelInfo.LevelId)) return;
     const std::vector<Reward> rewards =
         model ? model->GetLevelRewards(LevelInfo.LevelId).value_or(std::vector<Reward>{}) : std::vector<Reward>{};
     EnqueueLevelAction<Match3WinPopupAction>(session, GetWinUI(session), nullptr, rewards);
-    if (auto* manager = session.Managers.TryGet<SEManager>()) manager->OnWinMatch3(result);
 }
 
 void SEM3Context::OnLevelFinished(GameSession& session, const LevelResult& result, std::optional<std::string>, bool) {
@@ -292,10 +319,13 @@ namespace SELevelFlow {
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex) {
     if (UiManager::GetUI<SEBriefingUI>()) return false;
     if (!model.GetLevelStructureByLevelIndex(levelIndex)) return false;
-    OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
-                                                model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"))
-        .Initialize(model, levelIndex);
+    GetOrCreateBriefing(session, model).Initialize(model, levelIndex);
     return true;
+}
+
+SEBriefingUI& GetOrCreateBriefing(GameSession& session, SEBaseModel& model) {
+    return OfferResources::GetOrCreateUi<SEBriefingUI>(session, model.BundleId(),
+                                                       model.ResourcesConfig.GetResourceName("PREF_UI_BriefingUI"));
 }
 
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel) {

@@ -115,6 +115,10 @@ public:
 
     Match3GameReason GameReason() const override { return Match3GameReason::SE; }
     bool IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const override;
+    /// The tournaments, the train race, the strongbox and the pass count an event's levels; no other offer does.
+    bool IsOfferActiveInMatch3Context(OfferType offerType) const override;
+    /// The event bundle's picture for the name, where it has one; else the shared icon.
+    Sprite GetIcon(const std::string& iconName) const override;
 
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;
     WinUIBase& GetWinUI(GameSession& session) const override;
@@ -135,6 +139,8 @@ namespace SELevelFlow {
 
 /// Opens the briefing of the level; a level that the event's set lacks or the board refuses opens nothing.
 bool OpenBriefing(GameSession& session, SEBaseModel& model, int levelIndex);
+/// The open briefing, else a new one from the event's bundle.
+SEBriefingUI& GetOrCreateBriefing(GameSession& session, SEBaseModel& model);
 /// Back from a level: onto the event's map while the event runs, else to the town.
 void ReturnFromLevel(GameSession& session, const std::string& eventId, int justCompletedLevel, int justFailedLevel);
 
@@ -152,8 +158,11 @@ public:
     int GetPriority() const override { return 5; }
 
 private:
+    /// A briefing already open is taken again for this level.
     void DoExecute() override {
-        if (!SELevelFlow::OpenBriefing(_gameSession, *_model, _levelIndex)) Complete();
+        // A level that the event's set lacks has no briefing to fill.
+        if (!_model->GetLevelStructureByLevelIndex(_levelIndex)) return Complete();
+        SELevelFlow::GetOrCreateBriefing(_gameSession, *_model).Initialize(*_model, _levelIndex);
     }
 
     std::shared_ptr<SEBaseModel> _model;

@@ -219,16 +219,18 @@ void SEModel::OnUpdateOffers() {
     if (KeysCollectedOnLastMatch3 > 0) {
         GameLogger::Log(fmt::format("{} keys earned for the event {}", KeysCollectedOnLastMatch3, OfferId()),
                         LogTag::SECore);
+        // One step at a time: each would announce the same keys again.
         auto& queue = TownActionQueueManager::Instance();
         if (!queue.HasAction<SEShowLastCollectedKeysAction>())
             queue.AddAction(std::make_shared<SEShowLastCollectedKeysAction>(
-                _gameSession, std::static_pointer_cast<SEModel>(shared_from_this())));
+                _gameSession, std::static_pointer_cast<SEModel>(shared_from_this()), OfferId(),
+                KeysCollectedOnLastMatch3));
     }
     _gameSession.CommandProcessor().TryExecute(SEGenerateCollectionRewardsCommand(OfferId()));
 }
 
 void SEShowLastCollectedKeysAction::DoExecute() {
-    GlobalEventManager::Publish(ShowSEBlockerKeysCollectedEvent{_model->OfferId(), _model->KeysCollectedOnLastMatch3});
+    GlobalEventManager::Publish(ShowSEBlockerKeysCollectedEvent{_offerId, _keys});
     _model->KeysCollectedOnLastMatch3 = 0;
     Complete();
 }

@@ -146,8 +146,10 @@ class SEModel;
 /// Tells the town's icon of the keys won in the last saga level.
 class SEShowLastCollectedKeysAction : public BaseQueueAction {
 public:
-    SEShowLastCollectedKeysAction(GameSession& gameSession, std::shared_ptr<SEModel> model)
-        : BaseQueueAction(gameSession), _model(std::move(model)) {}
+    /// `keys` are those won when the step is queued; running it sets the model's count back to 0.
+    SEShowLastCollectedKeysAction(GameSession& gameSession, std::shared_ptr<SEModel> model, std::string offerId,
+                                  int keys)
+        : BaseQueueAction(gameSession), _model(std::move(model)), _offerId(std::move(offerId)), _keys(keys) {}
 
     int GetPriority() const override { return 2; }
 
@@ -155,6 +157,8 @@ private:
     void DoExecute() override;
 
     std::shared_ptr<SEModel> _model;
+    std::string _offerId;
+    int _keys;
 };
 
 class SEModel : public SEBaseModel, public ISubscriber<Match3WonEvent> {

@@ -26,8 +26,8 @@ void SETownIcons::Add(GameSession& session, TownOffersPanel& panel) {
         if (panel.IsIconSlotExists(model->OfferId())) continue;
         const auto event = std::static_pointer_cast<SEBaseModel>(model);
         IconSlotBase& icon = event->GetSlotIcon();
-        InitializeIcon(event, icon, false);
         panel.AddIconSlot(model->OfferId(), icon);
+        InitializeIcon(event, icon, false);
     }
 }
 

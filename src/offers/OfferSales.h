@@ -8,6 +8,7 @@
 #include "core/managers/ManagersHub.h"
 #include "progress/PlayerProgress.h"
 #include "progress/commands/BaseCommand.h"
+#include "progress/offers/OfferStateBase.h"
 #include "shop/ShopHooks.h"
 
 namespace Kavro::OfferSales {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <set>
 
+#include "clans/models/ClanRepositories.h"
 #include "clans/network/ClanResponses.h"
 #include "core/StoredFormats.h"
 #include "core/json/JsonHelper.h"
@@ -17,6 +18,7 @@
 #include "core/json/StoredFormatCheck.h"
 #include "core/time/TimeHelper.h"
 #include "legacy/LegacySyncData.h"
+#include "platform/network/Http.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
 #include "progress/checks/ReplyBounds.h"
@@ -553,6 +555,74 @@ TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
           inbox,
           // A message of a kind has the one text of its kind.
           {"messageText"}});
+}
+
+// What the services answer once one client has filled a shared thing to its bounds, read as the game reads it: the
+// history of a clan flooded with join requests of made-up profiles, and a board of the longest rows, each within what
+// the game takes in one reply.
+
+// The longest text of a field, in characters that take four bytes each.
+std::string LongestText(int characters) {
+    std::string text;
+    for (int i = 0; i < characters; ++i) text += "\xF0\x9F\x98\x80";
+    return text;
+}
+
+TEST_F(KeptFormats, AFloodedClansHistoryIsReadWholeWithTheLeadersChat) {
+    Clan("profile/edit", "lead", {{"name", "Lead"}, {"level", 50}});
+    const std::string clan =
+        Clan("community/create", "lead", {{"name", "Harbour"}, {"is_private", true}})["response"]["id"]
+            .get<std::string>();
+    Clan("chat/post", "lead", {{"text", "before the flood"}});
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "made-up-" + std::to_string(i);
+        Clan("profile/edit", id, {{"name", LongestText(20)}, {"level", 50}, {"avatar", LongestText(2048)}});
+        Clan("community/join", id, {{"community", clan}});
+    }
+
+    const auto reply = Client().Post("/clans/chat/history?user=lead", R"({"since": 0})", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_LT(reply->body.size(), HttpRequest().sizeLimit / 8);
+    const JsonValue envelope = JsonValue::Parse(reply->body);
+    const ClanHistoryResponse history = ClanHistoryResponse::Read(*envelope.Find("response"));
+    MembersRepository members;
+    ClansRepository clans(members);
+    const auto entries = history.ToHistoryEntries(clans, members);
+    ASSERT_TRUE(history.History);
+    EXPECT_EQ(entries.size(), history.History->size());
+    EXPECT_LE(entries.size(), 4u * 100 + 1);
+    EXPECT_NE(reply->body.find("before the flood"), std::string::npos);
+}
+
+TEST_F(KeptFormats, ABoardOfTheLongestRowsIsReadWithThePlayersOwnRow) {
+    const auto insert = [&](const std::string& user) {
+        httplib::Params query{{"method", "insertScore"}, {"userID", user}, {"offerID", "t1"},
+                              {"league", "0"},           {"score", "0"},   {"name", "Ana"}};
+        return Client().Get("/leaderboards", query, httplib::Headers{});
+    };
+    ASSERT_EQ(insert("u0")->status, 200);
+    {
+        // The board's other players, as many as it takes, of the longest names and pictures that a row may hold
+        // (longer than a query carries them).
+        Services::Database db(_folder / "data" / Services::LocalServices::DatabaseFileName);
+        for (int i = 1; i < 1000; ++i)
+            db.Run(
+                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
+                "score) SELECT ?, offer_id, leaderboard_id, ?, ?, avatar_id, ? FROM leaderboard_players WHERE "
+                "user_id = 'u0'",
+                {"u" + std::to_string(i), LongestText(20), LongestText(2048), int64_t{100'000 + i}});
+    }
+    const auto reply = insert("u0");
+    ASSERT_TRUE(reply);
+    EXPECT_LT(reply->body.size(), HttpRequest().sizeLimit / 2);
+    const TournamentData ids = TournamentData::Parse(reply->body);
+    const LeaderBoardData board = ids.GetData();
+    ASSERT_TRUE(board.Me);
+    EXPECT_EQ(board.Me->InternalId, std::to_string(ids.InternalUserID()));
+    ASSERT_TRUE(board.Leaderboard);
+    EXPECT_EQ(board.Leaderboard->size(), 100u);
+    ASSERT_TRUE(board.Before);
+    EXPECT_EQ(board.Before->size(), 5u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The pass's map: where a score lies on the road, the car's drive to the score with the seen score saved on the way,
 // the rewards beside the road, and the camera's fixed zoom.
 #include <fmt/format.h>
+#include <set>
 
 #include "battlepass/BPCommands.h"
 #include "battlepass/BPQueueSteps.h"
@@ -438,6 +439,35 @@ TEST_F(BPTaskSlots, TheLookFollowsTheTaskAndTheGoldPass) {
     EXPECT_THAT(look(dim), testing::ElementsAre("gold"));
     dim.GetNode().Parent()->SetActive(true);
     EXPECT_THAT(look(dim), testing::IsEmpty());
+}
+
+// Progress not yet seen fills the bar smoothly, at the pace of a whole bar in 0.75 s, while its text counts in whole
+// steps; a task that is not complete sends no coin.
+TEST_F(BPTaskSlots, UnseenProgressFillsTheBarSmoothlyAndCountsInWholeSteps) {
+    BPTaskSlotView& slot = Slot(Task(3, 1), 0.5f);
+    const Node& bar = slot.GetNode().ById("progress");
+    const auto fill = [&] { return bar.ById("fill").Require<Image>().Fill(); };
+    const auto text = [&] { return bar.ById("progressText").Require<Label>().Text(); };
+    EXPECT_FLOAT_EQ(fill(), 0.2f);
+    EXPECT_EQ(text(), "1/5");
+
+    Collected collected;
+    bool done = false;
+    slot.AnimateProgress([&] { done = true; });
+    std::set<std::string> texts;
+    int between = 0;
+    for (int frame = 0; frame < 60 && !done; ++frame) {
+        Stage::Step();
+        texts.insert(text());
+        const float shown = fill() * 5;
+        if (std::abs(shown - std::round(shown)) > 0.05f) ++between;
+    }
+    EXPECT_TRUE(done);
+    EXPECT_GT(between, 0) << "the fill moves between the whole counts, not in steps of them";
+    EXPECT_THAT(texts, testing::IsSupersetOf({"2/5", "3/5"}));
+    for (const std::string& shown : texts) EXPECT_TRUE(shown == "1/5" || shown == "2/5" || shown == "3/5") << shown;
+    EXPECT_FLOAT_EQ(fill(), 0.6f);
+    EXPECT_TRUE(collected.points.empty());
 }
 
 // A place of the weeks to come tells, when tapped, how long until it opens.

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/GameTest.h"
@@ -98,6 +99,37 @@ TEST_F(ClanWindowsGameTest, TheMyClanTabSaysWhatItsAboutButtonOpens) {
 
     game.Tap("ClanJoinedMainUI/info");
     game.WaitForWindow("ClanJoinedDetailsUI");
+}
+
+// The tab row of a member's window stands where it stands on every tab, on a tall screen too, clear of who is online
+// above it; the ratings' filter goes below it.
+TEST_F(ClanWindowsGameTest, TheTabsKeepTheirPlaceOnEveryTabClearOfTheHeader) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    for (const auto& [width, height] : {std::pair{800, 1280}, std::pair{640, 960}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        std::optional<Rect> first;
+        for (const char* tab : {"tab0", "tab1", "tab2"}) {
+            SCOPED_TRACE(tab);
+            game.Tap(tab);
+            game.Wait(0.5f);
+            const Node* row = game.FindControl("tab0");
+            const Node* online = FindRow("onlineMembers");
+            ASSERT_NE(row, nullptr);
+            ASSERT_NE(online, nullptr);
+            const Rect rect = ScreenRect(*row);
+            if (!first) first = rect;
+            EXPECT_NEAR(rect.min.y, first->min.y, 1) << "the tab row moves";
+            EXPECT_FALSE(rect.Overlaps(ScreenRect(*online))) << "the tab row touches who is online";
+            for (const char* part : {"worldRatings", "countryRatings"}) {
+                if (const Node* filter = FindRow(part)) {
+                    EXPECT_FALSE(ScreenRect(*filter).Overlaps(rect)) << part;
+                }
+            }
+        }
+    }
 }
 
 // A leader's promote and kick open towards the middle of the screen: below a row in the upper half, above one in the

@@ -4,6 +4,7 @@
 #include "offers/cryptex/COWindows.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/motion/Animator.h"
 #include "platform/window/Screen.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/gallery/LiveOffers.h"
@@ -91,6 +92,59 @@ TEST_F(GameTest, TheCryptexBelowTheBriefingLightsTheNextRingInItsPlace) {
     // Three turned rings stand to the left of the lit one, eight to its right.
     EXPECT_NEAR(ScreenRect(*rings[2]).max.x, ScreenRect(*lit[3]).min.x, 0.5f);
     EXPECT_NEAR(ScreenRect(*lit[3]).max.x, ScreenRect(*rings[4]).min.x, 0.5f);
+    // The rings behind the level are turned, those after it not yet.
+    game.Wait(0.5f);
+    for (std::size_t i = 0; i < rings.size(); ++i)
+        EXPECT_EQ(rings[i]->Require<Animator>().CurrentClip(), i < 3 ? "solved" : "locked") << "ring " << i + 1;
+}
+
+// The cryptex keeps up with the screen while it is shown: turned, the screen shows the countdown of the other
+// arrangement.
+TEST_F(GameTest, TheCryptexBelowTheBriefingFollowsTheScreenAsItTurns) {
+    const COPanelUI* panel = PanelOf(OpenBriefingWithCryptex(game, {640, 960}, 3));
+    ASSERT_NE(panel, nullptr);
+    const Node& portrait = panel->GetNode().ById("timer");
+    const Node& landscape = panel->GetNode().ById("timerLandscape");
+    EXPECT_TRUE(portrait.IsActiveSelf());
+    EXPECT_FALSE(landscape.IsActiveSelf());
+
+    game.Resize(1920, 1080);
+    game.Wait(0.5f);
+    EXPECT_FALSE(portrait.IsActiveSelf());
+    EXPECT_TRUE(landscape.IsActiveSelf());
+}
+
+// The information popup's close button and its veil put it away rather than close it: the next opening shows the same
+// popup again, and its texts are not set anew.
+TEST_F(GameTest, TheCryptexsInformationIsPutAwayAndShownAgain) {
+    game.Boot();
+    JoinCryptex(game, 3);
+    const auto model = game.Session().Managers.Get<COManager>().FirstModel();
+    ASSERT_NE(model, nullptr);
+    for (const char* dismiss : {"COInfoPopup/closeButton", "COInfoPopup/veil"}) {
+        model->ShowInfoPopup({});
+        GalleryOffers::WaitForWindowClearing(game, "COInfoPopup");
+        const COInfoPopup* popup = UiManager::GetUI<COInfoPopup>();
+        ASSERT_NE(popup, nullptr);
+        const Handle<const COInfoPopup> held(*popup);
+        game.Wait(0.5f);
+        if (std::string_view(dismiss).ends_with("veil")) {
+            game.Tap(Vec2(4, 4));
+        } else {
+            game.Tap(dismiss);
+        }
+        game.WaitUntil([&] { return !held || !held->IsShown(); }, "the popup to go", 5);
+        game.Wait(0.5f);
+        ASSERT_TRUE(held) << dismiss;
+        EXPECT_FALSE(held->IsShown());
+        EXPECT_FALSE(game.IsOpen("COInfoPopup"));
+        model->ShowInfoPopup({});
+        game.Wait(0.5f);
+        EXPECT_EQ(UiManager::GetUI<COInfoPopup>(), held.Get());
+        EXPECT_TRUE(held->IsShown());
+        game.Tap("COInfoPopup/closeButton");
+        game.Wait(0.5f);
+    }
 }
 
 // The briefing steps aside for the lives popup and comes back: the cryptex comes back with it, its countdown running.

@@ -11,6 +11,8 @@
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "events/map/SEMapEvents.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/screens/briefing/BriefingUI.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
@@ -352,6 +354,39 @@ TEST_F(EventMapGameTest, ALostLevelOfTheFerryShowsTheCrossingsMadeOnTheOfferOfMo
     game.Resize(static_cast<int>(upright.x), static_cast<int>(upright.y));
     game.Wait(0.5f);
     EXPECT_EQ(badge.Parent()->Id(), "verticalContainer");
+}
+
+// The last crossing of the ferry has no win window: the crossing's end is the final chest, on the map.
+TEST_F(EventMapGameTest, TheLastCrossingOfTheFerryIsWonWithoutAWinWindow) {
+    BootPastTheFirstLevels();
+    const auto ferry = AwaitEvent<SEModel>(
+        [](const SEModel& event) { return event.BundleId() == "se_ferry" && event.State->IsActive(); },
+        "the ferry crossing");
+    ASSERT_TRUE(ferry);
+    ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(StartOfferCommand(ferry->OfferId())));
+    const int last = ferry->GetTotalLevelsCount();
+    for (int level = 1; level < last; ++level)
+        ASSERT_TRUE(game.Session().CommandProcessor().TryExecute(
+            FinishSEMatch3Command(LevelInfo(level, ferry->OfferId(), 0), Match3GameResult::PlayerWin, nullptr, ferry)));
+
+    Enter(ferry->OfferId(), last - 1);
+    if (!UiManager::GetUI<SEBriefingUI>()) game.Tap("level" + std::to_string(last));
+    game.WaitUntil([] { return UiManager::GetUI<SEBriefingUI>() != nullptr; }, "the last crossing's briefing", 10);
+    game.Tap("SEBriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    // Won as the driver wins a level, without waiting on the level's screen: no window holds it there.
+    bool winWindow = false;
+    LevelDriver::MakeMove(game);
+    Match3::Core().LevelTasksProgress->SetAllTasksCount(0);
+    game.WaitUntil(
+        [&] {
+            const WinUIBase* win = UiManager::GetUI<WinUIBase>();
+            winWindow = winWindow || (win && win->GetNode().IsActiveInHierarchy());
+            return game.Session().FSM.CheatGetCurrentState()->Name() == "SEGameState";
+        },
+        "the map after the last crossing", 60);
+    EXPECT_FALSE(winWindow);
+    EXPECT_EQ(ferry->GetLevelsComplete(), last);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ protected:
 
     // On arrival the next level is clear; then each thing to tap is dragged as near the middle as the map lets it.
     void ExpectClearAtEachSize(const std::string& eventId, int next) {
-        for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960), Vec2(1920, 1080)}) {
+        for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960), Vec2(800, 1280), Vec2(1920, 1080)}) {
             SCOPED_TRACE(fmt::format("{}x{}", size.x, size.y));
             game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
             Enter(eventId, SENoLevel);
@@ -116,7 +116,7 @@ protected:
     void ExpectTheLastClearOnArrival(SEModel& model) {
         const int last = model.GetTotalLevelsCount();
         SetSELevelsComplete(Progress().OffersState, *model.SEState(), last - 1);
-        for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960), Vec2(1920, 1080)}) {
+        for (const Vec2 size : {Vec2(1280, 720), Vec2(640, 960), Vec2(800, 1280), Vec2(1920, 1080)}) {
             SCOPED_TRACE(fmt::format("{}x{}, the last level", size.x, size.y));
             game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
             Enter(model.OfferId(), SENoLevel);

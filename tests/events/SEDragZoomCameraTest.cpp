@@ -44,6 +44,21 @@ TEST(SEDragZoomCameraTest, StartsByItselfAndZoomsBetweenHalfAndATenthMoreOfItsDe
     Stage::Step();
 }
 
+// Put beyond the map's edge, the camera is not set within the map as it starts: it is drawn in smoothly, frame by
+// frame, as after a finger lets the map go.
+TEST(SEDragZoomCameraTest, StartsWhereItWasPutAndIsDrawnInSmoothly) {
+    Camera& camera = Template::Parse(R"(<Camera x="30" z="-10"/>)").Instantiate<Camera>();
+    auto& map = Template::Parse(R"(<HitArea class="SEDragZoomCamera" size="40 12"/>)").Instantiate<SEDragZoomCamera>();
+    Stage::Step();
+    EXPECT_GT(camera.GetNode().WorldPosition().x, 25);
+    Stage::Run(2);
+    EXPECT_LT(camera.GetNode().WorldPosition().x, 20);
+
+    camera.GetNode().Destroy();
+    map.GetNode().Destroy();
+    Stage::Step();
+}
+
 // The level map's camera shows as much of the map as its shape gives on the web build too, where the town's flat map
 // camera shows a fixed window; on a wide screen the size is kept for the screen's height.
 TEST(TRODragZoomCameraTest, TheWebBuildFollowsTheMapsShape) {

@@ -4,6 +4,7 @@
 #include "events/SECommands.h"
 #include "events/SEDecorators.h"
 #include "events/SEManager.h"
+#include "events/SETownIcon.h"
 #include "gamedata/levels/Match3LevelsData.h"
 #include "match3/engine/level/LevelResult.h"
 #include "match3/mechanics/pets/MateData.h"
@@ -13,6 +14,7 @@
 #include "server/manifest/ManifestManager.h"
 #include "support/ManifestEntries.h"
 #include "town/levels/LevelResultSteps.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -387,6 +389,30 @@ TEST_F(StagedEvent, TheKeysSlotsFollowTheBlockersEventThatRuns) {
     EXPECT_THAT(names(), IsEmpty());
     Spawn("se_next", Config(StagedSEType::Blockers, keys));
     EXPECT_EQ(briefingEvent(), "se_next");
+}
+
+// The step that tells the keys of the last level holds those its queueing found; one waits at a time, and running it
+// sets the count back to 0.
+TEST_F(StagedEvent, TheKeysStepTellsTheKeysItWasQueuedWith) {
+    struct Told : ISubscriber<ShowSEBlockerKeysCollectedEvent> {
+        Told() { Subscribe(); }
+        void OnEvent(const ShowSEBlockerKeysCollectedEvent& e) override {
+            Keys.emplace_back(e.OfferId, e.KeysCollected);
+        }
+        std::vector<std::pair<std::string, int>> Keys;
+    } told;
+    const auto model = Spawn("se_a", Config(StagedSEType::Simple, ThreeStages));
+    auto& queue = TownActionQueueManager::Instance();
+    model->KeysCollectedOnLastMatch3 = 3;
+    model->OnUpdateOffers();
+    model->KeysCollectedOnLastMatch3 = 5;
+    model->OnUpdateOffers();
+    const auto steps = queue.GetAllActions<SEShowLastCollectedKeysAction>();
+    ASSERT_EQ(steps.size(), 1u);
+    queue.ClearActions();
+    steps.front()->Execute();
+    EXPECT_EQ(told.Keys, (std::vector<std::pair<std::string, int>>{{"se_a", 3}}));
+    EXPECT_EQ(model->KeysCollectedOnLastMatch3, 0);
 }
 
 }  // namespace

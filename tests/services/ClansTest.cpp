@@ -344,6 +344,122 @@ TEST_F(ClansTest, AFullClanTakesNobodyMore) {
     EXPECT_EQ(Refusal(Call(client, "community/join", "late", {{"community", clan}})), "the clan is full");
 }
 
+// The longest avatar address that a profile may hold, in characters of four bytes each.
+std::string LongestAvatar() {
+    std::string avatar;
+    for (int i = 0; i < 2048; ++i) avatar += "\xF0\x9F\x98\x80";
+    return avatar;
+}
+
+// The entries of a history by their type.
+std::map<int, std::vector<Json>> ByType(const Json& history) {
+    std::map<int, std::vector<Json>> kinds;
+    for (const Json& entry : history["history"]) kinds[entry["type"].get<int>()].push_back(entry);
+    return kinds;
+}
+
+// Where 800 join requests to a private clan made its leader's history from the start 16.4 MB, and 450 comings and
+// goings every member's 18.4 MB: past the 16 MiB that the game reads, so that no member's chat loaded again.
+TEST_F(ClansTest, AClanKeepsTheNewestEntriesOfEachKindWithinTheirBytes) {
+    const auto client = Client();
+    MakePlayer(client, "lead", 50);
+    const std::string clan =
+        Call(client, "community/create", "lead", {{"name", "Lantern Row"}, {"is_private", true}})["id"];
+    ASSERT_EQ(Refusal(Call(client, "chat/post", "lead", {{"text", "before the flood"}})), "");
+    const std::string avatar = LongestAvatar();
+    for (int i = 0; i < 300; ++i) {
+        const std::string id = "made-up-" + std::to_string(i);
+        Call(client, "profile/edit", id, {{"name", id}, {"level", 50}, {"avatar", avatar}, {"query", true}});
+        ASSERT_EQ(Call(client, "community/join", id, {{"community", clan}})["status"], 0) << i;
+    }
+    MakePlayer(client, "real", 50);
+    const std::string asked = Call(client, "community/join", "real", {{"community", clan}})["request"];
+
+    const auto reply = Client().Post("/clans/chat/history?user=lead", R"({"since": 0})", "application/json");
+    ASSERT_TRUE(reply);
+    EXPECT_LT(reply->body.size(), 4u << 20);
+    const auto kinds = ByType(Json::parse(reply->body)["response"]);
+    ASSERT_TRUE(kinds.contains(1));
+    EXPECT_LE(kinds.at(1).size(), 100u);
+    std::size_t bytes = 0;
+    for (const DbRow& row : Rows("SELECT entry FROM clan_history WHERE type = 1")) bytes += Text(row[0]).size();
+    EXPECT_LE(bytes, std::size_t{1} << 20);
+    EXPECT_EQ(kinds.at(1).back()["id"], asked);
+    ASSERT_TRUE(kinds.contains(0));
+    EXPECT_EQ(kinds.at(0).front()["text"], "before the flood");
+    // The waiting requests are as many as the history shows; the newest is answered as any.
+    EXPECT_EQ(Rows("SELECT 1 FROM clan_join_requests WHERE status = 0").size(), kinds.at(1).size());
+    EXPECT_LE(Rows("SELECT 1 FROM clan_join_requests").size(), 200u);
+    EXPECT_EQ(Refusal(Call(client, "community/accept", "lead", {{"request", asked}})), "");
+    EXPECT_EQ(Call(client, "community/get", "real")["id"], clan);
+
+    // Comings and goings of one open clan.
+    Call(client, "community/edit", "lead", {{"is_private", false}});
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(Refusal(Call(client, "community/join", "made-up-1", {{"community", clan}})), "") << i;
+        ASSERT_EQ(Refusal(Call(client, "community/leave", "made-up-1")), "") << i;
+    }
+    const Json after = Call(client, "chat/history", "real", {{"since", 0}});
+    // The clan's first entry (its founding) stays beside the newest.
+    EXPECT_LE(ByType(after)[2].size(), 101u);
+    EXPECT_EQ(ByType(after)[2].front()["user"]["id"], "lead");
+    EXPECT_EQ(ByType(after)[0].front()["text"], "before the flood");
+}
+
+// Where the rating ranked every clan, each a look at its members and at every ask for lives of all clans (5,000 clans
+// took 59 s), and a list of clans named one clan 50,000 times (30 s and 3 GB).
+TEST_F(ClansTest, ListsOfClansAreBoundedAndARatingIsRankedInOneLook) {
+    const auto client = Client();
+    for (int i = 0; i < 110; ++i) {
+        const std::string id = "leader-" + std::to_string(i);
+        MakePlayer(client, id, 1000 + i);
+        ASSERT_EQ(Refusal(Call(client, "community/create", id, {{"name", "Clan " + std::to_string(i)}})), "");
+    }
+    const Json rating = Call(client, "community/rating", "ana", {{"local", false}});
+    ASSERT_EQ(rating["communities"].size(), 100u);
+    EXPECT_EQ(rating["communities"][0]["name"], "Clan 109");
+    EXPECT_EQ(rating["communities"][0]["level"], 1109);
+    for (std::size_t i = 1; i < rating["communities"].size(); ++i)
+        EXPECT_GE(rating["communities"][i - 1]["level"], rating["communities"][i]["level"]) << i;
+    EXPECT_EQ(Call(client, "community/list", "ana")["communities"].size(), 50u);
+    EXPECT_EQ(Call(client, "community/search", "ana", {{"query", "clan"}})["communities"].size(), 50u);
+    EXPECT_TRUE(Call(client, "community/search", "ana", {{"query", std::string(600, 'c')}})["communities"].empty());
+
+    // The game names one clan; a clan named twice is answered once, and more than a list's worth is refused.
+    const Json twice = Call(client, "community/members", "ana", {{"communities", {"clan-lanterns", "clan-lanterns"}}});
+    ASSERT_EQ(twice["communities"].size(), 1u);
+    EXPECT_FALSE(twice["communities"][0]["members"].empty());
+    const auto many =
+        Client().Post("/clans/community/members?user=ana",
+                      Json{{"communities", std::vector<std::string>(51, "clan-lanterns")}}.dump(), "application/json");
+    EXPECT_EQ(many->status, 400);
+}
+
+// Where a profile made for an empty id was "cp-{count+1}-{ms}": 4,000 made in advance under the coming ids handed the
+// next new player their name and level.
+TEST_F(ClansTest, ANewProfilesIdCannotBeToldInAdvance) {
+    const auto client = Client();
+    const std::size_t before = Rows("SELECT 1 FROM clan_profiles").size();
+    for (std::size_t n = before; n < before + 20; ++n)
+        for (const int64_t at : {Start, Start + 1})
+            Call(client, "profile/edit", "cp-" + std::to_string(n + 1) + "-" + std::to_string(at),
+                 {{"name", "Squatter"}, {"level", 900}});
+    const Json first = Call(client, "profile/edit", "", {{"name", "Newcomer"}, {"level", 3}});
+    const Json second = Call(client, "profile/get", "");
+    const std::string id = first["id"];
+    EXPECT_TRUE(id.starts_with("cp-") && id.size() == 35 &&
+                id.find_first_not_of("0123456789abcdef", 3) == std::string::npos)
+        << id;
+    EXPECT_NE(second["id"], first["id"]);
+    EXPECT_EQ(first["name"], "Newcomer");
+    EXPECT_EQ(second["name"], "");
+    EXPECT_EQ(second["level"], 0);
+    // A clan's id can't be told either.
+    MakePlayer(client, "founder", 10);
+    const std::string clan = Call(client, "community/create", "founder", {{"name", "Fresh"}})["id"];
+    EXPECT_TRUE(clan.starts_with("clan-") && clan.size() == 37) << clan;
+}
+
 TEST_F(ClansTest, AMalformedRequestIsA400) {
     auto client = Client();
     for (const auto& [method, body] : std::vector<std::pair<std::string, std::string>>{

@@ -182,6 +182,42 @@ TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
     EXPECT_TRUE(longHead.IsClosed(500));
 }
 
+// Where a chunk's size of 2^64 - 1, a coding other than chunks and a head ending in bare line feeds were met with
+// silence, and a close once the head's time was out.
+TEST_F(GateTest, MalformedFramingIsRefusedAtOnce) {
+    const std::string post = "POST /echo HTTP/1.1\r\nHost: a\r\n";
+    const struct {
+        std::string Request;
+        bool IsTaken;
+    } cases[] = {
+        {post + "Transfer-Encoding: chunked\r\n\r\nffffffffffffffff\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n10000001\r\nab", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\nzz\r\nab", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n2\r\nabcd", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n2\nab\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\n\r\n" + std::string(2000, '1'), false},
+        {post + "Transfer-Encoding: gzip\r\n\r\nab", false},
+        {post + "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
+        {post + "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\nab\r\n0\r\n\r\n", false},
+        {"GET / HTTP/1.1\nHost: a\n\n", false},
+        {"GET / HTTP/1.1\r\nHost: a\n\r\n", false},
+        {"GET / HTTP/1.1\r\nHost: a\r\n\n", false},
+        // A chunk's extension is part of its format.
+        {post + "Transfer-Encoding: Chunked\r\n\r\n2;name=value\r\nab\r\n0\r\n\r\n", true},
+    };
+    for (const auto& each : cases) {
+        RawConnection connection(_port);
+        connection.Send(each.Request);
+        const std::string answer = connection.ReadUntil(each.IsTaken ? "ab" : "}", 500);
+        EXPECT_TRUE(answer.starts_with(each.IsTaken ? "HTTP/1.1 200 " : "HTTP/1.1 400 "))
+            << testing::PrintToString(each.Request) << answer;
+        if (!each.IsTaken) {
+            EXPECT_TRUE(connection.IsClosed(500)) << testing::PrintToString(each.Request);
+        }
+    }
+    EXPECT_LT(TimeARequest(_port), 500ms);
+}
+
 // Where a worker read a long body after its first 64 KB, for as long as 30 s however slowly it came.
 TEST_F(GateTest, ALongBodyBelowTheLeastRateHoldsNoWorkerAndIsClosed) {
     RawConnection slow(_port, "127.0.0.2");
@@ -431,6 +467,36 @@ TEST_F(ServiceConnectionsTest, ThePushChannelKeepsTheNewestConnectionsOfAPeer) {
                     "ana\x81",
                     14));
     EXPECT_EQ(connections.back().Read(1000), "\x82");
+}
+
+// Where 8 connections of each address counted every 127.x.y.z apart: 6,000 connections from 750 addresses were as many
+// threads, and every answer waited 2.9 s.
+TEST_F(ServiceConnectionsTest, ThePushChannelIsBoundedAsAWholeAndANewcomerGetsIn) {
+    const int threads = ThreadsOfThisProcess();
+    std::vector<RawConnection> connections;
+    std::vector<std::string> addresses;
+    for (int peer = 2; peer < 22; ++peer) addresses.push_back("127.0.1." + std::to_string(peer));
+    for (const std::string& address : addresses)
+        for (RawConnection& connection : Connect(_services->PushPort(), 8, address.c_str()))
+            connections.push_back(std::move(connection));
+    int open = 0;
+    for (int look = 0; look < 50; ++look) {
+        open = 0;
+        for (const RawConnection& connection : connections) open += connection.IsClosed() ? 0 : 1;
+        if (open <= ClanPushServer::MaxConnections) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(open, ClanPushServer::MaxConnections);
+    EXPECT_LE(ThreadsOfThisProcess(), threads + ClanPushServer::MaxConnections + 1);
+
+    // One more address, past the bound, is served: an address that held the most gave up its oldest.
+    RawConnection newcomer(_services->PushPort(), "127.0.2.1");
+    newcomer.Send(
+        std::string("\xFF\x01\x02\x03\x04\x05\x06\x07\x80\x03"
+                    "ana\x81",
+                    14));
+    EXPECT_EQ(newcomer.ReadUntil("\x82", 2000), "\x82");
+    EXPECT_LT(TimeARequest(_services->Port()), 1000ms);
 }
 
 }  // namespace

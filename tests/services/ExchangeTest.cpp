@@ -142,6 +142,8 @@ TEST_F(ExchangeTest, AChargeIsListedUntilDischargedAndDischargingAgainChangesNot
     _now += Day;
     EXPECT_EQ(Discharge(id), id);
     EXPECT_EQ(GetCharges("u1")[0].at("discharged"), "2026-01-06T12:00:00Z");
+    // Anyone may mark a charge by its id, so another's id can't be told from one's own: "charge-2" was u2's.
+    Discharge("charge-1,charge-2,charge-3");
     EXPECT_EQ(GetCharges("u2")[0].at("discharged"), "");
     EXPECT_TRUE(GetCharges("nobody").empty());
 }

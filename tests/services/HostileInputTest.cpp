@@ -59,7 +59,8 @@ TEST_F(HostileInputTest, JsonNestedTooDeeplyOrTooLongIsRefusedEverywhere) {
 }
 
 // An object of more members than any the game writes is refused before it is read, which would take the square of
-// their number; one of as many as the bound, and a list of any length, are read.
+// their number, and so is a list of as many (one id 50,000 times held a worker of the clans 30 s); one of as many as
+// the bound is read.
 TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
     const auto members = [](std::size_t count) {
         std::string text = "{";
@@ -72,11 +73,26 @@ TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
         EXPECT_EQ(reply->status, 400) << endpoint;
         EXPECT_NE(reply->body.find("too many members"), std::string::npos) << endpoint << ": " << reply->body;
     }
-    EXPECT_EQ(Client().Post("/logs/collector", "[{\"a\":" + members(MaxJsonMembers) + "}]", "application/json")->status,
-              200);
+    // Read in the square of its members' number: an unoptimised build takes seconds for it.
+    httplib::Client patient = Client();
+    patient.set_read_timeout(60);
+    const auto bound = patient.Post("/logs/collector", "[{\"a\":" + members(MaxJsonMembers) + "}]", "application/json");
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(bound->status, 200);
     std::string list = "[{\"a\":[0";
-    for (std::size_t i = 0; i < 2 * MaxJsonMembers; ++i) list += ",0";
-    EXPECT_EQ(Client().Post("/logs/collector", list + "]}]", "application/json")->status, 200);
+    for (std::size_t i = 1; i < MaxJsonMembers; ++i) list += ",0";
+    const auto boundList = patient.Post("/logs/collector", list + "]}]", "application/json");
+    ASSERT_TRUE(boundList);
+    EXPECT_EQ(boundList->status, 200);
+    const auto longer = patient.Post("/logs/collector", list + ",0]}]", "application/json");
+    ASSERT_TRUE(longer);
+    EXPECT_EQ(longer->status, 400);
+    EXPECT_NE(longer->body.find("too many members"), std::string::npos) << longer->body;
+    std::string ids = R"({"communities": ["clan-lanterns")";
+    for (std::size_t i = 0; i < 50'000; ++i) ids += R"(,"clan-lanterns")";
+    const auto named = patient.Post("/clans/community/members?user=ana", ids + "]}", "application/json");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->status, 400);
 }
 
 // A query or a form may hold any bytes; what is kept or answered as JSON has U+FFFD for those that are not UTF-8.

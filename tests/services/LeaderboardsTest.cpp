@@ -7,6 +7,7 @@
 
 #include "ServicesFixture.h"
 #include "core/StoredFormats.h"
+#include "services/Endpoints.h"
 
 namespace Kavro::Services {
 namespace {
@@ -104,20 +105,28 @@ TEST_F(LeaderboardsTest, AJoinIsKeptOncePerPlayerAndTournament) {
     EXPECT_NE(bob["internalUserID"], first["internalUserID"]);
 }
 
-// Every player of a board is handed all of it: a board takes as many players as its format's rows leave beside its
-// opponents, and no more join it.
+// The players that a board takes beside its opponents.
+const int64_t MostPlayers = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
+
+// Fills the board that "player-0" joins with players of made-up ids, as their joins would have left them, the later
+// ones scoring less.
+void FillBoard(const httplib::Client& client, const std::filesystem::path& file, const std::string& name,
+               const std::string& photo, int64_t firstScore) {
+    Database db(file);
+    const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
+    for (int64_t i = 1; i < MostPlayers; ++i)
+        db.Run(
+            "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, score) "
+            "VALUES (?, 'colors_1', ?, ?, ?, '3', ?)",
+            {"player-" + std::to_string(i), board, name, photo, std::max<int64_t>(0, firstScore - i)});
+}
+
+// A board takes as many players as its format's rows leave beside its opponents, and its players of names as games
+// send them are handed all of it.
 TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
     const auto client = Client();
-    const int64_t most = StoredFormats::FieldOf(StoredFormats::Board, "leaderboard").Value.Entries - 19;
-    {
-        Database db(_folder / "data" / LocalServices::DatabaseFileName);
-        const int64_t board = Insert(client, "player-0")["leaderboardID"].get<int64_t>();
-        for (int64_t i = 1; i < most; ++i)
-            db.Run(
-                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
-                "score) VALUES (?, 'colors_1', ?, 'Me', '', '3', 0)",
-                {"player-" + std::to_string(i), board});
-    }
+    const int64_t most = MostPlayers;
+    FillBoard(client, _folder / "data" / LocalServices::DatabaseFileName, "Me", "", 0);
     const Json last = Insert(client, "player-0", "5");
     EXPECT_EQ(Json::parse(last["data"].get<std::string>())["leaderboard"].size(), static_cast<std::size_t>(most + 19));
     const auto refused = Get(client, {{"method", "insertScore"},
@@ -129,6 +138,69 @@ TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
     EXPECT_EQ(refused->status, 400);
     EXPECT_NE(refused->body.find("full"), std::string::npos) << refused->body;
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players")[0][0], DbValue(most));
+}
+
+// Where one client filled a board with made-up ids in 66 s and no player could join it, and rows within every bound
+// made each answer 16.9 MB: a player whom another service has seen takes the place of the newest made-up id, and an
+// answer of rows that long carries the best of them and the player's own with those around it.
+TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBounded) {
+    const auto client = Client();
+    const int64_t most = MostPlayers;
+    std::string name, photo;
+    for (int i = 0; i < 20; ++i) name += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 2048; ++i) photo += "\x01";
+    FillBoard(client, _folder / "data" / LocalServices::DatabaseFileName, name, photo, 100'000'000);
+    const auto insert = [&](const std::string& user) {
+        return Get(client, {{"method", "insertScore"},
+                            {"userID", user},
+                            {"offerID", "colors_1"},
+                            {"league", "0"},
+                            {"score", "0"},
+                            {"name", name},
+                            {"photoURL", photo}});
+    };
+    const auto refused = insert("one-too-many");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 400);
+    EXPECT_NE(refused->body.find("full"), std::string::npos) << refused->body;
+
+    // A player whose game keeps its progress here.
+    const std::string progress = ToBase64(R"({"UserID": "known"})");
+    ASSERT_EQ(Client()
+                  .Post("/progress?userID=known&s=" + SaviourSign('3', "known" + progress), progress, "text/plain")
+                  ->status,
+              200);
+    const auto taken = insert("known");
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(taken->status, 200) << taken->body;
+    EXPECT_LT(taken->body.size(), 2u << 20);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players")[0][0], DbValue(most));
+    EXPECT_TRUE(
+        Rows("SELECT 1 FROM leaderboard_players WHERE user_id = 'player-" + std::to_string(most - 1) + "'").empty());
+
+    // The known player scored least: below the best rows, with its place on the whole board.
+    const Json ids = Json::parse(taken->body);
+    const Json board = Json::parse(ids["data"].get<std::string>());
+    EXPECT_EQ(board["leaderboard"].size(), 100u);
+    EXPECT_EQ(board["leaderboard"][0]["place"], 1);
+    ASSERT_TRUE(board.contains("me"));
+    EXPECT_EQ(board["me"]["internalId"], std::to_string(ids["internalUserID"].get<int64_t>()));
+    EXPECT_GT(board["index"].get<int>(), 100);
+    EXPECT_EQ(board["index"], board["me"]["place"]);
+    EXPECT_EQ(board["before"].size(), 5u);
+    // Those scoring as little share its place.
+    EXPECT_LE(board["before"].back()["place"].get<int>(), board["index"].get<int>());
+    EXPECT_GE(board["before"].front()["place"].get<int>(), 100);
+    EXPECT_LE(board["after"].size(), 5u);
+    EXPECT_EQ(Board(client, ids)["me"], board["me"]);
+
+    // One among the best is found in the board itself.
+    const Json best =
+        Board(client, {{"internalUserID", Integer(Rows("SELECT internal_user_id FROM "
+                                                       "leaderboard_players WHERE user_id = 'player-1'")[0][0])},
+                       {"leaderboardID", ids["leaderboardID"]}});
+    EXPECT_FALSE(best.contains("me"));
+    EXPECT_EQ(best["leaderboard"][best["index"].get<int>()]["score"], 100'000'000 - 1);
 }
 
 TEST_F(LeaderboardsTest, ABoardIsStableAtOneMomentAndRisesWithTime) {

@@ -63,6 +63,10 @@ TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
 
     for (const auto& [product, amount] : {std::pair{"rubies_pouch", 275}, {"rubies_sack", 1300}, {"rubies_jar", 600}}) {
         OpenBank();
+        // The flying rubies are copies of a picture that the slot keeps hidden.
+        const auto singles = Stage::Root().ById("portrait").ById("slots").GetAllInChildren<BankSingleSlot>();
+        ASSERT_FALSE(singles.empty());
+        for (const BankSingleSlot* slot : singles) EXPECT_FALSE(slot->GetNode().ById("flightIcon").IsActiveSelf());
         ClickBuy(product);
         game.Tap("StoreSheet/payButton");
         game.Tap("PurchaseCompleteUI/continueButton");
@@ -207,7 +211,8 @@ TEST_F(Purchases, APendingPurchaseIsToldOfAndArrivesOnItsApproval) {
     OpenBank();
     ClickBuy("rubies_pouch");
     game.Tap("pendingButton");
-    ASSERT_TRUE(game.FindControl("PendingSheet/okButton"));
+    // Its button takes a press once the note has been on the screen for a moment.
+    game.WaitUntil([&] { return game.FindControl("PendingSheet/okButton"); }, "the note of the pending purchase", 1);
     game.Tap("PendingSheet/okButton");
     EXPECT_FALSE(game.FindControl("PendingSheet/okButton"));
     game.Wait(LocalStore::PendingSeconds - 1);

@@ -3,6 +3,7 @@
 #include "core/json/JsonHelper.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/BaseM3Context.h"
+#include "offers/OfferSales.h"
 #include "offers/strongbox/SBOManager.h"
 #include "progress/PlayerProgress.h"
 #include "progress/SessionTest.h"
@@ -10,6 +11,8 @@
 #include "progress/offers/OfferCommands.h"
 #include "server/bundles/LoadableContentManager.h"
 #include "server/manifest/ManifestManager.h"
+#include "shop/ShopHooks.h"
+#include "shop/purchases/PurchaseCommands.h"
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -53,6 +56,10 @@ protected:
         void Add(const std::shared_ptr<SBOStateData>& state, std::shared_ptr<SBOConfig> config) {
             HoldRepository(std::make_shared<SBORepository>(state->Manifest, config, OfferResourcesConfig()));
             PushModel(std::make_shared<SBOModel>(_gameSession, std::move(config), state, OfferResourcesConfig()));
+        }
+        // Its bundle read, but no model made of it (as for a cohort that the configuration no longer holds).
+        void AddWithoutModel(const std::shared_ptr<SBOStateData>& state, std::shared_ptr<SBOConfig> config) {
+            HoldRepository(std::make_shared<SBORepository>(state->Manifest, config, OfferResourcesConfig()));
         }
     };
 
@@ -207,6 +214,35 @@ TEST_F(Strongbox, AWinFillsEachBoxOnceAndQueuesItsPopup) {
     Match3::SandboxM3Context eventLevel{LevelInfo(1, "se_1", 1), {}, nullptr, 1, 1};
     GlobalEventManager::Publish(Match3WonEvent{&eventLevel});
     EXPECT_EQ(first->CollectedCount, 10);
+}
+
+// A bought box ends its offer when its live model's configuration says so; a box whose bundle was read but that has no
+// model is told nothing, and keeps its offer.
+TEST_F(Strongbox, ASaleEndsTheBoxByItsLiveModelsConfiguration) {
+    ShopHooks::Instance().SaleHandlers = {OfferSales::FinishOnSuccess<SBOManager>("SBOStateData")};
+    auto config = Config();
+    config->CompleteOnSuccess = true;
+    // The bare box's bundle has since lost every cohort that the player meets: no model is made of it.
+    auto payersOnly = std::make_shared<SBOConfig>();
+    JsonHelper::Populate(R"({"CompleteOnSuccess":true,"_cohortOffers":[{"_uid":"payers","_easyLevelRubies":50,
+        "_hardLevelRubies":90,"_minRubiesToBuy":100,"_maxRubiesToBuy":300,"_productId":"sbo_box_small",
+        "_requirements":["MaxPaymentInRangeRequirement:gte=5"]}]})",
+                         *payersOnly);
+    ASSERT_TRUE(Run(SpawnSBOCommand(Entry("sbo_bare"), config)));
+    const auto bare = Progress().OffersState.GetActiveOffer<SBOStateData>("sbo_bare");
+    manager->AddWithoutModel(bare, payersOnly);
+    ExpectedErrors errors{"Can't create SBO model cause selected cohort doesn't exist in config",
+                          "Can't undentify cohort!"};
+    const auto live = Spawn("sbo_live", config);
+    ASSERT_FALSE(manager->GetModel("sbo_bare"));
+
+    for (const auto& state : {bare, live}) {
+        ASSERT_TRUE(Run(AddInAppProductReferrerCommand("sbo_box_small", state->Id)));
+        ASSERT_TRUE(Run(ProcessInAppReferrersCommand("sbo_box_small")));
+        EXPECT_FALSE(Progress().InAppReferrers.GetReferrer("sbo_box_small"));
+    }
+    EXPECT_TRUE(bare->IsActive());
+    EXPECT_EQ(live->FinishReason, OfferFinishReason::Success);
 }
 
 TEST_F(Strongbox, TheMainWindowStepsByTheBox) {

@@ -7,6 +7,7 @@
 #include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/levels/LevelInfo.h"
+#include "platform/draw/Image.h"
 #include "platform/storage/Files.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
@@ -93,6 +94,43 @@ TEST_F(ComingBackTest, TheDailyBonusIsPaidOnceAndOnlyWhenItIsTaken) {
     OpenDailyBonus();
     EXPECT_FALSE(game.IsOpen("DailyBonusUI"));
     EXPECT_EQ(Progress().DailyBonusState.Day, 1);
+}
+
+// Spun, the window cannot be closed until the reward is taken: its close button stays in place and takes no taps.
+// Once the day's gift is taken only the veil closes it. A skipped opening leaves the greyed spin no fade either way,
+// and the won slot alone lights up, in white.
+TEST_F(ComingBackTest, TheSpunDailyBonusClosesOnlyByItsVeilOnceItsGiftIsTaken) {
+    const Node& window = OpenDailyBonus().GetNode();
+    const Node& hands = window.ById("arrows");
+    const Node& close = window.ById("closeButton");
+    game.Tap("popupButton");
+    game.Tap("spinButton");
+    EXPECT_EQ(window.ById("spinDisabled").Alpha(), 1);
+    EXPECT_TRUE(close.IsActiveInHierarchy());
+    EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
+
+    game.Wait(3.2f);
+    int lit = 0;
+    for (const Node* slot : window.ById("slots").Children()) {
+        const Node* glow = slot->FindById("glow");
+        if (!glow || !glow->IsActiveSelf()) continue;
+        ++lit;
+        const Color color = glow->Require<Image>().GetColor();
+        EXPECT_EQ(Color(color.r, color.g, color.b), Color::White()) << slot->Name();
+    }
+    EXPECT_EQ(lit, 1);
+
+    game.Wait(3);
+    game.Tap(Vec2(hands.WorldPosition()));
+    ASSERT_TRUE(Progress().LivesState.IsInfiniteLives());
+    game.Wait(2);
+    EXPECT_TRUE(close.IsActiveInHierarchy());
+    EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
+    game.Tap(Vec2(hands.WorldPosition()));
+    game.Wait(0.5f);
+    EXPECT_TRUE(game.IsOpen("DailyBonusUI")) << "a tap on the message";
+    game.Tap(Vec2(4, 4));
+    WaitUntilClosed("DailyBonusUI");
 }
 
 TEST_F(ComingBackTest, TheIconReturnsAtMidnightAndAMissedDayStartsTheCycleAgain) {

@@ -229,6 +229,38 @@ TEST_F(TownScreenTest, ARestartAtAnyMomentOfARestorationKeepsItAndPaysOnce) {
     EXPECT_EQ(Progress().Buildings.GetEnchantState("5"), Enchanted);
 }
 
+// The quest button's gift marker is set anew when a quest, a building or a level changes: a material that the town
+// pays by itself, such as the daily gift, leaves it as it was until then.
+TEST_F(TownScreenTest, TheQuestGiftMarkerIsSetByQuestsBuildingsAndLevelsNotByEachItem) {
+    game.Boot(RestoredUpTo("10"));
+    GrantQuestMaterials(game.Session());
+    const Node& gift = Hud().GetNode().ById("questGift");
+    ASSERT_FALSE(gift.IsActiveSelf());
+
+    struct ItemChanges : ISubscriber<ItemCountChangedEvent> {
+        ItemChanges() { Subscribe(); }
+        void OnEvent(const ItemCountChangedEvent&) override { ++Count; }
+        int Count = 0;
+    } changes;
+    Progress().DailyBonusState = {3, 0, DailyBonusState::Today(), true};
+    UiManager::CreateUi<DailyBonusUI>(game.Session()).Initialize();
+    game.WaitUntil([&] { return game.FindControl("DailyBonusUI/spinButton") != nullptr; }, "the spin", 10);
+    game.Tap("DailyBonusUI/spinButton");
+    game.Wait(5);
+    game.Tap("DailyBonusUI/veil");
+    const Node& message = UiManager::GetUI<DailyBonusUI>()->GetNode().ById("comeTomorrow");
+    game.WaitUntil([&] { return message.IsActiveSelf(); }, "the last word", 10);
+    game.Wait(0.5f);
+    game.Tap("DailyBonusUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
+    ASSERT_GT(changes.Count, 0) << "the daily gift paid nothing";
+    EXPECT_FALSE(gift.IsActiveSelf());
+
+    // The briefing gives the restored building its first level.
+    OpenFromBuilding(game, "9", "BriefingUI");
+    EXPECT_TRUE(gift.IsActiveSelf());
+}
+
 TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
     game.Boot(RestoredUpTo("26"));
     GrantQuestMaterials(game.Session());
@@ -797,23 +829,24 @@ TEST_F(TownScreenTest, TheSidePanelScrollsEveryWayAndItsArrowsCoverNoIcon) {
 namespace Kavro {
 namespace {
 
-// Once the day's gift is taken and the window says to come back tomorrow, its close button is back and closes it, as
-// a tap on the message does.
-TEST_F(TownScreenTest, TheDailyGiftsLastWordHasACloseButton) {
-    for (const char* control : {"DailyBonusUI/closeButton", "DailyBonusUI/popupButton"}) {
-        game.Boot(RestoredUpTo("10"));
-        Progress().DailyBonusState = {3, 0, DailyBonusState::Today(), true};
-        UiManager::CreateUi<DailyBonusUI>(game.Session()).Initialize();
-        game.WaitUntil([&] { return game.FindControl("DailyBonusUI/spinButton") != nullptr; }, "the spin", 10);
-        game.Tap("DailyBonusUI/spinButton");
-        EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
-        game.Wait(5);
-        game.Tap("DailyBonusUI/veil");
-        game.WaitUntil([&] { return game.FindControl(control) != nullptr; }, control, 10);
-        game.Tap(control);
-        game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
-        game.Quit();
-    }
+// Once the day's gift is taken and the window says to come back tomorrow, only its veil closes it: its close button
+// stays in place and takes no taps, and neither does the message.
+TEST_F(TownScreenTest, TheDailyGiftsLastWordIsClosedByItsVeil) {
+    game.Boot(RestoredUpTo("10"));
+    Progress().DailyBonusState = {3, 0, DailyBonusState::Today(), true};
+    UiManager::CreateUi<DailyBonusUI>(game.Session()).Initialize();
+    game.WaitUntil([&] { return game.FindControl("DailyBonusUI/spinButton") != nullptr; }, "the spin", 10);
+    game.Tap("DailyBonusUI/spinButton");
+    EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
+    game.Wait(5);
+    game.Tap("DailyBonusUI/veil");
+    const Node& message = UiManager::GetUI<DailyBonusUI>()->GetNode().ById("comeTomorrow");
+    game.WaitUntil([&] { return message.IsActiveSelf(); }, "the last word", 10);
+    game.Wait(0.5f);
+    EXPECT_EQ(game.FindControl("DailyBonusUI/closeButton"), nullptr);
+    EXPECT_EQ(game.FindControl("DailyBonusUI/popupButton"), nullptr);
+    game.Tap("DailyBonusUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
 }
 
 }  // namespace

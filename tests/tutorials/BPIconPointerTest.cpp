@@ -1,11 +1,17 @@
 // The pointer at the pass's icon in the town: the icon shows through its veil and takes the tap, and nothing else does.
+#include <fmt/format.h>
+
 #include "app/GameTest.h"
 #include "battlepass/BPManager.h"
 #include "battlepass/map/BPTutorialSteps.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
+#include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "playtest/TownDriver.h"
 #include "town/screen/TownMainUI.h"
+#include "tutorials/battlepass/BPTutorialWindows.h"
+#include "tutorials/overlay/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -44,6 +50,44 @@ TEST_F(BPIconPointer, OnlyThePassIconTakesATapAndItOpensThePass) {
     game.Tap("bpIcon/button");
     game.WaitForWindow("BPMainUI");
     EXPECT_FALSE(game.IsOpen("TutorialShowBPIconUI"));
+}
+
+// On tall screens the left column reaches down to the pass's icon: the pointer comes from the icon's open side and
+// leaves every word of the town's screen readable.
+TEST_F(BPIconPointer, ThePointerLiesOverNoWordOfTheTownsScreen) {
+    BootOptions options = RestoredUpTo("10");
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        PassTheFirstLevels(session.PlayerProgress());
+    };
+    game.Boot(options);
+    game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
+    SettleInTown(game);
+    const auto& seasons = game.Session().Managers.Get<BPManager>().AllModels();
+    ASSERT_FALSE(seasons.empty());
+    BPTutorialSteps::Instance().ShowIcon(game.Session(), *seasons.front());
+    game.WaitForWindow("TutorialShowBPIconUI");
+
+    for (const auto& [width, height] : {std::pair{800, 1280}, std::pair{640, 960}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(1);
+        const auto* pointer =
+            UiManager::GetUI<TutorialShowBPIconUI>()->GetNode().GetInChildren<BaseTutorialPointerUI>();
+        ASSERT_NE(pointer, nullptr);
+        std::optional<Rect> drawn;
+        for (const Image* image : pointer->GetNode().GetAllInChildren<Image>()) {
+            if (!image->GetNode().IsActiveInHierarchy()) continue;
+            const Rect rect = ScreenRect(image->GetNode());
+            drawn = drawn ? drawn->Including(rect.min).Including(rect.max) : rect;
+        }
+        ASSERT_TRUE(drawn);
+        for (const Label* label : UiManager::GetUI<TownMainUI>()->GetNode().GetAllInChildren<Label>()) {
+            if (!label->GetNode().IsActiveInHierarchy() || label->Text().empty()) continue;
+            EXPECT_FALSE(ScreenRect(label->GetNode()).Overlaps(*drawn))
+                << "the pointer lies over \"" << label->Text() << "\" at " << label->GetNode().Path();
+        }
+    }
 }
 
 }  // namespace

@@ -50,12 +50,13 @@ TownMainUI::SeasonIcon SeasonIconInSpot(GameSession& session, Node& spot) {
     return {shown, model->OfferId()};
 }
 
-// The sale's icon in the side panel, while a season's sale runs and its offer has been seen.
+// The sale's icon in the side panel, while a season's sale runs and its offer has been seen. It goes under the pass's
+// own id, since the pass's own icon stands elsewhere: the pass's removal, end and arrows reach it.
 void RefreshSaleIcon(GameSession& session, TownOffersPanel& panel) {
     const auto* manager = session.Managers.TryGet<BPManager>();
     if (!manager) return;
     for (const auto& model : manager->AllModels()) {
-        const std::string id = model->OfferId() + ":sale";
+        const std::string& id = model->OfferId();
         if (!model->SaleIsActive()) {
             if (panel.IsIconSlotExists(id)) panel.RemoveIconSlot(id);
             continue;
@@ -104,6 +105,9 @@ FeatureRegistration RegisterBattlePass() {
     feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession&) {
                                 TownMainUI::SeasonIcons() = SeasonIconInSpot;
                                 newsLink = std::make_unique<NewsLink>();
+                                NMOfferHelper::ReferencedKinds().IsBattlePass = [](const OfferStateBase& state) {
+                                    return dynamic_cast<const BPStateData*>(&state) != nullptr;
+                                };
                                 BPLegacySource::Instance().Find = OlderClientData;
                                 BPTutorials::Register();
                             }}};

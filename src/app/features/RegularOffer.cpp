@@ -1,5 +1,6 @@
 #include "app/features/LiveFeatures.h"
 #include "offers/OfferIcons.h"
+#include "offers/OfferSales.h"
 #include "offers/regular/ROManager.h"
 
 namespace Kavro {
@@ -10,7 +11,7 @@ FeatureRegistration RegisterRegularOffer() {
     feature.TownIcons = {{OfferType::RO, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<ROManager, IconSlotRO>(session, panel, "PREF_IconSlot");
                           }}};
-    feature.Sales = {{"ROStateData", SettleROSale}};
+    feature.Sales = {OfferSales::FinishOnSuccess<ROManager>("ROStateData")};
     return feature;
 }
 

@@ -1,5 +1,6 @@
 #include "app/features/LiveFeatures.h"
 #include "offers/OfferIcons.h"
+#include "offers/OfferSales.h"
 #include "offers/segmented/SOManager.h"
 
 namespace Kavro {
@@ -10,7 +11,7 @@ FeatureRegistration RegisterSegmentedOffer() {
     feature.TownIcons = {{OfferType::SO, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::Add<SOManager, IconSlotSO>(session, panel, "PREF_IconSlot");
                           }}};
-    feature.Sales = {{"SOStateData", SettleSOSale}};
+    feature.Sales = {OfferSales::FinishOnSuccess<SOManager>("SOStateData")};
     return feature;
 }
 

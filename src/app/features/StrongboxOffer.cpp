@@ -2,6 +2,7 @@
 #include "app/passtasks/OfferPassTasks.h"
 #include "legacy/offers/OfferConversions.h"
 #include "offers/OfferIcons.h"
+#include "offers/OfferSales.h"
 #include "offers/strongbox/SBOManager.h"
 
 namespace Kavro {
@@ -9,7 +10,7 @@ namespace Kavro {
 FeatureRegistration RegisterStrongboxOffer() {
     FeatureRegistration feature{.Name = "strongbox offer"};
     feature.Managers = {ManagerRow::Of<SBOManager>("SBOManager", {"ManifestManager", "LoadableContentManager"})};
-    feature.Sales = {{"SBOStateData", SettleSBOSale}};
+    feature.Sales = {OfferSales::FinishOnSuccess<SBOManager>("SBOStateData")};
     feature.TownIcons = {{OfferType::SBO, [](GameSession& session, TownOffersPanel& panel) {
                               OfferIcons::AddWith<SBOManager, IconSlotSBO>(
                                   session, panel, "PREF_IconSlot",

@@ -49,11 +49,6 @@ float BPDragZoomCamera::ZoomFor(Vec2 screen) {
     return ZOOM / aspect;
 }
 
-DragZoom2DCamera::ZoomRange BPDragZoomCamera::CalculateDefaultZoom() const {
-    const float size = ZoomFor(Screen::Size());
-    return {size, size};
-}
-
 void BPDragZoomCamera::Configure(const TemplateElement& element) {
     DragZoom2DCamera::Configure(element);
     std::vector<float> box;
@@ -83,7 +78,7 @@ void BPDragZoomCamera::HandleOrientation() {
 void BPDragZoomCamera::UpdateCameraZoom(float zoomFactor) {
     if (!_camera) return;
     const float size = ZoomFor(Screen::Size());
-    _maxZoom = _minZoom = CurrentZoom = StartZoomSize = size;
+    _maxZoom = _minZoom = CurrentZoom = size;
     _camera->SetOrthographicSize(size / zoomFactor);
     _sizeSet = _camera->OrthographicSize();
 }
@@ -100,20 +95,18 @@ void BPDragZoomCamera::LateUpdateInternal() {
         return;
     }
     DragZoom2DCamera::LateUpdateInternal();
-    const Vec3 at = _camera->GetNode().WorldPosition();
-    if (at.x != 0) _camera->GetNode().SetWorldPosition(Vec3(0, at.y, at.z));
 }
 
-void BPDragZoomCamera::SetPosition(Vec3 position) {
-    if (IsControlledByAnimation() || !_camera) return;
-    DragZoom2DCamera::SetPosition(position);
+void BPDragZoomCamera::MoveCamera(Vec2 position, float blend) {
+    if (IsControlledByAnimation()) return;
+    DragZoom2DCamera::MoveCamera(position, blend);
     const Vec3 at = _camera->GetNode().WorldPosition();
     _camera->GetNode().SetWorldPosition(Vec3(0, at.y, at.z));
 }
 
 // The wheel scrolls the map rather than zooming it.
 void BPDragZoomCamera::OnScroll(const PointerEvent& e) {
-    if (AcceptsInput()) Drag(Vec2(e.scrollDelta.x, e.scrollDelta.y), 2.5f);
+    Drag(Vec2(e.scrollDelta.x, e.scrollDelta.y), 2.5f);
 }
 
 BPRoad::BPRoad(const std::vector<Vec2>& waypoints, int resolution) {

@@ -24,18 +24,18 @@ public:
     static constexpr float ZOOM = 6;
 
     void Initialize() override;
-    void SetPosition(Vec3 position) override;
     void OnScroll(const PointerEvent& e) override;
     // The orthographic size for this screen shape.
     static float ZoomFor(Vec2 screen);
     const Rect& MapBounds() const { return _mapBounds; }
 
 protected:
-    ZoomRange CalculateDefaultZoom() const override;
     void HandleOrientation() override;
     void UpdateCameraZoom() override { UpdateCameraZoom(1); }
     void UpdateCameraZoom(float zoomFactor);
     void LateUpdateInternal() override;
+    // Not while an animation drives the camera; the map scrolls only up and down.
+    void MoveCamera(Vec2 position, float blend) override;
     void Configure(const TemplateElement& element) override;
 
 private:

@@ -194,8 +194,9 @@ void BPTaskSlotView::InitializeProgress() {
 
 void BPTaskSlotView::ShowProgress(float progress) {
     _progress = progress;
+    // The fill follows the tween smoothly; only the count in its text is whole, rounded halves to even.
     const float count = static_cast<float>(std::max(_task->Count, 1));
-    _progressBar->SetProgress(std::nearbyint(progress * count), count);
+    _progressBar->SetProgress(progress * count, count);
 }
 
 void BPTaskSlotView::AnimateProgress(Action callback) {

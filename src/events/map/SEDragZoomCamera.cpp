@@ -10,7 +10,8 @@ KAVRO_COMPONENT(SEDragZoomCamera);
 
 void SEDragZoomCamera::Configure(const TemplateElement& element) {
     DragZoom2DCamera::Configure(element);
-    PanInertiaSpeed = 0;
+    _fitsAtStart = false;
+    _glides = false;
 }
 
 void SEDragZoomCamera::Initialize() {

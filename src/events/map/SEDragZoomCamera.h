@@ -6,7 +6,8 @@
 
 namespace Kavro {
 
-/// Attributes as the flat map camera's; a glide speed is ignored.
+/// Attributes as the flat map camera's; a glide speed is ignored. Neither fitted within the map as it starts, nor
+/// gliding after a swipe.
 class SEDragZoomCamera : public DragZoom2DCamera {
 public:
     /// Zooming stays between half and 1.1 times the default size.

@@ -32,6 +32,12 @@ bool IsLandscape() {
     return DeviceHelper::Orientation() == MobileOrientation::Landscape;
 }
 
+// The popup is kept, put away, between its openings.
+bool IsInfoPopupShown() {
+    const auto* popup = UiManager::GetUI<COInfoPopup>();
+    return popup && popup->IsShown();
+}
+
 }  // namespace
 
 void PlugInCOLevelAnalytics(const Owner* owner);
@@ -116,9 +122,14 @@ void COModel::ShowInfoPopup(Action onComplete) {
     GetCOInfoPopup().Initialize(_gameSession, *TypedState(), std::move(onComplete));
 }
 
+// The popup is made once, filled while out of sight and put away; each opening shows that same one again.
 COInfoPopup& COModel::GetCOInfoPopup() {
-    return OfferResources::GetOrCreateUi<COInfoPopup>(_gameSession, BundleId(),
-                                                      ResourcesConfig.GetResourceName("PREF_COInfoPopup"));
+    if (auto* prepared = UiManager::GetUI<COInfoPopup>()) return *prepared;
+    auto& popup = OfferResources::ForceCreateUi<COInfoPopup>(_gameSession, BundleId(),
+                                                             ResourcesConfig.GetResourceName("PREF_COInfoPopup"));
+    popup.Prewarm(_gameSession, TypedState(), std::static_pointer_cast<COModel>(shared_from_this()));
+    popup.Hide();
+    return popup;
 }
 
 COPanelUI& COModel::MakePanel() {
@@ -255,13 +266,13 @@ bool COSpawnedPopupAction::TownIsFree() {
 
 void COSpawnedPopupAction::Show(COModel& model) {
     model.ShowOffer();
-    if (!UiManager::GetUI<COInfoPopup>() && !UiManager::ActiveUI()) return Complete();
+    if (!IsInfoPopupShown() && !UiManager::ActiveUI()) return Complete();
     // The offer may end, or its model go, while its welcome plays (its time out, a jump of the clock): the popup is
     // then never shown, and the step ends once the scene has.
     // The offer's record is watched, not the session, which a reset of the game may end before this step.
     MonoGameHelper::AddTimer(&_watch, 0.5f, [this, state = std::weak_ptr<const OfferStateBase>(model.State)] {
         if (const auto held = state.lock(); held && !held->IsFinished()) return;
-        if (!UiManager::GetUI<COInfoPopup>() && !UiManager::GetUI<CutsceneUI>()) Complete();
+        if (!IsInfoPopupShown() && !UiManager::GetUI<CutsceneUI>()) Complete();
     });
 }
 
@@ -310,7 +321,7 @@ void COPopupDecorator::DoDecorate(UiBase& ui, GameSession& gameSession, bool fir
     if (!firstTime) return;
     const auto model = LiveModel(gameSession, _id);
     auto* popup = dynamic_cast<UIPopupBase*>(&ui);
-    if (!model || !popup || model->State->IsFinished()) return;
+    if (!model || !popup) return;
     _targetUI = *popup;
     _uiSize = popup->Popup().Size();
     const auto* layout = popup->Popup().Get<Layout>();
@@ -364,6 +375,8 @@ void COPopupDecorator::OnEvent(const UIClosingEvent& e) {
     if (IsTarget(e.Ui) && _coUI) _coUI->Hide();
 }
 
+// The panel stands below its window on a tall screen and a wide one alike, so both take the same room: a window that
+// kept its size would leave the panel over its own buttons, or below the screen's edge.
 COBriefingDecorator::COBriefingDecorator(std::string coId)
     : COPopupDecorator({typeid(BriefingUI)}, std::move(coId), {100, 400}, {100, 400}, false) {}
 

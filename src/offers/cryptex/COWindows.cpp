@@ -69,9 +69,13 @@ void COCryptexView::Configure(const TemplateElement& element) {
 
 // A tap on a section's cap tells what it holds.
 void COCryptexView::Awake() {
-    const std::pair<UniversalButton*, TooltipWithRewardsUI*> caps[] = {{_capButton1.Get(), _verticalTooltip1.Get()},
-                                                                       {_capButton2.Get(), _verticalTooltip2.Get()},
-                                                                       {_capButton3.Get(), _verticalTooltip3.Get()}};
+    const std::pair<UniversalButton*, TooltipWithRewardsUI*> caps[] = {
+        {_capButton1.Get(), _verticalTooltip1.Get()},
+        {_capButton2.Get(), _verticalTooltip2.Get()},
+        {_capButton3.Get(), _verticalTooltip3.Get()},
+        {_horizontalCapButton1.Get(), _horizontalTooltip1.Get()},
+        {_horizontalCapButton2.Get(), _horizontalTooltip2.Get()},
+        {_horizontalCapButton3.Get(), _horizontalTooltip3.Get()}};
     for (const auto& [button, tooltip] : caps) {
         if (button && tooltip) button->SetCallback(this, [tooltip] { tooltip->ToggleTooltip(); });
     }
@@ -94,14 +98,18 @@ void COCryptexView::Initialize(GameSession& gameSession, const std::string& /*id
     ReinitializeAnimators();
     if (!model) return;
     InitializeTooltips(gameSession, model, _verticalTooltipsContainer.Get(), Tooltips(false));
+    InitializeTooltips(gameSession, model, _horizontalTooltipsContainer.Get(), Tooltips(true));
 }
 
 void COCryptexView::Prewarm(GameSession& gameSession, const std::string& /*id*/,
                             const std::shared_ptr<COModel>& model) {
-    if (model) InitializeTooltips(gameSession, model, _verticalTooltipsContainer.Get(), Tooltips(false));
+    if (!model) return;
+    InitializeTooltips(gameSession, model, _verticalTooltipsContainer.Get(), Tooltips(false));
+    InitializeTooltips(gameSession, model, _horizontalTooltipsContainer.Get(), Tooltips(true));
 }
 
-std::vector<TooltipWithRewardsUI*> COCryptexView::Tooltips(bool /*horizontal*/) const {
+std::vector<TooltipWithRewardsUI*> COCryptexView::Tooltips(bool horizontal) const {
+    if (horizontal) return {_horizontalTooltip1.Get(), _horizontalTooltip2.Get(), _horizontalTooltip3.Get()};
     return {_verticalTooltip1.Get(), _verticalTooltip2.Get(), _verticalTooltip3.Get()};
 }
 
@@ -186,8 +194,6 @@ void COCryptexView::InitializeAnimatorsParameters() {
         ring.SetBool(WheelSolved, _isWheelSolved);
         ring.SetBool(ThisWheelSolved, _isWheelSolved && k == _level - 1);
         ring.SetBool(Info, _info);
-        // The clips tell a turned ring by this.
-        ring.SetBool("solved", !_info && k < _level - (_isWheelSolved ? 1 : 0));
     }
 }
 
@@ -214,8 +220,10 @@ void COCryptexView::HandleOrientation() {
 }
 
 void COCryptexView::OnHide() {
-    for (TooltipWithRewardsUI* tooltip : Tooltips(false)) {
-        if (tooltip) tooltip->HideTooltip();
+    for (const bool horizontal : {false, true}) {
+        for (TooltipWithRewardsUI* tooltip : Tooltips(horizontal)) {
+            if (tooltip) tooltip->HideTooltip();
+        }
     }
 }
 
@@ -225,6 +233,10 @@ void COPanelUI::Configure(const TemplateElement& element) {
 
 void COPanelUI::OnDestroy() {
     StopSounds();
+}
+
+void COPanelUI::OnEvent(const OrientationChangedEvent& /*e*/) {
+    HandleOrientation();
 }
 
 std::shared_ptr<COModel> COPanelUI::Model() const {
@@ -372,7 +384,6 @@ void COPanelUI::OpenCryptex() {
     view.SetParent(&*_cryptexSlot, true);
     if (_winUI) {
         _tweens.push_back(Tweens::Fade(this, _winUI->Popup(), 0, _tweenDuration));
-        _tweens.push_back(Tweens::Fade(this, *_verticalPopup, 0, _tweenDuration));
         _fullscreenButton->GetNode().SetAsLastSibling();
     }
     _tweens.push_back(Tweens::Move(this, view, {0, 0}, CryptexOpenDuration).SetEase(Ease::InOutQuad).OnComplete([this] {
@@ -392,8 +403,8 @@ void COPanelUI::OnCryptexOpened() {
     _isReadyForTakeReward = true;
 }
 
-// The win window goes once the rewards have closed and the panel has left: the panel is a part of it, and would go
-// with it at once.
+// The win window goes once the rewards have closed and the panel has left: the panel and its rewards are a part of
+// it, and closed first it would take them with it before their close had played.
 void COPanelUI::TakeReward() {
     _fullscreenButton->SetCallback(this, [] {});
     TweenOutRewardAndClose();
@@ -443,11 +454,13 @@ void COInfoPopup::Prewarm(GameSession& gameSession, std::shared_ptr<COStateData>
 }
 
 void COInfoPopup::Initialize(GameSession& gameSession, const COStateData& coState, Action onPlay) {
+    RearmUIOverlayHide();
     _isInitializeCalled = true;
     _gameSession = &gameSession;
     _state = gameSession.PlayerProgress().OffersState.GetActiveOffer<COStateData>(coState.Id);
     _onPlay = std::move(onPlay);
-    if (!_state) return TweenOutAndClose();
+    // Its model opens it only for a running offer.
+    if (!_state) return;
     InitializeTexts();
     _timer.Dispose();
     UpdateTimer();
@@ -456,7 +469,6 @@ void COInfoPopup::Initialize(GameSession& gameSession, const COStateData& coStat
     _cryptex->InitializeAsInfo();
     _okButton->SetCallback(this, [this] { OnPlay(); });
     SetCloseAction([this] { StopSoundAndHide(); });
-    CloseOnDismiss();
     TweenIn();
     gameSession.CommandProcessor().TryExecute(SetOfferWindowWasOpened(_state->Id));
     if (const auto model = ModelOf(gameSession, _state->Id)) model->PlaySound(OfferSoundId::CryptexPopupWindow);
@@ -498,15 +510,20 @@ void COInfoPopup::StopSoundAndHide() {
     if (_gameSession && _state) {
         if (const auto model = ModelOf(*_gameSession, _state->Id)) model->StopSound(OfferSoundId::CryptexPopupWindow);
     }
-    _isCloseCalled = true;
-    TweenOutAndClose();
+    TweenOutAndHide();
 }
 
 void COInfoPopup::OnBeforeClose() {
     _isCloseCalled = true;
 }
 
+// A prepared popup that was never opened stays silent: it is not announced when it is made, nor when it is put away.
+void COInfoPopup::OnShow() {
+    if (_isInitializeCalled) UIPopupBase::OnShow();
+}
+
 void COInfoPopup::OnHide() {
+    if (!_isInitializeCalled) return;
     UIPopupBase::OnHide();
     if (!_isCloseCalled) ShowUIOverlay(GetNode().Name());
 }

@@ -83,10 +83,16 @@ private:
     Ref<TooltipWithRewardsUI> _verticalTooltip1{this, "tooltip1", RefNeed::Optional};
     Ref<TooltipWithRewardsUI> _verticalTooltip2{this, "tooltip2", RefNeed::Optional};
     Ref<TooltipWithRewardsUI> _verticalTooltip3{this, "tooltip3", RefNeed::Optional};
+    Ref<TooltipWithRewardsUI> _horizontalTooltip1{this, "tooltipLandscape1", RefNeed::Optional};
+    Ref<TooltipWithRewardsUI> _horizontalTooltip2{this, "tooltipLandscape2", RefNeed::Optional};
+    Ref<TooltipWithRewardsUI> _horizontalTooltip3{this, "tooltipLandscape3", RefNeed::Optional};
     Ref<Node> _openCryptexElementsToHide{this, "hideOnOpen", RefNeed::Optional};
     Ref<UniversalButton> _capButton1{this, "capButton1", RefNeed::Optional};
     Ref<UniversalButton> _capButton2{this, "capButton2", RefNeed::Optional};
     Ref<UniversalButton> _capButton3{this, "capButton3", RefNeed::Optional};
+    Ref<UniversalButton> _horizontalCapButton1{this, "capButtonLandscape1", RefNeed::Optional};
+    Ref<UniversalButton> _horizontalCapButton2{this, "capButtonLandscape2", RefNeed::Optional};
+    Ref<UniversalButton> _horizontalCapButton3{this, "capButtonLandscape3", RefNeed::Optional};
 
     std::vector<int> _openSectionWheel{2, 6};
     int _level = -1;
@@ -98,7 +104,7 @@ private:
 
 /// The cryptex below the briefing and below the win window. In the win window it opens the section of a stage just
 /// reached and reveals its rewards, which the win has already paid.
-class COPanelUI : public Component {
+class COPanelUI : public Component, public ISubscriber<OrientationChangedEvent> {
 public:
     static constexpr float DelayBeforeCryptexReadyToOpen = 3.0f;
     static constexpr float DelayBeforeHideOpenCryptexElements = 3.0f;
@@ -118,8 +124,12 @@ public:
     UniversalButton& FullscreenButton() const { return *_fullscreenButton; }
     COCryptexView& Cryptex() const { return *_cryptex; }
 
+    void OnEvent(const OrientationChangedEvent& e) override;
+
 private:
     void Configure(const TemplateElement& element) override;
+    void OnEnable() override { Subscribe(); }
+    void OnDisable() override { Unsubscribe(); }
     void OnDestroy() override;
     void Initialize(GameSession& gameSession, std::shared_ptr<COStateData> state);
     void TweenIn();
@@ -168,7 +178,8 @@ public:
     void Prewarm(GameSession& gameSession, std::shared_ptr<COStateData> state, const std::shared_ptr<COModel>& model);
 
 private:
-    void OnBeforeClose();
+    void OnBeforeClose() override;
+    void OnShow() override;
     void OnHide() override;
     void HandleDeviceExitButton() override { StopSoundAndHide(); }
     void OnPlay();

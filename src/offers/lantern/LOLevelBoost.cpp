@@ -27,6 +27,13 @@ namespace Kavro {
 
 namespace Match3 {
 
+namespace {
+
+// How far below the straight line the moves' path bows, in the level's world units (board cells).
+constexpr float MovesPathDrop = 1.8f;
+
+}  // namespace
+
 void LOAddMoves_LogicProcess::DoOnEnter() {
     Analytics().SetVar("[an]loextramoves", _movesAdded);
 }
@@ -57,7 +64,7 @@ void LOAddMoves_VisualProcess::DoOnEnter() {
         const Vec3 target{moveCounter.x, moveCounter.y, 0};
         const Vec3 from = node.WorldPosition();
         Vec3 middle = (target + from) * 0.5f;
-        middle.y += 0.18f * Screen::Size().y;
+        middle.y -= Match3Utils::WorldToHud(Vec3(0)).y - Match3Utils::WorldToHud(Vec3(0, -MovesPathDrop, 0)).y;
         node.SetScale(0.2f);
         Tweens::Scale(&flying, node, 1, 0.2f);
         Tweens::Path(&flying, node, {middle, target}, 0.85f, {.resolution = 10})

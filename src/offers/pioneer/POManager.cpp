@@ -63,9 +63,8 @@ bool POModel::ShowPopup() {
     return true;
 }
 
-void POModel::OnPurchaseComplete(const CommandContext& context) {
-    const SetPOPurchasedCommand purchased(OfferId());
-    if (purchased.CheckFast(context)) purchased.Execute(context);
+void POModel::OnPurchaseComplete() {
+    _gameSession.CommandProcessor().TryExecute(SetPOPurchasedCommand(OfferId()));
 }
 
 POManager::POManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
@@ -98,7 +97,7 @@ void POManager::UpdateOffers() {
 
 void SettlePOSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
     const auto* manager = context.Managers.TryGet<POManager>();
-    if (const auto model = manager ? manager->GetModel(offer.Id) : nullptr) model->OnPurchaseComplete(context);
+    if (const auto model = manager ? manager->GetModel(offer.Id) : nullptr) model->OnPurchaseComplete();
 }
 
 }  // namespace Kavro

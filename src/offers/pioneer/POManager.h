@@ -29,7 +29,8 @@ public:
     bool CanOpenWindow();
     // Whether the window opened.
     bool ShowPopup();
-    void OnPurchaseComplete(const CommandContext& context);
+    // Runs the purchased command through the session's processor, so that it is logged and announced like any other.
+    void OnPurchaseComplete();
 
     bool IsLevelFailed() const { return _isLevelFailed; }
 

@@ -85,13 +85,11 @@ void POOfferUI::Initialize(std::string offerId, const POOfferVariant& variant) {
     _offerId = std::move(offerId);
     _groupId = variant.Uid();
     _productId = variant.ProductId();
-    _hasTriedToRefuse = false;
-    SetCloseAction([this] { OnCancelClicked(); });
 
     InitPanel(*_verticalPanel, _offerId, variant);
     InitPanel(*_horizontalPanel, _offerId, variant);
-    // A bundle made before the panels' Nos had a name of their own calls them "closeButton" too, and the window's
-    // close action took the first of them instead of its cross: every one of them refuses the offer.
+    // A bundle made before the panels' Nos had a name of their own calls them "closeButton": every one of them refuses
+    // the offer. The veil takes no part in closing; a panel's No and the back key do.
     for (UniversalButton* button : GetNode().GetAllInChildren<UniversalButton>()) {
         if (button->GetNode().Id() == "closeButton") button->SetCallback(this, [this] { OnCancelClicked(); });
     }

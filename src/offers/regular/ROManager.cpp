@@ -118,11 +118,4 @@ void ROManager::OnOfferStarted(const std::string& id) {
     if (const auto model = GetModel(id)) model->OnOfferStarted();
 }
 
-void SettleROSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
-    const auto* manager = context.Managers.TryGet<ROManager>();
-    const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    if (repository && repository->Config()->CompleteOnSuccess)
-        offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
-}
-
 }  // namespace Kavro

@@ -59,7 +59,4 @@ class ROAutoOpenPopupAction : public OfferAutoOpenPopupAction<ROManager, ROOffer
     using OfferAutoOpenPopupAction::OfferAutoOpenPopupAction;
 };
 
-/// The purchase flow's row for a regular offer that sold its product.
-void SettleROSale(const CommandContext& context, OfferStateBase& offer, const std::string& productId);
-
 }  // namespace Kavro

@@ -100,11 +100,4 @@ void SOManager::OnOfferStarted(const std::string& id) {
     if (const auto model = GetModel(id)) model->OnOfferStarted();
 }
 
-void SettleSOSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
-    const auto* manager = context.Managers.TryGet<SOManager>();
-    const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    if (repository && repository->Config()->CompleteOnSuccess)
-        offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
-}
-
 }  // namespace Kavro

@@ -53,7 +53,4 @@ class SOAutoOpenPopupAction : public OfferAutoOpenPopupAction<SOManager, SOOffer
     using OfferAutoOpenPopupAction::OfferAutoOpenPopupAction;
 };
 
-/// The purchase flow's row for a segmented offer that sold one of its packs.
-void SettleSOSale(const CommandContext& context, OfferStateBase& offer, const std::string& productId);
-
 }  // namespace Kavro

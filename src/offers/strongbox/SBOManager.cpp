@@ -206,11 +206,4 @@ void SBOShowRewardQueueAction::OnEvent(const UIClosedEvent& e) {
     if (e.As<SBOBuyUI>()) Complete();
 }
 
-void SettleSBOSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
-    const auto* manager = context.Managers.TryGet<SBOManager>();
-    const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    if (repository && repository->Config()->CompleteOnSuccess)
-        offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
-}
-
 }  // namespace Kavro

@@ -124,7 +124,4 @@ private:
     int _addedAmount;
 };
 
-/// A bought box finishes its offer when its configuration says so.
-void SettleSBOSale(const CommandContext& context, OfferStateBase& offer, const std::string& productId);
-
 }  // namespace Kavro

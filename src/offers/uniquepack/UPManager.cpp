@@ -123,11 +123,12 @@ void UPManager::OnOfferStarted(const std::string& id) {
 
 void SettleUPSale(const CommandContext& context, OfferStateBase& offer, const std::string& /*productId*/) {
     const auto* manager = context.Managers.TryGet<UPManager>();
-    const auto repository = manager ? manager->GetRepository(offer.Id, true) : nullptr;
-    // A sale that the store delivers at a start, before the bundle is read again, still ends the pack: a unique pack
-    // is not to be sold twice because its configuration was not at hand.
-    if (!repository || repository->Config()->CompleteOnSuccess)
-        offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
+    const auto model = manager ? manager->GetModel(offer.Id) : nullptr;
+    // The live model's configuration decides. A sale that the store delivers at a start, before the model is made
+    // again, still ends the pack: a unique pack is not to be sold twice because its configuration was not at hand.
+    const auto repository = !model && manager ? manager->GetRepository(offer.Id, true) : nullptr;
+    const bool ends = model ? model->Config->CompleteOnSuccess : !repository || repository->Config()->CompleteOnSuccess;
+    if (ends) offer.Finish(OfferFinishReason::Success, context.Progress.SessionsState.InGameTime);
 }
 
 }  // namespace Kavro

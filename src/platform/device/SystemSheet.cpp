@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/draw/Label.h"
+#include "platform/input/Input.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro {
@@ -20,10 +21,20 @@ void SystemSheet::Open(std::string_view templatePath, const std::map<std::string
             chosen(id);
         });
     }
+
+    // As a phone's dialog does, it has the keys while it is open, and the back key dismisses it.
+    Input::SetKeyCatcher({this, [this](Key key) {
+                              if (key != Key::Back || !_root) return;
+                              for (const char* id : {"cancelButton", "closeButton", "okButton"}) {
+                                  if (Node* button = _root->FindById(id)) return button->Require<Button>().Clicked();
+                              }
+                          }});
 }
 
 void SystemSheet::Close() {
-    if (_root) _root->Destroy();
+    if (!_root) return;
+    _root->Destroy();
+    Input::SetKeyCatcher({});
 }
 
 }  // namespace Kavro

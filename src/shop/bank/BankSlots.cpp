@@ -105,13 +105,21 @@ void BankSingleSlot::Initialize(GameSession& gameSession, const BankSlotData& sl
                                 SlotAction onBuyClickedAction) {
     BankSlotPurchaseBase::Initialize(gameSession, slotData, slotType, std::move(onBuyClickedAction));
 
-    const Reward& reward = GetRewards().at(0);
+    // The flying rubies are copies of a hidden picture of the first reward.
+    _rubyIconForFlight->GetNode().SetActive(false);
+    const Sprite picture = Sprite::Find("bank/" + slotData.Icon);
+    const std::vector<Reward>& rewards = GetRewards();
+    if (rewards.empty()) {
+        _countText->SetText("");
+        _rubyIcon->SetSprite(picture);
+        return;
+    }
+    const Reward& reward = rewards.front();
     _countText->SetText(std::to_string(reward.Count));
 
     const RewardDescriptionStruct description =
         RewardHelper::GetRewardDescription(gameSession.GameData, reward, RewardHelper::RewardDescriptionType::SHORT);
     const Sprite icon = ResourcesHelper::LoadSprite(description.Icon, Constants::IconsAtlasPath);
-    const Sprite picture = Sprite::Find("bank/" + slotData.Icon);
     _rubyIconForFlight->SetSprite(icon);
     _rubyIcon->SetSprite(picture ? picture : icon);
 }
@@ -119,11 +127,12 @@ void BankSingleSlot::Initialize(GameSession& gameSession, const BankSlotData& sl
 bool BankSingleSlot::StartPurchaseAnimation(const RubyFlight& flight) {
     constexpr int IconCount = 4;
 
-    // Hidden icons have no size to copy.
+    // Hidden icons have no size to copy: the model is shown for the copies, and hidden again once they are away.
     _rubyIconForFlight->GetNode().SetActive(true);
     std::vector<Node*> icons;
     for (int i = 0; i < IconCount; ++i) icons.push_back(&CopyIcon(*_rubyIconForFlight));
     MoveInto(flight.Container, {icons});
+    _rubyIconForFlight->GetNode().SetActive(false);
     FlyRubies(icons, flight);
 
     _rubyIcon->GetNode().SetActive(false);

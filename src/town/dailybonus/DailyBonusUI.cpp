@@ -1,6 +1,7 @@
 #include "town/dailybonus/DailyBonusUI.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "core/Constants.h"
@@ -26,24 +27,7 @@ namespace {
 constexpr int DaysInWeek = 7;
 constexpr float DegreesPerSlot = 40;
 constexpr float WheelRadius = 352;
-constexpr float RewardScale = 2.3f;
-constexpr float RewardTextScale = 0.8f;
-
-// In seconds. The spin clip of the template lasts SpinDuration.
-constexpr float RewardsAppearDelay = 0.5f;
-constexpr float RewardAppearStagger = 0.08f;
-constexpr float RewardAppearDuration = 0.35f;
-constexpr float CanSkipDuration = 1.2f;
-constexpr float SpinButtonEnableDelay = 1.4f;
-constexpr float SpinDuration = 2.8f;
-constexpr float ShowRewardDelay = 0.15f;
-constexpr float MoveRewardDelay = 0.7f;
-constexpr float ShowRewardDuration = 0.1f;
-constexpr float MoveRewardDuration = 0.5f;
-constexpr float GetRewardDelay = 0.4f;
-constexpr float RewardFlightOutDuration = 0.6f;
-constexpr float NextDayDuration = 0.5f;
-constexpr float FadeDuration = 0.25f;
+constexpr int RewardSortingOrder = 51;
 
 void Play(SoundIds sound) {
     SoundManager::Instance().Play(sound);
@@ -51,9 +35,10 @@ void Play(SoundIds sound) {
 
 /// The boosters have pictures of their own for the wheel.
 std::string WheelIconOf(const std::string& icon) {
-    const bool isBooster = icon == Constants::BoosterBlastItemId || icon == Constants::BoosterStarItemId ||
-                           icon == Constants::BoosterLightningItemId;
-    return isBooster ? icon + "_daily" : icon;
+    static const std::map<std::string, std::string, std::less<>> alternativeIcons = {
+        {"blast", "blast_daily"}, {"star", "star_daily"}, {"lightning", "lightning_daily"}};
+    const auto found = alternativeIcons.find(icon);
+    return found == alternativeIcons.end() ? icon : found->second;
 }
 
 /// The rewards spring onto the wheel further past their size than the standard out-back ease takes them.
@@ -95,10 +80,36 @@ void DailyBonusRewardItemUI::Appear(float appearDelay, float appearDuration) {
 }
 
 void DailyBonusRewardItemUI::Highlight(float fadeDuration, float duration) {
+    _glowObject->GetNode().SetActive(true);
+    _glowObject->SetColor(Color::White().WithAlpha(0));
     Sequence(this)
         .Append(Tweens::Fade(this, *_glowObject, 1, fadeDuration))
         .AppendInterval(duration - fadeDuration)
         .Append(Tweens::Fade(this, *_glowObject, 0, fadeDuration));
+}
+
+void DailyBonusUI::Configure(const TemplateElement& element) {
+    UIPopupBase::Configure(element);
+    element.Read("rewardsAppearDelay", _rewardsAppearDelay);
+    element.Read("rewardsElementAppearDelay", _rewardsElementAppearDelay);
+    element.Read("rewardsElementAppearDuration", _rewardsElementAppearDuration);
+    element.Read("spinDuration", _spinDuration);
+    element.Read("spinButtonEnableDelay", _spinButtonEnableDelay);
+    element.Read("showRewardsCanSkipDuration", _showRewardsCanSkipDuration);
+    element.Read("showRewardDelay", _showRewardDelay);
+    element.Read("showRewardDuration", _showRewardDuration);
+    element.Read("moveRewardDelay", _moveRewardDelay);
+    element.Read("moveRewardDuration", _moveRewardDuration);
+    element.Read("rewardScale", _rewardScale);
+    element.Read("rewardTextScale", _rewardTextScale);
+    element.Read("getRewardDelay", _getRewardDelay);
+    element.Read("rewardFlightOutDuration", _rewardFlightOutDuration);
+    element.Read("nextDayDuration", _nextDayDuration);
+    element.Read("spinButtonFadeDuration", _spinButtonFadeDuration);
+    element.Read("showRewardFadeDuration", _showRewardFadeDuration);
+    element.Read("getRewardContainerFadeDuration", _getRewardContainerFadeDuration);
+    element.Read("getRewardContainerBackgroundFadeDuration", _getRewardContainerBackgroundFadeDuration);
+    element.Read("comeTomorrowFadeDuration", _comeTomorrowFadeDuration);
 }
 
 void DailyBonusUI::Initialize() {
@@ -134,6 +145,7 @@ void DailyBonusUI::InitializeRewards(const std::vector<Reward>& rewards) {
         slot.SetScale(0);
         _rewardViews.emplace_back(slot.Require<DailyBonusRewardItemUI>())->Initialize(Session().GameData, reward);
     }
+    _rewardTemplate->Destroy();
 }
 
 void DailyBonusUI::After(float seconds, void (DailyBonusUI::*step)()) {
@@ -141,115 +153,140 @@ void DailyBonusUI::After(float seconds, void (DailyBonusUI::*step)()) {
 }
 
 void DailyBonusUI::Step1DayAnimation() {
-    const int dayOfWeek = _day % DaysInWeek;
-    _animator->SetInteger("Day", dayOfWeek + 1);
-    for (int day = 0; day < dayOfWeek; ++day) DayTick(day).SetActive(true);
-
-    RunAfter(&_opening, RewardsAppearDelay, [this] { Step2RewardsAppear(false); });
-    RunAfter(&_opening, CanSkipDuration, [this] { _popupButton->SetCallback(this, {}); });
-    RunAfter(&_opening, SpinButtonEnableDelay, [this] { Step3UnlockSpinButton(false); });
+    _animator->SetInteger("Day", _day % DaysInWeek + 1);
+    After(_showRewardsCanSkipDuration, &DailyBonusUI::DisableSkipAnimations);
+    After(_rewardsAppearDelay, &DailyBonusUI::Step2RewardsAppear);
+    After(_spinButtonEnableDelay, &DailyBonusUI::Step3UnlockSpinButton);
 }
 
+void DailyBonusUI::DisableSkipAnimations() {
+    _popupButton->SetCallback(this, {});
+}
+
+// The delayed steps of the opening find the skip done, and leave what it did alone.
 void DailyBonusUI::OnSkipAnimations() {
-    _opening.Renew();
-    Step2RewardsAppear(true);
-    Step3UnlockSpinButton(true);
+    _rewardsAppearDelay = _rewardsElementAppearDelay = _rewardsElementAppearDuration = 0;
+    Step2RewardsAppear();
+    _spinButtonFadeDuration = 0;
+    Step3UnlockSpinButton();
+    _skipAnimations = true;
     _animator->SetTrigger("Skip");
 }
 
-void DailyBonusUI::Step2RewardsAppear(bool atOnce) {
-    if (!atOnce) Play(SoundIds::DailyBonus2);
+void DailyBonusUI::Step2RewardsAppear() {
+    if (_skipAnimations) return;
+    if (_rewardsElementAppearDuration > 0) Play(SoundIds::DailyBonus2);
 
-    const float pace = atOnce ? 0 : 1;
+    _rewardsContainer->SetActive(true);
     for (std::size_t i = 0; i < _rewardViews.size(); ++i) {
-        _rewardViews[i]->Appear(pace * RewardAppearStagger * static_cast<float>(i), pace * RewardAppearDuration);
+        _rewardViews[i]->GetNode().SetActive(true);
+        _rewardViews[i]->Appear(_rewardsElementAppearDelay * static_cast<float>(i), _rewardsElementAppearDuration);
     }
 }
 
-void DailyBonusUI::Step3UnlockSpinButton(bool atOnce) {
+void DailyBonusUI::Step3UnlockSpinButton() {
+    if (_skipAnimations) return;
+    _blackVeil->SetCallback(this, [this] { OnCloseWindow(); });
     _popupButton->SetCallback(this, {});
 
-    Tweens::Fade(&_steps, *_spinDisabledButton, 0, atOnce ? 0 : FadeDuration)
-        .SetEase(Ease::InOutQuad)
-        .OnComplete([this] {
-            _spinButton->SetCallback(this, [this] { OnSpin(); });
-            _spinButton->GetNode().SetInteractable(true);
-            _spinButtonGlow->SetActive(true);
-        });
+    Tweens::Fade(&_steps, *_spinDisabledButton, 0, _spinButtonFadeDuration).SetEase(Ease::InOutQuad).OnComplete([this] {
+        _spinButton->SetCallback(this, [this] { OnSpin(); });
+        _spinButton->GetNode().SetInteractable(true);
+        _spinDisabledButton->SetActive(false);
+        _spinButtonGlow->SetActive(true);
+    });
 }
 
+// From the spin until the reward is shown nothing closes the window: its close button stays, and takes no taps.
 void DailyBonusUI::OnSpin() {
     Play(SoundIds::DailyBonus3);
     _spinButtonGlow->SetActive(false);
 
     SetCloseAction({});
+    _spinButton->SetCallback(this, {});
     _spinButton->GetNode().SetInteractable(false);
-    _closeBtn->Hide();
+    if (_closeBtn) _closeBtn->GetNode().SetInteractable(false);
     Step4ChooseReward();
 }
 
 void DailyBonusUI::Step4ChooseReward() {
     // The clip adds whole turns to this, which is all that decides where the hand stops.
-    Tweens::Rotate(&_steps, *_clockArrows, -DegreesPerSlot * static_cast<float>(_rewardIndex), SpinDuration * 0.5f)
-        .SetDelay(SpinDuration * 0.1f)
+    Tweens::Rotate(&_steps, *_clockArrows, -DegreesPerSlot * static_cast<float>(_rewardIndex), _spinDuration * 0.5f)
+        .SetDelay(_spinDuration * 0.1f)
         .SetEase(Ease::InOutQuad);
     _animator->SetTrigger("Spin");
 
-    Tweens::Fade(&_steps, *_spinDisabledButton, 1, FadeDuration).SetEase(Ease::InQuad);
-    After(SpinDuration + ShowRewardDelay, &DailyBonusUI::Step5HighlightReward);
+    _spinDisabledButton->SetActive(true);
+    Tweens::Fade(&_steps, *_spinDisabledButton, 1, _spinButtonFadeDuration).SetEase(Ease::InQuad);
+    After(_spinDuration + _showRewardDelay, &DailyBonusUI::Step5HighlightReward);
 }
 
 void DailyBonusUI::Step5HighlightReward() {
     Play(SoundIds::DailyBonus4);
-    WonView().Highlight(FadeDuration, MoveRewardDelay);
-    After(MoveRewardDelay, &DailyBonusUI::Step5FlyRewardToCenter);
+    _rewardViews.at(_rewardIndex)->Highlight(_showRewardFadeDuration, _moveRewardDelay);
+    After(_moveRewardDelay, &DailyBonusUI::Step5FlyRewardToCenter);
 }
 
 void DailyBonusUI::Step5FlyRewardToCenter() {
     Play(SoundIds::DailyBonus5);
-    After(ShowRewardDuration, &DailyBonusUI::Step6GetReward);
+    const auto won = _rewardViews.begin() + _rewardIndex;
+    _rewardItem = (*won)->GetNode();
+    _rewardViews.erase(won);
+    After(_showRewardDuration, &DailyBonusUI::Step6GetReward);
 }
 
 void DailyBonusUI::Step6GetReward() {
     _animator->SetTrigger("ShowReward");
 
-    Node& won = WonView().GetNode();
-    won.SetAsLastSibling();
+    // The won reward is drawn above the rest of the window, its reward panel too.
+    Node& won = *_rewardItem;
+    won.SetSortingOrder(RewardSortingOrder);
     _rewardGlow->SetParent(&won);
     _rewardGlow->SetAsFirstSibling();
-    _rewardGlow->SetScale(1 / RewardScale);
+    _rewardGlow->SetPosition(Vec2(0));
+    _rewardGlow->SetScale(1 / _rewardScale);
     _rewardGlow->SetActive(true);
 
     for (const auto& view : _rewardViews) {
-        if (view == &WonView()) continue;
-        Tweens::Fade(&_steps, view->GetNode(), 0, MoveRewardDuration)
-            .SetDelay(MoveRewardDuration / 2)
+        Tweens::Fade(&_steps, view->GetNode(), 0, _moveRewardDuration)
+            .SetDelay(_moveRewardDuration / 2)
             .SetEase(Ease::InOutQuad);
     }
-    Tweens::Move(&_steps, won, Vec2(0), MoveRewardDuration).SetEase(Ease::InOutQuad);
-    Tweens::Scale(&_steps, won, RewardScale, MoveRewardDuration).SetEase(Ease::InOutQuad);
-    Tweens::Scale(&_steps, WonView().Amount(), RewardTextScale, MoveRewardDuration).SetEase(Ease::InOutQuad);
-    Tweens::Fade(&_steps, WonView().Plate(), 0, MoveRewardDuration).SetEase(Ease::InOutQuad);
+    Tweens::Move(&_steps, won, Vec2(0), _moveRewardDuration).SetEase(Ease::InOutQuad);
+    Tweens::Scale(&_steps, won, _rewardScale, _moveRewardDuration).SetEase(Ease::InOutQuad);
+    Tweens::Scale(&_steps, won.Require<DailyBonusRewardItemUI>().Amount(), _rewardTextScale, _moveRewardDuration)
+        .SetEase(Ease::InOutQuad);
 
     _getRewardContainer->SetActive(true);
-    Tweens::Fade(&_steps, *_getRewardContainer, 1, FadeDuration)
-        .SetDelay(GetRewardDelay)
+    _getRewardContainer->SetAlpha(0);
+    Tweens::Fade(&_steps, *_getRewardContainer, 1, _getRewardContainerFadeDuration)
+        .SetDelay(_getRewardDelay)
         .SetEase(Ease::InOutQuad)
         .OnComplete([this] {
-            // From here on a tap anywhere reaches the veil.
+            // The button over the popup takes no more taps: a tap anywhere reaches the veil.
+            _popupButton->GetNode().SetInteractable(false);
             _panelRoot->SetBlocksInput(false);
             _blackVeil->SetCallback(this, [this] { OnGetReward(); });
         });
+    // The background fades in on its own, back to the alpha that the template gives it.
+    Node& background = *_getRewardContainerBackground;
+    const float backgroundAlpha = background.Alpha();
+    background.SetAlpha(0);
+    Tweens::Fade(&_steps, background, backgroundAlpha, _getRewardContainerBackgroundFadeDuration)
+        .SetDelay(_getRewardDelay)
+        .SetEase(Ease::InOutQuad);
 }
 
 void DailyBonusUI::OnGetReward() {
     _blackVeil->SetCallback(this, {});
     _rewardGlow->SetActive(false);
     RewardFlyOut();
-    Tweens::Fade(&_steps, *_getRewardContainer, 0, FadeDuration).SetEase(Ease::InOutQuad).OnComplete([this] {
-        _getRewardContainer->SetActive(false);
-        Step7NextDay();
-    });
+    Tweens::Fade(&_steps, *_getRewardContainer, 0, _getRewardContainerFadeDuration)
+        .SetEase(Ease::InOutQuad)
+        .OnComplete([this] {
+            _getRewardContainer->SetActive(false);
+            Step7NextDay();
+        });
 
     const DailyBonusState& state = Session().PlayerProgress().DailyBonusState;
     const bool isFirstEver = !state.AlternativeBonusTaken;
@@ -266,42 +303,36 @@ void DailyBonusUI::OnGetReward() {
 }
 
 void DailyBonusUI::RewardFlyOut() {
-    Node& won = WonView().GetNode();
+    Node& won = *_rewardItem;
     const Vec2 target = UIUtils::GetCanvasPositionPercent(won, FlyOutTarget(_reward), 1.1f);
 
-    Tweens::Scale(&_steps, won, 1, RewardFlightOutDuration);
-    Tweens::MoveX(&_steps, won, target.x, RewardFlightOutDuration);
-    Tweens::MoveY(&_steps, won, target.y, RewardFlightOutDuration).SetEase(Ease::InQuad).OnComplete([&won] {
-        won.SetActive(false);
+    Tweens::Scale(&_steps, won, 1, _rewardFlightOutDuration);
+    Tweens::MoveX(&_steps, won, target.x, _rewardFlightOutDuration);
+    Tweens::MoveY(&_steps, won, target.y, _rewardFlightOutDuration).SetEase(Ease::InQuad);
+    RunAfter(&_steps, _rewardFlightOutDuration, [this] {
+        if (_rewardItem) _rewardItem->SetActive(false);
     });
 }
 
 void DailyBonusUI::Step7NextDay() {
     _animator->SetTrigger("EndDay");
-    DayTick(_day % DaysInWeek).SetActive(true);
-    After(NextDayDuration, &DailyBonusUI::Step8ComeTomorrow);
+    After(_nextDayDuration, &DailyBonusUI::Step8ComeTomorrow);
 }
 
+// From here only the veil closes the window: the popup itself takes its taps again.
 void DailyBonusUI::Step8ComeTomorrow() {
     _comeTomorrow->SetActive(true);
-    Tweens::Fade(&_steps, *_comeTomorrow, 1, FadeDuration);
-    Tweens::Scale(&_steps, *_comeTomorrowText, 1, FadeDuration).SetEase(Ease::OutBack);
-    // The spin hid the close button; with the day's gift taken it comes back, and a tap on the message closes the
-    // window as one on the veil does.
+    _comeTomorrow->SetAlpha(0.5f);
+    Tweens::Fade(&_steps, *_comeTomorrow, 1, _comeTomorrowFadeDuration);
+    _comeTomorrowText->SetScale(0.5f);
+    Tweens::Scale(&_steps, *_comeTomorrowText, 1, _comeTomorrowFadeDuration).SetEase(Ease::OutBack);
     _panelRoot->SetBlocksInput(true);
-    if (_closeBtn) {
-        _closeBtn->Show();
-        _closeBtn->GetNode().SetInteractable(true);
-    }
-    SetCloseAction([this] { OnCloseWindow(); });
-    _popupButton->GetNode().SetInteractable(true);
-    _popupButton->SetCallback(this, [this] { OnCloseWindow(); });
+    _blackVeil->SetCallback(this, [this] { OnCloseWindow(); });
 }
 
 void DailyBonusUI::OnCloseWindow() {
-    SetCloseAction({});
+    _blackVeil->SetCallback(this, {});
     _popupButton->SetCallback(this, {});
-    _opening.Renew();
     _steps.Renew();
     TweenOutAndClose();
 }

@@ -21,12 +21,10 @@ public:
     void Appear(float appearDelay, float appearDuration);
     void Highlight(float fadeDuration, float duration);
 
-    Node& Plate() const { return *_plate; }
     Node& Amount() const { return _itemText->GetNode(); }
 
 private:
-    Ref<Node> _glowObject{this, "glow"};
-    Ref<Node> _plate{this, "plate"};
+    Ref<Image> _glowObject{this, "glow"};
     Ref<Image> _itemIcon{this, "icon"};
     Ref<LocalizedText> _itemText{this, "amount"};
 };
@@ -39,11 +37,12 @@ public:
     void Initialize();
 
 private:
+    void Configure(const TemplateElement& element) override;
     void InitializeRewards(const std::vector<Reward>& rewards);
 
     void Step1DayAnimation();
-    void Step2RewardsAppear(bool atOnce);
-    void Step3UnlockSpinButton(bool atOnce);
+    void Step2RewardsAppear();
+    void Step3UnlockSpinButton();
     void Step4ChooseReward();
     void Step5HighlightReward();
     void Step5FlyRewardToCenter();
@@ -52,6 +51,7 @@ private:
     void Step8ComeTomorrow();
 
     void OnSkipAnimations();
+    void DisableSkipAnimations();
     void OnSpin();
     void OnGetReward();
     void RewardFlyOut();
@@ -59,31 +59,51 @@ private:
     void HandleDeviceExitButton() override { _blackVeil->HandleClick(); }
 
     void After(float seconds, void (DailyBonusUI::*step)());
-    DailyBonusRewardItemUI& WonView() const { return *_rewardViews.at(_rewardIndex); }
-    Node& DayTick(int dayOfWeek) const { return _days->Child(dayOfWeek).ById("tick"); }
 
     Ref<Animator> _animator{this, ""};
     Ref<UniversalButton> _popupButton{this, "popupButton"};
     Ref<UniversalButton> _spinButton{this, "spinButton"};
     Ref<Node> _spinButtonGlow{this, "spinGlow"};
     Ref<Node> _spinDisabledButton{this, "spinDisabled"};
-    Ref<Node> _days{this, "days"};
     Ref<Node> _clockArrows{this, "arrows"};
     Ref<Node> _rewardsContainer{this, "slots"};
     Ref<Node> _rewardTemplate{this, "slotTemplate"};
     Ref<Node> _rewardGlow{this, "rewardGlow"};
     Ref<Node> _getRewardContainer{this, "getReward"};
+    Ref<Node> _getRewardContainerBackground{this, "getRewardBackground"};
     Ref<Node> _comeTomorrow{this, "comeTomorrow"};
     Ref<Node> _comeTomorrowText{this, "comeTomorrowText"};
+
+    // Set on the template, in seconds unless said otherwise.
+    float _rewardsAppearDelay = 0.5f;
+    float _rewardsElementAppearDelay = 0.08f;
+    float _rewardsElementAppearDuration = 0.35f;
+    float _spinDuration = 2.8f;
+    float _spinButtonEnableDelay = 1.4f;
+    float _showRewardsCanSkipDuration = 1.2f;
+    float _showRewardDelay = 0.15f;
+    float _showRewardDuration = 0.1f;
+    float _moveRewardDelay = 0.7f;
+    float _moveRewardDuration = 0.5f;
+    float _rewardScale = 2.3f;      // a factor
+    float _rewardTextScale = 0.8f;  // a factor
+    float _getRewardDelay = 0.4f;
+    float _rewardFlightOutDuration = 0.6f;
+    float _nextDayDuration = 0.5f;
+    float _spinButtonFadeDuration = 0.25f;
+    float _showRewardFadeDuration = 0.25f;
+    float _getRewardContainerFadeDuration = 0.25f;
+    float _getRewardContainerBackgroundFadeDuration = 0.25f;
+    float _comeTomorrowFadeDuration = 0.25f;
 
     int _day = 0;
     int _rewardIndex = 0;
     Reward _reward;
+    Handle<Node> _rewardItem;
+    bool _skipAnimations = false;
     std::int64_t _nextDailyBonusDay = 0;
     std::vector<Handle<DailyBonusRewardItemUI>> _rewardViews;
 
-    /// Owns the delays that a tap skips.
-    Owner _opening;
     /// Owns all that closing the window stops.
     Owner _steps;
 };

@@ -63,8 +63,7 @@ void TownOffersPanel::Initialize(GameSession& gameSession, MainUIReason reason, 
     _reason = reason;
     _hostSEId = std::move(hostSEId);
 
-    const auto* network = gameSession.Managers.TryGet<IFacebookManager>();
-    if (isFirstTime && network) OnFBInitialized(network->IsAuthenticated());
+    if (isFirstTime) SetupFacebookIcon();
     InitSlots();
 
     _dailyBonusTimer.Dispose();
@@ -74,7 +73,7 @@ void TownOffersPanel::Initialize(GameSession& gameSession, MainUIReason reason, 
 
 void TownOffersPanel::InitSlots() {
     if (!_gameSession) return;
-    for (const auto& entry : std::multimap(sources)) Guarded([&] { entry.second(*this); });
+    for (const auto& entry : std::multimap(sources)) entry.second(*this);
     UpdateDailyBonusState();
 }
 
@@ -89,16 +88,33 @@ void TownOffersPanel::UpdateDailyBonusState() {
     AddIconSlot(DailyBonusId, icon);
 }
 
-void TownOffersPanel::OnFBInitialized(bool isAuthenticated) {
-    RemoveIconSlot(LoginId);
-    const auto* network = _gameSession->Managers.TryGet<IFacebookManager>();
-    if (isAuthenticated || !network || !network->IsFacebookFeatureEnabled()) return;
-    if (!_gameSession->CommandProcessor().TryExecute(ShowFacebookSlotCommand())) return;
-
+// The login icon is made once, hidden, and kept for the panel's life; only a showing at set-up enters it in the list.
+void TownOffersPanel::SetupFacebookIcon() {
     auto& icon =
         ResourcesHelper::InstantiateUIPrefab<IconSlotFacebook>(std::string("MainUIElements/") + LoginId, _icons.Get());
+    icon.GetNode().SetActive(false);
+    _facebookIconSlot = icon;
+
+    const auto* network = _gameSession->Managers.TryGet<IFacebookManager>();
+    if (!network || !network->IsFacebookFeatureEnabled()) return;
+    if (network->IsAuthenticated() || !TryShowFacebookIcon()) return;
     icon.Initialize(*_gameSession);
     AddIconSlot(LoginId, icon);
+}
+
+bool TownOffersPanel::TryShowFacebookIcon() {
+    CommandProcessor& commands = _gameSession->CommandProcessor();
+    const ShowFacebookSlotCommand showing;
+    if (!commands.CheckFast(showing)) return false;
+    commands.TryExecute(showing);
+    _facebookIconSlot->GetNode().SetActive(true);
+    return true;
+}
+
+void TownOffersPanel::OnFBInitialized(bool isAuthenticated) {
+    if (!_facebookIconSlot) return;
+    _facebookIconSlot->GetNode().SetActive(false);
+    if (!isAuthenticated) TryShowFacebookIcon();
 }
 
 IconSlotBase* TownOffersPanel::FindIconSlot(std::string_view id) const {
@@ -125,7 +141,9 @@ void TownOffersPanel::RemoveIconSlot(std::string_view id) {
 
 void TownOffersPanel::SortSlots() {
     std::ranges::stable_sort(_offerSlots, {}, [](const Slot& slot) { return slot.Icon->Order(); });
-    for (const Slot& slot : _offerSlots) slot.Icon->GetNode().SetAsLastSibling();
+    // The icon at place i gets sibling index i; a login icon that was never entered stays behind them.
+    for (std::size_t i = 0; i < _offerSlots.size(); ++i)
+        _offerSlots[i].Icon->GetNode().SetSiblingIndex(static_cast<int>(i));
 }
 
 void TownOffersPanel::UpdateIcons() {

@@ -36,7 +36,7 @@ public:
 
     void InitSlots();
     void UpdateDailyBonusState();
-    // Offers the login icon to a player who is not logged in, for as long as its command allows.
+    // Hides the login icon, and shows it again to a player who is not logged in, for as long as its command allows.
     void OnFBInitialized(bool isAuthenticated);
     void UpdateIcons();
     void HandleOrientation() { _offersScrollPanel->HandleOrientation(); }
@@ -53,6 +53,9 @@ private:
     void OnDisable() override { Unsubscribe(); }
 
     IconSlotBase* FindIconSlot(std::string_view id) const;
+    void SetupFacebookIcon();
+    // Shows the login icon when its command allows it, and runs the command.
+    bool TryShowFacebookIcon();
     void SortSlots();
 
     Ref<ScrollPanel> _offersScrollPanel{this, ""};
@@ -60,6 +63,7 @@ private:
     GameSession* _gameSession = nullptr;
     MainUIReason _reason = MainUIReason::Town;
     std::string _hostSEId;
+    Handle<IconSlotFacebook> _facebookIconSlot;
     std::vector<Slot> _offerSlots;
     TimerHandle _dailyBonusTimer;
 };

@@ -62,7 +62,7 @@ void DragZoom2DCamera::Initialize() {
     SetZoom(zoom.Default);
 
     Reset();
-    FitToBounds(false);
+    if (_fitsAtStart) FitToBounds(false);
 }
 
 void DragZoom2DCamera::ReadMapBounds() {
@@ -195,7 +195,7 @@ void DragZoom2DCamera::OnPointerUp(const PointerEvent& e) {
     }
     if (!IsPointerDown()) Reset();
 
-    if (_dragVelocity != Vec2(0)) {
+    if (_glides && _dragVelocity != Vec2(0)) {
         PanTo(Vec3(_worldPos - _dragVelocity * PanInertiaSpeed, 0), {});
         _panToInertia = true;
         FinishPan();

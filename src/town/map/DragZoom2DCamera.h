@@ -59,7 +59,8 @@ protected:
     // Moves the view by a world distance at once, with the rubber band at the edges; ends a glide.
     void Drag(Vec2 delta, float softThickness);
     Vec2 CameraPosition() const;
-    void MoveCamera(Vec2 position, float blend = 1);
+    // Every move of the camera comes here.
+    virtual void MoveCamera(Vec2 position, float blend = 1);
     // Where the camera's centre may stand with the view it has now: the map box less half the view and the border
     // on each side. Read afresh at each use, so a zoom or a turned screen needs no call to keep it.
     Rect DefineBounds() const;
@@ -76,6 +77,8 @@ protected:
     Vec2 _startCameraMargin{0};
     // The touch layers, one bit each, over which a drag ends as a release.
     int _skipLayer = 0;
+    // Whether the camera is brought within its limits at once as it starts, and glides on after a swipe.
+    bool _fitsAtStart = true, _glides = true;
 
 private:
     void LateUpdate() override;

@@ -58,7 +58,7 @@ void MaterialSlot::SetIsCollected(bool isCollected, bool animateCompletion) {
     _icon->SetAlpha(isCollected ? CollectedAlpha : 1);
 
     _checkMark->SetScale(animateCompletion ? 0 : CheckMarkScale);
-    if (animateCompletion) Tweens::Scale(this, *_checkMark, CheckMarkScale, CheckMarkSeconds).SetEase(Ease::OutBack);
+    if (animateCompletion) Tweens::Scale(this, *_checkMark, CheckMarkScale, CheckMarkSeconds);
 }
 
 void MaterialSlot::SetItemsCount(int currentCount) {

@@ -61,7 +61,7 @@ void BPTutorialDailyTaskUI::Initialize(const std::string& offerId, Action comple
 }
 
 void BPTutorialWeeklyTaskUI::Initialize(const std::string& offerId, Action completed) {
-    Show(BPTextId::GetTutorialStep4TextId(offerId), {PassWindowPart("weeklyTasks")}, std::move(completed));
+    Show(BPTextId::GetTutorialStep4TextId(offerId), {PassWindowPart("weeklyRect")}, std::move(completed));
 }
 
 void BPTutorialContinueUI::Initialize(const std::string& offerId, Action completed) {

@@ -7,6 +7,7 @@
 
 #include "core/Constants.h"
 #include "match3/screens/defeat/DontGiveUpUI.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
@@ -88,6 +89,17 @@ void BaseTutorialUI::LateUpdate() {
     PlaceMask();
 }
 
+// What the player sees of `rect` around a target: a list that runs on under the edge of its scrolling view shows
+// only the part inside the view, and the light falls on that part alone.
+Rect BaseTutorialUI::ShownPart(const Node& target, Rect rect) {
+    for (const Node* node = target.Parent(); node; node = node->Parent()) {
+        if (!node->Get<ScrollView>()) continue;
+        const Rect shown = rect.Intersection(ScreenRect(*node));
+        if (!shown.IsEmpty()) rect = shown;
+    }
+    return rect;
+}
+
 void BaseTutorialUI::PlaceMask() {
     const float unit = GetNode().Require<Canvas>().ScaleFactor();
     const Affine toVeil = LocalToScreen(_blackVeil->GetNode()).Inverse();
@@ -95,9 +107,9 @@ void BaseTutorialUI::PlaceMask() {
     std::vector<Veil::Hole> holes;
     for (size_t i = 0; i < _targets.size(); ++i) {
         if (_targets[i]) {
-            const Rect target = ScreenRect(*_targets[i]);
+            const Rect target = ShownPart(*_targets[i], ScreenRect(*_targets[i]));
             const Vec2 size = glm::max(target.Size() + 2 * _maskPadding * unit, _maskSize * unit);
-            _cutOuts[i] = Rect::FromCenter(target.Center() + _maskOffset * unit, size);
+            _cutOuts[i] = ShownPart(*_targets[i], Rect::FromCenter(target.Center() + _maskOffset * unit, size));
         }
         const Rect grown = Rect::FromCenter(_cutOuts[i].Center(), _cutOuts[i].Size() * _maskScale);
         holes.push_back({toVeil(grown), _maskRadius * _maskScale});

@@ -69,6 +69,7 @@ protected:
 
 private:
     void PlaceMask();
+    static Rect ShownPart(const Node& target, Rect rect);
     void PlaceArrowOrigin();
     void CollectReadable();
     void KeepMessageOffMask();

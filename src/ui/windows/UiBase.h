@@ -65,6 +65,8 @@ public:
 protected:
     virtual void OnOrientationChange(MobileOrientation) {}
     virtual void HandleDeviceExitButton() {}
+    // A window that is hidden and shown again sends the panels away once more at its next showing.
+    void RearmUIOverlayHide() { _isUiOVerlayHideRequested = false; }
 
     // An override of any of these calls this class's too.
     void Configure(const TemplateElement& element) override;
@@ -78,6 +80,9 @@ private:
 
     UIConfig _uiConfig;
     UIOverlayConfig _uiOverlayConfig;
+    // What the hide told the screens behind, which the show must undo: the template's panels can differ by
+    // orientation, and the screen may turn while the window is open.
+    UIOverlayConfig _announcedOverlayConfig;
     std::string _scaleTo, _scaleToLandscape;
     std::vector<std::string> _viewStates;
     GameSession* _session = nullptr;

@@ -140,8 +140,8 @@ TEST_F(ScreensTest, OnlyTheCloseButtonGivesUp) {
     EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
 }
 
-// The settings step aside for a near defeat; the question whether to give up stays under it, and nothing opens twice.
-TEST_F(ScreensTest, ANearDefeatClosesTheSettingsButLeavesTheDontGiveUpPopup) {
+// Neither the settings nor the question whether to give up step aside for a near defeat, and nothing opens twice.
+TEST_F(ScreensTest, ANearDefeatLeavesTheSettingsAndTheDontGiveUpPopup) {
     Boot();
     Start(Endless);
     game.PressKey(Key::Back);
@@ -163,7 +163,11 @@ TEST_F(ScreensTest, ANearDefeatClosesTheSettingsButLeavesTheDontGiveUpPopup) {
     game.WaitForWindow("Match3SettingsUI");
     Core().OnPreDefeat(Match3::DefeatReason::NO_AVAILABLE_MOVES);
     game.Wait(1);
-    EXPECT_FALSE(game.IsOpen("Match3SettingsUI"));
+    EXPECT_TRUE(game.IsOpen("Match3SettingsUI"));
+    // Closed, the settings leave the near defeat's window to the player.
+    game.Tap("Match3SettingsUI/closeButton");
+    game.WaitUntil([&] { return !game.IsOpen("Match3SettingsUI"); }, "the settings to close", 5);
+    EXPECT_TRUE(game.IsOpen("PreDefeatUI"));
 }
 
 TEST_F(ScreensTest, TheGameCanBeClosedOverALostLevel) {

@@ -263,8 +263,13 @@ void ShowInfo(GameDriver& game) {
 
 void ShowReward(GameDriver& game) {
     const auto model = Season(game);
-    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(),
-                                      model->TypedConfig()->GetGoldRewards(0)->Rewards().front());
+    // The road's first level may be its bare start: the first gold level that holds a reward.
+    const BPConfig& config = *model->TypedConfig();
+    const BPRewards* level = nullptr;
+    for (int index = 0; !level && index < static_cast<int>(config.RewardsScore().size()); ++index)
+        level = config.GetGoldRewards(index);
+    if (!level) throw std::runtime_error("The season has no gold reward");
+    model->GetBPRewardUI().Initialize(game.Session().GameData, model->OfferId(), level->Rewards().front());
 }
 
 void ShowSeasonReward(GameDriver& game) {

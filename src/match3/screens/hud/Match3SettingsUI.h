@@ -5,13 +5,9 @@
 
 namespace Kavro {
 
-// It steps aside for the last chance too, when the level is about to be lost.
-class Match3SettingsUI : public PlayPopup, public ISubscriber<Match3::Match3PredefeatedEvent> {
+class Match3SettingsUI : public PlayPopup {
 public:
     void Initialize();
-
-    void OnEvent(const Match3::Match3PredefeatedEvent&) override { TweenOutAndClose(); }
-    using PlayPopup::OnEvent;
 
 private:
     void InitializeSwitches();
