@@ -147,6 +147,35 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     EXPECT_EQ(Count("ruby"), rubies + 1);
 }
 
+// Rubies beside a mate show on the item-and-ruby slot whatever kind of item the mate comes as; a single avatar on
+// its own slot; any other pair in a chest.
+TEST_F(BPMap, ALevelsRewardsChooseTheSlotThatShowsThem) {
+    const struct {
+        std::vector<Reward> rewards;
+        const char* slot;
+    } cases[] = {
+        {{{RewardType::Item, "ruby", 20}, {RewardType::InfiniteItem, "cat", 3600}}, "itemAndRubyReward"},
+        {{{RewardType::Item, "ruby", 20}, {RewardType::Item, "dog", 1}}, "itemAndRubyReward"},
+        {{{RewardType::PremiumAvatar, "avatar_1", 1}}, "avatarReward"},
+        {{{RewardType::Item, "ruby", 20}, {RewardType::Item, "blast", 1}}, "silverChest"},
+    };
+    for (const auto& [rewards, slot] : cases) {
+        auto& view = Template::Parse(R"(
+<Node class="BPMapRewardView"><Animator id="look">
+  <Node id="commonReward" class="BPRewardSlot"/><Node id="silverChest" class="BPRewardSlot"/>
+  <Node id="goldChest" class="BPRewardSlot"/><Node id="itemAndRubyReward" class="BPRewardSlot"/>
+  <Node id="avatarReward" class="BPRewardSlot"/><Clip name="idle"/>
+</Animator></Node>)")
+                         .Instantiate<BPMapRewardView>();
+        view.Initialize(session, model, rewards, 1, "f1", true, false);
+        std::vector<std::string> shown;
+        for (const Node* child : view.GetNode().ById("look").Children()) {
+            if (child->IsActiveSelf() && child->Get<BPRewardSlot>()) shown.push_back(child->Id());
+        }
+        EXPECT_THAT(shown, testing::ElementsAre(slot)) << rewards.size() << " rewards, " << rewards.back().Id;
+    }
+}
+
 // A tap on a reward of the pass tells all that its level gives, under the pass's words for it.
 TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
     auto& slot =
