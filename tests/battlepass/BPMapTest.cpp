@@ -13,6 +13,7 @@
 #include "battlepass/ui/BPTasksPanel.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "platform/controls/Button.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -187,7 +188,8 @@ TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
     EXPECT_EQ(tooltip.Rewards().size(), 2u);
     EXPECT_EQ(tooltip.GetNode().ById("tooltipText").Require<Label>().Text(), "offer.bp_1.popup_main.progress.tooltip");
     EXPECT_FALSE(tooltip.IsShown());
-    Stage::Step();
+    // A slot just shown takes no press yet.
+    Stage::Run(static_cast<float>(Button::SettleSeconds) + 0.05f);
     const Vec2 at = ScreenRect(slot.GetNode()).Center();
     Input::Press(at);
     Stage::Step();
@@ -355,8 +357,9 @@ protected:
         return task;
     }
     static void Tap(const BPTaskSlotView& slot, std::string_view button) {
-        // Buttons take no second click straight after another.
-        Stage::Run(UniversalButton::CLICK_THRESHOLD + 0.05f);
+        // Buttons take no press in their first moments on the screen, nor a second click straight after another.
+        Stage::Run(static_cast<float>(std::max<double>(UniversalButton::CLICK_THRESHOLD, Button::SettleSeconds)) +
+                   0.05f);
         const Vec2 at = ScreenRect(slot.GetNode().ById(button)).Center();
         Input::Press(at);
         Stage::Step();
