@@ -666,7 +666,7 @@ namespace Kavro {
 void IconSlotBPSale::Initialize(GameSession& session, std::shared_ptr<BPModel> model) {
     _session = &session;
     _model = std::move(model);
-    IconSlotOfferBase::Initialize(*_model->State, true, false);
+    IconSlotOfferBase::Initialize(*_model->State, _model->Config->AutoOpenOnActive, false);
 }
 
 void IconSlotBPSale::OnBtnClicked() {
