@@ -119,6 +119,8 @@ void SEPreDefeatCounter::Initialize(SEModel& model) {
     _counter->SetActive(completed != 0);
     _counterText->SetText(fmt::format("{}/{}", completed, model.GetTotalLevelsCount()));
     if (_counterAnimation) _counterAnimation->SetAnimation(fmt::format("counter_{}_idle", completed), true);
+    // Shown again, the window decorates the figure again: it hears the bus once.
+    Unsubscribe();
     Subscribe();
     PlaceCounter();
 }

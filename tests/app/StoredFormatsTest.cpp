@@ -1,11 +1,13 @@
 // Every path on which the services keep something that they later hand to a game, sent hostile values for every field
 // of its format: each is either refused with a 400 and changes nothing, or kept, and then what the services hand out
 // is read by the game's own reader without an error line.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -297,7 +299,8 @@ TEST_F(KeptFormats, ClanProfilesAndClansKeepOnlyWhatEveryMemberReads) {
             ClanHistoryResponse::Read(JsonValue::Parse(history["response"].dump()));
             for (const Json& entry : history["response"]["history"]) {
                 const std::string text = entry.value("text", "");
-                if (Services::CodePoints(text) > 200) return "a chat line of " + std::to_string(text.size()) + " bytes";
+                if (const auto points = StoredFormats::CodePoints(text); points < 0 || points > 200)
+                    return "a chat line of " + std::to_string(text.size()) + " bytes";
             }
             return "";
         } catch (const std::exception& error) {
@@ -377,7 +380,8 @@ TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
         const Json state = Json::parse(reply->body);
         for (const Json& message : state["inbox"]) {
             const std::string from = message.value("from", message.value("from_user", ""));
-            if (Services::CodePoints(from) > 128) return "a sender of " + std::to_string(from.size()) + " bytes";
+            if (const auto points = StoredFormats::CodePoints(from); points < 0 || points > 128)
+                return "a sender of " + std::to_string(from.size()) + " bytes";
         }
         return "";
     };
@@ -456,7 +460,114 @@ TEST_F(KeptFormats, ABoardOfTheLongestRowsIsReadWithThePlayersOwnRow) {
     EXPECT_EQ(board.Leaderboard->size(), 100u);
     ASSERT_TRUE(board.Before);
     EXPECT_EQ(board.Before->size(), 5u);
-}
+
+    // The largest value that a bound allows within `budget` bytes, as the services write it; `budget` keeps what is
+    // left. Texts are of U+0001, which takes six bytes, and a map's keys are as long as a key may be and each its own.
+    class LargestValues {
+    public:
+        explicit LargestValues(int64_t now) : _now(now) {}
+
+        Json Object(std::span<const StoredFormats::Field> fields, int64_t& budget) {
+            budget = std::min(budget, StoredFormats::MaxBytesOf(fields)) - 2;
+            Json value = Json::object();
+            for (const StoredFormats::Field& field : fields) {
+                int64_t room = budget - static_cast<int64_t>(field.Name.size()) - 4;
+                if (room <= 4) break;
+                Json member = Value(field.Value, field.Of, room);
+                const auto bytes = static_cast<int64_t>(Services::JsonText(member).size() + field.Name.size() + 4);
+                if (bytes > budget) break;
+                value[std::string(field.Name)] = std::move(member);
+                budget -= bytes;
+            }
+            return value;
+        }
+
+    private:
+        Json Value(const StoredFormats::Bound& bound, const StoredFormats::Bound& of, int64_t budget) {
+            using StoredFormats::Kind;
+            switch (bound.Type) {
+                case Kind::Integer: return StoredFormats::Highest(bound, _now);
+                case Kind::Number: return static_cast<double>(StoredFormats::Highest(bound, _now)) - 0.125;
+                case Kind::Bool: return false;
+                case Kind::Text: return std::string(std::clamp<int64_t>((budget - 2) / 6, 0, bound.Max), '\x01');
+                case Kind::Numbers: {
+                    const std::string number = std::to_string(StoredFormats::Highest(of, _now));
+                    std::string text;
+                    for (int64_t i = 0; i < bound.Entries && int64_t(text.size() + number.size() + 3) <= budget; ++i)
+                        text += (text.empty() ? "" : ",") + number;
+                    return text;
+                }
+                case Kind::List:
+                case Kind::Map: {
+                    Json entries = bound.Type == Kind::List ? Json::array() : Json::object();
+                    budget -= 2;
+                    for (int64_t i = 0; i < bound.Entries; ++i) {
+                        const std::string key =
+                            std::string(StoredFormats::MaxKeyLength - 8, '\x01') + fmt::format("{:08}", ++_keys);
+                        const int64_t keyBytes = bound.Type == Kind::Map ? Services::JsonText(Json(key)).size() + 1 : 0;
+                        int64_t room = budget - keyBytes - 1;
+                        if (room <= 4) break;
+                        Json entry = Value(of, {}, room);
+                        const int64_t bytes = Services::JsonText(entry).size() + keyBytes + 1;
+                        if (bytes > budget) break;
+                        budget -= bytes;
+                        if (bound.Type == Kind::List)
+                            entries.push_back(std::move(entry));
+                        else
+                            entries.get_ref<Json::object_t&>().emplace_back(key, std::move(entry));
+                    }
+                    return entries;
+                }
+                case Kind::Object: return Object(StoredFormats::FieldsOf(bound.Format), budget);
+            }
+            return Json();
+        }
+
+        int64_t _now;
+        int _keys = 0;
+    };
+
+    // For every format, the largest value that its description allows (its fields at their bounds, up to its ceiling)
+    // is kept whole by the services and read by the game's own reader, well within what the game reads of one reply; a
+    // value past the ceiling is refused. The sync record is also read as the game reads the sync's answer, which is the
+    // record.
+    TEST_F(KeptFormats, TheLargestValueOfEachFormatIsKeptAndReadWhole) {
+        EXPECT_EQ(static_cast<int64_t>(HttpRequest{}.sizeLimit), StoredFormats::GameReadsBytes);
+        const int64_t now = TimeHelper::NowTotalSeconds();
+        for (const StoredFormats::Format& format : StoredFormats::Formats) {
+            const std::string name(format.Name);
+            EXPECT_LE(format.MaxBytes, StoredFormats::LargestValueBytes) << name;
+            // What an open format holds past its fields is not the description's to make.
+            if (format.Open) continue;
+            int64_t budget = format.MaxBytes;
+            const Json largest = LargestValues(now).Object(format.Fields, budget);
+            const std::string text = Services::JsonText(largest);
+            EXPECT_LE(static_cast<int64_t>(text.size()), format.MaxBytes) << name;
+            // As large as its bound says, give or take how long a moment is written.
+            EXPECT_GE(static_cast<double>(text.size()), 0.8 * StoredFormats::Largest::Object(format.Fields)) << name;
+            EXPECT_NO_THROW(EXPECT_EQ(
+                Services::HoldFormat(largest, format.Fields, now, Services::OutOfBounds::Refuse, name), largest))
+                << name;
+            try {
+                EXPECT_EQ(StoredFormatCheck::Breach(JsonValue::Parse(text), format.Fields, now), "") << name;
+                if (name == "SyncRecord") LegacySyncData::Deserialize(text);
+            } catch (const std::exception& error) {
+                ADD_FAILURE() << name << ": " << error.what();
+            }
+
+            // Past the ceiling, where the fields' bounds allow more.
+            if (StoredFormats::Largest::Object(format.Fields) < format.MaxBytes) continue;
+            Json past = largest;
+            for (const StoredFormats::Field& field : format.Fields) {
+                if (field.Value.Type != StoredFormats::Kind::Text) continue;
+                past[std::string(field.Name)] = std::string(field.Value.Max, '\x01');
+            }
+            if (Services::JsonText(past).size() <= static_cast<std::size_t>(format.MaxBytes)) continue;
+            EXPECT_THROW(Services::HoldFormat(past, format.Fields, now, Services::OutOfBounds::Refuse, name),
+                         Services::BadRequest)
+                << name;
+        }
+    }
 
 }  // namespace
 }  // namespace Kavro

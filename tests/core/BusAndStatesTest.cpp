@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 
 #include "core/Constants.h"
 #include "core/log/GameLogger.h"
@@ -7,6 +8,7 @@
 #include "core/states/FSMBase.h"
 #include "platform/scene/Stage.h"
 #include "support/ExpectedErrors.h"
+#include "support/core/SubscriptionCheck.h"
 
 namespace Kavro {
 namespace {
@@ -42,65 +44,40 @@ TEST(EventBus, ADeliveryGoesToTheSubscribersAsTheyStoodAtItsStart) {
     EXPECT_EQ(heard, "1r1a");
 }
 
-TEST(EventBus, MatchesTheExactClass) {
+TEST(EventBus, MatchesTheExactClassOncePerSubscription) {
     int heard = 0;
     Listener listener([&] { ++heard; });
+    {
+        const AllowSecondSubscriptions twice;
+        listener.Subscribe();
+    }
 
     GlobalEventManager::Publish(LoudPing());
     GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heard, 2);
 
+    // One unsubscription ends both.
     listener.Unsubscribe();
     GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(heard, 2);
+
+    // After a renewal the old entry is inert: subscribing again is a first subscription, heard once.
+    listener.Subscribe();
+    listener.Renew();
+    listener.Subscribe();
+    GlobalEventManager::Publish(Ping());
+    EXPECT_EQ(heard, 3);
 }
 
-struct Pong {};
-
-// Hears two kinds, and subscribes again in each of its handlers, the way a panel that fills itself anew does.
-struct Resubscriber : ISubscriber<Ping>, ISubscriber<Pong> {
-    Resubscriber() {
-        ISubscriber<Ping>::Subscribe();
-        ISubscriber<Pong>::Subscribe();
-    }
-    void OnEvent(const Ping&) override {
-        heard += "i";
-        Subscribe();
-    }
-    void OnEvent(const Pong&) override {
-        heard += "o";
-        Subscribe();
-    }
-
-    std::string heard;
-};
-
-TEST(EventBus, EachListenerHearsEachEventOnceHoweverOftenItSubscribed) {
-    std::string order;
-    Listener first([&] { order += "1"; });
-    Resubscriber twice;
-    Listener last([&] { order += "3"; });
-    first.Subscribe();
-
-    for (int i = 0; i < 4; ++i) {
-        GlobalEventManager::Publish(Ping());
-        GlobalEventManager::Publish(Pong());
-    }
-    EXPECT_EQ(twice.heard, "ioioioio");
-    // A second subscription keeps the first one's place.
-    EXPECT_EQ(order, "13131313");
-
-    // One unsubscription ends it, and a renewed listener is heard again, once, after it subscribes again.
-    twice.Unsubscribe();
-    GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(twice.heard, "ioioioio");
-    twice.Subscribe();
-    twice.Renew();
-    GlobalEventManager::Publish(Ping());
-    twice.Subscribe();
-    twice.Subscribe();
-    GlobalEventManager::Publish(Ping());
-    EXPECT_EQ(twice.heard, "ioioioioi");
+// The bus allows a second subscription; the tests' own check catches one that a caller made by mistake.
+TEST(EventBus, TheTestsFailOnASecondSubscriptionOfOneHandler) {
+    struct Twice {
+        static void Subscribe() {
+            Listener listener([] {});
+            listener.Subscribe();
+        }
+    };
+    EXPECT_NONFATAL_FAILURE(Twice::Subscribe(), "Listener subscribed again to ");
 }
 
 TEST(EventBus, ADispatchedEventReachesWhoeverListensInTheNextFrame) {

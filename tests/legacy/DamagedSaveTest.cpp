@@ -198,6 +198,13 @@ TEST_F(DamagedSave, HandsEachOldOfferToTheRowOfItsKindInDocumentOrder) {
     Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement&, PlayerProgress&, const GameData&) {});
 }
 
+TEST_F(DamagedSave, WithTextAmongItsOffersFailsTheMigration) {
+    const XmlElement root = XmlElement::Parse(
+        R"(<State><houses/><offersData><OfferData type="saga_offer" id="a"/>stray</offersData></State>)");
+    ExpectedErrors errors{"A child of offersData is no element", "Air user id != velqor user id"};
+    EXPECT_EQ(Migrate::ConvertStateAirToVelqor(root, data), std::nullopt);
+}
+
 TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(R"({"nextLevel": "twelve"})"), std::invalid_argument);
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("[1]"), std::invalid_argument);

@@ -41,6 +41,9 @@ TEST(OfferConversion, TheWindowRoundsHalvesToTheEvenSecondAndTheManifestLeadsToT
     EXPECT_EQ(window.From, 1767600000);
     EXPECT_EQ(window.Till, 1767700002);
     EXPECT_EQ(window.Duration, 3600);
+    // A time that the field can't hold reads as none.
+    EXPECT_EQ(GetDistributionStruct(Offer(R"(from="1e300" till="-9.3e18")"), "fixed").From, 0);
+    EXPECT_EQ(GetDistributionStruct(Offer(R"(from="1e300" till="-9.3e18")"), "fixed").Till, 0);
 
     BFStateData state("bf_1", false, {}, 1);
     GenerateManifestForOffer("black_friday", state, window, true);

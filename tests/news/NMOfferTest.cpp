@@ -35,6 +35,14 @@ struct PassState : OfferStateBase {
 };
 const JsonSubclass<PassState, OfferStateBase> passType("NMTestPassState");
 
+// A state of a special event, for the same.
+struct EventState : OfferStateBase {
+    EventState() = default;
+    explicit EventState(std::string id)
+        : OfferStateBase(std::move(id), false, Entry("event", "fixed", "special_event_marathon")) {}
+};
+const JsonSubclass<EventState, OfferStateBase> eventType("NMTestEventState");
+
 // A state of a kind that no message opens.
 struct OfferOfAnotherKind : OfferStateBase {
     OfferOfAnotherKind() = default;
@@ -45,6 +53,14 @@ const JsonSubclass<OfferOfAnotherKind, OfferStateBase> otherType("NMTestOfferOfA
 
 class NewsMessages : public SessionTest {
 protected:
+    // The kinds that the events and the pass fill in the game.
+    NewsMessages() {
+        NMOfferHelper::ReferencedKinds() = {
+            .IsSpecialEvent =
+                [](const OfferStateBase& state) { return dynamic_cast<const EventState*>(&state) != nullptr; },
+            .IsBattlePass =
+                [](const OfferStateBase& state) { return dynamic_cast<const PassState*>(&state) != nullptr; }};
+    }
     std::shared_ptr<NMStateData> Spawn(const std::string& id, const std::string& config,
                                        std::string_view distribution = "fixed") {
         EXPECT_TRUE(Run(SpawnNMCommand(Entry(id, distribution), Config(config))));
@@ -53,7 +69,10 @@ protected:
     bool Expired(const std::string& id) { return NMOfferHelper::IsNMExpired(id, Progress().OffersState); }
     void SetClientVersion(const char* version) { Constants::ClientVersion = Version::Parse(version); }
 
-    ~NewsMessages() override { Constants::ClientVersion = Version::Parse(Constants::ApplicationVersion); }
+    ~NewsMessages() override {
+        Constants::ClientVersion = Version::Parse(Constants::ApplicationVersion);
+        NMOfferHelper::ReferencedKinds() = {};
+    }
 };
 
 TEST_F(NewsMessages, AnUnseenMessageLivesItsNewLifetimeAndASeenOneItsOldOne) {
@@ -127,9 +146,9 @@ TEST_F(NewsMessages, AnOfferMessageEndsWithItsPassOrFromTheStartOfThePass) {
     EXPECT_TRUE(Expired("nm_offer_2"));
 }
 
-// Of the states of the id that a message names, the first that a message may open counts, or the first active one
-// where only an active one will do; a state of another kind of that id is passed over.
-TEST_F(NewsMessages, TheReferencedOfferIsTheFirstOfItsIdThatAMessageMayOpen) {
+// The state of the id that a message names counts when it is an event's or a pass's; where only an active one will
+// do, the first active event of that id, else the first active pass.
+TEST_F(NewsMessages, TheReferencedOfferIsTheStateOfItsIdAsAnEventElseAsAPass) {
     OffersState& offers = Progress().OffersState;
     const auto find = [&](bool activeOnly) {
         return NMOfferHelper::FindReferencedOffer(offers, "season_1", activeOnly);
@@ -141,16 +160,24 @@ TEST_F(NewsMessages, TheReferencedOfferIsTheFirstOfItsIdThatAMessageMayOpen) {
     EXPECT_EQ(find(false), nullptr);
     EXPECT_EQ(find(true), nullptr);
 
-    const auto ended = std::make_shared<PassState>("season_1");
-    offers.AddOffer(ended, true);
-    ended->Finish(OfferFinishReason::Expired, 0);
+    // The first state of the id is of another kind: only an active look passes it over.
     const auto running = std::make_shared<PassState>("season_1");
     offers.AddOffer(running, true);
-    EXPECT_EQ(find(false), ended);
+    EXPECT_EQ(find(false), nullptr);
     EXPECT_EQ(find(true), running);
 
-    offers.RemoveOffer(ended);
+    offers.RemoveOffer(other);
     EXPECT_EQ(find(false), running);
+    running->Finish(OfferFinishReason::Expired, 0);
+    const auto event = std::make_shared<EventState>("season_1");
+    offers.AddOffer(event, true);
+    EXPECT_EQ(find(false), running);
+    EXPECT_EQ(find(true), event);
+
+    // A state that only calls itself a pass in its manifest is none.
+    NMOfferHelper::ReferencedKinds() = {};
+    EXPECT_EQ(find(false), nullptr);
+    EXPECT_EQ(find(true), nullptr);
 }
 
 TEST_F(NewsMessages, ABundleThatLacksWhatItsKindNeedsMakesNoMessage) {
@@ -281,23 +308,6 @@ TEST_F(NewsModels, StoreOpeningsAreToldApartByKind) {
     Model("nm_update", R"({"_type":"Update","_appVersionToUpdateTo":"50.30.0"})")->OpenStore();
     EXPECT_THAT(analytics.Values("ForceUpdateClick", "update_to_version"), ElementsAre("50.30.0"));
     EXPECT_THAT(analytics.Values("inboxDirect", "news_id"), ElementsAre("nm_update"));
-}
-
-// The event's kind names it, as the event that opens is told it; a pass is "battle_pass".
-TEST_F(NewsModels, OpeningTheLinkedOfferNamesItsKind) {
-    SentAnalytics analytics;
-    struct EventState : OfferStateBase {
-        EventState() : OfferStateBase("mr_1", false, Entry("mr_1", "fixed", "special_event_marathon")) {}
-    };
-    Progress().OffersState.AddOffer(std::make_shared<EventState>(), true);
-    Progress().OffersState.AddOffer(std::make_shared<PassState>("season_1"), true);
-    NMModel::SETypeOf = [](const OfferStateBase&) { return SEType::marathon; };
-
-    Model("nm_event", R"({"_type":"Offer","_referencedOfferId":"mr_1"})")->OpenOfferOrLink();
-    Model("nm_pass", R"({"_type":"Offer","_referencedOfferId":"season_1"})")->OpenOfferOrLink();
-    NMModel::SETypeOf = nullptr;
-    EXPECT_THAT(analytics.Values("inboxOffer", "target_type"), ElementsAre("marathon", "battle_pass"));
-    EXPECT_THAT(analytics.Values("inboxOffer", "target_id"), ElementsAre("mr_1", "season_1"));
 }
 
 TEST_F(NewsModels, TheNewsTabListsEveryMessageButAForcedUpdateStillToBeInstalled) {

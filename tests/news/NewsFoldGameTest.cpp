@@ -109,5 +109,30 @@ TEST_F(NewsFold, AMessageWhoseRewardWasTakenStillUnfolds) {
     ExpectWhole(id);
 }
 
+// The tab's "!" tells of a message not yet read. Taking a folded message's reward reads it, and the marks follow at
+// once, while the panel is still open, and stay right after the panel is folded and whatever refreshes them next.
+TEST_F(NewsFold, TakingAFoldedMessagesRewardReadsItAndTheTabsMarksFollow) {
+    OpenNews();
+    const auto badge = [](const char* id) { return Stage::Root().ById("newsTab").ById(id).IsActiveSelf(); };
+    ASSERT_TRUE(badge("newsBadge")) << "neither message is read yet";
+
+    const std::string id = "news_reward_long";
+    const auto state = game.Session().PlayerProgress().OffersState.GetActiveOffer<NMStateData>(id);
+    ASSERT_TRUE(state);
+    game.Tap(ItemNode(id).Name() + "/button");
+    game.WaitUntil([&] { return state->IsRewardCollected(); }, "the reward", 10);
+    game.Wait(1);
+    EXPECT_TRUE(NMOfferHelper::IsSeen(*state));
+
+    Unfold("news_welcome_long");
+    EXPECT_FALSE(badge("newsBadge")) << "while the panel is open";
+    EXPECT_FALSE(badge("giftBadge"));
+
+    game.PressKey(Key::Back);
+    game.Wait(1);
+    EXPECT_FALSE(badge("newsBadge")) << "once it is folded";
+    EXPECT_FALSE(badge("giftBadge"));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -35,6 +35,25 @@ protected:
         return Json::parse(reply->body);
     }
 
+    // A report of `count` battle passes from `first` on, each with a text of taken rewards `reward` written 4,096
+    // times: each within its field's bound.
+    static std::string Passes(int first, int count, const std::string& reward) {
+        std::string rewards;
+        for (int i = 0; i < 4096; ++i) rewards += reward;
+        std::string passes;
+        for (int i = first; i < first + count; ++i)
+            passes += (passes.empty() ? "\"p" : ",\"p") + std::to_string(i) + R"(": {"score": 1, "takenRewards": ")" +
+                      rewards + "\"}";
+        return "{\"battlePasses\": {" + passes + "}}";
+    }
+
+    std::string KeptRecord(const std::string& user = "player") {
+        const auto rows = Rows("SELECT record FROM older_client_records WHERE sync_id = '" + user + "'");
+        return rows.empty() ? "" : Text(rows[0][0]);
+    }
+
+    int64_t Kept(const std::string& sql) { return Integer(Rows(sql).at(0).at(0)); }
+
     int _requests = 0;
 };
 
@@ -402,6 +421,117 @@ TEST_F(OlderClientSyncTest, AReportThatWouldTakeTheRecordPastItsFormatIsRefused)
     EXPECT_NE(refused->body.find("more than 10000 entries"), std::string::npos) << refused->body;
     EXPECT_EQ(Text(Rows("SELECT record FROM older_client_records")[0][0]), kept);
     EXPECT_EQ(Post(purchases(0))->status, 200);
+}
+
+// A record within every field's bound may still be past what the game reads in one reply: a report that is, or that
+// would make the record so, is refused, and nothing of it kept.
+TEST_F(OlderClientSyncTest, AReportOrARecordPastItsCeilingInBytesIsRefused) {
+    // 300 passes of 4,096 characters U+0001 each: 7.4 MB as JSON.
+    const auto whole = Post(Passes(0, 300, "\\u0001"));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 400);
+    EXPECT_NE(whole->body.find("past the 1048576 of its format"), std::string::npos) << whole->body.substr(0, 300);
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_records").empty());
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_reports").empty());
+
+    // Reports that each fit, and that together would not.
+    ASSERT_EQ(Post(Passes(0, 100, "a"))->status, 200);
+    ASSERT_EQ(Post(Passes(100, 100, "a"))->status, 200);
+    const std::string kept = KeptRecord();
+    const auto third = Post(Passes(200, 100, "a"));
+    EXPECT_EQ(third->status, 400);
+    EXPECT_NE(third->body.find("the record with the report"), std::string::npos) << third->body.substr(0, 300);
+    EXPECT_EQ(KeptRecord(), kept);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports"), 2);
+    // The record still takes what fits.
+    EXPECT_EQ(Post(R"({"materials": {"ruby": 1}})")->status, 200);
+}
+
+// A record kept by an earlier build past the ceiling, which no game could read, is brought within it when it is next
+// read: its largest fields go.
+TEST_F(OlderClientSyncTest, ARecordKeptPastItsCeilingIsMendedWithinIt) {
+    ASSERT_EQ(Post(R"({"materials": {"ruby": 5}})")->status, 200);
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        Json record = Json::parse(Passes(0, 300, "a"));
+        record["materials"] = {{"ruby", 5}};
+        db.Run("UPDATE older_client_records SET record = ?", {record.dump()});
+    }
+    const auto reply = Post(R"({"materials": {"ruby": 1}})");
+    ASSERT_EQ(reply->status, 200);
+    EXPECT_LE(reply->body.size(), 1u << 20);
+    EXPECT_EQ(Json::parse(reply->body).at("materials").at("ruby"), 6);
+    EXPECT_LE(KeptRecord().size(), 1u << 20);
+}
+
+// Each report keeps the record it was answered with: a player's reports are kept within a ceiling in bytes, the
+// newest staying, however many tiny reports follow a large record; and clearing the record takes them with it.
+TEST_F(OlderClientSyncTest, APlayersReportsAreKeptWithinACeilingInBytes) {
+    ASSERT_EQ(Post(Passes(0, 200, "a"))->status, 200);
+    const int64_t record = static_cast<int64_t>(KeptRecord().size());
+    ASSERT_GT(record, 800'000);
+    const int reports = static_cast<int>((int64_t{64} << 20) / record) + 8;
+    for (int i = 0; i < reports; ++i) ASSERT_EQ(Post(R"({"materials": {"ruby": 1}})")->status, 200) << i;
+    const int64_t kept = Kept(
+        "SELECT sum(length(data) + length(reply) + length(materials) + length(counted)) FROM "
+        "older_client_reports WHERE sync_id = 'player'");
+    EXPECT_LE(kept, int64_t{64} << 20);
+    EXPECT_GT(kept, int64_t{60} << 20);
+    EXPECT_LT(Kept("SELECT count(*) FROM older_client_reports"), reports + 1);
+    // The newest stayed.
+    EXPECT_EQ(Kept("SELECT max(report_id) FROM older_client_reports"), reports + 1);
+    EXPECT_EQ(Post(R"({"materials": {}})", "device-a", "", "someone-else")->status, 200);
+
+    ASSERT_EQ(Client().Get("/sync?userId=player&action=clearState")->status, 200);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports WHERE sync_id = 'player'"), 0);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_numbers WHERE sync_id = 'player'"), 0);
+    EXPECT_EQ(Kept("SELECT count(*) FROM owned_sizes WHERE owner LIKE '%player'"), 0);
+}
+
+// When the file meets its ceiling, the report that would carry it past is answered 413 and changes nothing; what a
+// cleared record held is room for the next.
+TEST_F(OlderClientSyncTest, AFullStoreIsOneReportsRefusalAndAClearedRecordMakesRoom) {
+    _services.reset();
+    _services = std::make_unique<LocalServices>(ServicesOptions{.DataDir = _folder / "data",
+                                                                .ContentDir = _folder / "content",
+                                                                .CalendarFile = _folder / "calendar.json",
+                                                                .Port = 0,
+                                                                .Now = [this] { return _now.load(); },
+                                                                .MaxDataBytes = 8 << 20});
+    _services->Start();
+    // Each tiny report keeps the large record that it is answered with, far within the player's own ceiling and
+    // past the file's.
+    ASSERT_EQ(Post(Passes(0, 200, "a"), "device-a", "", "filler")->status, 200);
+    testing::internal::CaptureStderr();
+    int status = 200;
+    for (int i = 0; status == 200 && i < 40; ++i) status = Post("{}", "device-a", "", "filler")->status;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 413);
+    EXPECT_NE(told.find("database or disk is full"), std::string::npos) << told;
+    const int64_t reports = Kept("SELECT count(*) FROM older_client_reports");
+    EXPECT_EQ(Post(Passes(0, 200, "c"), "device-a", "", "other")->status, 413);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports"), reports) << "a refused report keeps nothing";
+    EXPECT_EQ(KeptRecord("other"), "");
+    // Reading goes on, and clearing a record frees its room for others.
+    EXPECT_EQ(Post("{}", "device-b", "", "filler")->status, 413);
+    EXPECT_EQ(Client().Get("/")->status, 200);
+    EXPECT_EQ(Client().Get("/sync?userId=filler&action=clearState")->status, 200);
+    EXPECT_EQ(Post(Passes(0, 200, "c"), "device-a", "", "other")->status, 200);
+}
+
+// The texts of the form that a report keeps are bounded and UTF-8, like those of its record.
+TEST_F(OlderClientSyncTest, TheFormsTextsAreBoundedAndUtf8) {
+    for (const auto& [from, user] :
+         std::initializer_list<std::pair<std::string, std::string>>{{std::string(129, 'd'), "player"},
+                                                                    {"dev\x80", "player"},
+                                                                    {"device-a", std::string(129, 'p')},
+                                                                    {"device-a", "pl\xC3"},
+                                                                    {"device-a", ""}}) {
+        const auto reply = Post("{}", from, "", user);
+        EXPECT_EQ(reply->status, 400) << from.size() << " " << user.size();
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_reports").empty());
+    EXPECT_EQ(Post("{}", std::string(128, 'd'))->status, 200);
 }
 
 }  // namespace

@@ -38,5 +38,35 @@ TEST_F(PurchaseCompleteWindow, EachRewardHasASlotWithItsAmountAndASecondListRepl
     EXPECT_TRUE(game.IsOpen("InappCompleteUI"));
 }
 
+// What the thank-you window lists under "countable", in order: "icon" for an icon, and each amount's text.
+std::vector<std::string> CountableGroup(const PurchaseCompleteUI& window) {
+    std::vector<std::string> shown;
+    const Node& group = window.GetNode().ById("countable");
+    for (int i = 0; i < group.ChildCount(); ++i) {
+        const Node& child = group.Child(i);
+        if (!child.IsActiveSelf()) continue;
+        const auto* text = child.Get<LocalizedText>();
+        shown.push_back(text ? text->Text() : "icon");
+    }
+    return shown;
+}
+
+// A bundle that gives the same of each shows one amount after all the icons; one whose counts differ shows each count
+// after the icons it counts, never the first count for them all.
+TEST_F(PurchaseCompleteWindow, EachCountStandsAfterTheIconsItCounts) {
+    game.Boot();
+    auto& window = UiManager::GetOrCreateUi<PurchaseCompleteUI>(game.Session());
+    const auto item = [](const char* id, int count) { return Reward(RewardType::Item, id, count); };
+
+    window.Initialize("up_pack_small", std::vector{item("ruby", 250), Reward(RewardType::InfiniteLives, "0", 3600),
+                                                   item("blast", 2), item("star", 2), item("hummer", 1)});
+    game.Wait(0.5f);
+    EXPECT_THAT(CountableGroup(window), testing::ElementsAre("icon", "icon", "x2", "icon", "x1"));
+
+    window.Initialize("bundle_lamplighter", std::vector{item("blast", 2), item("star", 2), item("lightning", 2)});
+    game.Wait(0.5f);
+    EXPECT_THAT(CountableGroup(window), testing::ElementsAre("icon", "icon", "icon", "x2"));
+}
+
 }  // namespace
 }  // namespace Kavro

@@ -211,7 +211,8 @@ TEST_F(Purchases, APendingPurchaseIsToldOfAndArrivesOnItsApproval) {
     OpenBank();
     ClickBuy("rubies_pouch");
     game.Tap("pendingButton");
-    ASSERT_TRUE(game.FindControl("PendingSheet/okButton"));
+    // Its button takes a press once the note has been on the screen for a moment.
+    game.WaitUntil([&] { return game.FindControl("PendingSheet/okButton"); }, "the note of the pending purchase", 1);
     game.Tap("PendingSheet/okButton");
     EXPECT_FALSE(game.FindControl("PendingSheet/okButton"));
     game.Wait(LocalStore::PendingSeconds - 1);

@@ -22,13 +22,17 @@ protected:
         GameServer::Instance().Initialize(ServerDataType::Production);
     }
 
-    // The shop's products, priced for a player of the page with this currency.
-    void Initialize(const std::string& currency) {
+    static void SetPage(const std::string& currency) {
         auto page = std::make_unique<FakeWebPage>();
         page->SnInfo = R"({"id": "9", "country": "ru", "currency": {"user_currency": ")" + currency +
                        R"(", "usd_exchange": 0.0133, "usd_exchange_inverse": 75, "currency_offset": 1}})";
         FBJSHelper::SetPage(std::move(page));
         FBJSHelper::GetUserInfo();
+    }
+
+    // The shop's products, priced for a player of the page with this currency.
+    void Initialize(const std::string& currency) {
+        SetPage(currency);
 
         for (const InAppProductTemplate& product : _data.Templates().GetAllInappProductTemplates())
             _catalog.emplace_back(product);
@@ -47,6 +51,10 @@ TEST_F(WebStoreRules, PricesAreInThePlayersCurrencyAsItsCultureWritesThem) {
     EXPECT_EQ(_store.GetCurrencySymbol(), "₽");
     EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetPrice(), "189,99\u00A0₽");
     EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetCurrencyCodeIso(), "RUB");
+    // The code is the page's as it stands, the prices those of the start.
+    SetPage("EUR");
+    EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetCurrencyCodeIso(), "EUR");
+    EXPECT_EQ(_store.GetProductWithID("rubies_pouch")->GetPrice(), "189,99\u00A0₽");
     EXPECT_THAT(_store.GetProducts(), SizeIs(_catalog.size()));
     // Only the whole id names a product: a part of one, which other products' ids may hold as well, names none.
     EXPECT_EQ(_store.GetProductWithID("rubies_"), nullptr);

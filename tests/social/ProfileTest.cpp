@@ -1,8 +1,11 @@
+#include "cutscenes/CutsceneEvents.h"
+#include "cutscenes/script/CutscenesLoader.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Resources.h"
 #include "platform/templates/Template.h"
 #include "progress/items/RewardHelper.h"
 #include "progress/player/ProfileSettingsHelper.h"
@@ -11,6 +14,7 @@
 #include "social/profile/ProfileSettingsUI.h"
 #include "social/sessions/SessionsManager.h"
 #include "support/LoopbackServer.h"
+#include "ui/windows/UiManager.h"
 
 namespace Kavro {
 namespace {
@@ -101,27 +105,47 @@ TEST_F(Profile, TheStorysPromptCutsBadWordsAndSavesNothingWhenLeft) {
 }
 
 // The story asks while the player taps through its lines: a tap that began as the window slid in, meant for the next
-// line, leaves the window open when it ends there, and the name is asked for still.
+// line, leaves the window open when it ends there, and the name is asked for still; the story goes on after it.
 TEST_F(Profile, TheStorysPromptOutlastsATapBegunAsItSlidIn) {
     Start();
-    int answers = 0;
-    AskPlayerName(game.Session(), {Owner::Process(), [&] { ++answers; }});
+    const std::string line =
+        R"({"Type": "message", "Character": "uncle", "Skeleton": "uncle", "Emotion": "happy", "Text": "One"})";
+    Resources::Mount(Resources::MemorySource(
+        {{"saga_cutscenes/naming.json", fmt::format(R"({{"LeftCharacter1": "uncle", "Actions": [{0},
+                                                   {{"Type": "input-name"}}, {0}], "Characters": [
+                                                   {{"Id": "uncle", "Name": "character.uncle.name"}}]}})",
+                                                    line)}}));
+    bool finished = false;
+    GlobalEventManager::Publish(StartCutsceneEvent{
+        "naming", "saga", "", std::make_shared<ResourcesCutscenesLoader>("saga"), {Owner::Process(), [&] {
+                                                                                       finished = true;
+                                                                                   }}});
+    game.WaitForWindow("CutsceneUI");
+
+    // The player taps through the line; the prompt comes up under the finger.
     const Vec2 onTheVeil(5, 5);
-    game.Wait(0.1f);
+    const auto tap = [&] {
+        Input::Press(onTheVeil);
+        game.Wait(0.05f);
+        Input::Release(onTheVeil);
+        game.Wait(0.05f);
+    };
+    for (int i = 0; i < 100 && !UiManager::GetUI<ProfileSettingsUI>(); ++i) tap();
+    ASSERT_TRUE(UiManager::GetUI<ProfileSettingsUI>());
     Input::Press(onTheVeil);
     game.Wait(0.4f);
     Input::Release(onTheVeil);
     game.Wait(1);
     ASSERT_TRUE(game.IsOpen("ProfileSettingsUI"));
-    EXPECT_EQ(answers, 0);
 
     game.Type("Ann");
     game.Tap("ProfileSettingsUI/okButton");
     WaitUntilClosed("ProfileSettingsUI");
-    EXPECT_EQ(answers, 1);
     EXPECT_EQ(Saved().GetNickname(), "Ann");
     // The portrait ticked in the window is saved with the name, and the settings show it from then on.
     EXPECT_TRUE(ProfileSettingsHelper::HasSavedAvatar(Saved()));
+    for (int i = 0; i < 100 && !finished; ++i) tap();
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(Profile, ALoginBringsNameAndFriendsAndOutlastsARestart) {

@@ -84,6 +84,38 @@ TEST_F(PastimesTest, APuzzleFillsAndPaysOnceHoweverOftenItsButtonIsTapped) {
     EXPECT_TRUE(HasMark(SettingsTabType::Puzzles, "pieces"));
 }
 
+// Every held piece sets off from the tab with the first, and waits there, small and turned, until its turn to fly; each
+// that lands bursts into a sparkle of its own, at full strength while the outline fades in and out.
+TEST_F(PastimesTest, HeldPiecesWaitAtTheTabForTheirTurnAndEachLandsWithAFullSparkle) {
+    Give("puzzlePiece", 10);
+    game.Tap("puzzlesTab/foldedState");
+    const Node& flying = SidePanel().GetNode().ById("flyingPieces");
+    game.WaitUntil([&] { return !flying.Children().empty(); }, "the pieces to set off");
+
+    const std::vector<Node*> pieces = flying.Children();
+    ASSERT_EQ(pieces.size(), 10u);
+    for (const Node* piece : pieces) EXPECT_TRUE(piece->IsActiveSelf()) << piece->Path();
+    EXPECT_EQ(pieces.back()->Position(), Vec2(0));
+    EXPECT_EQ(pieces.back()->Scale(), Vec2(0.5f));
+
+    const auto sparkles = [] {
+        std::vector<const Node*> found;
+        const std::function<void(const Node&)> visit = [&](const Node& node) {
+            if (!node.IsActiveInHierarchy()) return;
+            if (node.Id() == "glow") found.push_back(&node);
+            for (const Node* child : node.Children()) visit(*child);
+        };
+        visit(SidePanel().GetNode());
+        return found;
+    };
+    game.WaitUntil([&] { return !sparkles().empty(); }, "the first piece to land");
+    for (const Node* sparkle : sparkles()) {
+        float alpha = 1;
+        for (const Node* node = sparkle; node; node = node->Parent()) alpha *= node->Alpha();
+        EXPECT_FLOAT_EQ(alpha, 1) << sparkle->Path();
+    }
+}
+
 TEST_F(PastimesTest, AnAssembledCollectionShowsItsChestAndTheFirstTimeItsStory) {
     for (int times = 1; times <= 2; ++times) {
         Run(AddCollectionRequiredElementsCommand("collection_3"));

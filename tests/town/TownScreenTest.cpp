@@ -229,6 +229,38 @@ TEST_F(TownScreenTest, ARestartAtAnyMomentOfARestorationKeepsItAndPaysOnce) {
     EXPECT_EQ(Progress().Buildings.GetEnchantState("5"), Enchanted);
 }
 
+// The quest button's gift marker is set anew when a quest, a building or a level changes: a material that the town
+// pays by itself, such as the daily gift, leaves it as it was until then.
+TEST_F(TownScreenTest, TheQuestGiftMarkerIsSetByQuestsBuildingsAndLevelsNotByEachItem) {
+    game.Boot(RestoredUpTo("10"));
+    GrantQuestMaterials(game.Session());
+    const Node& gift = Hud().GetNode().ById("questGift");
+    ASSERT_FALSE(gift.IsActiveSelf());
+
+    struct ItemChanges : ISubscriber<ItemCountChangedEvent> {
+        ItemChanges() { Subscribe(); }
+        void OnEvent(const ItemCountChangedEvent&) override { ++Count; }
+        int Count = 0;
+    } changes;
+    Progress().DailyBonusState = {3, 0, DailyBonusState::Today(), true};
+    UiManager::CreateUi<DailyBonusUI>(game.Session()).Initialize();
+    game.WaitUntil([&] { return game.FindControl("DailyBonusUI/spinButton") != nullptr; }, "the spin", 10);
+    game.Tap("DailyBonusUI/spinButton");
+    game.Wait(5);
+    game.Tap("DailyBonusUI/veil");
+    const Node& message = UiManager::GetUI<DailyBonusUI>()->GetNode().ById("comeTomorrow");
+    game.WaitUntil([&] { return message.IsActiveSelf(); }, "the last word", 10);
+    game.Wait(0.5f);
+    game.Tap("DailyBonusUI/veil");
+    game.WaitUntil([&] { return !game.IsOpen("DailyBonusUI"); }, "the window to close", 5);
+    ASSERT_GT(changes.Count, 0) << "the daily gift paid nothing";
+    EXPECT_FALSE(gift.IsActiveSelf());
+
+    // The briefing gives the restored building its first level.
+    OpenFromBuilding(game, "9", "BriefingUI");
+    EXPECT_TRUE(gift.IsActiveSelf());
+}
+
 TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
     game.Boot(RestoredUpTo("26"));
     GrantQuestMaterials(game.Session());

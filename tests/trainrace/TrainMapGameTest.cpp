@@ -7,6 +7,7 @@
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
+#include "tournaments/train/TROCommands.h"
 #include "tournaments/train/TROManager.h"
 #include "tournaments/train/TROMap.h"
 #include "tournaments/train/TROWindows.h"
@@ -95,11 +96,15 @@ TEST_F(GameTest, TheFirstStationsStoryAndItsPrizesComeOnTheTrainMap) {
 }
 
 // A station's prizes: the first card taken, its pictures fly off while their counts stay on the card, the other card
-// hides, and the window closes on its own a moment later, however often the player taps meanwhile.
+// hides, and the window closes on its own a moment later, however often the player taps meanwhile. The race has won
+// the tickets of two stations, so a second tap that was heard would take the next station's prize as well.
 TEST_F(GameTest, TakingAStationsPrizeFliesItsPicturesAndClosesOnce) {
-    const auto model = OpenTheFirstRacesMap(game);
-    model->Race().RewardPendingForStation = 0;
-    model->ShowStationRewardPopup(0);
+    const auto model = OpenTheFirstRacesMap(game, [&](TROModel& race) {
+        const int tickets = TROHelper::GetTicketsNeededForStation(race.TypedConfig(), race.Race().Iteration, 1);
+        ASSERT_TRUE(
+            game.Session().CommandProcessor().TryExecute(TROAddTicketsCommand(nullptr, race.OfferId(), tickets)));
+    });
+    EXPECT_EQ(model->Race().RewardPendingForStation, 0);
     game.WaitClearing([&] { return game.IsOpen("TROStationRewardUI"); }, "the first station's prizes", 120,
                       {"TROMainUI", "TROStationRewardUI"});
     game.Wait(1);
@@ -132,8 +137,10 @@ TEST_F(GameTest, TakingAStationsPrizeFliesItsPicturesAndClosesOnce) {
     EXPECT_NEAR(now.y, standing.y, 1) << "a second tap moves the window on";
     EXPECT_TRUE(game.IsOpen("TROStationRewardUI")) << "a second tap waits for the first";
     game.WaitUntil([&] { return !game.IsOpen("TROStationRewardUI"); }, "the window's close", 3);
-    EXPECT_EQ(model->Race().RewardPendingForStation, -1);
+    EXPECT_EQ(model->Race().RewardPendingForStation, 1) << "the second station's prize is still to take";
     EXPECT_GE(model->Race().Score, score);
+    game.WaitClearing([&] { return game.IsOpen("TROStationRewardUI"); }, "the second station's prizes", 120,
+                      {"TROMainUI", "TROStationRewardUI"});
 }
 
 // A turn or a resize of the screen while the train drives keeps the view on the station it drives to: the view stands

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
@@ -17,7 +18,12 @@ protected:
     // The root of a screen that holds the given elements.
     static Node& Build(const std::string& xml) { return Template::Parse("<Canvas>" + xml + "</Canvas>").Instantiate(); }
 
+    // A button takes no press in its first moments on the screen: a tap waits for them to pass, as a player's does.
     static void TapAt(Vec2 pixel) {
+        const Node* target = Input::PressTargetAt(pixel);
+        const Button* button = target ? target->GetInParents<Button>() : nullptr;
+        for (int frame = 0; button && button->IsInteractable() && !button->TakesPresses() && frame < 60; ++frame)
+            Stage::Step();
         Input::Press(pixel);
         Stage::Step();
         Input::Release(pixel);

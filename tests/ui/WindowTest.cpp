@@ -127,8 +127,9 @@ TEST_F(WindowTest, SlidingPopupIgnoresInputUntilItHasArrived) {
     EXPECT_FALSE(popup);
 }
 
-// A tap meant for what lay there before, one that began before the window came or while it slid in, does nothing in it
-// when it ends once the window has arrived; a tap of its own then closes it.
+// A tap meant for what lay there before does nothing in the window that came over it: one that began on a button
+// beneath clicks neither that button nor the window, and one that began on the window while it slid in, which could not
+// take it then, clicks nothing when it ends once the window has arrived. A tap of its own then closes the window.
 TEST_F(WindowTest, ATapBegunBeforeThePopupHadArrivedDoesNothingInIt) {
     const Vec2 corner(5, 5);
     const auto expectToStayUntilTapped = [&](const Handle<SamplePopup>& popup, const char* when) {
@@ -141,11 +142,17 @@ TEST_F(WindowTest, ATapBegunBeforeThePopupHadArrivedDoesNothingInIt) {
         EXPECT_FALSE(popup) << when;
     };
 
+    const Handle<SamplePopup> beneath = Open();
+    beneath->TweenIn();
+    Stage::Run(0.5f);
     Input::Press(corner);
     Stage::Step();
     Handle<SamplePopup> popup = Open();
     popup->TweenIn();
-    expectToStayUntilTapped(popup, "began before it came");
+    expectToStayUntilTapped(popup, "began on the window beneath");
+    EXPECT_TRUE(beneath && beneath->IsShown()) << "the press's own target is not clicked once it is covered";
+    TapAt(corner);
+    Stage::Run(0.5f);
 
     popup = Open();
     popup->TweenIn();

@@ -111,7 +111,7 @@ std::optional<Vec2> ReachablePoint(const Node& node) {
 bool TakesTaps(const Node& node) {
     const auto* button = node.Get<Button>();
     return node.IsActiveInHierarchy() && node.Get<IPressHandler>() &&
-           (button ? button->IsInteractable() : node.IsInteractable());
+           (button ? button->TakesPresses() : node.IsInteractable());
 }
 
 // The test only looks, so the children are walked in place: a copy of each list costs more than the walk itself in a

@@ -105,6 +105,9 @@ FeatureRegistration RegisterBattlePass() {
     feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession&) {
                                 TownMainUI::SeasonIcons() = SeasonIconInSpot;
                                 newsLink = std::make_unique<NewsLink>();
+                                NMOfferHelper::ReferencedKinds().IsBattlePass = [](const OfferStateBase& state) {
+                                    return dynamic_cast<const BPStateData*>(&state) != nullptr;
+                                };
                                 BPLegacySource::Instance().Find = OlderClientData;
                                 BPTutorials::Register();
                             }}};

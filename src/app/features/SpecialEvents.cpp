@@ -47,6 +47,9 @@ FeatureRegistration RegisterSpecialEvents() {
     feature.MomentSteps = {{Moment::SessionCreated, "special events' older data", [](GameSession&) {
                                 SESyncSource::Instance().Find = OlderClientData;
                                 // A news message that links to an event names the event's kind as its icon does.
+                                NMOfferHelper::ReferencedKinds().IsSpecialEvent = [](const OfferStateBase& state) {
+                                    return dynamic_cast<const SEStateBase*>(&state) != nullptr;
+                                };
                                 NMModel::SETypeOf = [](const OfferStateBase& state) {
                                     const auto* event = dynamic_cast<const SEStateBase*>(&state);
                                     return event ? event->GetSEType() : SEType::staged_default;

@@ -6,6 +6,7 @@
 #include <asio.hpp>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -159,7 +160,7 @@ int MobileSocketConnection::SecondsSinceLastMessage() const {
 void MobileSocketConnection::Start() {
     if (_started) return;
     _started = true;
-    // Without a network there is nobody to reach: the connection fails as an unreachable host does.
+    // A desktop's network is switched off by a setting: its host then fails to resolve, as on a device without one.
     _shared->isOffline = !Http::IsNetworkReachable();
 
     // The thread holds the shared part only, so that the connection may go while a connect or a read still waits.
@@ -189,10 +190,9 @@ void MobileSocketConnection::BackgroundWork(std::shared_ptr<Shared> shared) {
     bool connected = false;
     try {
         if (shared->host.empty()) throw std::runtime_error("no host to resolve");
-        if (shared->isOffline) throw std::runtime_error("the network is unreachable");
-
         asio::io_context io;
         asio::ip::tcp::resolver resolver(io);
+        if (shared->isOffline) throw std::runtime_error("the network is unreachable");
         const auto endpoint = resolver.resolve(shared->host, std::to_string(shared->port)).begin()->endpoint();
 
         asio::ip::tcp::socket socket(io);
@@ -201,11 +201,12 @@ void MobileSocketConnection::BackgroundWork(std::shared_ptr<Shared> shared) {
         ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
         ::setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
 
-        std::error_code connectError = asio::error::would_block;
-        socket.async_connect(endpoint, [&](const std::error_code& error) { connectError = error; });
-        io.run_for(std::chrono::milliseconds(SocketTimeoutMs));
-        if (connectError == asio::error::would_block) throw std::runtime_error("connect timed out");
-        if (connectError) throw std::system_error(connectError);
+        // Blocking. Here a blocking connect gives up after the send time-out, as the connection's other waits do.
+        if (::connect(socket.native_handle(), endpoint.data(), static_cast<socklen_t>(endpoint.size())) != 0) {
+            const int error = errno;
+            if (error == EINPROGRESS || error == EAGAIN) throw std::runtime_error("connect timed out");
+            throw std::system_error(error, std::generic_category(), "connect");
+        }
 
         connected = true;
         shared->pendingConnected = true;

@@ -5,6 +5,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/events/SubscriptionAudit.h"
 #include "core/log/GameLogger.h"
 #include "core/scheduling/MonoGameHelper.h"
 #include "platform/base/Log.h"
@@ -46,19 +47,15 @@ void SubscriberBase::Unsubscribe() {
 
 void GlobalEventManager::Subscribe(SubscriberBase* subscriber) {
     const Lifetime life = subscriber->GetLifetime();
-    const bool wasSubscribed = std::exchange(subscriber->_isSubscribed, true);
+    subscriber->_isSubscribed = true;
     for (std::size_t i = 0; i < subscriber->_handlers.size(); ++i) {
-        std::vector<EventSubscriber>& entries = Subscribers()[*subscriber->_handlers[i].EventType];
-        const auto isThisHandler = [&](const EventSubscriber& entry) {
-            return entry.Subscriber == subscriber && entry.HandlerIndex == i;
-        };
-        // Subscribing again keeps the handler where it stands, to be heard once. Only an entry whose owner was renewed
-        // since is replaced, as that one no longer delivers.
-        if (wasSubscribed) {
-            const auto held = std::ranges::find_if(entries, isThisHandler);
-            if (held != entries.end() && held->Life && held->Life == life) continue;
-            std::erase_if(entries, isThisHandler);
-        }
+        const std::type_info& type = *subscriber->_handlers[i].EventType;
+        std::vector<EventSubscriber>& entries = Subscribers()[type];
+        // No check: a second subscription is a second entry, heard a second time. Only a watcher is told of it.
+        if (SubscriptionAudit::OnSubscribedAgain() && std::ranges::any_of(entries, [&](const EventSubscriber& entry) {
+                return entry.Subscriber == subscriber && entry.HandlerIndex == i && entry.Life && entry.Life == life;
+            }))
+            SubscriptionAudit::OnSubscribedAgain()(*subscriber, type);
         entries.push_back({subscriber, life, i});
     }
 }
@@ -109,6 +106,11 @@ void GlobalEventManager::Deliver(const std::type_info& type, const void* event) 
             GameLogger::LogError("Publish exception: " + DescribeCurrentException(), LogTag::GlobalEventManager);
         }
     }
+}
+
+std::function<void(const SubscriberBase&, const std::type_info&)>& SubscriptionAudit::OnSubscribedAgain() {
+    static std::function<void(const SubscriberBase&, const std::type_info&)> watcher;
+    return watcher;
 }
 
 void GlobalEventManager::Dispatch(std::function<void()> publish) {

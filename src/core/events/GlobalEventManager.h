@@ -20,8 +20,8 @@ public:
     SubscriberBase& operator=(const SubscriberBase&) = delete;
     virtual ~SubscriberBase();
 
-    // Subscribing while subscribed changes nothing: each handler hears each event once, in the place it first took.
-    // After Renew() the subscriber hears nothing until it subscribes again.
+    // Subscribing twice delivers twice; one Unsubscribe ends both. After Renew() the subscriber hears nothing until it
+    // subscribes again.
     void Subscribe();
     void Unsubscribe();
 

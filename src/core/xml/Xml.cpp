@@ -98,6 +98,13 @@ std::vector<XmlElement> XmlElement::Children(std::string_view name) const {
     return children;
 }
 
+bool XmlElement::HasOnlyElementChildren() const {
+    for (const pugi::xml_node node : pugi::xml_node(_node).children()) {
+        if (node.type() != pugi::node_element) return false;
+    }
+    return true;
+}
+
 XmlElement XmlElement::Descendant(std::string_view name) const {
     const auto found = pugi::xml_node(_node).find_node([&](pugi::xml_node node) { return IsElementNamed(node, name); });
     return {_document, found.internal_object()};

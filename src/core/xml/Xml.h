@@ -44,6 +44,8 @@ public:
     XmlElement Child(std::string_view name) const;
     // The direct children of that name, or all of them.
     std::vector<XmlElement> Children(std::string_view name = {}) const;
+    // False when a direct child is text beside or in place of elements.
+    bool HasOnlyElementChildren() const;
 
     // The first element of that name at any depth below, in document order.
     XmlElement Descendant(std::string_view name) const;

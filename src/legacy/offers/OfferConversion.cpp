@@ -16,10 +16,12 @@
 namespace Kavro::AirToVelqorMigrateHelper {
 namespace {
 
-// To the nearest whole number, halves to the even one.
+// To the nearest whole number, halves to the even one. A time beyond what the field holds reads as 0, which no offer
+// is accepted with.
 std::int64_t RoundedSeconds(const XmlElement& offer, std::string_view name) {
-    const double value = XmlUtils::GetAttributeDouble(offer, name);
-    return std::isfinite(value) ? static_cast<std::int64_t>(std::nearbyint(value)) : 0;
+    const double value = std::nearbyint(XmlUtils::GetAttributeDouble(offer, name));
+    constexpr double Bound = 9.2e18;
+    return std::isfinite(value) && std::abs(value) < Bound ? static_cast<std::int64_t>(value) : 0;
 }
 
 }  // namespace

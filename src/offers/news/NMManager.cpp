@@ -6,6 +6,7 @@
 
 #include "core/Constants.h"
 #include "core/analytics/IAnalyticsManager.h"
+#include "core/events/GlobalEventManager.h"
 #include "core/files/ResourcesHelper.h"
 #include "core/network/NetUtils.h"
 #include "core/scheduling/MonoGameHelper.h"
@@ -81,11 +82,14 @@ void NMModel::SetSeen() {
     if (!commands.TryExecute(SetNewsMessageSeenCommand(OfferId()))) return;
     Send("inboxSeen", {{"news_id", OfferId()}});
     commands.TryExecute(StartOfferCommand(OfferId()));
+    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
 }
 
 void NMModel::ApplyReward() {
-    if (_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
-        Send("inboxReward", {{"news_id", OfferId()}});
+    if (!_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
+        return;
+    Send("inboxReward", {{"news_id", OfferId()}});
+    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
 }
 
 bool NMModel::CompareTo(const NMModel& other) const {
@@ -126,7 +130,8 @@ void NMModel::OpenOfferOrLink() {
                     (state ? fmt::format("state.IsFinished:{}", state->IsFinished()) : std::string("state:null")));
     if (!state) return OpenLink();
 
-    const bool isPass = state->Manifest.Type() == "battle_pass";
+    const bool isPass =
+        !NMOfferHelper::ReferencedKinds().IsSpecialEvent || !NMOfferHelper::ReferencedKinds().IsSpecialEvent(*state);
     const SEType eventType = SETypeOf ? SETypeOf(*state) : SEType::staged_default;
     if (isPass) {
         GlobalEventManager::Publish(ShowBPClickedEvent{state->Id});
@@ -211,16 +216,22 @@ void NMManager::OnOfferStarted(const std::string& id) {
     GetModel(id);
 }
 
+bool NMManager::ExpiredBeforeGameSession(const NMModel& model) const {
+    return RequirementChecks::NMExpiredBeforeGameSession(_gameSession.Managers, model.OfferId()) ==
+           RequirementCheckResult::Ok;
+}
+
 bool NMManager::HasUnseenMessages() const {
-    return std::ranges::any_of(_models, [](const auto& model) {
-        return model->CanBeShownInNewsTab() && !model->ExpiredBeforeGameSession() &&
+    return std::ranges::any_of(_models, [this](const auto& model) {
+        return model->CanBeShownInNewsTab() && !ExpiredBeforeGameSession(*model) &&
                !NMOfferHelper::IsSeen(*model->TypedState());
     });
 }
 
 bool NMManager::HasMessagesWithRewards() const {
-    return std::ranges::any_of(
-        _models, [](const auto& model) { return !model->ExpiredBeforeGameSession() && model->HasRewardToCollect(); });
+    return std::ranges::any_of(_models, [this](const auto& model) {
+        return !ExpiredBeforeGameSession(*model) && model->HasRewardToCollect();
+    });
 }
 
 bool NMManager::HasMessagesToShow() const {

@@ -83,6 +83,9 @@ protected:
     void OnTownEnter() override;
     void UpdateOffers() override;
     void OnOfferStarted(const std::string& id) override;
+
+private:
+    bool ExpiredBeforeGameSession(const NMModel& model) const;
 };
 
 /// Asks for the update that a message names; it has no close of its own.

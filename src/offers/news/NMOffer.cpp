@@ -18,10 +18,8 @@ namespace {
 
 const JsonSubclass<NMStateData, OfferStateBase> nmStateType("NMStateData");
 
-// The manifest types of the offers that an "Offer" message may point at.
-bool IsReferable(const OfferStateBase& state) {
-    const std::string type = state.Manifest.Type();
-    return type == "battle_pass" || type.starts_with("special_event") || type.ends_with("_event");
+bool IsKind(const std::function<bool(const OfferStateBase&)>& kind, const OfferStateBase& state) {
+    return kind && kind(state);
 }
 
 // A lifetime has passed since `since` once that many whole seconds have gone by.
@@ -149,11 +147,25 @@ bool IsSeen(const NMStateData& state) {
     return IsNMInPostUpdateState(state) ? state.IsPostUpdateSeen() : state.IsSeen();
 }
 
+ReferencedOfferKinds& ReferencedKinds() {
+    static ReferencedOfferKinds kinds;
+    return kinds;
+}
+
 std::shared_ptr<OfferStateBase> FindReferencedOffer(const OffersState& offersState, std::string_view id,
                                                     bool activeOnly) {
-    // The first of that id in the order of adding, as a walk over every state would find it.
-    for (const auto& state : offersState.WithId(id)) {
-        if (IsReferable(*state) && (!activeOnly || state->IsActive())) return state;
+    const ReferencedOfferKinds& kinds = ReferencedKinds();
+    if (!activeOnly) {
+        // The state of that id, taken as a special event, else as a pass.
+        const auto state = offersState.FindOffer(id);
+        if (state && (IsKind(kinds.IsSpecialEvent, *state) || IsKind(kinds.IsBattlePass, *state))) return state;
+        return nullptr;
+    }
+    // The first active special event of that id, else the first active pass.
+    for (const auto* kind : {&kinds.IsSpecialEvent, &kinds.IsBattlePass}) {
+        for (const auto& state : offersState.WithId(id)) {
+            if (state->IsActive() && IsKind(*kind, *state)) return state;
+        }
     }
     return nullptr;
 }

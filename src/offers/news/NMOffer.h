@@ -2,6 +2,7 @@
 // seen and as expired, and the commands that spawn it, see it, reward it and finish it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,8 +103,15 @@ bool IsNMInPostUpdateState(const NMStateData& state);
 /// After the asked update is installed, only a look after it counts.
 bool IsSeen(const NMStateData& state);
 bool IsNMExpired(std::string_view nmId, const OffersState& offersState);
-/// The special event or battle pass of that id, in whatever state: those features' states are told apart by the type
-/// of their manifest entry.
+/// What an "Offer" message may open: the states of the special events and of the battle pass, told apart by those
+/// features, which fill this. Without them a message finds no offer and opens its link.
+struct ReferencedOfferKinds {
+    std::function<bool(const OfferStateBase&)> IsSpecialEvent;
+    std::function<bool(const OfferStateBase&)> IsBattlePass;
+};
+ReferencedOfferKinds& ReferencedKinds();
+/// The offer that a message names: the state of that id as a special event, else as a pass; with `activeOnly`, the
+/// first active special event of that id, else the first active pass.
 std::shared_ptr<OfferStateBase> FindReferencedOffer(const OffersState& offersState, std::string_view id,
                                                     bool activeOnly);
 

@@ -198,7 +198,10 @@ void NewsMessageItem::ToggleFold() {
         .OnComplete([this] { FitTextToFold(!_isUnfolded); });
 }
 
+// Taking a message's reward is reading it, folded or not: it leaves no mark of a message still unread.
 void NewsMessageItem::ClaimReward() {
+    _model->SetSeen();
+    _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
     _model->ApplyReward();
     FlyRewardIcons();
     _giftIcon->SetActive(false);

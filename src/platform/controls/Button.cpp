@@ -1,5 +1,6 @@
 #include "platform/controls/Button.h"
 
+#include "platform/base/Clock.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro {
@@ -10,10 +11,25 @@ KAVRO_COMPONENT_NAMED(Toggle, "Checkable");
 void Button::Configure(const TemplateElement& element) {
     element.Read("enabled", _interactable);
     element.Read("pressedScale", _pressedScale);
+    element.Read("settles", _settles);
+}
+
+void Button::OnEnable() {
+    _shownAt = Time.unscaledTime;
+}
+
+void Button::OnDisable() {
+    _pressTaken = false;
+    Lift();
+}
+
+bool Button::TakesPresses() const {
+    return IsInteractable() && (!_settles || Time.unscaledTime - _shownAt >= SettleSeconds);
 }
 
 void Button::OnPointerDown(const PointerEvent&) {
-    if (!IsInteractable() || IsHeld()) return;
+    _pressTaken = TakesPresses() && !IsHeld();
+    if (!_pressTaken) return;
     _restScale = GetNode().Scale();
     GetNode().SetScale(*_restScale * _pressedScale);
 }
@@ -22,8 +38,12 @@ void Button::OnPointerUp(const PointerEvent&) {
     Lift();
 }
 
+bool Button::TakeClick() {
+    return std::exchange(_pressTaken, false) && IsInteractable();
+}
+
 void Button::OnPointerClick(const PointerEvent&) {
-    if (IsInteractable()) Clicked();
+    if (TakeClick()) Clicked();
 }
 
 void Button::Lift() {

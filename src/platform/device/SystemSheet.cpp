@@ -2,6 +2,7 @@
 
 #include "platform/controls/Button.h"
 #include "platform/draw/Label.h"
+#include "platform/input/Input.h"
 #include "platform/templates/Template.h"
 
 namespace Kavro {
@@ -14,16 +15,28 @@ void SystemSheet::Open(std::string_view templatePath, const std::map<std::string
 
     for (const auto& [id, text] : texts) _root->ById(id).Require<Label>().SetText(Label::Literal(text));
 
+    // A sheet asks before something is paid or given: none of its buttons takes a click begun before it was seen.
     for (Button* button : _root->GetAllInChildren<Button>()) {
+        button->SetSettles(true);
         button->Clicked.Add(this, [this, chosen, id = button->GetNode().Id()] {
             Close();
             chosen(id);
         });
     }
+
+    // As a phone's dialog does, it has the keys while it is open, and the back key dismisses it.
+    Input::SetKeyCatcher({this, [this](Key key) {
+                              if (key != Key::Back || !_root) return;
+                              for (const char* id : {"cancelButton", "closeButton", "okButton"}) {
+                                  if (Node* button = _root->FindById(id)) return button->Require<Button>().Clicked();
+                              }
+                          }});
 }
 
 void SystemSheet::Close() {
-    if (_root) _root->Destroy();
+    if (!_root) return;
+    _root->Destroy();
+    Input::SetKeyCatcher({});
 }
 
 }  // namespace Kavro

@@ -38,6 +38,7 @@ struct InputState {
     bool isIdle = true;
     float dragThreshold = 10;
     TextReceiver receiver;
+    Callback<Key> keyCatcher;
     Signal<const PointerEvent&> pressed;
 };
 
@@ -249,6 +250,10 @@ void SetTextReceiver(TextReceiver receiver) {
     state.receiver = std::move(receiver);
 }
 
+void SetKeyCatcher(Callback<Key> catcher) {
+    state.keyCatcher = std::move(catcher);
+}
+
 const TextReceiver& CurrentTextReceiver() {
     return state.receiver;
 }
@@ -293,7 +298,9 @@ void Scroll(Vec2 position, Vec2 notches) {
 
 void PressKey(Key key) {
     state.otherEvents.emplace_back([key] {
-        if (state.receiver.keyPressed) {
+        if (state.keyCatcher) {
+            state.keyCatcher(key);
+        } else if (state.receiver.keyPressed) {
             state.receiver.keyPressed(key);
         } else {
             state.keys.insert(key);

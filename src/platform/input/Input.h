@@ -69,6 +69,9 @@ struct TextReceiver {
 };
 void SetTextReceiver(TextReceiver receiver);
 const TextReceiver& CurrentTextReceiver();
+// What lies over the whole game, as a phone's own dialogs do, has the keys before any text field or window: while the
+// owner lives, every key goes to it alone.
+void SetKeyCatcher(Callback<Key> catcher);
 
 // How far a pointer must travel before a press becomes a drag; 10 at first.
 void SetDragThreshold(float pixels);

@@ -15,11 +15,7 @@ BankIconKind KindOf(const Reward& reward) {
 }
 
 void ShowInGroup(BankRewardsGroup* group, const GameData& gameData, std::span<const Reward> rewards) {
-    if (!group) return;
-
-    group->SetRewards(gameData, rewards);
-    if (!rewards.empty())
-        group->SetLabel(RewardHelper::GetRewardLocalizedTextData(gameData, rewards.front(), "x", Short));
+    if (group) group->SetRewardsWithAmounts(gameData, rewards);
 }
 
 }  // namespace
@@ -38,10 +34,31 @@ void BankRewardsGroup::SetRewards(const GameData& gameData, std::span<const Rewa
     for (const auto& [kind, icon] : std::exchange(_icons, {})) {
         if (icon) icon->Destroy();
     }
+    for (const Handle<Node>& label : std::exchange(_moreLabels, {})) {
+        if (label) label->Destroy();
+    }
 
     SetShown(!rewards.empty());
     for (const Reward& reward : rewards) AddRewardIcon(gameData, reward);
     _labelText->GetNode().SetAsLastSibling();
+}
+
+void BankRewardsGroup::SetRewardsWithAmounts(const GameData& gameData, std::span<const Reward> rewards) {
+    SetRewards(gameData, {});
+    SetShown(!rewards.empty());
+
+    for (size_t first = 0; first < rewards.size();) {
+        size_t end = first + 1;
+        while (end < rewards.size() && rewards[end].Count == rewards[first].Count) ++end;
+        for (size_t i = first; i < end; ++i) AddRewardIcon(gameData, rewards[i]);
+
+        Node& model = _labelText->GetNode();
+        Node& label = first == 0 ? model : *_moreLabels.emplace_back(model.Clone(model.Parent()));
+        label.Require<LocalizedText>().Initialize(
+            RewardHelper::GetRewardLocalizedTextData(gameData, rewards[first], "x", Short));
+        label.SetAsLastSibling();
+        first = end;
+    }
 }
 
 void BankRewardsGroup::AddRewardIcon(const GameData& gameData, const Reward& reward) {

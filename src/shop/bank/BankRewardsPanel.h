@@ -16,11 +16,15 @@ class GameData;
 // Decides where an icon flies after a purchase.
 enum class BankIconKind { Ruby, Life, Other };
 
-// Icons with one amount for them all.
+// Icons with their amount after them.
 class BankRewardsGroup : public UIElement {
 public:
-    // Replaces what it showed, and hides it when there are no rewards. One without a sprite gets no icon.
+    // Replaces what it showed, and hides it when there are no rewards. One without a sprite gets no icon. The amount is
+    // the label's, after all the icons.
     void SetRewards(const GameData& gameData, std::span<const Reward> rewards);
+    // The same, each run of rewards of one count followed by that count: one amount for the icons of a bundle that
+    // gives the same of each, and never the first reward's count for a later one of another.
+    void SetRewardsWithAmounts(const GameData& gameData, std::span<const Reward> rewards);
     void SetLabel(UILocalizedTextData text) { _labelText->Initialize(std::move(text)); }
 
     std::vector<Node*> GetIcons(BankIconKind kind) const;
@@ -29,6 +33,7 @@ private:
     void AddRewardIcon(const GameData& gameData, const Reward& reward);
 
     Ref<LocalizedText> _labelText{this, "amount"};
+    std::vector<Handle<Node>> _moreLabels;
     Ref<Image> _iconTemplate{this, "iconTemplate"};
     std::vector<std::pair<BankIconKind, Handle<Node>>> _icons;
 };

@@ -24,7 +24,7 @@ public:
     virtual const std::string& GetCurrencyCodeIso() const = 0;
 
     double GetLocalizedPrice() const { return GetPriceValue(); }
-    bool IsSubscription() const { return GetStoreId().find("subscription") != std::string::npos; }
+    virtual bool IsSubscription() const { return GetStoreId().find("subscription") != std::string::npos; }
 };
 
 class InAppData final : public IInAppData {

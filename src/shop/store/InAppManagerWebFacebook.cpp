@@ -12,18 +12,20 @@
 #include "server/texts/LocaleManager.h"
 
 namespace Kavro {
+namespace {
+std::string PlayerCurrencyCode();
+}  // namespace
 
 class InAppManagerWebFacebook::InAppDataWebFacebook final : public IInAppData {
 public:
     InAppDataWebFacebook(std::string id, std::string price, double priceValue, double priceUsd, RealProduct product,
-                         std::vector<Bundle> bundles, std::string currencyCode)
+                         std::vector<Bundle> bundles)
         : _id(std::move(id)),
           _price(std::move(price)),
           _priceValue(priceValue),
           _priceUsd(priceUsd),
           _product(std::move(product)),
-          _bundles(std::move(bundles)),
-          _currencyCode(std::move(currencyCode)) {}
+          _bundles(std::move(bundles)) {}
 
     const std::string& GetPrice() const override { return _price; }
     double GetPriceValue() const override { return _priceValue; }
@@ -32,7 +34,12 @@ public:
     bool GetAvailableToPurchase() const override { return true; }
     const std::string& GetTransactionId() const override { return _transactionId; }
     const std::string& GetReceipt() const override { return _receipt; }
-    const std::string& GetCurrencyCodeIso() const override { return _currencyCode; }
+    // The player's, as the page tells it now.
+    const std::string& GetCurrencyCodeIso() const override {
+        _currencyCode = PlayerCurrencyCode();
+        return _currencyCode;
+    }
+    bool IsSubscription() const override { return false; }
 
     void SetTransactionId(std::string id) { _transactionId = std::move(id); }
     void SetReceipt(std::string receipt) { _receipt = std::move(receipt); }
@@ -49,8 +56,8 @@ private:
     std::vector<Bundle> _bundles;
     std::string _transactionId;
     std::string _receipt;
-    // The player's, from the page.
-    std::string _currencyCode;
+    // Kept for the reference that the getter gives.
+    mutable std::string _currencyCode;
 };
 
 namespace {
@@ -261,9 +268,8 @@ void InAppManagerWebFacebook::Initialize(std::span<const IAPCatalogItem> items, 
             for (const Reward& reward : item.Rewards) {
                 if (!reward.Id.empty() && reward.Count > 0) bundles.emplace_back(reward.Id, reward.Count);
             }
-            products.push_back(std::make_unique<InAppDataWebFacebook>(item.ID, formatted, localPrice,
-                                                                      item.USDPriceForStatistics, std::move(product),
-                                                                      std::move(bundles), code));
+            products.push_back(std::make_unique<InAppDataWebFacebook>(
+                item.ID, formatted, localPrice, item.USDPriceForStatistics, std::move(product), std::move(bundles)));
         }
         FBJSHelper::Log(fmt::format("{0} products initialized successfully. count: {1}", ClassName, products.size()));
         _products = std::move(products);

@@ -154,7 +154,7 @@ public:
 
     std::string GetCurrencySymbol() const override { return _currencySymbol; }
     std::vector<const IInAppData*> GetProducts() const override;
-    // The first product, in catalog order, whose id contains the given one.
+    // The first product, in catalog order, whose id is the given one.
     const IInAppData* GetProductWithID(std::string_view productId) const override;
 
     bool IsRestoreButtonNeeded() const override { return false; }

@@ -7,6 +7,7 @@
 #include "core/files/ResourcesHelper.h"
 #include "core/random/RandomUtils.h"
 #include "platform/motion/Tweens.h"
+#include "platform/scene/Routine.h"
 #include "progress/puzzles/PuzzleHelper.h"
 #include "session/GameSession.h"
 
@@ -21,6 +22,8 @@ constexpr int PiecesCount = PuzzlesState::GetMaxPuzzlePiecesCount();
 constexpr float PieceSize = 120;
 constexpr float CoverAlpha = 0.9f;
 constexpr float ProgressDuration = 1.5f;
+/// Longer than the sparkle's particles live.
+constexpr float GlowSeconds = 1;
 
 /// The sides of a piece clockwise from the top, each a knob, a socket or flat. Neighbours alternate, so they interlock.
 std::string ShapeOf(int column, int row) {
@@ -80,8 +83,14 @@ void PuzzleActiveItemSlot::RevealPieceAnimation(int newPieceIndex) {
     Tweens::Fade(this, Cover(newPieceIndex), 0, 0.2f);
 
     Node& stroke = CreatePiece("outline", newPieceIndex, *_strokes).GetNode();
-    _glowEffectTemplate->Clone(&stroke).SetActive(true);
     stroke.SetAlpha(0);
+
+    // The sparkle bursts at full strength where the piece lands, beside the outline's fade.
+    Node& glow = _glowEffectTemplate->Clone(_glowEffectTemplate->Parent());
+    glow.SetWorldPosition(Cover(newPieceIndex).GetNode().WorldPosition());
+    glow.SetScale(1);
+    glow.SetActive(true);
+    RunAfter(this, GlowSeconds, [&glow] { glow.Destroy(); });
     Sequence(this)
         .Append(Tweens::Fade(this, stroke, 1, 0.16f))
         .Append(Tweens::Fade(this, stroke, 0, 0.4f))

@@ -84,6 +84,8 @@ void PuzzlesPanel::Initialize(GameSession& gameSession, SettingsTab& tabButton) 
     _infoButton->SetCallback(this, [this] { UiManager::GetOrCreateUi<PuzzleInfoPopupUI>(_gameSession).Initialize(); });
     SetPuzzlesTabButtonsState();
 
+    // The side panel is initialised again each time the town is set up.
+    Unsubscribe();
     Subscribe();
 }
 
@@ -158,12 +160,14 @@ Node& PuzzlesPanel::BuildStrip() {
 }
 
 Routine PuzzlesPanel::AssembleHeldPieces(Handle<Node> focus, float animationDelay) {
+    // The strip has its layout once the frame is over.
+    co_await WaitFrame{};
+    if (!focus) co_return;
     _autoScroll->Scroll(*focus, 0.0f);
     if (!_activeItem || _activeItem->GetNewPiecesIds().empty()) co_return;
 
     _autoScroll->LockScrollability();
-    co_await WaitFrame{};
-    co_await WaitSeconds{animationDelay};
+    if (animationDelay > 0) co_await WaitSeconds{animationDelay};
 
     StartPiecesAnimation();
     co_await WaitSeconds{static_cast<float>(_activeItem->GetNewPiecesIds().size()) * FlightStagger + FlightDuration};
@@ -192,14 +196,14 @@ void PuzzlesPanel::FlyPiece(int pieceIndex, float delay) {
     piece.SetPosition(Vec2(0));
     piece.SetRotation(RandomUtils::RandomFromRange(GlobalRandom(), -MaxFlightTilt, MaxFlightTilt));
     piece.SetScale(0.5f);
-    piece.SetActive(false);
+    // Until its turn comes, the piece waits at the tab as it starts.
+    piece.SetActive(true);
 
     Sequence(&piece)
         .Append(Tweens::Rotate(&piece, piece, 0, FlightDuration).SetEase(Ease::OutSine))
         .Join(Tweens::Scale(&piece, piece, 1, FlightDuration))
         .Join(Tweens::MoveX(&piece, piece, target.x, FlightDuration).SetEase(Ease::InSine))
         .Join(Tweens::MoveY(&piece, piece, target.y, FlightDuration).SetEase(Ease::OutSine))
-        .InsertCallback(0, [&piece] { piece.SetActive(true); })
         .SetDelay(delay)
         .OnComplete([this, &piece, pieceIndex] {
             _activeItem->RevealPieceAnimation(pieceIndex);

@@ -107,12 +107,6 @@ void TownMainUI::HandleDeviceExitButton() {
                                                              {&Session(), Stage::RequestQuit});
 }
 
-void TownMainUI::OnEvent(const ItemCountChangedEvent& e) {
-    MainUIBase::OnEvent(e);
-    // A material won in the town, from the daily bonus say, may be the last that the quest needs.
-    InitializeQuestBtn();
-}
-
 void TownMainUI::OnEvent(const OnGameStateEnterEvent& e) {
     if (dynamic_cast<TownState*>(e.GameState)) SetInteractable(true);
 }

@@ -45,7 +45,6 @@ public:
     void OnEvent(const BuildingStateChangedEvent&) override { Initialize(); }
     void OnEvent(const NextLevelIdChanged&) override { Initialize(); }
     void OnEvent(const QuestStateChangedEvent&) override { InitializeQuestBtn(); }
-    void OnEvent(const ItemCountChangedEvent& e) override;
     void OnEvent(const OfferStartedEvent&) override;
     void OnEvent(const ShowOfferIconArrowEvent& e) override;
     void OnEvent(const OnGameStateEnterEvent& e) override;

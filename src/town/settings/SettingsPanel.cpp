@@ -38,6 +38,8 @@ void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
     });
     BindServices();
 
+    // The side panel is initialised again each time the town is set up.
+    Unsubscribe();
     Subscribe();
 }
 

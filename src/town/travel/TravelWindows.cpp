@@ -28,10 +28,11 @@ KAVRO_COMPONENT(NewTownUI);
 KAVRO_COMPONENT(NewTownLoadingUI);
 KAVRO_COMPONENT(LoadTownCurtains);
 
-void FerryPopup::Travel(const std::string& townId) {
-    Report("clickTravelPopup");
+void FerryPopup::Travel(const std::string& townId, TapReport report) {
+    if (report == TapReport::BeforeLeaving) Report("clickTravelPopup");
     TweenOutAndClose();
     Session().FSM.SetState(std::make_shared<ToNewTownLoaderState>(Session(), townId));
+    if (report == TapReport::AfterLeaving) Report("clickTravelPopup");
 }
 
 void NewTownUI::Initialize(bool isUnlocked, const std::string& townId) {
@@ -51,7 +52,8 @@ void NewTownUI::OfferJourney(const std::string& townId) {
 
     _text->SetTextId(townId == SecondTownId ? TextId::FerryPopupTown2Description : TextId::FerryPopupTown1Description);
     _ok->SetLocalizedText(TextId::FerryPopupRide);
-    _ok->SetCallback(this, [this, townId, isLoaded] { isLoaded ? Travel(townId) : TweenOutAndClose(); });
+    _ok->SetCallback(
+        this, [this, townId, isLoaded] { isLoaded ? Travel(townId, TapReport::BeforeLeaving) : TweenOutAndClose(); });
     Report("showTravelPopup");
 }
 
@@ -83,7 +85,7 @@ void NewTownLoadingUI::Initialize(const std::string& townId) {
         _text->SetTextId(TextId::FerryPopupLoadingTown2Description);
     }
     _ok->SetLocalizedText(TextId::FerryPopupRide);
-    _ok->SetCallback(this, [this] { Travel(_townId); });
+    _ok->SetCallback(this, [this] { Travel(_townId, TapReport::AfterLeaving); });
 
     Update();
     CloseOnDismiss();

@@ -13,7 +13,9 @@ namespace Kavro {
 
 class FerryPopup : public UIPopupBase {
 protected:
-    void Travel(const std::string& townId);
+    // The tap is reported before the town is left from the ferry's window, and after it from the download's.
+    enum class TapReport { BeforeLeaving, AfterLeaving };
+    void Travel(const std::string& townId, TapReport report);
 
     Ref<LocalizedText> _text{this, "description"};
     Ref<UniversalButton> _ok{this, "okButton"};

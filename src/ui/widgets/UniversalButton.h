@@ -99,7 +99,9 @@ public:
 
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent& event) override;
-    void OnPointerClick(const PointerEvent&) override { HandleClick(); }
+    void OnPointerClick(const PointerEvent&) override {
+        if (TakeClick()) HandleClick();
+    }
 
 protected:
     void Configure(const TemplateElement& element) override;

@@ -41,6 +41,8 @@ struct UIOverlayConfig {
     bool HideLeftPanelWhenOpen = false;
     bool HideRightPanelWhenOpen = false;
     float Duration = 0.4f;
+
+    bool operator==(const UIOverlayConfig&) const = default;
 };
 
 // After a window's first UIShowEvent.

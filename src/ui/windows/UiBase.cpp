@@ -61,6 +61,7 @@ void UiBase::AnnounceShown() {
 
     GlobalEventManager::Publish(UIShowEvent{{this}});
     if (!std::exchange(_isUiOVerlayHideRequested, true)) {
+        _announcedOverlayConfig = _uiOverlayConfig;
         GlobalEventManager::Publish(UIOverlayHideEvent{_uiOverlayConfig, Name()});
     }
 }
@@ -93,7 +94,8 @@ void UiBase::OnDestroy() {
 }
 
 void UiBase::ShowUIOverlay(const std::string& uiName) const {
-    GlobalEventManager::PublishDispatched(UIOverlayShowEvent{_uiOverlayConfig, uiName});
+    const UIOverlayConfig& hidden = _isUiOVerlayHideRequested ? _announcedOverlayConfig : _uiOverlayConfig;
+    GlobalEventManager::PublishDispatched(UIOverlayShowEvent{hidden, uiName});
 }
 
 void UiBase::OnDeviceButton() {
@@ -102,6 +104,13 @@ void UiBase::OnDeviceButton() {
 
 void UiBase::OnEvent(const OrientationChangedEvent& e) {
     UpdateScale();
+    // The panels that this orientation's form sends away go first, and then those of the other come back, so that a
+    // panel that both send away stays away.
+    if (_isUiOVerlayHideRequested && !_isDestroyed && _uiOverlayConfig != _announcedOverlayConfig) {
+        const UIOverlayConfig before = std::exchange(_announcedOverlayConfig, _uiOverlayConfig);
+        GlobalEventManager::Publish(UIOverlayHideEvent{_uiOverlayConfig, Name()});
+        GlobalEventManager::Publish(UIOverlayShowEvent{before, Name()});
+    }
     OnOrientationChange(e.Orientation);
 }
 

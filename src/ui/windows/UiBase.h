@@ -80,6 +80,9 @@ private:
 
     UIConfig _uiConfig;
     UIOverlayConfig _uiOverlayConfig;
+    // What the hide told the screens behind, which the show must undo: the template's panels can differ by
+    // orientation, and the screen may turn while the window is open.
+    UIOverlayConfig _announcedOverlayConfig;
     std::string _scaleTo, _scaleToLandscape;
     std::vector<std::string> _viewStates;
     GameSession* _session = nullptr;

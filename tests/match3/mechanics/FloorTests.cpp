@@ -10,6 +10,7 @@
 namespace Kavro::Match3 {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using FloorTest = ElementTest;
 
@@ -53,11 +54,21 @@ TEST_F(FloorTest, AReleasedPackSendsAPetardForEachOfItsCells) {
     EXPECT_EQ(GoalLeft(), 1);
 }
 
-TEST_F(FloorTest, ABuriedObjectMustFitTheBoard) {
+TEST_F(FloorTest, ABuriedObjectMustFitTheBoardAndBeOfAKnownType) {
     EXPECT_THAT(RefusalOf("at 8,0 = gold:2x1"), HasSubstr("past the board"));
     EXPECT_THAT(RefusalOf("at 0,8 = pack:1x2 spread:1"), HasSubstr("past the board"));
-    EXPECT_THAT(RefusalOf("at 0,0 = gold:0x1"), HasSubstr("covers no cell"));
-    EXPECT_THAT(RefusalOf("at 0,0 = raw:buried=3|1|1 spread:1"), HasSubstr("Undertile type 3"));
+    for (const char* unknown : {"at 0,0 = raw:buried=3|1|1", "at 0,0 = raw:buried=3|1|1 spread:1"})
+        EXPECT_THAT(RefusalOf(unknown), EndsWith("can't be played: Undertile type 3")) << unknown;
+}
+
+// Its cells are none, so it lies under no cell, has no view and is never released.
+TEST_F(FloorTest, ABuriedObjectOfNoWidthCoversNothing) {
+    withViews = true;
+    PlayStage("goal tiles\nat 0,0 = red tile pack:0x1\nat 0,3 = blue tile");
+    EXPECT_FALSE(Core().TileManager->UndertileExists({0, 0}));
+    Hit({0, 0});
+    Settle();
+    EXPECT_EQ(GoalLeft(), 1);
 }
 
 TEST_F(FloorTest, OnlyAMatchThatTouchesJamSpreadsIt) {

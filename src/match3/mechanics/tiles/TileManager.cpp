@@ -42,12 +42,13 @@ void TileManager::CreateTileVisual(TunerTile& tile, SetVisualLevelParams params)
 }
 
 void TileManager::CreateUndertile(const UndertileObjectData& data) {
-    UndertileObject* object = UndertileObjectFactory::Create(data);
+    UndertileObject* object = UndertileObjectFactory::Create(data.X, data.Y, data.Type, data.Width, data.Height);
     for (const IPoint pos : object->Points) _undertiles[pos] = object;
 }
 
 void TileManager::CreateUndertileVisual(IPoint pos) const {
-    if (WithVisual()) VisualFactory::CreateVisualUndertileObject(*_undertiles[pos]);
+    // An object of no width or height lies under no cell, and has no view.
+    if (WithVisual() && _undertiles[pos]) VisualFactory::CreateVisualUndertileObject(*_undertiles[pos]);
 }
 
 void TileManager::DestroyTile(IPoint pos) {

@@ -1,7 +1,6 @@
 // How tiles and the objects under them look as they are laid, worn down and released.
 #include <algorithm>
 
-#include "core/random/RandomUtils.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardEffects.h"
@@ -58,12 +57,7 @@ VisualProcessBase* DestroyUndertileObject_LogicProcess::GetVisualProcess() {
         if (!isGold) return;
         for (const IPoint pos : _undertileObject->Points) PlayFx(FXNameGlowOnDestroyeTileWithUndertile, pos);
     };
-    const auto release = [this, isGold] {
-        DestroyView(*_undertileObject);
-        if (!isGold) return;
-        PlayBoardSound(RandomUtils::GetBoolRandom(GlobalRandom(), 0.5f) ? SoundIds::UndertileRelease1
-                                                                        : SoundIds::UndertileRelease2);
-    };
+    const auto release = [this] { DestroyView(*_undertileObject); };
     return Cue(glow, release);
 }
 

@@ -1,9 +1,12 @@
 #include "match3/mechanics/tiles/Undertiles.h"
 
+#include "core/random/RandomUtils.h"
+#include "core/sound/SoundIds.h"
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/BoardEffects.h"
 #include "match3/mechanics/common/Elements.h"
 #include "match3/mechanics/tiles/TileSteps.h"
 
@@ -25,6 +28,9 @@ std::string GoldbarUndertileObject::GetFlyPrefabOnCollected() const {
 }
 
 void GoldbarUndertileObject::OnDestroy() {
+    // The engine's own source, not the level's: the sound changes nothing on the board.
+    PlayBoardSound(RandomUtils::GetBoolRandom(GlobalRandom(), 0.5f) ? SoundIds::UndertileRelease2
+                                                                    : SoundIds::UndertileRelease1);
     Core().LevelTasksProgress->OnGoldbarDestroyed(*this);
 }
 
@@ -40,21 +46,22 @@ void PetardPackUndertileObject::OnDestroy() {
     Start<DestroyPetardPack_LogicProcess>(this);
 }
 
+UndertileTypeNotImplemented::UndertileTypeNotImplemented(int type)
+    : LevelRefused("Undertile type " + std::to_string(type)) {}
+
 void UndertileObjectFactory::Check(const UndertileObjectData& data, int boardWidth, int boardHeight) {
-    const IPoint pos{data.X, data.Y};
+    // A chest's objects are spread in the middle of a level: an unknown one is refused before it starts.
     if (data.Type != UndertileObjectData::GoldbarType && data.Type != UndertileObjectData::PetardPackType)
-        RefuseLevel(pos, "Undertile type " + std::to_string(data.Type));
-    if (data.Width < 1 || data.Height < 1) RefuseLevel(pos, "the buried object covers no cell");
-    if (data.Width > boardWidth - data.X || data.Height > boardHeight - data.Y) {
-        RefuseLevel(pos, "the buried object reaches past the board");
-    }
+        throw UndertileTypeNotImplemented(data.Type);
+    // The grids of the board have no cells beyond it.
+    if (data.Width > boardWidth - data.X || data.Height > boardHeight - data.Y)
+        RefuseLevel({data.X, data.Y}, "the buried object reaches past the board");
 }
 
-UndertileObject* UndertileObjectFactory::Create(const UndertileObjectData& data) {
-    const IPoint topLeft{data.X, data.Y};
-    if (data.Type == UndertileObjectData::GoldbarType)
-        return New<GoldbarUndertileObject>(topLeft, data.Width, data.Height);
-    return New<PetardPackUndertileObject>(topLeft, data.Width, data.Height);
+UndertileObject* UndertileObjectFactory::Create(int x, int y, int type, int width, int height) {
+    if (type == UndertileObjectData::PetardPackType) return New<PetardPackUndertileObject>(IPoint{x, y}, width, height);
+    if (type == UndertileObjectData::GoldbarType) return New<GoldbarUndertileObject>(IPoint{x, y}, width, height);
+    throw UndertileTypeNotImplemented(type);
 }
 
 }  // namespace Kavro::Match3

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gamedata/levels/LevelRefused.h"
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/grid/VisualHolder.h"
 
@@ -55,11 +56,19 @@ public:
     void OnDestroy() override;
 };
 
+// The record of an object of a type that the board does not have; the level can't be built.
+class UndertileTypeNotImplemented : public LevelRefused {
+public:
+    explicit UndertileTypeNotImplemented(int type);
+};
+
 namespace UndertileObjectFactory {
 
-// Refuses the level unless the record is of a known type and lies within a board of that size.
+// Refuses the level unless the record is of a known type and lies within a board of that size. An object of no
+// width or height is allowed: it covers nothing.
 void Check(const UndertileObjectData& data, int boardWidth, int boardHeight);
-UndertileObject* Create(const UndertileObjectData& data);
+// Type 2 is a pack of petards, 1 a gold bar.
+UndertileObject* Create(int x, int y, int type, int width, int height);
 
 }  // namespace UndertileObjectFactory
 }  // namespace Kavro::Match3

@@ -66,6 +66,8 @@ void TrickSlot::Initialize(GameSession& gameSession) {
 
     _button->SetCallback(this, [this] { OnClick(); });
     _tooltip->Initialize(*TextsOf(_trickId).Locked);
+    // A slot is initialised again with every level: it hears the bus once.
+    Unsubscribe();
     Subscribe();
 }
 
@@ -150,6 +152,8 @@ void TrickDescriptionPanel::UpdateDescription() {
 }
 
 void TrickDescriptionPanel::Show(bool doInstant) {
+    // Shown again while shown, it hears the bus once.
+    Unsubscribe();
     Subscribe();
 
     _slide.Kill();
