@@ -13,6 +13,7 @@
 #include "cutscenes/CutsceneEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/base/Reset.h"
+#include "platform/draw/Label.h"
 #include "platform/templates/Template.h"
 #include "progress/collections/CollectionHelper.h"
 #include "town/icons/IconSlots.h"
@@ -640,11 +641,11 @@ TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) 
 }
 
 // The pass's spot in the town: a gift while a level reached waits to be taken, and an alert while the new tasks wait
-// to be looked at after the welcome, and all through the results.
+// to be looked at after the welcome, and all through the results; its label is the results text only then.
 TEST_F(BattlePass, TheTownIconMarksLevelsToTakeUnseenTasksAndTheResults) {
     const auto model = Season(3 * Day);
     auto& icon = Template::Parse(R"(<Node class="IconSlotBP"><Image id="button" class="UniversalButton"/>
-                                    <Label id="timer"/><Node id="gift"/><Node id="alert"/></Node>)")
+                                    <Text id="timer"/><Node id="gift"/><Node id="alert"/></Node>)")
                      .Instantiate<IconSlotBP>();
     icon.Initialize(model);
     const auto shown = [&](std::string_view mark) { return icon.GetNode().ById(mark).IsActiveSelf(); };
@@ -662,6 +663,16 @@ TEST_F(BattlePass, TheTownIconMarksLevelsToTakeUnseenTasksAndTheResults) {
     Skip(2 * Day + 1);
     icon.UpdateState();
     EXPECT_TRUE(shown("alert"));
+    const auto label = [&] { return icon.GetNode().ById("timer").Require<Label>().Text(); };
+    const std::string results = label();
+
+    // Past the season's end, before it is finished, the label is the one of any timed offer's icon then.
+    Skip(Day);
+    ASSERT_EQ(model->GetBPFlowState(), BPProgressState::FINISHED);
+    ASSERT_FALSE(State().IsInLastChanceCooldownTime());
+    icon.UpdateState();
+    EXPECT_NE(label(), results);
+    EXPECT_EQ(label(), "00:00:00");
     icon.GetNode().Destroy();
 }
 

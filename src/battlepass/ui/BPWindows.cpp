@@ -54,12 +54,15 @@ UILocalizedTextData Duration(std::int64_t seconds) {
     return TimeHelper::SecondsToDurationTimer72Hour(std::max<std::int64_t>(seconds, 0), false);
 }
 
-// The time left of the season's progress, or the results text once the season has left it.
-UILocalizedTextData SeasonTimer(const BPModel& model) {
-    const BPProgressState phase = model.GetBPFlowState();
-    if (phase == BPProgressState::RESULTS || phase == BPProgressState::FINISHED)
-        return UILocalizedTextData(BPTextId::GetIconResultsTextId(model.OfferId()));
-    return Duration(model.ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds());
+// The time left of the season's progress, the results text through its results, and at other times what the icon of
+// any timed offer says.
+std::optional<UILocalizedTextData> SeasonTimer(const BPModel& model) {
+    switch (model.GetBPFlowState()) {
+        case BPProgressState::RESULTS: return UILocalizedTextData(BPTextId::GetIconResultsTextId(model.OfferId()));
+        case BPProgressState::PROGRESS:
+            return Duration(model.ResultStateStartTimestamp() - TimeHelper::NowTotalSeconds());
+        default: return OfferTimerLabel(*model.State);
+    }
 }
 
 template <class T>
@@ -644,7 +647,7 @@ void IconSlotBP::Initialize(std::shared_ptr<BPModel> model) {
 
 void IconSlotBP::UpdateState() {
     if (!_model) return;
-    if (_timer) _timer->Initialize(SeasonTimer(*_model));
+    if (const auto label = SeasonTimer(*_model); _timer && label) _timer->Initialize(*label);
     if (_gift) _gift->SetActive(_model->WaitingRewardsCount(true) > 0);
     if (!_alert) return;
 
@@ -663,7 +666,7 @@ namespace Kavro {
 void IconSlotBPSale::Initialize(GameSession& session, std::shared_ptr<BPModel> model) {
     _session = &session;
     _model = std::move(model);
-    IconSlotOfferBase::Initialize(*_model->State, true, false);
+    IconSlotOfferBase::Initialize(*_model->State, _model->Config->AutoOpenOnActive, false);
 }
 
 void IconSlotBPSale::OnBtnClicked() {

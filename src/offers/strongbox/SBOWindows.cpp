@@ -427,12 +427,15 @@ void SBOMatch3WinUI::OnNeedAddRubies() {
 }
 
 void SBOMatch3WinUI::PlayCounter() {
-    const int steps = _maxCount;
-    _counter = MonoGameHelper::ExecuteAfter(this, TweenDuration(), [this, steps] {
-        for (int step = 0; step < steps; ++step)
-            MonoGameHelper::ExecuteAfter(this, 0.06f * static_cast<float>(step + 1),
-                                         [this] { SetVisualCount(_visualCount + 1); });
-    });
+    _counter = StartRoutine(this, CountRubies(TweenDuration(), _maxCount));
+}
+
+Routine SBOMatch3WinUI::CountRubies(float delay, int steps) {
+    co_await WaitSeconds{delay};
+    for (int step = 0; step < steps; ++step) {
+        SetVisualCount(_visualCount + 1);
+        co_await WaitSeconds{0.06f};
+    }
 }
 
 void SBOMatch3WinUI::OnAnimationComplete() {

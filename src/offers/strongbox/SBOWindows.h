@@ -172,6 +172,8 @@ private:
     void SetVisualCount(int value);
     void OnNeedAddRubies();
     void PlayCounter();
+    // One ruby a step, the first once the popup has come in.
+    Routine CountRubies(float delay, int steps);
     void OnAnimationComplete();
 
     Ref<Label> _currentCount{this, "count"};

@@ -54,16 +54,17 @@ void IconSlotOfferBase::UpdateOffer() {
     OnUpdate();
 }
 
-void IconSlotOfferWithTimerBase::OnUpdate() {
-    if (OfferState->IsReadyToStart()) Btn->SetLocalizedText(TextId::Open);
-    if (!OfferState->IsStarted()) return;
-
-    if (OfferState->IsInLastChanceCooldownTime()) {
-        Btn->SetLocalizedText(TextId::CommonLastChance);
-    } else {
-        Btn->SetLocalizedText(
-            TimeHelper::SecondsToDurationTimer72Hour(OfferState->GetExpireTime() - TimeHelper::NowTotalSeconds()));
+std::optional<UILocalizedTextData> OfferTimerLabel(const OfferStateBase& state) {
+    if (!state.IsStarted()) {
+        if (state.IsReadyToStart()) return UILocalizedTextData(TextId::Open);
+        return std::nullopt;
     }
+    if (state.IsInLastChanceCooldownTime()) return UILocalizedTextData(TextId::CommonLastChance);
+    return TimeHelper::SecondsToDurationTimer72Hour(state.GetExpireTime() - TimeHelper::NowTotalSeconds());
+}
+
+void IconSlotOfferWithTimerBase::OnUpdate() {
+    if (auto label = OfferTimerLabel(*OfferState)) Btn->SetLocalizedText(std::move(*label));
 }
 
 void IconSlotDailyBonus::Initialize(GameSession& gameSession) {

@@ -2,6 +2,9 @@
 // the login.
 #pragma once
 
+#include <optional>
+
+#include "core/text/UILocalizedTextData.h"
 #include "progress/offers/OfferStateBase.h"
 #include "ui/queues/BaseQueueAction.h"
 #include "ui/widgets/Tooltips.h"
@@ -48,6 +51,10 @@ private:
     Handle<Node> _badge;
     bool _autoOpenOnActive = false;
 };
+
+// The label of a timed offer's icon: the invitation to open while the offer waits to start, the last chance's text in
+// its cooldown, else the time left; nothing while it has neither spawned nor started.
+std::optional<UILocalizedTextData> OfferTimerLabel(const OfferStateBase& state);
 
 // Shows the time that the offer has left.
 class IconSlotOfferWithTimerBase : public IconSlotOfferBase {
