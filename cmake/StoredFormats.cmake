@@ -375,7 +375,11 @@ constexpr bool EachFormatIsReadWhole() {
     }
     return true;
 }
+// A build with the address sanitizer takes no comparison of the formats' addresses for a constant; every other build
+// makes the check.
+#ifndef __SANITIZE_ADDRESS__
 static_assert(EachFormatIsReadWhole(), \"a format allows values that the game can't read in one reply\");
+#endif
 
 }  // namespace Kavro::StoredFormats
 ")
