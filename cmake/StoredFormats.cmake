@@ -14,6 +14,11 @@
 #   "list", "map"        "entries", and "of" for each entry; a map's keys are texts of at most 128 code points
 #   "object"             "format": the name of another format of the file
 # An entry of a list or map may be "nullable"; a field of an object may always be null, which the game reads as absent.
+#
+# Each format also has "$bytes", its ceiling as a whole: the most bytes that one value of it may take, written compact.
+# The header proves at compile time that the largest value that each format allows (its fields' bounds, or its
+# ceiling where that is less) stays well under what the game reads of one reply. A format with "$open": true (a whole
+# save) holds parts that this file does not describe, kept as they come: its ceiling alone bounds it.
 
 set(KAVRO_STORED_FORMATS_FILE ${CMAKE_SOURCE_DIR}/assets/Data/stored-formats.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KAVRO_STORED_FORMATS_FILE})
@@ -140,11 +145,28 @@ foreach(format_index RANGE ${last_format})
         stored_formats_fail("${format}" "a format's name is a plain name")
     endif()
     string(JSON fields GET "${stored_formats_json}" ${format})
-    string(JSON field_count LENGTH "${fields}")
+    string(JSON member_count LENGTH "${fields}")
+    string(JSON ceiling ERROR_VARIABLE error GET "${fields}" "$bytes")
+    if(error OR NOT ceiling MATCHES "^[1-9][0-9]*$")
+        stored_formats_fail("${format}" "a format without its ceiling \"$bytes\", a whole number of bytes")
+    endif()
+    string(JSON open ERROR_VARIABLE error GET "${fields}" "$open")
+    if(error)
+        set(open false)
+    elseif(open STREQUAL "ON")
+        set(open true)
+    else()
+        stored_formats_fail("${format}" "\"$open\" is true or left out")
+    endif()
     set(entries "")
-    math(EXPR last_field "${field_count} - 1")
+    set(field_count 0)
+    math(EXPR last_field "${member_count} - 1")
     foreach(field_index RANGE ${last_field})
         string(JSON field MEMBER "${fields}" ${field_index})
+        if(field STREQUAL "$bytes" OR field STREQUAL "$open")
+            continue()
+        endif()
+        math(EXPR field_count "${field_count} + 1")
         string(JSON spec GET "${fields}" ${field})
         stored_formats_bound("${format}.${field}" "${spec}" TRUE bound)
         set(of "Bound{}")
@@ -162,7 +184,7 @@ foreach(format_index RANGE ${last_format})
     endforeach()
     string(APPEND stored_formats_lines
            "inline constexpr std::array<Field, ${field_count}> ${format}{{\n${entries}}};\n\n")
-    string(APPEND stored_formats_table "    Format{\"${format}\", ${format}},\n")
+    string(APPEND stored_formats_table "    Format{\"${format}\", ${format}, ${ceiling}, ${open}},\n")
 endforeach()
 
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/core/StoredFormats.h CONTENT
@@ -173,6 +195,7 @@ file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/core/StoredFormats.h CONTENT
 // against the same ones. A field that a format does not name is no field of it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -206,9 +229,47 @@ struct Field {
 // The longest key of a map, in code points.
 inline constexpr std::int64_t MaxKeyLength = 128;
 
+// The code points of a text, or -1 when it is not UTF-8: a byte that starts no character (a stray continuation byte
+// among them), a character cut short, an overlong form, a surrogate or a code point past U+10FFFF. The services and
+// the game count a text with this alone, so that both take and refuse the same texts.
+constexpr std::int64_t CodePoints(std::string_view text) {
+    std::int64_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t length = 0;
+        std::uint32_t point = 0, least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, point = lead & 0x1Fu, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, point = lead & 0x0Fu, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, point = lead & 0x07u, least = 0x10000;
+        } else {
+            return -1;
+        }
+        if (text.size() - at < length) return -1;
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80) return -1;
+            point = point << 6 | (next & 0x3Fu);
+        }
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return -1;
+        at += length;
+    }
+    return count;
+}
+
 @stored_formats_lines@struct Format {
     std::string_view Name;
     std::span<const Field> Fields;
+    // The most bytes that one value of the format may take, written as compact JSON.
+    std::int64_t MaxBytes;
+    // It holds parts that its fields do not describe, which are kept as they come.
+    bool Open;
 };
 
 inline constexpr std::array<Format, ${format_count}> Formats{{
@@ -220,6 +281,20 @@ constexpr std::span<const Field> FieldsOf(std::string_view format) {
         if (known.Name == format) return known.Fields;
     }
     return {};
+}
+
+// The format whose fields these are; none for fields of no format of the file.
+constexpr const Format* FormatOf(std::span<const Field> fields) {
+    for (const Format& known : Formats) {
+        if (known.Fields.data() == fields.data()) return &known;
+    }
+    return nullptr;
+}
+
+// The ceiling of the format whose fields these are; 0 for fields of no format of the file.
+constexpr std::int64_t MaxBytesOf(std::span<const Field> fields) {
+    const Format* format = FormatOf(fields);
+    return format ? format->MaxBytes : 0;
 }
 
 // A field of a format; one that the format lacks does not compile where it is looked up as a constant.
@@ -237,6 +312,70 @@ constexpr std::int64_t Highest(const Bound& bound, std::int64_t nowSeconds) {
     const std::int64_t seconds = nowSeconds > most - bound.AheadSeconds ? most : nowSeconds + bound.AheadSeconds;
     return seconds > most / bound.Scale ? most : seconds * bound.Scale;
 }
+
+// What the game reads of one reply at most (the limit of its web client), and the most that the largest value of any
+// format may take of it, which leaves room for what an answer carries around it.
+inline constexpr std::int64_t GameReadsBytes = 16 << 20;
+inline constexpr std::int64_t LargestValueBytes = GameReadsBytes / 4;
+
+namespace Largest {
+
+// The bytes of a whole number as written, its sign included.
+constexpr std::int64_t Digits(std::int64_t number) {
+    std::uint64_t rest = number < 0 ? 0 - static_cast<std::uint64_t>(number) : static_cast<std::uint64_t>(number);
+    std::int64_t bytes = number < 0 ? 2 : 1;
+    for (; rest >= 10; rest /= 10) ++bytes;
+    return bytes;
+}
+
+// A text of that many code points: a control character, written as six bytes, is the longest that one can take.
+constexpr std::int64_t Text(std::int64_t points) {
+    return 2 + 6 * points;
+}
+
+constexpr std::int64_t Object(std::span<const Field> fields);
+
+constexpr std::int64_t Value(const Bound& bound, const Bound& of) {
+    std::int64_t bytes = 4;
+    switch (bound.Type) {
+        case Kind::Integer:
+            // A moment's most moves with the clock: as long as any whole number of 64 bits.
+            bytes = bound.AheadSeconds > 0 ? 20 : std::max(Digits(bound.Min), Digits(bound.Max));
+            break;
+        // 17 significant digits, a point, a sign and an exponent.
+        case Kind::Number: bytes = 24; break;
+        case Kind::Bool: bytes = 5; break;
+        case Kind::Text: bytes = Text(bound.Max); break;
+        case Kind::Numbers: bytes = 2 + bound.Entries * (std::max(Digits(of.Min), Digits(of.Max)) + 1); break;
+        case Kind::List: bytes = 2 + bound.Entries * (Value(of, {}) + 1); break;
+        case Kind::Map: bytes = 2 + bound.Entries * (Text(MaxKeyLength) + 1 + Value(of, {}) + 1); break;
+        case Kind::Object: bytes = Object(FieldsOf(bound.Format)); break;
+    }
+    return bound.Nullable ? std::max<std::int64_t>(bytes, 4) : bytes;
+}
+
+// The largest value of a format: what its fields' bounds allow, or its ceiling where that is less or where the format
+// holds what its fields do not describe.
+constexpr std::int64_t Object(std::span<const Field> fields) {
+    const Format* format = FormatOf(fields);
+    if (format && format->Open) return format->MaxBytes;
+    std::int64_t bytes = 2;
+    for (const Field& field : fields)
+        bytes += static_cast<std::int64_t>(field.Name.size()) + 4 + Value(field.Value, field.Of);
+    const std::int64_t ceiling = MaxBytesOf(fields);
+    return ceiling > 0 && ceiling < bytes ? ceiling : bytes;
+}
+
+}  // namespace Largest
+
+// Every format's largest value is well within what the game reads of one reply.
+constexpr bool EachFormatIsReadWhole() {
+    for (const Format& format : Formats) {
+        if (Largest::Object(format.Fields) > LargestValueBytes) return false;
+    }
+    return true;
+}
+static_assert(EachFormatIsReadWhole(), \"a format allows values that the game can't read in one reply\");
 
 }  // namespace Kavro::StoredFormats
 ")

@@ -189,6 +189,14 @@ void HoldSyncRecord(Json& data, OutOfBounds mode, bool hasItemChanges, const Des
             hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
         }
     }
+    // The saga's place as the game believes it: the next level (the last assigned one, in the older client's numbers,
+    // from 989) at most one past the last level, and a round's level within a round. Past them the game refuses every
+    // answer of the record, and the merge, which keeps the larger, would never bring it back.
+    if (design.HasLevels) {
+        hold.Field(data, "lastAssignedLevel", 0, OlderClientFirstLevel + design.LastLevelId);
+        hold.Field(data, "lastAssignedSagaLoopLevelID", 0,
+                   std::max<int64_t>(design.SagaLevels - SagaLoopSkipsFirstLevels, 0));
+    }
     // One more than the levels won in a building: no more than the saga and the easy levels can have given by the
     // saga's place that the same record tells.
     hold.Map(data, "houseLevel", 0, design.HasLevels ? AddSaturated(LevelsWon(data, design), 1) : MaxCount);
@@ -212,6 +220,11 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
     using namespace CountBounds;
     std::string_view text = progress;
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // The whole save is handed back as it came, in one answer that the game reads whole.
+    const auto ceiling = static_cast<std::size_t>(StoredFormats::MaxBytesOf(StoredFormats::Progress));
+    if (text.size() > ceiling)
+        throw BadRequest("the progress takes " + std::to_string(text.size()) + " bytes, past the " +
+                         std::to_string(ceiling) + " of its format");
     CheckJsonBounds(text, "the progress");
     // Only the parts checked below are kept: the rest, such as the thousands of states that a long manifest leaves,
     // is read for its syntax alone. A part checked below that is not named here would never be checked. Of the offers'
@@ -247,8 +260,9 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
     }
     // Every field of the lives, as the game's whole-progress check reads them.
     if (save.contains("LivesState") && !save["LivesState"].is_null())
-        HoldFormat(save["LivesState"], StoredFormats::LivesState, nowSeconds, OutOfBounds::Refuse,
-                   "the progress \"LivesState\"");
+        HoldFormat(save["LivesState"],
+                   StoredFormats::FieldsOf(StoredFormats::FieldOf(StoredFormats::Progress, "LivesState").Value.Format),
+                   nowSeconds, OutOfBounds::Refuse, "the progress \"LivesState\"");
     // In milliseconds.
     const int64_t lastMoment = Ahead(nowSeconds, MaxClockAheadSeconds);
     if (save.contains("ClansState"))

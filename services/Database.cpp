@@ -10,7 +10,9 @@ namespace Kavro::Services {
 namespace {
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
+    const std::string message = std::string(what) + ": " + sqlite3_errmsg(db);
+    if (sqlite3_errcode(db) == SQLITE_FULL) throw StoreFull(message);
+    throw std::runtime_error(message);
 }
 
 }  // namespace
@@ -47,10 +49,11 @@ Database::~Database() {
 void Database::Execute(std::string_view sql) {
     std::lock_guard lock(_mutex);
     char* error = nullptr;
-    if (sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
+    if (const int status = sqlite3_exec(_db, std::string(sql).c_str(), nullptr, nullptr, &error); status != SQLITE_OK) {
+        const std::string message = (error ? error : "unknown error") + std::string(" in: ") + std::string(sql);
         sqlite3_free(error);
-        throw std::runtime_error(message + " in: " + std::string(sql));
+        if (status == SQLITE_FULL) throw StoreFull(message);
+        throw std::runtime_error(message);
     }
 }
 

@@ -20,6 +20,12 @@ namespace Kavro::Services {
 using DbValue = std::variant<std::monostate, int64_t, double, std::string>;
 using DbRow = std::vector<DbValue>;
 
+// A write that would carry the file past its ceiling (or fill the disk): the services answer the request that made it
+// 413, and what is kept already still reads.
+struct StoreFull : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Reading a column of a row that holds something else gives the empty text or 0.
 std::string Text(const DbValue& value);
 int64_t Integer(const DbValue& value);

@@ -1,12 +1,17 @@
 #include "services/Endpoints.h"
 
+#include "core/StoredFormats.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace Kavro::Services {
 
@@ -34,8 +39,14 @@ std::string ParamOr(const httplib::Request& request, const std::string& name, st
 }
 
 void AnswerJsonError(httplib::Response& response, int status, std::string_view message) {
+    // A message may quote what came in, which need not be UTF-8: its other bytes are then told as "?".
+    const bool isUtf8 = StoredFormats::CodePoints(message) >= 0;
     std::string escaped;
     for (const char c : message) {
+        if (!isUtf8 && static_cast<unsigned char>(c) >= 0x80) {
+            escaped += '?';
+            continue;
+        }
         if (c == '"' || c == '\\') escaped += '\\';
         if (static_cast<unsigned char>(c) < 0x20) {
             escaped += ' ';
@@ -83,29 +94,61 @@ std::string Md5Hex(std::string_view bytes) {
     return text;
 }
 
+namespace {
+
+// A key as the parser reads it: its escapes undone, so that "a" and "\u0061" are one key.
+std::string KeyText(std::string_view raw) {
+    if (raw.find('\\') == std::string_view::npos) return std::string(raw);
+    const auto key = nlohmann::json::parse("\"" + std::string(raw) + "\"", nullptr, false);
+    return key.is_string() ? key.get<std::string>() : std::string(raw);
+}
+
+}  // namespace
+
 void CheckJsonBounds(std::string_view text, std::string_view what) {
     if (text.size() > MaxJsonBytes) throw BadRequest(std::string(what) + " is too long");
-    // The members so far of each object or list that is open, counted by its commas: a list's members cost work
-    // each, as an object's do.
+    // The JSON library takes a NUL byte for the end of the text, so that "[1]\0anything" would read as "[1]"; no JSON
+    // text holds one, in a string or out of it.
+    if (text.find('\0') != std::string_view::npos) throw BadRequest(std::string(what) + " holds a NUL byte");
+    // The members so far of each object or list that is open, counted by its commas: a list's members cost work each,
+    // as an object's do. An object's keys too, which the library would keep the last copy of where the game reads the
+    // first.
     std::array<std::size_t, MaxJsonDepth + 1> members{};
-    std::size_t depth = 0;
-    bool inString = false;
+    std::array<bool, MaxJsonDepth + 1> isObject{}, expectsKey{};
+    std::array<std::vector<std::string>, MaxJsonDepth + 1> keys{};
+    std::size_t depth = 0, stringStart = 0;
+    bool inString = false, isKey = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\')
+            if (c == '\\') {
                 ++i;
-            else if (c == '"')
+            } else if (c == '"') {
                 inString = false;
+                if (isKey) keys[depth].push_back(KeyText(text.substr(stringStart, i - stringStart)));
+            }
         } else if (c == '"') {
             inString = true;
+            stringStart = i + 1;
+            isKey = depth > 0 && isObject[depth] && expectsKey[depth];
+            expectsKey[depth] = false;
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
             members[depth] = 1;
+            isObject[depth] = expectsKey[depth] = c == '{';
+            keys[depth].clear();
         } else if ((c == ']' || c == '}') && depth > 0) {
+            if (std::vector<std::string>& names = keys[depth]; names.size() > 1) {
+                std::ranges::sort(names);
+                if (std::ranges::adjacent_find(names) != names.end())
+                    throw BadRequest(std::string(what) + " has a key twice in one object");
+            }
+            keys[depth].clear();
             --depth;
-        } else if (c == ',' && depth > 0 && ++members[depth] > MaxJsonMembers) {
-            throw BadRequest(std::string(what) + " has an object or a list of too many members");
+        } else if (c == ',' && depth > 0) {
+            if (isObject[depth]) expectsKey[depth] = true;
+            if (++members[depth] > MaxJsonMembers)
+                throw BadRequest(std::string(what) + " has an object or a list of too many members");
         }
     }
 }

@@ -45,9 +45,10 @@ constexpr std::size_t MaxJsonBytes = 8 << 20;
 // them by looking at each, so that reading an object takes the square of their number; and each member of a list
 // is work for whoever reads it. No format that the game writes holds as many in one object or list.
 constexpr std::size_t MaxJsonMembers = 20'000;
-// Throws BadRequest naming `what` when the text is longer than MaxJsonBytes, nests deeper than MaxJsonDepth or holds
-// an object or a list of more than MaxJsonMembers (brackets and commas inside strings do not count). A text that
-// passes may still not be JSON.
+// Throws BadRequest naming `what` when the text is longer than MaxJsonBytes, nests deeper than MaxJsonDepth, holds
+// an object or a list of more than MaxJsonMembers (brackets and commas inside strings do not count), an object with a
+// key twice or a NUL byte, which the JSON library would take for the end of the text. A text that passes may still not
+// be JSON.
 void CheckJsonBounds(std::string_view text, std::string_view what);
 
 // A JSON value's compact text. A byte of a text that is not UTF-8 (from a query or a form) is written as U+FFFD,

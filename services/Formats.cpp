@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 using StoredFormats::Bound;
 using StoredFormats::Kind;
 
-// The first `count` code points of a text.
+// The first `count` code points of a UTF-8 text.
 std::string FirstCodePoints(const std::string& text, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t seen = 0; at < text.size(); ++at) {
@@ -37,7 +37,7 @@ public:
             const std::string at = where + " \"" + name + "\"";
             if (std::optional<Json> kept = Value(member, field->Value, field->Of, at)) held[name] = std::move(*kept);
         }
-        return held;
+        return WithinCeiling(std::move(held), StoredFormats::MaxBytesOf(format), where);
     }
 
     // Nothing when the value is to be left out.
@@ -86,7 +86,8 @@ private:
     std::optional<Json> Text(const Json& value, const Bound& bound, const std::string& where) {
         if (!value.is_string()) return Missing(where, "is not a text");
         const std::string& text = value.get_ref<const std::string&>();
-        const auto length = static_cast<int64_t>(CodePoints(text));
+        const int64_t length = StoredFormats::CodePoints(text);
+        if (length < 0) return Missing(where, "is not UTF-8");
         if (length >= bound.Min && length <= bound.Max) return value;
         Fail(where, "holds " + std::to_string(length) + " characters, outside " + std::to_string(bound.Min) + ".." +
                         std::to_string(bound.Max));
@@ -138,13 +139,36 @@ private:
         for (const auto& [key, entry] : value.items()) {
             if (static_cast<int64_t>(kept.size()) == bound.Entries) break;
             const std::string at = where + " entry \"" + FirstCodePoints(key, 64) + "\"";
-            if (key.empty() || static_cast<int64_t>(CodePoints(key)) > StoredFormats::MaxKeyLength) {
-                Missing(at, "has a key of no length or past " + std::to_string(StoredFormats::MaxKeyLength));
+            const int64_t length = StoredFormats::CodePoints(key);
+            if (length < 1 || length > StoredFormats::MaxKeyLength) {
+                Missing(at, "has a key that is not UTF-8, of no length or past " +
+                                std::to_string(StoredFormats::MaxKeyLength));
                 continue;
             }
-            if (std::optional<Json> held = Value(entry, of, {}, at)) kept[key] = std::move(*held);
+            // The keys of a parsed object are each there once: appended, they are not looked for among the others,
+            // which would take the square of their number.
+            if (std::optional<Json> held = Value(entry, of, {}, at))
+                kept.get_ref<Json::object_t&>().emplace_back(key, std::move(*held));
         }
         return kept;
+    }
+
+    // An object of a format within its ceiling in bytes, written as the services write it. Mended, its largest fields
+    // go until it fits: only a value made to break the format comes near its ceiling.
+    Json WithinCeiling(Json held, int64_t ceiling, const std::string& where) {
+        if (ceiling <= 0) return held;
+        for (;;) {
+            const auto bytes = static_cast<int64_t>(JsonText(held).size());
+            if (bytes <= ceiling) return held;
+            Fail(where,
+                 "takes " + std::to_string(bytes) + " bytes, past the " + std::to_string(ceiling) + " of its format");
+            std::string largest;
+            std::size_t most = 0;
+            for (const auto& [name, member] : held.items()) {
+                if (const std::size_t size = JsonText(member).size(); size >= most) most = size, largest = name;
+            }
+            held.erase(largest);
+        }
     }
 
     // What breaks the format: refused, or to be mended by the caller.
@@ -164,11 +188,6 @@ private:
 };
 
 }  // namespace
-
-std::size_t CodePoints(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 Json HoldFormat(const Json& value, std::span<const StoredFormats::Field> format, int64_t nowSeconds, OutOfBounds mode,
                 std::string_view what) {

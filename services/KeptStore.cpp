@@ -17,7 +17,96 @@ std::string Filled(std::string sql, const KeptStore& store) {
     return sql;
 }
 
+// `sql` with each "{row}." made `row` and a dot, or nothing for an empty `row`.
+std::string OfRow(std::string sql, const std::string& row) {
+    const std::string with = row.empty() ? "" : row + ".";
+    for (std::size_t at; (at = sql.find("{row}.")) != std::string::npos;) sql.replace(at, 6, with);
+    return sql;
+}
+
+// `sql` with "{table}", "{key}", "{owner}" and "{bytes}" filled, the last two over the table's own columns.
+std::string FilledOwned(std::string sql, const OwnedStore& store) {
+    const std::pair<const char*, std::string> marks[] = {{"{table}", store.Table},
+                                                         {"{key}", store.Key},
+                                                         {"{owner}", OfRow(store.Owner, "")},
+                                                         {"{bytes}", OfRow(store.Bytes, "")},
+                                                         {"{new_owner}", OfRow(store.Owner, "NEW")},
+                                                         {"{new_bytes}", OfRow(store.Bytes, "NEW")},
+                                                         {"{old_owner}", OfRow(store.Owner, "OLD")},
+                                                         {"{old_bytes}", OfRow(store.Bytes, "OLD")}};
+    for (const auto& [mark, with] : marks) {
+        const std::string_view name(mark);
+        for (std::size_t at; (at = sql.find(name)) != std::string::npos;) sql.replace(at, name.size(), with);
+    }
+    return sql;
+}
+
 }  // namespace
+
+std::string OwnedStoreSchema(const OwnedStore& store) {
+    return FilledOwned(R"(
+CREATE TABLE IF NOT EXISTS owned_sizes (
+    store TEXT NOT NULL,
+    owner TEXT NOT NULL,
+    rows INTEGER NOT NULL,
+    bytes INTEGER NOT NULL,
+    PRIMARY KEY (store, owner)
+);
+CREATE TABLE IF NOT EXISTS owned_stores (store TEXT PRIMARY KEY);
+CREATE INDEX IF NOT EXISTS {table}_by_owner ON {table} ({owner});
+INSERT INTO owned_sizes (store, owner, rows, bytes)
+    SELECT '{table}', {owner}, count(*), coalesce(sum({bytes}), 0) FROM {table}
+    WHERE NOT EXISTS (SELECT 1 FROM owned_stores WHERE store = '{table}') GROUP BY {owner};
+INSERT OR IGNORE INTO owned_stores (store) VALUES ('{table}');
+CREATE TRIGGER IF NOT EXISTS {table}_owned_in AFTER INSERT ON {table} BEGIN
+    INSERT INTO owned_sizes (store, owner, rows, bytes) VALUES ('{table}', {new_owner}, 1, {new_bytes})
+        ON CONFLICT (store, owner) DO UPDATE SET rows = rows + 1, bytes = bytes + excluded.bytes;
+END;
+CREATE TRIGGER IF NOT EXISTS {table}_owned_out AFTER DELETE ON {table} BEGIN
+    UPDATE owned_sizes SET rows = rows - 1, bytes = bytes - ({old_bytes}) WHERE store = '{table}' AND owner = {old_owner};
+    DELETE FROM owned_sizes WHERE store = '{table}' AND owner = {old_owner} AND rows <= 0;
+END;
+CREATE TRIGGER IF NOT EXISTS {table}_owned_change AFTER UPDATE ON {table} BEGIN
+    UPDATE owned_sizes SET rows = rows - 1, bytes = bytes - ({old_bytes}) WHERE store = '{table}' AND owner = {old_owner};
+    INSERT INTO owned_sizes (store, owner, rows, bytes) VALUES ('{table}', {new_owner}, 1, {new_bytes})
+        ON CONFLICT (store, owner) DO UPDATE SET rows = rows + 1, bytes = bytes + excluded.bytes;
+    DELETE FROM owned_sizes WHERE store = '{table}' AND owner = {old_owner} AND rows <= 0;
+END;
+)",
+                       store);
+}
+
+KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& owner) {
+    const auto rows = db.Query("SELECT rows, bytes FROM owned_sizes WHERE store = ? AND owner = ?",
+                               {std::string(store.Table), owner});
+    if (rows.empty()) return {};
+    return {Integer(rows[0][0]), Integer(rows[0][1])};
+}
+
+void KeepOwnerWithin(Database& db, const OwnedStore& store, const std::string& owner) {
+    const std::string oldest =
+        FilledOwned("SELECT {key}, {bytes} FROM {table} WHERE {owner} = ? ORDER BY {key} LIMIT ?", store);
+    const std::string drop = FilledOwned("DELETE FROM {table} WHERE {owner} = ? AND {key} <= ?", store);
+    const KeptSize first = OwnedSizeOf(db, store, owner);
+    if (first.Rows <= store.MaxRows && first.Bytes <= store.MaxBytes) return;
+    // Past its ceiling, the owner goes a hundredth below it, so that the next reports need not make room one by one.
+    const int64_t rowsLeft = store.MaxRows - store.MaxRows / 100, bytesLeft = store.MaxBytes - store.MaxBytes / 100;
+    for (;;) {
+        const KeptSize kept = OwnedSizeOf(db, store, owner);
+        const int64_t rowsOver = kept.Rows - rowsLeft, bytesOver = kept.Bytes - bytesLeft;
+        if (kept.Rows == 0 || (rowsOver <= 0 && bytesOver <= 0)) return;
+        // The oldest rows, as few as bring it within.
+        int64_t count = 0, freed = 0, last = 0;
+        for (const DbRow& row : db.Query(oldest, {owner, DeleteBatch})) {
+            ++count;
+            freed += Integer(row[1]);
+            last = Integer(row[0]);
+            if (count >= rowsOver && freed >= bytesOver) break;
+        }
+        if (count == 0) return;
+        db.Run(drop, {owner, last});
+    }
+}
 
 std::string KeptStoreSchema(const KeptStore& store) {
     // A text's length() counts its characters; its bytes are those of the blob it casts to.

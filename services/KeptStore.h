@@ -37,4 +37,29 @@ struct KeptSize {
 };
 KeptSize SizeOf(Database& db, const KeptStore& store);
 
+// A table whose rows belong to an owner (a player, a clan), each owner's kept within a ceiling in rows and in bytes,
+// the newest staying. Its counts per owner are kept by triggers, so that holding an owner to its ceiling takes the
+// same time however much the owner keeps.
+struct OwnedStore {
+    const char* Table;
+    // Its key, which grows with each row, so that an owner's least is its oldest.
+    const char* Key;
+    // SQL over the row's columns, each written "{row}.column": the row's owner, a text, and the bytes it keeps.
+    const char* Owner;
+    const char* Bytes;
+    int64_t MaxRows;
+    int64_t MaxBytes;
+};
+
+// The SQL that counts each owner's rows and bytes with every insert, change and delete (from a first count of what the
+// table holds, made once), and the index that finds an owner's oldest rows. Run it after the table's own schema.
+std::string OwnedStoreSchema(const OwnedStore& store);
+
+// What an owner keeps in the store.
+KeptSize OwnedSizeOf(Database& db, const OwnedStore& store, const std::string& owner);
+
+// Within a transaction, after rows of the owner were added: when it is past its ceiling, deletes its oldest rows until
+// it is a hundredth below it.
+void KeepOwnerWithin(Database& db, const OwnedStore& store, const std::string& owner);
+
 }  // namespace Kavro::Services

@@ -61,6 +61,14 @@ int64_t LastSent(Database& db, const std::string& from, const std::string& to, i
 constexpr int64_t MostMessagesOfAPlayer = 2000;
 constexpr int64_t MostSendTimesOfAPlayer = 1000;
 
+// The largest inbox is read whole: each message with its ids at their bound, its number and its type's text, and each
+// send time with its friend's id.
+constexpr int64_t LargestId =
+    StoredFormats::Largest::Text(StoredFormats::FieldOf(StoredFormats::Message, "id").Value.Max);
+static_assert(MostMessagesOfAPlayer * (2 * LargestId + 100) + MostSendTimesOfAPlayer * (LargestId + 60) <=
+                  StoredFormats::GameReadsBytes / 2,
+              "the largest inbox is more than the game reads of one reply");
+
 void Insert(Database& db, const std::string& from, const std::string& to, int type, int64_t at) {
     db.Run("INSERT INTO messages (to_user, from_user, type, text, sent_at) VALUES (?, ?, ?, ?, ?)",
            {to, from, static_cast<int64_t>(type), Texts[type], at});

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -15,14 +16,38 @@
 #include "services/Bounds.h"
 #include "services/Endpoints.h"
 #include "services/Formats.h"
+#include "services/KeptStore.h"
 
 namespace Kavro::Services {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Far more reports than a player sends in months of play: a campaign of 8 days sent 237.
-constexpr int64_t MostReportsOfAPlayer = 10000;
+// What a player's record keeps beside it, the newest staying: far more reports than a player sends in months of play
+// (a campaign of 8 days sent 237), and within a ceiling in bytes, as each report keeps the record that it was answered
+// with. The numbers are all that a report sent again can repeat.
+const OwnedStore Reports{
+    .Table = "older_client_reports",
+    .Key = "report_id",
+    .Owner = "{row}.app_name || char(31) || {row}.sync_id",
+    .Bytes =
+        "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.client_version AS BLOB)) + "
+        "coalesce(length(CAST({row}.request_id AS BLOB)), 0) + length(CAST({row}.materials AS BLOB)) + "
+        "length(CAST({row}.counted AS BLOB)) + length(CAST({row}.data AS BLOB)) + "
+        "length(CAST({row}.reply AS BLOB))",
+    .MaxRows = 10'000,
+    .MaxBytes = int64_t{64} << 20,
+};
+const OwnedStore Numbers{
+    .Table = "older_client_numbers",
+    .Key = "rowid",
+    .Owner = "{row}.app_name || char(31) || {row}.sync_id",
+    .Bytes =
+        "length(CAST({row}.from_user AS BLOB)) + length(CAST({row}.request_id AS BLOB)) + "
+        "length(CAST({row}.materials AS BLOB))",
+    .MaxRows = 10'000,
+    .MaxBytes = int64_t{16} << 20,
+};
 
 constexpr char Schema[] = R"(
 CREATE TABLE IF NOT EXISTS older_client_records (
@@ -247,9 +272,14 @@ Json MergeReport(const Json& kept, const Json& reported) {
         for (const auto& [id, value] : reported[key].items())
             entries[id] = std::max(IntOf(entries, id.c_str()), value.get<int64_t>());
     }
-    for (const auto& [stamp, usd] : MapOf(reported, "paylogs").items()) {
+    if (const Json& reportedLogs = MapOf(reported, "paylogs"); !reportedLogs.empty()) {
+        // Thousands of payments: each is looked up once among those known, not among all of them.
         Json& logs = mapOf("paylogs");
-        if (!logs.contains(stamp)) logs[stamp] = usd;
+        std::unordered_set<std::string> known;
+        for (const auto& [stamp, usd] : logs.items()) known.insert(stamp);
+        for (const auto& [stamp, usd] : reportedLogs.items()) {
+            if (known.insert(stamp).second) logs.get_ref<Json::object_t&>().emplace_back(stamp, usd);
+        }
     }
     if (reported.contains("puzzlesData"))
         merged["puzzlesData"] = MergePuzzles(merged.value("puzzlesData", Json()), reported["puzzlesData"]);
@@ -283,17 +313,27 @@ Json MergeReport(const Json& kept, const Json& reported) {
     return ordered;
 }
 
+// The owner of a player's rows in the stores, as their SQL has it.
+std::string OwnerOf(const std::string& appName, const std::string& syncId) {
+    return appName + '\x1f' + syncId;
+}
+
 // What a report without a record to count from is answered, 404: the client reports its whole counts instead.
 constexpr char NoRecord[] = "no record of the player";
 
 // The merged record, or nothing when the report counts its items from a record that is not here (the services' data
 // was cleared or moved): adding its changes to nothing would take from the player what the lost record held.
 std::optional<std::string> Sync(const ServiceContext& context, const httplib::Request& request) {
+    const int64_t nowSeconds = context.Now() / 1000;
+    // Each text of the form that the services keep, within its bound.
+    for (const StoredFormats::Field& field : StoredFormats::SyncForm) {
+        const std::string name(field.Name);
+        if (request.has_param(name)) RequireField(request.get_param_value(name), field, nowSeconds, "the form's");
+    }
     const std::string syncId = RequireParam(request, "userId");
     const std::string from = RequireParam(request, "from");
     const std::string appName = RequireParam(request, "appName");
     const std::string version = RequireParam(request, "mobileClientVersion");
-    if (syncId.empty() || appName.empty()) throw BadRequest("the parameters \"userId\" and \"appName\" must be set");
     const std::optional<std::string> requestId =
         request.has_param("r") ? std::optional(request.get_param_value("r")) : std::nullopt;
     // How many times the device has sent a report under its number, this one included; none from a device that does
@@ -301,7 +341,6 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
     const int64_t sends = request.has_param("sends") ? WholeNumber(request, "sends") : 0;
     // The sync id of the record whose counts the report's item changes follow; none when they are the whole counts.
     const bool countsFromRecord = request.has_param("baseline") && !request.get_param_value("baseline").empty();
-    const int64_t nowSeconds = context.Now() / 1000;
     // What the game may hold, with what the content folder publishes for it.
     const std::shared_ptr<const DesignNames> design = ServedDesignNames(context.ContentDir);
     const Json report = ReadReport(RequireParam(request, "data"), nowSeconds, *design);
@@ -382,18 +421,15 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
             "counted, data, reply, received_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
             {appName, syncId, from, version, requestId ? DbValue(*requestId) : DbValue(), JsonText(changes),
              JsonText(merging.value("materials", Json::object())), JsonText(report), reply, context.Now()});
-        // A player's ceiling: the newest reports and numbers stay, which are all that a report sent again can repeat.
-        for (const char* table : {"older_client_reports", "older_client_numbers"}) {
-            context.Db.Run(std::string("DELETE FROM ") + table +
-                               " WHERE app_name = ? AND sync_id = ? AND rowid <= (SELECT rowid FROM " + table +
-                               " WHERE app_name = ? AND sync_id = ? ORDER BY rowid DESC LIMIT 1 OFFSET ?)",
-                           {appName, syncId, appName, syncId, MostReportsOfAPlayer});
-        }
+        // A player's ceiling: the newest reports and numbers stay.
+        const std::string owner = OwnerOf(appName, syncId);
+        for (const OwnedStore* store : {&Reports, &Numbers}) KeepOwnerWithin(context.Db, *store, owner);
         return reply;
     });
 }
 
 void Register(httplib::Server& server, ServiceContext& context) {
+    for (const OwnedStore* store : {&Reports, &Numbers}) context.Db.Execute(OwnedStoreSchema(*store));
     PostForm(server, "/sync", [&context](const httplib::Request& request, httplib::Response& response) {
         const std::optional<std::string> reply = Sync(context, request);
         reply ? response.set_content(*reply, "application/json") : AnswerJsonError(response, 404, NoRecord);
@@ -402,7 +438,12 @@ void Register(httplib::Server& server, ServiceContext& context) {
     server.Get("/sync", [&context](const httplib::Request& request, httplib::Response& response) {
         if (RequireParam(request, "action") != "clearState") throw BadRequest("unknown action");
         const std::string syncId = RequireParam(request, "userId");
-        context.Db.Run("DELETE FROM older_client_records WHERE sync_id = ?", {syncId});
+        // What the record kept beside it goes with it: its reports and numbers follow a record that is no more, and
+        // their space is the next rows'.
+        context.Db.Transaction([&] {
+            for (const char* table : {"older_client_records", "older_client_reports", "older_client_numbers"})
+                context.Db.Run(std::string("DELETE FROM ") + table + " WHERE sync_id = ?", {syncId});
+        });
         response.set_content("done", "text/plain");
     });
 }

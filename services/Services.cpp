@@ -99,6 +99,10 @@ void LocalServices::Start() {
             std::rethrow_exception(error);
         } catch (const BadRequest& bad) {
             AnswerJsonError(response, 400, bad.what());
+        } catch (const StoreFull& full) {
+            // What this request would keep finds no room; the rest of the file still serves everyone.
+            std::fprintf(stderr, "harrowmire-services: %s\n", full.what());
+            AnswerJsonError(response, 413, "the services have no room to keep it");
         } catch (const std::exception& failure) {
             // The services' own fault. Its message may name their folders or quote what came in, so it goes to
             // whoever runs them, and the answer says no more than that.

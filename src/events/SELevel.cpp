@@ -272,8 +272,7 @@ Sprite SEM3Context::GetIcon(const std::string& iconName) const {
     if (GameSession* session = LevelSession()) {
         if (const auto model = FindModel(*session, LevelInfo.LevelGroup)) {
             const std::string resourceName = model->ResourcesConfig.GetResourceName(iconName);
-            if (Sprite sprite = OfferResources::FindBundleSprite(*session, model->BundleId(), resourceName))
-                return sprite;
+            if (Sprite sprite = OfferResources::GetIconSprite(*session, model->BundleId(), resourceName)) return sprite;
         }
     }
     return WindowedM3Context::GetIcon(iconName);

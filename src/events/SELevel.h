@@ -117,7 +117,8 @@ public:
     bool IsTrickUnlocked(const PlayerProgress& progress, const GameData& gameData, TrickId trickId) const override;
     /// The tournaments, the train race, the strongbox and the pass count an event's levels; no other offer does.
     bool IsOfferActiveInMatch3Context(OfferType offerType) const override;
-    /// The event bundle's picture for the name, where it has one; else the shared icon.
+    /// The event's picture for the name: the bundle's, else the shared atlas's under the name the event gives it, else
+    /// the shared icon of the name itself.
     Sprite GetIcon(const std::string& iconName) const override;
 
     std::unique_ptr<BaseCommand> CreateStartCommand(GameSession& session) const override;

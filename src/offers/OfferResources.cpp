@@ -190,10 +190,6 @@ Sprite BundleSprite(GameSession& session, const std::string& bundleId, std::stri
 
 }  // namespace
 
-Sprite FindBundleSprite(GameSession& session, const std::string& bundleId, std::string_view pictureName) {
-    return BundleSprite(session, bundleId, pictureName);
-}
-
 Sprite GetIconSprite(GameSession& session, const std::string& bundleId, std::string_view iconName) {
     if (Sprite sprite = BundleSprite(session, bundleId, iconName)) return sprite;
     return ResourcesHelper::LoadSprite(iconName, Constants::IconsAtlasPath);

@@ -135,8 +135,6 @@ Node& GetPrefabInstance(GameSession& session, const std::string& bundleId, std::
 
 /// The bundle's picture by name, else the shipped one of the icon atlas; empty, with an error, when neither has it.
 Sprite GetIconSprite(GameSession& session, const std::string& bundleId, std::string_view iconName);
-/// The bundle's own picture of the name, or none: no fallback to the shared icons.
-Sprite FindBundleSprite(GameSession& session, const std::string& bundleId, std::string_view pictureName);
 
 template <class T>
 T& GetUiPrefab(GameSession& session, const std::string& bundleId, std::string_view prefabName) {

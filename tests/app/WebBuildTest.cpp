@@ -11,6 +11,7 @@
 #include "platform/storage/Digest.h"
 #include "platform/storage/Files.h"
 #include "platform/web/LocalWebPage.h"
+#include "services/Database.h"
 #include "social/account/IFacebookManager.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
@@ -107,6 +108,16 @@ TEST_F(WebBuild, ANewPlayerStartsFromThePagesAccountAndIsStoredRemotely) {
     ASSERT_FALSE(stored.empty());
     EXPECT_EQ(JsonValue::Parse(stored)["UserID"].AsString(), "local-player");
     EXPECT_FALSE(std::filesystem::exists(Constants::GetPlayerProgressPath()));
+
+    // The analytics know the player by the web's own platform type.
+    Services::Database db(Files::DataFolder() / "services/services.sqlite");
+    const auto platforms = [&] {
+        return db.Query(
+            "SELECT json_extract(params, '$.platform') FROM analytics "
+            "WHERE event = 'users' AND json_extract(params, '$.platform') IS NOT NULL");
+    };
+    game.WaitUntil([&] { return !platforms().empty(); }, "the analytics' user properties", 30);
+    for (const auto& row : platforms()) EXPECT_EQ(Services::Text(row[0]), "fb");
 }
 
 TEST_F(WebBuild, APageThatTellsNonsensePlaysWithTheDefaults) {

@@ -90,9 +90,18 @@ def play(game):
     game.until("the first level to be won", game.has_won_first_level,
                lambda: game.drag(*map(on_screen, next(moves))), seconds=420)
 
-    game.process.terminate()
-    assert game.process.wait(60) == 0, "The game did not quit in order"
+    quit_in_order(game)
     assert game.has_won_first_level()
+
+
+def quit_in_order(game):
+    """As a desktop's log-out ends it: the game saves and ends at once, in well under the 3 s a desktop may allow."""
+    game.process.terminate()
+    try:
+        assert game.process.wait(3) == 0, "The game did not quit in order"
+    except subprocess.TimeoutExpired:
+        game.process.kill()
+        raise AssertionError("The game did not end within 3 s of SIGTERM")
 
 
 def far_on_player(playtest, folder, calendar):
@@ -151,8 +160,7 @@ def buy_welcome_pack(game, playtest, calendar):
         xdotool("mousemove", "--window", game.window, x, y, "click", 1, "sleep", 2)
 
     game.until("the welcome pack to be bought", paid, click, seconds=180)
-    game.process.terminate()
-    assert game.process.wait(60) == 0, "The game did not quit in order"
+    quit_in_order(game)
 
 
 def strongbox_calendar(shipped):
@@ -284,8 +292,7 @@ def close_help_card_by_tapping_it(game, points):
         click(spin, 8)
 
     game.until("the help card to be closed by a tap on it", gift_taken, round_of_taps, seconds=240)
-    game.process.terminate()
-    assert game.process.wait(60) == 0, "The game did not quit in order"
+    quit_in_order(game)
 
 
 def errors_of(game):

@@ -3,8 +3,10 @@
 #include <limits>
 #include <map>
 
+#include "core/StoredFormats.h"
 #include "core/json/JsonDerivedClassConverter.h"
 #include "core/json/JsonHelper.h"
+#include "core/json/StoredFormatCheck.h"
 #include "core/random/Random.h"
 #include "core/time/DateTime.h"
 #include "core/utils/OrderedMap.h"
@@ -130,6 +132,57 @@ TEST(Json, BadDocumentsFailWithTheirPlace) {
         {R"({"Pairs": [{"Key": "a", "Value": null}]})", "(at Pairs)"},
     };
     for (const auto& [json, message] : cases) EXPECT_THAT([&] { Deserialize<Sample>(json); }, FailsWith(message));
+}
+
+// A key twice in one object, which one reader would take the first copy of and another the last, and anything after
+// the value, a NUL byte among it (which the library takes for the end of the text), make a text malformed.
+TEST(Json, AKeyTwiceOrAnythingAfterTheValueIsMalformed) {
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i) many += "\"k" + std::to_string(i) + "\":0,";
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("{\"a\":1}\0garbage", 15), "line 1, column 7: a NUL byte"},
+        {std::string("[1]\0", 4), "a NUL byte"},
+        {std::string("[\"a\0\"]", 6), "a NUL byte"},
+        {R"({"_extraLives": 2147483647, "_extraLives": 0})", "the key \"_extraLives\" twice"},
+        {R"({"LivesState": {"_extraLives": 1}, "LivesState": null})", "the key \"LivesState\" twice"},
+        {R"([{"x": {"b": 1, "a": 2, "b": 3}}])", "the key \"b\" twice"},
+        {R"({"a": 1, "\u0061": 2})", "the key \"a\" twice"},
+        {many + "\"k17\":1}", "the key \"k17\" twice"},
+    };
+    for (const auto& [json, message] : cases) {
+        EXPECT_THAT([&] { JsonValue::Parse(json); }, ThrowsMessage<JsonException>(HasSubstr(message))) << json;
+    }
+    // The same key in two objects, and keys that differ in case alone, are no repeat.
+    EXPECT_NO_THROW(JsonValue::Parse(R"({"a": {"a": 1}, "A": [{"a": 2}, {"a": 3}]})"));
+    EXPECT_NO_THROW(JsonValue::Parse(many + "\"k40\":1}"));
+}
+
+// A text is counted in code points only when it is UTF-8; the game's reader and the services' check count it with the
+// one function, and a text that is not UTF-8 breaks its format however few characters it would count.
+TEST(Json, AStoredTextIsUtf8OrBreaksItsFormat) {
+    const std::pair<std::string, std::int64_t> counts[] = {
+        {"", 0},
+        {"ana", 3},
+        {"\xC3\xA9t\xC3\xA9", 3},
+        {"\xF0\x9F\x8C\xB2", 1},
+        {"\x80", -1},  // a stray continuation byte
+        {std::string(2500, '\x80'), -1},
+        {"\xC3", -1},              // cut short
+        {"\xC0\xAF", -1},          // overlong
+        {"\xED\xA0\x80", -1},      // a surrogate
+        {"\xF4\x90\x80\x80", -1},  // past U+10FFFF
+        {"a\xFF", -1},
+    };
+    for (const auto& [text, points] : counts) EXPECT_EQ(StoredFormats::CodePoints(text), points) << text.size();
+
+    JsonValue row = JsonValue::Object();
+    row.Set("name", std::string(2500, '\x80'));
+    EXPECT_THAT(StoredFormatCheck::Breach(row, StoredFormats::BoardRow, 0), HasSubstr("'name' is not UTF-8"));
+    JsonValue record = JsonValue::Object();
+    record.Set("materials", JsonValue(JsonValue::Object()).Set("ruby\xFF", 1));
+    EXPECT_THAT(StoredFormatCheck::Breach(record, StoredFormats::SyncRecord, 0), HasSubstr("not UTF-8"));
+    row.Set("name", "\xC3\xA9" + std::string(19, 'a'));
+    EXPECT_EQ(StoredFormatCheck::Breach(row, StoredFormats::BoardRow, 0), "");
 }
 
 // For readers that hand a text to the JSON library themselves: brackets inside texts are no nesting.

@@ -365,8 +365,8 @@ TEST_F(MarathonGameTest, TheMarathonsHallStandsInTheTownAndATapOpensIt) {
 }
 
 // The side column's icons read their own time from the first frame that shows them, whether the town is entered at
-// the start or back from the marathon's map. By then the sky race, which this player never joined, is over: its icon
-// shows no time for the second until the offers' update takes it away, not a time that has run out.
+// the start or back from the marathon's map. The sky race, just spawned at the start and not yet begun, has no early
+// end yet: its icon counts down to its usual end, not to a results period that would have begun long ago.
 TEST_F(MarathonGameTest, TheSideIconsShowTheirOwnTimeFromTheirFirstFrame) {
     const auto model = BootWithMarathon();
     const auto labels = [] {

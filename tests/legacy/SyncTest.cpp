@@ -228,7 +228,11 @@ TEST_F(LegacySync, RefusesWholeAReplyWithAValueThatNoPlayCanReach) {
     RunWithRequests(5);
     for (const char* value : hostile) {
         const std::string before = save();
-        Reply(fmt::format("{{{}, {}}}", value, honest));
+        // A key twice would make the reply unreadable rather than refused: the honest avatar joins a hostile one.
+        std::string reply(value);
+        reply = reply.starts_with("\"avatars\": {") ? "{" + reply.insert(12, honest.substr(12, 13) + ", ") + "}"
+                                                    : fmt::format("{{{}, {}}}", value, honest);
+        Reply(reply);
         {
             ExpectedErrors errors{"Sync reply refused"};
             Skip(LegacySyncManager::MinSyncDelaySeconds);

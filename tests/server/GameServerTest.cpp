@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <optional>
+
 #include "core/events/CoreEvents.h"
 #include "core/events/GlobalEventManager.h"
 #include "core/files/FileStorageUtils.h"
@@ -62,6 +64,10 @@ TEST_F(WebClient, EveryKindOfReplyEndsInOneCallbackAndReleasesTheBlocker) {
     for (const auto& [reply, outcome] : cases) {
         _outcomes.clear();
         _server.SetReply(reply);
+        // A reply past what the game reads would be so again: the one that an error line tells of.
+        std::optional<ExpectedErrors> tooLarge;
+        if (reply.fault == Fault::Endless)
+            tooLarge.emplace(std::initializer_list<std::string>{"larger than the game reads"});
         Request().SetTimeout(reply.fault == Fault::Silent ? 1 : 0).SendGet("Test", true);
         EXPECT_TRUE(_blockerShown);
 

@@ -147,7 +147,8 @@ TEST_F(CollectorsTest, LogsAndAnalyticsKeepTheNewestWithinTheirBound) {
     EXPECT_LT(kept(ofOldest.c_str()), packsOfOldest);
 }
 
-// Past their ceiling the services refuse writes as on a full disk, saying why, and what they keep still reads.
+// Past their ceiling the services refuse writes as on a full disk, answering the writer 413 and telling their own
+// standard error why, and what they keep still reads.
 TEST(ServicesFullDiskTest, PastTheirCeilingWritesFailWithTheDatabasesReason) {
     const auto folder = std::filesystem::temp_directory_path() / ("services-full-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
@@ -163,8 +164,9 @@ TEST(ServicesFullDiskTest, PastTheirCeilingWritesFailWithTheDatabasesReason) {
             R"({"indexID":)" + std::to_string(post) + R"(,"log":")" + std::string(100'000, 'x') + "\"}";
         const auto reply = client.Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
         ASSERT_TRUE(reply);
-        if (reply->status == 500) ++refused;
-        EXPECT_TRUE(reply->status == 200 || reply->status == 500) << reply->status;
+        // The post that finds no room is told so; the file still serves everyone.
+        if (reply->status == 413) ++refused;
+        EXPECT_TRUE(reply->status == 200 || reply->status == 413) << reply->status;
     }
     const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_GT(refused, 0);
@@ -284,8 +286,8 @@ TEST(ServicesFullDiskTest, AWriteToAFullDiskTellsTheDisksReason) {
     for (int post = 0; post < 8; ++post) {
         const auto reply = client.Post("/logs/collector", "[" + pack + "," + pack + "]", "application/json");
         ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->status, 500);
-        EXPECT_EQ(reply->body, "internal error");
+        EXPECT_EQ(reply->status, 413);
+        EXPECT_EQ(reply->body, R"({"_status": "error", "_error": "the services have no room to keep it"})");
     }
     FillingDisk::IsFull = false;
     const std::string told = testing::internal::GetCapturedStderr();

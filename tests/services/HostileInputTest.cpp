@@ -3,7 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "ServicesFixture.h"
+#include "core/StoredFormats.h"
 #include "services/Endpoints.h"
 
 namespace Kavro::Services {
@@ -95,27 +98,87 @@ TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
     EXPECT_EQ(named->status, 400);
 }
 
-// A query or a form may hold any bytes; what is kept or answered as JSON has U+FFFD for those that are not UTF-8.
+// A key twice in one object is read by the JSON library as its last copy and by the game as its first, and a NUL byte
+// ends the text for the library: both are malformed wherever JSON comes in, as they are for the game's reader.
+TEST_F(HostileInputTest, AKeyTwiceOrANulByteIsRefusedEverywhere) {
+    for (const std::string& json : {std::string(R"({"b": 1, "b": 2})"), std::string(R"([{"c": {}, "c": 1}])"),
+                                    std::string(R"({"\u0062": 1, "b": 2})"), std::string("\"x\"\0", 4)}) {
+        for (const auto& [endpoint, reply] : PostEverywhere(Client(), json)) {
+            ASSERT_TRUE(reply) << endpoint;
+            EXPECT_EQ(reply->status, 400) << endpoint << ": " << json;
+            EXPECT_TRUE(reply->body.find("a key twice") != std::string::npos ||
+                        reply->body.find("a NUL byte") != std::string::npos)
+                << endpoint << ": " << reply->body;
+        }
+    }
+    // Anything after a whole value, a NUL byte first.
+    const std::string garbage("\0garbage", 8);
+    const std::pair<std::string, std::function<int(const std::string&)>> endpoints[] = {
+        {"[{\"a\": 1}]",
+         [this](const std::string& text) {
+             return Client().Post("/logs/collector", text, "application/json")->status;
+         }},
+        {"{}",
+         [this](const std::string& text) {
+             return Client().Post("/clans/profile/get?user=ana", text, "application/json")->status;
+         }},
+        {"{}", [this](const std::string& text) { return Client().Post("/sync", SyncForm(text))->status; }},
+        {R"({"requestID": "p"})",
+         [this](const std::string& text) {
+             return Client().Get("/billing/leaveMessage?uid=u&data=" + ToBase64(text))->status;
+         }},
+    };
+    for (const auto& [honest, send] : endpoints) {
+        EXPECT_EQ(send(honest), 200) << honest;
+        for (const std::string& after : {garbage, std::string(1, '\0'), std::string(" x")})
+            EXPECT_EQ(send(honest + after), 400) << honest << " with " << after.size() << " bytes after it";
+    }
+    // The same key in two objects is none twice.
+    EXPECT_EQ(Client().Post("/logs/collector", R"([{"a": 1, "b": {"a": 2}}, {"a": 3}])", "application/json")->status,
+              200);
+}
+
+// A query or a form may hold any bytes. A text that the services keep for a game to read is UTF-8 or refused (a stray
+// continuation byte counts as no character elsewhere, and a bound of 128 would hold none of five million of them); the
+// trace of analytics keeps U+FFFD for the bytes that are not.
 TEST_F(HostileInputTest, BytesThatAreNotUtf8CostNoAnswer) {
     const std::string form = "application/x-www-form-urlencoded";
-    for (const auto& [path, body] : std::initializer_list<std::pair<std::string, std::string>>{
-             {"/analytics/qlvu/user", "batchParams=table%3De%23is%23name%3D%FF%FE"},
-             {"/messages/adapters/messaging",
-              "method=sendMessage&id=%FFana&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request"},
-         }) {
-        const auto reply = Client().Post(path, body, form);
-        ASSERT_TRUE(reply);
-        EXPECT_EQ(reply->status, 200) << path << ": " << reply->body;
-    }
-    const auto inbox = Client().Post("/messages/adapters/messaging", "method=getState&id=bo", form);
-    EXPECT_EQ(inbox->status, 200) << inbox->body;
-    EXPECT_NE(inbox->body.find("\"from\":\"\xEF\xBF\xBD"
-                               "ana\""),
-              std::string::npos)
-        << inbox->body;
-    EXPECT_EQ(Client().Post("/clans/profile/get?user=%FF", "{}", "application/json")->status, 200);
+    const auto analytics = Client().Post("/analytics/qlvu/user", "batchParams=table%3De%23is%23name%3D%FF%FE", form);
+    ASSERT_TRUE(analytics);
+    EXPECT_EQ(analytics->status, 200) << analytics->body;
     EXPECT_EQ(Text(Rows("SELECT params FROM analytics")[0][0]),
               "{\"table\":\"e\",\"name\":\"\xEF\xBF\xBD\xEF\xBF\xBD\"}");
+
+    std::string stray;
+    for (int i = 0; i < 5'000'000 / 16; ++i) stray += "%80%80%80%80%80%80%80%80%80%80%80%80%80%80%80%80";
+    for (const std::string& body : std::initializer_list<std::string>{
+             "method=sendMessage&id=%FFana&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request",
+             "method=sendMessage&id=ana&targetUserId=b%C3&messageType=1&messageText=viral.ask.lives.request",
+             "method=sendMessage&id=" + stray + "&targetUserId=bo&messageType=1&messageText=viral.ask.lives.request",
+             "method=sendMessage&id=ana&targetUserId=" + stray +
+                 "&messageType=1&messageText=viral.ask.lives.request"}) {
+        const auto reply = Client().Post("/messages/adapters/messaging", body, form);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 400) << body.substr(0, 80) << ": " << reply->body;
+        EXPECT_NE(reply->body.find("is not UTF-8"), std::string::npos) << reply->body;
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM messages WHERE from_user NOT LIKE 'local-friend-%'").empty());
+    // A board row's name of 2,500 stray bytes, against a bound of 20 characters.
+    std::string name;
+    for (int i = 0; i < 2500; ++i) name += "%80";
+    const auto row = Client().Get("/leaderboards?method=insertScore&sn=an&userID=eve&name=" + name +
+                                  "&photoURL=&offerID=colors_1&league=0&score=0&avatarID=3");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->status, 400) << row->body;
+    EXPECT_NE(row->body.find("is not UTF-8"), std::string::npos) << row->body;
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboard_players WHERE user_id = 'eve'").empty());
+    // What the answer quotes of a text that is not UTF-8 is UTF-8 itself.
+    const auto quoted = Client().Post("/messages/adapters/messaging", "method=get%FFState&id=ana", form);
+    ASSERT_TRUE(quoted);
+    EXPECT_EQ(quoted->status, 400);
+    EXPECT_GE(StoredFormats::CodePoints(quoted->body), 0) << quoted->body;
+    EXPECT_NE(quoted->body.find("no such method: get?State"), std::string::npos) << quoted->body;
+    EXPECT_EQ(Client().Post("/clans/profile/get?user=%FF", "{}", "application/json")->status, 400);
 }
 
 // A name that no file may have is not there; the file system's complaint about it, which names the services'

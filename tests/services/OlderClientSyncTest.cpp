@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesFixture.h"
+#include "core/StoredFormats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -34,6 +35,25 @@ protected:
         EXPECT_EQ(reply->status, 200) << reply->body;
         return Json::parse(reply->body);
     }
+
+    // A report of `count` battle passes from `first` on, each with a text of taken rewards `reward` written 4,096
+    // times: each within its field's bound.
+    static std::string Passes(int first, int count, const std::string& reward) {
+        std::string rewards;
+        for (int i = 0; i < 4096; ++i) rewards += reward;
+        std::string passes;
+        for (int i = first; i < first + count; ++i)
+            passes += (passes.empty() ? "\"p" : ",\"p") + std::to_string(i) + R"(": {"score": 1, "takenRewards": ")" +
+                      rewards + "\"}";
+        return "{\"battlePasses\": {" + passes + "}}";
+    }
+
+    std::string KeptRecord(const std::string& user = "player") {
+        const auto rows = Rows("SELECT record FROM older_client_records WHERE sync_id = '" + user + "'");
+        return rows.empty() ? "" : Text(rows[0][0]);
+    }
+
+    int64_t Kept(const std::string& sql) { return Integer(Rows(sql).at(0).at(0)); }
 
     int _requests = 0;
 };
@@ -176,6 +196,173 @@ TEST_F(OlderClientSyncTest, SpecialEventsAndPuzzlesMergeByTheirOwnRules) {
     EXPECT_EQ(later.at("puzzlesData").at("enabled"), true);
 }
 
+// A pass bought on one device stays bought when the other, which never saw the purchase, reports its own; points
+// take the larger, and the rewards taken on either are taken once.
+TEST_F(OlderClientSyncTest, APassKeepsItsGoldItsMostPointsAndEveryRewardTaken) {
+    Sync(R"({"battlePasses": {"bp_1": {"score": 40, "gold": true, "takenRewards": "1,2"}}})");
+    const Json merged = Sync(R"({"battlePasses": {"bp_1": {"score": 25, "gold": false, "takenRewards": "2,3"},
+                                  "bp_2": {"score": 5, "gold": false, "takenRewards": ""}}})",
+                             "device-b");
+    EXPECT_EQ(merged.at("battlePasses").at("bp_1"),
+              Json::parse(R"({"score": 40, "gold": true, "takenRewards": "1,2,3"})"));
+    EXPECT_EQ(merged.at("battlePasses").at("bp_2").at("gold"), false);
+    // Gold bought later on the second device is kept too, and more points there win.
+    const Json later =
+        Sync(R"({"battlePasses": {"bp_2": {"score": 9, "gold": true, "takenRewards": "1"}}})", "device-b");
+    EXPECT_EQ(later.at("battlePasses").at("bp_2"), Json::parse(R"({"score": 9, "gold": true, "takenRewards": "1"})"));
+    EXPECT_EQ(
+        Sync(R"({"battlePasses": {"bp_2": {"score": 1, "gold": false}}})").at("battlePasses").at("bp_2").at("gold"),
+        true);
+}
+
+// Each field of the record's description, and of the objects within it, reaches the record by a merge rule: a later
+// report's value shows in the answer. A field that the description gains without a rule in the merge would be held
+// to its bound and then dropped without a word; without a row here, this test names it.
+TEST_F(OlderClientSyncTest, EveryDescribedFieldReachesTheRecordByAMergeRule) {
+    const std::string now = std::to_string(Start / 1000), nowMs = std::to_string(Start);
+    const std::string before = std::to_string(Start / 1000 - 100), beforeMs = std::to_string(Start - 100'000);
+    struct Row {
+        std::string First, Later;
+        // Where the later value shows in the answer, and what it is there.
+        std::string At, Shows;
+    };
+    const auto event = [](const std::string& fields) { return R"({"specialEvents": {"se": {)" + fields + "}}}"; };
+    const auto pass = [](const std::string& fields) { return R"({"battlePasses": {"bp": {)" + fields + "}}}"; };
+    const auto puzzles = [](const std::string& fields) { return R"({"puzzlesData": {)" + fields + "}}"; };
+    const std::map<std::string, Row> rows = {
+        {"SyncRecord.houseStage", {R"({"houseStage": {"3": 0}})", R"({"houseStage": {"3": 1}})", "/houseStage/3", "1"}},
+        {"SyncRecord.houseLevel", {R"({"houseLevel": {"2": 3}})", R"({"houseLevel": {"2": 4}})", "/houseLevel/2", "4"}},
+        {"SyncRecord.houseGame",
+         {R"({"houseLevel": {"2": 3}, "houseGame": {"2": 1017}})",
+          R"({"houseLevel": {"2": 4}, "houseGame": {"2": 1018}})", "/houseGame/2", "1018"}},
+        {"SyncRecord.houseGameFullID",
+         {R"({"houseLevel": {"2": 3}, "houseGameFullID": {"2": "saga:28"}})",
+          R"({"houseLevel": {"2": 4}, "houseGameFullID": {"2": "saga:29"}})", "/houseGameFullID/2", R"("saga:29")"}},
+        {"SyncRecord.houseLoopedGame",
+         {R"({"houseLevel": {"2": 3}, "houseLoopedGame": {"2": "3_1017"}})",
+          R"({"houseLevel": {"2": 4}, "houseLoopedGame": {"2": "3_1018"}})", "/houseLoopedGame/2", R"("3_1018")"}},
+        {"SyncRecord.houseLoopedGameFullID",
+         {R"({"houseLevel": {"2": 3}, "houseLoopedGameFullID": {"2": "saga_loop3:28"}})",
+          R"({"houseLevel": {"2": 4}, "houseLoopedGameFullID": {"2": "saga_loop3:29"}})", "/houseLoopedGameFullID/2",
+          R"("saga_loop3:29")"}},
+        {"SyncRecord.materials",
+         {R"({"materials": {"ruby": 5}})", R"({"materials": {"ruby": 2}})", "/materials/ruby", "7"}},
+        {"SyncRecord.specialEvents", {event(R"("level": 1)"), event(R"("level": 2)"), "/specialEvents/se/level", "2"}},
+        {"SyncRecord.battlePasses", {pass(R"("score": 1)"), pass(R"("score": 2)"), "/battlePasses/bp/score", "2"}},
+        {"SyncRecord.airships",
+         {R"({"airships": {}})", R"({"airships": {"premium_airship_crown": 1}})", "/airships/premium_airship_crown",
+          "1"}},
+        {"SyncRecord.avatars", {R"({"avatars": {}})", R"({"avatars": {"avatar_10": 1}})", "/avatars/avatar_10", "1"}},
+        {"SyncRecord.collections",
+         {R"({"collections": {"collection_2": 1}})", R"({"collections": {"collection_2": 2}})",
+          "/collections/collection_2", "2"}},
+        {"SyncRecord.infiniteItems",
+         {R"({"infiniteItems": {"live": )" + before + "}}", R"({"infiniteItems": {"live": )" + now + "}}",
+          "/infiniteItems/live", now}},
+        {"SyncRecord.paylogs", {R"({"paylogs": {"100": 1.5}})", R"({"paylogs": {"200": 2.5}})", "/paylogs/200", "2.5"}},
+        {"SyncRecord.puzzlesData",
+         {puzzles(R"("lastOfferedSeconds": 10)"), puzzles(R"("lastOfferedSeconds": 20)"),
+          "/puzzlesData/lastOfferedSeconds", "20"}},
+        {"SyncRecord.lastAssignedLevel",
+         {R"({"lastAssignedLevel": 990})", R"({"lastAssignedLevel": 995})", "/lastAssignedLevel", "995"}},
+        {"SyncRecord.lastVisitActionDate",
+         {R"({"lastVisitActionDate": )" + beforeMs + "}", R"({"lastVisitActionDate": )" + nowMs + "}",
+          "/lastVisitActionDate", nowMs}},
+        {"SyncRecord.lastAssignedSagaLoopLevelID",
+         {R"({"sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 2})",
+          R"({"sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 5})", "/lastAssignedSagaLoopLevelID", "5"}},
+        {"SyncRecord.sagaLoopsFinished",
+         {R"({"sagaLoopsFinished": 1})", R"({"sagaLoopsFinished": 2})", "/sagaLoopsFinished", "2"}},
+        {"SyncRecord.clansProfileID",
+         {R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + beforeMs + "}",
+          R"({"clansProfileID": "cp-b", "lastCommunityActivity": )" + nowMs + "}", "/clansProfileID", R"("cp-b")"}},
+        {"SyncRecord.lastCommunityActivity",
+         {R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + beforeMs + "}",
+          R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + nowMs + "}", "/lastCommunityActivity", nowMs}},
+        {"SyncRecord.collectionsTutorialPassed",
+         {R"({"collectionsTutorialPassed": false})", R"({"collectionsTutorialPassed": true})",
+          "/collectionsTutorialPassed", "true"}},
+        {"SyncEvent.level", {event(R"("level": 1)"), event(R"("level": 3)"), "/specialEvents/se/level", "3"}},
+        {"SyncEvent.maxLevel",
+         {event(R"("maxLevel": 1)"), event(R"("maxLevel": 3)"), "/specialEvents/se/maxLevel", "3"}},
+        {"SyncEvent.finished",
+         {event(R"("finished": false)"), event(R"("finished": true)"), "/specialEvents/se/finished", "true"}},
+        {"SyncEvent.customTime",
+         {event(R"("customTime": 10)"), event(R"("customTime": 20)"), "/specialEvents/se/customTime", "20"}},
+        {"SyncEvent.marathonLevels",
+         {event(R"("marathonLevels": "1,1")"), event(R"("marathonLevels": "2,1,3")"),
+          "/specialEvents/se/marathonLevels", R"("2,1,3")"}},
+        {"SyncEvent.marathonRewards",
+         {event(R"("marathonRewards": "0,1")"), event(R"("marathonRewards": "1,0")"),
+          "/specialEvents/se/marathonRewards", R"("1,1")"}},
+        {"SyncEvent.blockersKeys",
+         {event(R"("blockersKeys": 1)"), event(R"("blockersKeys": 4)"), "/specialEvents/se/blockersKeys", "4"}},
+        {"SyncEvent.blockersStage",
+         {event(R"("blockersStage": 1)"), event(R"("blockersStage": 2)"), "/specialEvents/se/blockersStage", "2"}},
+        {"SyncPass.score", {pass(R"("score": 1)"), pass(R"("score": 9)"), "/battlePasses/bp/score", "9"}},
+        {"SyncPass.gold", {pass(R"("gold": false)"), pass(R"("gold": true)"), "/battlePasses/bp/gold", "true"}},
+        {"SyncPass.takenRewards",
+         {pass(R"("takenRewards": "1")"), pass(R"("takenRewards": "2")"), "/battlePasses/bp/takenRewards", R"("1,2")"}},
+        {"SyncPuzzles.enabled",
+         {puzzles(R"("enabled": false, "lastOfferedSeconds": 10)"),
+          puzzles(R"("enabled": true, "lastOfferedSeconds": 10)"), "/puzzlesData/enabled", "true"}},
+        {"SyncPuzzles.activeId",
+         {puzzles(R"("activeId": "p1", "lastOfferedSeconds": 10)"),
+          puzzles(R"("activeId": "p2", "lastOfferedSeconds": 20)"), "/puzzlesData/activeId", R"("p2")"}},
+        {"SyncPuzzles.activeAssembled",
+         {puzzles(R"("activeId": "p1", "activeAssembled": 1, "lastOfferedSeconds": 10)"),
+          puzzles(R"("activeId": "p1", "activeAssembled": 4, "lastOfferedSeconds": 10)"),
+          "/puzzlesData/activeAssembled", "4"}},
+        {"SyncPuzzles.lastOfferedSeconds",
+         {puzzles(R"("lastOfferedSeconds": 10)"), puzzles(R"("lastOfferedSeconds": 30)"),
+          "/puzzlesData/lastOfferedSeconds", "30"}},
+        {"SyncPuzzles.nextCycledPuzzleIndex",
+         {puzzles(R"("nextCycledPuzzleIndex": 1, "lastOfferedSeconds": 10)"),
+          puzzles(R"("nextCycledPuzzleIndex": 2, "lastOfferedSeconds": 20)"), "/puzzlesData/nextCycledPuzzleIndex",
+          "2"}},
+        {"SyncPuzzles.puzzles",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p2"}])"), "/puzzlesData/puzzles/0/id", R"("p2")"}},
+        {"SyncPuzzle.id",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1"}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p2"}])"), "/puzzlesData/puzzles/0/id", R"("p2")"}},
+        {"SyncPuzzle.offeredTimestamp",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1", "offeredTimestamp": 10}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p1", "offeredTimestamp": 20}])"),
+          "/puzzlesData/puzzles/0/offeredTimestamp", "20"}},
+        {"SyncPuzzle.offeredCount",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1", "offeredCount": 1}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p1", "offeredCount": 2}])"),
+          "/puzzlesData/puzzles/0/offeredCount", "2"}},
+    };
+    using Format = std::pair<const char*, std::span<const StoredFormats::Field>>;
+    for (const auto& [name, fields] :
+         {Format{"SyncRecord", StoredFormats::SyncRecord}, Format{"SyncEvent", StoredFormats::SyncEvent},
+          Format{"SyncPass", StoredFormats::SyncPass}, Format{"SyncPuzzles", StoredFormats::SyncPuzzles},
+          Format{"SyncPuzzle", StoredFormats::SyncPuzzle}}) {
+        for (const StoredFormats::Field& field : fields) {
+            const std::string key = std::string(name) + "." + std::string(field.Name);
+            const auto row = rows.find(key);
+            if (row == rows.end()) {
+                ADD_FAILURE() << key << " is described, and has no merge rule here: give the services' merge one, "
+                              << "and the record's keys a place for it";
+                continue;
+            }
+            SCOPED_TRACE(key);
+            const std::string player = "merge-" + key;
+            const auto first = Post(row->second.First, "device-a", "", player);
+            const auto later = Post(row->second.Later, "device-b", "", player);
+            if (!first || first->status != 200 || !later || later->status != 200) {
+                ADD_FAILURE() << "refused: " << (first ? first->body : "") << " " << (later ? later->body : "");
+                continue;
+            }
+            const Json answer = Json::parse(later->body);
+            const Json::json_pointer at(row->second.At);
+            EXPECT_EQ(answer.value(at, Json()), Json::parse(row->second.Shows)) << later->body;
+        }
+    }
+}
+
 TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
     Sync(R"({"materials": {"ruby": 10}})");
     const auto other = Post(R"({"materials": {"ruby": 1}})", "device-c", "", "someone-else");
@@ -208,6 +395,11 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseLevel": {"2": 100000000}})", false},
         {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
+        // The next level, in the older client's numbers (from 989), is at most one past the saga's last (269), and a
+        // round's level within its round of 250.
+        {R"({"lastAssignedLevel": 1258, "lastAssignedSagaLoopLevelID": 250})", true},
+        {R"({"lastAssignedLevel": 1259})", false},
+        {R"({"lastAssignedSagaLoopLevelID": 251})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
         {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
@@ -259,7 +451,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 10u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 11u) << "a refused report is not kept";
 }
 
 // The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),
@@ -402,6 +594,117 @@ TEST_F(OlderClientSyncTest, AReportThatWouldTakeTheRecordPastItsFormatIsRefused)
     EXPECT_NE(refused->body.find("more than 10000 entries"), std::string::npos) << refused->body;
     EXPECT_EQ(Text(Rows("SELECT record FROM older_client_records")[0][0]), kept);
     EXPECT_EQ(Post(purchases(0))->status, 200);
+}
+
+// A record within every field's bound may still be past what the game reads in one reply: a report that is, or that
+// would make the record so, is refused, and nothing of it kept.
+TEST_F(OlderClientSyncTest, AReportOrARecordPastItsCeilingInBytesIsRefused) {
+    // 300 passes of 4,096 characters U+0001 each: 7.4 MB as JSON.
+    const auto whole = Post(Passes(0, 300, "\\u0001"));
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 400);
+    EXPECT_NE(whole->body.find("past the 1048576 of its format"), std::string::npos) << whole->body.substr(0, 300);
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_records").empty());
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_reports").empty());
+
+    // Reports that each fit, and that together would not.
+    ASSERT_EQ(Post(Passes(0, 100, "a"))->status, 200);
+    ASSERT_EQ(Post(Passes(100, 100, "a"))->status, 200);
+    const std::string kept = KeptRecord();
+    const auto third = Post(Passes(200, 100, "a"));
+    EXPECT_EQ(third->status, 400);
+    EXPECT_NE(third->body.find("the record with the report"), std::string::npos) << third->body.substr(0, 300);
+    EXPECT_EQ(KeptRecord(), kept);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports"), 2);
+    // The record still takes what fits.
+    EXPECT_EQ(Post(R"({"materials": {"ruby": 1}})")->status, 200);
+}
+
+// A record kept by an earlier build past the ceiling, which no game could read, is brought within it when it is next
+// read: its largest fields go.
+TEST_F(OlderClientSyncTest, ARecordKeptPastItsCeilingIsMendedWithinIt) {
+    ASSERT_EQ(Post(R"({"materials": {"ruby": 5}})")->status, 200);
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        Json record = Json::parse(Passes(0, 300, "a"));
+        record["materials"] = {{"ruby", 5}};
+        db.Run("UPDATE older_client_records SET record = ?", {record.dump()});
+    }
+    const auto reply = Post(R"({"materials": {"ruby": 1}})");
+    ASSERT_EQ(reply->status, 200);
+    EXPECT_LE(reply->body.size(), 1u << 20);
+    EXPECT_EQ(Json::parse(reply->body).at("materials").at("ruby"), 6);
+    EXPECT_LE(KeptRecord().size(), 1u << 20);
+}
+
+// Each report keeps the record it was answered with: a player's reports are kept within a ceiling in bytes, the
+// newest staying, however many tiny reports follow a large record; and clearing the record takes them with it.
+TEST_F(OlderClientSyncTest, APlayersReportsAreKeptWithinACeilingInBytes) {
+    ASSERT_EQ(Post(Passes(0, 200, "a"))->status, 200);
+    const int64_t record = static_cast<int64_t>(KeptRecord().size());
+    ASSERT_GT(record, 800'000);
+    const int reports = static_cast<int>((int64_t{64} << 20) / record) + 8;
+    for (int i = 0; i < reports; ++i) ASSERT_EQ(Post(R"({"materials": {"ruby": 1}})")->status, 200) << i;
+    const int64_t kept = Kept(
+        "SELECT sum(length(data) + length(reply) + length(materials) + length(counted)) FROM "
+        "older_client_reports WHERE sync_id = 'player'");
+    EXPECT_LE(kept, int64_t{64} << 20);
+    EXPECT_GT(kept, int64_t{60} << 20);
+    EXPECT_LT(Kept("SELECT count(*) FROM older_client_reports"), reports + 1);
+    // The newest stayed.
+    EXPECT_EQ(Kept("SELECT max(report_id) FROM older_client_reports"), reports + 1);
+    EXPECT_EQ(Post(R"({"materials": {}})", "device-a", "", "someone-else")->status, 200);
+
+    ASSERT_EQ(Client().Get("/sync?userId=player&action=clearState")->status, 200);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports WHERE sync_id = 'player'"), 0);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_numbers WHERE sync_id = 'player'"), 0);
+    EXPECT_EQ(Kept("SELECT count(*) FROM owned_sizes WHERE owner LIKE '%player'"), 0);
+}
+
+// When the file meets its ceiling, the report that would carry it past is answered 413 and changes nothing; what a
+// cleared record held is room for the next.
+TEST_F(OlderClientSyncTest, AFullStoreIsOneReportsRefusalAndAClearedRecordMakesRoom) {
+    _services.reset();
+    _services = std::make_unique<LocalServices>(ServicesOptions{.DataDir = _folder / "data",
+                                                                .ContentDir = _folder / "content",
+                                                                .CalendarFile = _folder / "calendar.json",
+                                                                .Port = 0,
+                                                                .Now = [this] { return _now.load(); },
+                                                                .MaxDataBytes = 8 << 20});
+    _services->Start();
+    // Each tiny report keeps the large record that it is answered with, far within the player's own ceiling and
+    // past the file's.
+    ASSERT_EQ(Post(Passes(0, 200, "a"), "device-a", "", "filler")->status, 200);
+    testing::internal::CaptureStderr();
+    int status = 200;
+    for (int i = 0; status == 200 && i < 40; ++i) status = Post("{}", "device-a", "", "filler")->status;
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 413);
+    EXPECT_NE(told.find("database or disk is full"), std::string::npos) << told;
+    const int64_t reports = Kept("SELECT count(*) FROM older_client_reports");
+    EXPECT_EQ(Post(Passes(0, 200, "c"), "device-a", "", "other")->status, 413);
+    EXPECT_EQ(Kept("SELECT count(*) FROM older_client_reports"), reports) << "a refused report keeps nothing";
+    EXPECT_EQ(KeptRecord("other"), "");
+    // Reading goes on, and clearing a record frees its room for others.
+    EXPECT_EQ(Post("{}", "device-b", "", "filler")->status, 413);
+    EXPECT_EQ(Client().Get("/")->status, 200);
+    EXPECT_EQ(Client().Get("/sync?userId=filler&action=clearState")->status, 200);
+    EXPECT_EQ(Post(Passes(0, 200, "c"), "device-a", "", "other")->status, 200);
+}
+
+// The texts of the form that a report keeps are bounded and UTF-8, like those of its record.
+TEST_F(OlderClientSyncTest, TheFormsTextsAreBoundedAndUtf8) {
+    for (const auto& [from, user] :
+         std::initializer_list<std::pair<std::string, std::string>>{{std::string(129, 'd'), "player"},
+                                                                    {"dev\x80", "player"},
+                                                                    {"device-a", std::string(129, 'p')},
+                                                                    {"device-a", "pl\xC3"},
+                                                                    {"device-a", ""}}) {
+        const auto reply = Post("{}", from, "", user);
+        EXPECT_EQ(reply->status, 400) << from.size() << " " << user.size();
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM older_client_reports").empty());
+    EXPECT_EQ(Post("{}", std::string(128, 'd'))->status, 200);
 }
 
 }  // namespace

@@ -46,6 +46,26 @@ TEST_F(RemoteProgressTest, AnUploadThatIsNotSignedOrNotBase64IsRefused) {
     EXPECT_EQ(Load("fb-1")["code"], 1);
 }
 
+// A progress that the game would read otherwise than the services check it (a key twice, which the game reads the
+// first copy of), or that would make an answer past what the game reads whole, is refused and nothing of it kept.
+TEST_F(RemoteProgressTest, AProgressWithAKeyTwiceOrPastItsCeilingIsRefused) {
+    const std::string honest = R"({"UserID": "fb-1", "LivesState": {"_extraLives": 2}})";
+    ASSERT_EQ(Upload("fb-1", ToBase64(honest)), 200);
+    const std::string filler(4 << 20, 'x');
+    for (const std::string& progress :
+         {std::string(R"({"UserID": "fb-1", "LivesState": {"_extraLives": 2147483647, "_extraLives": 0}})"),
+          std::string(R"({"UserID": "fb-1", "LivesState": {"_extraLives": 1}, "LivesState": null})"),
+          std::string(R"({"UserID": "fb-1", "UserID": "fb-2"})"), std::string(honest).append(1, '\0'),
+          R"({"UserID": "fb-1", "Note": ")" + filler + "\"}"}) {
+        EXPECT_EQ(Upload("fb-1", ToBase64(progress)), 400) << progress.substr(0, 80);
+        EXPECT_EQ(Load("fb-1")["data"], ToBase64(honest));
+    }
+    // Just within the ceiling, it is kept and handed back whole.
+    const std::string largest = R"({"UserID": "fb-1", "Note": ")" + std::string((4 << 20) - 30, 'x') + "\"}";
+    ASSERT_EQ(Upload("fb-1", ToBase64(largest)), 200);
+    EXPECT_EQ(Load("fb-1")["data"], ToBase64(largest));
+}
+
 TEST_F(RemoteProgressTest, TheBillingServiceKeepsEachPaymentRecordAsSent) {
     // Base64 with its "+" and "/", which the game leaves unescaped.
     const std::string record = R"({"id":1,"requestID":"12345","description":"??>>","price":499})";

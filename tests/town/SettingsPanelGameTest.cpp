@@ -1,7 +1,11 @@
 // The side panel's Settings tab in the running town.
 #include "app/GameTest.h"
 #include "core/Constants.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "town/settings/SettingsPanel.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/windows/UiManager.h"
 
@@ -31,6 +35,48 @@ TEST_F(GameTest, OnlyTheWebBuildsSettingsSwitchToFullScreen) {
     EXPECT_TRUE(Screen::IsFullScreen());
     game.Tap("fullscreenButton");
     EXPECT_FALSE(Screen::IsFullScreen());
+}
+
+// The web build's panel holds one button more. Folded, its tabs hang from the panel's spine at the screen's edge, where
+// they ran into the edge; open on Settings, it shows every button whole, where "Report a problem" lay below the page.
+TEST_F(GameTest, TheWebBuildsSidePanelShowsWholeAtEverySize) {
+    struct Platform {
+        ~Platform() { Constants::SetCurrentPlatformType(before); }
+        const std::string before = Constants::GetCurrentPlatformType();
+    } const restore;
+
+    game.Boot();
+    Constants::SetCurrentPlatformType(Constants::SN_Facebook);
+    UiManager::GetUI<SettingsUI>()->Initialize();
+    const auto inside = [](const Rect& outer, const Rect& inner) {
+        return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f &&
+               inner.max.x <= outer.max.x + 0.5f && inner.max.y <= outer.max.y + 0.5f;
+    };
+
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1280, 720}, {800, 1280}, {640, 960}}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        const Rect screen{Vec2(0), Screen::Size()};
+        for (const char* tab : {"newsTab", "settingsTab", "collectionsTab"}) {
+            const Node* folded = game.FindControl(std::string(tab) + "/foldedState");
+            ASSERT_TRUE(folded) << tab << " at " << width << "x" << height;
+            const Rect seen = ScreenRect(*folded);
+            EXPECT_TRUE(inside(screen, seen)) << tab << " at " << width << "x" << height;
+            EXPECT_LT(seen.max.x, screen.max.x - 8) << tab << " at " << width << "x" << height;
+        }
+
+        game.Tap("settingsTab/foldedState");
+        game.Wait(1);
+        const Rect page = ScreenRect(Stage::Find<SettingsPanel>()->GetNode().GetInChildren<ScrollView>()->GetNode());
+        for (const char* button :
+             {"soundOn", "musicOn", "profileButton", "fullscreenButton", "helpButton", "reportButton"}) {
+            const Node* control = game.FindControl(button);
+            ASSERT_TRUE(control) << button << " at " << width << "x" << height;
+            EXPECT_TRUE(inside(page, ScreenRect(*control))) << button << " at " << width << "x" << height;
+        }
+        game.Tap("SettingsUI/closeButton");
+        game.Wait(1);
+    }
 }
 
 }  // namespace

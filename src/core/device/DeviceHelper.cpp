@@ -1,5 +1,6 @@
 #include "core/device/DeviceHelper.h"
 
+#include "core/Constants.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/device/Device.h"
 #include "platform/draw/Camera.h"
@@ -33,6 +34,10 @@ MobileOrientation DeviceHelper::Orientation() {
 
 std::string DeviceHelper::GetDeviceId() {
     return Device::UniqueId();
+}
+
+std::string DeviceHelper::GetAnalyticsPlatformCode() {
+    return Constants::GetCurrentPlatformType();
 }
 
 void DeviceHelper::Update() {

@@ -22,7 +22,8 @@ public:
     // A square screen counts as landscape.
     static MobileOrientation Orientation();
     static std::string GetDeviceId();
-    static std::string GetAnalyticsPlatformCode() { return "an"; }
+    // The build's own platform type: "an" on the installed game, "fb" on the web.
+    static std::string GetAnalyticsPlatformCode();
 
     // Takes note of the screen, which is watched from then on.
     void Initialize() { Update(); }

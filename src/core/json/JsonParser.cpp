@@ -59,7 +59,11 @@ public:
 
     bool start_object(std::size_t) override { return Open(JsonValue::Object()); }
     bool start_array(std::size_t) override { return Open(JsonValue::Array()); }
-    bool end_object() override { return Close(); }
+    bool end_object() override {
+        if (const std::string* twice = KeyTwice(std::get<JsonValue::Object>(_open.back()->_value)))
+            Fail(fmt::format("the key \"{}\" twice in one object", twice->substr(0, 64)));
+        return Close();
+    }
     bool end_array() override { return Close(); }
 
     bool key(std::string& key) override {
@@ -100,6 +104,26 @@ private:
         return true;
     }
 
+    // A key that an object holds twice, which readers would take the one or the other copy of; none when each is
+    // there once.
+    static const std::string* KeyTwice(const JsonValue::Object& members) {
+        constexpr std::size_t FewMembers = 16;
+        if (members.size() <= FewMembers) {
+            for (auto member = members.begin(); member != members.end(); ++member) {
+                if (std::any_of(members.begin(), member, [&](const auto& other) { return other.Key == member->Key; }))
+                    return &member->Key;
+            }
+            return nullptr;
+        }
+        std::vector<const std::string*> keys;
+        keys.reserve(members.size());
+        for (const JsonValue::Member& member : members) keys.push_back(&member.Key);
+        std::ranges::sort(keys, [](const std::string* a, const std::string* b) { return *a < *b; });
+        const auto twice =
+            std::ranges::adjacent_find(keys, [](const std::string* a, const std::string* b) { return *a == *b; });
+        return twice == keys.end() ? nullptr : *twice;
+    }
+
     [[noreturn]] void Fail(std::string_view reason) const {
         const std::string_view read(_text.data(), _position);
         const std::size_t lineStart = read.rfind('\n') + 1;
@@ -124,6 +148,13 @@ namespace {
 
 JsonValue JsonValue::Parse(std::string_view text) {
     if (text.size() > MaxBytes) FailTooLong(text.size());
+    // The library takes a NUL byte for the end of the text, and would read "[1]\0anything" as "[1]": no JSON text
+    // holds one, in a string or out of it.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        const std::string_view read = text.substr(0, nul);
+        throw JsonException(fmt::format("Invalid JSON at line {}, column {}: a NUL byte",
+                                        std::ranges::count(read, '\n') + 1, nul - (read.rfind('\n') + 1)));
+    }
     return JsonTreeBuilder(text).Build();
 }
 

@@ -13,10 +13,6 @@ namespace {
 using StoredFormats::Bound;
 using StoredFormats::Kind;
 
-std::int64_t CodePoints(const std::string& text) {
-    return std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
-
 std::string Within(const JsonValue& value, const Bound& bound, const Bound& of, std::int64_t now,
                    const std::string& where);
 
@@ -56,7 +52,8 @@ std::string Within(const JsonValue& value, const Bound& bound, const Bound& of, 
         case Kind::Bool: return value.IsBool() ? std::string() : where + " is not true or false";
         case Kind::Text: {
             if (!value.IsString()) return where + " is not a text";
-            const std::int64_t length = CodePoints(value.AsString());
+            const std::int64_t length = StoredFormats::CodePoints(value.AsString());
+            if (length < 0) return where + " is not UTF-8";
             if (length >= bound.Min && length <= bound.Max) return {};
             return fmt::format("{} holds {} characters, outside {}..{}", where, length, bound.Min, bound.Max);
         }
@@ -92,8 +89,9 @@ std::string Within(const JsonValue& value, const Bound& bound, const Bound& of, 
                 return fmt::format("{} holds more than {} entries", where, bound.Entries);
             for (const JsonValue::Member& entry : value.AsObject()) {
                 const std::string at = fmt::format("{} entry '{}'", where, entry.Key.substr(0, 64));
-                if (entry.Key.empty() || CodePoints(entry.Key) > StoredFormats::MaxKeyLength)
-                    return at + " has a key of no length or past its bound";
+                if (const std::int64_t length = StoredFormats::CodePoints(entry.Key);
+                    length < 1 || length > StoredFormats::MaxKeyLength)
+                    return at + " has a key that is not UTF-8, of no length or past its bound";
                 if (std::string breach = Within(entry.Value, of, {}, now, at); !breach.empty()) return breach;
             }
             return {};

@@ -242,11 +242,9 @@ void SECore::Initialize() {
     _mainUI = mainUI;
     SetInteractionEnabled(false);
 
-    if (_gameSession.PlayerProgress().TutorialsState.IntroTutorialLevelCompleted) {
-        SettingsUI& settings = OpenScreenWindow<SettingsUI>(_gameSession);
-        settings.Initialize();
-        _settingUi = settings;
-    }
+    SettingsUI& settings = OpenScreenWindow<SettingsUI>(_gameSession);
+    settings.Initialize();
+    _settingUi = settings;
 
     Subscribe();
 

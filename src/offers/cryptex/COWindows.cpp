@@ -5,6 +5,7 @@
 #include "core/analytics/IAnalyticsManager.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
+#include "core/motion/AnimatorBehaviours.h"
 #include "core/time/TimeHelper.h"
 #include "core/utils/Strings.h"
 #include "match3/screens/win/WinUI.h"
@@ -159,6 +160,7 @@ void COCryptexView::ResetAnimators() {
     for (Animator* animator : all) {
         animator->SetEnabled(false);
         animator->Restart();
+        for (AnimatorManualCurveBehaviour* curve : animator->Behaviours<AnimatorManualCurveBehaviour>()) curve->Reset();
         animator->SetEnabled(true);
     }
 }

@@ -11,6 +11,7 @@ KAVRO_COMPONENT_NAMED(Toggle, "Checkable");
 void Button::Configure(const TemplateElement& element) {
     element.Read("enabled", _interactable);
     element.Read("pressedScale", _pressedScale);
+    element.Read("settles", _settles);
 }
 
 void Button::OnEnable() {
@@ -23,7 +24,7 @@ void Button::OnDisable() {
 }
 
 bool Button::TakesPresses() const {
-    return IsInteractable() && Time.unscaledTime - _shownAt >= SettleSeconds;
+    return IsInteractable() && (!_settles || Time.unscaledTime - _shownAt >= SettleSeconds);
 }
 
 void Button::OnPointerDown(const PointerEvent&) {

@@ -7,11 +7,12 @@
 namespace Kavro {
 
 // Sinks a little while it is held. The tag is <Pressable>, which leaves <Button> to the theme.
-// Attributes: enabled, pressedScale.
+// Attributes: enabled, pressedScale, settles.
 //
 // A click is a press and a release on the button, and the press must be one that the button took: it takes none while
-// it can't be pressed, nor in the first moments after it came on the screen. So the second click of a double click
-// never lands on a button that the first one brought up under the pointer, such as a confirmation's Buy.
+// it can't be pressed. A button that pays or claims (attribute settles) takes none in the first moments after it came
+// on the screen either, so the second click of a double click never lands on one that the first click brought up
+// under the pointer, such as a confirmation's Buy.
 class Button : public Component, public IPressHandler {
 public:
     // How long a button is on the screen before it takes a press: longer than the gap between the clicks of a double
@@ -23,6 +24,7 @@ public:
     // Whether a press that began now would be taken.
     bool TakesPresses() const;
     bool IsInteractableSelf() const { return _interactable; }
+    void SetSettles(bool settles) { _settles = settles; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool IsHeld() const { return _restScale.has_value(); }
     void SetPressedScale(float scale) { _pressedScale = scale; }
@@ -47,6 +49,7 @@ private:
     float _pressedScale = 0.94f;
     std::optional<Vec2> _restScale;
     bool _pressTaken = false;
+    bool _settles = false;
     double _shownAt = 0;
 };
 

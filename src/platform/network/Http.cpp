@@ -93,7 +93,8 @@ public:
         _hasEnded = true;
 
         if (result != CURLE_OK) {
-            _response.error = result == CURLE_WRITE_ERROR ? "The reply is too large" : Curl().easyStrerror(result);
+            _response.isTooLarge = result == CURLE_WRITE_ERROR;
+            _response.error = _response.isTooLarge ? "The reply is too large" : Curl().easyStrerror(result);
             _response.body.clear();
         } else if (status >= FirstErrorStatus) {
             _response.error = fmt::format("HTTP status {}", status);

@@ -33,6 +33,9 @@ struct HttpResponse {
     // Set for a network failure and for a status of 400 or more.
     std::string error;
 
+    // The reply came, and was longer than the request's `sizeLimit`: it is cut off, and would be again.
+    bool isTooLarge = false;
+
     bool Failed() const { return !error.empty(); }
 };
 

@@ -41,8 +41,11 @@ void Answer(const HttpRequest& request, const HttpResponse& response, const std:
     std::string reply = request.method == HttpMethod::Delete ? "" : response.body;
 
     if (response.Failed()) {
-        Log::Warning(fmt::format("Server request:{} error:{} code:{} url:{}", name, response.error, response.status,
-                                 MaskedForLog(request.url)));
+        const std::string told = fmt::format("Server request:{} error:{} code:{} url:{}", name, response.error,
+                                             response.status, MaskedForLog(request.url));
+        // A network that fails may work again; a server whose answer is past what the game reads will answer so
+        // again, and what it serves is lost to the player until it changes.
+        response.isTooLarge ? Log::Error(told + ": the answer is larger than the game reads") : Log::Warning(told);
         onError({.Status = std::move(reply), .Error = response.error, .IsNetworkHttpError = true});
     } else if (const auto error = GameServer::GetErrorResponceData(reply)) {
         Log::Warning(fmt::format("Server request:{} error: {}", name, error->Error));

@@ -57,11 +57,8 @@ void IconSlotTOA::OnUpdate() {
     if (!_toModel) return;
     switch (_toModel->GetTOFlowState()) {
         case TOProgressState::INIT:
-            // A race that the player has not joined is over once its results period begins, and goes at the offers'
-            // next update: its icon shows no time meanwhile, rather than a time that has run out.
-            Btn->SetLocalizedText(_toModel->IsResultsPeriod()
-                                      ? UILocalizedTextData(std::vector<TextDataBase>{ConstTextData("")})
-                                      : TimeUntil(_toModel->ResultStateStartTimestamp()));
+            // The time left stops at 00:00:00: a race never joined is taken away at the offers' next update.
+            Btn->SetLocalizedText(TimeUntil(_toModel->ResultStateStartTimestamp()));
             _giftIcon->SetActive(false);
             return;
         case TOProgressState::PROGRESS:

@@ -56,7 +56,10 @@ Sprite TOAModel::GetIconSprite() const {
 }
 
 std::int64_t TOAModel::ResultStateStartTimestamp() const {
-    if (!TypedState().IsAirshipSelected() && TypedConfig().EarlyCompletionTimeout() >= 1)
+    // The early end counts once it is set, as the race starts: until then (0) the race ends as usual, rather than
+    // have its results period begin at the epoch and the race expire before the player has seen it.
+    if (!TypedState().IsAirshipSelected() && TypedConfig().EarlyCompletionTimeout() >= 1 &&
+        TypedState().EarlyCompletionExpireTime > 0)
         return TypedState().EarlyCompletionExpireTime;
     return TOModelBase::ResultStateStartTimestamp();
 }
@@ -256,8 +259,9 @@ bool TOAModel::HaveAnyPrizes() const {
 }
 
 void TOAModel::UpdatePlacesLocally(bool /*updateInCommand*/) {
-    if (!LeaderBoard() || !LeaderBoard()->Leaderboard) return;
+    if (!LeaderBoard()) return;
     UpdatePlayerScoreLocally();
+    if (!LeaderBoard()->Leaderboard) return;
     const auto player = GetGlobalPlayerLeaderBoardItemData(*LeaderBoard());
     LeaderBoardRows order = *LeaderBoard()->Leaderboard;
     // By score, the player first among equals, the others as downloaded; the rows keep their own order.

@@ -125,12 +125,12 @@ void SettingsUI::SlideOut() {
     _slide.Renew();
     _isSlidingOut = true;
     Tweens::Tint(&_slide, *_blackVeil->GetImage(), Color::Clear(), TweenDuration()).SetEase(Ease::Linear);
-    Tweens::MoveX(&_slide, Popup(), Popup().Size().x, TweenDuration()).OnComplete([this] { FinishFolding(); });
+    Tweens::MoveX(&_slide, Popup(), SlideDistance(), TweenDuration()).OnComplete([this] { FinishFolding(); });
 }
 
 void SettingsUI::FinishFolding() {
     _slide.Renew();
-    Popup().SetPosition({Popup().Size().x, 0});
+    Popup().SetPosition({SlideDistance(), 0});
     _blackVeil->SetColor(Color::Clear());
     SetFolded(true);
     for (const Page& page : _pages) page.Content->Hide();

@@ -69,8 +69,11 @@ private:
     void SlideIn();
     void SlideOut();
     void FinishFolding();
+    float SlideDistance() const { return _viewDimensions->Size().x; }
 
     Ref<Node> _rootPanel{this, "frame"};
+    // Its width is how far the panel slides.
+    Ref<Node> _viewDimensions{this, "viewDimensions"};
     Ref<UniversalButton> _hidenCheatButton{this, "userIdButton"};
     OverlayPanel _overlayContainer{this, "panel"};
 

@@ -111,6 +111,16 @@ TEST_F(AirshipRace, ARaceWithoutAnAirshipEndsEarly) {
     EXPECT_EQ(Refusal(JoinTOACommand("toa_1", 3, "Tide", false)), RequirementCheckResult::TOIsAlreadyJoined);
 }
 
+// Until the early end is set the race ends as usual: it is neither in its results period nor expired.
+TEST_F(AirshipRace, ARaceWhoseEarlyEndIsNotSetYetRunsToItsUsualEnd) {
+    ASSERT_EQ(_state->EarlyCompletionExpireTime, 0);
+    EXPECT_EQ(_model->ResultStateStartTimestamp(), _state->Manifest.Till() - Day);
+    EXPECT_EQ(_model->GetTOFlowState(), TOProgressState::INIT);
+    EXPECT_FALSE(_model->IsResultsPeriod());
+    EXPECT_EQ(Refusal(FinishExpiredTOACommand("toa_1", _model->ResultStateStartTimestamp(), false)),
+              RequirementCheckResult::OfferIsNotYetExpired);
+}
+
 TEST_F(AirshipRace, AnUnjoinedRaceExpiresAtItsEarlyEnd) {
     _state->UpdateEarlyCompletionExpireTime(*_config);
     Skip(2 * Day - 3600 + 1);
@@ -228,6 +238,19 @@ TEST_F(AirshipRace, ThePlayerComesFirstAmongEqualsAndANothingScoreIsABooby) {
     EXPECT_TRUE(_model->HaveAnyPrizes());
     // First in the top league: a champion, who stays.
     EXPECT_EQ(_model->GetLeagueResultAction(), TOResultLeagueAction::TOP3);
+}
+
+// A reply that sends the player's own row alone, without the board around it.
+constexpr char OwnRowOnly[] = R"({"me": {"internalId": "12", "name": "Me", "score": 3}, "index": 40})";
+
+TEST_F(AirshipRace, AWonLevelGivesThePlayersOwnRowItsScoreAlsoWithoutABoard) {
+    _state->InitRewardTaken = true;
+    _state->SelectedAirship = 1;
+    Download(OwnRowOnly);
+    ASSERT_TRUE(_model->LeaderBoard() && _model->LeaderBoard()->Me);
+    _state->Score = 9;
+    _model->UpdatePlacesLocally(false);
+    EXPECT_EQ(_model->LeaderBoard()->Me->Score, 9);
 }
 
 constexpr char EmptyBoard[] = R"({"leaderboard": [{"internalId": "a", "name": "A", "score": 0},

@@ -300,6 +300,24 @@ TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTake
 
 // The race's welcome comes before its choice of airship, and the town's next window waits for the choice, so that
 // none opens over the welcome or over the choice.
+// A race never joined whose time is up stays while its choice is open; its icon's time left stops at 00:00:00.
+TEST_F(AirshipWindows, TheIconOfAnUnjoinedRaceWhoseTimeIsUpStopsAtZero) {
+    const auto model = SkyRace();
+    model->ShowAirshipChoosePopup();
+    game.WaitForWindow("TOAAirshipChoosePopup");
+    model->TypedState().EarlyCompletionExpireTime = TimeHelper::NowTotalSeconds() - 5;
+    game.Wait(1.5f);
+    ASSERT_EQ(game.Session().Managers.Get<TOAManager>().GetModel(model->State->Id), model);
+    ASSERT_EQ(model->GetTOFlowState(), TOProgressState::INIT);
+    ASSERT_TRUE(model->IsResultsPeriod());
+    std::vector<std::string> texts;
+    for (const IconSlotTOA* icon : Stage::Root().GetAllInChildren<IconSlotTOA>()) {
+        for (const Label* label : icon->GetNode().GetAllInChildren<Label>())
+            if (label->GetNode().Id() == "label") texts.push_back(label->Text());
+    }
+    EXPECT_THAT(texts, testing::ElementsAre(testing::EndsWith("00:00:00")));
+}
+
 TEST_F(AirshipWindows, TheRacesStepLastsFromItsWelcomeToTheChoice) {
     AtTheRacesWelcome();
     SkipTheWelcomeToTheChoice();

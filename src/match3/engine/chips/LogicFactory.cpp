@@ -26,7 +26,7 @@ ChipModelColor* CreateBonusModel(Chip* chip, BonusType type, ChipColor color) {
         case BonusType::BLAST: return New<ChipModelBonusBlast>(chip, color);
         case BonusType::STAR: return New<ChipModelBonusStar>(chip, color);
         case BonusType::LIGHTNING: return New<ChipModelBonusLightning>(chip, color);
-        default: throw std::invalid_argument(fmt::format("Unknow bonus type: {}", type));
+        default: throw std::invalid_argument(fmt::format("Uknown bomb type to generate: {}", type));
     }
 }
 

@@ -124,7 +124,13 @@ VisualProcessBase* PetardFlightBase::GetVisualProcess() {
 
 FlyPetard_LogicProcess::FlyPetard_LogicProcess(const ChipModelPetard* petard)
     : PetardFlightBase(
-          {{petard->RootChip->Pos.X, petard->RootChip->Pos.Y}, petard->RootChip->Pos, petard->Color, 0.2f}) {}
+          {{petard->RootChip->Pos.X, petard->RootChip->Pos.Y}, petard->RootChip->Pos, petard->Color, 0.2f}),
+      _petardChip(petard->RootChip) {}
+
+void FlyPetard_LogicProcess::DoOnEnter() {
+    PetardFlightBase::DoOnEnter();
+    _petardChip->States.ProtectedFromHit.Remove();
+}
 
 void FlyPetard_LogicProcess::DoOnExit() {
     PetardFlightBase::DoOnExit();

@@ -25,11 +25,11 @@ protected:
 
     explicit PetardFlightBase(const Launch& launch) : _launch(launch) {}
 
+    void DoOnEnter() override;
     void DoOnExit() override;
 
 private:
     bool CheckPreconditions() override;
-    void DoOnEnter() override;
     VisualProcessBase* GetVisualProcess() override;
 
     Launch _launch;
@@ -38,13 +38,17 @@ private:
     Cell* _targetCell = nullptr;
 };
 
-// From a cell of the board. It carries the jam that it stood on, and counts for the colour goals.
+// From a cell of the board. It carries the jam that it stood on, and counts for the colour goals. The petard's chip
+// stays shielded from hits until the flight sets off; with nothing to hit, it stays so while the petard vanishes.
 class FlyPetard_LogicProcess final : public PetardFlightBase {
 public:
     explicit FlyPetard_LogicProcess(const ChipModelPetard* petard);
 
 private:
+    void DoOnEnter() override;
     void DoOnExit() override;
+
+    Chip* _petardChip;
 };
 
 class FlyPetardFromPack_LogicProcess final : public PetardFlightBase {

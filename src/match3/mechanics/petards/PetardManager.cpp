@@ -12,7 +12,7 @@
 namespace Kavro::Match3 {
 namespace {
 
-// The fuse. The chip stays protected after it, until the petard takes off.
+// The fuse. The chip stays protected after it, until the petard's flight sets off.
 class ActivatePetard_LogicProcess final : public LogicProcessTimedBase {
 public:
     explicit ActivatePetard_LogicProcess(ChipModelPetard* petard)
@@ -56,7 +56,6 @@ void PetardManager::FixedUpdate() {
         if (!IsReadyToFly(*petard->RootChip)) continue;
 
         _activatedPetards.erase(_activatedPetards.begin() + static_cast<std::ptrdiff_t>(i));
-        petard->RootChip->States.ProtectedFromHit.Remove();
         Start<FlyPetard_LogicProcess>(petard);
         Start<DestroyChipModel_LogicProcess>(petard);
     }

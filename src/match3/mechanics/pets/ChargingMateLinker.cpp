@@ -68,8 +68,9 @@ void ChargingMateLinker::OnEvent(const TurnCountChangedEvent&) {
     _mateAnimator->SetBool("nervous", Core().TurnsManager->Turns <= Match3Constants::MateNervousTurnsValue);
 }
 
+// The glow greets a change as the gauge sets off toward it; a change too small to move the gauge waits for the next.
 void ChargingMateLinker::Update() {
-    if (!_progressAnimationActive || _progressBar->IsLerpingNow()) return;
+    if (!_progressAnimationActive || !_progressBar->IsLerpingNow()) return;
 
     _progressAnimationActive = false;
     _uiAnimator->SetTrigger("progressGlow");

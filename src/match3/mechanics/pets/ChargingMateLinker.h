@@ -50,7 +50,7 @@ private:
     Ref<ProgressBarFilled> _progressBar;
 
     State _state = State::LYTING;
-    bool _progressAnimationActive = false;  // The gauge glows when it has caught up.
+    bool _progressAnimationActive = false;  // A glow is due for the last change of the charge.
 };
 
 }  // namespace Kavro::Match3

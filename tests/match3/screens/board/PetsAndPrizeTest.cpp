@@ -6,6 +6,7 @@
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "match3/screens/level/PrizePieceRewards.h"
+#include "platform/controls/ProgressBars.h"
 #include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
 
@@ -58,6 +59,25 @@ TEST_F(PetsTest, ChargeBeyondFullIsLost) {
 
     EXPECT_EQ(mate->CurrentValue, 0);
     EXPECT_EQ(CountBonuses(BonusType::BLAST), 1);
+}
+
+TEST_F(PetsTest, TheGaugeGlowsAsItSetsOffTowardANewCharge) {
+    withViews = true;
+    const auto mate = std::make_shared<MateData>(MateId::Dog, ChipColor::PINK, 2);
+    Bring({}, mate);
+    Play("at 0,0 = pink");
+    ChargingMateLinker& view = *Hud().GetMateView();
+    const ProgressBarFilled& gauge = *view.GetNode().GetInChildren<ProgressBarFilled>();
+    Step(60);
+    ASSERT_FALSE(gauge.IsLerpingNow());
+
+    std::vector<bool> glowsWhileFilling;
+    view.GetNode().Require<Animator>().StateEntered.Add(&view, [&](const std::string& state) {
+        if (state == "progressGlow") glowsWhileFilling.push_back(gauge.IsLerpingNow());
+    });
+    Hit({0, 0});
+    Step(60);
+    EXPECT_EQ(glowsWhileFilling, std::vector<bool>{true});
 }
 
 class PrizePieceTest : public PlayerBoardTest {
