@@ -110,6 +110,28 @@ TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
     EXPECT_EQ(names(), (std::set<std::string>{"Hazel", "Otto", "Marigold"}));
 }
 
+// The screen blocked for the reachability probe: the one block that carries no text.
+struct ProbeBlocks : ISubscriber<ShowBlockUIEvent> {
+    ProbeBlocks() { Subscribe(); }
+    void OnEvent(const ShowBlockUIEvent& e) override { Count += e.Show && e.Text.empty(); }
+    int Count = 0;
+};
+
+// The friends tab's connect button asks the web itself whether it can be reached before it starts the login: a device
+// that reports a network may still reach nothing.
+TEST_F(GameTest, TheFriendsTabsConnectAsksTheWebBeforeTheLogin) {
+    const auto model = BootUntilTheFirstTrainRace(game);
+    OpenTheBoard(game, *model);
+    game.Wait(1);
+    game.Tap("TROLeaderboardUI/tabGlobal/tabButton");
+    game.Wait(1);
+
+    ProbeBlocks probes;
+    game.Tap("TROLeaderboardUI/tabFriends/connectButton");
+    game.WaitUntil([&] { return game.WhereToTap("logInButton").has_value(); }, "the login", 10);
+    EXPECT_EQ(probes.Count, 1);
+}
+
 struct NoConnectionTold : ISubscriber<NoInternetEvent> {
     NoConnectionTold() { Subscribe(); }
     void OnEvent(const NoInternetEvent&) override { ++Count; }

@@ -288,7 +288,9 @@ std::vector<TOAOwnLeaderboardRenderer::PremiumAirshipInfo> TOAOwnLeaderboardRend
 
 void TOAOwnLeaderboardRenderer::InitAvatar(const LeaderBoardItemData& data) {
     const ProfileState& profile = _gameSession->PlayerProgress().ProfileState;
-    if (profile.IsEmpty())
+    if (profile.GetUseFBProfilePicture())
+        _avatar->LoadAvatarPicture(data.InternalId, profile.GetAvatar().value_or(data.PhotoURL), false);
+    else if (profile.IsEmpty())
         SetLocalAvatar(data.AvatarId());
     else if (const auto avatar = profile.GetAvatar())
         SetLocalAvatar(*avatar);

@@ -9,6 +9,7 @@
 #include "platform/templates/Template.h"
 #include "progress/PlayerProgress.h"
 #include "progress/player/ProfileSettingsHelper.h"
+#include "server/client/GameServer.h"
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/AvatarLoader.h"
@@ -318,8 +319,14 @@ void TROLeaderboardUI::SwitchTab(TROLeaderboardTab& pressed) {
 
 void TROLeaderboardUI::Connect() {
     _tabFriends->HideConnectPanel();
+    // A network that the device reports can still lead nowhere: the probe asks the web itself.
+    NetUtils::CheckInternetAvailable(
+        this, [this](bool online) { OnConnectionChecked(online); }, GameServer::Config().GetReachabilityProbeUri());
+}
+
+void TROLeaderboardUI::OnConnectionChecked(bool online) {
     auto* account = Session().Managers.TryGet<IFacebookManager>();
-    if (!account || !NetUtils::CheckInternetAvailableNow()) {
+    if (!account || !online) {
         _tabFriends->ShowConnectPanel();
         GlobalEventManager::Publish(NoInternetEvent{});
         return;

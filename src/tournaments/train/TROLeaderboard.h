@@ -145,6 +145,7 @@ protected:
 private:
     void SwitchTab(TROLeaderboardTab& pressed);
     void Connect();
+    void OnConnectionChecked(bool online);
 
     Ref<TROLeaderboardTab> _tabGlobal{this, "tabGlobal"};
     Ref<TROLeaderboardFriendsTab> _tabFriends{this, "tabFriends"};

@@ -83,8 +83,6 @@ float TROMapStation::MoveTrainTo(Node& train, float fraction, std::function<void
     const Vec3 target = GetWorldPositionByProgress(fraction);
     const float distance = glm::length(Vec2(target) - Vec2(train.WorldPosition()));
     const float duration = std::max(distance / TROMapController::TRO_TRAIN_VELOCITY, TROMapController::MinDriveSeconds);
-    const Vec2 scale = train.Scale();
-    train.SetScale(Vec2(std::abs(scale.x) * _direction, scale.y));
     Tweens::WorldMove(this, train, target, duration).SetEase(Ease::InOutSine).OnComplete([onComplete] {
         if (onComplete) onComplete();
     });
@@ -221,8 +219,8 @@ void TROMapController::ArriveAtStationAndCollectChest(int stationNum, int arriva
 }
 
 void TROMapController::PanToFinalStation(std::function<void()> onComplete, bool animate) {
-    const Vec3 target = GetFinalStation().GetCamPosition();
-    if (!_cameraScrollController) return onComplete ? onComplete() : void();
+    if (!_cameraScrollController || _stations.empty()) return onComplete ? onComplete() : void();
+    const Vec3 target = _stations.back()->GetCamPosition();
     if (!animate) {
         _cameraScrollController->SetPosition(target);
         if (onComplete) onComplete();
@@ -237,7 +235,7 @@ void TROMapController::PanToFinalStation(std::function<void()> onComplete, bool 
 void TROMapController::PanToFirstStation(std::function<void()> onComplete) {
     if (!_cameraScrollController || _stations.empty()) return onComplete ? onComplete() : void();
     SetCameraInput(false);
-    _cameraScrollController->PanTo(GetStationByNumber(0).GetCamPosition(), Callback<>(this, [this, onComplete] {
+    _cameraScrollController->PanTo(_stations.front()->GetCamPosition(), Callback<>(this, [this, onComplete] {
                                        SetCameraInput(true);
                                        if (onComplete) onComplete();
                                    }));

@@ -28,6 +28,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "town/screen/TownSeams.h"
 #include "ui/texts/TextId.h"
+#include "ui/windows/ScreenFitting.h"
 #include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
 
@@ -308,6 +309,7 @@ void TROMainUI::Initialize(const std::string& offerId, const std::string& opened
     _offerState = Session().PlayerProgress().OffersState.GetOffer<TROStateData>(offerId);
     _offerModel = ModelOf(Session(), offerId);
     if (!_offerState || !_offerModel) throw std::logic_error("No train race " + offerId);
+    _safeAreaRect = GetNode().GetInChildren<SafeAreaRect>();
     _tooltip->HideImmediately();
     _isInteractive = true;
     if (_title) _title->SetTextId(TextId::GetTROMainTitle());
@@ -335,6 +337,8 @@ void TROMainUI::SelectPanel() {
     _curPanel = landscape ? _panelHor.Get() : _panelVert.Get();
     _panelHor->GetNode().SetActive(landscape);
     _panelVert->GetNode().SetActive(!landscape);
+    // In portrait the panel at the foot of the screen keeps clear of the bottom inset itself.
+    if (_safeAreaRect) _safeAreaRect->UseSafeAreaOn(SafeAreaRect::SafeAreaSide::Bottom, landscape);
 }
 
 void TROMainUI::OnOrientationChange(MobileOrientation) {

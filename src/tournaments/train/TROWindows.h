@@ -26,6 +26,7 @@
 
 namespace Kavro {
 
+class SafeAreaRect;
 class TROModel;
 struct ShowTROTicketsCollectedEvent;
 
@@ -190,6 +191,7 @@ private:
     std::shared_ptr<TROModel> _offerModel;
     std::string _openedFromSEId;
     TROMainUIPanel* _curPanel = nullptr;
+    SafeAreaRect* _safeAreaRect = nullptr;
     bool _isInteractive = true;
     Owner _timer;
 };

@@ -13,6 +13,7 @@
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
+#include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
 #include "playtest/LevelDriver.h"
 #include "playtest/TownDriver.h"
@@ -535,6 +536,32 @@ TEST_F(AirshipWindows, ALaneShowsItsPlaceOnceItHasPoints) {
     model->UpdatePlacesLocally(false);
     model->BuildVisualLeaderboard();
     look(true);
+}
+
+// A player who shows the social network's picture sees it on the own lane: the lane fetches the picture that the
+// board's row of the player carries; a player with the game's own avatars fetches nothing for it.
+TEST_F(AirshipWindows, TheOwnLaneShowsTheSocialPictureThePlayerChose) {
+    const auto model = JoinedSkyRace(0, 0);
+    const std::string picture = "https://127.0.0.1/me-1/picture?width=128&height=128&type=square";
+    for (const auto& row : model->LeaderBoard()->Leaderboard.value()) {
+        if (row->IsPlayer) row->PhotoURL = picture;
+    }
+    const auto fetched = [&] {
+        const auto urls = Http::PendingUrls();
+        return std::ranges::find(urls, picture) != urls.end();
+    };
+    ProfileState& profile = Progress().ProfileState;
+    profile.SetNickname("Pilot");
+    // The window is built as it opens: a request is out before any reply could end it.
+    for (const bool social : {false, true}) {
+        SCOPED_TRACE(social);
+        profile.SetAvatar(social, social ? std::nullopt : std::optional<std::string>("3"));
+        model->ShowLeaderboardUI(model->LeaderBoard());
+        EXPECT_EQ(fetched(), social);
+        game.WaitForWindow("TOALeaderboardPopup");
+        model->GetLeaderboardPopup().CloseWithTween();
+        game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    }
 }
 
 // On a wide screen as on a tall one the board shows several lanes whole at once.
