@@ -117,7 +117,7 @@ void BPConfig::Describe(JsonFields& fields) {
 }
 
 std::string BPConfig::Problem(const GameData& gameData) const {
-    if (_rewardsScore.size() < 2) return "the season has fewer than two levels";
+    if (_rewardsScore.empty()) return "the season has no levels";
     for (std::size_t i = 1; i < _rewardsScore.size(); ++i) {
         if (_rewardsScore[i] <= _rewardsScore[i - 1])
             return fmt::format("the level {} needs {} points, no more than the level before it", i, _rewardsScore[i]);

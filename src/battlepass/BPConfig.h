@@ -93,7 +93,7 @@ public:
     static constexpr const char* GoldPassSaleProduct = "bp_goldpass_discount";
 
     void Describe(JsonFields& fields) override;
-    /// Levels out of order, fewer than two of them, a reward id used twice, a task of a type that no model counts, or a
+    /// Levels out of order or none of them, a reward id used twice, a task of a type that no model counts, or a
     /// product of the gold pass that the design data lacks.
     std::string Problem(const GameData& gameData) const override;
 

@@ -580,7 +580,8 @@ TEST_F(KeptFormats, AFloodedClansHistoryIsReadWholeWithTheLeadersChat) {
     Clan("chat/post", "lead", {{"text", "before the flood"}});
     for (int i = 0; i < 300; ++i) {
         const std::string id = "made-up-" + std::to_string(i);
-        Clan("profile/edit", id, {{"name", LongestText(20)}, {"level", 50}, {"avatar", LongestText(2048)}});
+        // The picture as long as the profile's ceiling in bytes lets it be (its field alone would take 2,048).
+        Clan("profile/edit", id, {{"name", LongestText(20)}, {"level", 50}, {"avatar", LongestText(800)}});
         Clan("community/join", id, {{"community", clan}});
     }
 

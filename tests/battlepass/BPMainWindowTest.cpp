@@ -256,7 +256,7 @@ constexpr const char* GoldCollectionJson = R"({
 
 class BPGoldPassWindow : public BPWindowTest {
 protected:
-    BPGoldPassWindow() : BPWindowTest(GoldCollectionJson) {}
+    explicit BPGoldPassWindow(std::string seasonJson = GoldCollectionJson) : BPWindowTest(std::move(seasonJson)) {}
     ~BPGoldPassWindow() override { session.FSM.Dispose(); }
 
     BPGoldPassUI& Open(bool inTown) {
@@ -331,6 +331,32 @@ TEST_F(BPGoldPassWindow, AFailedPurchaseGivesTheWindowBackAndASuccessfulOneInThe
         << "the gold row's first collection comes with the purchase";
     EXPECT_TRUE(dynamic_cast<ToBPLoaderState*>(session.FSM.CheatGetCurrentState()))
         << "bought in the town, the purchase is shown on the map";
+}
+
+// A season whose road starts at no score with a level of neither row, as the shipped season's does: its first gold
+// collection lies one level on.
+class BPBareStartGoldPass : public BPGoldPassWindow {
+protected:
+    BPBareStartGoldPass()
+        : BPGoldPassWindow(R"({"_takeRewardSeconds": 86400, "_rewardsScore": [0, 30],
+          "_rewards": [{"_id": "", "_rewards": []}, {"_id": "f1", "_rewards": ["Item=ruby=1"]}],
+          "_goldRewards": [{"_id": "", "_rewards": []}, {"_id": "g1", "_rewards": ["UnlockCollection=set_2=1", "Item=ruby=9"]}]})") {
+    }
+};
+
+TEST_F(BPBareStartGoldPass, APurchaseAtNoScoreGivesNothingAtOnceAndTheFirstGoldLevelWaitsForItsScore) {
+    SentAnalytics analytics;
+    Open(false);
+    SettleBPSale(Context(), State(), BPConfig::GoldPassProduct);
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{{.IsSuccess = true}});
+    EXPECT_FALSE(Progress().CollectionsState.GetCollectionState("set_2").Unlocked)
+        << "the road's start holds no collection to give with the purchase";
+    EXPECT_THAT(analytics.Values("battlepassPurchase", "level"), ElementsAre(""));
+    EXPECT_THAT(analytics.Values("battlepassScoreForLevel", "level"), IsEmpty()) << "the start is no level reached";
+    EXPECT_EQ(model->WaitingRewardsCount(true), 0);
+    State().Score = 30;
+    EXPECT_EQ(model->WaitingRewardsCount(true), 2);
+    TownActionQueueManager::Instance().ClearActions();
 }
 
 class BPSeasonRewardWindow : public BPWindowTest {

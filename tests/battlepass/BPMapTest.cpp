@@ -13,6 +13,7 @@
 #include "battlepass/ui/BPTasksPanel.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "platform/controls/Button.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
 #include "platform/templates/Template.h"
@@ -147,6 +148,35 @@ TEST_F(BPMap, RewardsBesideTheRoadShowWhatCanBeTakenAndTakeItOnce) {
     EXPECT_EQ(Count("ruby"), rubies + 1);
 }
 
+// Rubies beside a mate show on the item-and-ruby slot whatever kind of item the mate comes as; a single avatar on
+// its own slot; any other pair in a chest.
+TEST_F(BPMap, ALevelsRewardsChooseTheSlotThatShowsThem) {
+    const struct {
+        std::vector<Reward> rewards;
+        const char* slot;
+    } cases[] = {
+        {{{RewardType::Item, "ruby", 20}, {RewardType::InfiniteItem, "cat", 3600}}, "itemAndRubyReward"},
+        {{{RewardType::Item, "ruby", 20}, {RewardType::Item, "dog", 1}}, "itemAndRubyReward"},
+        {{{RewardType::PremiumAvatar, "avatar_1", 1}}, "avatarReward"},
+        {{{RewardType::Item, "ruby", 20}, {RewardType::Item, "blast", 1}}, "silverChest"},
+    };
+    for (const auto& [rewards, slot] : cases) {
+        auto& view = Template::Parse(R"(
+<Node class="BPMapRewardView"><Animator id="look">
+  <Node id="commonReward" class="BPRewardSlot"/><Node id="silverChest" class="BPRewardSlot"/>
+  <Node id="goldChest" class="BPRewardSlot"/><Node id="itemAndRubyReward" class="BPRewardSlot"/>
+  <Node id="avatarReward" class="BPRewardSlot"/><Clip name="idle"/>
+</Animator></Node>)")
+                         .Instantiate<BPMapRewardView>();
+        view.Initialize(session, model, rewards, 1, "f1", true, false);
+        std::vector<std::string> shown;
+        for (const Node* child : view.GetNode().ById("look").Children()) {
+            if (child->IsActiveSelf() && child->Get<BPRewardSlot>()) shown.push_back(child->Id());
+        }
+        EXPECT_THAT(shown, testing::ElementsAre(slot)) << rewards.size() << " rewards, " << rewards.back().Id;
+    }
+}
+
 // A tap on a reward of the pass tells all that its level gives, under the pass's words for it.
 TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
     auto& slot =
@@ -158,7 +188,8 @@ TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
     EXPECT_EQ(tooltip.Rewards().size(), 2u);
     EXPECT_EQ(tooltip.GetNode().ById("tooltipText").Require<Label>().Text(), "offer.bp_1.popup_main.progress.tooltip");
     EXPECT_FALSE(tooltip.IsShown());
-    Stage::Step();
+    // A slot just shown takes no press yet.
+    Stage::Run(static_cast<float>(Button::SettleSeconds) + 0.05f);
     const Vec2 at = ScreenRect(slot.GetNode()).Center();
     Input::Press(at);
     Stage::Step();
@@ -326,8 +357,9 @@ protected:
         return task;
     }
     static void Tap(const BPTaskSlotView& slot, std::string_view button) {
-        // Buttons take no second click straight after another.
-        Stage::Run(UniversalButton::CLICK_THRESHOLD + 0.05f);
+        // Buttons take no press in their first moments on the screen, nor a second click straight after another.
+        Stage::Run(static_cast<float>(std::max<double>(UniversalButton::CLICK_THRESHOLD, Button::SettleSeconds)) +
+                   0.05f);
         const Vec2 at = ScreenRect(slot.GetNode().ById(button)).Center();
         Input::Press(at);
         Stage::Step();

@@ -91,8 +91,12 @@ TEST_F(BattlePass, TheConfigurationFindsLevelsCohortsAndSales) {
 
 TEST_F(BattlePass, ASeasonThatBreaksTheRulesNamesWhy) {
     EXPECT_EQ(Config()->Problem(data), "");
+    // One level is a season still: its score is the season's maximum.
+    EXPECT_EQ(
+        Config(R"({"_rewardsScore": [10], "_rewards": [{"_id": "a", "_rewards": ["Item=ruby=5"]}]})")->Problem(data),
+        "");
     const std::pair<std::string, std::string> cases[] = {
-        {R"({"_rewardsScore": [10]})", "fewer than two levels"},
+        {R"({"_rewardsScore": []})", "no levels"},
         {R"({"_rewardsScore": [10, 10]})", "no more than the level before it"},
         {R"({"_rewardsScore": [10, 20], "_rewards": [{"_id": "a"}], "_goldRewards": [{"_id": "a"}]})", "used twice"},
         {R"({"_rewardsScore": [1, 2], "_cohorts": [{"DailyTasks": [{"Type": "tickets"}]}]})", "tickets"},

@@ -42,6 +42,9 @@ struct Ceiling {
     std::function<void(Database&, const std::string& owner, int64_t rows)> Fill;
     // Adds one row of `owner` to each table (its newest), by the request that the game sends.
     std::function<void(const std::string& owner)> Send;
+    // Whether a player past the ceiling goes a hundredth below it at once, so that holding a player to it takes the
+    // same time however many rows are kept.
+    bool TrimsAHundredth = false;
 };
 
 // Each player's numbered text for the i-th row: the first is "first".
@@ -102,7 +105,8 @@ TEST_F(CeilingsTest, OneRowPastAPlayersCeilingDropsOnlyThatPlayersOldest) {
                                                        {"mobileClientVersion", "50.24.0"},
                                                        {"appName", "harrowmire"},
                                                        {"r", "new"}}));
-         }},
+         },
+         true},
     };
     // Both players are members of a seeded clan, so that each may report its chat.
     for (const char* player : {"ana", "bob"}) {
@@ -123,7 +127,12 @@ TEST_F(CeilingsTest, OneRowPastAPlayersCeilingDropsOnlyThatPlayersOldest) {
             SCOPED_TRACE(kept.Table);
             const std::string ofOwner =
                 std::string("SELECT count(*) FROM ") + kept.Table + " WHERE " + kept.Owner + " = ?";
-            EXPECT_EQ(Count(ofOwner, {std::string("ana")}), ceiling.Most);
+            if (ceiling.TrimsAHundredth) {
+                EXPECT_LT(Count(ofOwner, {std::string("ana")}), ceiling.Most);
+                EXPECT_GE(Count(ofOwner, {std::string("ana")}), ceiling.Most - ceiling.Most / 100);
+            } else {
+                EXPECT_EQ(Count(ofOwner, {std::string("ana")}), ceiling.Most);
+            }
             EXPECT_EQ(Count(ofOwner + " AND " + kept.Marked, {std::string("ana")}), 0) << "the oldest stayed";
             EXPECT_EQ(Count(ofOwner + " AND " + kept.Newest, {std::string("ana")}), 1) << "the newest went";
             EXPECT_EQ(Count(ofOwner, {std::string("bob")}), ceiling.Most) << "another player's rows went";

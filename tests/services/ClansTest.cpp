@@ -344,10 +344,11 @@ TEST_F(ClansTest, AFullClanTakesNobodyMore) {
     EXPECT_EQ(Refusal(Call(client, "community/join", "late", {{"community", clan}})), "the clan is full");
 }
 
-// The longest avatar address that a profile may hold, in characters of four bytes each.
+// The longest avatar address that a profile may hold, in characters of four bytes each: as long as the profile's
+// ceiling in bytes lets it be (the field alone would take 2,048 of them).
 std::string LongestAvatar() {
     std::string avatar;
-    for (int i = 0; i < 2048; ++i) avatar += "\xF0\x9F\x98\x80";
+    for (int i = 0; i < 800; ++i) avatar += "\xF0\x9F\x98\x80";
     return avatar;
 }
 

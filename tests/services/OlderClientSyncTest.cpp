@@ -587,9 +587,12 @@ TEST_F(OlderClientSyncTest, AReportThatWouldTakeTheRecordPastItsFormatIsRefused)
         for (int i = from; i < from + 6000; ++i) logs += (logs.empty() ? "\"" : ",\"") + std::to_string(i) + "\":1.5";
         return "{\"paylogs\": {" + logs + "}}";
     };
-    ASSERT_EQ(Post(purchases(0))->status, 200);
+    const auto first = Post(purchases(0));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->status, 200);
     const std::string kept = Text(Rows("SELECT record FROM older_client_records")[0][0]);
     const auto refused = Post(purchases(6000));
+    ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 400);
     EXPECT_NE(refused->body.find("more than 10000 entries"), std::string::npos) << refused->body;
     EXPECT_EQ(Text(Rows("SELECT record FROM older_client_records")[0][0]), kept);

@@ -161,6 +161,18 @@ TEST_F(ComingBackTest, ALongAbsenceBringsOneGiftHoweverItsWindowIsClosed) {
     ComeBackAfter(8 * 24h);
     game.WaitForWindow("ReturnVisitRewardUI");
 
+    // Each gift in its big icon, with its amount as a player reads it: a bare number, or the duration in words.
+    std::vector<std::pair<std::string, std::string>> gifts;
+    const Node& slotTemplate = UiManager::GetUI<ReturnVisitRewardUI>()->GetNode().ById("slotTemplate");
+    for (const Node* slot : slotTemplate.Parent()->Children()) {
+        if (!slot->IsActiveSelf()) continue;
+        gifts.emplace_back(slot->ById("icon").Require<Image>().GetSprite().Name(),
+                           slot->ById("value").Require<Label>().Text());
+    }
+    const std::vector<std::pair<std::string, std::string>> shown{
+        {"items/ruby", "20"}, {"items/unlimited_lives_icon_big", "1 hour"}, {"items/blast", "2"}};
+    EXPECT_EQ(gifts, shown);
+
     auto& manager = game.Session().Managers.Get<ReturnVisitManager>();
     EXPECT_EQ(manager.GetReturnVisitType(), "seven_days");
     manager.TryApplyPendingReturnVisitReward();

@@ -12,7 +12,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
 #include "progress/commands/CommandProcessor.h"
-#include "progress/items/RewardHelper.h"
+#include "progress/items/Consumables.h"
 #include "session/GameSession.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
@@ -123,7 +123,7 @@ void BPMapRewardView::InitializeReward() {
         const bool avatar = _rewards.front().Type == RewardType::PremiumAvatar && _avatarTemplate;
         chosen = avatar ? _avatarTemplate.Get() : &*_commonRewardTemplate;
     } else if (const auto mate =
-                   std::ranges::find_if(_rewards, [](const Reward& r) { return RewardHelper::IsMate(r); });
+                   std::ranges::find_if(_rewards, [](const Reward& r) { return MateHelper::IsMate(r.Id); });
                _itemAndRubyTemplate && _rewards.size() == 2 && HasId(_rewards, "ruby") && mate != _rewards.end()) {
         chosen = _itemAndRubyTemplate.Get();
         main = &*mate;

@@ -24,7 +24,6 @@ public:
     // Whether a press that began now would be taken.
     bool TakesPresses() const;
     bool IsInteractableSelf() const { return _interactable; }
-    void SetSettles(bool settles) { _settles = settles; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool IsHeld() const { return _restScale.has_value(); }
     void SetPressedScale(float scale) { _pressedScale = scale; }

@@ -15,9 +15,7 @@ void SystemSheet::Open(std::string_view templatePath, const std::map<std::string
 
     for (const auto& [id, text] : texts) _root->ById(id).Require<Label>().SetText(Label::Literal(text));
 
-    // A sheet asks before something is paid or given: none of its buttons takes a click begun before it was seen.
     for (Button* button : _root->GetAllInChildren<Button>()) {
-        button->SetSettles(true);
         button->Clicked.Add(this, [this, chosen, id = button->GetNode().Id()] {
             Close();
             chosen(id);

@@ -137,5 +137,30 @@ TEST_F(PetardTest, ALampRemovesItWithoutAFlight) {
     EXPECT_EQ(GoalLeft(), 1);
 }
 
+// A time bomb comes right after the obstacles that lock the drop, before anything of the goal; only the bookshelf
+// goal sends the petard at the shelf itself first.
+TEST_F(PetardTest, ATimeBombWaitsOnlyForTheBookshelf) {
+    const std::string bomb = "ticks 5\nkey b = blue bomb\nkey X = shelf\n";
+    const struct {
+        std::string level;
+        std::string rule;
+    } cases[] = {
+        {"goal books\n" + bomb + "board\n........\n...XX...\n...XX...\n........\nb.......", "27 of 47"},
+        {"goal red 50\n" + bomb + "board\n........\n........\nb.......", "11 of 37"},
+        {"goal owls\nat 4,2 = owl glass:2\n" + bomb + "board\n........\n........\nb.......", "11 of 31"},
+        {"goal toads 2\ntoads 3\n" + bomb + "board\n........\n........\nb.......", "6 of 32"},
+    };
+    GameLogger::Init(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        Play(c.level);
+        std::vector<std::string> lines;
+        const Log::Listener listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        const IPoint target = Target();
+        EXPECT_THAT(lines, testing::ElementsAre(testing::EndsWith("Petard filter used: " + c.rule)));
+        EXPECT_EQ(target == IPoint(0, 4) || target == IPoint(0, 2), c.rule != "27 of 47");
+    }
+}
+
 }  // namespace
 }  // namespace Kavro::Match3
