@@ -324,6 +324,7 @@ int AllWebs(const Level& level, const LevelTaskData&) {
     return level.GetSimpleSpiderWebCount() + level.GetMetalSpiderWebCount();
 }
 
+// Fields that draw only walls hold no cell and never take jam, so they are not counted.
 int CellsWithoutJam(const Level& level, const LevelTaskData&) {
     int cells = 0;
     int undestroyable = 0;

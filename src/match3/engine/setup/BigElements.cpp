@@ -73,10 +73,13 @@ void LinkLamp(const Grid& grid, const Chip& rootChip) {
 void LevelInitializeHelper::OnAllChipsCreated(const Grid& grid) {
     const std::vector<Chip*> chips = grid.GetAllExistingChips();
 
-    for (const Chip* chip : chips) {
-        for (const SquareKind& kind : SquareKinds) {
+    // One pass for each kind, in the order of the table, and the lamps last.
+    for (const SquareKind& kind : SquareKinds) {
+        for (const Chip* chip : chips) {
             if (chip->Properties.*kind.IsRoot) LinkSquare(grid, *chip, kind);
         }
+    }
+    for (const Chip* chip : chips) {
         if (chip->Properties.HasLampRoot) LinkLamp(grid, *chip);
     }
 

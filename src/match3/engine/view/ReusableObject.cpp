@@ -23,10 +23,14 @@ constexpr size_t PoolGrowth = 2;
 
 void ReusableObject::ReturnToCache() {
     Node& node = GetNode();
-    if (!node.IsActiveSelf()) return GameLogger::LogError(node.Name());
+    const auto cache = _cache.lock();
+    if (!node.IsActiveSelf()) {
+        GameLogger::LogError(node.Name());
+        if (!cache || cache->HoldsIdle(*this)) return;
+    }
 
     Renew();
-    if (const auto cache = _cache.lock()) {
+    if (cache) {
         cache->ReturnInstanceToCache(*this);
     } else {
         node.Destroy();
@@ -111,6 +115,10 @@ void CacheOfReusableObjects::ReturnInstanceToCache(ReusableObject& instance) {
     node.SetPosition(Vec2(0));
     node.SetZ(0);
     _idle.emplace_back(node);
+}
+
+bool CacheOfReusableObjects::HoldsIdle(const ReusableObject& instance) const {
+    return instance.GetNode().Parent() == _holder.Get();
 }
 
 void CacheOfReusableObjects::Free() {

@@ -18,7 +18,8 @@ class ReusableObject : public Component {
 public:
     void Initialize(std::weak_ptr<CacheOfReusableObjects> cache) { _cache = std::move(cache); }
 
-    // A second return is logged and ignored.
+    // Returning an inactive object is logged. One that is idle in its pool already stays there once, so that it
+    // never has two users; any other goes back.
     void ReturnToCache();
 
 private:
@@ -69,6 +70,7 @@ public:
     // Active, and transformed as in the template.
     ReusableObject& GetInstanceFromCache(Node* parent);
     void ReturnInstanceToCache(ReusableObject& instance);
+    bool HoldsIdle(const ReusableObject& instance) const;
 
     // Destroys the idle instances; those in use are left alone.
     void Free();

@@ -29,9 +29,7 @@ Node& VisualFactory::CreateVisualFor(VisualHolder& holder, std::string_view name
 }
 
 Node& VisualFactory::CreateVisualCell(IPoint pos) {
-    Node& node = CreateVisual("PREF_CellBg", pos, CellBgZ);
-    if ((pos.X + pos.Y) % 2 != 0) node.Require<Image>().SetSprite("board/cell_dark");
-    return node;
+    return CreateVisual("PREF_CellBg", pos, CellBgZ);
 }
 
 Node& VisualFactory::CreateVisualCellBorder(IPoint pos, const CellBorderImgInfo& info) {

@@ -12,6 +12,7 @@
 #include "match3/mechanics/bookshelf/BookShelfController.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Mask.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
@@ -188,6 +189,35 @@ TEST_F(BoardViewTest, APooledObjectHasOneUserAtATime) {
 
     EXPECT_THROW(Pools().InstantiatePrefab(""), std::invalid_argument);
     EXPECT_THROW(Pools().GetFxInstanceFromCache("NoSuchEffect"), std::runtime_error);
+}
+
+TEST_F(BoardViewTest, AnEffectSwitchedOffByItsUserStillGoesBackToItsPool) {
+    Load("");
+    const auto take = [] { return &Pools().GetFxInstanceFromCache("PREF_FX_Hint_Trick"); };
+    ReusableObject* fx = take();
+    fx->GetNode().SetActive(false);
+    {
+        ExpectedErrors errors{"PREF_FX_Hint_Trick"};
+        fx->ReturnToCache();
+    }
+
+    EXPECT_NE(take(), fx);
+    EXPECT_EQ(take(), fx);
+}
+
+TEST_F(BoardViewTest, EveryCellShowsTheBackgroundOfItsTemplate) {
+    Play("at 4,4 = hole");
+    Node& model = Template::Load("Prefabs/Match3Elements/PREF_CellBg").Instantiate();
+    const std::string expected = model.Require<Image>().GetSprite().Name();
+    model.Destroy();
+
+    int cells = 0;
+    for (Node* child : Pools().BoardRoot().Children()) {
+        if (child->Name() != "PREF_CellBg") continue;
+        ++cells;
+        EXPECT_EQ(child->Require<Image>().GetSprite().Name(), expected);
+    }
+    EXPECT_EQ(cells, std::ssize(Core().Grid->GetAllExistingCells()));
 }
 
 TEST_F(BoardViewTest, PoolsOutliveALevelOnlyWhenCachingIsOn) {
