@@ -189,6 +189,14 @@ void HoldSyncRecord(Json& data, OutOfBounds mode, bool hasItemChanges, const Des
             hold.Number(stage, "\"houseStage\" entry \"" + id + "\"", -1, last);
         }
     }
+    // The saga's place as the game believes it: the next level (the last assigned one, in the older client's numbers,
+    // from 989) at most one past the last level, and a round's level within a round. Past them the game refuses every
+    // answer of the record, and the merge, which keeps the larger, would never bring it back.
+    if (design.HasLevels) {
+        hold.Field(data, "lastAssignedLevel", 0, OlderClientFirstLevel + design.LastLevelId);
+        hold.Field(data, "lastAssignedSagaLoopLevelID", 0,
+                   std::max<int64_t>(design.SagaLevels - SagaLoopSkipsFirstLevels, 0));
+    }
     // One more than the levels won in a building: no more than the saga and the easy levels can have given by the
     // saga's place that the same record tells.
     hold.Map(data, "houseLevel", 0, design.HasLevels ? AddSaturated(LevelsWon(data, design), 1) : MaxCount);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "clans/models/ClanRepositories.h"
 #include "clans/network/ClanResponses.h"
@@ -53,6 +54,97 @@ std::vector<std::pair<std::string, Json>> HostileValues() {
             {"a 1 MB text", std::string(1 << 20, 'a')},
             {"a 100,000-entry list", std::move(longList)},
             {"deep nesting", std::move(deep)}};
+}
+
+// A value at one edge of a bound, and whether the format keeps it: each bound at its edge is kept whole, and one past
+// it is refused.
+struct Edge {
+    std::string What;
+    Json Value;
+    bool IsKept;
+};
+
+// A text of `points` code points, the first of two bytes, so that a length counted in bytes would show.
+std::string TextOf(int64_t points) {
+    return points <= 0 ? std::string() : "\u00e9" + std::string(static_cast<std::size_t>(points - 1), 'a');
+}
+
+// A value within the bound, for the entries beside the one at an edge.
+Json Within(const StoredFormats::Bound& bound) {
+    switch (bound.Type) {
+        case StoredFormats::Kind::Text: return TextOf(bound.Min);
+        case StoredFormats::Kind::Bool: return false;
+        default: return bound.Min;
+    }
+}
+
+// The edges of a single value's bound: a text's length, a number's least and greatest.
+std::vector<Edge> EdgesOf(const StoredFormats::Bound& bound, int64_t now) {
+    using StoredFormats::Kind;
+    std::vector<Edge> edges;
+    const auto both = [&](const std::string& what, Json at, Json past) {
+        edges.push_back({"at its " + what, std::move(at), true});
+        edges.push_back({"one past its " + what, std::move(past), false});
+    };
+    if (bound.Type == Kind::Text) {
+        both("longest", TextOf(bound.Max), TextOf(bound.Max + 1));
+        if (bound.Min > 0) both("shortest", TextOf(bound.Min), TextOf(bound.Min - 1));
+    }
+    if (bound.Type == Kind::Integer || bound.Type == Kind::Number) {
+        const int64_t highest = StoredFormats::Highest(bound, now);
+        both("greatest", highest, highest + 1);
+        both("least", bound.Min, bound.Min - 1);
+    }
+    return edges;
+}
+
+// The edges of a field: its own value's, and for a list, a map or a text of numbers, those of an entry and of how many
+// there are. `honest` is the field's honest value, whose entry stands beside the one at an edge.
+std::vector<Edge> EdgesOf(const StoredFormats::Field& field, const Json& honest, int64_t now) {
+    using StoredFormats::Kind;
+    std::vector<Edge> edges;
+    const Kind type = field.Value.Type;
+    if (type == Kind::Numbers) {
+        const auto numbers = [](int64_t count, int64_t each) {
+            std::string text;
+            for (int64_t i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(each);
+            return text;
+        };
+        edges.push_back({"of as many numbers as it holds", numbers(field.Value.Entries, field.Of.Max), true});
+        edges.push_back({"of one number more", numbers(field.Value.Entries + 1, field.Of.Min), false});
+        edges.push_back({"of a number at its least", numbers(1, field.Of.Min), true});
+        edges.push_back({"of a number one past its greatest", numbers(1, field.Of.Max + 1), false});
+        return edges;
+    }
+    if (type != Kind::Map) return EdgesOf(field.Value, now);
+    // An entry like the honest one, or one within the entry's bound.
+    const Json entry = honest.is_object() && !honest.empty() ? honest.begin().value() : Within(field.Of);
+    const std::string key = honest.is_object() && !honest.empty() ? honest.begin().key() : "x";
+    if (field.Of.Type == Kind::Object && !(honest.is_object() && !honest.empty())) return edges;
+    for (Edge& each : EdgesOf(field.Of, now))
+        edges.push_back({"with an entry " + each.What, Json{{key, std::move(each.Value)}}, each.IsKept});
+    // As many entries as `count`, the honest ones among them.
+    const auto many = [&](int64_t count) {
+        Json map = honest.is_object() ? honest : Json::object();
+        for (int64_t i = 0; static_cast<int64_t>(map.size()) < count; ++i) map["k" + std::to_string(i)] = entry;
+        return map;
+    };
+    edges.push_back({"of as many entries as it holds", many(field.Value.Entries), true});
+    edges.push_back({"with a key at its longest", Json{{TextOf(StoredFormats::MaxKeyLength), entry}}, true});
+    edges.push_back({"with a key one past its longest", Json{{TextOf(StoredFormats::MaxKeyLength + 1), entry}}, false});
+    return edges;
+}
+
+// Whether `kept` (what a path keeps, as text) shows `value`: a text or a number long enough to tell apart, and of a
+// map its first key and entry.
+bool Shows(const std::string& kept, const Json& value) {
+    const auto has = [&](const std::string& text, std::size_t least) {
+        return text.size() < least || kept.find(text) != std::string::npos;
+    };
+    if (value.is_object()) return value.empty() || (has(value.begin().key(), 3) && Shows(kept, value.begin().value()));
+    if (value.is_string()) return has(value.get<std::string>(), 3);
+    if (value.is_number_integer()) return has(value.dump(), 4);
+    return true;
 }
 
 // A hostile value as a form or a query carries it.
@@ -115,6 +207,7 @@ protected:
                                    {"from", "device-a"},      {"mobileClientVersion", "50.24.0"},
                                    {"appName", "harrowmire"}, {"r", std::to_string(++_requests)}};
         const auto reply = Client().Post("/sync", form);
+        _answer = reply ? reply->body : "";
         return reply ? reply->status : 0;
     }
 
@@ -129,6 +222,16 @@ protected:
         std::function<int(const Json&)> Send;
         std::function<std::string()> Keeps;
         std::function<std::string()> Reads;
+        // The fields that the design data bounds within the format (a level that the saga has, an id that the game
+        // knows): at the format's edge, each is refused or read whole, as hostile values are.
+        std::set<std::string> Designed = {};
+        // Forgets what was kept, where a path merges what it is sent into what it keeps.
+        std::function<void()> Forget = [] {};
+        // The fields whose kept value the merge makes, not the report: they are read whole, not as they were sent.
+        std::set<std::string> Merged = {};
+        // The web progress is kept as the game uploaded it, byte for byte; its reader passes over what it does not
+        // know.
+        bool KeepsUnknownFields = false;
     };
 
     // Sends each hostile value in each field's place (and in the place of a map's entry, and as a map of as many
@@ -141,7 +244,9 @@ protected:
             const int status = path.Send(document);
             if (status == 200) {
                 EXPECT_EQ(path.Reads(), "") << path.Name << ", " << what << ": kept and not read whole";
-                EXPECT_EQ(path.Keeps().find("unknownField"), std::string::npos) << path.Name << ", " << what;
+                if (!path.KeepsUnknownFields) {
+                    EXPECT_EQ(path.Keeps().find("unknownField"), std::string::npos) << path.Name << ", " << what;
+                }
             } else {
                 EXPECT_THAT(status, testing::AnyOf(400, 413, 414, 431)) << path.Name << ", " << what;
                 EXPECT_EQ(path.Keeps(), before) << path.Name << ", " << what << ": refused, and yet kept";
@@ -172,6 +277,35 @@ protected:
         Json unknown = path.Honest;
         unknown[path.At]["unknownField"] = 1;
         attempt("an unknown field", unknown);
+
+        // Every bound of the description at its edge and one past: what lies on the edge is kept as it was sent.
+        const int64_t now = TimeHelper::NowTotalSeconds();
+        for (const StoredFormats::Field& field : path.Format) {
+            const std::string name(field.Name);
+            for (const Edge& edge : EdgesOf(field, path.Honest[path.At].value(name, Json()), now)) {
+                const std::string what = name + " " + edge.What;
+                Json document = path.Honest;
+                document[path.At][name] = edge.Value;
+                path.Forget();
+                if (path.Designed.contains(name)) {
+                    attempt(what, document);
+                    continue;
+                }
+                const std::string before = path.Keeps();
+                const int status = path.Send(document);
+                if (!edge.IsKept) {
+                    EXPECT_NE(status, 200) << path.Name << ", " << what << ": kept";
+                    EXPECT_EQ(path.Keeps(), before) << path.Name << ", " << what << ": refused, and yet kept";
+                    continue;
+                }
+                EXPECT_EQ(status, 200) << path.Name << ", " << what << ": refused " << _answer.substr(0, 300);
+                if (status != 200) continue;
+                EXPECT_EQ(path.Reads(), "") << path.Name << ", " << what << ": kept and not read whole";
+                if (!path.Merged.contains(name)) {
+                    EXPECT_TRUE(Shows(path.Keeps(), edge.Value)) << path.Name << ", " << what << ": not kept as sent";
+                }
+            }
+        }
     }
 
     // A form's or a query's fields: each hostile value as the text that it would be sent as.
@@ -183,6 +317,8 @@ protected:
     std::filesystem::path _folder;
     std::unique_ptr<Services::LocalServices> _services;
     int _requests = 0;
+    // The last sync report's answer.
+    std::string _answer;
 };
 
 // The game's reader of a sync answer: its fields, the format, and what no play can reach.
@@ -220,7 +356,17 @@ TEST_F(KeptFormats, TheSyncRecordKeepsOnlyWhatTheGameReadsWhole) {
                            {"nextCycledPuzzleIndex", 0},
                            {"puzzles", Json::array()}}},
                          {"lastVisitActionDate", (now - 10) * 1000},
-                         {"collectionsTutorialPassed", false}};
+                         {"collectionsTutorialPassed", false},
+                         {"avatars", {{"avatar_10", 1}}},
+                         {"airships", {{"premium_airship_crown", 1}}},
+                         {"collections", {{"collection_2", 2}}},
+                         {"houseLevel", {{"2", 3}}},
+                         {"houseGame", {{"2", 1017}}},
+                         {"houseGameFullID", {{"2", "saga:28"}}},
+                         {"houseLoopedGame", {{"2", "3_1017"}}},
+                         {"houseLoopedGameFullID", {{"2", "saga_loop3:28"}}},
+                         {"clansProfileID", "cp-1"},
+                         {"lastCommunityActivity", (now - 10) * 1000}};
     std::string answer;
     const auto send = [&](const Json& data) { return Sync(data); };
     const auto keeps = [&] { return Kept("SELECT record FROM older_client_records"); };
@@ -240,7 +386,15 @@ TEST_F(KeptFormats, TheSyncRecordKeepsOnlyWhatTheGameReadsWhole) {
         {"an event", StoredFormats::SyncEvent, Pointer("/specialEvents/se_1")},
         {"a pass", StoredFormats::SyncPass, Pointer("/battlePasses/bp_1")},
         {"the puzzles", StoredFormats::SyncPuzzles, Pointer("/puzzlesData")}};
-    for (const auto& [name, format, at] : parts) Walk({name, format, honest, at, send, keeps, reads});
+    // The saga's levels and rounds, and the ids that the game has.
+    const std::set<std::string> designed = {
+        "houseLevel", "houseGame", "lastAssignedLevel", "sagaLoopsFinished", "lastAssignedSagaLoopLevelID",
+        "airships",   "avatars",   "collections"};
+    const auto forget = [&] { Client().Get("/sync?userId=sync-player&action=clearState&reqId=ignore"); };
+    // Counts are changes added to the record's and stay at 0 or above; a building's level brings its assigned levels.
+    const std::set<std::string> merged = {"materials", "houseGameFullID", "houseLoopedGame", "houseLoopedGameFullID"};
+    for (const auto& [name, format, at] : parts)
+        Walk({name, format, honest, at, send, keeps, reads, designed, forget, merged});
 }
 
 // A word where an event's level belongs is refused, and the next answer reads.
@@ -261,7 +415,11 @@ TEST_F(KeptFormats, TheWebProgressKeepsOnlyLivesThatTheGameReads) {
         const auto reply = Client().Post("/progress?userID=web-1&s=" + signature, body, "text/plain");
         return reply ? reply->status : 0;
     };
-    const auto keeps = [&] { return Kept("SELECT data FROM remote_progress"); };
+    // The progress as it was sent, out of its Base64.
+    const auto keeps = [&] {
+        const std::string kept = Kept("SELECT data FROM remote_progress");
+        return Services::FromBase64(kept.substr(0, kept.find('|'))).value_or(kept);
+    };
     const auto reads = [&]() -> std::string {
         const auto reply = Client().Get("/progress?userID=web-1&r=0.5");
         if (!reply || reply->status != 200) return "no answer";
@@ -275,7 +433,14 @@ TEST_F(KeptFormats, TheWebProgressKeepsOnlyLivesThatTheGameReads) {
             return error.what();
         }
     };
-    Walk({"the lives", StoredFormats::LivesState, honest, Json::json_pointer("/LivesState"), send, keeps, reads});
+    Walk({.Name = "the lives",
+          .Format = StoredFormats::LivesState,
+          .Honest = honest,
+          .At = Json::json_pointer("/LivesState"),
+          .Send = send,
+          .Keeps = keeps,
+          .Reads = reads,
+          .KeepsUnknownFields = true});
 }
 
 TEST_F(KeptFormats, ClanProfilesAndClansKeepOnlyWhatEveryMemberReads) {
@@ -391,7 +556,9 @@ TEST_F(KeptFormats, BoardRowsAndMessagesKeepOnlyWhatOtherPlayersRead) {
           Json::json_pointer(""),
           send,
           [&] { return Kept("SELECT to_user, from_user, type, text FROM messages ORDER BY message_id"); },
-          inbox});
+          inbox,
+          // A message of a kind has the one text of its kind.
+          {"messageText"}});
 }
 
 // What the services answer once one client has filled a shared thing to its bounds, read as the game reads it: the
@@ -460,114 +627,115 @@ TEST_F(KeptFormats, ABoardOfTheLongestRowsIsReadWithThePlayersOwnRow) {
     EXPECT_EQ(board.Leaderboard->size(), 100u);
     ASSERT_TRUE(board.Before);
     EXPECT_EQ(board.Before->size(), 5u);
+}
 
-    // The largest value that a bound allows within `budget` bytes, as the services write it; `budget` keeps what is
-    // left. Texts are of U+0001, which takes six bytes, and a map's keys are as long as a key may be and each its own.
-    class LargestValues {
-    public:
-        explicit LargestValues(int64_t now) : _now(now) {}
+// The largest value that a bound allows within `budget` bytes, as the services write it; `budget` keeps what is
+// left. Texts are of U+0001, which takes six bytes, and a map's keys are as long as a key may be and each its own.
+class LargestValues {
+public:
+    explicit LargestValues(int64_t now) : _now(now) {}
 
-        Json Object(std::span<const StoredFormats::Field> fields, int64_t& budget) {
-            budget = std::min(budget, StoredFormats::MaxBytesOf(fields)) - 2;
-            Json value = Json::object();
-            for (const StoredFormats::Field& field : fields) {
-                int64_t room = budget - static_cast<int64_t>(field.Name.size()) - 4;
-                if (room <= 4) break;
-                Json member = Value(field.Value, field.Of, room);
-                const auto bytes = static_cast<int64_t>(Services::JsonText(member).size() + field.Name.size() + 4);
-                if (bytes > budget) break;
-                value[std::string(field.Name)] = std::move(member);
-                budget -= bytes;
-            }
-            return value;
+    Json Object(std::span<const StoredFormats::Field> fields, int64_t& budget) {
+        budget = std::min(budget, StoredFormats::MaxBytesOf(fields)) - 2;
+        Json value = Json::object();
+        for (const StoredFormats::Field& field : fields) {
+            int64_t room = budget - static_cast<int64_t>(field.Name.size()) - 4;
+            if (room <= 4) break;
+            Json member = Value(field.Value, field.Of, room);
+            const auto bytes = static_cast<int64_t>(Services::JsonText(member).size() + field.Name.size() + 4);
+            if (bytes > budget) break;
+            value[std::string(field.Name)] = std::move(member);
+            budget -= bytes;
         }
-
-    private:
-        Json Value(const StoredFormats::Bound& bound, const StoredFormats::Bound& of, int64_t budget) {
-            using StoredFormats::Kind;
-            switch (bound.Type) {
-                case Kind::Integer: return StoredFormats::Highest(bound, _now);
-                case Kind::Number: return static_cast<double>(StoredFormats::Highest(bound, _now)) - 0.125;
-                case Kind::Bool: return false;
-                case Kind::Text: return std::string(std::clamp<int64_t>((budget - 2) / 6, 0, bound.Max), '\x01');
-                case Kind::Numbers: {
-                    const std::string number = std::to_string(StoredFormats::Highest(of, _now));
-                    std::string text;
-                    for (int64_t i = 0; i < bound.Entries && int64_t(text.size() + number.size() + 3) <= budget; ++i)
-                        text += (text.empty() ? "" : ",") + number;
-                    return text;
-                }
-                case Kind::List:
-                case Kind::Map: {
-                    Json entries = bound.Type == Kind::List ? Json::array() : Json::object();
-                    budget -= 2;
-                    for (int64_t i = 0; i < bound.Entries; ++i) {
-                        const std::string key =
-                            std::string(StoredFormats::MaxKeyLength - 8, '\x01') + fmt::format("{:08}", ++_keys);
-                        const int64_t keyBytes = bound.Type == Kind::Map ? Services::JsonText(Json(key)).size() + 1 : 0;
-                        int64_t room = budget - keyBytes - 1;
-                        if (room <= 4) break;
-                        Json entry = Value(of, {}, room);
-                        const int64_t bytes = Services::JsonText(entry).size() + keyBytes + 1;
-                        if (bytes > budget) break;
-                        budget -= bytes;
-                        if (bound.Type == Kind::List)
-                            entries.push_back(std::move(entry));
-                        else
-                            entries.get_ref<Json::object_t&>().emplace_back(key, std::move(entry));
-                    }
-                    return entries;
-                }
-                case Kind::Object: return Object(StoredFormats::FieldsOf(bound.Format), budget);
-            }
-            return Json();
-        }
-
-        int64_t _now;
-        int _keys = 0;
-    };
-
-    // For every format, the largest value that its description allows (its fields at their bounds, up to its ceiling)
-    // is kept whole by the services and read by the game's own reader, well within what the game reads of one reply; a
-    // value past the ceiling is refused. The sync record is also read as the game reads the sync's answer, which is the
-    // record.
-    TEST_F(KeptFormats, TheLargestValueOfEachFormatIsKeptAndReadWhole) {
-        EXPECT_EQ(static_cast<int64_t>(HttpRequest{}.sizeLimit), StoredFormats::GameReadsBytes);
-        const int64_t now = TimeHelper::NowTotalSeconds();
-        for (const StoredFormats::Format& format : StoredFormats::Formats) {
-            const std::string name(format.Name);
-            EXPECT_LE(format.MaxBytes, StoredFormats::LargestValueBytes) << name;
-            // What an open format holds past its fields is not the description's to make.
-            if (format.Open) continue;
-            int64_t budget = format.MaxBytes;
-            const Json largest = LargestValues(now).Object(format.Fields, budget);
-            const std::string text = Services::JsonText(largest);
-            EXPECT_LE(static_cast<int64_t>(text.size()), format.MaxBytes) << name;
-            // As large as its bound says, give or take how long a moment is written.
-            EXPECT_GE(static_cast<double>(text.size()), 0.8 * StoredFormats::Largest::Object(format.Fields)) << name;
-            EXPECT_NO_THROW(EXPECT_EQ(
-                Services::HoldFormat(largest, format.Fields, now, Services::OutOfBounds::Refuse, name), largest))
-                << name;
-            try {
-                EXPECT_EQ(StoredFormatCheck::Breach(JsonValue::Parse(text), format.Fields, now), "") << name;
-                if (name == "SyncRecord") LegacySyncData::Deserialize(text);
-            } catch (const std::exception& error) {
-                ADD_FAILURE() << name << ": " << error.what();
-            }
-
-            // Past the ceiling, where the fields' bounds allow more.
-            if (StoredFormats::Largest::Object(format.Fields) < format.MaxBytes) continue;
-            Json past = largest;
-            for (const StoredFormats::Field& field : format.Fields) {
-                if (field.Value.Type != StoredFormats::Kind::Text) continue;
-                past[std::string(field.Name)] = std::string(field.Value.Max, '\x01');
-            }
-            if (Services::JsonText(past).size() <= static_cast<std::size_t>(format.MaxBytes)) continue;
-            EXPECT_THROW(Services::HoldFormat(past, format.Fields, now, Services::OutOfBounds::Refuse, name),
-                         Services::BadRequest)
-                << name;
-        }
+        return value;
     }
+
+private:
+    Json Value(const StoredFormats::Bound& bound, const StoredFormats::Bound& of, int64_t budget) {
+        using StoredFormats::Kind;
+        switch (bound.Type) {
+            case Kind::Integer: return StoredFormats::Highest(bound, _now);
+            case Kind::Number: return static_cast<double>(StoredFormats::Highest(bound, _now)) - 0.125;
+            case Kind::Bool: return false;
+            case Kind::Text: return std::string(std::clamp<int64_t>((budget - 2) / 6, 0, bound.Max), '\x01');
+            case Kind::Numbers: {
+                const std::string number = std::to_string(StoredFormats::Highest(of, _now));
+                std::string text;
+                for (int64_t i = 0; i < bound.Entries && int64_t(text.size() + number.size() + 3) <= budget; ++i)
+                    text += (text.empty() ? "" : ",") + number;
+                return text;
+            }
+            case Kind::List:
+            case Kind::Map: {
+                Json entries = bound.Type == Kind::List ? Json::array() : Json::object();
+                budget -= 2;
+                for (int64_t i = 0; i < bound.Entries; ++i) {
+                    const std::string key =
+                        std::string(StoredFormats::MaxKeyLength - 8, '\x01') + fmt::format("{:08}", ++_keys);
+                    const int64_t keyBytes = bound.Type == Kind::Map ? Services::JsonText(Json(key)).size() + 1 : 0;
+                    int64_t room = budget - keyBytes - 1;
+                    if (room <= 4) break;
+                    Json entry = Value(of, {}, room);
+                    const int64_t bytes = Services::JsonText(entry).size() + keyBytes + 1;
+                    if (bytes > budget) break;
+                    budget -= bytes;
+                    if (bound.Type == Kind::List)
+                        entries.push_back(std::move(entry));
+                    else
+                        entries.get_ref<Json::object_t&>().emplace_back(key, std::move(entry));
+                }
+                return entries;
+            }
+            case Kind::Object: return Object(StoredFormats::FieldsOf(bound.Format), budget);
+        }
+        return Json();
+    }
+
+    int64_t _now;
+    int _keys = 0;
+};
+
+// For every format, the largest value that its description allows (its fields at their bounds, up to its ceiling)
+// is kept whole by the services and read by the game's own reader, well within what the game reads of one reply; a
+// value past the ceiling is refused. The sync record is also read as the game reads the sync's answer, which is the
+// record.
+TEST_F(KeptFormats, TheLargestValueOfEachFormatIsKeptAndReadWhole) {
+    EXPECT_EQ(static_cast<int64_t>(HttpRequest{}.sizeLimit), StoredFormats::GameReadsBytes);
+    const int64_t now = TimeHelper::NowTotalSeconds();
+    for (const StoredFormats::Format& format : StoredFormats::Formats) {
+        const std::string name(format.Name);
+        EXPECT_LE(format.MaxBytes, StoredFormats::LargestValueBytes) << name;
+        // What an open format holds past its fields is not the description's to make.
+        if (format.Open) continue;
+        int64_t budget = format.MaxBytes;
+        const Json largest = LargestValues(now).Object(format.Fields, budget);
+        const std::string text = Services::JsonText(largest);
+        EXPECT_LE(static_cast<int64_t>(text.size()), format.MaxBytes) << name;
+        // As large as its bound says, give or take how long a moment is written.
+        EXPECT_GE(static_cast<double>(text.size()), 0.8 * StoredFormats::Largest::Object(format.Fields)) << name;
+        EXPECT_NO_THROW(
+            EXPECT_EQ(Services::HoldFormat(largest, format.Fields, now, Services::OutOfBounds::Refuse, name), largest))
+            << name;
+        try {
+            EXPECT_EQ(StoredFormatCheck::Breach(JsonValue::Parse(text), format.Fields, now), "") << name;
+            if (name == "SyncRecord") LegacySyncData::Deserialize(text);
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << name << ": " << error.what();
+        }
+
+        // Past the ceiling, where the fields' bounds allow more.
+        if (StoredFormats::Largest::Object(format.Fields) < format.MaxBytes) continue;
+        Json past = largest;
+        for (const StoredFormats::Field& field : format.Fields) {
+            if (field.Value.Type != StoredFormats::Kind::Text) continue;
+            past[std::string(field.Name)] = std::string(field.Value.Max, '\x01');
+        }
+        if (Services::JsonText(past).size() <= static_cast<std::size_t>(format.MaxBytes)) continue;
+        EXPECT_THROW(Services::HoldFormat(past, format.Fields, now, Services::OutOfBounds::Refuse, name),
+                     Services::BadRequest)
+            << name;
+    }
+}
 
 }  // namespace
 }  // namespace Kavro

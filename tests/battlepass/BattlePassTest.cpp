@@ -600,6 +600,23 @@ TEST_F(BattlePass, EachSaleWindowOffersTheGoldPassOnceAndItsPurchaseGrantsIt) {
     queue.ClearActions();
 }
 
+// The gold pass raises the most lives and fills them to it at once, whatever the player had left.
+TEST_F(BattlePass, BuyingTheGoldPassFillsTheLivesToItsMost) {
+    Season(10 * Day);
+    LivesState& lives = Progress().LivesState;
+    lives.RefillAllLives();
+    for (int i = 0; i < 4; ++i) lives.RemoveOneLife();
+    ASSERT_EQ(lives.GetFiniteLivesCount(), Constants::MaxLives - 4);
+    ASSERT_LT(Constants::MaxLives, BPModel::BPMaxLives);
+
+    SettleBPSale(Context(), State(), BPConfig::GoldPassProduct);
+    ASSERT_TRUE(State().GoldPassPurchased);
+    EXPECT_EQ(Constants::MaxLives, BPModel::BPMaxLives);
+    EXPECT_EQ(lives.GetFiniteLivesCount(), BPModel::BPMaxLives);
+    EXPECT_EQ(lives.GetSecondsLeftToNextLife(), -1);
+    TownActionQueueManager::Instance().ClearActions();
+}
+
 TEST_F(BattlePass, TheResultsPeriodAsksOnceAndASeasonWithNothingLeftEndsAtOnce) {
     auto& queue = TownActionQueueManager::Instance();
     const auto model = Season(3 * Day);

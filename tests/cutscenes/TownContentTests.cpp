@@ -4,6 +4,7 @@
 
 #include "cutscenes/script/CutscenesLoader.h"
 #include "gamedata/ShippedGameData.h"
+#include "progress/town/BuildingsHelper.h"
 
 namespace Kavro {
 namespace {
@@ -31,7 +32,7 @@ TEST(TownContent, EveryBuildingHasAnIntroAndAnOutro) {
         // A later town brings its scenes in its own bundle.
         if (building.QuestsToDisenchant.empty() || !building.Town.empty()) continue;
 
-        const std::string outro = building.QuestsToDisenchant.back() == "quest26_7"
+        const std::string outro = &building == BuildingsHelper::GetLastBuildingOfTown(data, "")
                                       ? "town_1_outro"
                                       : fmt::format("house_quest_outro_{}_{}", building.Id, building.GetTotalQuests());
         for (const std::string& name : {"house_intro_" + building.Id, outro}) {

@@ -192,6 +192,20 @@ TEST(OldSaveFixtures, ConvertWithEveryItemBuildingLevelAndFlagOfTheirSource) {
     }
 }
 
+// The late town's old save with loose pieces beside its puzzles: three pieces of their own, an old puzzle item of two,
+// and a second unfinished puzzle of four behind the active one. Each is counted once.
+TEST(OldSaveFixtures, LoosePiecesAreCountedOnceBesideThePuzzles) {
+    const auto source = LoadSave("late-town");
+    SetClockTo(*source);
+    const auto converted = Migrated(Read(Fixtures / "loose-pieces.mxml"));
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->Items.GetItemCount("puzzlePiece"), source->Items.GetItemCount("puzzlePiece") + 3 + 2 + 4);
+    EXPECT_EQ(converted->PuzzlesState.ActivePuzzleId, "puzzle_1");
+    EXPECT_EQ(converted->PuzzlesState.ActivePuzzleAssembledPiecesCount, 6);
+    // The old puzzle item is no item of its own.
+    EXPECT_EQ(converted->Items.GetItemCount("puzzle_box"), 0);
+}
+
 TEST(OldSaveFixtures, SurviveTheRoundTripUnchanged) {
     for (const char* name : SourceSaves) {
         SCOPED_TRACE(name);

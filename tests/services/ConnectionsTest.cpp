@@ -367,6 +367,11 @@ TEST_F(ServiceConnectionsTest, AHeadWhoseBodyLengthIsUnclearIsRefused) {
         // The same length twice says one thing.
         {"Content-Length: 10\r\nContent-Length:  10 \r\n", true},
         {"Content-Length:10\r\n", true},
+        // The header grammar lets a value have tabs about it as well as spaces.
+        {"Content-Length:\t10\r\n", true},
+        {"Content-Length: \t10\t \r\n", true},
+        {"Content-Length: 1 0\r\n", false},
+        {"Content-Length: 1\t0\r\n", false},
     };
     int taken = 0;
     for (const auto& each : cases) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ServicesFixture.h"
+#include "core/StoredFormats.h"
 
 namespace Kavro::Services {
 namespace {
@@ -195,6 +196,173 @@ TEST_F(OlderClientSyncTest, SpecialEventsAndPuzzlesMergeByTheirOwnRules) {
     EXPECT_EQ(later.at("puzzlesData").at("enabled"), true);
 }
 
+// A pass bought on one device stays bought when the other, which never saw the purchase, reports its own; points
+// take the larger, and the rewards taken on either are taken once.
+TEST_F(OlderClientSyncTest, APassKeepsItsGoldItsMostPointsAndEveryRewardTaken) {
+    Sync(R"({"battlePasses": {"bp_1": {"score": 40, "gold": true, "takenRewards": "1,2"}}})");
+    const Json merged = Sync(R"({"battlePasses": {"bp_1": {"score": 25, "gold": false, "takenRewards": "2,3"},
+                                  "bp_2": {"score": 5, "gold": false, "takenRewards": ""}}})",
+                             "device-b");
+    EXPECT_EQ(merged.at("battlePasses").at("bp_1"),
+              Json::parse(R"({"score": 40, "gold": true, "takenRewards": "1,2,3"})"));
+    EXPECT_EQ(merged.at("battlePasses").at("bp_2").at("gold"), false);
+    // Gold bought later on the second device is kept too, and more points there win.
+    const Json later =
+        Sync(R"({"battlePasses": {"bp_2": {"score": 9, "gold": true, "takenRewards": "1"}}})", "device-b");
+    EXPECT_EQ(later.at("battlePasses").at("bp_2"), Json::parse(R"({"score": 9, "gold": true, "takenRewards": "1"})"));
+    EXPECT_EQ(
+        Sync(R"({"battlePasses": {"bp_2": {"score": 1, "gold": false}}})").at("battlePasses").at("bp_2").at("gold"),
+        true);
+}
+
+// Each field of the record's description, and of the objects within it, reaches the record by a merge rule: a later
+// report's value shows in the answer. A field that the description gains without a rule in the merge would be held
+// to its bound and then dropped without a word; without a row here, this test names it.
+TEST_F(OlderClientSyncTest, EveryDescribedFieldReachesTheRecordByAMergeRule) {
+    const std::string now = std::to_string(Start / 1000), nowMs = std::to_string(Start);
+    const std::string before = std::to_string(Start / 1000 - 100), beforeMs = std::to_string(Start - 100'000);
+    struct Row {
+        std::string First, Later;
+        // Where the later value shows in the answer, and what it is there.
+        std::string At, Shows;
+    };
+    const auto event = [](const std::string& fields) { return R"({"specialEvents": {"se": {)" + fields + "}}}"; };
+    const auto pass = [](const std::string& fields) { return R"({"battlePasses": {"bp": {)" + fields + "}}}"; };
+    const auto puzzles = [](const std::string& fields) { return R"({"puzzlesData": {)" + fields + "}}"; };
+    const std::map<std::string, Row> rows = {
+        {"SyncRecord.houseStage", {R"({"houseStage": {"3": 0}})", R"({"houseStage": {"3": 1}})", "/houseStage/3", "1"}},
+        {"SyncRecord.houseLevel", {R"({"houseLevel": {"2": 3}})", R"({"houseLevel": {"2": 4}})", "/houseLevel/2", "4"}},
+        {"SyncRecord.houseGame",
+         {R"({"houseLevel": {"2": 3}, "houseGame": {"2": 1017}})",
+          R"({"houseLevel": {"2": 4}, "houseGame": {"2": 1018}})", "/houseGame/2", "1018"}},
+        {"SyncRecord.houseGameFullID",
+         {R"({"houseLevel": {"2": 3}, "houseGameFullID": {"2": "saga:28"}})",
+          R"({"houseLevel": {"2": 4}, "houseGameFullID": {"2": "saga:29"}})", "/houseGameFullID/2", R"("saga:29")"}},
+        {"SyncRecord.houseLoopedGame",
+         {R"({"houseLevel": {"2": 3}, "houseLoopedGame": {"2": "3_1017"}})",
+          R"({"houseLevel": {"2": 4}, "houseLoopedGame": {"2": "3_1018"}})", "/houseLoopedGame/2", R"("3_1018")"}},
+        {"SyncRecord.houseLoopedGameFullID",
+         {R"({"houseLevel": {"2": 3}, "houseLoopedGameFullID": {"2": "saga_loop3:28"}})",
+          R"({"houseLevel": {"2": 4}, "houseLoopedGameFullID": {"2": "saga_loop3:29"}})", "/houseLoopedGameFullID/2",
+          R"("saga_loop3:29")"}},
+        {"SyncRecord.materials",
+         {R"({"materials": {"ruby": 5}})", R"({"materials": {"ruby": 2}})", "/materials/ruby", "7"}},
+        {"SyncRecord.specialEvents", {event(R"("level": 1)"), event(R"("level": 2)"), "/specialEvents/se/level", "2"}},
+        {"SyncRecord.battlePasses", {pass(R"("score": 1)"), pass(R"("score": 2)"), "/battlePasses/bp/score", "2"}},
+        {"SyncRecord.airships",
+         {R"({"airships": {}})", R"({"airships": {"premium_airship_crown": 1}})", "/airships/premium_airship_crown",
+          "1"}},
+        {"SyncRecord.avatars", {R"({"avatars": {}})", R"({"avatars": {"avatar_10": 1}})", "/avatars/avatar_10", "1"}},
+        {"SyncRecord.collections",
+         {R"({"collections": {"collection_2": 1}})", R"({"collections": {"collection_2": 2}})",
+          "/collections/collection_2", "2"}},
+        {"SyncRecord.infiniteItems",
+         {R"({"infiniteItems": {"live": )" + before + "}}", R"({"infiniteItems": {"live": )" + now + "}}",
+          "/infiniteItems/live", now}},
+        {"SyncRecord.paylogs", {R"({"paylogs": {"100": 1.5}})", R"({"paylogs": {"200": 2.5}})", "/paylogs/200", "2.5"}},
+        {"SyncRecord.puzzlesData",
+         {puzzles(R"("lastOfferedSeconds": 10)"), puzzles(R"("lastOfferedSeconds": 20)"),
+          "/puzzlesData/lastOfferedSeconds", "20"}},
+        {"SyncRecord.lastAssignedLevel",
+         {R"({"lastAssignedLevel": 990})", R"({"lastAssignedLevel": 995})", "/lastAssignedLevel", "995"}},
+        {"SyncRecord.lastVisitActionDate",
+         {R"({"lastVisitActionDate": )" + beforeMs + "}", R"({"lastVisitActionDate": )" + nowMs + "}",
+          "/lastVisitActionDate", nowMs}},
+        {"SyncRecord.lastAssignedSagaLoopLevelID",
+         {R"({"sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 2})",
+          R"({"sagaLoopsFinished": 1, "lastAssignedSagaLoopLevelID": 5})", "/lastAssignedSagaLoopLevelID", "5"}},
+        {"SyncRecord.sagaLoopsFinished",
+         {R"({"sagaLoopsFinished": 1})", R"({"sagaLoopsFinished": 2})", "/sagaLoopsFinished", "2"}},
+        {"SyncRecord.clansProfileID",
+         {R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + beforeMs + "}",
+          R"({"clansProfileID": "cp-b", "lastCommunityActivity": )" + nowMs + "}", "/clansProfileID", R"("cp-b")"}},
+        {"SyncRecord.lastCommunityActivity",
+         {R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + beforeMs + "}",
+          R"({"clansProfileID": "cp-a", "lastCommunityActivity": )" + nowMs + "}", "/lastCommunityActivity", nowMs}},
+        {"SyncRecord.collectionsTutorialPassed",
+         {R"({"collectionsTutorialPassed": false})", R"({"collectionsTutorialPassed": true})",
+          "/collectionsTutorialPassed", "true"}},
+        {"SyncEvent.level", {event(R"("level": 1)"), event(R"("level": 3)"), "/specialEvents/se/level", "3"}},
+        {"SyncEvent.maxLevel",
+         {event(R"("maxLevel": 1)"), event(R"("maxLevel": 3)"), "/specialEvents/se/maxLevel", "3"}},
+        {"SyncEvent.finished",
+         {event(R"("finished": false)"), event(R"("finished": true)"), "/specialEvents/se/finished", "true"}},
+        {"SyncEvent.customTime",
+         {event(R"("customTime": 10)"), event(R"("customTime": 20)"), "/specialEvents/se/customTime", "20"}},
+        {"SyncEvent.marathonLevels",
+         {event(R"("marathonLevels": "1,1")"), event(R"("marathonLevels": "2,1,3")"),
+          "/specialEvents/se/marathonLevels", R"("2,1,3")"}},
+        {"SyncEvent.marathonRewards",
+         {event(R"("marathonRewards": "0,1")"), event(R"("marathonRewards": "1,0")"),
+          "/specialEvents/se/marathonRewards", R"("1,1")"}},
+        {"SyncEvent.blockersKeys",
+         {event(R"("blockersKeys": 1)"), event(R"("blockersKeys": 4)"), "/specialEvents/se/blockersKeys", "4"}},
+        {"SyncEvent.blockersStage",
+         {event(R"("blockersStage": 1)"), event(R"("blockersStage": 2)"), "/specialEvents/se/blockersStage", "2"}},
+        {"SyncPass.score", {pass(R"("score": 1)"), pass(R"("score": 9)"), "/battlePasses/bp/score", "9"}},
+        {"SyncPass.gold", {pass(R"("gold": false)"), pass(R"("gold": true)"), "/battlePasses/bp/gold", "true"}},
+        {"SyncPass.takenRewards",
+         {pass(R"("takenRewards": "1")"), pass(R"("takenRewards": "2")"), "/battlePasses/bp/takenRewards", R"("1,2")"}},
+        {"SyncPuzzles.enabled",
+         {puzzles(R"("enabled": false, "lastOfferedSeconds": 10)"),
+          puzzles(R"("enabled": true, "lastOfferedSeconds": 10)"), "/puzzlesData/enabled", "true"}},
+        {"SyncPuzzles.activeId",
+         {puzzles(R"("activeId": "p1", "lastOfferedSeconds": 10)"),
+          puzzles(R"("activeId": "p2", "lastOfferedSeconds": 20)"), "/puzzlesData/activeId", R"("p2")"}},
+        {"SyncPuzzles.activeAssembled",
+         {puzzles(R"("activeId": "p1", "activeAssembled": 1, "lastOfferedSeconds": 10)"),
+          puzzles(R"("activeId": "p1", "activeAssembled": 4, "lastOfferedSeconds": 10)"),
+          "/puzzlesData/activeAssembled", "4"}},
+        {"SyncPuzzles.lastOfferedSeconds",
+         {puzzles(R"("lastOfferedSeconds": 10)"), puzzles(R"("lastOfferedSeconds": 30)"),
+          "/puzzlesData/lastOfferedSeconds", "30"}},
+        {"SyncPuzzles.nextCycledPuzzleIndex",
+         {puzzles(R"("nextCycledPuzzleIndex": 1, "lastOfferedSeconds": 10)"),
+          puzzles(R"("nextCycledPuzzleIndex": 2, "lastOfferedSeconds": 20)"), "/puzzlesData/nextCycledPuzzleIndex",
+          "2"}},
+        {"SyncPuzzles.puzzles",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p2"}])"), "/puzzlesData/puzzles/0/id", R"("p2")"}},
+        {"SyncPuzzle.id",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1"}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p2"}])"), "/puzzlesData/puzzles/0/id", R"("p2")"}},
+        {"SyncPuzzle.offeredTimestamp",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1", "offeredTimestamp": 10}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p1", "offeredTimestamp": 20}])"),
+          "/puzzlesData/puzzles/0/offeredTimestamp", "20"}},
+        {"SyncPuzzle.offeredCount",
+         {puzzles(R"("lastOfferedSeconds": 10, "puzzles": [{"id": "p1", "offeredCount": 1}])"),
+          puzzles(R"("lastOfferedSeconds": 20, "puzzles": [{"id": "p1", "offeredCount": 2}])"),
+          "/puzzlesData/puzzles/0/offeredCount", "2"}},
+    };
+    using Format = std::pair<const char*, std::span<const StoredFormats::Field>>;
+    for (const auto& [name, fields] :
+         {Format{"SyncRecord", StoredFormats::SyncRecord}, Format{"SyncEvent", StoredFormats::SyncEvent},
+          Format{"SyncPass", StoredFormats::SyncPass}, Format{"SyncPuzzles", StoredFormats::SyncPuzzles},
+          Format{"SyncPuzzle", StoredFormats::SyncPuzzle}}) {
+        for (const StoredFormats::Field& field : fields) {
+            const std::string key = std::string(name) + "." + std::string(field.Name);
+            const auto row = rows.find(key);
+            if (row == rows.end()) {
+                ADD_FAILURE() << key << " is described, and has no merge rule here: give the services' merge one, "
+                              << "and the record's keys a place for it";
+                continue;
+            }
+            SCOPED_TRACE(key);
+            const std::string player = "merge-" + key;
+            const auto first = Post(row->second.First, "device-a", "", player);
+            const auto later = Post(row->second.Later, "device-b", "", player);
+            if (!first || first->status != 200 || !later || later->status != 200) {
+                ADD_FAILURE() << "refused: " << (first ? first->body : "") << " " << (later ? later->body : "");
+                continue;
+            }
+            const Json answer = Json::parse(later->body);
+            const Json::json_pointer at(row->second.At);
+            EXPECT_EQ(answer.value(at, Json()), Json::parse(row->second.Shows)) << later->body;
+        }
+    }
+}
+
 TEST_F(OlderClientSyncTest, KeepsEachPlayerApartAndForgetsOnRequest) {
     Sync(R"({"materials": {"ruby": 10}})");
     const auto other = Post(R"({"materials": {"ruby": 1}})", "device-c", "", "someone-else");
@@ -227,6 +395,11 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseLevel": {"2": 100000000}})", false},
         {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
+        // The next level, in the older client's numbers (from 989), is at most one past the saga's last (269), and a
+        // round's level within its round of 250.
+        {R"({"lastAssignedLevel": 1258, "lastAssignedSagaLoopLevelID": 250})", true},
+        {R"({"lastAssignedLevel": 1259})", false},
+        {R"({"lastAssignedSagaLoopLevelID": 251})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
         {R"({"houseStage": {"3": 1, "1": 0, "99": 7}})", true},
@@ -278,7 +451,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         EXPECT_EQ(reply->status, 400);
         EXPECT_EQ(Rows("SELECT record FROM older_client_records"), before);
     }
-    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 10u) << "a refused report is not kept";
+    EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 11u) << "a refused report is not kept";
 }
 
 // The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),

@@ -225,10 +225,17 @@ TEST_F(TownMapTest, TheStarsOfARestoredBuildingsFireworksShedGlitter) {
 }
 
 // Each building of the first town has its own glow; the name of one without any names no glow.
+// Every building of the first town's design data has its glow, Prefabs/Town/Fog/PREF_FOG_<id>.xml: one added without
+// it would throw when its first quest can be done.
 TEST_F(TownMapTest, EachBuildingGlowsWithItsOwn) {
     BaseTownBuildingView* view = TownOf(game).FindBuildingById("15");
-    for (int id = 1; id <= 26; ++id)
-        EXPECT_NO_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), std::to_string(id)).Destroy()) << id;
+    int buildings = 0;
+    for (const BuildingTemplate& building : game.Session().GameData.Templates().GetAllBuildingsTemplates()) {
+        if (!building.Town.empty()) continue;
+        ++buildings;
+        EXPECT_NO_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), building.Id).Destroy()) << building.Id;
+    }
+    EXPECT_GE(buildings, 26);
     EXPECT_ANY_THROW(TownVisualFactory::CreateBuildingGlowFx(view->GetNode(), "nowhere"));
 }
 

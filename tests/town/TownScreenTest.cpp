@@ -268,6 +268,7 @@ TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
 
     // A second step for the same window outlives the last quest.
     QueueInTown<DisenchantPopupAction>(game.Session(), "26");
+    StoryLog log;
     RestoreThroughItsQuests("26");
     PlayOnUntil([this] {
         for (const char* id : {"PremiumAvatarRewardPopupUI/veil", "PremiumAvatarApplyPromptUI/closeButton"}) {
@@ -277,6 +278,10 @@ TEST_F(TownScreenTest, TheLastQuestsFollowOneAnotherAndOpenTheGate) {
     });
 
     EXPECT_TRUE(dynamic_cast<TownBuildingView&>(*TownOf(game).FindBuildingById("town_gate_out")).IsRestored());
+    // The town's last quest, the last of its last building, ends with the town's outro in place of the building's.
+    const auto outro = std::ranges::find(log.Seen, "town_1_outro");
+    ASSERT_NE(outro, log.Seen.end()) << testing::PrintToString(log.Seen);
+    EXPECT_EQ(std::find(outro, log.Seen.end(), "chest"), log.Seen.end()) << "a quest after the town's outro";
     game.Tap("questButton");
     game.WaitForWindow("NewTownLoadingUI");
     EXPECT_EQ(BuildingUnderArrow(), "town_gate_out");

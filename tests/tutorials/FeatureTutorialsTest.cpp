@@ -96,6 +96,47 @@ TEST_P(TrickTutorialTest, TheTrickIsUsedOnceAndTheLevelGoesOn) {
     ExpectPlayableBoard();
 }
 
+// A trick opens on the level that its template names, through its own lesson there; one level before, it is shut and
+// its lesson waits.
+TEST_P(TrickTutorialTest, TheTrickOpensThroughItsLessonOnTheLevelOfItsTemplate) {
+    const TrickId trick = GetParam();
+    game.Boot({.Prepare = [](GameSession& session) {
+        TutorialsState& flags = session.PlayerProgress().TutorialsState;
+        flags.TrickHummerTutorialCompleted = flags.TrickBombTutorialCompleted = false;
+        flags.TrickColorTutorialCompleted = flags.TrickGloveTutorialCompleted = false;
+    }});
+    const GameData& data = game.Session().GameData;
+    const int lessonLevel = data.Templates().GetTrickTemplate(trick).RequiresLevel;
+    const auto play = [&](int levelId) {
+        LevelDriver::OpenBriefing(game, LevelDriver::AssignLevel(game, levelId));
+        game.Tap("playButton");
+        game.WaitForState("Match3State");
+    };
+
+    play(lessonLevel - 1);
+    // The level's own help pages come first.
+    for (int i = 0; i < 400 && !LevelDriver::IsBoardReady(game); ++i) {
+        if (game.FindControl("MechanicTutorialUI/okButton")) game.Tap("MechanicTutorialUI/okButton");
+        game.Wait(0.25f);
+    }
+    ASSERT_TRUE(LevelDriver::IsBoardReady(game)) << game.DescribeScreen();
+    game.Wait(2);
+    EXPECT_FALSE(Core().Context->IsTrickUnlocked(Progress(), data, trick)) << "open a level early";
+    EXPECT_FALSE(UiManager::GetUI<TutorialMatch3TrickBaseUI>()) << "its lesson a level early";
+    EXPECT_FALSE(TrickHelper::IsTrickTutorialCompleted(Progress(), trick));
+    LeaveLevel();
+
+    play(lessonLevel);
+    game.WaitUntil([&] { return UiManager::GetUI<TutorialMatch3TrickBaseUI>() && game.FindControl("maskButton"); },
+                   "the trick's lesson");
+    EXPECT_TRUE(Core().Context->IsTrickUnlocked(Progress(), data, trick)) << "shut on its lesson's level";
+    const auto slots = Stage::Root().GetAllInChildren<TrickSlot>();
+    EXPECT_EQ(std::ranges::count(slots, trick, &TrickSlot::TrickId), 1);
+    game.Tap("maskButton");
+    EXPECT_TRUE(TrickHelper::IsTrickTutorialCompleted(Progress(), trick));
+    EXPECT_TRUE(Core().TrickManager->IsTrickSelected());
+}
+
 // On a landscape screen the tricks stand low at the side, just where the bubble would otherwise come down.
 TEST_P(TrickTutorialTest, OnALandscapeScreenTheBubbleLeavesTheArrowInSight) {
     Screen::Resize(960, 640);

@@ -16,7 +16,12 @@ namespace Kavro {
 
 namespace {
 
-constexpr std::string_view LastQuestOfFirstTown = "quest26_7";
+// The first town ends with the last quest of its last building: that quest's scene is the town's outro, and the gate
+// out of the town opens.
+bool IsLastQuestOfFirstTown(const GameData& gameData, std::string_view questId) {
+    const BuildingTemplate* last = BuildingsHelper::GetLastBuildingOfTown(gameData, "");
+    return last && !last->QuestsToDisenchant.empty() && last->QuestsToDisenchant.back() == questId;
+}
 
 }  // namespace
 
@@ -85,7 +90,7 @@ void QuestManager::OnEvent(const QuestStateChangedEvent& e) {
     if (!buildingId) return;
 
     std::string cutscene = fmt::format("house_quest_outro_{}_{}", *buildingId, QuestsHelper::GetQuestIndex(e.QuestId));
-    if (e.QuestId == LastQuestOfFirstTown) {
+    if (IsLastQuestOfFirstTown(_gameSession.GameData, e.QuestId)) {
         QueueInTown<ShowBuildingOnMapQueueAction>(_gameSession, Constants::TownGateOutBuildingId,
                                                   QueueActionPriority::RateUs);
         cutscene = "town_1_outro";
