@@ -28,6 +28,7 @@ SEManager::SEManager(GameSession& gameSession) : BaseOfferManager(gameSession) {
     SetOfferType(OfferType::SE);
     // The offers run on the event's map as they do in the town.
     AddSEGameState(typeid(SEGameState));
+    InitDecorators();
 
     // The levels of a roll-back event tell which of its loops they were played in.
     AnalyticsHelper::LevelHooks().ExtendLevelEvent.Add(
@@ -107,8 +108,6 @@ void SEManager::TrySpawnAnySe() {
 }
 
 void SEManager::AddModel(const std::shared_ptr<SEStateBase>& state) {
-    // An event started in an earlier session brings its decorators with its model.
-    InitDecorators();
     const auto repository = GetRepository(state->Id, true);
     if (!repository || !HasPlayableChain(*repository)) return;
     // A marathon taken over from the older client learns its stage before its model sees it.
@@ -178,10 +177,6 @@ void SEManager::OnTownEnter() {
     }
     for (const auto& model : std::vector(_models)) model->OnUpdateOffers();
     for (const auto& model : std::vector(_models)) model->OnTownEnter();
-
-    const std::string reopen = std::exchange(_reopenEventId, {});
-    if (const auto model = reopen.empty() ? nullptr : GetModel(reopen); model && model->State->IsActive())
-        model->OnIconSlotClicked();
 }
 
 void SEManager::OnOfferStarted(const std::string& id) {

@@ -49,9 +49,6 @@ public:
     bool HasLevelAvailableToPlay(const std::string& eventId) const override;
     void GoToEventMap(const std::string& eventId, bool openBriefing) override;
 
-    /// The event whose window opens again when the town is next entered.
-    void ReopenOnTownEnter(std::string eventId) { _reopenEventId = std::move(eventId); }
-
 protected:
     void UpdateConfigs() override;
     void AddModel(const std::shared_ptr<SEStateBase>& state) override;
@@ -71,7 +68,6 @@ private:
     void InitDecorators();
 
     std::vector<std::shared_ptr<BaseUIDecorator>> _decorators;
-    std::string _reopenEventId;
     Owner _analyticsHooks;
     std::set<std::string> _refusedChains;
 };

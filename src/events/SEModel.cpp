@@ -251,7 +251,7 @@ void SEModel::OnEvent(const Match3WonEvent& e) {
 
 void SEModel::OnSeMapLevelClick(int levelIndex) {
     auto& queue = TownActionQueueManager::Instance();
-    if (queue.HasAction<SEBriefingPopupAction>() || UiManager::GetUI<SEBriefingUI>()) return;
+    if (queue.HasAction<SEBriefingPopupAction>()) return;
     queue.AddAction(std::make_shared<SEBriefingPopupAction>(
         _gameSession, std::static_pointer_cast<SEBaseModel>(shared_from_this()), levelIndex));
 }

@@ -85,7 +85,6 @@ void TOInfoPopup::InitializeAsJoined(std::shared_ptr<TOModel> toModel) {
 }
 
 void TOInfoPopup::InitializeAsLeagueInfo(std::shared_ptr<TOModel> toModel, GameSession& /*gameSession*/) {
-    _leagueInfo = true;
     _openLeaderboardOnClose = !toModel->State->IsFinished();
     _notJoinedBack->SetActive(false);
     _joinedBack->SetActive(true);
@@ -112,8 +111,8 @@ void TOInfoPopup::SetAdditionalSize(Vec2 extra) {
     UpdateScale();
 }
 
+// Turning the device sizes every page for its orientation, a page first opened at (0, 20) too.
 void TOInfoPopup::HandleOrientation() {
-    if (!_leagueInfo) return SetAdditionalSize(Vec2(0, 20));
     SetAdditionalSize(DeviceHelper::Orientation() == MobileOrientation::Landscape ? Vec2(0, 0) : Vec2(0, 470));
 }
 

@@ -161,7 +161,8 @@ void TOLeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data) {
             if (profile.GetAvatar()) item->SetAvatarId(*profile.GetAvatar());
             item->Name = *profile.GetNickname();
         }
-        row.Initialize(session, _toModel, item, place, state.SeenScore, _targetItemSprite, tooltip);
+        if (_fillPlayersPlace)
+            row.Initialize(session, _toModel, item, place, state.SeenScore, _targetItemSprite, tooltip);
         row.HideContent();
         _ownRenderer->GetNode().SetActive(true);
         _ownRenderer->Initialize(session, _toModel, item, place, state.SeenScore, _targetItemSprite, tooltip);

@@ -61,6 +61,8 @@ protected:
     float _replayDelay = TWEEN_DURATION;
     /// Whether the count records what the player has seen when it ends.
     bool _recordSeenAtEnd = true;
+    /// Whether the hidden row that the player's own row rides on is filled too; the medal board only hides it.
+    bool _fillPlayersPlace = true;
 
 private:
     void BuildLeaderboard(const LeaderBoardData& data);
@@ -356,7 +358,6 @@ private:
     std::optional<Vec2> _originalPopupSize;
     std::shared_ptr<TOModel> _toModel;
     bool _openLeaderboardOnClose = false;
-    bool _leagueInfo = false;
     TOLeaguePanelUI* _leaguesPanel = nullptr;
     Owner _timer;
 };

@@ -380,9 +380,11 @@ TEST_F(StagedEvent, TheKeysSlotsFollowTheBlockersEventThatRuns) {
         return std::string();
     };
     const char* keys = R"([{"_lastLevelIndex":1,"_nextStageBlockerCost":5},{"_lastLevelIndex":2}])";
+    // With no event yet, the pre-defeat and roll-back briefing slots are there from the start.
+    EXPECT_THAT(names(), ElementsAre("SEPreDefeatUiDecorator", "SERollBackBriefingDecorator"));
     Spawn("se_first", Config(StagedSEType::Blockers, keys));
-    EXPECT_THAT(names(), ElementsAre("SEPreDefeatUiDecorator", "SEBriefingDecorator", "SEMatch3WinDecorator",
-                                     "SERollBackBriefingDecorator"));
+    EXPECT_THAT(names(), ElementsAre("SEPreDefeatUiDecorator", "SERollBackBriefingDecorator", "SEBriefingDecorator",
+                                     "SEMatch3WinDecorator"));
     EXPECT_EQ(briefingEvent(), "se_first");
 
     ASSERT_TRUE(Run(FinishSeCommand("se_first", OfferFinishReason::Expired)));

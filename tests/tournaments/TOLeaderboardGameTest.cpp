@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/GameTest.h"
+#include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -149,6 +150,24 @@ TEST_F(TournamentLeaderboard, TheLeagueStripsListEveryLeagueAndGoWithTheirPage) 
     // The strips slide out with their page.
     game.Tap("TOInfoPopup/playButton");
     game.WaitUntil([] { return !UiManager::GetUI<TOLeaguePanelUI>(); }, "the league strips leaving", 5);
+}
+
+// The page opens 20 higher than made; once the device turns it is sized for the orientation, as the league page is.
+TEST_F(TournamentLeaderboard, TurningTheDeviceSizesTheInformationPageForItsOrientation) {
+    const auto model = JoinedTournament();
+    model->ShowInfoPopupAsJoinedToTournament();
+    game.WaitForWindow("TOInfoPopup");
+    auto* page = UiManager::GetUI<TOInfoPopup>();
+    ASSERT_TRUE(page);
+    const float made = page->Popup().Size().y - 20;
+    const int width = Screen::Width(), height = Screen::Height();
+    Screen::Resize(960, 640);
+    game.Wait(0.5f);
+    EXPECT_FLOAT_EQ(page->Popup().Size().y, made);
+    Screen::Resize(640, 960);
+    game.Wait(0.5f);
+    EXPECT_FLOAT_EQ(page->Popup().Size().y, made + 470);
+    Screen::Resize(width, height);
 }
 
 }  // namespace

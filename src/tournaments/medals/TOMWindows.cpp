@@ -143,6 +143,7 @@ void TOMLeaderboardPopup::Initialize(std::shared_ptr<TOMModel> tomModel, std::sh
     _tomModel = tomModel;
     _replayDelay = 0;
     _recordSeenAtEnd = false;
+    _fillPlayersPlace = false;
     const int league = tomModel->TypedState().LeagueStartedWith;
     for (int i = 0; i < _personalRewardDecorations->ChildCount(); ++i)
         _personalRewardDecorations->Child(i).SetActive(i == league);
@@ -217,8 +218,8 @@ void TOMInfoPopup::InitializeAsNotJoined(const std::string& tomId, std::function
     FillMedalsScoreData(_tomModel->TypedConfig());
     _playButton->SetLocalizedText(TextId::PopupBriefButton);
     _playButton->SetCallback(this, [this, onPlay = std::move(onPlay)] {
-        TweenOutAndClose();
         if (onPlay) onPlay();
+        TweenOutAndClose();
     });
     SetCloseAction([this] { TweenOutAndClose(); });
     _timer.Renew();
@@ -358,17 +359,19 @@ void TOMLeagueChangePopup::Initialize(const std::string& toId, int fromLeague, i
 }
 
 void TOMCountLevelPopup::Initialize(const TournamentMedalRewards& reward) {
-    // The medal comes in once the count has: hidden until then, and never for a kind of medal that has none.
+    // The medal comes in once the count has: hidden until then, and never for a kind of medal that has none, which
+    // is told then.
     const int medal = static_cast<int>(reward.Id());
     _medal = medal >= 1 && medal <= 4 ? medal : 0;
+    _medalType = reward.Id();
     _medalsAnimator->SetActive(false);
-    if (_medal == 0)
-        GameLogger::LogError(fmt::format("Unknown TO medals reward type: {}", EnumName(reward.Id())), LogTag::Trash);
     TOCountLevelPopup::Initialize(reward.Score());
 }
 
 void TOMCountLevelPopup::OnCountShown() {
-    if (_medal == 0) return;
+    if (_medal == 0)
+        return GameLogger::LogError(fmt::format("Unknown TO medals reward type: {}", EnumName(_medalType)),
+                                    LogTag::Trash);
     _medalsAnimator->SetActive(true);
     if (auto* animator = _medalsAnimator->Get<Animator>()) animator->Play(fmt::format("medal_count_{}", _medal));
 }

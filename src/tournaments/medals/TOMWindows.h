@@ -206,6 +206,7 @@ protected:
 private:
     Ref<Node> _medalsAnimator{this, "medals"};
     int _medal = 0;
+    TournamentMedalTypes _medalType = TournamentMedalTypes::None;
 };
 
 class IconSlotTOM : public IconSlotOfferBase, public ISubscriber<ShowTOMScoreCollectedEvent> {
