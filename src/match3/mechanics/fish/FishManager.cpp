@@ -56,7 +56,8 @@ private:
     VisualProcessBase* GetVisualProcess() override {
         return Cue([this] { Show(_from, SwimTrigger(_to - _from)); },
                    [this] {
-                       if (_fish.Pos == _to) Show(_to, "stop");
+                       const bool isShown = _fish.SceneObject && _fish.SceneObject->IsActiveInHierarchy();
+                       if (isShown && _fish.Pos == _to) Show(_to, "stop");
                    });
     }
 
