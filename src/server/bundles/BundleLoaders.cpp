@@ -145,6 +145,7 @@ void BaseBundleLoader::StartTimeoutWatch() {
             Tag);
         // A download still under way ends here, as a request that timed out.
         if (_loadingState == BundleLoaderState::Loading) {
+            _attemptsAtEnd = _ReloadAttemptsLeft;
             _request.Renew();
             Finish(true);
         }
