@@ -1,6 +1,8 @@
 // The regular offer's window in the whole game: a window left open while the clock runs past the offer's last chance
-// closes with the offer, and asks for the last chance no more than once.
+// closes with the offer, and asks for the last chance no more than once; a window seen before the offer's end leaves
+// the last chance's window unrecorded, and the last chance opens it once.
 #include "app/GameTest.h"
+#include "core/time/TimeHelper.h"
 #include "offers/regular/ROManager.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -52,6 +54,37 @@ TEST_F(RegularOfferWindow, AWindowLeftOpenPastTheLastChanceClosesWithItsOffer) {
     game.Skip(std::chrono::days(40));
     game.WaitUntil([&] { return !shown(); }, "the window to close with its offer", 30);
     EXPECT_TRUE(state->IsFinished());
+}
+
+TEST_F(RegularOfferWindow, AWindowSeenBeforeTheEndLeavesTheLastChancesWindowUnrecorded) {
+    const std::shared_ptr<ROModel> model = WaitForOffer();
+    const std::shared_ptr<OfferStateBase> state = model->State;
+    const std::initializer_list<std::string_view> windows = {"ROOfferUI", "ROConvertingOfferUI"};
+    const auto shown = [&] { return game.IsOpen("ROOfferUI") || game.IsOpen("ROConvertingOfferUI"); };
+    const auto isOpen = [&] {
+        if (!shown() && game.Windows().size() <= 2) model->TryShowOfferByClick();
+        return shown();
+    };
+    const auto close = [&] {
+        game.Tap(game.IsOpen("ROOfferUI") ? "ROOfferUI/closeButton" : "ROConvertingOfferUI/closeButton");
+    };
+    game.WaitClearing(isOpen, "the offer's window", 30, windows);
+    ASSERT_TRUE(state->WindowWasOpened);
+    close();
+    game.WaitUntil([&] { return !shown(); }, "the window to close", 10);
+
+    // Past its end the offer opens its window by itself, in its last chance.
+    game.Skip(std::chrono::seconds(state->GetExpireTime() - TimeHelper::NowTotalSeconds() + 60));
+    game.WaitClearing([&] { return shown() && state->LastChanceData.IsUsingLastChance(); },
+                      "the window in the last chance", 30, windows);
+    EXPECT_FALSE(state->WindowWasOpenedWithLastChance);
+
+    close();
+    game.WaitUntil([&] { return !shown(); }, "the last chance's window to close", 10);
+    EXPECT_TRUE(state->LastChanceData.HasUsedLastChance());
+    // The last chance is over: nothing opens the window again.
+    game.Wait(5);
+    EXPECT_FALSE(shown());
 }
 
 }  // namespace

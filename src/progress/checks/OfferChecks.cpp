@@ -158,10 +158,12 @@ Result OfferWindowWasNotOpened(const PlayerProgress& progress, std::string_view 
     return Pass(!offer->WindowWasOpened, Result::OfferWindowWasOpened);
 }
 
+// A window already seen outside the last chance counts too: the last chance's window is recorded only for an offer
+// whose window was never shown before.
 Result OfferLastChanceWindowWasNotOpened(const PlayerProgress& progress, std::string_view offerId) {
     const auto offer = progress.OffersState.FindOffer(offerId);
     if (!offer) return Result::OfferIsNotActive;
-    return Pass(!offer->WindowWasOpenedWithLastChance, Result::OfferLastChanceWindowWasOpened);
+    return Pass(!offer->WindowWasOpened, Result::OfferLastChanceWindowWasOpened);
 }
 
 Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) {
