@@ -98,22 +98,30 @@ TEST_F(GoalsTest, HammerHintIsOnlyForTheLastUnitAndPointsWhereItWouldCount) {
     EXPECT_EQ(Draws(), draws);
 }
 
-TEST_F(GoalsTest, StatisticsCountLayersColoursAndMarksOnce) {
-    Play("key i = red ice:2\n board\n KKKi\n GGYG");
+// A mark stays on its chip while the layers over the piece go, and each model destroyed under it counts.
+TEST_F(GoalsTest, StatisticsCountLayersColoursAndEveryModelUnderAMark) {
+    Play("key i = red ice:2\nkey j = blue ice:1\n board\n KKKi\n GGYj\n RRBR");
     Match3GameStatistics& statistics = *Core().GameStatistics;
     const GameElementStatistics& elements = statistics.GameElementStatistics;
     ChipAt({3, 0})->Properties.HasTicket = true;
+    ChipAt({3, 1})->Properties.HasPropeller = true;
 
     Hit({3, 0});
+    EXPECT_EQ(elements.GetBlockersDestroyedCount(), 1);
+    EXPECT_EQ(elements.TicketDestroyed(), 0);
     Hit({3, 0});
     EXPECT_EQ(elements.GetBlockersDestroyedCount(), 2);
-    EXPECT_EQ(elements.TicketDestroyed(), 0);
+    EXPECT_EQ(elements.TicketDestroyed(), 1);
 
     statistics.TurnsContinued = 1;
     Hit({3, 0});
+    Hit({3, 1});
+    Hit({3, 1});
     EXPECT_EQ(elements.GetColorDestroyedCount(ChipColor::RED, true), 1);
-    EXPECT_EQ(elements.TicketDestroyed(), 1);
+    EXPECT_EQ(elements.TicketDestroyed(), 2);
     EXPECT_EQ(elements.TicketDestroyedAfterPreDefeat(), 1);
+    EXPECT_EQ(elements.GetDestroyedPropellersCount(), 2);
+    EXPECT_EQ(elements.GetDestroyedPropellersCount(true), 2);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "match3/mechanics/falling/FallManager.h"
 #include "match3/mechanics/falling/TeleportManager.h"
 #include "match3/support/BoardTest.h"
+#include "platform/motion/Animator.h"
+#include "platform/scene/Node.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -136,6 +138,24 @@ TEST_F(FallingTest, ACannonFiresItsLoadAcrossAHole) {
     Hit({0, 2});
     Screenshot("cannons");
     EXPECT_TRUE(ChipAt({0, 2})->Properties.HasCogWheel);
+}
+
+// The birth of a cannon's piece shakes the chip right over the spawner, so a cannon across a hole stays still.
+TEST_F(FallingTest, OnlyACannonRightOverItsSpawnerRecoils) {
+    withViews = true;
+    PlayBesideIsland("cannon 1\nkey C = cannon:cog\nkey D = cannon:bomb,arrow,token", {"CD", "#Y", "BG"});
+    std::vector<IPoint> recoiled;
+    for (const IPoint cannon : {IPoint{0, 0}, IPoint{1, 0}}) {
+        auto& animator = ChipAt(cannon)->SceneObject->GetInChildren<CannonController>()->GetNode().Require<Animator>();
+        animator.StateEntered.Add(&animator, [&recoiled, cannon](const std::string& state) {
+            if (state == "shot") recoiled.push_back(cannon);
+        });
+    }
+
+    Hit({0, 2});
+    Hit({1, 1});
+    EXPECT_TRUE(ChipAt({0, 2})->Properties.HasCogWheel);
+    EXPECT_THAT(recoiled, ElementsAre(IPoint{1, 0}));
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/mechanics/arrows/MechanicalClockManager.h"
 #include "match3/mechanics/hourglasses/HourglassManager.h"
@@ -64,6 +68,30 @@ TEST_F(TimedElementTest, AMoveThatMeetsTheGoalsBeatsTheBomb) {
     PlayStage("goal red 3\nticks 1\nat 5,8 = blue bomb");
     MatchRed();
     EXPECT_TRUE(IsWon());
+}
+
+TEST_F(TimedElementTest, BombsAreOrderedByTheirTimersAndNothingElseCompares) {
+    Play("ticks 5\nkey b = blue bomb\nboard\nbbRYRR\nGGBYGB");
+    Chip* x = ChipAt({0, 0});
+    Chip* y = ChipAt({1, 0});
+    for (const auto& [timerX, timerY, expected] : {std::tuple{3, 5, -1}, {5, 3, 1}, {4, 4, 0}}) {
+        ModelAt<ChipModelTimeBomb>({0, 0})->Timer = timerX;
+        ModelAt<ChipModelTimeBomb>({1, 0})->Timer = timerY;
+        EXPECT_EQ(ChipModelTimebombComparer::Compare(x, y), expected) << timerX << " against " << timerY;
+    }
+
+    const auto failure = [](const Chip* a, const Chip* b) {
+        try {
+            ChipModelTimebombComparer::Compare(a, b);
+        } catch (const std::invalid_argument& error) {
+            return std::string(error.what());
+        }
+        return std::string("no failure");
+    };
+    const Chip* plain = ChipAt({2, 0});
+    EXPECT_EQ(failure(nullptr, y), "ChipModelTimebombComparer x is null");
+    EXPECT_EQ(failure(plain, y), "ChipModelTimebombComparer x doesn't have ChipModelTimeBomb");
+    EXPECT_EQ(failure(x, plain), "ChipModelTimebombComparer y doesn't have ChipModelTimeBomb");
 }
 
 TEST_F(TimedElementTest, AnHourglassLeavesAtTheBottomAndAnotherFollows) {

@@ -73,7 +73,7 @@ Chip* CreateCannonChipInCell(Cell* cell) {
         // A spout over a hole would hand its own load to the cell past the hole, where a cannon's spawner can make
         // nothing of it. Over the bottom edge, or over holes alone, it has no spawner and the level plays on.
         if (isSpout && below->Pos != pos + IPoint::Down) RefuseLevel(pos, "a spout needs a cell directly below it");
-        Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, pos, types));
+        Core().BornManager->AddBorn(New<TunerBornCannon>(below->Pos, types));
         break;
     }
     return cell->Chip;

@@ -97,9 +97,8 @@ void GameElementStatistics::OnEvent(const Match3OnChipModelDestroyedEvent& event
     if (bonus != BonusType::NONE) Count(_counts.BonusDestroyed.at(static_cast<size_t>(bonus)));
     if (model.IsBlocker()) ++_counts.BlockersDestroyed;
 
-    // A mark belongs to the chip, so it scores once, with the last model.
+    // The mark stays on its chip, so each model that goes from under it scores, as the collected-mark effect shows.
     const Chip& chip = *model.RootChip;
-    if (chip.Models().size() > 1) return;
     if (chip.Properties.HasTicket) Count(_counts.Tickets);
     if (chip.Properties.HasPropeller) Count(_counts.Propellers);
 }

@@ -198,6 +198,7 @@ ChipGenerateData GeneratorByCannon::GetRandomChipFromCannon(std::span<const Cann
         case CannonGenerateType::LIZARD_MOVE: data.LizardMove = true; break;
         case CannonGenerateType::CHAMELEON_LEGACY: break;
         case CannonGenerateType::SPAWNER: throw std::logic_error("Must be common born! Not GeneratorByCannon");
+        default: throw std::logic_error(fmt::format("Unknown cannon generate type: {}", static_cast<int>(kind)));
     }
     return data;
 }

@@ -41,7 +41,7 @@ void TunerBornBase::OnGeneratedType(int type) {
     if (std::ranges::find(_generatedChips, type) == _generatedChips.end()) _generatedChips.push_back(type);
 }
 
-BornManager::BornManager(const Grid& grid, const ILevelStructure& level) : _borns(grid.Width, grid.Height) {
+BornManager::BornManager(const Grid& grid, const ILevelStructure& level) : Borns(grid.Width, grid.Height) {
     for (int x = 0; x < grid.Width; ++x) {
         const std::vector<Cell*> column = grid.GetCellsOfX(x);
         if (column.empty()) continue;
@@ -67,8 +67,8 @@ void BornManager::InitializeCanonAsSpawners(const Grid& grid, const ILevelStruct
 }
 
 void BornManager::AddBorn(TunerBornBase* born) {
-    if (TunerBornBase* old = _borns[born->Pos]) DestroyView(*old);
-    _borns[born->Pos] = born;
+    if (TunerBornBase* old = Borns[born->Pos]) DestroyView(*old);
+    Borns[born->Pos] = born;
     if (WithVisual()) VisualFactory::CreateVisualBorn(*born, born->Pos);
 }
 

@@ -39,13 +39,12 @@ public:
     explicit TunerBornCommon(IPoint pos) : TunerBornBase(TunerBornType::COMMON, pos) {}
 };
 
+// Sits in the first cell below its cannon, so there may be holes between the two.
 class TunerBornCannon final : public TunerBornBase {
 public:
-    // The spawner is the first cell below the cannon, so there may be holes between the two.
-    TunerBornCannon(IPoint pos, IPoint cannonPos, std::vector<CannonGenerateType> types)
-        : TunerBornBase(TunerBornType::CANNON, pos), CannonPos(cannonPos), TypesToGenerate(std::move(types)) {}
+    TunerBornCannon(IPoint pos, std::vector<CannonGenerateType> types)
+        : TunerBornBase(TunerBornType::CANNON, pos), TypesToGenerate(std::move(types)) {}
 
-    const IPoint CannonPos;
     const std::vector<CannonGenerateType> TypesToGenerate;
 };
 
@@ -60,11 +59,11 @@ public:
     // Replaces the spawner of that cell, if there is one.
     void AddBorn(TunerBornBase* born);
 
-    TunerBornBase* GetTunerBorn(IPoint pos) const { return _borns.GetSafe(pos); }
+    TunerBornBase* GetTunerBorn(IPoint pos) const { return Borns.GetSafe(pos); }
     bool IsBorn(IPoint pos) const { return GetTunerBorn(pos) != nullptr; }
 
-private:
-    CellMap<TunerBornBase*> _borns;
+    // At most one spawner a cell. Changed only through AddBorn.
+    CellMap<TunerBornBase*> Borns;
 };
 
 // Makes a chip in an empty spawner cell. It stands there at once, but cannot fall until the step is over.

@@ -19,8 +19,14 @@ public:
 
     void Shot();
 
+protected:
+    // Attribute: shot, for a cannon that its template or one of its clips keeps firing.
+    void Configure(const TemplateElement& element) override;
+    void Update() override;
+
 private:
     Ref<Node> _sprites{this, "sprites"};
+    bool _shot = false;
 };
 
 }  // namespace Kavro::Match3

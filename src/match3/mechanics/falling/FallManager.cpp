@@ -1,6 +1,7 @@
 #include "match3/mechanics/falling/FallManager.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
@@ -185,12 +186,15 @@ void FallChip_LogicProcess::DoOnExit() {
 }
 
 VisualProcessBase* FallChip_LogicProcess::GetVisualProcess() {
-    if (_fallReason == FallReason::TELEPORT) {
-        return New<FallChip_TeleportReason_VisualProcess>(_chip, _fromCell->Pos, _toCell->Pos, _fallSpeedType,
-                                                          DurationFrames());
+    switch (_fallReason) {
+        case FallReason::TELEPORT:
+            return New<FallChip_TeleportReason_VisualProcess>(_chip, _fromCell->Pos, _toCell->Pos, _fallSpeedType,
+                                                              DurationFrames());
+        case FallReason::COMMON:
+            return New<FallChip_CommonReason_VisualProcess>(_chip, _fromCell->Pos, _toCell->Pos, _fallSpeedType,
+                                                            DurationFrames());
     }
-    return New<FallChip_CommonReason_VisualProcess>(_chip, _fromCell->Pos, _toCell->Pos, _fallSpeedType,
-                                                    DurationFrames());
+    throw std::logic_error("Uknown fall reason type");
 }
 
 }  // namespace Kavro::Match3

@@ -76,7 +76,8 @@ void BornChip_VisualProcess::DoOnEnter() {
     VisualHelper::SetSpriteMaskIteractable(*_chip, _tunerBorn->SceneObject.Get());
     if (_tunerBorn->Type != TunerBornType::CANNON) return;
 
-    const Chip* cannon = Core().Grid->GetChip(static_cast<TunerBornCannon*>(_tunerBorn)->CannonPos);
+    // Only a cannon that stands right over its spawner recoils.
+    const Chip* cannon = Core().Grid->GetChip(_chip->Pos + IPoint::UP);
     if (!cannon || !cannon->SceneObject) return;
     if (auto* controller = cannon->SceneObject->GetInChildren<CannonController>()) controller->Shot();
 }

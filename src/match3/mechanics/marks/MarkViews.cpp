@@ -1,5 +1,8 @@
 #include "match3/mechanics/marks/MarkViews.h"
 
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
+#include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Routine.h"
@@ -8,6 +11,7 @@ namespace Kavro::Match3 {
 
 KAVRO_COMPONENT(TOM3PropellerController);
 KAVRO_COMPONENT(TROM3TicketController);
+KAVRO_COMPONENT(TournamentItemCollectedFxView);
 
 namespace {
 
@@ -37,6 +41,13 @@ void TOM3PropellerController::InitializeOnCollect(int count) {
     GetNode().Require<Animator>().Play("fly");
 
     RunAfter(this, FLY_DURATION, [this] { GetNode().Destroy(); });
+}
+
+TournamentItemCollectedFxView::TournamentItemCollectedFxView() : _iconImage(this, "icon"), _scoreText(this, "score") {}
+
+void TournamentItemCollectedFxView::Initialize(std::string_view icon, int score) {
+    _iconImage->SetSprite(ResourcesHelper::LoadSprite(icon, Constants::IconsAtlasPath));
+    _scoreText->SetText(std::to_string(score));
 }
 
 }  // namespace Kavro::Match3

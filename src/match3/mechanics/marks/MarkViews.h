@@ -4,6 +4,7 @@
 #include "match3/engine/view/ReusableObject.h"
 
 namespace Kavro {
+class Image;
 class Label;
 }  // namespace Kavro
 
@@ -38,6 +39,19 @@ private:
 class TROM3TicketController : public ChipMarkController {
 public:
     void OnCollect() { ReturnToCache(); }
+};
+
+// A tournament's score as an effect shows it: the item's icon and the points. Whoever plays the effect fills it in.
+class TournamentItemCollectedFxView : public Component {
+public:
+    TournamentItemCollectedFxView();
+
+    // The icon is a sprite of the icons' atlas.
+    void Initialize(std::string_view icon, int score);
+
+private:
+    Ref<Image> _iconImage;
+    Ref<Label> _scoreText;
 };
 
 }  // namespace Kavro::Match3

@@ -7,6 +7,7 @@
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/chips/ColorModels.h"
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/hints/HintManager.h"
 #include "match3/engine/level/M3Core.h"
@@ -82,7 +83,8 @@ void Reshuffle_LogicProcess::DoOnEnter() {
     if (!_reshuffleCanBeDone) {
         // The chips stay where the last try put them, with no flight to show it: their views go there at once.
         for (Chip* chip : chips) chip->ActualizeVisualPosition();
-        Core().OnPreDefeat(DefeatReason::NO_AVAILABLE_MOVES);
+        // The settle chain may have met the goals before this check: that level is won, not lost for want of a move.
+        if (!Core().LevelTasksProgress->IsComplete()) Core().OnPreDefeat(DefeatReason::NO_AVAILABLE_MOVES);
         return;
     }
 

@@ -75,9 +75,8 @@ void EnableInput_LogicProcess::DoOnEnter() {
     Core().InputManager->IsActive = true;
 }
 
-// The chain itself may have completed the goals, and a level that is won needs no further move.
 void CheckNeedReshuffle_LogicProcess::DoOnEnter() {
-    if (!AreGoalsComplete() && ReshuffleHelper::NeedReshuffle()) AddChildProcess(New<Reshuffle_LogicProcess>());
+    if (ReshuffleHelper::NeedReshuffle()) AddChildProcess(New<Reshuffle_LogicProcess>());
 }
 
 void PostGridStableProcess::DoOnEnter() {

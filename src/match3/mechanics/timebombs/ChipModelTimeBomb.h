@@ -1,8 +1,6 @@
 // The time bomb: a piece that counts the player's moves down, and loses the level at zero.
 #pragma once
 
-#include <limits>
-
 #include "match3/mechanics/common/Elements.h"
 
 namespace Kavro::Match3 {
@@ -34,13 +32,13 @@ public:
     int Timer;
 };
 
-// For stable_sort: the bomb that is closest to going off comes first, and a chip without a bomb last.
+// Orders chips by their time bombs, the one closest to going off first: -1, 0 or 1, as x's timer is lower, equal or
+// higher. Only chips that carry a bomb may be compared; anything else throws.
 struct ChipModelTimebombComparer {
-    bool operator()(const Chip* x, const Chip* y) const { return TimerOf(*x) < TimerOf(*y); }
+    static int Compare(const Chip* x, const Chip* y);
 
-    static int TimerOf(const Chip& chip) {
-        return chip.Properties.IsTimeBomb() ? chip.Properties.ModelTimeBomb->Timer : std::numeric_limits<int>::max();
-    }
+    // For stable_sort.
+    bool operator()(const Chip* x, const Chip* y) const { return Compare(x, y) < 0; }
 };
 
 }  // namespace Kavro::Match3

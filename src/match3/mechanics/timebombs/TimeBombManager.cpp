@@ -71,7 +71,8 @@ bool TimeBombManager::HasTimeBombs() const {
 }
 
 bool TimeBombManager::HasExploded() const {
-    return Core().Grid->HasAnyChipByFunc([](const Chip& chip) { return ChipModelTimebombComparer::TimerOf(chip) < 1; });
+    return Core().Grid->HasAnyChipByFunc(
+        [](const Chip& chip) { return chip.Properties.IsTimeBomb() && chip.Properties.ModelTimeBomb->Timer < 1; });
 }
 
 TimeBombExplodeDefeat_LogicProcess::TimeBombExplodeDefeat_LogicProcess()

@@ -24,13 +24,15 @@ void ChipModelMetalSpiderWeb::OnAddedIntoChip() {
 }
 
 void ChipModelMetalSpiderWeb::OnHit(const HitReasonBase& hitReason) {
-    Flagged::OnHit(hitReason);
+    ChipModelMultiLevelBase::OnHit(hitReason);
     Core().MetalSpiderWebManager->OnMetalSpiderWebDestroyed();
+    CountHit();
 }
 
 void ChipModelMetalSpiderWeb::OnDestroy(const HitReasonBase& hitReason) {
-    Flagged::OnDestroy(hitReason);
+    ChipModelMultiLevelBase::OnDestroy(hitReason);
     Core().MetalSpiderWebManager->OnMetalSpiderWebDestroyed();
+    CountHit();
 }
 
 void ChipModelSpider::OnDestroy(const HitReasonBase&) {

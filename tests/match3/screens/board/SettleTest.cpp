@@ -106,6 +106,24 @@ TEST_F(SettleTest, GoalsMetDuringTheChainNeedNoFurtherMove) {
     EXPECT_TRUE(defeats.Events.empty());
 }
 
+TEST_F(SettleTest, GoalsMetDuringTheChainStillHaveTheBoardReshuffledBeforeTheWin) {
+    Play("board\n....\n....\n....\n");
+    Recolor({"RGBY", "BYRG", "RGBY"});
+    Step();
+    Core().LevelTasksProgress->SetAllTasksCount(0);
+
+    bool reshuffled = false;
+    for (int frame = 0; frame < 10 && !reshuffled; ++frame, Step()) {
+        reshuffled = ChipAt({0, 0})->States.Freezed.Exists();
+    }
+    EXPECT_TRUE(reshuffled);
+    EXPECT_FALSE(IsWon());
+
+    Settle();
+    EXPECT_TRUE(IsWon());
+    EXPECT_TRUE(defeats.Events.empty());
+}
+
 TEST_F(SettleTest, ALevelThatNoShuffleHelpsGetsOneMoveByRecolouring) {
     for (const bool views : {false, true}) {
         withViews = views;
