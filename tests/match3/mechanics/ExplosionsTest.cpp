@@ -51,6 +51,16 @@ TEST_F(ExplosionsTest, BlastsAndStarsClearTheirCellsAndHoldThemForTheirDuration)
     }
 }
 
+TEST_F(ExplosionsTest, AStarIsSeenOnlyInTheChipsThatItHits) {
+    withViews = true;
+    Play("at 4,4 = star");
+    Strike({4, 4});
+
+    const std::set<std::string> shown = SettleWatchingBoard();
+    EXPECT_TRUE(shown.contains("PREF_FX_RemoveChip"));
+    EXPECT_FALSE(shown.contains("PREF_FX_ExplodeStar"));
+}
+
 TEST_F(ExplosionsTest, ALampPutsOutABlastOrAStarThatHasBuiltItsExplosion) {
     for (const char* bonus : {"blast", "star"}) {
         SCOPED_TRACE(bonus);

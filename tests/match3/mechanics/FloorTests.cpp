@@ -106,6 +106,16 @@ TEST_F(FloorTest, ACoverCountsOnlyItsOwnColourAndShieldsItsCells) {
     EXPECT_EQ(Core().CoverManager->FindCover(ChipColor::RED)->LevelVisual, 5);
 }
 
+TEST_F(FloorTest, AChipLandsOnItsCoverWithoutAFlash) {
+    withViews = true;
+    PlayStage(std::string("covers red=5\n") + CoveredCorner);
+    BeginSwap({2, 0}, {3, 0});
+
+    const std::set<std::string> shown = SettleWatchingBoard();
+    EXPECT_EQ(Core().CoverManager->FindCover(ChipColor::RED)->LevelVisual, 2) << "every flight has landed";
+    EXPECT_FALSE(shown.contains("PREF_FX_ChargeCover"));
+}
+
 TEST_F(FloorTest, AnOpenedCoverGivesItsCellsBack) {
     PlayStage(std::string("covers red=2\n") + CoveredCorner);
     MatchRed();

@@ -7,6 +7,7 @@
 #include "match3/engine/input/InputManager.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
@@ -48,6 +49,18 @@ int BoardTest::Settle() {
                                       << Picture() << ::testing::PrintToString(Core().OnGui());
     EXPECT_EQ(BoardProbe::FindLeftovers(), "") << Picture();
     return CurrentFrame() - start;
+}
+
+std::set<std::string> BoardTest::SettleWatchingBoard() {
+    std::set<std::string> shown;
+    for (int frame = 0; frame < 3000 && !BoardProbe::IsAtRest(); ++frame) {
+        BoardProbe::Step();
+        for (const Node* node : Core().ResourceManager->BoardRoot().Children()) {
+            if (node->IsActiveSelf()) shown.insert(node->Name());
+        }
+    }
+    Settle();
+    return shown;
 }
 
 void BoardTest::BeginSwap(IPoint from, IPoint to) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ protected:
 
     // Runs until the board is at rest, fails the test on leftover states, and returns the frames that it took.
     int Settle();
+
+    // With views on: settles, and gives the names of the views and effects that stood on the board on the way.
+    std::set<std::string> SettleWatchingBoard();
 
     // The player's swap; it fails the test if the board would not allow it. Swap also settles.
     void BeginSwap(IPoint from, IPoint to);

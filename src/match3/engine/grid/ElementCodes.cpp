@@ -7,6 +7,8 @@
 #include <span>
 #include <stdexcept>
 
+#include "match3/engine/chips/Chip.h"
+
 namespace Kavro::Match3::Common {
 namespace {
 
@@ -50,6 +52,10 @@ int GetCogwheelLevel(int type) {
 int GetExtraMovesLevel(int type) {
     static constexpr int codes[] = {EXTRA_MOVES_1, EXTRA_MOVES_2, EXTRA_MOVES_3, EXTRA_MOVES_4, EXTRA_MOVES_5};
     return LevelOf(type, codes, "GetExtraMovesLevel");
+}
+
+bool ChipIsHourglass(const Chip& chip) {
+    return chip.Properties.HasHourglass;
 }
 
 }  // namespace Kavro::Match3::Common

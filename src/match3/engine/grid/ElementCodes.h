@@ -1,6 +1,10 @@
 // What the numbers in a level's layers mean. Each layer has a code space of its own.
 #pragma once
 
+namespace Kavro::Match3 {
+class Chip;
+}
+
 namespace Kavro::Match3::Common {
 
 // "fieldPattern": whether a place is a cell, and which walls it has.
@@ -223,5 +227,8 @@ constexpr int GetStoneColor(int type) {
 constexpr int GetColorStoneLevel(int type) {
     return type < STONE_RED_2 ? 1 : 2;
 }
+
+// Whether the chip holds an hourglass, whatever lies on top of it.
+bool ChipIsHourglass(const Chip& chip);
 
 }  // namespace Kavro::Match3::Common

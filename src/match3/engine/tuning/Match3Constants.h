@@ -97,7 +97,6 @@ inline constexpr const char* FxRoadHint = "PREF_FX_RoadHint";
 inline constexpr const char* FxLizardMoveGlow = "PREF_FX_LizardMove_Glow";
 inline constexpr const char* FxPetardStartFly = "PREF_FX_Petard_StartFly";
 inline constexpr const char* FxToadGenerateCogwheel = "PREF_FX_Toad_GenerateCogwheel";
-inline constexpr const char* FxChargeCover = "PREF_FX_ChargeCover";
 inline constexpr const char* PREF_FX_Blink_Normal = "PREF_FX_Blink_Normal_";
 inline constexpr const char* PREF_FX_Blink_VioletGem = "PREF_FX_Blink_VioletGem";
 inline constexpr const char* PREF_FX_Raven_Fly = "Prefabs/Match3Fx/Fly/PREF_Fly_Raven";

@@ -50,9 +50,11 @@ ExplodeStar_LogicProcess::ExplodeStar_LogicProcess(IPoint pos)
     std::ranges::copy(Core().Grid->GetCellsOfX(pos.X), std::back_inserter(_affectedCells));
 }
 
+// The star has no look of its own: the hits along its row and column show it.
 void ExplodeStar_LogicProcess::DoOnEnter() {
     for (Cell* cell : _affectedCells) Start<HitCell_LogicProcess>(cell, _hitReason);
     LockAgainstFalls(_affectedCells);
+    PlayBoardSound(SoundIds::Line);
 }
 
 ExplodeLightning_ProcessLogic::ExplodeLightning_ProcessLogic(IPoint pos, ChipColor color,

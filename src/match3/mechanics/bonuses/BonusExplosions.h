@@ -41,7 +41,6 @@ public:
 private:
     void DoOnEnter() override;
     void DoOnExit() override { UnlockForFalls(_affectedCells); }
-    VisualProcessBase* GetVisualProcess() override;
 
     IPoint _pos;
     const HitReasonBase& _hitReason;

@@ -43,13 +43,6 @@ VisualProcessBase* ExplodeBlast_LogicProcess::GetVisualProcess() {
     return Cue([this] { ShowBlast(_pos); });
 }
 
-VisualProcessBase* ExplodeStar_LogicProcess::GetVisualProcess() {
-    return Cue([this] {
-        PlayBoardSound(SoundIds::Line);
-        PlayFx("PREF_FX_ExplodeStar", _pos);
-    });
-}
-
 VisualProcessBase* LightningBeam_LogicProcess::GetVisualProcess() {
     return New<LightningBeam_VisualProcess>(_startPoint, _targetCell->Pos);
 }

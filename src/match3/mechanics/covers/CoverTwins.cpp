@@ -70,7 +70,6 @@ private:
 
     void DoOnExit() override {
         ReturnToCache(_piece);
-        PlayFx(FxChargeCover, _end);
         PlayBoardSound(SoundIds::CoverСollect);
     }
 

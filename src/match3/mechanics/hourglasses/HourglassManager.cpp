@@ -4,6 +4,7 @@
 
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
+#include "match3/engine/grid/ElementCodes.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/BaseM3Context.h"
 #include "match3/engine/level/M3Core.h"
@@ -36,7 +37,7 @@ bool IsCanonWithHourglassExists(const Grid& grid) {
 }
 
 int CountHourglasses(const Grid& grid) {
-    return grid.CountChipsByFunc([](const Chip& chip) { return chip.Properties.HasHourglass; });
+    return grid.CountChipsByFunc(Common::ChipIsHourglass);
 }
 
 const LevelTaskProgressBase* GetTaskHourglass() {
