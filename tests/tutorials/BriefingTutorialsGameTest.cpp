@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/GameTest.h"
+#include "events/SEDecorators.h"
 #include "events/map/SEMapObjects.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
@@ -48,6 +49,30 @@ TEST_F(GameTest, TheOrchardsKeysNoteAsksForNoTap) {
     const auto* note = Stage::Root().GetInChildren<TutorialSEBlockersBriefingUI>();
     ASSERT_NE(note, nullptr);
     EXPECT_FALSE(note->GetNode().ById("tapToContinue").IsActiveSelf());
+}
+
+// The arrow stands just below the keys slot and points up at it.
+TEST_F(GameTest, TheOrchardsKeysNotePointsUpAtTheKeysFromBelow) {
+    game.Boot();
+    game.Session().PlayerProgress().TutorialsState.SEBlockersBriefingTutorialCompleted = false;
+    GalleryOffers::WaitForEvent(game, "the walled orchard", "se_orchard");
+    GalleryOffers::LetOthersPass(game);
+
+    game.Session().PlayerProgress().Match3Levels.NextLevelId = 100;
+    LevelDriver::QueueBriefing(game, "2");
+    game.WaitForWindow("TutorialSEBlockersBriefingUI");
+    game.Wait(1);
+    const auto* note = Stage::Root().GetInChildren<TutorialSEBlockersBriefingUI>();
+    const auto* keys = Stage::Root().GetInChildren<SEBriefingReward>();
+    ASSERT_TRUE(note && keys);
+    const auto* arrow = note->GetNode().GetInChildren<TutorialArrowUI>();
+    ASSERT_TRUE(arrow);
+
+    EXPECT_FLOAT_EQ(arrow->GetNode().Rotation(), 180);
+    const Rect slot = ScreenRect(keys->GetNode());
+    const Vec2 tip = ScreenPosition(arrow->GetNode());
+    EXPECT_LT(tip.y, slot.Center().y) << "below the slot";
+    EXPECT_NEAR(tip.x, slot.Center().x, slot.Width() / 2);
 }
 
 // The ferryman's two notes on the map after the first crossing go at a tap, and neither asks for one; the second, which

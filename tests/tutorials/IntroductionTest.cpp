@@ -31,6 +31,7 @@ using Match3::Core;
 using Match3::Match3Utils::GridToHud;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
 
 class IntroductionTest : public TutorialTest {
 protected:
@@ -178,7 +179,9 @@ TEST_F(IntroductionTest, LosingTheFirstLevelLeadsBackToTheHouse) {
     ExpectToFinishWithFullLives();
 }
 
-TEST_F(IntroductionTest, LeavingTheLevelJustAfterTheSwapOpensNoWindowInTheTown) {
+// Until the swap's second has passed the level's tutorial is in its first step, which a leaving ends without its flag
+// and without the failed level's step; the next entry into the first level teaches the swap again.
+TEST_F(IntroductionTest, LeavingTheLevelJustAfterTheSwapEndsItsTutorialThere) {
     Start();
     PlayUntilOpen("TutorialMatch3IntroUI");
     game.Wait(1);
@@ -186,10 +189,18 @@ TEST_F(IntroductionTest, LeavingTheLevelJustAfterTheSwapOpensNoWindowInTheTown) 
     game.WaitUntil([&] { return funnel.Events.back() == "4_2_match3_match_introduced"; }, "the swap");
 
     GlobalEventManager::Publish(Match3FinishEvent{Match3FinishEvent::FinishReason::Exit});
-    game.WaitForWindow("TutorialTownIntroUI");
+    game.WaitForState("TownState");
+    game.Wait(2);
 
     EXPECT_FALSE(game.IsOpen("TutorialMatch3TasksUI"));
-    ExpectToFinishWithFullLives();
+    EXPECT_FALSE(Flags().IntroTutorialLevelCompleted);
+    EXPECT_THAT(funnel.Events, Not(Contains("4_1_match3_failed")));
+    EXPECT_FALSE(UiManager::GetUI<BaseTutorialUI>());
+
+    game.Tap("building_1");
+    game.WaitForWindow("BriefingUI");
+    game.Tap("playButton");
+    PlayUntilOpen("TutorialMatch3IntroUI");
 }
 
 TEST_F(IntroductionTest, QuittingBetweenTheWinAndItsWindowGoesOnAtTheBridge) {

@@ -2,6 +2,9 @@
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
+#include "platform/draw/Camera.h"
+#include "platform/draw/Mask.h"
+#include "platform/scene/Stage.h"
 #include "platform/storage/Resources.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
@@ -11,6 +14,7 @@
 #include "town/screen/TownLoaderStates.h"
 #include "tutorials/TutorialTest.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
+#include "tutorials/train/TROTutorials.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -75,6 +79,24 @@ TEST_F(TrainTutorialsTest, TheFirstVisitOfTheMapShowsTheFinalStationAndTheBoardO
     game.Wait(5);
     EXPECT_FALSE(UiManager::GetUI<BaseTutorialUI>());
     EXPECT_TRUE(ButtonsTakeTaps());
+}
+
+// The final station shows through with some of the line around it: its cut-out opens at once as widely as the town's
+// does after a tap beside the building.
+TEST_F(TrainTutorialsTest, TheFinalStationsCutOutOpensWideAtOnce) {
+    const auto model = Race(false);
+    EnterMap(*model);
+    game.WaitForWindow("TutorialTROMapFinalStationUI");
+    const auto* window = UiManager::GetUI<TutorialTROMapFinalStationUI>();
+    const auto* map = Stage::Root().GetInChildren<TROMapController>();
+    ASSERT_TRUE(window && map);
+
+    const Veil& veil = window->GetNode().ById("veil").Require<Veil>();
+    ASSERT_EQ(veil.Holes().size(), 1u);
+    const float unit = window->GetNode().Require<Canvas>().ScaleFactor();
+    // The window's own cut-out: the chest with its padding, and no smaller than its least size.
+    const float plain = std::max(ScreenRect(map->GetFinalStation().Chest().GetNode()).Width() / unit + 2 * 16, 260.0f);
+    EXPECT_NEAR(veil.Holes()[0].rect.Size().x / plain, 1.6f, 0.02f);
 }
 
 TEST_F(TrainTutorialsTest, TheFirstLevelAfterTheMapPointsAtTheTicketsUntilItsWindowIsClosed) {

@@ -18,6 +18,7 @@
 #include "progress/save/LocalSave.h"
 #include "progress/save/MigrateCommand.h"
 #include "session/GameSession.h"
+#include "tutorials/level/Match3MechanicTutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
 #include "ui/windows/UiManager.h"
@@ -264,7 +265,8 @@ void BasePlayerProgressLoadingState::OnExit() {
 
     if (_isNewPlayerProgress) {
         commands.Execute(InitialCommand());
-        for (const char* mechanic : {"colorGem", "blast", "star", "lightning"})
+        using Id = Match3MechanicTutorialManager::M3MechanicId;
+        for (const char* mechanic : {Id::COLOR_GEM, Id::BLAST, Id::STAR, Id::LIGHTNING})
             commands.Execute(CompleteMatch3MechanicTutorialCommand(mechanic));
     }
 

@@ -49,6 +49,10 @@ void MessagePanelUI::AnimateMessage() {
 }
 
 void MessagePanelUI::ApplyCharacterAndShowBubble() {
+    AnimateShowBubbleAndExecute([this] { AnimateMessage(); });
+}
+
+void MessagePanelUI::AnimateShowBubbleAndExecute(Action then) {
     PutBubbleAway();
     if (GetCurrentCharacterPosition() == CharacterPosition::Hidden) return;
 
@@ -56,7 +60,7 @@ void MessagePanelUI::ApplyCharacterAndShowBubble() {
                        .Append(FadeEvenly(this, *_bubble, 1, BUBBLE_SHOW_TIME))
                        .Join(Tweens::Scale(this, *_bubble, 1, BUBBLE_SHOW_TIME).SetEase(Ease::Linear))
                        .Join(Tweens::MoveX(this, *_bubble, 0, BUBBLE_SHOW_TIME).SetEase(Ease::Linear))
-                       .OnComplete([this] { AnimateMessage(); });
+                       .OnComplete(std::move(then));
 }
 
 void MessagePanelUI::HideBubbleApplyCharacterAndShowBubble() {

@@ -26,6 +26,8 @@ public:
     void AnimateMessage();
     void ApplyCharacterAndShowBubble();
     void HideBubbleApplyCharacterAndShowBubble();
+    // Neither runs `then` for a speaker off the stage, whose bubble stays hidden.
+    void AnimateShowBubbleAndExecute(Action then);
     void AnimateHideBubbleAndExecute(Action then);
     // Whether there was still text to show.
     bool HandleClick();

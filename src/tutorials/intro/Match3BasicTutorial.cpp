@@ -25,7 +25,7 @@ constexpr int IntroLevelId = 0;
 constexpr std::array<IPoint, 4> TaughtCells = {{{4, 4}, {4, 5}, {5, 5}, {6, 5}}};
 constexpr float SecondsToWatchTheMatch = 1;
 
-// Leaving the level at any step leads back to the tap on the house, which lends another life.
+// Leaving the level after the swap has been taught leads back to the tap on the house, which lends another life.
 template <class Base>
 class IntroLevelState : public Base {
 public:
@@ -109,14 +109,16 @@ private:
     }
 };
 
-class Match3BasicTutorialState final : public IntroLevelState<BaseMatch3TutorialState>,
+// Left while the swap is being taught, the level ends the tutorial without its flag.
+class Match3BasicTutorialState final : public BaseMatch3TutorialState,
                                        public ISubscriber<UICreatedEvent>,
                                        public ISubscriber<ChipsSwappedEvent> {
 public:
-    Match3BasicTutorialState(GameSession& session, FSMBase& fsm) : IntroLevelState(session, fsm, Cells(), Cells()) {}
+    Match3BasicTutorialState(GameSession& session, FSMBase& fsm)
+        : BaseMatch3TutorialState(session, fsm, Cells(), Cells()) {}
 
     void OnEnter() override {
-        IntroLevelState::OnEnter();
+        BaseMatch3TutorialState::OnEnter();
         Match3ActionQueueManager::Instance().AddAction(std::make_shared<Match3IntroTutorialAction>(_gameSession));
     }
 

@@ -77,6 +77,12 @@ void BaseTutorialUI::Initialize(const TutorialCue& cue) {
     InitializeMask(cue.Target ? std::vector{cue.Target} : std::vector<Node*>());
 }
 
+float BaseTutorialUI::WidenedMaskScale() {
+    constexpr float Widened = 1.6f;
+    const Vec2 screen = Screen::Size();
+    return std::max(1.0f, Widened * (Screen::IsLandscape() ? screen.x / screen.y : 1.0f));
+}
+
 void BaseTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
     _targets.assign(targets.begin(), targets.end());
     _cutOuts.assign(targets.size(), Rect());

@@ -65,6 +65,10 @@ protected:
     void Configure(const TemplateElement& element) override;
     void LateUpdate() override;
 
+    // How much wider a cut-out opens to show more around its target: more on a wide screen, never less than its own
+    // size.
+    static float WidenedMaskScale();
+
     float _maskScale = 1;
 
 private:

@@ -44,7 +44,6 @@ KAVRO_COMPONENT(TutorialCollectionsAssembleUI);
 
 namespace {
 
-constexpr float MissedMaskScale = 1.6f;
 constexpr float MaskGrowSeconds = 0.5f;
 constexpr float SwapGestureSeconds = 1.1f;
 
@@ -69,10 +68,7 @@ void TutorialMaskButtonUI::LateUpdate() {
 void TutorialBuildingUI::OnClick() {
     if (std::exchange(_hasMissed, true)) return;
 
-    // A wide screen shows more of the town beside the building, so the cut-out opens wider there.
-    const Vec2 screen = Screen::Size();
-    const float grown = std::max(1.0f, MissedMaskScale * (Screen::IsLandscape() ? screen.x / screen.y : 1.0f));
-    Tweens::Value(this, _maskScale, grown, MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
+    Tweens::Value(this, _maskScale, WidenedMaskScale(), MaskGrowSeconds, [this](float scale) { _maskScale = scale; });
     OnFirstMiss();
 }
 

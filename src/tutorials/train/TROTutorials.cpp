@@ -39,6 +39,8 @@ TutorialTROMatch3UI& TROModel::GetTutorialTROMatch3UI() {
 void TutorialTROMapFinalStationUI::Initialize(TROCore& core, const TutorialCue& cue) {
     _troCore = &core;
     BaseTutorialUI::Initialize(cue);
+    // The station is shown with some of the line around it, as widely as the town shows a building after a miss.
+    _maskScale = WidenedMaskScale();
     _veil->SetAlpha(0);
     Tweens::Fade(this, *_veil, 1, 0.5f);
 }

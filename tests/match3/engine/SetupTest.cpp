@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "core/random/Random.h"
 #include "match3/engine/chips/ColorModels.h"
 #include "match3/engine/chips/LeveledModels.h"
@@ -78,6 +80,16 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
                     ThrowsMessage<std::runtime_error>(AllOf(HasSubstr("Level 1"), HasSubstr(place))))
             << source;
         EXPECT_FALSE(M3Core::IsMatch3());
+    }
+    Play("");
+}
+
+TEST_F(SetupTest, ACodeThatNamesNoElementLeavesItsCellEmptyAndThePlayGoesOn) {
+    for (const int code : {10, 11, 16, 22, 69}) {
+        const ExpectedErrors errors{fmt::format("Type: {} ", code)};
+        Load(fmt::format("at 1,1 = raw:type={}\n board\n RGB\n G.R\n BRG", code));
+        EXPECT_THAT(Picture(), ::testing::MatchesRegex("[RGB]{3}\n[RGB]_[RGB]\n[RGB]{3}\n")) << code;
+        Core().Dispose();
     }
     Play("");
 }

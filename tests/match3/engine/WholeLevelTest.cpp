@@ -103,7 +103,7 @@ TEST(WholeLevel, BotSeeksEveryKindOfGoal) {
         "goal jam\n board\n ......\n ......\n ......\n ......\n ......\n\n floor\n jjjjjj\n jjjjjj\n jj..jj\n jjjjjj\n jjjjjj",
         "goal owls\n at 4,4 = owl glass:2",
         "goal blackstones\n at 4,4 = blackstone",
-        "goal lizard\n tokens 4 6\n at 2,4 = lizard\n at 5,4 = target\n floor\n .\n .\n .\n .\n ..>>>>",
+        "goal lizard\n tokens 4 6\n at 2,4 = lizard\n at 5,4 = target\n floor\n .\n .\n .\n .\n ..>>>",
         "goal toads 2\n toads 3\n floor\n .\n .\n .\n .\n .\n .\n .\n .\n ..t.t.t",
         "goal books\n key X = shelf\n board\n ........\n ........\n ........\n ...XX...\n ...XX...\n ........\n ........",
         "goal dice\n at 4,4 = dice:2",

@@ -172,6 +172,10 @@ TEST_F(CreatureTest, ARoadThatLeadsNowhereIsRefused) {
     const std::string ends = "goal lizard\nat 0,0 = lizard road:right\nat 5,5 = target\n";
     EXPECT_THAT(RefusalOf(ends + "at 1,0 = road:left"), HasSubstr("circle"));
     EXPECT_THAT(RefusalOf(ends + "at 1,0 = road:right"), HasSubstr("Unknown direction"));
+    // The road ends in the cell before the home: a road under the home meets the home's own last cell.
+    EXPECT_THAT(RefusalOf("goal lizard\nat 0,0 = lizard road:right\nat 1,0 = target road:right\n"),
+                HasSubstr("Unknown direction"));
+    EXPECT_EQ(RefusalOf("goal lizard\nat 0,0 = lizard road:right\nat 1,0 = target\n"), "");
 }
 
 TEST_F(CreatureTest, AFishOutsideATubLiesOnADrawnChipWithoutExtras) {

@@ -1,6 +1,13 @@
+#include <algorithm>
+
+#include "core/sound/SoundManager.h"
 #include "core/utils/EnumUtils.h"
 #include "match3/engine/tuning/Match3Constants.h"
+#include "match3/mechanics/bigclock/BigClock.h"
+#include "match3/mechanics/blockers/Obstacles.h"
 #include "match3/mechanics/dice/Dice.h"
+#include "match3/mechanics/shells/ChipModelShell.h"
+#include "match3/mechanics/tornado/TornadoManager.h"
 #include "match3/support/ElementTest.h"
 #include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
@@ -239,6 +246,62 @@ TEST_F(ElementTest, ADiceTurnsFromItsColourToTheNewOneAtHalfTurn) {
     // Edge on after 0.14 s: the old face until then, the new one after it.
     EXPECT_EQ(std::ranges::count(shown, "elements/dice_red"), 5) << ::testing::PrintToString(shown);
     EXPECT_EQ(shown.back(), rolled);
+}
+
+TEST_F(ElementTest, ABeatenTornadoIsBlownDownAndToTheLeftWithoutFading) {
+    withViews = true;
+    PlayStage("at 5,8 = tornado");
+    const Node& view = *Core().TornadoManager->GetTornadoSafe({5, 8})->SceneObject;
+    const Vec3 start = view.WorldPosition();
+
+    BeginHit({5, 8});
+    float faintest = 1;
+    Vec3 reached = start;
+    for (int frame = 0; frame < FrameManager::TimeToFrames(1.5f); ++frame) {
+        Step();
+        if (!view.IsActiveSelf()) break;
+        faintest = std::min(faintest, view.Alpha());
+        reached = view.WorldPosition();
+    }
+    EXPECT_EQ(faintest, 1);
+    // Ten cells each way in two seconds, evenly.
+    EXPECT_NEAR(reached.x - start.x, -7.5f, 0.5f);
+    EXPECT_NEAR(reached.y - start.y, -7.5f, 0.5f);
+}
+
+TEST_F(ElementTest, AShellThatBeginsOpenIsSeenOpeningAndAClosedOneStaysShut) {
+    withViews = true;
+    Load("colors 5\nat 0,0 = shell\nat 2,0 = shell:closed\nboard\n. . . . .\n. . . . .\n. . . . .\n");
+    const auto bodyOf = [](IPoint pos) -> const Image& {
+        return ModelAt<ChipModelShell>(pos)->SceneObject->FindById("body")->Require<Image>();
+    };
+    const Image& open = bodyOf({0, 0});
+    const Image& closed = bodyOf({2, 0});
+
+    Step();
+    EXPECT_EQ(open.GetSprite().Name(), "elements/shell_closed");
+    Step(FrameManager::TimeToFrames(0.5f));
+    EXPECT_EQ(open.GetSprite().Name(), "elements/shell_open");
+    EXPECT_EQ(closed.GetSprite().Name(), "elements/shell_closed");
+}
+
+TEST_F(ElementTest, TheBigClocksWaveMakesNoSoundOfItsOwn) {
+    withViews = true;
+    PlayStage("at 0,7 = clock\nat 1,7 = clock\nat 0,8 = clock\nat 1,8 = clock\nat 5,3 = blackstone:2");
+    SoundManager& sounds = SoundManager::Instance();
+    sounds.Initialize([](SoundIds id) { return std::string(EnumName(id)); });
+    sounds.AddToLibrary({.Id = "Arma", .ClipName = "Sounds/arma"});
+    const SoundModel& arma = *sounds.GetModel(SoundIds::Arma);
+
+    for (int hit = 0; hit < ChipModelClockRoot::HitCount; ++hit) BeginHit({1, 8});
+    bool heard = false;
+    for (int frame = 0; frame < FrameManager::TimeToFrames(4); ++frame) {
+        Step();
+        heard |= sounds.IsPlaying(arma);
+    }
+    EXPECT_EQ(ModelAt<ChipModelStone>({5, 3})->Level, 1) << "the wave has passed";
+    EXPECT_FALSE(heard);
+    sounds.Dispose();
 }
 
 INSTANTIATE_TEST_SUITE_P(, ElementViewTest, ::testing::ValuesIn(Showcases),

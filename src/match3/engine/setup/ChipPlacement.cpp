@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/events/GlobalEventManager.h"
+#include "core/log/GameLogger.h"
 #include "core/random/RandomUtils.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/ElementCodes.h"
@@ -202,9 +203,10 @@ private:
         return data;
     }
 
+    // A code that names no element leaves its cell empty, for the falls to fill, and the level plays on: what the
+    // designer meant there is told in the log.
     void Place(Cell* cell, const ChipGenerateData& data) const {
-        if (!_generator.GenerateChip(cell, data))
-            RefuseLevel(cell->Pos, fmt::format("code {} names no element", data.Type));
+        if (!_generator.GenerateChip(cell, data)) GameLogger::LogError(data.ToString());
     }
 
     int DrawType(IPoint pos, bool isConfigured, int modifier) {

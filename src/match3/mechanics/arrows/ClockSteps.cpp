@@ -23,19 +23,24 @@ public:
         return *clock.SceneObject->GetInChildren<MechanicalClockController>();
     }
 
-    void StartHit() { _animator->SetTrigger("start_hit"); }
+    void StartHit() { _animator->SetTrigger(StartHitTrigger); }
 
     void Hit() {
-        _animator->SetTrigger("hit");
-        _animator->SetTrigger("end_hit");
+        _animator->SetTrigger(HitTrigger);
+        _animator->SetTrigger(EndHitTrigger);
     }
 
-    void Activate() { _animator->SetBool("deactivated", false); }
-    void Deactivate() { _animator->SetBool("deactivated", true); }
+    void Activate() { _animator->SetBool(Deactivated, false); }
+    void Deactivate() { _animator->SetBool(Deactivated, true); }
 
     Ref<Node> Arrow{this, "hand"};
 
 private:
+    static constexpr const char* StartHitTrigger = "start_hit";
+    static constexpr const char* HitTrigger = "hit";
+    static constexpr const char* EndHitTrigger = "end_hit";
+    static constexpr const char* Deactivated = "deactivated";
+
     Ref<Animator> _animator{this, "animator"};
 };
 

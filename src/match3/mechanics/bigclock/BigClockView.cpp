@@ -47,10 +47,7 @@ KAVRO_COMPONENT(BigClockController);
 }  // namespace
 
 VisualProcessBase* ExplodeClock_LogicProcess::GetVisualProcess() {
-    return Cue([this] {
-        PlayFx("PREF_FX_DestroyClock", _pos);
-        PlayBoardSound(SoundIds::Arma);
-    });
+    return Cue([this] { PlayFx("PREF_FX_DestroyClock", _pos); });
 }
 
 }  // namespace Kavro::Match3

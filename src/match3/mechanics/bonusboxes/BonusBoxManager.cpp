@@ -1,5 +1,7 @@
 #include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 
+#include <fmt/format.h>
+#include <stdexcept>
 #include <utility>
 
 #include "core/random/RandomUtils.h"
@@ -18,6 +20,13 @@ namespace {
 
 bool CanTakeBonus(const Chip& chip) {
     return chip.IsValidForAddingBonusByBonusBox();
+}
+
+// A box hands out only the three bonuses that a match can make.
+ChipModelBase* CreateBoxBonus(Chip* chip, BonusType bonus) {
+    if (bonus != BonusType::BLAST && bonus != BonusType::STAR && bonus != BonusType::LIGHTNING)
+        throw std::invalid_argument(fmt::format("Unknow bonus type: {}", bonus));
+    return LogicFactory::CreateBonusModel(chip, bonus, static_cast<ChipColor>(chip->GetMatchingValue()));
 }
 
 BoosterId BoosterOf(BonusType bonus) {
@@ -84,8 +93,8 @@ bool BonusBoxGenerateBonus_LogicProcess::CheckPreconditions() {
 }
 
 void BonusBoxGenerateBonus_LogicProcess::DoOnEnter() {
-    _newModel = LogicFactory::CreateBonusModel(_chip, _bonusType, static_cast<ChipColor>(_chip->GetMatchingValue()));
     Pin(*_chip);
+    _newModel = CreateBoxBonus(_chip, _bonusType);
     Core().Services.OnBonusBoxBoosterCreated(BoosterOf(_bonusType));
 }
 

@@ -1,5 +1,9 @@
 // How a bonus box looks as its sides break, and the bonuses that fly out of it.
 #include <fmt/format.h>
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <vector>
 
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/level/M3Core.h"
@@ -11,6 +15,7 @@
 #include "match3/engine/view/VisualFactory.h"
 #include "match3/mechanics/bonusboxes/BonusBoxManager.h"
 #include "match3/mechanics/bonusboxes/ChipModelBonusBox.h"
+#include "platform/templates/Template.h"
 
 namespace Kavro::Match3 {
 namespace {
@@ -28,14 +33,51 @@ std::string IconPath(BonusType bonus) {
     return fmt::format("{}PREF_Fly_BonusBoxGenerate_{}", Match3FxFlyPath, kind);
 }
 
-// Its template has a whole and a broken picture for each side, such as "blockTOP" and "brackTOP".
+// One side of the box, with a whole and a broken picture. Attribute: direction, the side's name.
+class BonusBoxSideVisual final : public Component {
+public:
+    Direction GetDirection() const { return _direction; }
+
+    void SetBraked(bool broken) {
+        Block->SetActive(!broken);
+        Brack->SetActive(broken);
+    }
+
+    Ref<Node> Block{this, "block"};
+    Ref<Node> Brack{this, "brack"};
+
+private:
+    void Configure(const TemplateElement& element) override {
+        std::string name;
+        if (!element.Read("direction", name)) return;
+
+        const auto side = std::ranges::find(ChipModelBonusBox::Sides, name, SideName);
+        if (side == std::end(ChipModelBonusBox::Sides)) element.Fail("no side of a bonus box is called " + name);
+        _direction = *side;
+    }
+
+    Direction _direction = Direction::TOPLEFT;  // No side until the template names one.
+};
+
 class BonusBoxController final : public Component {
 public:
-    void SetState(Direction side, bool broken) {
-        GetNode().ById("block" + SideName(side)).SetActive(!broken);
-        GetNode().ById("brack" + SideName(side)).SetActive(broken);
+    // Each of the four sides needs its picture.
+    void Initialize() {
+        const std::vector<BonusBoxSideVisual*> sides = GetNode().GetAllInChildren<BonusBoxSideVisual>();
+        _sides.clear();
+        for (const Direction side : ChipModelBonusBox::Sides) {
+            const auto found = std::ranges::find(sides, side, &BonusBoxSideVisual::GetDirection);
+            if (found == sides.end()) throw std::runtime_error("the bonus box has no side " + SideName(side));
+            _sides[side] = *found;
+        }
     }
+
+    void SetState(Direction side, bool broken) { _sides.at(side)->SetBraked(broken); }
+
+private:
+    std::map<Direction, BonusBoxSideVisual*> _sides;
 };
+KAVRO_COMPONENT(BonusBoxSideVisual);
 KAVRO_COMPONENT(BonusBoxController);
 
 class BonusBoxGenerateBonus_VisualProcess final : public VisualProcessBase {
@@ -81,6 +123,7 @@ void ChipModelBonusBox::OnVisualCreated(SetVisualLevelParams params) {
     ChipModelBase::OnVisualCreated(params);
 
     auto& view = SceneObject->Require<BonusBoxController>();
+    view.Initialize();
     for (const Direction side : Sides) view.SetState(side, std::ranges::count(_lockedSides, side) == 0);
 }
 

@@ -49,6 +49,10 @@ std::vector<Cell*> GetMatchCrossExplosionAffectedCells(const Grid& grid, const M
     return cells;
 }
 
+std::vector<Cell*> GetMatch5LineExplosionAffectedCells(const Grid& grid) {
+    return grid.GetAllExistingCells();
+}
+
 float WaveDelay(int distance) {
     return static_cast<float>(distance) * Timings::Timing_VioletDestroyHitDelay + Timings::ExplodePrepaireTiming;
 }
@@ -69,7 +73,7 @@ std::vector<Cell*> VioletExplode_LogicProcess::GetAffectedCellsByMatchInfo(const
         case MatchType::Match3: return GetMatch3ExplosionAffectedCells(grid, match);
         case MatchType::Match4: return GetMatch4ExplosionAffectedCells(grid, match);
         case MatchType::MatchCross: return GetMatchCrossExplosionAffectedCells(grid, match);
-        case MatchType::Match5l: return grid.GetAllExistingCells();
+        case MatchType::Match5l: return GetMatch5LineExplosionAffectedCells(grid);
         case MatchType::None: break;
     }
     throw std::logic_error("Unknown Match type: None");

@@ -42,13 +42,19 @@ private:
 
             const float distance = glm::distance(_center, GridToWorld(tile->Pos, CommonDestroyFxZ));
             const float maxRotation = Timings::ChestSpreadTilesRotateMaxByDistanceCurve.Evaluate(distance);
-            const float rotation = RandomUtils::RandomFromRange(GlobalRandom(), -maxRotation, maxRotation);
+            float rotation = RandomUtils::RandomFromRange(GlobalRandom(), -maxRotation, maxRotation);
+            if (!RandomUtils::GetBoolRandom(GlobalRandom(), 0.5f)) rotation = -rotation;
             const float lateness = RandomUtils::RandomFromRange(GlobalRandom(), 0.0f, Timings::ChestSpreadTilesSpread);
             const TunerTile* present = Core().TileManager->GetTunerTileSafe(tile->Pos);
 
             _flights.push_back({tile, present ? present->SceneObject : nullptr, rotation,
                                 Timings::ChestSpreadTilesSpreadByDistanceCurve.Evaluate(distance) + lateness});
-            Show(_flights.back(), 0);
+
+            // Every tile starts stacked on the middle of the chest.
+            Node& view = *tile->SceneObject;
+            view.SetRotation(rotation);
+            view.SetScale(Timings::ChestSpreadTilesScaleCurve.Evaluate(0));
+            view.SetWorldPosition(_center);
         }
     }
 

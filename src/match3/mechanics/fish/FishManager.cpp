@@ -21,9 +21,13 @@ void MarkFish(IPoint pos, bool hasFish) {
     if (Chip* chip = Core().Grid->GetChip(pos)) chip->Properties.HasFish = hasFish;
 }
 
+// Null for a leap that is not to a neighbour.
 const char* SwimTrigger(IPoint direction) {
-    if (direction.Y == 0) return direction.X < 0 ? "left" : "right";
-    return direction.Y < 0 ? "up" : "down";
+    if (direction == IPoint::LEFT) return "left";
+    if (direction == IPoint::RIGHT) return "right";
+    if (direction == IPoint::UP) return "up";
+    if (direction == IPoint::Down) return "down";
+    return nullptr;
 }
 
 // The fish counts as being in the new tub from the start, so that no other fish picks it.
@@ -52,13 +56,14 @@ private:
     VisualProcessBase* GetVisualProcess() override {
         return Cue([this] { Show(_from, SwimTrigger(_to - _from)); },
                    [this] {
-                       if (_fish.Pos == _to) Show(_to, "stop");
+                       const bool isShown = _fish.SceneObject && _fish.SceneObject->IsActiveInHierarchy();
+                       if (isShown && _fish.Pos == _to) Show(_to, "stop");
                    });
     }
 
     void Show(IPoint pos, const char* trigger) const {
         PlaceView(_fish, Match3Utils::GridToWorld(pos, Match3Constants::FishZ));
-        TriggerAnimation(_fish, trigger);
+        if (trigger) TriggerAnimation(_fish, trigger);
     }
 
     TunerFish& _fish;
@@ -98,19 +103,23 @@ private:
         }
     }
 
+    // The free tubs of the highest level, from 3 down to 1; none when no tub beside the fish is free.
     std::vector<IPoint> FindStrongestFreeBoxes() const {
-        std::vector<IPoint> strongest;
-        int bestLevel = 0;
-
+        std::vector<const ChipModelFishBox*> free;
         for (const Chip* chip : Core().Grid->GetAvailableNeigboursWithChip(_fish.Pos)) {
             const ChipModelFishBox* box = Core().FishManager->GetFishBox(chip->Pos);
-            if (!box || chip->Properties.HasFish || chip->Properties.HasTornado || box->Level < bestLevel) continue;
-
-            if (box->Level > bestLevel) strongest.clear();
-            bestLevel = box->Level;
-            strongest.push_back(chip->Pos);
+            if (box && !chip->Properties.HasFish && !chip->Properties.HasTornado) free.push_back(box);
         }
-        return strongest;
+        if (free.empty()) return {};
+
+        for (int level = 3; level >= 1; --level) {
+            std::vector<IPoint> strongest;
+            for (const ChipModelFishBox* box : free) {
+                if (box->Level == level) strongest.push_back(box->RootChip->Pos);
+            }
+            if (!strongest.empty()) return strongest;
+        }
+        throw std::logic_error("no fishbox to move into");
     }
 
     TunerFish& _fish;

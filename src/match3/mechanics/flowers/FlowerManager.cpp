@@ -17,6 +17,10 @@ void FlowerManager::OnFlowerRemoved(ChipModelFlower* flower) {
     std::erase(_hittedFlowers, flower);
 }
 
+void FlowerManager::OnFlowerHitted(ChipModelFlower* flower) {
+    if (std::ranges::count(_hittedFlowers, flower) == 0) _hittedFlowers.push_back(flower);
+}
+
 bool FlowerManager::MustClose(const ChipModelFlower* flower) const {
     return flower->CanIncrementLevel() && std::ranges::count(_hittedFlowers, flower) == 0;
 }

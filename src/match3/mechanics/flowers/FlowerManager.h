@@ -13,7 +13,7 @@ public:
     // A new flower counts as hit, so none closes before the first move.
     void OnFlowerCreated(ChipModelFlower* flower);
     void OnFlowerRemoved(ChipModelFlower* flower);
-    void OnFlowerHitted(ChipModelFlower* flower) { _hittedFlowers.push_back(flower); }
+    void OnFlowerHitted(ChipModelFlower* flower);
     void OnMoveMade() { _hittedFlowers.clear(); }
 
     bool CheckNeedCloseFlowers() const;

@@ -48,7 +48,8 @@ bool CheckMoveLizard_LogicProcess::CheckPreconditions() {
         return false;
     }
 
-    if (_cell2->Chip && _cell2->Chip->Properties.IsLizardTarget) _moveType = LizardMoveType::MERGE_TARGET;
+    if (_cell2->Chip && dynamic_cast<ChipModelLizardTarget*>(_cell2->Chip->TopModel()))
+        _moveType = LizardMoveType::MERGE_TARGET;
     return true;
 }
 

@@ -118,6 +118,7 @@ public:
 private:
     void DoOnEnter() override {
         _token = PlayFx(_flyPrefab, _start);
+        _token->GetNode().SetRotation(0);
 
         using namespace Timings;
         const double turn = TimeStart + LizardMoveFlightUpDuration;
@@ -128,7 +129,11 @@ private:
     }
 
     void DoOnExit() override {
-        PlayFx(FxLizardMoveGlow, _end);
+        if (_token) {
+            _token->GetNode().SetWorldPosition(_end);
+            _token->GetNode().SetRotation(0);
+        }
+        PlayFx(FxLizardMoveGlow, _end).GetNode().SetScale(1);
         ReturnToCache(_token);
         PlayBoardSound(SoundIds::RoadCollect);
     }

@@ -69,7 +69,7 @@ void RoadManager::OrderRoad() {
     if (!_lizardTarget) RefuseLevel(_lizard->Pos, "the lizard has no target");
 
     std::vector<TunerRoad*> walk;
-    for (IPoint pos = _lizard->Pos; pos != _lizardTarget->Pos; pos = pos + GetOffset(walk.back()->Direction)) {
+    for (IPoint pos = _lizard->Pos;; pos = pos + GetOffset(walk.back()->Direction)) {
         const auto road = std::ranges::find(_roads, pos, &TunerRoad::Pos);
         if (road == _roads.end()) break;
 

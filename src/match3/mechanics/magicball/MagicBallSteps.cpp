@@ -43,18 +43,26 @@ ChipGenerateData DescribeOutcome(MagicBallGenerateType type, ChipColor color) {
 GenerateRandomChipByMagicBall_LogicProcess::GenerateRandomChipByMagicBall_LogicProcess(IPoint pos, ChipColor color)
     : LogicProcessTimedBase(Timings::Timing_MagicBallGenerateBonus), _cell(Core().Grid->GetCell(pos)), _color(color) {}
 
-bool GenerateRandomChipByMagicBall_LogicProcess::IsPossible(MagicBallGenerateType type) const {
-    return type != MagicBallGenerateType::Wax || !Core().WaxManager->TunerExists(_cell->Pos);
+std::vector<std::pair<MagicBallGenerateType, float>> GenerateRandomChipByMagicBall_LogicProcess::RemoveImpossibleTypes(
+    const OrderedMap<MagicBallGenerateType, float>& weights) const {
+    std::vector<std::pair<MagicBallGenerateType, float>> possible;
+    for (const auto& [type, weight] : weights) {
+        if (weight <= 0) continue;
+        if (type == MagicBallGenerateType::Wax && Core().WaxManager->TunerExists(_cell->Pos)) continue;
+        possible.emplace_back(type, weight);
+    }
+    return possible;
+}
+
+void GenerateRandomChipByMagicBall_LogicProcess::CreateWax() const {
+    Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
 }
 
 bool GenerateRandomChipByMagicBall_LogicProcess::CheckPreconditions() {
     // Something else may have taken the cell since the ball went, and must not be lost.
     if (_cell->Chip) return false;
 
-    std::vector<std::pair<MagicBallGenerateType, float>> weights;
-    for (const auto& [type, weight] : Core().LevelStructure.GetMagicBallChances()) {
-        if (weight > 0 && IsPossible(type)) weights.emplace_back(type, weight);
-    }
+    const auto weights = RemoveImpossibleTypes(Core().LevelStructure.GetMagicBallChances());
     if (weights.empty()) return false;
 
     _generateType = RandomUtils::GetRandomWithWeight(*Core().Random, weights);
@@ -63,7 +71,7 @@ bool GenerateRandomChipByMagicBall_LogicProcess::CheckPreconditions() {
 
 void GenerateRandomChipByMagicBall_LogicProcess::DoOnEnter() {
     if (_generateType == MagicBallGenerateType::SpiderWebSimple) Core().LevelTasksProgress->OnSpiderWebCreated();
-    if (_generateType == MagicBallGenerateType::Wax) Start<GenerateNewTunerWax_LogicProcess>(_cell->Pos);
+    if (_generateType == MagicBallGenerateType::Wax) CreateWax();
 
     if (!Core().ChipGeneratorManager->GenerateChip(_cell, DescribeOutcome(_generateType, _color)))
         throw std::logic_error("A magic ball made nothing");

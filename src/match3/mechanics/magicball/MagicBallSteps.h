@@ -1,6 +1,9 @@
 // What a destroyed magic ball turns into: something drawn by the level's weights, from an obstacle to a bonus.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "gamedata/levels/ILevelStructure.h"
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/processes/LogicProcess.h"
@@ -21,7 +24,11 @@ private:
     void DoOnExit() override;
     VisualProcessBase* GetVisualProcess() override;
 
-    bool IsPossible(MagicBallGenerateType type) const;
+    // The outcomes that the level gives weight to and that can be made in the cell, with their weights.
+    std::vector<std::pair<MagicBallGenerateType, float>> RemoveImpossibleTypes(
+        const OrderedMap<MagicBallGenerateType, float>& weights) const;
+    // Grows new wax in the ball's cell.
+    void CreateWax() const;
 
     Cell* _cell;
     ChipColor _color;

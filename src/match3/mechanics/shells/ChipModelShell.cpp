@@ -34,9 +34,6 @@ void ChipModelShell::OnRemovedFromChip() {
 void ChipModelShell::OnVisualCreated(SetVisualLevelParams params) {
     Flagged::OnVisualCreated(params);
     ShowState();
-
-    // A shell that begins open does not show itself opening.
-    if (_opened) SceneObject->Require<ShellController>().Play("open");
 }
 
 void ChipModelShell::ShowState() const {

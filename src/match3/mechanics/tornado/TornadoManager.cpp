@@ -142,7 +142,6 @@ private:
                 .Append(
                     Tweens::WorldMove(&view, node, GridToWorld(_tornado.Pos, TornadoZ) + Vec3(-10, -10, 0), Duration)
                         .SetEase(Ease::Linear))
-                .Join(Tweens::Fade(&view, node, 0, Duration / 2))
                 .OnComplete([&view] { view.ReturnToCache(); });
         });
     }
