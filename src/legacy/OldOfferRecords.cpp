@@ -116,7 +116,11 @@ void TOAAirData::InitFromDataStructure(const TOAAirDataStruct& data) {
         for (const std::string& entry : CommonUtils::Split(*data.localLeaderboard, ",")) {
             const std::vector<std::string> pieces = CommonUtils::Split(entry, "|");
             if (pieces.size() < 4) throw std::invalid_argument("An opponent needs four pieces: " + entry);
-            OpponentInfos.push_back({StrictInt(pieces[0]), StrictInt(pieces[1]), StrictInt(pieces[3])});
+            TOAStateData::OpponentInfo opponent;
+            opponent.UserInternalId = pieces[0];
+            opponent.SeenScore = StrictInt(pieces[1]);
+            opponent.AirshipInd = StrictInt(pieces[3]);
+            OpponentInfos.push_back(std::move(opponent));
         }
     }
     ScoreRewardsReceived.clear();
