@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -198,11 +199,41 @@ TEST_F(DamagedSave, HandsEachOldOfferToTheRowOfItsKindInDocumentOrder) {
     Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement&, PlayerProgress&, const GameData&) {});
 }
 
-TEST_F(DamagedSave, WithTextAmongItsOffersFailsTheMigration) {
-    const XmlElement root = XmlElement::Parse(
-        R"(<State><houses/><offersData><OfferData type="saga_offer" id="a"/>stray</offersData></State>)");
-    ExpectedErrors errors{"A child of offersData is no element", "Air user id != velqor user id"};
-    EXPECT_EQ(Migrate::ConvertStateAirToVelqor(root, data), std::nullopt);
+// A list holds only its records: text among them fails the step that walks it, and a step of the first list fails
+// the migration.
+TEST_F(DamagedSave, WithTextAmongTheRecordsOfAListFailsThatStep) {
+    const std::tuple<std::string_view, std::string_view, bool> cases[] = {
+        {"houses", "<houses>stray</houses>", true},
+        {"offersData", R"(<offersData><OfferData type="saga_offer" id="a"/>stray</offersData>)", true},
+        // Boosters are read only beside the item counts.
+        {"boosters", R"(<consumables><b:Uints/></consumables><boosters><Booster type="blast"/>stray</boosters>)", true},
+        {"paylog", "<paylog>stray</paylog>", true},
+        {"oranges", "<oranges>stray</oranges>", true},
+        {"puzzles", "<puzzles>stray</puzzles>", true},
+        {"mateData", "<mateData>stray</mateData>", true},
+        {"collectionData", "<collectionData>stray</collectionData>", true},
+        {"acceptedGifts",
+         "<communityState><CommunityState><acceptedGifts>stray</acceptedGifts></CommunityState>"
+         "</communityState>",
+         true},
+        {"messageReports",
+         "<communityState><CommunityState><messageReports>stray</messageReports></CommunityState>"
+         "</communityState>",
+         true},
+        {"specialBundleData", "<specialBundleData>stray</specialBundleData>", false},
+    };
+    for (const auto& [list, element, critical] : cases) {
+        const std::string houses = list == "houses" ? "" : "<houses/>";
+        const XmlElement root = XmlElement::Parse(fmt::format("<State>{}{}</State>", houses, element));
+        ExpectedErrors errors{"A child of " + std::string(list) + " is no element", "Air user id != velqor user id"};
+        EXPECT_EQ(Migrate::ConvertStateAirToVelqor(root, data).has_value(), !critical) << list;
+    }
+    // The events' step, which their feature hands to the offers' step.
+    PlayerProgress progress;
+    EXPECT_THROW(
+        Migrate::ConvertSpecialEventStates(
+            XmlElement::Parse(R"(<State><specialEventsData>stray</specialEventsData></State>)"), progress, data),
+        std::runtime_error);
 }
 
 TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
