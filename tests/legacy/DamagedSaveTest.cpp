@@ -240,6 +240,13 @@ TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(R"({"nextLevel": "twelve"})"), std::invalid_argument);
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("[1]"), std::invalid_argument);
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("{"), std::invalid_argument);
+    // A number beyond its element's width is not written wrapped round.
+    for (const char* state :
+         {R"({"saveID": 4294967296})", R"({"avatarID": -2147483649})", R"({"timeInGame": 18446744073709551615})"}) {
+        EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(state), std::invalid_argument) << state;
+    }
+    EXPECT_THAT(AirStateJsonToXmlConverter::GetStateXML(R"({"saveID": 2147483647, "timeInGame": 4294967296})"),
+                AllOf(HasSubstr("<saveID>2147483647</saveID>"), HasSubstr("<timeInGame>4294967296</timeInGame>")));
 }
 
 TEST(OldSaveWriter, WritesDefaultsEscapesAndTheSpecialElements) {
@@ -254,13 +261,13 @@ TEST(OldSaveWriter, WritesDefaultsEscapesAndTheSpecialElements) {
 
     const std::string written = AirStateJsonToXmlConverter::GetStateXML(R"({
         "nickname": "A&B <c>", "consumables": {"ruby": 3, "live": 5},
-        "twoTownsMigration": {"migrationComplete": true, "migrationConsumablesData": "a:3, b:0, c"},
+        "twoTownsMigration": {"migrationComplete": true, "migrationConsumablesData": "a:3, b:0, c, d:4:5"},
         "offersData": [{"id": "o\"1", "customData": {}}, {"id": "o2", "customData": {"stage": 2}}],
         "news": [{"_type": "OfferNews", "id": "n"}, {"_type": "Unknown"}], "charges": ["x", "y"]})");
     EXPECT_THAT(written, HasSubstr("<nickname>A&amp;B &lt;c></nickname>"));
     EXPECT_THAT(written, HasSubstr(R"(<b:Uints ruby="3" live="5"/>)"));
     EXPECT_THAT(written, HasSubstr("<TwoTownsMigration migrationComplete=\"True\">\n<migrationConsumables>\n"
-                                   "<b:Uints a=\"3\"/>\n</migrationConsumables>\n</TwoTownsMigration>"));
+                                   "<b:Uints a=\"3\" d=\"4\"/>\n</migrationConsumables>\n</TwoTownsMigration>"));
     EXPECT_THAT(written, HasSubstr(R"(<OfferData id="o&quot;1"/>)"));
     EXPECT_THAT(written, HasSubstr("<OfferData id=\"o2\">\n<customData>\n<fx:Object stage=\"2\"/>\n</customData>"));
     EXPECT_THAT(written, HasSubstr(R"(target=""/>)"));
