@@ -81,9 +81,13 @@ int StrictInt(std::string_view text) {
 
 std::unique_ptr<COAirData> COAirData::Parse(const XmlElement& offer) {
     return FromCustomText<COAirData>(offer, "COAirData", [](COAirData& record, const Json& json) {
-        Read(json, "levelProgress", record.LevelProgress);
-        Read(json, "welcomeSceneSeen", record.WelcomeSceneSeen);
-        Read(json, "puzzlePieceRewardAvailable", record.PuzzlePieceRewardAvailable);
+        AirDataStruct data;
+        Read(json, "levelProgress", data.levelProgress);
+        Read(json, "welcomeSceneSeen", data.welcomeSceneSeen);
+        Read(json, "puzzlePieceRewardAvailable", data.puzzlePieceRewardAvailable);
+        record.LevelProgress = data.levelProgress;
+        record.WelcomeSceneSeen = data.welcomeSceneSeen;
+        record.PuzzlePieceRewardAvailable = data.puzzlePieceRewardAvailable;
     });
 }
 

@@ -17,6 +17,13 @@ class XmlElement;
 
 // Cryptex.
 struct COAirData {
+    // The keys of its JSON text.
+    struct AirDataStruct {
+        int levelProgress = 0;
+        bool welcomeSceneSeen = false;
+        bool puzzlePieceRewardAvailable = false;
+    };
+
     int LevelProgress = 0;
     bool WelcomeSceneSeen = false;
     bool PuzzlePieceRewardAvailable = false;
