@@ -51,8 +51,9 @@ protected:
 TEST_F(ContentUpdate, APublishedLevelSetIsPlayedFromTheNextLaunchAndItsUnbuildableLevelIsRefused) {
     std::string levels = Files::Read(Resources::ShippedFolder() / "levels.xml", 64 << 20).value();
     levels = WithParam(levels, 2, "turns", "97");
-    std::string codes = "999";
-    for (int cell = 1; cell < LevelSide * LevelSide; ++cell) codes += ",999";
+    // Every cell holds a part of a chest, and there is no chest for them to belong to.
+    std::string codes = "45";
+    for (int cell = 1; cell < LevelSide * LevelSide; ++cell) codes += ",45";
     levels = WithParam(levels, 1, "colorPattern", codes);
     PublishLevels(levels);
 

@@ -261,14 +261,16 @@ protected:
 
     BPGoldPassUI& Open(bool inTown) {
         constexpr char Xml[] = R"(<Node class="BPGoldPassUI"><Node id="panel">
-  <Text id="description"/><Text id="timer"/><Button id="buyButton"/><Button id="infoButton"/>
+  <Column id="driverVertical"/><Row id="driverHorizontal"/>
+  <Column id="info"><Text id="description"/><Text id="timer"/><Button id="infoButton"/></Column>
+  <Column id="offer"><Button id="buyButton"/>
   <Button id="prevRewardsButton"/><Button id="nextRewardsButton"/>
   <ScrollView id="rewardsScroll" horizontal="true" width="400" height="100"><Row id="content">
     <Node id="commonRewardTemplate" class="BPRewardSlot"/><Node id="collectionTemplate" class="BPRewardSlot"/>
     <Node id="goldChestTemplate" class="BPRewardSlot"/></Row></ScrollView>
   <Row id="saleHeaderBlock"><Text id="saleHeader"/></Row>
   <Node id="sale"><Text id="saleAmount"/><Text id="saleDescription"/><Text id="saleTimer"/></Node>
-  <Node id="lastChance"><Text id="lastChanceTitle"/><Text id="lastChanceTimer"/></Node>
+  <Node id="lastChance"><Text id="lastChanceTitle"/><Text id="lastChanceTimer"/></Node></Column>
 </Node></Node>)";
         auto& window = UiManager::CreateUi<BPGoldPassUI>(&session, Template::Parse(Xml, "gold pass"));
         window.Initialize(data, model, false, inTown);

@@ -114,6 +114,9 @@ TEST_F(BPMap, TheCarDrivesToTheScoreSavingWhatWasSeenOnTheWay) {
 
 TEST_F(BPMap, ASeasonSeenToTheEndLeavesTheCarAtTheEndOfTheRoad) {
     BPMapController& map = Open(300, 300);
+    const Vec3 end = map.GetNode().FindById("carContainer")->WorldPosition();
+    EXPECT_FLOAT_EQ(end.y, 10) << "at the road's last point";
+    EXPECT_FLOAT_EQ(end.x, 0);
     map.OnTabChanged(1);
     EXPECT_FALSE(map.IsCarMoving());
     EXPECT_FLOAT_EQ(map.CurrentProgress(), 0);

@@ -34,8 +34,8 @@ std::string Entry(const std::string& id, const std::string& type, const std::str
 
 TEST(ManifestEntryReading, AttributesAndDistributionsReadAsStored) {
     const ManifestEntry zero = Read(Entry("a", "news_message", "", "0"));
-    EXPECT_EQ(zero.Version(), 1);
-    EXPECT_EQ(Read(Entry("a", "news_message", "", "7")).Version(), 7);
+    for (const auto& [version, read] : {std::pair{"0", 1}, {"-1", 1}, {"-2147483648", 1}, {"7", 7}})
+        EXPECT_EQ(Read(Entry("a", "news_message", "", version)).Version(), read) << version;
     EXPECT_EQ(zero.DistributionType(), "fixed");
     EXPECT_EQ(zero.From(), 0);
     EXPECT_EQ(zero.Till(), 0);
@@ -69,7 +69,7 @@ TEST(ManifestEntryReading, AnEntryThatCannotBeReadThrowsAndTheTournamentsShareAF
     EXPECT_THROW(Read(R"(<entry id="a" type="news_message" version="1" url="u"/>)"), std::runtime_error);
     EXPECT_THROW(Read(Entry("a", "news_message", "<!-- no -->")), std::runtime_error);
     EXPECT_THROW(Read(Entry("a", "news_message", "text")), std::runtime_error);
-    // Numbers beyond what a manifest says, at the edges of their types or below 0, refuse the entry.
+    // Times and durations below 0 or beyond what a manifest says, and a version past its type, refuse the entry.
     for (const char* distribution : {R"(<distribution type="fixed" from="-1768046400000" till="9000"/>)",
                                      R"(<distribution type="fixed" from="0" till="-3000000000"/>)",
                                      R"(<distribution type="fixed" from="0" till="9223372036854775807"/>)",
@@ -77,7 +77,7 @@ TEST(ManifestEntryReading, AnEntryThatCannotBeReadThrowsAndTheTournamentsShareAF
                                      R"(<distribution type="permanent" duration="9223372036854775807"/>)"})
         EXPECT_THROW(Read(Entry("a", "news_message", distribution)), std::runtime_error) << distribution;
     EXPECT_THROW(Read(Entry("a", "news_message", "", "9223372036854775807")), std::runtime_error);
-    EXPECT_THROW(Read(Entry("a", "news_message", "", "-1")), std::runtime_error);
+    EXPECT_THROW(Read(Entry("a", "news_message", "", "-2147483649")), std::runtime_error);
 
     const ManifestEntry colours = Read(Entry("t", "tournament_offer_colors"));
     EXPECT_EQ(colours.Url(), "http://h/feature/offer/tournament_offer/t/android-b_t");
@@ -178,16 +178,21 @@ TEST_F(ManifestService, AManifestIsKeptCachedAndAnnouncedAndNotAskedForAgainWith
 
     // A later manifest adds what is new and keeps what it leaves out. The cool-down is measured in single precision,
     // which at today's times is good to 128 s.
+    // A version below 1 reads as 1 and the entries after it are read too. A bundle that two types share is found under
+    // the type whose entry came first.
     Skip(400);
-    Load("<manifest>" + Entry("n2", "news_message", "", "3") + "</manifest>");
-    EXPECT_THAT(Ids("news_message"), ElementsAre("n1", "n2"));
+    Load("<manifest>" + Entry("n2", "news_message", "", "-3") + Entry("n3", "news_message") +
+         Entry("s", "segmented_offer") + Entry("s", "black_friday") + "</manifest>");
+    EXPECT_THAT(Ids("news_message"), ElementsAre("n1", "n2", "n3"));
+    EXPECT_EQ(Manager().GetAllLoadableEntriesByType({"news_message"}).at(1).Version(), 1);
+    EXPECT_EQ(Manager().GetLoadableEntryByBundleId("b_s")->Type(), "segmented_offer");
 
     // The next start reads the cache.
     _manager.reset();
     Manager();
     EXPECT_TRUE(_heard.back().IsFromLocalStorage);
     EXPECT_TRUE(_heard.back().IsSuccessfullyLoaded);
-    EXPECT_THAT(Ids("news_message"), ElementsAre("n2"));
+    EXPECT_THAT(Ids("news_message"), ElementsAre("n2", "n3"));
 }
 
 TEST_F(ManifestService, RepliesThatAreNotAManifestLeaveWhatWasReadAndTheCoolDownDoesNotApply) {
@@ -203,11 +208,11 @@ TEST_F(ManifestService, RepliesThatAreNotAManifestLeaveWhatWasReadAndTheCoolDown
         bool announced;
     };
     const Case cases[] = {
-        {"not xml <", 200, "LoadManifest failed", true, false},
+        {"not xml <", 200, "Server request:LoadManifest error: manifest", true, false},
         {"<manifest>" + Entry("n2", "news_message") + "<entry type=\"news_message\" id=\"n3\"/></manifest>", 200,
-         "LoadManifest failed", true, false},
-        {"<manifest>" + Entry("n4", "news_message", "<!-- x -->") + "</manifest>", 200, "LoadManifest failed", true,
-         false},
+         "Server request:LoadManifest error: manifest", true, false},
+        {"<manifest>" + Entry("n4", "news_message", "<!-- x -->") + "</manifest>", 200,
+         "Server request:LoadManifest error: manifest", true, false},
         {"", 500, "server load error", true, true},
         {R"({"_error":"busy"})", 200, "server load error", true, true},
         {"<?xml version=\"1.0\"?><manifest>" + Entry("n5", "news_message") + "</manifest>", 200, nullptr, false, true},

@@ -312,6 +312,17 @@ TEST_F(WidgetTest, BundleLabelGetsAShippedFontOrKeepsItsOwn) {
     };
     EXPECT_EQ(fontFor("7c1e54a0b9d34f6e8a21c3d5e6f70a11"), "Comfortaa");
     EXPECT_EQ(fontFor("unknown"), "Own");
+    EXPECT_EQ(
+        BuildOne<Label>(
+            R"(<Label class="BuiltinFont" locked="false" font="Own" fontGuid="2f9b80d6c4a74e13b5680e7d91ac3b22"/>)")
+            .Style()
+            .font,
+        "Own");
+
+    // A text field takes the font for the text it shows; the marker is on the field, the label below it.
+    Node& field = Build(R"(<TextField class="BuiltinFont" fontGuid="2f9b80d6c4a74e13b5680e7d91ac3b22" size="400 80">)"
+                        R"(<Label id="text" font="Own"/></TextField>)");
+    EXPECT_EQ(field.GetInChildren<Label>()->Style().font, "WenQuanYi Micro Hei");
 }
 
 }  // namespace

@@ -166,8 +166,10 @@ void BPMapController::Initialize(GameSession& gameSession, std::shared_ptr<BPMod
     const BPStateData& state = *_model->TypedState();
     if (state.SeenScore < _model->TypedConfig()->MaxScore()) {
         UpdateCarPosition(GetProgress(state.SeenScore));
-    } else {
-        PlaceCar(_pathTween, 1);
+    } else if (_path->ChildCount() > 0) {
+        // Past the score track, at the road's last point, where the drive out ended.
+        const Vec3 at = _carContainer->WorldPosition();
+        _carContainer->SetWorldPosition(Vec3(Vec2(_path->Children().back()->WorldPosition()), at.z));
         UpdateCameraPosition();
     }
     _rewardTemplate->GetNode().SetActive(false);

@@ -47,11 +47,6 @@ void BPRewardSlot::Initialize(const GameData& gameData, const std::string& offer
                               const Reward& mainReward, bool inactive) {
     if (_reward) _reward->Initialize(gameData, std::span<const Reward>(&mainReward, 1));
     if (_tooltip) _tooltip->Initialize(gameData, rewards, TooltipText(BPTextId::GetProgressTooltipTextId(offerId)));
-    // A chest stands for all the level's rewards.
-    if (_count) {
-        _count->GetNode().SetActive(rewards.size() > 1);
-        _count->InitializeConstant(fmt::format("x{}", rewards.size()));
-    }
     GetNode().SetAlpha(inactive ? 0.7f : 1.0f);
 }
 

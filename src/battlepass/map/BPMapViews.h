@@ -31,7 +31,6 @@ public:
 
 private:
     Ref<SimpleRewardsPanel> _reward{this, "reward", RefNeed::Optional};
-    Ref<LocalizedText> _count{this, "count", RefNeed::Optional};
     Ref<TooltipWithRewardsUI> _tooltip{this, "tooltip", RefNeed::Optional};
 };
 

@@ -82,7 +82,7 @@ void BPMainPanel::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> 
     _gameSession = &gameSession;
     _model = std::move(model);
     const std::string& id = _model->OfferId();
-    if (_title) _title->SetTextId(BPTextId::GetTitleTextId(id));
+    _title->SetTextId(BPTextId::GetTitleTextId(id));
     if (_timerTitle) _timerTitle->SetTextId(BPTextId::GetTimerTextId(id));
     for (LocalizedText* label : {_tasksActiveText.Get(), _tasksPassiveText.Get()})
         label->SetTextId(BPTextId::GetTasksTextId(id));
@@ -362,7 +362,19 @@ void BPGoldPassUI::Initialize(const GameData& gameData, std::shared_ptr<BPModel>
     UpdateTimers();
     MonoGameHelper::AddTimer(&_timerOwner, 1, [this] { UpdateTimers(); });
     InitBuyButton();
+    HandleOrientation();
     TweenIn();
+}
+
+// The same two parts go into the layout of the screen's shape, in their order.
+void BPGoldPassUI::HandleOrientation() {
+    const bool vertical = IsVerticalLayout(Screen::Size());
+    Node& root = vertical ? *_driverVertical : *_driverHorizontal;
+    _driverVertical->SetActive(vertical);
+    _driverHorizontal->SetActive(!vertical);
+    for (Node* part : {_info.Get(), _offer.Get()}) {
+        if (part->Parent() != &root) part->SetParent(&root, false);
+    }
 }
 
 std::string BPGoldPassUI::Cohort() const {

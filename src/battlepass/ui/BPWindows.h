@@ -2,6 +2,7 @@
 // reward, the season's rewards, the season complete, the rules, and the pass's icon in the town.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ private:
     // While the score bar catches up with collected points, the window can be neither left nor switched.
     void SetButtonsEnabled(bool enabled);
 
-    Ref<LocalizedText> _title{this, "title", RefNeed::Optional};
+    Ref<LocalizedText> _title{this, "title"};
     Ref<LocalizedText> _timerTitle{this, "seasonTimerTitle", RefNeed::Optional};
     Ref<LocalizedText> _timerText{this, "timer"};
     Ref<UniversalButton> _closeButton{this, "closeButton"};
@@ -165,10 +166,15 @@ public:
     }
     void OnEvent(const InAppManagerInitializedEvent&) override { InitBuyButton(); }
 
+    /// Whether a screen of that size takes the stacked layout rather than the one side by side.
+    static bool IsVerticalLayout(Vec2 screen) { return screen.x / std::max(screen.y, 1.0f) < 1.5f; }
+
 protected:
     void Update() override;
+    void OnOrientationChange(MobileOrientation) override { HandleOrientation(); }
 
 private:
+    void HandleOrientation();
     void InitBuyButton();
     void UpdateTimers();
     void Scroll(bool right);
@@ -191,6 +197,10 @@ private:
     Ref<LocalizedText> _saleAmountText{this, "saleAmount"};
     Ref<LocalizedText> _saleDescriptionText{this, "saleDescription"};
     Ref<LocalizedText> _saleTimerText{this, "saleTimer"};
+    Ref<Node> _driverVertical{this, "driverVertical"};
+    Ref<Node> _driverHorizontal{this, "driverHorizontal"};
+    Ref<Node> _info{this, "info"};
+    Ref<Node> _offer{this, "offer"};
     Ref<Node> _lastChance{this, "lastChance"};
     Ref<LocalizedText> _lastChanceTitle{this, "lastChanceTitle"};
     Ref<LocalizedText> _lastChanceTimer{this, "lastChanceTimer"};

@@ -117,6 +117,12 @@ void TextField::OnKey(Key key) {
     Refresh();
 }
 
+void TextField::SetFont(std::string family) {
+    TextStyle style = _label->Style();
+    style.font = std::move(family);
+    _label->SetStyle(std::move(style));
+}
+
 void TextField::Refresh() {
     _label->SetText(Unicode::Encode(std::u32string(_text).insert(_caret, _composition)));
     if (_placeholder) _placeholder->SetActive(_label->Text().empty() && !_focused);

@@ -18,6 +18,8 @@ public:
     // Tells no listener.
     void SetText(std::string_view text);
     void SetCharacterLimit(int limit) { _limit = limit; }
+    // The font family of the text.
+    void SetFont(std::string family);
     // Is asked about each character that is typed or pasted, with the text so far and the caret's place in it.
     using Filter = std::function<bool(std::u32string_view text, int index, char32_t character)>;
     void SetFilter(Filter filter) { _filter = std::move(filter); }

@@ -37,10 +37,10 @@ constexpr std::int64_t MaxTimeMs = 4'102'444'800'000;
 constexpr std::int64_t MaxDurationMs = 10LL * 366 * 24 * 3600 * 1000;
 constexpr std::int64_t MaxVersion = 1'000'000;
 
-std::int64_t WholeNumber(const std::string& text, const char* name, std::int64_t high) {
+std::int64_t WholeNumber(const std::string& text, const char* name, std::int64_t high, std::int64_t low = 0) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 || value > high)
+    if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < low || value > high)
         throw std::runtime_error(std::string("manifest entry with a bad \"") + name + "\": " + text);
     return value;
 }
@@ -70,8 +70,9 @@ void ManifestEntry::InitFromXml(const pugi::xml_node& element) {
     read._id = Required(element, "id");
     read._bundleId = Required(element, "bundleId");
     read._type = Required(element, "type");
-    read._version =
-        static_cast<int>(std::max<std::int64_t>(1, WholeNumber(Required(element, "version"), "version", MaxVersion)));
+    // A version of 0 or below is read as the first one.
+    read._version = static_cast<int>(std::max<std::int64_t>(
+        1, WholeNumber(Required(element, "version"), "version", MaxVersion, std::numeric_limits<std::int32_t>::min())));
     std::string url = Required(element, "url");
     RewriteTournament(url);
     read._url = std::move(url);

@@ -130,7 +130,7 @@ void BaseBundleLoader::LoadBundleAsync() {
     }
     _loadingState = BundleLoaderState::Loading;
     StartTimeoutWatch();
-    StartLoad();
+    LoadCoroutine();
 }
 
 void BaseBundleLoader::StartTimeoutWatch() {
@@ -139,19 +139,26 @@ void BaseBundleLoader::StartTimeoutWatch() {
     GameLogger::Log(
         fmt::format("Bundle {} Start timeout check for {} seconds.", Text(_manifestEntry), _loadingMaxTimeout), Tag);
     MonoGameHelper::ExecuteAfter(this, _loadingMaxTimeout, [this] {
-        _isLoadingTimedOut = true;
-        GameLogger::LogWarning(
-            fmt::format("loading bundle: {} is timed out! Timeout: {} seconds", Id(_manifestEntry), _loadingMaxTimeout),
-            Tag);
-        // A download still under way ends here, as a request that timed out.
-        if (_loadingState == BundleLoaderState::Loading) {
-            _request.Renew();
-            Finish(true);
+        try {
+            _isLoadingTimedOut = true;
+            GameLogger::LogWarning(fmt::format("loading bundle: {} is timed out! Timeout: {} seconds",
+                                               Id(_manifestEntry), _loadingMaxTimeout),
+                                   Tag);
+            // A download still under way ends here, as a request that timed out.
+            if (_loadingState == BundleLoaderState::Loading) {
+                _attemptsAtEnd = _ReloadAttemptsLeft;
+                _request.Renew();
+                Finish(true);
+            }
+        } catch (const std::exception& exception) {
+            GameLogger::LogError(fmt::format("Bundle: {} timeout coroutine exception! Reason: {}", Text(_manifestEntry),
+                                             exception.what()),
+                                 Tag);
         }
     });
 }
 
-void BaseBundleLoader::StartLoad() {
+void BaseBundleLoader::LoadCoroutine() {
     GameLogger::Log("bundle load started: " + Id(_manifestEntry), Tag);
     _request.Renew();
     const Lifetime attempt = _request.GetLifetime();
@@ -301,7 +308,7 @@ void BaseBundleLoader::TryReload() {
     GameLogger::Log(fmt::format("start reload, attempts left: {}, bundle: {}", _ReloadAttemptsLeft, Id(_manifestEntry)),
                     Tag);
     _loadingState = BundleLoaderState::Loading;
-    StartLoad();
+    LoadCoroutine();
 }
 
 void BaseBundleLoader::EndOfLoad() {

@@ -85,7 +85,8 @@ protected:
     virtual void DisposeInternal() {}
 
 private:
-    void StartLoad();
+    // The load routine of one attempt.
+    void LoadCoroutine();
     void SendRequest();
     void StartTimeoutWatch();
     void OnBytes(int status, const std::string& error, std::string bytes, bool fromCache);

@@ -178,7 +178,7 @@ void GameServer::Initialize(ServerDataType type) {
     _config = ServerConfigData::Load();
     _config->SetUrlBase(_type);
     for (const auto& [domain, mirrors] : _config->GetDomainsMirrors()) {
-        if (!mirrors.empty()) _mirrors.insert_or_assign(domain, DomainSet(mirrors));
+        if (!mirrors.empty()) MIRRORS.insert_or_assign(domain, DomainSet(mirrors));
     }
     GameLogger::Log("GameServer initialized!");
 }
@@ -215,7 +215,12 @@ void GameServer::SendRequest(HttpRequest request, SuccessCallback onSuccess, Err
     GameLogger::Log(
         fmt::format("Send web request: {} attempts:{} ,url:{}", requestName, attempts, MaskedForLog(request.url)));
     if (activateBlocker) GlobalEventManager::Publish(ShowBlockUIEvent{true});
+    SendWebRequestRoutine(std::move(request), std::move(onSuccess), std::move(onError), std::move(requestName),
+                          activateBlocker, attempts);
+}
 
+void GameServer::SendWebRequestRoutine(HttpRequest request, SuccessCallback onSuccess, ErrorCallback onError,
+                                       std::string requestName, bool activateBlocker, int attempts) {
     const std::string host = Http::HostOf(request.url);
     if (DomainSet* mirrors = MirrorsOf(host)) {
         request.url = Strings::Replace(request.url, host, mirrors->Get());
@@ -259,8 +264,8 @@ void GameServer::SwitchTo(ServerDataType type, std::string_view operation) {
 }
 
 GameServer::DomainSet* GameServer::MirrorsOf(const std::string& host) {
-    const auto found = _mirrors.find(host);
-    return found == _mirrors.end() ? nullptr : &found->second;
+    const auto found = MIRRORS.find(host);
+    return found == MIRRORS.end() ? nullptr : &found->second;
 }
 
 }  // namespace Kavro

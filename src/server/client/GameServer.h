@@ -116,13 +116,17 @@ public:
     void UnfreezeMirrorsRotationForHost(const std::string& host);
 
 private:
+    // Puts a mirror in for the host, sends, and answers through the reply check.
+    void SendWebRequestRoutine(HttpRequest request, SuccessCallback onSuccess, ErrorCallback onError,
+                               std::string requestName, bool activateBlocker, int attempts);
     void SwitchTo(ServerDataType type, std::string_view operation);
     DomainSet* MirrorsOf(const std::string& host);
 
     ServerDataType _type = ServerDataType::Production;
     ServerDataType _originalType = ServerDataType::Production;
     std::optional<ServerConfigData> _config;
-    std::map<std::string, DomainSet> _mirrors;
+    // The mirror rotation of each host that has mirrors.
+    std::map<std::string, DomainSet> MIRRORS;
 };
 
 }  // namespace Kavro

@@ -244,32 +244,27 @@ void ManifestManager::LoadRemote(bool forceLoad) {
 
 void ManifestManager::OnManifestLoaded(const ServerResponce& response) {
     _isLoadingInProgress = false;
-    // A reply that is not XML, or an entry that can't be read, ends here as a failed request: what was read stays and
-    // the cached copy is left alone.
-    try {
-        pugi::xml_document document;
-        const bool hasDocument = !response.ToString().empty();
-        if (hasDocument) Parse(document, response.ToString());
-        const pugi::xml_node first = document.first_child();
-        if (hasDocument && first && first.type() == pugi::node_element &&
-            std::string_view(first.name()) == "manifest") {
-            _isLoaded = true;
-            _rawXmlString = DocumentText(document);
-            ParseManifestEntries(document);
-            _lastLoadedTimestamp = static_cast<float>(TimeHelper::NowTotalSeconds());
-            GameLogger::Log("manifest loaded from server: " + _rawXmlString, Tag);
-            GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
-        } else {
-            _isLoaded = false;
-            _rawXmlString = BLANK_MANIFEST_STRING;
-            GameLogger::Log("invalid manifest loaded from server: " + _rawXmlString, Tag);
-            GlobalEventManager::Publish(ManifestLoadedEvent{false, false});
-        }
-        FileStorageUtils::SaveFileToPersistent(ManifestConfig::SE_DIRECTORY, ManifestConfig::ManifestFileName,
-                                               _rawXmlString);
-    } catch (const std::exception& exception) {
-        GameLogger::LogError(std::string("Web request LoadManifest failed: ") + exception.what(), Tag);
+    // A reply that is not XML, or an entry that can't be read, throws on to the client, which logs it as a failed
+    // request: what was read stays, nothing is announced and the cached copy is left alone.
+    pugi::xml_document document;
+    const bool hasDocument = !response.ToString().empty();
+    if (hasDocument) Parse(document, response.ToString());
+    const pugi::xml_node first = document.first_child();
+    if (hasDocument && first && first.type() == pugi::node_element && std::string_view(first.name()) == "manifest") {
+        _isLoaded = true;
+        _rawXmlString = DocumentText(document);
+        ParseManifestEntries(document);
+        _lastLoadedTimestamp = static_cast<float>(TimeHelper::NowTotalSeconds());
+        GameLogger::Log("manifest loaded from server: " + _rawXmlString, Tag);
+        GlobalEventManager::Publish(ManifestLoadedEvent{true, false});
+    } else {
+        _isLoaded = false;
+        _rawXmlString = BLANK_MANIFEST_STRING;
+        GameLogger::Log("invalid manifest loaded from server: " + _rawXmlString, Tag);
+        GlobalEventManager::Publish(ManifestLoadedEvent{false, false});
     }
+    FileStorageUtils::SaveFileToPersistent(ManifestConfig::SE_DIRECTORY, ManifestConfig::ManifestFileName,
+                                           _rawXmlString);
 }
 
 void ManifestManager::OnManifestFailed(const ServerErrorResponce& error) {

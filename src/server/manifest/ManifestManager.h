@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/managers/ManagersHub.h"
+#include "core/utils/OrderedMap.h"
 #include "platform/scene/Routine.h"
 #include "progress/offers/ManifestEntry.h"
 #include "server/client/GameServerUtils.h"
@@ -90,8 +91,8 @@ public:
     const std::string& RawXmlString() const { return _rawXmlString; }
     std::optional<ManifestEntry> GetLoadableEntryByBundleId(const std::string& bundleId) const;
     std::vector<ManifestEntry> GetAllLoadableEntriesByType(const std::vector<std::string>& manifestEntryTypes) const;
-    // Every entry held, for whoever wants to count them.
-    const std::map<std::string, std::vector<ManifestEntry>>& Entries() const { return _manifestsData; }
+    // Every entry held, for whoever wants to count them; the types in the order in which their first entry came.
+    const OrderedMap<std::string, std::vector<ManifestEntry>>& Entries() const { return _manifestsData; }
     // Changes whenever the entries do, and is never the same for two managers: who counted them at a revision need not
     // count them again until it changes.
     std::uint64_t Revision() const { return _revision; }
@@ -113,7 +114,7 @@ private:
     float _lastLoadedTimestamp = 0;
     bool _isLoaded = false;
     std::vector<std::string> _supportedEntryTypes;
-    std::map<std::string, std::vector<ManifestEntry>> _manifestsData;
+    OrderedMap<std::string, std::vector<ManifestEntry>> _manifestsData;
     // The type and id of each entry held, so that adding one does not look through all the others.
     std::set<std::pair<std::string, std::string>> _heldIds;
     std::uint64_t _revision = 0;

@@ -69,7 +69,7 @@ void PlayerProgressSaveRemoteManager::SaveProgress() {
                               _isSavingInProcess = false;
                               _retry.Failed(Time.unscaledTime);
                           })
-        .SendPost("SavePlayerState", false, true);
+        .SendPost("SavePlayerState");
 }
 
 void PlayerProgressSaveRemoteManager::Dispose() {

@@ -4,6 +4,7 @@
 
 #include "core/log/GameLogger.h"
 #include "platform/base/Log.h"
+#include "platform/controls/TextField.h"
 #include "platform/draw/Label.h"
 #include "platform/templates/Template.h"
 
@@ -52,16 +53,25 @@ void BuiltinFont::Configure(const TemplateElement& element) {
     element.Read("locked", _locked);
 }
 
-void BuiltinFont::Initialize() {
-    Label* label = GetNode().Get<Label>();
-    if (!_locked || !label) return;
-    if (_fontGuid.empty()) return Log::Error("Invalid BuiltinFont component with name " + GetNode().Name());
+std::optional<std::string> BuiltinFont::GetBuiltinAsset(const std::string& guid, bool allowNullOrEmptyGuid) const {
+    if (!guid.empty()) return BuiltinAssets::Get(guid);
+    if (!allowNullOrEmptyGuid) Log::Error("Invalid BuiltinFont component with name " + GetNode().Name());
+    return std::nullopt;
+}
 
-    // A label that cannot have its font still works in the default one.
-    Guarded([&] {
-        TextStyle style = label->Style();
-        style.font = BuiltinAssets::Get(_fontGuid).value_or(style.font);
-        label->SetStyle(std::move(style));
+void BuiltinFont::Initialize() {
+    if (!_locked) return;
+
+    // A text that cannot have its font still works in the one it has.
+    SetupComponent(GetNode().Get<Label>(), [this](Label& label) {
+        if (const std::optional<std::string> font = GetBuiltinAsset(_fontGuid, false)) {
+            TextStyle style = label.Style();
+            style.font = *font;
+            label.SetStyle(std::move(style));
+        }
+    });
+    SetupComponent(GetNode().Get<TextField>(), [this](TextField& field) {
+        if (const std::optional<std::string> font = GetBuiltinAsset(_fontGuid, false)) field.SetFont(*font);
     });
 }
 

@@ -21,10 +21,26 @@ private:
     std::map<std::string, std::string> _guidToAsset;
 };
 
-// Gives the label on its node a shipped font. Attributes: fontGuid, locked (false makes it do nothing).
+// Gives the label or the text field on its node a shipped font. Attributes: fontGuid, locked (false makes it do
+// nothing).
 class BuiltinFont : public Component {
 public:
     void Initialize();
+
+    // The shipped font of the identifier. An empty identifier gives nothing, and is an error unless allowed.
+    std::optional<std::string> GetBuiltinAsset(const std::string& guid, bool allowNullOrEmptyGuid) const;
+
+    // Runs the action on a component that is there, so that what fails in it leaves the others working, and enables
+    // the component afterwards whatever happened.
+    template <class T, class Action>
+    static void SetupComponent(T* component, Action&& action) {
+        if (!component) return;
+        try {
+            action(*component);
+        } catch (...) {
+        }
+        component->SetEnabled(true);
+    }
 
 private:
     void Configure(const TemplateElement& element) override;

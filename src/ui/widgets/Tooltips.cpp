@@ -9,6 +9,7 @@
 #include "platform/motion/Tweens.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
+#include "ui/texts/BuiltinFonts.h"
 #include "ui/texts/TownTextIds.h"
 
 namespace Kavro {
@@ -131,6 +132,10 @@ float TooltipClampToScreenUI::RequiredWidth() const {
 void TooltipClampToScreenUI::Fit() {
     if (!_bubble) return;
 
+    // A body text from a bundle takes its shipped font again before it is measured.
+    if (_stretchToText && _tooltipText) {
+        if (auto* font = _tooltipText->GetNode().Get<BuiltinFont>()) font->Initialize();
+    }
     if (!_minWidth) _minWidth = _bubble->GivenWidth().value_or(0);
     _bubble->SetWidth(std::max(*_minWidth, RequiredWidth() + BubbleBorder));
     if (_clampToScreen && IsShown()) ClampToScreen();
