@@ -405,7 +405,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
         if (collection.Unlocked) collections[collection.Id] = collection.CollectedTimes;
     }
     data.collections = std::move(collections);
-    OrderedMap<std::string, double> paylogs;
+    OrderedMap<std::string, float> paylogs;
     for (const PayLog& log : progress.PaymentsState.PayLogs) {
         if (log.IsCompleted()) paylogs[std::to_string(log.Timestamp)] = log.Usd;
     }

@@ -18,6 +18,7 @@
 #include "offers/casket/MCOOffer.h"
 #include "offers/lantern/LOOffer.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 #include "progress/PlayerProgress.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
@@ -259,7 +260,11 @@ TEST(OldSaveRules, SmallConversions) {
     EXPECT_FALSE(Migrate::IsAirFormat("<?xml version=\"1.0\"?><State xmlns:fx='x'/>"));
 }
 
-TEST(OldSaveFiles, AreLookedForInTheDataFolderOnlyWithoutFollowingLinks) {
+TEST(OldSaveFiles, AreLookedForInTheGamesOwnFoldersOnlyWithoutFollowingLinks) {
+    // The folder the game was installed with comes first; the desktop has no phone's private folder.
+    EXPECT_THAT(AirLocalStateFileUtils::GetAirStatePossiblePaths(),
+                ElementsAre(Resources::ShippedFolder().string(), ThreadHelper::PersistentDataPath()));
+
     const fs::path dataFolder = ThreadHelper::PersistentDataPath();
     fs::create_directories(dataFolder);
     EXPECT_FALSE(AirLocalStateFileUtils::AirFileExists());
@@ -278,6 +283,17 @@ TEST(OldSaveFiles, AreLookedForInTheDataFolderOnlyWithoutFollowingLinks) {
     std::ofstream(dataFolder / "a" / "b" / "state.mxml") << "<State>deep</State>";
     EXPECT_TRUE(AirLocalStateFileUtils::AirFileExists());
     EXPECT_EQ(AirLocalStateFileUtils::LoadAirSaveFile(), "<State>deep</State>");
+
+    // A mark at its start tells a save written in UTF-16.
+    for (const bool littleEndian : {true, false}) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char16_t unit : std::u16string(u"<State>Zoë 𝄞</State>")) {
+            const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+            bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        std::ofstream(dataFolder / "a" / "b" / "state.mxml", std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(AirLocalStateFileUtils::LoadAirSaveFile(), "<State>Zoë 𝄞</State>") << littleEndian;
+    }
 
     MigrationLocalLogger::SaveDeviceMigrationLogs("a");
     MigrationLocalLogger::SaveDeviceMigrationLogs("b");

@@ -98,6 +98,19 @@ TEST_F(LegacySync, SendsTheFormAndMergesTheAgreedCounts) {
     EXPECT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
 }
 
+// The older client's server keeps what was paid as single-precision numbers: 4.99 goes as 4.99, not as the nearest
+// double of the float that holds it.
+TEST_F(LegacySync, SendsEachPaymentInSinglePrecision) {
+    Progress().PaymentsState.AddPayLog(PayLog("pack", "store.pack", 4.99f, 1700000000, PayLogStatus::Completed));
+    Reply(R"({"paylogs": {"1700000000": 4.99}})");
+    SyncAndApply();
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests().front().params.at("data"), HasSubstr(R"("paylogs":{"1700000000":4.99})"));
+    ASSERT_EQ(Progress().PaymentsState.PayLogs.size(), 1u);
+    EXPECT_EQ(Progress().PaymentsState.PayLogs.front().Usd, 4.99f);
+}
+
 TEST_F(LegacySync, NeverSendsAnAcknowledgedDeltaTwice) {
     Reply(R"({"materials": {}})");
     Skip(10);
