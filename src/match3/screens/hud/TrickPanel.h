@@ -98,7 +98,6 @@ public:
 
 private:
     void Update() override;
-    void HandleDeviceExitButton() override { Cancel(); }
 
     std::int64_t _openedInFrame = 0;
 };
