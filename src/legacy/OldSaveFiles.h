@@ -14,8 +14,11 @@ namespace AirLocalStateFileUtils {
 
 inline constexpr std::string_view AirStateFileName = "state.mxml";
 
-// Only the game's own data folder: a save is never looked for elsewhere on the disk.
+// The folders in which the older client may have left its save, in the order they are searched: the folder the game
+// was installed with, the data folder, and the app's private folder where the device has one.
 std::vector<std::string> GetAirStatePossiblePaths();
+// The app's private data folder of a phone's activity; nothing where there is none.
+std::optional<std::string> GetAndroidExternalFilesDir();
 bool AirFileExists();
 // The text of the first save found, or nothing.
 std::optional<std::string> LoadAirSaveFile();

@@ -161,6 +161,54 @@ TEST_F(ClanWindowsGameTest, ALeadersMemberActionsOpenTowardsTheMiddleOfTheScreen
     EXPECT_EQ(opened(*rows.back()), std::pair(true, false)) << "above the lower row";
 }
 
+// The leader's edit form goes away by its close button or the back key; a tap beside it leaves it open.
+TEST_F(ClanWindowsGameTest, TheEditFormClosesByItsCloseButtonOrTheBackKeyOnly) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansState& state = Progress().ClansState;
+    state.ClanModel()->Owner = state.UserId.value_or("");
+    const auto openForm = [&] {
+        game.Tap("clanLogo");
+        game.WaitForWindow("ClanJoinedDetailsUI");
+        game.Tap("ownerChangeButton");
+        game.WaitForWindow("ClanEditUI");
+        game.Wait(0.5f);
+    };
+
+    openForm();
+    game.Tap(Vec2(4, 4));
+    game.Wait(0.5f);
+    EXPECT_TRUE(game.IsOpen("ClanEditUI")) << "a tap beside the form";
+    game.PressKey(Key::Back);
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.IsOpen("ClanEditUI")) << "the back key";
+
+    openForm();
+    game.Tap("ClanEditUI/closeButton");
+    game.Wait(0.5f);
+    EXPECT_FALSE(game.IsOpen("ClanEditUI")) << "the close button";
+}
+
+// A clan whose logo number has no picture shows none in the member's header, not the picture of its last logo.
+TEST_F(ClanWindowsGameTest, ALogoWithoutAPictureLeavesTheHeaderWithoutOne) {
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    game.Wait(0.5f);
+    const auto logoShown = [] {
+        const Node* logo = FindRow("clanLogoImage");
+        return logo != nullptr;
+    };
+    ASSERT_TRUE(logoShown());
+
+    const std::int64_t now = Clans().CurrentServerTimestamp();
+    auto clan = std::make_shared<ClanModel>(*Progress().ClansState.ClanModel());
+    clan->LogoId = 0;
+    Clans().AddRemoteHistoryEntry(std::make_shared<ClanUpdateModel>("u-logo", now, clan));
+    game.Wait(0.5f);
+    ASSERT_EQ(Progress().ClansState.LogoId, 0);
+    EXPECT_FALSE(logoShown());
+}
+
 TEST_F(ClanWindowsGameTest, AClanNameWithAForbiddenWordIsCleanedAndNeedsASecondPress) {
     ClanCreateView& form = Form();
     form.OnNameValueChanged("bitch Hollow");

@@ -13,8 +13,11 @@
 #include "offers/news/NMManager.h"
 #include "offers/news/NMOffer.h"
 #include "offers/news/NewsMessageItem.h"
+#include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
 #include "playtest/ServicesHost.h"
 #include "playtest/TownDriver.h"
@@ -133,6 +136,42 @@ TEST_F(NewsFold, TakingAFoldedMessagesRewardReadsItAndTheTabsMarksFollow) {
     EXPECT_FALSE(badge("newsBadge")) << "once it is folded";
     EXPECT_FALSE(badge("giftBadge"));
 }
+
+// A taken reward flies to the screen's top left corner, where the counters are, whether the side panel covers the
+// screen or stands at its right edge.
+class NewsRewardFlight : public NewsFold, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(NewsRewardFlight, ATakenRewardFliesToTheScreensTopLeftCorner) {
+    Screen::Resize(GetParam().first, GetParam().second);
+    OpenNews();
+    const std::string id = "news_reward_long";
+    // The rewarded message lies below the first: the list is scrolled to its end, as far as a finger takes it.
+    ScrollView& scroll = *Stage::Root().ById("newsScroll").Get<ScrollView>();
+    scroll.SetOffset(scroll.MaxOffset());
+    game.Wait(1);
+    const auto state = game.Session().PlayerProgress().OffersState.GetActiveOffer<NMStateData>(id);
+    ASSERT_TRUE(state);
+    game.Tap(ItemNode(id).Name() + "/button");
+
+    std::vector<Handle<Node>> icons;
+    for (Node* icon : Stage::Root().ById("flightHolder").Children()) icons.emplace_back(*icon);
+    ASSERT_FALSE(icons.empty());
+    // Where each icon was last seen before it landed and went.
+    std::vector<Vec2> last(icons.size());
+    for (int frame = 0; frame < 120; ++frame) {
+        for (std::size_t i = 0; i < icons.size(); ++i) {
+            if (icons[i]) last[i] = ScreenPosition(*icons[i]);
+        }
+        game.Wait(1.0f / 60);
+    }
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        EXPECT_FALSE(icons[i]) << "the icon lands and goes";
+        EXPECT_LT(last[i].x, 0.1f * Screen::Size().x);
+        EXPECT_GT(last[i].y, 0.9f * Screen::Size().y);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, NewsRewardFlight, testing::Values(std::pair{1920, 1080}, std::pair{640, 960}));
 
 }  // namespace
 }  // namespace Kavro

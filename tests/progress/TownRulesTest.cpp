@@ -107,6 +107,21 @@ TEST_F(TownRulesTest, ALongerChainOpensOneNewBuilding) {
     EXPECT_EQ(Progress().Quests.GetState("quest3_1"), QuestCompleteState::Active);
 }
 
+TEST(QuestsStateTest, AHousesCompletedQuestsAreTheSavedOnesItLists) {
+    QuestsState quests;
+    quests.SetCompleteState("a", QuestCompleteState::Complete, QuestStateChangeReason::UserAction);
+    quests.SetCompleteState("b", QuestCompleteState::Complete, QuestStateChangeReason::UserAction);
+    quests.SetCompleteState("c", QuestCompleteState::Active, QuestStateChangeReason::UserAction);
+
+    for (const auto& [house, done] : {std::pair<std::vector<std::string>, int>{{"a", "b", "c", "x"}, 2},
+                                      {{"a", "a", "c"}, 1},
+                                      {{"x"}, 0},
+                                      {{}, 0}}) {
+        SCOPED_TRACE(testing::PrintToString(house));
+        EXPECT_EQ(quests.GetCompletedHouseQuestsCount(house), done);
+    }
+}
+
 TEST_F(TownRulesTest, PuzzlesComeInOrderThenCycleWithinTheWeeklyLimit) {
     EditTable("PuzzleTemplates", [](JsonValue::Array& rows) {
         rows = JsonValue::Parse(R"([{"Id": "b", "Order": 2}, {"Id": "a", "Order": 1, "Rewards": "Item=ruby=7"}])")

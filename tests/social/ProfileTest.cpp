@@ -1,3 +1,4 @@
+#include "core/time/TimeHelper.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "cutscenes/script/CutscenesLoader.h"
 #include "platform/controls/ScrollView.h"
@@ -56,6 +57,8 @@ TEST_F(Profile, TheTownsNameStepEndsOnlyOnceTheWindowHasSlidOut) {
     std::optional<bool> windowStoodAtTheEnd;
     const auto step = std::make_shared<InputPlayerNameAction>(game.Session());
     step->Execute([&] { windowStoodAtTheEnd = Stage::Find<ProfileSettingsUI>() != nullptr; });
+    // The name field has the keyboard as the window opens, not only once it has slid in.
+    EXPECT_TRUE(Stage::Find<TextField>()->IsFocused());
     game.Wait(1);
     game.Type("Sam");
     game.Tap("ProfileSettingsUI/okButton");
@@ -138,6 +141,8 @@ TEST_F(Profile, TheStorysPromptOutlastsATapBegunAsItSlidIn) {
     game.Wait(1);
     ASSERT_TRUE(game.IsOpen("ProfileSettingsUI"));
 
+    // The field had the keyboard as the window came up; the press elsewhere took it away.
+    game.Tap("ProfileSettingsUI/nicknameInput");
     game.Type("Ann");
     game.Tap("ProfileSettingsUI/okButton");
     WaitUntilClosed("ProfileSettingsUI");
@@ -266,6 +271,18 @@ TEST_F(Profile, SessionsAreCountedByDayAndForgottenAfterFourWeeks) {
     leaveAfter(0);
     EXPECT_EQ(sessions.GetLastMonthSessionCount(), 4);
     EXPECT_EQ(Progress().SessionsState.InGameTime, 60);
+}
+
+// A session that the older client's sync adds goes to the end of the list, out of order; each session still counts
+// on its own day.
+TEST_F(Profile, ASessionFromTheOlderClientCountsOnItsOwnDay) {
+    Start();
+    auto& sessions = game.Session().Managers.Get<SessionsManager>();
+    Stage::SetPaused(true);
+    Stage::SetPaused(false);
+    sessions.ForceAddSession(TimeHelper::Now().AddDays(-2));
+
+    EXPECT_THAT(sessions.GetActivityByLastThreeDays(), ElementsAre(1, FloatEq(2 / 3.0f), FloatEq(2 / 3.0f)));
 }
 
 TEST(AvatarLoader, ShowsOnlyTheLatestUsersPictureAndOnlyFromTheWeb) {

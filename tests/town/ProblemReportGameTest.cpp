@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <regex>
 
 #include "app/GameTest.h"
@@ -7,6 +8,7 @@
 #include "platform/device/EmailComposer.h"
 #include "platform/storage/Digest.h"
 #include "platform/storage/Zip.h"
+#include "server/texts/LocaleManager.h"
 #include "town/support/BugReporterManager.h"
 
 namespace Kavro {
@@ -33,6 +35,20 @@ TEST_F(ProblemReportGameTest, TheArchiveHoldsTheSaveAndTheInfoFileAndNothingElse
     EXPECT_EQ(entries[0].bytes, JsonHelper::SerializeToString(Progress()));
     EXPECT_THAT(entries[1].bytes, HasSubstr("\"reportId\": \"" + reportId + "\""));
     EXPECT_THAT(entries[1].bytes, HasSubstr("\"userID\": \"" + Progress().UserID + "\""));
+}
+
+TEST_F(ProblemReportGameTest, TheInfoFileNamesTheGamesLanguageForTheMachinesLanguageNotThePlayersChoice) {
+    const char* const before = std::getenv("LC_ALL");
+    const std::string kept = before ? before : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    LocaleManager::Instance().CurrentLanguage = Language::DE;
+
+    const std::vector<Zip::Entry> entries = Zip::Unpack(Reporter().CreateAnAttachmentBytes("x.x1"));
+    before ? setenv("LC_ALL", kept.c_str(), 1) : unsetenv("LC_ALL");
+
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_THAT(entries[1].bytes, HasSubstr("\"language\": \"ja\""));
+    EXPECT_THAT(entries[1].bytes, HasSubstr("\"localizationLanguage\": \"JA\""));
 }
 
 TEST_F(ProblemReportGameTest, ReportIdsShareTheUsersHashAndDifferInTheirTail) {

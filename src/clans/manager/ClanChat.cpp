@@ -163,12 +163,7 @@ void ClansManager::AddRemoteHistoryEntry(const std::shared_ptr<BaseHistoryEntryM
             });
             const bool mine = request->UserId == _profileId;
             if (now < request->RespondUntil) {
-                // The held entry, which the arrived copy may have merged into.
-                const auto held = ChatHistoryEntries.find(request->Id);
-                auto heldRequest = held != ChatHistoryEntries.end()
-                                       ? std::dynamic_pointer_cast<ClanLifeRequestModel>(held->second)
-                                       : request;
-                if (mine) TryExecute(SaveClanLifeRespondsCommand(heldRequest ? heldRequest : request));
+                if (mine) TryExecute(SaveClanLifeRespondsCommand(request));
                 break;
             }
             RemoveEntry(*request);

@@ -107,13 +107,13 @@ void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
         report->SetLocalizedText(TextId::ClanChatMessageReportButton);
         report->SetCallback(this, [this] { OnComplaintButtonClicked(); });
     }
+    _complaintSent->GetNode().SetActive(_reported);
     _messageButton->SetCallback(this,
                                 [this] { MonoGameHelper::ExecuteInNextFrame(this, [this] { OnMessageClicked(); }); });
 }
 
 void ClanChatIncomingMessageView::UpdateState() {
     _reported = _chatMessageModel && _clansManager->ChatReportedMessages.contains(_chatMessageModel->Id);
-    _complaintSent->GetNode().SetActive(_reported);
 }
 
 void ClanChatIncomingMessageView::OnMessageClicked() {

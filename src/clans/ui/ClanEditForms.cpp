@@ -359,6 +359,8 @@ void ClanEditUI::Initialize() {
     TweenIn();
     HandleOrientation();
     CloseOnDismiss();
+    // Only the close button and the back key put the form away; a tap beside it does nothing.
+    if (_blackVeil) _blackVeil->SetCallback(this, [] {});
 }
 
 void ClanEditUI::HandleOrientation() {

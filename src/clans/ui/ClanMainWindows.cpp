@@ -92,7 +92,6 @@ void ClanJoinedMainHeaderPanel::RefreshClanInfo() {
     if (!clan) return;
     _clanName->SetText(ClanUiText::ShownName(clan->Name));
     ClanUiText::ShowLogo(*_clanLogoImage, clan->LogoId);
-    _clanLogoImage->GetNode().SetActive(true);
     _clanLogo->SetCallback(this, [this] { OnLogoClicked(); });
 
     const std::int64_t now = _clansManager->CurrentServerTimestamp();

@@ -9,6 +9,7 @@
 #include "platform/base/Reset.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Resources.h"
 
 namespace Kavro::ThreadHelper {
 namespace {
@@ -40,6 +41,10 @@ bool IsMainThread() {
 
 bool IsThreadingSupported() {
     return !Constants::CurrentPlatformIsFacebook();
+}
+
+std::string DataPath() {
+    return Resources::ShippedFolder().string();
 }
 
 std::string PersistentDataPath() {

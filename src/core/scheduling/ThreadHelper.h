@@ -13,6 +13,8 @@ bool IsMainThread();
 // False for the web variant, which loads on the main thread.
 bool IsThreadingSupported();
 
+// The folder that the game was installed with, beside the program; read only.
+std::string DataPath();
 std::string PersistentDataPath();
 // Seconds, on any thread.
 float RealTimeSinceStartup();

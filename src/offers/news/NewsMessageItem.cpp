@@ -210,10 +210,11 @@ void NewsMessageItem::ClaimReward() {
     CalcFoldingHeights();
 }
 
-// The rewards fly from the item to the top left corner, where the counters are.
+// The rewards fly from the item to the screen's top left corner, where the counters are, wherever the panel stands.
 void NewsMessageItem::FlyRewardIcons() {
-    const Rect holder = _iconsAnimationContainer->WorldRect();
-    const Vec2 target = holder.At(Vec2(0, 1)) + Vec2(-1, 1);
+    const Node& holder = *_iconsAnimationContainer;
+    const Vec2 topLeft = holder.LocalToWorld()(ScreenToLocal(holder, Vec2(0, Screen::Size().y)));
+    const Vec2 target = topLeft + Vec2(-1, 1);
     for (const Handle<RewardSlot>& icon : _rewardsPanel->GetAllIcons()) {
         if (!icon) continue;
         Node& node = icon->GetNode();

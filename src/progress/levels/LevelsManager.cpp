@@ -63,4 +63,9 @@ void LevelsManager::HandleFinishedLoop() {
     state.SagaLoopsLevelsCount = static_cast<int>(_gameData.Match3Levels().Levels.size());
 }
 
+void LevelsManager::Dispose() {
+    _reshuffledLevels.clear();
+    _shuffledLoop.reset();
+}
+
 }  // namespace Kavro

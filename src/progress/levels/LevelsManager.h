@@ -28,6 +28,8 @@ public:
     /// Starts the next loop when this one is used up, or none has begun.
     void HandleFinishedLoop();
 
+    void Dispose() override;
+
 private:
     const GameData& _gameData;
     PlayerProgress& _playerProgress;

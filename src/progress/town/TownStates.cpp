@@ -114,8 +114,11 @@ int QuestsState::GetCompletedQuestsCount() const {
 }
 
 int QuestsState::GetCompletedHouseQuestsCount(std::span<const std::string> houseQuests) const {
-    return static_cast<int>(std::ranges::count_if(
-        houseQuests, [this](const std::string& id) { return GetState(id) == QuestCompleteState::Complete; }));
+    // The saved entries are counted, so a quest that the house lists twice still counts once.
+    return static_cast<int>(std::ranges::count_if(States, [&](const QuestState& state) {
+        return state.CompleteState == QuestCompleteState::Complete &&
+               std::ranges::find(houseQuests, state.Id) != houseQuests.end();
+    }));
 }
 
 void QuestsState::Describe(JsonFields& fields) {

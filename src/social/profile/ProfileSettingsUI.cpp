@@ -1,9 +1,9 @@
 #include "social/profile/ProfileSettingsUI.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/text/TextInputHelper.h"
+#include "core/utils/Parsing.h"
 #include "progress/player/AvatarsAnalytics.h"
 #include "progress/player/ProfileCommands.h"
 #include "session/GameSession.h"
@@ -51,14 +51,13 @@ void ProfileSettingsUI::Initialize(bool inputInFocus, Callback<> callback) {
         PopulateAvatars();
     }
     UpdateFacebookState(false);
+    if (inputInFocus) FocusInput();
     UpdateSelectedAvatar();
 
     _autoScroll->Initialize();
     if (_selectedAvatar) _autoScroll->Scroll(_selectedAvatar->GetNode(), 0);
 
-    TweenIn([this, inputInFocus] {
-        if (inputInFocus) FocusInput();
-    });
+    TweenIn();
 }
 
 void ProfileSettingsUI::SetNickname(std::string_view nickname) {
@@ -81,7 +80,7 @@ void ProfileSettingsUI::PopulateAvatars() {
 
     std::vector<AvatarTemplate> avatars = Session().GameData.Templates().GetAllAvatarTemplates();
     std::ranges::stable_sort(avatars, {}, [](const AvatarTemplate& avatar) {
-        return std::pair(!avatar.Premium, std::strtol(avatar.Id.c_str(), nullptr, 10));
+        return std::pair(!avatar.Premium, Parsing::TryInt(avatar.Id).value_or(0));
     });
 
     for (const AvatarTemplate& avatar : avatars) {

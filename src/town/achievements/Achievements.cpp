@@ -69,7 +69,8 @@ void BaseAchievementsManager::RefreshLocalProgress() {
          _gameSession.PlayerProgress().Buildings.FindBuildingState([](const BuildingState&) { return true; })) {
         changed |= UpdateBuildingProgress(building->Id, building->State);
     }
-    if (changed) SendLocalProgressToPlatform();
+    if (!changed) return;
+    SendLocalProgressToPlatform();
     CheckDeferredLoginBuildings();
 }
 

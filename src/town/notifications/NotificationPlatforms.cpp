@@ -120,14 +120,6 @@ private:
 
 }  // namespace
 
-void INotificationsPlatform::SubscribeNotificationReceived(NotificationReceivedHandler handler) {
-    NotificationReceived = std::make_shared<NotificationReceivedHandler>(std::move(handler));
-}
-
-void INotificationsPlatform::UnsubscribeNotificationReceived() {
-    NotificationReceived.reset();
-}
-
 std::unique_ptr<ILocalNotification> AndroidLocalNotificationsPlatform::CreateNotification() {
     auto notification = std::make_unique<AndroidLocalNotification>();
     notification->DeliveredChannel = DefaultChannelId;

@@ -2,13 +2,13 @@
 // controllers that the notifications manager drives on each trip to the background and back.
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/time/DateTime.h"
+#include "platform/base/Callback.h"
 
 namespace Kavro {
 
@@ -53,17 +53,15 @@ public:
     virtual void SetPlaySound(bool playSound) = 0;
 };
 
-using NotificationReceivedHandler = std::function<void(ILocalNotification&)>;
-
 class INotificationsPlatform {
 public:
     virtual ~INotificationsPlatform() = default;
     virtual void Initialize() = 0;
     virtual bool IsAuthorised() const = 0;
     virtual void RequestAuthorization(std::function<void(bool)> callback) = 0;
-    // Declared for the platforms that tell of a note while the game is in front; ours never raise it.
-    void SubscribeNotificationReceived(NotificationReceivedHandler handler);
-    void UnsubscribeNotificationReceived();
+    // For the platforms that tell of a note while the game is in front; ours never raise it. Each listener that is
+    // added hears it, until its owner removes it.
+    Signal<ILocalNotification&> NotificationReceived;
     virtual std::unique_ptr<ILocalNotification> CreateNotification() = 0;
     virtual void ScheduleNotification(ILocalNotification* notification) = 0;
     virtual void CancelNotification(int id) = 0;
@@ -75,9 +73,6 @@ public:
     virtual std::optional<std::string> GetLastOpenedNotificationId() = 0;
     virtual std::optional<std::string> GetType() const = 0;
     virtual void Dispose() = 0;
-
-protected:
-    std::shared_ptr<NotificationReceivedHandler> NotificationReceived;
 };
 
 // Schedules through the device's service of local notifications (platform/notifications).

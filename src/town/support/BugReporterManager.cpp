@@ -94,9 +94,13 @@ void BugReporterManager::SendReport() {
 }
 
 std::string BugReporterManager::GenerateReportId() const {
-    // Fifteen decimal digits of a fraction, as its text would give after "0.".
+    // The digits of a fraction as its shortest text gives them after "0.". A fraction so small that its text takes an
+    // exponent, or one of exactly 0, has its digits written out in full instead.
     const double fraction = GlobalRandom().NextDouble();
-    std::string digits = fmt::format("{:.15f}", fraction);
+    std::string digits = fmt::format("{}", fraction);
+    if (!digits.starts_with("0.") || digits.find_first_not_of("0123456789", 2) != std::string::npos) {
+        digits = fmt::format("{:.17f}", fraction);
+    }
     digits = digits.size() > 2 ? digits.substr(2) : "0";
     return "x" + Digest::Md5(_session->PlayerProgress().UserID) + ".x" + digits;
 }

@@ -5,7 +5,6 @@
 #include "core/json/JsonFields.h"
 #include "core/text/Language.h"
 #include "platform/device/Device.h"
-#include "server/texts/LocaleManager.h"
 
 namespace Kavro::SupportReporter {
 namespace {
@@ -30,7 +29,7 @@ UserSystemInfo UserSystemInfo::OfThisMachine() {
     const Device::Description device = Device::Describe();
     UserSystemInfo info;
     info.language = Device::LanguageCode();
-    info.localizationLanguage = EnumName(LocaleManager::Instance().CurrentLanguage);
+    info.localizationLanguage = EnumName(LanguageUtils::GetSystemLanguage());
     info.batteryLevel = device.batteryLevel;
     info.batteryStatus = BatteryNumber(device.batteryStatus);
     info.deviceModel = device.model;

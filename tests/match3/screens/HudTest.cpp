@@ -1,3 +1,6 @@
+#include <set>
+
+#include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
@@ -41,6 +44,23 @@ TEST_P(TurnedScreensTest, ATrickIsChosenPutAwayUsedAndBought) {
     game.Tap("BuyTrickUI/buyButton");
     EXPECT_GT(Count("hummer"), 0);
     EXPECT_EQ(TextOf(Part<Match3MainUI>("trick_hummer").ById("count")), std::to_string(Count("hummer")));
+}
+
+// The goal slots have one picture for big goals and one for every other size.
+TEST_F(ScreensTest, OnlyABigGoalHasABigIcon) {
+    Boot();
+    Start(Goals);
+    const Match3MainUI& hud = *UiManager::GetUI<Match3MainUI>();
+
+    std::set<Match3::IconSizeType> sizes;
+    for (const auto& task : Core().LevelTasksProgress->Tasks()) {
+        const Match3::IconSizeType size = task->GetIconSize();
+        sizes.insert(size);
+        const float expected = size == Match3::IconSizeType::Big ? 1.12f : 1.0f;
+        EXPECT_FLOAT_EQ(hud.GetTaskPanel().GetTaskSlot(*task).GetNode().ById("goalIcon").Scale().x, expected)
+            << task->TaskData.RawType;
+    }
+    EXPECT_EQ(sizes.size(), 4u);
 }
 
 TEST_F(ScreensTest, TheGloveExplainsEachOfItsTwoTaps) {

@@ -111,6 +111,19 @@ TEST_F(ScreensTest, TheConfirmationBubbleStandsBetweenTheCloseButtonAndTheDefeat
     EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
 }
 
+// Put aside to look at the board, the popup still answers the back key as its close button does.
+TEST_F(ScreensTest, TheBackKeyGivesUpAlsoWhileThePopupIsPutAside) {
+    Boot();
+    Start(Endless);
+    RunOutOfMoves(game);
+    game.Tap("hideButton");
+    game.WaitUntil([&] { return game.FindControl("unhideButton"); }, "the popup to be put aside");
+
+    game.PressKey(Key::Back);
+    game.WaitForWindow("BriefingUI");
+    EXPECT_EQ(Progress().Match3Levels.FinishLevelsCount, 1);
+}
+
 // A goal still open shows what was collected and what was asked for, each in its own place.
 TEST_F(ScreensTest, AnOpenGoalAtStakeShowsCollectedBesideRequired) {
     Boot();

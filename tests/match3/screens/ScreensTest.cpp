@@ -41,6 +41,17 @@ moves 30
 weights 1 1 0.0001
 seed 3
 goal red 900
+
+level 45
+moves 30
+colors 5
+seed 3
+goal red 900
+goal tiles
+goal jam
+goal line 4 50
+at 0,8 = tile:1
+at 8,8 = jam
 )";
 
 // The shipped set, with the levels above in place of those of the same ids.

@@ -14,7 +14,8 @@ namespace Kavro {
 class ScreensTest : public GameTest {
 protected:
     // Restless has three colours, one of which hardly ever comes: its chains do not end.
-    enum Level { Short = 40, Endless, Hard, Bombed, Restless };
+    // Goals has a goal of each icon size.
+    enum Level { Short = 40, Endless, Hard, Bombed, Restless, Goals };
 
     // A continue costs 10 rubies at first, and the prize piece stays away unless a test brings it.
     void Boot();

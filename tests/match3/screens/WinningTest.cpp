@@ -50,6 +50,29 @@ TEST_P(TurnedScreensTest, AWonLevelLeadsBackToTheTownWithTheMaterialsAndTheLife)
     for (const Reward& material : materials) EXPECT_EQ(Count(material.Id), material.Count) << material.Id;
 }
 
+// Each won amount stands as the plain number, one included.
+TEST_F(ScreensTest, TheWinWindowShowsEachWonAmountAsItIs) {
+    Boot();
+    building = AssignLevel(game, Short);
+    const std::vector<Reward> materials =
+        Reward::Summed(BuildingsHelper::GetCurrentRewardInBuilding(game.Session().GameData, Progress(), building));
+    ASSERT_TRUE(std::ranges::any_of(materials, [](const Reward& reward) { return reward.Count == 1; }));
+
+    TapBuilding(game, building);
+    game.Tap("playButton");
+    WaitForBoard(game);
+    WinAtOnce(game);
+    game.WaitUntil([&] { return game.FindControl("SagaWinUI/okButton"); }, "the win");
+
+    const Node& slots = Part<SagaWinUI>("rewards").ById("slots");
+    ASSERT_GE(slots.ChildCount(), std::ssize(materials));
+    for (int i = 0; i < std::ssize(materials); ++i) {
+        const Node& count = slots.Child(i).ById("count");
+        EXPECT_TRUE(count.IsActiveInHierarchy()) << materials[i].Id;
+        EXPECT_EQ(TextOf(count), std::to_string(materials[i].Count)) << materials[i].Id;
+    }
+}
+
 TEST_P(TurnedScreensTest, AHardWinWithThePrizePieceShowsPrizeThenPuzzleThenWin) {
     Progress().PrizePieceState.LastDropTime = 0;
     Progress().Buildings.FindBuildingState(AssignLevel(game, Hard))->LevelNumber = 60;

@@ -9,6 +9,7 @@
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardEffects.h"
+#include "match3/engine/view/BoardSpace.h"
 #include "match3/mechanics/tricks/TrickManager.h"
 #include "match3/mechanics/tricks/Tricks.h"
 
@@ -36,8 +37,13 @@ private:
         return _targetChip != nullptr;
     }
 
+    // The mark lies at the chips' own depth; it is drawn over its chip all the same, as a pooled effect joins the board
+    // last, and nothing is born while a trick is chosen.
     VisualProcessBase* GetVisualProcess() override {
-        return Cue([this] { Core().TrickHintManager->Fx = PlayFx(Match3Constants::FxTrickHint, _targetChip->Pos); });
+        return Cue([this] {
+            Core().TrickHintManager->Fx =
+                PlayFx(Match3Constants::FxTrickHint, Match3Utils::GridToWorld(_targetChip->Pos));
+        });
     }
 
     TrickId _trickId;

@@ -14,7 +14,7 @@ KAVRO_COMPONENT(BriefTaskPanel);
 KAVRO_COMPONENT(BriefRewardPanel);
 
 void BriefTaskSlot::Initialize(const Match3::LevelTaskProgressBase& goal, Sprite icon) {
-    _icon->Show(std::move(icon), goal.GetBriefingIconSize());
+    _icon->Show(std::move(icon), BigOrStandard(goal.GetBriefingIconSize()));
     _countText->SetText(std::to_string(goal.CurrentAmount));
     _countText->GetNode().SetActive(HasGoalCount(goal));
 }

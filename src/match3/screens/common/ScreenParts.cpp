@@ -42,6 +42,10 @@ void GoalIcon::Show(Sprite sprite, Match3::IconSizeType size) {
     GetNode().SetScale(ScaleBySize[static_cast<size_t>(size)]);
 }
 
+Match3::IconSizeType BigOrStandard(Match3::IconSizeType size) {
+    return size == Match3::IconSizeType::Big ? size : Match3::IconSizeType::Standard;
+}
+
 bool HasGoalCount(const Match3::LevelTaskProgressBase& goal) {
     const AmountGoalType type = goal.GetAmountGoalType();
     return type == AmountGoalType::CollectFixedAmount || type == AmountGoalType::CollectAll;

@@ -37,6 +37,10 @@ public:
     void Show(Sprite sprite, Match3::IconSizeType size);
 };
 
+// The goal slots of the HUD and the briefing have a picture for big goals and one for every other size; only the
+// losses panel has one for each.
+Match3::IconSizeType BigOrStandard(Match3::IconSizeType size);
+
 // Whether the goal is a number of things rather than one deed.
 bool HasGoalCount(const Match3::LevelTaskProgressBase& goal);
 

@@ -176,7 +176,6 @@ void PreDefeatUI::ReportPurchase(const std::string& itemId, int amount) {
 }
 
 void PreDefeatUI::HandleDeviceExitButton() {
-    if (_isMinimized) return Maximize();
     _defeatBubbleIsShown ? PlayOn() : OnClose();
 }
 

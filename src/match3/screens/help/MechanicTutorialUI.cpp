@@ -101,6 +101,11 @@ void MechanicTutorialUI::RestartPreview() {
         _preview.Get());
 }
 
+// The preview goes with the window.
+void MechanicTutorialUI::OnDoDestroy() {
+    GameLogger::Log("BookInfoPopup.OnDoDestroy()");
+}
+
 void MechanicTutorialUI::OnEvent(const InfoBookPreviewAnimStateChanged& e) {
     _helpLabel->SetTextId(_currentSlot->Template->Description.at(e.Frame));
 }

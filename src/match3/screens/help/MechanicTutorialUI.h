@@ -52,6 +52,7 @@ public:
 private:
     void Awake() override;
     void OnOrientationChange(MobileOrientation) override { RestartPreview(); }
+    void OnDoDestroy() override;
 
     void SelectMechanic(const std::string& mechanicId);
     void RestartPreview();

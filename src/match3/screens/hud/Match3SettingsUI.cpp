@@ -49,8 +49,7 @@ void Match3SettingsUI::Initialize() {
     InitializeSwitches();
     InitializeSupportButtons();
 
-    const auto* reporter = Session().Managers.TryGet<IProblemReporter>();
-    _bugButton->SetShown(reporter && reporter->Enabled());
+    // The reporter does nothing while its feature is off; the popup closes all the same.
     _bugButton->SetCallback(this, [this] {
         Session().Managers.Get<IProblemReporter>().ReportProblem();
         CloseUI();

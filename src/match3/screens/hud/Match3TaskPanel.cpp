@@ -13,7 +13,8 @@ KAVRO_COMPONENT(Match3TaskPanel);
 
 void Match3TaskSlot::Initialize(const Match3::LevelTaskProgressBase& taskProgress) {
     _taskProgress = &taskProgress;
-    _icon->Show(Match3::Core().Context->GetIcon(taskProgress.GetTaskIconName()), taskProgress.GetIconSize());
+    _icon->Show(Match3::Core().Context->GetIcon(taskProgress.GetTaskIconName()),
+                BigOrStandard(taskProgress.GetIconSize()));
     _countText->GetNode().SetActive(!taskProgress.IsComplete() && HasGoalCount(taskProgress));
     OnTaskProgressChanged();
 }

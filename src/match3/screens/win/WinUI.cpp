@@ -5,6 +5,7 @@
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
+#include "progress/items/RewardHelper.h"
 #include "progress/town/BuildingsHelper.h"
 #include "progress/town/NextAfterWin.h"
 #include "session/GameSession.h"
@@ -16,6 +17,20 @@ namespace Kavro {
 KAVRO_COMPONENT(WinItemSlot);
 KAVRO_COMPONENT(WinItemPanel);
 KAVRO_COMPONENT(SagaWinUI);
+
+void WinItemSlot::Initialize(const GameData& gameData, const Reward& reward) {
+    constexpr auto DescriptionType = RewardHelper::RewardDescriptionType::SHORT;
+
+    _reward->Initialize(gameData, reward);
+    if (!_amoutLabel) return;
+    if (dynamic_cast<const CollectionRewardSlot*>(_reward.Get())) return _amoutLabel->GetNode().SetActive(false);
+
+    // A reward that lasts a time keeps its duration on the reward slot's own label.
+    const RewardDescriptionStruct description = RewardHelper::GetRewardDescription(gameData, reward, DescriptionType);
+    if (description.IsInfinite || !description.Count) return;
+    _amoutLabel->GetNode().SetActive(true);
+    _amoutLabel->Initialize(*description.Count);
+}
 
 void WinItemSlot::AnimateAppear(float delay) {
     if (_animator) RunAfter(this, delay, [this] { _animator->SetTrigger("appear"); });

@@ -27,16 +27,19 @@ protected:
     ~IWinItemSlot() = default;
 };
 
-// Around a RewardSlot, "reward". An animator on its own node gets the trigger "appear".
+// Around a RewardSlot, "reward", which draws the picture: a collection item's slot is a CollectionRewardSlot, and shows
+// no amount. Any other shows the amount as a plain number, one included. An animator on its own node gets the trigger
+// "appear".
 class WinItemSlot : public Component, public IWinItemSlot {
 public:
-    void Initialize(const GameData& gameData, const Reward& reward) { _reward->Initialize(gameData, reward); }
+    void Initialize(const GameData& gameData, const Reward& reward);
 
     Node& GetSceneObject() override { return GetNode(); }
     void AnimateAppear(float delay) override;
 
 private:
     Ref<RewardSlot> _reward{this, "reward"};
+    Ref<LocalizedText> _amoutLabel{this, "count", RefNeed::Optional};
     Ref<Animator> _animator{this, "", RefNeed::Optional};
 };
 

@@ -166,7 +166,7 @@ TEST_F(TricksTest, TheHammerIsSuggestedForTheLastItemOfTheLastMoves) {
     Choose(TrickId::trickHummer);
     const Handle<ReusableObject> mark = Core().TrickHintManager->Fx;
     ASSERT_TRUE(mark);
-    EXPECT_EQ(Vec2(mark->GetNode().WorldPosition()), Vec2(4, -4));
+    EXPECT_EQ(mark->GetNode().WorldPosition(), Vec3(4, -4, 0));
 
     Tap({4, 4});
     EXPECT_FALSE(mark);
