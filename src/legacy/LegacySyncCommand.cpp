@@ -378,8 +378,7 @@ void LegacySyncCommand::UpdatePayLogs(const CommandContext& context) const {
         if (timestamp <= 0 ||
             std::ranges::any_of(payments.PayLogs, [&](const PayLog& log) { return log.Timestamp == timestamp; }))
             continue;
-        payments.AddPayLog(
-            PayLog(std::nullopt, std::nullopt, static_cast<float>(usd), timestamp, PayLogStatus::CompletedFromSync));
+        payments.AddPayLog(PayLog(std::nullopt, std::nullopt, usd, timestamp, PayLogStatus::CompletedFromSync));
         Note(fmt::format("PaymentsState.AddPayLog timestamp={0} usd={1}", timestamp, usd));
     }
 }

@@ -61,7 +61,7 @@ struct LegacySyncData {
     OrderedMap<std::string, int> avatars;
     std::optional<OrderedMap<std::string, int>> collections;
     std::optional<OrderedMap<std::string, std::int64_t>> infiniteItems;
-    std::optional<OrderedMap<std::string, double>> paylogs;
+    std::optional<OrderedMap<std::string, float>> paylogs;
     PuzzlesSyncData puzzlesData;
     int lastAssignedLevel = 0;
     std::int64_t lastVisitActionDate = 0;

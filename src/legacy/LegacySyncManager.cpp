@@ -371,7 +371,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
                 data.houseGame[building.Id] = level->LevelId + FlashSagaInitIndex;
                 data.houseGameFullID[building.Id] = fullId;
             } else {
-                if (level->LevelGroup == "saga" || level->LevelGroup.empty())
+                if (level->LevelGroup == "saga")
                     data.houseLoopedGame[building.Id] =
                         fmt::format("{}_{}", *level->Cycle, level->LevelId + FlashSagaInitIndex);
                 data.houseLoopedGameFullID[building.Id] = fullId;
@@ -405,7 +405,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
         if (collection.Unlocked) collections[collection.Id] = collection.CollectedTimes;
     }
     data.collections = std::move(collections);
-    OrderedMap<std::string, double> paylogs;
+    OrderedMap<std::string, float> paylogs;
     for (const PayLog& log : progress.PaymentsState.PayLogs) {
         if (log.IsCompleted()) paylogs[std::to_string(log.Timestamp)] = log.Usd;
     }

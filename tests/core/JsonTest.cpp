@@ -84,7 +84,7 @@ TEST(Json, EachFieldTravelsInItsForm) {
 
     const std::string json = SerializeToStringNoFormatting(sample);
     EXPECT_EQ(json,
-              R"({"Count":7,"Sky":"Sun","Numbers":"3\n1","Names":"a\nb ","Row":[],)"
+              R"({"Count":7,"Sky":"Sun","Numbers":"3\n1","Names":"a\nb \n","Row":[],)"
               R"("Pairs":[{"Key":"z","Value":1},{"Key":"a","Value":2}],"Members":{"k":5},"Client":"1.2.3",)"
               R"("Day":"2026-01-05","Shapes":[{"Name":""},{"$type":"Kavro.Test.Circle","Radius":0.0,"Name":""}]})");
 

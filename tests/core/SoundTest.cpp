@@ -25,7 +25,13 @@ protected:
             {.Id = "Click", .ClipName = "second", .RepeatingType = repeating, .Volume = 0.5f, .OneShot = true});
     }
 
-    const AudioSource& Source() const { return _manager.Sources().at(0).Audio; }
+    // The source of the one sound that a test plays; the unnamed effect source while nothing has played.
+    const AudioSource& Source() const {
+        const auto& sources = _manager.Sources();
+        const auto named =
+            std::ranges::find_if(sources, [](const SoundSource& source) { return !source.Id().empty(); });
+        return (named != sources.end() ? *named : sources.at(1)).Audio;
+    }
 
     SoundManager& _manager = SoundManager::Instance();
 };
@@ -123,7 +129,37 @@ TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {
         _manager.Play(id);
     _manager.PlayForBundle("offer", OfferSoundId::CryptexWin);
     EXPECT_EQ(errors.Lines().size(), 4u);
-    EXPECT_THAT(_manager.Sources(), IsEmpty());
+    EXPECT_THAT(_manager.Sources(), Each(Property(&SoundSource::Id, IsEmpty())));
+}
+
+TEST_F(Sounds, EachSoundKeepsTheSourceItFirstClaimed) {
+    AddClick(SoundRepeatingType::Default);
+    _manager.AddToLibrary({.Id = "Line", .ClipName = "second", .OneShot = true});
+    _manager.SetBundleClips([](const std::string&, const std::string&) { return std::optional(SteadyWav(1)); });
+    _manager.AddToLibraryWithBundleId({.Id = "CryptexWin", .ClipName = "win", .Type = SoundType::Music}, "tune");
+    _manager.AddToLibraryWithBundleId({.Id = "CryptexWin", .ClipName = "win", .OneShot = true}, "ping");
+    const auto names = [&] {
+        std::vector<std::pair<SoundType, std::string>> named;
+        for (const SoundSource& source : _manager.Sources()) named.emplace_back(source.Type, source.Id());
+        return named;
+    };
+    EXPECT_THAT(names(), ElementsAre(Pair(SoundType::Music, ""), Pair(SoundType::Sfx, "")));
+
+    // The first effect takes the unnamed effect source, the first music the unnamed music one; music and an effect of
+    // one name never share.
+    _manager.Play(SoundIds::Click);
+    _manager.Play(SoundIds::Line);
+    _manager.Play(SoundIds::Click);
+    _manager.PlayForBundle("tune", OfferSoundId::CryptexWin);
+    _manager.PlayForBundle("ping", OfferSoundId::CryptexWin);
+    EXPECT_THAT(names(), ElementsAre(Pair(SoundType::Music, "CryptexWin"), Pair(SoundType::Sfx, "Click"),
+                                     Pair(SoundType::Sfx, "Line"), Pair(SoundType::Sfx, "CryptexWin")));
+
+    // Stopping one sound leaves the others playing.
+    _manager.Stop(SoundIds::Click);
+    EXPECT_FALSE(_manager.Sources()[1].Audio.IsPlaying());
+    EXPECT_TRUE(_manager.Sources()[2].Audio.IsPlaying());
+    EXPECT_TRUE(_manager.Sources()[0].Audio.IsPlaying());
 }
 
 }  // namespace

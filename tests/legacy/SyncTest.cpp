@@ -98,6 +98,19 @@ TEST_F(LegacySync, SendsTheFormAndMergesTheAgreedCounts) {
     EXPECT_EQ(Progress().LegacySyncState.PrevSyncGlobalID, "u7");
 }
 
+// The older client's server keeps what was paid as single-precision numbers: 4.99 goes as 4.99, not as the nearest
+// double of the float that holds it.
+TEST_F(LegacySync, SendsEachPaymentInSinglePrecision) {
+    Progress().PaymentsState.AddPayLog(PayLog("pack", "store.pack", 4.99f, 1700000000, PayLogStatus::Completed));
+    Reply(R"({"paylogs": {"1700000000": 4.99}})");
+    SyncAndApply();
+
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_THAT(server.Requests().front().params.at("data"), HasSubstr(R"("paylogs":{"1700000000":4.99})"));
+    ASSERT_EQ(Progress().PaymentsState.PayLogs.size(), 1u);
+    EXPECT_EQ(Progress().PaymentsState.PayLogs.front().Usd, 4.99f);
+}
+
 TEST_F(LegacySync, NeverSendsAnAcknowledgedDeltaTwice) {
     Reply(R"({"materials": {}})");
     Skip(10);
@@ -579,8 +592,19 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
     Progress().Buildings.SetEnchantState("3", "", BuildingsEnchantState::Disenchanted);
     Progress().Buildings.FindBuildingState("3")->SetMatch3LevelInfoSilently(
         std::make_shared<LevelInfo>(28, 3, "saga", 0, 0));
+    // Only a saga level goes in the older client's looped numbers; a level of another group or of none goes by its
+    // full id alone.
+    for (const auto& [id, group] : {std::pair("4", "saga_payer"), std::pair("5", "")}) {
+        Progress().Buildings.SetEnchantState(id, "", BuildingsEnchantState::Enchanted);
+        Progress().Buildings.FindBuildingState(id)->SetMatch3LevelInfoSilently(
+            std::make_shared<LevelInfo>(28, 3, group, 0, 0));
+    }
     const JsonValue data = JsonValue::Parse(manager->BuildSyncData().Serialize());
     EXPECT_EQ(data["houseLoopedGame"]["3"].AsString(), "3_1017");
+    for (const char* id : {"4", "5"}) {
+        EXPECT_EQ(data["houseLoopedGame"].Find(id), nullptr) << id;
+        EXPECT_NE(data["houseLoopedGameFullID"].Find(id), nullptr) << id;
+    }
     EXPECT_EQ(data["houseGame"].Find("3"), nullptr);
     EXPECT_EQ(data["puzzlesData"]["enabled"].AsBool(), false);
     EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);

@@ -153,10 +153,12 @@ TEST_F(Bundles, AnOffersOwnSoundPlaysFromItsMountedBundle) {
     sounds.AddToLibraryWithBundleId({.Id = "CryptexWin", .ClipName = "cryptex_win"}, "n1");
     ASSERT_EQ(Load(Entry("n1"), 0).LoadingState(), BundleLoaderState::Loaded);
     sounds.PlayForBundle("n1", OfferSoundId::CryptexWin);
-    ASSERT_EQ(sounds.Sources().size(), 1u);
-    EXPECT_TRUE(sounds.Sources().front().Audio.IsPlaying());
+    // It claims the unnamed effect source.
+    const SoundSource& source = sounds.Sources().at(1);
+    ASSERT_EQ(source.Id(), "CryptexWin");
+    EXPECT_TRUE(source.Audio.IsPlaying());
     sounds.StopForBundle("n1", OfferSoundId::CryptexWin);
-    EXPECT_FALSE(sounds.Sources().front().Audio.IsPlaying());
+    EXPECT_FALSE(source.Audio.IsPlaying());
     sounds.Dispose();
 }
 

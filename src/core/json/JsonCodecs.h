@@ -155,13 +155,21 @@ void WriteList(JsonWriter& writer, const List& list, JsonForm form) {
     if constexpr (LineEntry<Entry>) {
         constexpr bool linesByDefault = !std::is_enum_v<Entry> && std::same_as<List, std::vector<Entry>>;
         if (form == JsonForm::Lines || (form == JsonForm::Default && linesByDefault)) {
-            // Empty entries are left out, the last one too.
+            // Empty entries are left out. A text entry is followed by a line feed unless it is the list's last, so a
+            // list that ends in empty entries ends in a line feed, which reading ignores.
             std::string cell;
+            std::size_t index = 0;
             for (const Entry& entry : list) {
+                const bool isLast = ++index == std::size(list);
                 const std::string text = ToText(entry);
                 if (text.empty()) continue;
-                if (!cell.empty()) cell += '\n';
-                cell += text;
+                if constexpr (std::same_as<Entry, std::string>) {
+                    cell += text;
+                    if (!isLast) cell += '\n';
+                } else {
+                    if (!cell.empty()) cell += '\n';
+                    cell += text;
+                }
             }
             return writer.String(cell);
         }

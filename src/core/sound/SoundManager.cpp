@@ -1,6 +1,7 @@
 #include "core/sound/SoundManager.h"
 
 #include <fmt/format.h>
+#include <algorithm>
 #include <atomic>
 
 #include "core/log/GameLogger.h"
@@ -67,7 +68,9 @@ void SoundManager::SetStandIn(SoundIds soundId, SoundModel* model) {
 }
 
 bool SoundManager::IsPlaying(const SoundModel& model) {
-    return _group.GetSource(model.Id, model.Type).Audio.IsPlaying();
+    return std::ranges::any_of(_group.Sources, [&](const SoundSource& source) {
+        return source.Id() == model.Id && source.Type == model.Type && source.Audio.IsPlaying();
+    });
 }
 
 SoundModel* SoundManager::GetModel(SoundIds soundId) {
@@ -107,7 +110,14 @@ void SoundManager::Play(const SoundModel* model, float delay) {
 void SoundManager::Stop(const SoundModel* model) {
     if (!model) return;
 
-    _group.GetSource(model->Id, model->Type).Audio.Stop();
+    // Only the first playing source of the model's type that serves it, or that serves nothing yet.
+    for (SoundSource& source : _group.Sources) {
+        if (source.Type != model->Type || !source.Audio.IsPlaying()) continue;
+        if (source.Id().empty() || source.Id() == model->Id) {
+            source.Audio.Stop();
+            break;
+        }
+    }
     _pendingPlays.erase(model);
 }
 
@@ -130,9 +140,19 @@ void SoundManager::SetMuteSfx(bool mute) {
 
 void SoundManager::SetMuteSounds(bool mute) {
     if (mute == _muteSounds) return;
-    _muteSounds = mute;
-    Audio::SetPaused(mute);
-    Audio::SetGlobalVolume(mute ? 0 : 1);
+    mute ? MuteAllSounds() : UnMuteAllSounds();
+}
+
+void SoundManager::MuteAllSounds() {
+    _muteSounds = true;
+    Audio::SetPaused(true);
+    Audio::SetGlobalVolume(0);
+}
+
+void SoundManager::UnMuteAllSounds() {
+    _muteSounds = false;
+    Audio::SetPaused(false);
+    Audio::SetGlobalVolume(1);
 }
 
 void SoundManager::Update() {

@@ -67,6 +67,9 @@ public:
     // Holds and silences everything.
     bool MuteSounds() const { return _muteSounds; }
     void SetMuteSounds(bool mute);
+    // The same as setting MuteSounds, also when it already has that value.
+    void MuteAllSounds();
+    void UnMuteAllSounds();
 
     const std::deque<SoundSource>& Sources() const { return _group.Sources; }
 

@@ -69,10 +69,19 @@ void SoundSource::StartFade(FadeSettings fade) {
     _fade = fade;
 }
 
+SoundSourceGroup::SoundSourceGroup() {
+    Sources.emplace_back(SoundType::Music, "");
+    Sources.emplace_back(SoundType::Sfx, "");
+}
+
 SoundSource& SoundSourceGroup::GetSource(const std::string& id, SoundType type) {
-    const auto found = std::ranges::find_if(
-        Sources, [&](const SoundSource& source) { return source.Id == id && source.Type == type; });
-    return found != Sources.end() ? *found : Sources.emplace_back(type, id);
+    const auto found = std::ranges::find_if(Sources, [&](const SoundSource& source) {
+        return (source.Id().empty() || source.Id() == id) && source.Type == type;
+    });
+    if (found == Sources.end()) return Sources.emplace_back(type, id);
+
+    found->SetId(id);
+    return *found;
 }
 
 }  // namespace Kavro
