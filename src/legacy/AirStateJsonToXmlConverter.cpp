@@ -1,6 +1,8 @@
 #include "legacy/AirStateJsonToXmlConverter.h"
 
 #include <fmt/format.h>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -96,6 +98,26 @@ const Json& Member(const Json& json, std::string_view key) {
 
 enum class Kind { Text, Number, Long, Flag };
 
+// A whole number of the element's width. One beyond it cannot be read as that kind, and fails the conversion rather
+// than be written wrapped round.
+template <class T>
+T WholeNumber(const Json& value) {
+    const auto refuse = [&] {
+        return std::invalid_argument("The number " + value.dump() + " does not fit its element");
+    };
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) throw refuse();
+        return static_cast<T>(number);
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max()) throw refuse();
+        return static_cast<T>(number);
+    }
+    return value.get<T>();
+}
+
 std::string GetSimpleXmlNodeString(const Json& json, std::string_view name, Kind kind, std::int64_t defaultValue = 0,
                                    std::string_view jsonKey = {}) {
     const Json& value = Member(json, jsonKey.empty() ? name : jsonKey);
@@ -103,9 +125,11 @@ std::string GetSimpleXmlNodeString(const Json& json, std::string_view name, Kind
     switch (kind) {
         case Kind::Text: text = value.is_null() ? "" : Escape(ValueText(value), false); break;
         case Kind::Number:
-            text = std::to_string(value.is_null() ? static_cast<int>(defaultValue) : value.get<int>());
+            text = std::to_string(value.is_null() ? static_cast<int>(defaultValue) : WholeNumber<int>(value));
             break;
-        case Kind::Long: text = std::to_string(value.is_null() ? defaultValue : value.get<std::int64_t>()); break;
+        case Kind::Long:
+            text = std::to_string(value.is_null() ? defaultValue : WholeNumber<std::int64_t>(value));
+            break;
         case Kind::Flag: text = !value.is_null() && value.get<bool>() ? "True" : "False"; break;
     }
     return CreateXmlElement(name, "", text, "");
@@ -158,7 +182,10 @@ std::string GetTwoTownsMigrationXmlString(const Json& json) {
             at = comma + 1;
             const std::size_t colon = entry.find(':');
             if (entry.empty() || colon == std::string::npos) continue;
-            const std::string id = entry.substr(0, colon), count = entry.substr(colon + 1);
+            // The entry's pieces at ':' are the id and the count; any further piece is not read.
+            const std::size_t end = entry.find(':', colon + 1);
+            const std::string id = entry.substr(0, colon),
+                              count = entry.substr(colon + 1, end == std::string::npos ? end : end - colon - 1);
             if (id.empty() || count.empty() || count == "0") continue;
             pairs.push_back(fmt::format("{}=\"{}\"", id, Escape(count, true)));
         }

@@ -86,10 +86,12 @@ namespace {
 
 void ConvertPaymentLogs(const XmlElement& root, PlayerProgress& progress) {
     for (const XmlElement& log : Records(root, "paylog")) {
-        progress.PaymentsState.AddPayLog(PayLog(XmlUtils::GetAttributeString(log, "product"),
-                                                XmlUtils::GetAttributeString(log, "storeID"),
-                                                XmlUtils::GetAttributeFloat(log, "usd"),
-                                                XmlUtils::GetAttributeLong(log, "timestamp"), PayLogStatus::Completed));
+        PayLog& added = progress.PaymentsState.AddPayLog(
+            PayLog(XmlUtils::GetAttributeString(log, "product"), XmlUtils::GetAttributeString(log, "storeID"),
+                   XmlUtils::GetAttributeFloat(log, "usd"), XmlUtils::GetAttributeLong(log, "timestamp"),
+                   PayLogStatus::Completed));
+        added.LocalValidationStatus = PayLogValidationStatus::Migrated;
+        added.ServerValidationStatus = PayLogValidationStatus::Migrated;
     }
 }
 

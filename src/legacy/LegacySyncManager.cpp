@@ -371,7 +371,7 @@ LegacySyncData LegacySyncManager::BuildSyncData() {
                 data.houseGame[building.Id] = level->LevelId + FlashSagaInitIndex;
                 data.houseGameFullID[building.Id] = fullId;
             } else {
-                if (level->LevelGroup == "saga" || level->LevelGroup.empty())
+                if (level->LevelGroup == "saga")
                     data.houseLoopedGame[building.Id] =
                         fmt::format("{}_{}", *level->Cycle, level->LevelId + FlashSagaInitIndex);
                 data.houseLoopedGameFullID[building.Id] = fullId;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,10 +39,18 @@ inline XmlElement Consumables(const XmlElement& root) {
     return Below(Below(root, "consumables"), "b:Uints");
 }
 
-// The records of a list, which is empty when missing.
+// The records of a list element: all of its children, which must all be elements. Text among them means the document
+// is not one the older client wrote, and the step that walks the list fails.
+inline std::vector<XmlElement> RecordsOf(const XmlElement& list, std::string_view listName) {
+    if (!list) return {};
+    if (!list.HasOnlyElementChildren())
+        throw std::runtime_error("A child of " + std::string(listName) + " is no element");
+    return list.Children();
+}
+
+// The records of the list below the element, which is empty when missing.
 inline std::vector<XmlElement> Records(const XmlElement& root, std::string_view listName) {
-    const XmlElement list = Below(root, listName);
-    return list ? list.Children() : std::vector<XmlElement>();
+    return RecordsOf(Below(root, listName), listName);
 }
 
 // Logs that one record of a step was left out, and why.

@@ -46,8 +46,6 @@ void ConvertOffersParams(const XmlElement& root, PlayerProgress& progress, const
 }
 
 void ConvertOffers(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
-    if (const XmlElement list = Below(root, "offersData"); list && !list.HasOnlyElementChildren())
-        throw std::runtime_error("A child of offersData is no element");
     for (const XmlElement& offer : Records(root, "offersData")) {
         const auto converter = OfferConverters().find(XmlUtils::GetAttributeString(offer, "type"));
         if (converter != OfferConverters().end()) converter->second(offer, progress, gameData);

@@ -81,9 +81,13 @@ int StrictInt(std::string_view text) {
 
 std::unique_ptr<COAirData> COAirData::Parse(const XmlElement& offer) {
     return FromCustomText<COAirData>(offer, "COAirData", [](COAirData& record, const Json& json) {
-        Read(json, "levelProgress", record.LevelProgress);
-        Read(json, "welcomeSceneSeen", record.WelcomeSceneSeen);
-        Read(json, "puzzlePieceRewardAvailable", record.PuzzlePieceRewardAvailable);
+        AirDataStruct data;
+        Read(json, "levelProgress", data.levelProgress);
+        Read(json, "welcomeSceneSeen", data.welcomeSceneSeen);
+        Read(json, "puzzlePieceRewardAvailable", data.puzzlePieceRewardAvailable);
+        record.LevelProgress = data.levelProgress;
+        record.WelcomeSceneSeen = data.welcomeSceneSeen;
+        record.PuzzlePieceRewardAvailable = data.puzzlePieceRewardAvailable;
     });
 }
 
@@ -116,7 +120,11 @@ void TOAAirData::InitFromDataStructure(const TOAAirDataStruct& data) {
         for (const std::string& entry : CommonUtils::Split(*data.localLeaderboard, ",")) {
             const std::vector<std::string> pieces = CommonUtils::Split(entry, "|");
             if (pieces.size() < 4) throw std::invalid_argument("An opponent needs four pieces: " + entry);
-            OpponentInfos.push_back({StrictInt(pieces[0]), StrictInt(pieces[1]), StrictInt(pieces[3])});
+            TOAStateData::OpponentInfo opponent;
+            opponent.UserInternalId = pieces[0];
+            opponent.SeenScore = StrictInt(pieces[1]);
+            opponent.AirshipInd = StrictInt(pieces[3]);
+            OpponentInfos.push_back(std::move(opponent));
         }
     }
     ScoreRewardsReceived.clear();

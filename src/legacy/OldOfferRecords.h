@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/utils/OrderedMap.h"
+#include "tournaments/airships/TOAStateData.h"
 
 namespace Kavro {
 
@@ -16,6 +17,13 @@ class XmlElement;
 
 // Cryptex.
 struct COAirData {
+    // The keys of its JSON text.
+    struct AirDataStruct {
+        int levelProgress = 0;
+        bool welcomeSceneSeen = false;
+        bool puzzlePieceRewardAvailable = false;
+    };
+
     int LevelProgress = 0;
     bool WelcomeSceneSeen = false;
     bool PuzzlePieceRewardAvailable = false;
@@ -93,11 +101,6 @@ struct TOAirData : ToBaseAirData {
 
 // Airship tournament.
 struct TOAAirData : ToBaseAirData {
-    struct OpponentInfo {
-        int UserInternalId = 0;
-        int SeenScore = 0;
-        int AirshipInd = 0;
-    };
     struct TOAAirDataStruct {
         int airshipId = 0;
         bool welcomeSceneSeen = false;
@@ -112,7 +115,9 @@ struct TOAAirData : ToBaseAirData {
     int AirshipId = 0;
     bool WelcomeSceneSeen = false;
     bool TutorialSeen = false;
-    std::vector<OpponentInfo> OpponentInfos;
+    // The opponent's leaderboard id is text, as the race's own state keeps it; the airship is as the old save numbers
+    // it.
+    std::vector<TOAStateData::OpponentInfo> OpponentInfos;
     std::vector<int> ScoreRewardsReceived;
 };
 

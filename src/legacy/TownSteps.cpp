@@ -99,7 +99,7 @@ void ConvertBuildingsParams(const XmlElement& root, PlayerProgress& progress, co
     if (!houses) throw std::runtime_error("State missing important field: houses");
 
     const std::int64_t now = TimeHelper::NowTotalSeconds();
-    for (const XmlElement& house : houses.Children()) {
+    for (const XmlElement& house : RecordsOf(houses, "houses")) {
         const std::string id = XmlUtils::GetAttributeString(house, "index");
         const BuildingTemplate* building = FindBuilding(gameData, id);
         // One house that this client does not know costs that house alone.

@@ -64,6 +64,8 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
          "Id: p  Reward invalid: invalid reference to item: cat"},
         {R"("BuildingTemplates":[{"Id":"1","Name":"n","Description":"d","NextBuildingId":""}])",
          "invalid reference to building: "},
+        {R"("BuildingTemplates":[{"Id":"","Name":"n","Description":"d"},{"Id":"1","Name":"n","Description":"d","NextBuildingId":""}])",
+         "Id: 1 invalid reference to building: "},
         {R"("BoostersTemplates":[{"Id":"b"}])", "Error: INT value is not in range! value: 0 min: 1max: 2147483647"},
         {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","DurationSec":5}])", "Id: p Null object"},
         {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","Requirements":"","DurationSec":2147483648}])",

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -199,17 +200,54 @@ TEST_F(DamagedSave, HandsEachOldOfferToTheRowOfItsKindInDocumentOrder) {
     Migrate::RegisterOfferConverter("lantern_offer", [](const XmlElement&, PlayerProgress&, const GameData&) {});
 }
 
-TEST_F(DamagedSave, WithTextAmongItsOffersFailsTheMigration) {
-    const XmlElement root = XmlElement::Parse(
-        R"(<State><houses/><offersData><OfferData type="saga_offer" id="a"/>stray</offersData></State>)");
-    ExpectedErrors errors{"A child of offersData is no element", "Air user id != velqor user id"};
-    EXPECT_EQ(Migrate::ConvertStateAirToVelqor(root, data), std::nullopt);
+// A list holds only its records: text among them fails the step that walks it, and a step of the first list fails
+// the migration.
+TEST_F(DamagedSave, WithTextAmongTheRecordsOfAListFailsThatStep) {
+    const std::tuple<std::string_view, std::string_view, bool> cases[] = {
+        {"houses", "<houses>stray</houses>", true},
+        {"offersData", R"(<offersData><OfferData type="saga_offer" id="a"/>stray</offersData>)", true},
+        // Boosters are read only beside the item counts.
+        {"boosters", R"(<consumables><b:Uints/></consumables><boosters><Booster type="blast"/>stray</boosters>)", true},
+        {"paylog", "<paylog>stray</paylog>", true},
+        {"oranges", "<oranges>stray</oranges>", true},
+        {"puzzles", "<puzzles>stray</puzzles>", true},
+        {"mateData", "<mateData>stray</mateData>", true},
+        {"collectionData", "<collectionData>stray</collectionData>", true},
+        {"acceptedGifts",
+         "<communityState><CommunityState><acceptedGifts>stray</acceptedGifts></CommunityState>"
+         "</communityState>",
+         true},
+        {"messageReports",
+         "<communityState><CommunityState><messageReports>stray</messageReports></CommunityState>"
+         "</communityState>",
+         true},
+        {"specialBundleData", "<specialBundleData>stray</specialBundleData>", false},
+    };
+    for (const auto& [list, element, critical] : cases) {
+        const std::string houses = list == "houses" ? "" : "<houses/>";
+        const XmlElement root = XmlElement::Parse(fmt::format("<State>{}{}</State>", houses, element));
+        ExpectedErrors errors{"A child of " + std::string(list) + " is no element", "Air user id != velqor user id"};
+        EXPECT_EQ(Migrate::ConvertStateAirToVelqor(root, data).has_value(), !critical) << list;
+    }
+    // The events' step, which their feature hands to the offers' step.
+    PlayerProgress progress;
+    EXPECT_THROW(
+        Migrate::ConvertSpecialEventStates(
+            XmlElement::Parse(R"(<State><specialEventsData>stray</specialEventsData></State>)"), progress, data),
+        std::runtime_error);
 }
 
 TEST(OldSaveWriter, RefusesAValueOfTheWrongKindWhole) {
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(R"({"nextLevel": "twelve"})"), std::invalid_argument);
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("[1]"), std::invalid_argument);
     EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML("{"), std::invalid_argument);
+    // A number beyond its element's width is not written wrapped round.
+    for (const char* state :
+         {R"({"saveID": 4294967296})", R"({"avatarID": -2147483649})", R"({"timeInGame": 18446744073709551615})"}) {
+        EXPECT_THROW(AirStateJsonToXmlConverter::GetStateXML(state), std::invalid_argument) << state;
+    }
+    EXPECT_THAT(AirStateJsonToXmlConverter::GetStateXML(R"({"saveID": 2147483647, "timeInGame": 4294967296})"),
+                AllOf(HasSubstr("<saveID>2147483647</saveID>"), HasSubstr("<timeInGame>4294967296</timeInGame>")));
 }
 
 TEST(OldSaveWriter, WritesDefaultsEscapesAndTheSpecialElements) {
@@ -224,13 +262,13 @@ TEST(OldSaveWriter, WritesDefaultsEscapesAndTheSpecialElements) {
 
     const std::string written = AirStateJsonToXmlConverter::GetStateXML(R"({
         "nickname": "A&B <c>", "consumables": {"ruby": 3, "live": 5},
-        "twoTownsMigration": {"migrationComplete": true, "migrationConsumablesData": "a:3, b:0, c"},
+        "twoTownsMigration": {"migrationComplete": true, "migrationConsumablesData": "a:3, b:0, c, d:4:5"},
         "offersData": [{"id": "o\"1", "customData": {}}, {"id": "o2", "customData": {"stage": 2}}],
         "news": [{"_type": "OfferNews", "id": "n"}, {"_type": "Unknown"}], "charges": ["x", "y"]})");
     EXPECT_THAT(written, HasSubstr("<nickname>A&amp;B &lt;c></nickname>"));
     EXPECT_THAT(written, HasSubstr(R"(<b:Uints ruby="3" live="5"/>)"));
     EXPECT_THAT(written, HasSubstr("<TwoTownsMigration migrationComplete=\"True\">\n<migrationConsumables>\n"
-                                   "<b:Uints a=\"3\"/>\n</migrationConsumables>\n</TwoTownsMigration>"));
+                                   "<b:Uints a=\"3\" d=\"4\"/>\n</migrationConsumables>\n</TwoTownsMigration>"));
     EXPECT_THAT(written, HasSubstr(R"(<OfferData id="o&quot;1"/>)"));
     EXPECT_THAT(written, HasSubstr("<OfferData id=\"o2\">\n<customData>\n<fx:Object stage=\"2\"/>\n</customData>"));
     EXPECT_THAT(written, HasSubstr(R"(target=""/>)"));

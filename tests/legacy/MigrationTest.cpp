@@ -137,6 +137,9 @@ void ExpectSameProgress(const PlayerProgress& converted, const PlayerProgress& s
         EXPECT_EQ(log->Timestamp, sourceLog->Timestamp);
         EXPECT_EQ(log->ProductId, sourceLog->ProductId);
         EXPECT_FLOAT_EQ(log->Usd, sourceLog->Usd);
+        // Marked as carried over, and kept so by the save.
+        EXPECT_EQ(log->LocalValidationStatus, PayLogValidationStatus::Migrated);
+        EXPECT_EQ(log->ServerValidationStatus, PayLogValidationStatus::Migrated);
         ++log;
     }
 

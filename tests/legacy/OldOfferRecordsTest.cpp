@@ -26,7 +26,7 @@ TEST(OldOfferRecords, TournamentsReadTheirJsonText) {
     EXPECT_EQ(airships->Score, 40);
     EXPECT_EQ(airships->AirshipId, 5);
     ASSERT_EQ(airships->OpponentInfos.size(), 2u);
-    EXPECT_EQ(airships->OpponentInfos[1].UserInternalId, 12);
+    EXPECT_EQ(airships->OpponentInfos[1].UserInternalId, "12");
     EXPECT_EQ(airships->OpponentInfos[1].AirshipInd, 4);
     EXPECT_THAT(airships->ScoreRewardsReceived, ElementsAre(1, 2));
 

@@ -592,8 +592,19 @@ TEST_F(LegacySync, WritesTheLevelsOfBuildingsInTheOlderClientsNumbers) {
     Progress().Buildings.SetEnchantState("3", "", BuildingsEnchantState::Disenchanted);
     Progress().Buildings.FindBuildingState("3")->SetMatch3LevelInfoSilently(
         std::make_shared<LevelInfo>(28, 3, "saga", 0, 0));
+    // Only a saga level goes in the older client's looped numbers; a level of another group or of none goes by its
+    // full id alone.
+    for (const auto& [id, group] : {std::pair("4", "saga_payer"), std::pair("5", "")}) {
+        Progress().Buildings.SetEnchantState(id, "", BuildingsEnchantState::Enchanted);
+        Progress().Buildings.FindBuildingState(id)->SetMatch3LevelInfoSilently(
+            std::make_shared<LevelInfo>(28, 3, group, 0, 0));
+    }
     const JsonValue data = JsonValue::Parse(manager->BuildSyncData().Serialize());
     EXPECT_EQ(data["houseLoopedGame"]["3"].AsString(), "3_1017");
+    for (const char* id : {"4", "5"}) {
+        EXPECT_EQ(data["houseLoopedGame"].Find(id), nullptr) << id;
+        EXPECT_NE(data["houseLoopedGameFullID"].Find(id), nullptr) << id;
+    }
     EXPECT_EQ(data["houseGame"].Find("3"), nullptr);
     EXPECT_EQ(data["puzzlesData"]["enabled"].AsBool(), false);
     EXPECT_EQ(data["houseStage"]["1"].AsInt(), 0);

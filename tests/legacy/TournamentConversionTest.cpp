@@ -89,7 +89,7 @@ TEST(TournamentConversion, AnAirshipRaceKeepsItsShipAndItsOpponentsButNotThePlay
     ConvertTournament(
         Offer(
             "SB_TOAirships_1",
-            R"({"internalUserID":11,"airshipId":5,"localLeaderboard":"11|20|x|3, 12|30|y|4","scoreRewardsReceived":["1","2"],"welcomeSceneSeen":true})"),
+            R"({"internalUserID":11,"airshipId":5,"localLeaderboard":"11|20|x|3, u12|30|y|4, 007|5|z|2","scoreRewardsReceived":["1","2"],"welcomeSceneSeen":true})"),
         progress, GameData());
     ConvertTournament(Offer("SB_TOAirships_2", R"({"airshipId":1001,"initRewardTaken":true})"), progress, GameData());
     ConvertTournament(Offer("SB_TOAirships_3", R"({"airshipId":-1,"initRewardTaken":true})"), progress, GameData());
@@ -100,9 +100,12 @@ TEST(TournamentConversion, AnAirshipRaceKeepsItsShipAndItsOpponentsButNotThePlay
     EXPECT_EQ(race->SelectedAirshipNameKey, "5");
     EXPECT_FALSE(race->IsPremiumAirshipSelected);
     ASSERT_TRUE(race->Opponents);
-    ASSERT_EQ(race->Opponents->size(), 1u);
-    EXPECT_EQ((*race->Opponents)[0].UserInternalId, "12");
+    // The leaderboard's ids are texts: one that is no number, or begins with 0, comes over as it was written.
+    ASSERT_EQ(race->Opponents->size(), 2u);
+    EXPECT_EQ((*race->Opponents)[0].UserInternalId, "u12");
     EXPECT_EQ((*race->Opponents)[0].AirshipInd, 3);
+    EXPECT_EQ((*race->Opponents)[0].SeenScore, 30);
+    EXPECT_EQ((*race->Opponents)[1].UserInternalId, "007");
     EXPECT_THAT(*race->GainedPersonalRewards, ElementsAre(1, 2));
     EXPECT_TRUE(progress.OffersState.TOAWelcomeSceneSeen);
     EXPECT_FALSE(progress.OffersState.TOAInitialInfoSeen);

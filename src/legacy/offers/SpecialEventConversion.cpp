@@ -145,7 +145,7 @@ StagedSEType KindOf(const std::string& eventId, const GameData& gameData) {
 void ConvertSpecialEventStates(const XmlElement& root, PlayerProgress& progress, const GameData& gameData) {
     const XmlElement events = Below(root, "specialEventsData");
     if (!events) return;
-    for (const XmlElement& event : events.Children()) {
+    for (const XmlElement& event : RecordsOf(events, "specialEventsData")) {
         const std::string id = XmlUtils::GetAttributeString(event, "eventID");
         const AirOfferDistributionStruct distribution = GetDistributionStruct(event, "fixed");
         if (id.empty() || distribution.From <= 0 || distribution.Till <= 0) continue;

@@ -93,9 +93,8 @@ void ConvertTOAOffer(const XmlElement& offer, PlayerProgress& progress, const st
     const std::string own = std::to_string(state->InternalUserID);
     std::vector<TOAStateData::OpponentInfo> opponents;
     for (const auto& opponent : record->OpponentInfos) {
-        const std::string userId = std::to_string(opponent.UserInternalId);
-        if (userId == own) continue;
-        opponents.push_back({userId, opponent.AirshipInd - 1, opponent.SeenScore});
+        if (opponent.UserInternalId == own) continue;
+        opponents.push_back({opponent.UserInternalId, opponent.AirshipInd - 1, opponent.SeenScore});
     }
     state->Opponents = std::move(opponents);
     if (!record->ScoreRewardsReceived.empty()) state->GainedPersonalRewards = record->ScoreRewardsReceived;

@@ -39,6 +39,8 @@ void PayLog::Describe(JsonFields& fields) {
     fields.Add("StoreProductId", StoreProductId);
     fields.Add("TransactionId", TransactionId);
     fields.Add("LogStatus", LogStatus);
+    fields.Add("LocalValidationStatus", LocalValidationStatus);
+    fields.Add("ServerValidationStatus", ServerValidationStatus);
     fields.Add("Rewards", Rewards);
     fields.Add("Referrer", Referrer);
 }

@@ -17,6 +17,9 @@ class JsonFields;
 
 KAVRO_ENUM(PayLogStatus, Inited, Completed, CompletedWithoutInit, CompletedFromSync)
 KAVRO_ENUM(PayerTypeByLastPaymentTime, NonPayer, AveragePayer, HighPayer)
+// How a payment was checked on the device and by the store's server; only payments carried over from the older
+// client's save have a value.
+KAVRO_ENUM(PayLogValidationStatus, Migrated = 3)
 
 /// One attempt at a purchase.
 struct PayLog {
@@ -35,6 +38,8 @@ struct PayLog {
     std::optional<std::string> StoreProductId;
     std::optional<std::string> TransactionId;
     PayLogStatus LogStatus = PayLogStatus::Inited;
+    std::optional<PayLogValidationStatus> LocalValidationStatus;
+    std::optional<PayLogValidationStatus> ServerValidationStatus;
     std::optional<std::vector<Reward>> Rewards;
     /// The offer that sold the product; absent for the bank.
     std::optional<std::string> Referrer;

@@ -110,7 +110,9 @@ void SettingsPanel::UpdateAvatar() {
     }
 
     Sprite avatar;
-    AvatarsHelper::TryGetAvatarSprite(_gameSession->GameData, progress.ProfileState.GetAvatar().value_or(""), avatar);
+    AvatarsHelper::TryGetAvatarSprite(
+        _gameSession->GameData, ProfileSettingsHelper::GetSavedAvatarOrDefault(progress.ProfileState).value_or(""),
+        avatar);
     _profileIcon->SetAvatarPicture(avatar);
 }
 
