@@ -31,7 +31,8 @@ public:
     bool ItemExists(std::string_view id) const { return _itemTemplates.Find(id); }
     bool ShopOfferExists(std::string_view id) const { return _shopOfferTemplates.Find(id); }
     bool InAppProductExists(std::string_view id) const { return _inAppTemplates.Find(id); }
-    bool BuildingExists(std::string_view id) const { return _buildingTemplates.Find(id); }
+    // No building has an empty id, even where a row leaves its id empty.
+    bool BuildingExists(std::string_view id) const { return !id.empty() && _buildingTemplates.Find(id); }
     bool QuestExists(std::string_view id) const { return _questTemplates.Find(id); }
     bool HasCollectionTemplate(std::string_view id) const { return _collectionTemplates.Find(id); }
     bool Match3MechanicPreviewTemplateExists(std::string_view id) const { return _m3PreviewTemplates.Find(id); }
@@ -61,7 +62,9 @@ public:
     // These do not.
     const ReturnVisitTemplate* GetReturnVisitTemplate(std::string_view id) const;
     const ABTestTemplate* GetABTestSafe(std::string_view id) const { return _ABTestTemplates.Find(id); }
-    const AvatarTemplate* TryGetAvatarTemplate(std::string_view id) const { return _avatarTemplates.Find(id); }
+    const AvatarTemplate* TryGetAvatarTemplate(std::string_view id) const {
+        return id.empty() ? nullptr : _avatarTemplates.Find(id);
+    }
     // The last wheel on every seventh day, else the first.
     const DailyBonusSlotRewardsTemplate* GetDailyBonusSlotsTemplate(int day) const;
     const DailyBonusTemplate* GetDailyBonusTemplate(int index) const;

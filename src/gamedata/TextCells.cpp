@@ -115,6 +115,9 @@ std::vector<Cohort> DeserializeToListCohort(std::string_view text) {
 
 RequirementBase DeserializeRequirement(std::string_view text) {
     const auto pieces = SplitAtLeast(text, ':', 1, "a requirement");
+    // A number is read as a type even where no kind of requirement belongs to it.
+    if (const auto number = Parsing::TryInt(pieces[0]); number && !EnumFromNumber<RequirementType>(*number))
+        throw std::invalid_argument(fmt::format("Uknown requirement type: {}", *number));
     const auto type = CommonUtils::GetEnumFromString<RequirementType>(pieces[0]);
     return RequirementBase(type, DeserializeToDictParamsWithEqSeparator(pieces.size() > 1 ? pieces[1] : "", ";"));
 }

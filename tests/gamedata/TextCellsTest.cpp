@@ -91,7 +91,9 @@ TEST(Requirements, ReadTheirParametersAndWriteThemBackInOrder) {
 
 TEST(Requirements, BadParametersFailWhileTheCellIsRead) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "Requested value '12' was not found"},
+        {"Bogus:value=1", "Requested value 'Bogus' was not found"},
+        {"12", "Uknown requirement type: 12"},
+        {"0:value=1", "Uknown requirement type: 0"},
         {"MinLifetimeDaysRequirement", "MinLifetimeDays requirement must have 'value' parameter"},
         {"NoRubiesAddedDuringDaysRequirement:days=-1", "parameters 'days' must be positive integer"},
         {"NotActiveDuringDaysRequirement:max=x", "parameter 'max' must be not negative integer"},

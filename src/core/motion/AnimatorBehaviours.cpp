@@ -100,7 +100,7 @@ void AnimatorSpineBehaviour::OnStateEnter(Animator& animator, const Clip&) {
 
 void SkeletonStateBehaviour::Configure(const TemplateElement& element) {
     element.Read("track", _trackIndex);
-    element.Read("timeScale", _timeScale);
+    element.Read("timeScale", TimeScale);
     element.Read("onComplete", _onCompleteTrigger);
     for (const TemplateElement* entry : element.Children("Entry")) {
         _tracks.push_back(
@@ -113,7 +113,7 @@ void SkeletonStateBehaviour::OnStateEnter(Animator& animator, const Clip&) {
     if (!figure) return;
 
     for (const SkeletonTrackEntry& entry : _tracks) {
-        FigureAnimation animation{entry.Animation, entry.Loop, entry.Delay, _timeScale};
+        FigureAnimation animation{entry.Animation, entry.Loop, entry.Delay, TimeScale};
         if (&entry == &_tracks.back() && !_onCompleteTrigger.empty()) {
             animation.completed = {&animator, [this, &animator] { animator.SetTrigger(_onCompleteTrigger); }};
         }

@@ -98,13 +98,16 @@ struct SkeletonTrackEntry {
 // Queues its <Entry animation delay loop/> children on a track of the figure below the animator.
 // Attributes: track, timeScale, onComplete (a trigger to fire when the last entry has played).
 class SkeletonStateBehaviour : public StateBehaviour {
+public:
+    float TimeScale = 1;
+
+private:
     void Configure(const TemplateElement& element) override;
     void OnStateEnter(Animator& animator, const Clip&) override;
 
+    int _trackIndex = 0;
     std::vector<SkeletonTrackEntry> _tracks;
     std::string _onCompleteTrigger;
-    int _trackIndex = 0;
-    float _timeScale = 1;
 };
 
 }  // namespace Kavro

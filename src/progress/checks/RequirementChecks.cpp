@@ -1,11 +1,11 @@
 #include "progress/checks/RequirementChecks.h"
 
-#include "core/text/TextInputHelper.h"
 #include "core/time/TimeHelper.h"
 #include "gamedata/GameData.h"
 #include "progress/PlayerProgress.h"
 #include "progress/clans/ClanModel.h"
 #include "progress/items/Consumables.h"
+#include "progress/player/ProfileSettingsHelper.h"
 
 namespace Kavro::RequirementChecks {
 
@@ -106,11 +106,11 @@ Result NicknameIsChanged(const PlayerProgress& progress, std::string_view newNic
 }
 
 Result NicknameContainsInvalidChars(std::string_view nickname) {
-    return OkIf(TextInputHelper::AreValidChars(nickname), Result::NicknameContainsInvalidChars);
+    return OkIf(ProfileSettingsHelper::AreValidChars(nickname), Result::NicknameContainsInvalidChars);
 }
 
 Result NicknameContainsBadWords(std::string_view nickname) {
-    return OkIf(!BadWordsHelper::ContainsBadWords(nickname), Result::NicknameContainsBadWords);
+    return OkIf(!ProfileSettingsHelper::ContainsBadWords(nickname), Result::NicknameContainsBadWords);
 }
 
 Result AvatarIsChanged(const PlayerProgress& progress, bool useFBProfilePicture,

@@ -17,6 +17,10 @@ bool ProfileSettingsHelper::HasSavedAvatar(const ProfileState& state) {
     return !state.GetUseFBProfilePicture() && state.GetAvatar();
 }
 
+std::optional<std::string> ProfileSettingsHelper::GetSavedAvatarOrDefault(const ProfileState& state) {
+    return state.GetAvatar();
+}
+
 std::string ProfileSettingsHelper::GetSavedNicknameOrGenerated(const PlayerProgress& progress,
                                                                std::string_view socialFirstName) {
     if (std::string nickname = progress.ProfileState.GetNickname().value_or(""); !nickname.empty()) return nickname;

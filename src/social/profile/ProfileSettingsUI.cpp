@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/text/TextInputHelper.h"
 #include "core/utils/Parsing.h"
 #include "progress/player/AvatarsAnalytics.h"
 #include "progress/player/ProfileCommands.h"
+#include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/AvatarsManager.h"
@@ -72,7 +72,7 @@ void ProfileSettingsUI::FocusInput() {
 }
 
 bool ProfileSettingsUI::OnValidateInput(std::u32string_view /*text*/, int /*index*/, char32_t addedChar) {
-    return TextInputHelper::AreValidChar(addedChar);
+    return ProfileSettingsHelper::AreValidChar(addedChar);
 }
 
 void ProfileSettingsUI::PopulateAvatars() {
@@ -149,8 +149,9 @@ void ProfileSettingsUI::UpdateFacebookState(bool forceSetFbAvatar) {
 
 void ProfileSettingsUI::SaveAndClose() {
     const std::string typed = _nicknameInput->Text();
-    const std::string cleaned = TextInputHelper::AreValidChars(typed) ? BadWordsHelper::RemoveBadWords(typed)
-                                                                      : TextInputHelper::RemoveInvalidChars(typed);
+    const std::string cleaned = ProfileSettingsHelper::AreValidChars(typed)
+                                    ? ProfileSettingsHelper::RemoveBadWords(typed)
+                                    : ProfileSettingsHelper::RemoveInvalidChars(typed);
     if (typed.empty() || cleaned != typed) {
         SetNickname(cleaned);
         return FocusInput();

@@ -57,8 +57,6 @@ void SettingsPanel::BindServices() {
     auto* services = _gameSession->Managers.TryGet<IGameServices>();
     if (!services) return;
 
-    services->LoginChanged.Remove(this);
-    services->LoginChanged.Add(this, [this] { UpdateButtonsStatus(); });
     _achievementsButton->SetCallback(this, [this, services] {
         services->ShowAchievements();
         FoldPanel();
@@ -103,7 +101,9 @@ void SettingsPanel::UpdateAvatar() {
     }
 
     Sprite avatar;
-    AvatarsHelper::TryGetAvatarSprite(_gameSession->GameData, progress.ProfileState.GetAvatar().value_or(""), avatar);
+    AvatarsHelper::TryGetAvatarSprite(
+        _gameSession->GameData, ProfileSettingsHelper::GetSavedAvatarOrDefault(progress.ProfileState).value_or(""),
+        avatar);
     _profileIcon->SetAvatarPicture(avatar);
 }
 
