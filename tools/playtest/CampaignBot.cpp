@@ -258,7 +258,12 @@ bool CampaignBot::CanAssembleCollection() const {
 bool CampaignBot::TryTap(std::string_view control) {
     // The store's sheet alone has a pending button beside its pay button.
     if (_defersPurchases && control == "payButton" && _game.FindControl("pendingButton")) control = "pendingButton";
-    if (!_game.FindControl(control)) return false;
+    if (!_game.FindControl(control)) {
+        // A button that pays takes no press in its first moments on the screen: the player reads the sheet that came
+        // up and presses it then, rather than turning away from the purchase.
+        if (!_game.FindSettlingControl(control)) return false;
+        _game.WaitUntil([&] { return _game.FindControl(control) != nullptr; }, control, 2);
+    }
 
     _game.Tap(control);
     // A purchase left pending is acknowledged at once, as the store's note asks.

@@ -408,6 +408,16 @@ Node* GameDriver::FindControl(std::string_view id) const {
     });
 }
 
+Node* GameDriver::FindSettlingControl(std::string_view id) const {
+    const std::vector<std::string_view> path = Strings::SplitView(id, "/");
+    const Input::PressTargets targets;
+    return FindLast(Stage::Root(), [&](Node& node) {
+        const auto* button = node.Get<Button>();
+        return Matches(node, path) && node.IsActiveInHierarchy() && button && button->IsInteractable() &&
+               !button->TakesPresses() && ReachablePoint(node, targets);
+    });
+}
+
 std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {
     const Node* control = FindControl(id);
     if (!control) return std::nullopt;

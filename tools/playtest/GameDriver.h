@@ -90,6 +90,9 @@ public:
     std::vector<Node*> Controls() const;
     // The last of Controls() with that name, or null.
     Node* FindControl(std::string_view id) const;
+    // A control that is on the screen and can be reached, but takes no press yet: a button that pays waits a moment
+    // after it came up.
+    Node* FindSettlingControl(std::string_view id) const;
     // Where a finger would tap the control now, in pixels from the top left, as DescribeScreen() gives them.
     std::optional<Vec2> WhereToTap(std::string_view id) const;
     // The state, the windows and the controls, a line each.
