@@ -90,6 +90,8 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
     }
 
     std::vector<Reward> rewards;
+    // What the merge took from the player, item by item in the order of the reply.
+    std::vector<std::pair<std::string, int>> spent;
     std::vector<ItemState> baseline;
     for (const auto& [id, agreed] : materials) {
         if (!LegacySyncHelper::IsSyncableCountItem(context.GameData, id)) continue;
@@ -116,6 +118,7 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
             } else {
                 rewards.emplace_back(id == "puzzlePiece" ? RewardType::PuzzlePiece : RewardType::Item, id, -change);
             }
+            if (change > 0) spent.emplace_back(id, change);
         }
         const std::int64_t agreedBaseline =
             std::max<std::int64_t>(0, std::int64_t{sent} + FindCount(_prevSyncConsumablesWhenLastSent, id)) - change;
@@ -128,9 +131,7 @@ void LegacySyncCommand::UpdateConsumables(const CommandContext& context) const {
     progress.LegacySyncState.ClearSentDeltasSincePrevSync(true);
     progress.LegacySyncState.PrevSyncMaterials = std::move(baseline);
     progress.LegacySyncState.PrevSyncGlobalID = _syncedGlobalId;
-    for (const Reward& reward : rewards) {
-        if (reward.Count < 0) AnalyticsHelper::OnSyncItemSpent(reward.Id, -reward.Count);
-    }
+    for (const auto& [id, amount] : spent) AnalyticsHelper::OnSyncItemSpent(id, amount);
 }
 
 void LegacySyncCommand::UpdateInfiniteItems(const CommandContext& context) const {

@@ -4,6 +4,7 @@
 #include "events/Marathon.h"
 #include "events/SELevel.h"
 #include "events/map/MarathonMainUI.h"
+#include "events/map/SECore.h"
 #include "offers/EndsDuringWelcome.h"
 #include "offers/cryptex/COManager.h"
 #include "offers/cryptex/COWindows.h"
@@ -96,8 +97,8 @@ TEST_F(GameTest, ACryptexOnAMarathonsMapOpensThere) {
                       {"SEMainUI", "MarathonMainUI"});
     Progress().OffersState.COTutorialSceneSeen = false;
     cryptex->TypedState()->WelcomeRepeatSceneSeen = false;
-    // The counter, not the map's screen, is the window in front.
-    ASSERT_EQ(UiManager::ActiveUI(), UiManager::GetUI<MarathonMainUI>());
+    // The counter is part of the map's screen, which is the window in front.
+    ASSERT_EQ(UiManager::ActiveUI(), UiManager::GetUI<SEMainUI>());
 
     QueueInTown<COSpawnedPopupAction>(game.Session(), cryptex->OfferId());
     game.WaitUntil(

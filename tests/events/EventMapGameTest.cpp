@@ -1,6 +1,7 @@
 // An event's own map in the running game, with the shipped calendar and bundles served in-process: its opening, the
 // looks of its levels before and after a win, the briefing that its next level opens, and the crossings that a lost
 // level of the ferry would send back.
+#include "battlepass/BPManager.h"
 #include "core/sound/SoundManager.h"
 #include "events/EventGameTest.h"
 #include "events/SECommands.h"
@@ -112,6 +113,32 @@ TEST_F(EventMapGameTest, AMapEnteredFromAMapHasItsMusic) {
     ASSERT_NE(source, sounds.Sources().end());
     EXPECT_TRUE(sounds.IsPlaying(theme));
     EXPECT_GT(source->Audio.Volume(), theme.Volume / 2);
+}
+
+// The event's map fades the town's music out as it is left for the battle pass's, whose loader starts it only when it
+// comes from the town: the pass's map stays without it. Back on the event's map it starts anew.
+TEST_F(EventMapGameTest, ThePassEnteredFromTheMapHasNoMusicAndTheMapEnteredFromThePassHasIt) {
+    const auto model = BootWithHarvestFair();
+    Enter(model->OfferId(), SENoLevel);
+    SoundManager& sounds = SoundManager::Instance();
+    const SoundModel& theme = *sounds.GetModel(SoundIds::TownTheme);
+    const auto volume = [&] {
+        const auto source = std::ranges::find(sounds.Sources(), theme.Id, &SoundSource::Id);
+        return source != sounds.Sources().end() && sounds.IsPlaying(theme) ? source->Audio.Volume() : 0.0f;
+    };
+    ASSERT_GT(volume(), theme.Volume / 2);
+
+    GameSession& session = game.Session();
+    session.Managers.Get<BPManager>().AllModels().front()->OpenBP(false);
+    game.WaitForState("BPGameState");
+    game.Wait(3);
+    EXPECT_LT(volume(), theme.Volume / 10);
+
+    session.FSM.SetState(
+        std::make_shared<ToSELoaderState>(session, model->OfferId(), SENoLevel, SENoLevel, SECoreInitialAction::None));
+    game.WaitForState("SEGameState");
+    game.Wait(3);
+    EXPECT_GT(volume(), theme.Volume / 2);
 }
 
 // The event's icon opens its welcome, which the event's state remembers as seen.

@@ -8,6 +8,7 @@
 #include "events/MarathonUI.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
+#include "events/map/MarathonMainUI.h"
 #include "events/map/SECore.h"
 #include "events/map/SEMapEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -33,6 +34,7 @@
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/widgets/UniversalButton.h"
+#include "ui/windows/UIUtils.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -316,6 +318,26 @@ TEST_F(MarathonGameTest, APartThatEndsUnderTheSidePanelLeavesForTheTownOnceThePa
     ASSERT_EQ(game.Session().FSM.CheatGetCurrentState()->Name(), "SEGameState") << "under the open panel";
 
     game.Tap("SettingsUI/veil");
+    game.WaitForState("TownState");
+}
+
+// The marathon's counter opens before the event's screen and counts as a screen of its own: the event's screen beneath
+// it takes the back key, which leads home, and nothing counts as open over the map.
+TEST_F(MarathonGameTest, TheBackKeyOnTheMapLeadsHomeThroughTheCounter) {
+    const auto model = BootWithMarathon();
+    ASSERT_TRUE(model);
+    model->OnUpdateOffers();
+    SEStateMarathon& state = *model->MarathonState();
+    state.CurrentStage = state.LastSeenStage = 0;
+    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
+    state.WelcomeSceneSeen = true;
+    model->SetWelcomeCutsceneCompleted();
+    Enter(model->OfferId(), SENoLevel);
+    ASSERT_NE(UiManager::GetUI<MarathonMainUI>(), nullptr);
+
+    EXPECT_EQ(UiManager::ActiveUI(), UiManager::GetUI<SEMainUI>());
+    EXPECT_FALSE(UIHelper::IsAnyWindowOpened());
+    game.PressKey(Key::Back);
     game.WaitForState("TownState");
 }
 

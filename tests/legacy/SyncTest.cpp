@@ -324,8 +324,9 @@ TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {
     Give("hummer", 4);
     const int held = Progress().Items.GetFiniteItemCount("hummer");
     Progress().Items.AddInfinite("hummer", 3600);
-    Reply(R"({"materials": {"ruby": 10, "hummer": 1}})");
+    Reply(R"({"materials": {"ruby": 8, "hummer": 1}})");
     ItemChanges changes;
+    const SentAnalytics analytics;
     SyncAndApply();
     EXPECT_EQ(Sent().front()["materials"]["hummer"].AsInt(), held);
     EXPECT_EQ(Progress().Items.GetFiniteItemCount("hummer"), 1);
@@ -333,6 +334,14 @@ TEST_F(LegacySync, AnUnlimitedItemMovesByItsFiniteCount) {
     // The change went on the bus, so that every reader of the player's items sees it.
     EXPECT_THAT(changes.Seen, Contains(AllOf(Field(&ItemCountChangedEvent::Id, "hummer"),
                                              Field(&ItemCountChangedEvent::Delta, 1 - held))));
+    // And it is reported as spent like the finite ones beside it, in the reply's order.
+    const std::vector<std::string> types = analytics.Values("itemSpend", "type");
+    const std::vector<std::string> amounts = analytics.Values("itemSpend", "amount");
+    ASSERT_EQ(types.size(), amounts.size());
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[0], "ruby");
+    EXPECT_EQ(types[1] + " " + amounts[1], "hummer " + std::to_string(held - 1));
+    EXPECT_THAT(analytics.Values("itemSpend", "reason"), Each(Eq("state_sync")));
 }
 
 // The events and passes of the reply merge into their states; a record one of them can't read costs that one only.

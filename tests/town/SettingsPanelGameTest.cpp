@@ -1,6 +1,7 @@
 // The side panel's Settings tab in the running town.
 #include "app/GameTest.h"
 #include "core/Constants.h"
+#include "gamedata/ShippedGameData.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
@@ -8,6 +9,7 @@
 #include "session/GameSession.h"
 #include "town/settings/SettingsPanel.h"
 #include "town/settings/SettingsUI.h"
+#include "town/support/BugReporterManager.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -101,6 +103,23 @@ TEST_F(GameTest, TheServicesSectionFollowsALoginAndALogoutWhileThePanelIsOpen) {
     EXPECT_FALSE(services.IsLoggedIn());
     EXPECT_TRUE(game.FindControl("connectButton"));
     EXPECT_FALSE(game.FindControl("achievementsButton"));
+}
+
+// The report stays on offer while the reporter's feature is off: a touch then sends nothing, and folds the panel.
+TEST_F(GameTest, TheSettingsOfferTheProblemReportAlsoWhileItsFeatureIsOff) {
+    game.Boot({.Prepare = [](GameSession& session) {
+        session.GameData.SetTemplatesData(BuildTemplates(ShippedGameDataTextWith(
+            R"("Name":"BugReporter","Available":true)", R"("Name":"BugReporter","Available":false)")));
+    }});
+    ASSERT_FALSE(dynamic_cast<BugReporterManager&>(game.Session().Managers.Get<IProblemReporter>()).Enabled());
+
+    game.Tap("settingsTab/foldedState");
+    game.Wait(1);
+    ASSERT_TRUE(game.FindControl("reportButton"));
+    game.Tap("reportButton");
+    game.Wait(1);
+    EXPECT_TRUE(UiManager::GetUI<SettingsUI>()->IsFolded());
+    EXPECT_FALSE(game.IsOpen("DefaultPopupUI"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "app/GameTest.h"
 #include "core/events/GlobalEventManager.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
@@ -170,6 +171,17 @@ TEST_F(GameTest, TurningTheScreenDuringADriveKeepsTheStationInView) {
     game.Wait(1);
     EXPECT_GT(glm::distance(beforeTurn, camera()), 0.05f) << "the pan was already over";
     EXPECT_LT(glm::distance(afterTurn, camera()), 0.05f);
+}
+
+// The consolation after the race counts the player's tickets in words of the race's own texts.
+TEST_F(GameTest, TheConsolationCountsTheTicketsInTheRacesWords) {
+    const auto model = BootUntilTheFirstTrainRace(game);
+    model->Race().Score = 21;
+    model->ShowConsolationRewardPopup();
+    game.WaitForWindow("TROConsolationRewardUI");
+    const auto* window = UiManager::GetUI<TROConsolationRewardUI>();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->GetNode().ById("ticketsText").Require<Label>().Text(), "You collected 21 tickets.");
 }
 
 }  // namespace

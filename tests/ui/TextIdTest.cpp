@@ -73,7 +73,7 @@ TEST(TextIdTest, ConsolationTicketsTakeThePluralOfTheirCount) {
         return UILocalizedTextData(
             LocalizedTextData("offer.SB_TRO_Trains.booby.popup.tickets.count"),
             {ReplaceTextDataConst("{count}", std::to_string(count)),
-             ReplaceTextDataLocalized("{items}", std::string("offer.SB_TRO_Trains.tickets.form.") + form)});
+             ReplaceTextDataLocalized("{items}", std::string("offer.SB_TRO_Trains.tickets.") + form)});
     };
     EXPECT_EQ(TextId::GetTROConsolationRewardTickets(21), tickets(21, "form1"));
     EXPECT_EQ(TextId::GetTROConsolationRewardTickets(12), tickets(12, "form3"));

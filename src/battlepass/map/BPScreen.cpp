@@ -218,7 +218,8 @@ ToBPLoaderState::ToBPLoaderState(GameSession& gameSession, std::shared_ptr<BPMod
 
 void ToBPLoaderState::OnEnterFrom(GameStateBase* from) {
     UiManager::CurrentContext = UIContext::BP;
-    if (!dynamic_cast<TownState*>(from)) Themes::FadeIn(SoundIds::TownTheme);
+    // The event's map fades the music out as it is left for this one, which then goes without it.
+    if (!dynamic_cast<TownState*>(from) && !dynamic_cast<IEventMapScreen*>(from)) Themes::FadeIn(SoundIds::TownTheme);
 }
 
 void ToBPLoaderState::OnExitTo(GameStateBase* to) {

@@ -17,6 +17,9 @@ public:
     void Initialize(const std::string& marathonId, int justCompletedLevel);
     void ShowNewCompleteLevelsCount();
     void OnEvent(const SEMapLevelButtonCompletedEvent& e) override;
+    // Part of the event's screen: it opens before that screen, which takes the back key over it, and no window counts
+    // as open over the map for it.
+    bool IsMainScreen() const override { return true; }
 
 private:
     void Configure(const TemplateElement& element) override;

@@ -41,10 +41,6 @@ private:
 
 }  // namespace
 
-void SEGameState::OnEnter() {
-    UiManager::CurrentContext = UIContext::SE;
-}
-
 void SEGameState::OnExitTo(GameStateBase* to) {
     _core->Dispose();
     if (!dynamic_cast<ToTownLoaderState*>(to) && !dynamic_cast<ITrainMapScreen*>(to))

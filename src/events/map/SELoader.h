@@ -19,7 +19,6 @@ public:
     SECore& Core() const { return *_core; }
 
 private:
-    void OnEnter() override;
     void OnExitTo(GameStateBase* to) override;
 
     std::shared_ptr<SECore> _core;

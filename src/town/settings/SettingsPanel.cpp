@@ -20,6 +20,12 @@ namespace Kavro {
 
 KAVRO_COMPONENT(SettingsPanel);
 
+void SettingsPanel::Configure(const TemplateElement& element) {
+    SettingsTabContent::Configure(element);
+    element.Read("isHelpAvailable", _isHelpAvailable);
+    element.Read("isReportBugAvailable", _isReportBugAvailable);
+}
+
 void SettingsPanel::Initialize(GameSession& gameSession, SettingsTab&) {
     _gameSession = &gameSession;
 
@@ -81,8 +87,9 @@ void SettingsPanel::UpdateButtonsStatus() {
     _musicOnButton->SetShown(!sound.MuteMusic());
     _musicOffButton->SetShown(sound.MuteMusic());
 
-    const auto* reporter = _gameSession->Managers.TryGet<IProblemReporter>();
-    _bugButton->SetShown(reporter && reporter->Enabled());
+    // The report is offered whether or not the reporter's feature is on; while it is off, a touch only folds the panel.
+    _helpButton->SetShown(_isHelpAvailable);
+    _bugButton->SetShown(_isReportBugAvailable);
 
     const auto* services = _gameSession->Managers.TryGet<IGameServices>();
     const bool isLoggedIn = services && services->IsLoggedIn();

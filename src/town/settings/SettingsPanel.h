@@ -9,10 +9,10 @@
 
 namespace Kavro {
 
-// A manager of the session; without one there is no report button.
+// A manager of the session.
 class IProblemReporter : public IManager {
 public:
-    // The button is shown only while this holds.
+    // Whether its feature is on; while it is off, a report does nothing.
     virtual bool Enabled() const { return true; }
     virtual void ReportProblem() = 0;
 };
@@ -48,6 +48,10 @@ public:
     void OnEvent(const MobileSocialAuthCompleteEvent&) override { UpdateButtonsStatus(); }
     void OnEvent(const MobileSocialLogoutEvent&) override { UpdateButtonsStatus(); }
 
+protected:
+    // Attributes: isHelpAvailable, isReportBugAvailable.
+    void Configure(const TemplateElement& element) override;
+
 private:
     template <class Command>
     void BindSwitch(UniversalButton& onButton, UniversalButton& offButton);
@@ -73,6 +77,7 @@ private:
     Ref<Node> _settingsPanelSocial{this, "servicesSection"};
 
     GameSession* _gameSession = nullptr;
+    bool _isHelpAvailable = true, _isReportBugAvailable = true;
 };
 
 }  // namespace Kavro

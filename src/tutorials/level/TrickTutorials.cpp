@@ -19,44 +19,82 @@ using namespace Match3;
 
 namespace {
 
-struct TrickRow {
-    TrickId trick;
-    const char* text;
-    const char* noItemsWarning;
-    TutorialMatch3TrickBaseUI& (*openWindow)(GameSession&);
-    void (*setFlag)(GameSession&);
-};
-
-template <class Window>
-TutorialMatch3TrickBaseUI& OpenWindow(GameSession& session) {
-    return UiManager::GetOrCreateUi<Window>(session);
-}
-
-constexpr TrickRow Tricks[] = {
-    {TrickId::trickHummer, TextId::TutorialTrickHammerText, "No hummers for tutorial",
-     OpenWindow<TutorialMatch3TrickHummerUI>, SetTutorialFlag<SetTrickHummerTutorialCompletedCommand>},
-    {TrickId::trickBomb, TextId::TutorialTrickBombText, "No bombs for tutorial", OpenWindow<TutorialMatch3TrickBombUI>,
-     SetTutorialFlag<SetTrickBombTutorialCompletedCommand>},
-    {TrickId::trickColor, TextId::TutorialTrickColorText, "No colors for tutorial",
-     OpenWindow<TutorialMatch3TrickColorUI>, SetTutorialFlag<SetTrickColorTutorialCompletedCommand>},
-    {TrickId::trickGlove, TextId::TutorialTrickGloveText, "No gloves for tutorial",
-     OpenWindow<TutorialMatch3TrickGloveUI>, SetTutorialFlag<SetTrickGloveTutorialCompletedCommand>},
-};
-
-class Match3TrickTutorialAction final : public Match3StableTutorialAction {
+// Points at the trick's button in the level's queue; each trick has its own window and text.
+class Match3TrickBaseTutorialAction : public Match3StableTutorialAction {
 public:
-    Match3TrickTutorialAction(GameSession& session, const TrickRow& row)
-        : Match3StableTutorialAction(session), _row(row) {}
+    Match3TrickBaseTutorialAction(GameSession& session, TrickId trick)
+        : Match3StableTutorialAction(session), _trick(trick) {}
 
     int GetPriority() const override { return QueueActionPriority::Match3TrickTutorial; }
 
-private:
-    void DoExecute() override {
-        Node& slot = RequireUi<Match3MainUI>().GetTrickPanel().GetSlot(_row.trick)->GetNode();
-        _row.openWindow(_gameSession).Initialize({.Text = _row.text, .Target = &slot});
+protected:
+    template <class Window>
+    void Open(const char* textId) {
+        Node& slot = RequireUi<Match3MainUI>().GetTrickPanel().GetSlot(_trick)->GetNode();
+        UiManager::GetOrCreateUi<Window>(_gameSession).Initialize({.Text = textId, .Target = &slot});
     }
 
-    const TrickRow& _row;
+private:
+    TrickId _trick;
+};
+
+class Match3TrickHummerTutorialAction final : public Match3TrickBaseTutorialAction {
+public:
+    explicit Match3TrickHummerTutorialAction(GameSession& session)
+        : Match3TrickBaseTutorialAction(session, TrickId::trickHummer) {}
+
+private:
+    void DoExecute() override { Open<TutorialMatch3TrickHummerUI>(TextId::TutorialTrickHammerText); }
+};
+
+class Match3TrickBombTutorialAction final : public Match3TrickBaseTutorialAction {
+public:
+    explicit Match3TrickBombTutorialAction(GameSession& session)
+        : Match3TrickBaseTutorialAction(session, TrickId::trickBomb) {}
+
+private:
+    void DoExecute() override { Open<TutorialMatch3TrickBombUI>(TextId::TutorialTrickBombText); }
+};
+
+class Match3TrickColorTutorialAction final : public Match3TrickBaseTutorialAction {
+public:
+    explicit Match3TrickColorTutorialAction(GameSession& session)
+        : Match3TrickBaseTutorialAction(session, TrickId::trickColor) {}
+
+private:
+    void DoExecute() override { Open<TutorialMatch3TrickColorUI>(TextId::TutorialTrickColorText); }
+};
+
+class Match3TrickGloveTutorialAction final : public Match3TrickBaseTutorialAction {
+public:
+    explicit Match3TrickGloveTutorialAction(GameSession& session)
+        : Match3TrickBaseTutorialAction(session, TrickId::trickGlove) {}
+
+private:
+    void DoExecute() override { Open<TutorialMatch3TrickGloveUI>(TextId::TutorialTrickGloveText); }
+};
+
+struct TrickRow {
+    TrickId trick;
+    const char* noItemsWarning;
+    std::shared_ptr<BaseQueueAction> (*makeAction)(GameSession&);
+    void (*setFlag)(GameSession&);
+};
+
+template <class Action>
+std::shared_ptr<BaseQueueAction> MakeAction(GameSession& session) {
+    return std::make_shared<Action>(session);
+}
+
+constexpr TrickRow Tricks[] = {
+    {TrickId::trickHummer, "No hummers for tutorial", MakeAction<Match3TrickHummerTutorialAction>,
+     SetTutorialFlag<SetTrickHummerTutorialCompletedCommand>},
+    {TrickId::trickBomb, "No bombs for tutorial", MakeAction<Match3TrickBombTutorialAction>,
+     SetTutorialFlag<SetTrickBombTutorialCompletedCommand>},
+    {TrickId::trickColor, "No colors for tutorial", MakeAction<Match3TrickColorTutorialAction>,
+     SetTutorialFlag<SetTrickColorTutorialCompletedCommand>},
+    {TrickId::trickGlove, "No gloves for tutorial", MakeAction<Match3TrickGloveTutorialAction>,
+     SetTutorialFlag<SetTrickGloveTutorialCompletedCommand>},
 };
 
 // The trick's own mode has the board until the trick is used or put back.
@@ -90,7 +128,7 @@ public:
             GameLogger::LogWarning(_row.noItemsWarning);
             return Finish();
         }
-        Match3ActionQueueManager::Instance().AddAction(std::make_shared<Match3TrickTutorialAction>(_gameSession, _row));
+        Match3ActionQueueManager::Instance().AddAction(_row.makeAction(_gameSession));
     }
 
     void OnEvent(const UICreatedEvent& e) override {

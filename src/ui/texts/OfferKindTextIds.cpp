@@ -23,6 +23,12 @@ UILocalizedTextData WithCount(std::string_view textId, int count) {
     return UILocalizedTextData(LocalizedTextData(textId), {ReplaceTextDataConst(SBO_COUNT, std::to_string(count))});
 }
 
+// The plural's number follows the stem directly: "offer.SB_TRO_Trains.tickets.form1".
+std::string TicketsForm(int count) {
+    const std::string stem = TROTicketsForm;
+    return CasesUtil::getForm(count, stem + "1", stem + "2", stem + "3");
+}
+
 }  // namespace
 
 std::string GetSBOInfoStep1TextId() {
@@ -163,7 +169,7 @@ UILocalizedTextData GetTROTooltipTitle(std::string_view count) {
 UILocalizedTextData GetTROConsolationRewardTickets(int count) {
     return UILocalizedTextData(LocalizedTextData("offer.SB_TRO_Trains.booby.popup.tickets.count"),
                                {ReplaceTextDataConst(TRO_COUNT, std::to_string(count)),
-                                ReplaceTextDataLocalized(TRO_ITEMS, CasesUtil::getFormKey(count, TROTicketsForm))});
+                                ReplaceTextDataLocalized(TRO_ITEMS, TicketsForm(count))});
 }
 
 std::string GetCOInfoTitle() {
