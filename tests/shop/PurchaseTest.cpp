@@ -185,6 +185,31 @@ TEST_F(Purchases, TheOpenerHearsOfTheClosingBeforeItIsReported) {
     EXPECT_THAT(analytics.Values("bankClose", "expanded"), ElementsAre("0"));
 }
 
+// The bank that is still fading out has answered its own opener: one asked for meanwhile opens afresh and answers
+// the new opener, instead of vanishing with the old one.
+TEST_F(Purchases, ABankAskedForWhileTheLastOneLeavesOpensAgainForItsOpener) {
+    Start();
+    Owner opener;
+    std::vector<std::string> heard;
+    const auto ask = [&](std::string who) {
+        GlobalEventManager::Publish(OpenBankClickedEvent{
+            {&opener, [&heard, who](bool purchased) { heard.push_back(who + (purchased ? " bought" : " left")); }}});
+    };
+    ask("first");
+    game.WaitForWindow("BankUI");
+    game.Wait(0.5f);
+
+    game.Tap("BankUI/closeButton");
+    ask("second");
+    game.Wait(1);
+    ASSERT_TRUE(game.IsOpen("BankUI"));
+    EXPECT_THAT(heard, ElementsAre("first left"));
+
+    game.Tap("BankUI/closeButton");
+    WaitUntilClosed("BankUI");
+    EXPECT_THAT(heard, ElementsAre("first left", "second left"));
+}
+
 TEST_F(Purchases, AClickDuringAPendingPurchaseIsRefusedAndChangesNothing) {
     Start();
     const int rubies = Rubies();
