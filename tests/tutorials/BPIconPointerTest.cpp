@@ -11,7 +11,7 @@
 #include "playtest/TownDriver.h"
 #include "town/screen/TownMainUI.h"
 #include "tutorials/battlepass/BPTutorialWindows.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -14,7 +14,7 @@
 #include "session/GameSession.h"
 #include "tutorials/events/SEBlockersBriefingTutorial.h"
 #include "tutorials/events/SERollBackMapTutorial.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 
 namespace Kavro {
 namespace {

@@ -20,7 +20,7 @@
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
 #include "tutorials/intro/TownTutorialState.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
 #include "ui/windows/UiManager.h"
 

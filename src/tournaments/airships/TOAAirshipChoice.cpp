@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Constants.h"
 #include "core/CountBounds.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
@@ -32,6 +33,7 @@
 #include "tournaments/airships/TOAManager.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/rewards/RewardPanels.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -171,7 +173,7 @@ void TOAAirshipChoosePopup::HideArrow() {
         _arrowSchedule.Renew();
         RunAfter(&_arrowSchedule, ArrowDelay, [this] { ShowArrow(); });
     }
-    if (_arrow) _arrow->SetActive(false);
+    if (_arrow) _arrow->GetNode().SetActive(false);
 }
 
 void TOAAirshipChoosePopup::ShowArrow() {
@@ -183,13 +185,10 @@ void TOAAirshipChoosePopup::ShowArrow() {
     int column = static_cast<int>(b) + ((-x - b * w) > 0.2f * w ? 1 : 0);
     const int columns = static_cast<int>(_airships.size() + 1) / 2;
     column = std::clamp(column, 0, std::max(0, std::min(columns, static_cast<int>(_airships.size())) - 1));
-    if (!_arrow) {
-        _arrow = Template::Load("Prefabs/UI/Tutorial/TutorialArrowUI").Instantiate(&*_body);
-        if (Node* picture = _arrow->FindById("picture"))
-            Tweens::MoveY(this, *picture, picture->Position().y + 35.0f, 0.5f).SetLoops(-1, LoopType::Yoyo);
-    }
-    _arrow->SetActive(true);
-    _arrow->SetWorldPosition(_airships[static_cast<std::size_t>(column)]->GetArrowRoot().WorldPosition());
+    if (!_arrow)
+        _arrow = Template::Load(Constants::PREF_TutorialArrowUI).Instantiate(&*_body).Require<TutorialArrowUI>();
+    _arrow->Initialize(_airships[static_cast<std::size_t>(column)]->GetArrowRoot(), Vec2(0));
+    _arrow->GetNode().SetActive(true);
 }
 
 void TOAAirshipChoosePopup::OnAirshipClicked(TOAAirshipChoose_Airship& airship) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Constants.h"
 #include "core/device/DeviceHelper.h"
 #include "core/log/GameLogger.h"
 #include "core/random/RandomUtils.h"
@@ -33,6 +34,7 @@
 #include "town/screen/TownScreenEvents.h"
 #include "ui/rewards/RewardPanels.h"
 #include "ui/texts/TextId.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -46,9 +48,7 @@ using namespace TOWindowParts;
 
 namespace {
 
-constexpr char MessageTemplate[] = "Prefabs/UI/Tutorial/TutorialMessageUI";
-constexpr char PilotBust[] = "characters/airship_bust";
-constexpr float MessageFadeSeconds = 0.3f;
+constexpr char PilotBust[] = "airship_bust";
 // The order that popups are drawn at, where a window sets none of its own.
 constexpr int PopupSortingOrder = 10;
 
@@ -74,11 +74,10 @@ void TOAInitialInfoPopup::Init(const std::string& tournamentId, std::function<vo
 
 void TOAInitialInfoPopup::ShowMessage(Node& container, UILocalizedTextData text) {
     for (Node* old : container.Children()) old->Destroy();
-    Node& bubble = Template::Load(MessageTemplate).Instantiate(&container);
-    bubble.ById("text").Require<LocalizedText>().Initialize(std::move(text));
-    bubble.ById("character").Require<Image>().SetSprite(PilotBust);
-    bubble.SetAlpha(0);
-    Tweens::Fade(this, bubble, 1, MessageFadeSeconds);
+    Template::Load(Constants::PREF_TutorialMessageUI)
+        .Instantiate(&container)
+        .Require<TutorialMessageUI>()
+        .Initialize(std::move(text), true, PilotBust);
 }
 
 void TOAInitialInfoPopup::LiftProgressBar(TOALeaderboardPopup* board) {

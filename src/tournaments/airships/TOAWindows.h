@@ -30,6 +30,7 @@ class AvatarLoader;
 class TOAModel;
 class TOAStateData;
 class TOPreDefeatSlot;
+class TutorialArrowUI;
 
 // The race of that id, while its manager has it.
 std::shared_ptr<TOAModel> TOAModelOf(GameSession& session, const std::string& id);
@@ -478,7 +479,7 @@ private:
     Ref<GridLayout> _grid{this, "grid"};
     Ref<Node> _itemTemplate{this, "itemTemplate"};
     Ref<Node> _body{this, "body"};
-    Handle<Node> _arrow;
+    Handle<TutorialArrowUI> _arrow;
     Owner _arrowSchedule;
     std::shared_ptr<TOAModel> _toModel;
     std::vector<Handle<TOAAirshipChoose_Airship>> _airships;

@@ -9,7 +9,7 @@
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownState.h"
 #include "tutorials/framework/TutorialCommands.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/LocalizedText.h"
 

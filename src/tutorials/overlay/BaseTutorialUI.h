@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/draw/Mask.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/widgets/Effects.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiBase.h"

@@ -25,6 +25,7 @@
 #include "tournaments/airships/TOAWindows.h"
 #include "town/screen/TownMainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -246,15 +247,22 @@ TEST_F(AirshipWindows, TheIntroductionShowsTheBoardsPresentsOverItsVeil) {
     TOALeaderboardPopup& board = OpenBoard(*model);
     game.Wait(1.5f);
     bool closed = false;
-    model->ShowInitialInfoPopup([&] { closed = true; });
-    game.WaitForWindow("TOAInitialInfoPopup");
-    game.Wait(1);
     const auto bubble = [](std::string_view step) -> const Node* {
         const Node* container = Stage::Root().FindById(step);
         return container && container->ChildCount() > 0 ? &container->Child(0) : nullptr;
     };
+    model->ShowInitialInfoPopup([&] { closed = true; });
+    // The pilot's bubble comes in as every speech bubble does: from the left, fading in.
+    const Node* entering = bubble("step1Message");
+    ASSERT_TRUE(entering);
+    const float enteringX = entering->Position().x;
+    EXPECT_EQ(entering->Alpha(), 0);
+    game.WaitForWindow("TOAInitialInfoPopup");
+    game.Wait(1);
     const Node* first = bubble("step1Message");
     ASSERT_TRUE(first);
+    EXPECT_LT(enteringX, first->Position().x);
+    EXPECT_EQ(first->Alpha(), 1);
     EXPECT_EQ(first->ById("character").Require<Image>().GetSprite().Name(), "characters/airship_bust");
     const Node& bar = board.ProgressBar().GetNode();
     EXPECT_FALSE(bar.SortingOrder());
@@ -296,6 +304,31 @@ TEST_F(AirshipWindows, TheBarMarksEachPresentByTheSeenScoreAndEndsWhenAllAreTake
     EXPECT_EQ(Markers(done), (std::vector{Marker::Gained, Marker::Gained, Marker::Gained}));
     EXPECT_TRUE(done.ProgressBar().GetNode().FindById("finalProgress")->IsActiveSelf());
     EXPECT_FALSE(done.ProgressBar().GetNode().FindById("bar")->IsActiveSelf());
+}
+
+// Left alone with nothing chosen, the choice points the tutorials' bobbing arrow at the top airship of the first
+// column.
+TEST_F(AirshipWindows, TheChoicePointsAtTheFirstAirshipWhenNothingIsChosen) {
+    const auto model = SkyRace();
+    model->ShowAirshipChoosePopup();
+    game.WaitForWindow("TOAAirshipChoosePopup");
+    auto* choice = UiManager::GetUI<TOAAirshipChoosePopup>();
+    ASSERT_TRUE(choice && !choice->Items().empty());
+    const auto shownArrow = []() -> const TutorialArrowUI* {
+        for (const TutorialArrowUI* arrow : Stage::Root().GetAllInChildren<TutorialArrowUI>())
+            if (arrow->GetNode().IsActiveInHierarchy()) return arrow;
+        return nullptr;
+    };
+    game.Wait(TOAAirshipChoosePopup::ArrowDelay - 1);
+    EXPECT_FALSE(shownArrow());
+    game.Wait(1.5f);
+    const TutorialArrowUI* arrow = shownArrow();
+    ASSERT_TRUE(arrow) << game.DescribeScreen();
+    EXPECT_EQ(arrow->Target(), &choice->Items().front()->GetArrowRoot());
+    const Node& picture = *arrow->GetNode().FindById("picture");
+    const float y = picture.Position().y;
+    game.Wait(0.5f);
+    EXPECT_NE(picture.Position().y, y);
 }
 
 // The race's welcome comes before its choice of airship, and the town's next window waits for the choice, so that

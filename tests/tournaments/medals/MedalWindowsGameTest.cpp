@@ -12,7 +12,7 @@
 #include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "tutorials/tournaments/TournamentTutorials.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"

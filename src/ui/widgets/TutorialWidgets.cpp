@@ -1,4 +1,4 @@
-#include "tutorials/overlay/TutorialWidgets.h"
+#include "ui/widgets/TutorialWidgets.h"
 
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
