@@ -39,15 +39,15 @@ inline State CreateLocalesLoadingState(GameSession& session) {
     return std::make_shared<SetLanguageState>(session);
 }
 
-// Null where the levels came with the design data, as they do in the installed game: the chain passes on.
-inline State CreateLevelsLoadingState(GameSession& session) {
-    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
-    return nullptr;
-}
-
 inline State CreateFacebookInitState(GameSession& session) {
     if (CurrentPlatformIsFacebook()) return std::make_shared<WebGLInitFacebookState>(session);
     return std::make_shared<InitFacebookState>(session);
+}
+
+// The installed game loaded its levels with the design data, and goes on to the social network.
+inline State CreateLevelsLoadingState(GameSession& session) {
+    if (CurrentPlatformIsFacebook()) return std::make_shared<ResourcesLevelsLoadingState>(session);
+    return CreateFacebookInitState(session);
 }
 
 // The town loader hands the film the town's state, which it has made already.

@@ -67,13 +67,9 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
         {R"("BuildingTemplates":[{"Id":"","Name":"n","Description":"d"},{"Id":"1","Name":"n","Description":"d","NextBuildingId":""}])",
          "Id: 1 invalid reference to building: "},
         {R"("BoostersTemplates":[{"Id":"b"}])", "Error: INT value is not in range! value: 0 min: 1max: 2147483647"},
-        {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","DurationSec":5}])", "Id: p Null object"},
         {R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","Requirements":"","DurationSec":2147483648}])",
          "uint value is not in range!"},
         {R"("DailyBonusTemplates":[{"Id":"d"}])", "DailyBonusTemplate Id: d Null object"},
-        {R"("MateTemplates":[{"Id":"Cat","ItemId":"cat","ChargeValue":3}])", "MateTemplate Id:  Null object"},
-        {R"("Match3MechanicPreviewTemplates":[{"Id":"m","Name":"n","Icon":"i","PreviewPrefabName":"p"}])",
-         "Match3MechanicPreviewTemplate Id: m Null object"},
         {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":"Life=0=1"}])", "value: 1 required: 9"},
         {R"("DailyBonusSlotRewardsTemplates":[{"RewardInSlots":""}])", "value: 0 required: 9"},
         {R"("DailyBonusSlotRewardsTemplates":[{"Id":"w"}])", "DailyBonusSlotRewardsTemplate Id: w Null object"},
@@ -88,6 +84,32 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
     }
     // Given but empty is not missing.
     EXPECT_NO_THROW(BuildTemplates(DocumentWith(R"("DailyBonusTemplates":[{"Id":"d","RewardsByDay":[]}])")));
+}
+
+TEST(TemplatesData, AListThatItsTemplateMakesEmptyMayBeLeftOutOrNull) {
+    const std::string tables =
+        R"("ItemTemplates":[{"Id":"ruby","Name":"n","Icon":"i"},{"Id":"cat","Name":"n","Icon":"i"}],)"
+        R"("InAppProductTemplates":[{"Id":"pack","Type":"Consumable"}],)"
+        R"("ShopOfferTemplates":[{"Id":"o","Price":"ruby=1"LIST}],)"
+        R"("OfferPackTemplates":[{"Id":"p","Name":"n","Icon":"i","InAppProductId":"pack","DurationSec":5LIST}],)"
+        R"("MateTemplates":[{"Id":"Cat","ItemId":"cat","ChargeValue":3LIST}],)"
+        R"("Match3MechanicPreviewTemplates":[{"Id":"m","Name":"n","Icon":"i","PreviewPrefabName":"p"LIST}])";
+    const struct {
+        const char* name;
+        const char* list;
+    } lists[] = {{"left out", ""},
+                 {"null", R"(,"Rewards":null,"Requirements":null,"Boosters":null,"Description":null)"}};
+
+    for (const auto& [name, list] : lists) {
+        SCOPED_TRACE(name);
+        std::shared_ptr<const TemplatesData> templates;
+        ASSERT_NO_THROW(templates = BuildTemplates(DocumentWith(Strings::Replace(tables, "LIST", list))));
+        EXPECT_TRUE(templates->GetShopOfferTemplate("o").Rewards.empty());
+        ASSERT_TRUE(templates->GetOfferPackTemplate("p"));
+        EXPECT_TRUE(templates->GetOfferPackTemplate("p")->Requirements.empty());
+        EXPECT_TRUE(templates->GetMateTemplate(MateId::Cat).Boosters.empty());
+        EXPECT_TRUE(templates->GetMatch3MechanicPreviewTemplates().at(0).Description.empty());
+    }
 }
 
 TEST(TemplatesData, NameCellsTakeOnlyNamesWhereEnumCellsAlsoTakeNumbers) {

@@ -127,7 +127,7 @@ TEST_F(OfferCommands, ALastChanceRunsFifteenSecondsAndOnceUsedLetsTheOfferFinish
     ASSERT_TRUE(_processor.TryExecute(ActivateOfferLastChanceMode("a")));
     EXPECT_EQ(offer->GetExpireTime(), Now() + Constants::OfferLastChanceDurationSeconds);
     EXPECT_TRUE(_processor.TryExecute(SetOfferLastChanceWindowWasOpened("a")));
-    EXPECT_TRUE(offer->WindowWasOpenedWithLastChance);
+    EXPECT_EQ(Why(SetOfferLastChanceWindowWasOpened("a")), Result::OfferLastChanceWindowWasOpened);
     EXPECT_EQ(Why(SetOfferWindowWasOpened("a")), Result::OfferIsUsingLastChanceNow);
 
     Skip(60);
@@ -138,16 +138,16 @@ TEST_F(OfferCommands, ALastChanceRunsFifteenSecondsAndOnceUsedLetsTheOfferFinish
     EXPECT_EQ(offer->FinishReason, OfferFinishReason::Expired);
 }
 
-TEST_F(OfferCommands, TheWindowIsRecordedOnceAndTheLastChanceWindowOnlyForAWindowNeverSeen) {
+TEST_F(OfferCommands, TheWindowIsRecordedOnceAndTheLastChanceWindowApart) {
     const auto offer = Running("a", 100);
     EXPECT_TRUE(_processor.TryExecute(SetOfferWindowWasOpened("a")));
     EXPECT_EQ(Why(SetOfferWindowWasOpened("a")), Result::OfferWindowWasOpened);
 
-    // The window seen before the expiry leaves the last chance's window unrecorded.
+    // The window seen before the expiry does not stand for the one seen in the last chance.
     Skip(200);
     ASSERT_TRUE(_processor.TryExecute(ActivateOfferLastChanceMode("a")));
-    EXPECT_EQ(Why(SetOfferLastChanceWindowWasOpened("a")), Result::OfferLastChanceWindowWasOpened);
-    EXPECT_FALSE(offer->WindowWasOpenedWithLastChance);
+    EXPECT_TRUE(_processor.TryExecute(SetOfferLastChanceWindowWasOpened("a")));
+    EXPECT_TRUE(offer->WindowWasOpenedWithLastChance);
 }
 
 TEST_F(OfferCommands, ChecksOfTheFirstStateJudgeAnOlderFinishedOneOfTheSameId) {

@@ -158,6 +158,51 @@ TEST_F(CommandsTest, AnABTestUsesTheDrawnVariantAndThenItsDefault) {
     EXPECT_TRUE(ABTestHelper::IsLogsEnabled(data, Progress()));
 }
 
+// Each switch, for each variant it knows and for one it does not; a player outside the test keeps the default.
+TEST_F(CommandsTest, EachABTestSwitchMapsItsVariants) {
+    const char* const ids[] = {"intro_video_enabled", "fps_limit", "m3_random_algorithm", "town_caching",
+                               "logs_enabled"};
+    // Every caching parameter, so that reading them logs nothing.
+    std::string caching;
+    for (const char* key : {"IsTownCachingEnabled", "IsTownMainUICachingEnabled", "IsTownSettingsUICachingEnabled",
+                            "IsMatch3MainUICachingEnabled", "IsMatch3ResourcesPrefabsCachingEnabled",
+                            "IsMatch3ResourcesInstancesCachingEnabled", "IsSEMainUICachingEnabled"})
+        caching += std::string(key) + "=true\\n";
+    caching += "CachingDisabledForDevicesLessThisMemory=0";
+    EditTable("ABTestTemplates", [&](JsonValue::Array& rows) {
+        rows.clear();
+        for (const std::string id : ids) {
+            rows.push_back(JsonValue::Parse(R"({"Id": ")" + id +
+                                            R"(", "TimeStart": "1.1.2026 00:00:00", "TimeFinish": "1.2.2026 00:00:00",
+                "Cohorts": "a=50\nb=50", "DefaultVariant": "a", "Params": ")" +
+                                            caching + R"("})"));
+        }
+    });
+    const auto all = [&] {
+        ABTownCachingParams caching;
+        return std::vector<int>{ABTestHelper::IsIntroVideoEnabled(data, Progress()),
+                                ABTestHelper::GetTargetFPS(data, Progress()),
+                                ABTestHelper::IsOldRandomAlgorithm(data, Progress()),
+                                ABTestHelper::IsTownCachingEnabled(data, Progress(), caching),
+                                ABTestHelper::IsLogsEnabled(data, Progress())};
+    };
+    EXPECT_THAT(all(), ElementsAre(false, 60, true, false, true));
+
+    const auto with = [&](std::initializer_list<const char*> variants) {
+        Progress().ABTestsState = {};
+        auto variant = variants.begin();
+        for (const char* id : ids) Progress().ABTestsState.StartABTest(id, *variant++);
+        return all();
+    };
+    EXPECT_THAT(with({"on", "thirty", "old", "on", "on"}), ElementsAre(true, 30, true, true, true));
+    EXPECT_THAT(with({"off", "sixty", "new", "off", "off"}), ElementsAre(false, 60, false, false, false));
+    {
+        ExpectedErrors errors{"Unknown variant x"};
+        EXPECT_THAT(with({"x", "x", "x", "x", "x"}), ElementsAre(false, 60, true, false, false));
+        EXPECT_EQ(errors.Lines().size(), 5u);
+    }
+}
+
 TEST_F(CommandsTest, DesignRequirementsAreCheckedAtTheirBounds) {
     Progress().Buildings.FindBuildingState("1")->LevelNumber = 31;
     Progress().Buildings.FindBuildingState("2")->LevelNumber = 9;

@@ -1,6 +1,6 @@
 // The regular offer's window in the whole game: a window left open while the clock runs past the offer's last chance
-// closes with the offer, and asks for the last chance no more than once; a window seen before the offer's end leaves
-// the last chance's window unrecorded, and the last chance opens it once.
+// closes with the offer, and asks for the last chance no more than once; a window seen before the offer's end does not
+// stand for the last chance's, which opens once and is recorded as seen.
 #include "app/GameTest.h"
 #include "core/time/TimeHelper.h"
 #include "offers/regular/ROManager.h"
@@ -56,7 +56,7 @@ TEST_F(RegularOfferWindow, AWindowLeftOpenPastTheLastChanceClosesWithItsOffer) {
     EXPECT_TRUE(state->IsFinished());
 }
 
-TEST_F(RegularOfferWindow, AWindowSeenBeforeTheEndLeavesTheLastChancesWindowUnrecorded) {
+TEST_F(RegularOfferWindow, AWindowSeenBeforeTheEndStillRecordsTheLastChancesWindow) {
     const std::shared_ptr<ROModel> model = WaitForOffer();
     const std::shared_ptr<OfferStateBase> state = model->State;
     const std::initializer_list<std::string_view> windows = {"ROOfferUI", "ROConvertingOfferUI"};
@@ -77,7 +77,7 @@ TEST_F(RegularOfferWindow, AWindowSeenBeforeTheEndLeavesTheLastChancesWindowUnre
     game.Skip(std::chrono::seconds(state->GetExpireTime() - TimeHelper::NowTotalSeconds() + 60));
     game.WaitClearing([&] { return shown() && state->LastChanceData.IsUsingLastChance(); },
                       "the window in the last chance", 30, windows);
-    EXPECT_FALSE(state->WindowWasOpenedWithLastChance);
+    EXPECT_TRUE(state->WindowWasOpenedWithLastChance);
 
     close();
     game.WaitUntil([&] { return !shown(); }, "the last chance's window to close", 10);

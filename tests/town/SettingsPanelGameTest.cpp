@@ -5,6 +5,7 @@
 #include "platform/draw/Camera.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "session/GameSession.h"
 #include "town/settings/SettingsPanel.h"
 #include "town/settings/SettingsUI.h"
 #include "ui/windows/UiManager.h"
@@ -77,6 +78,29 @@ TEST_F(GameTest, TheWebBuildsSidePanelShowsWholeAtEverySize) {
         game.Tap("SettingsUI/closeButton");
         game.Wait(1);
     }
+}
+
+// The game services' section hears the manager's login and logout while the panel stays open: the achievements button
+// is there only while logged in.
+TEST_F(GameTest, TheServicesSectionFollowsALoginAndALogoutWhileThePanelIsOpen) {
+    game.Boot();
+    game.Tap("settingsTab/foldedState");
+    game.Wait(1);
+    ASSERT_TRUE(game.FindControl("connectButton"));
+    EXPECT_FALSE(game.FindControl("achievementsButton"));
+
+    auto& services = game.Session().Managers.Get<IGameServices>();
+    services.Login();
+    game.WaitUntil([&] { return services.IsLoggedIn(); }, "a login to the game services");
+    game.Wait(0.2f);
+    EXPECT_TRUE(game.FindControl("achievementsButton"));
+
+    // Logged in, the button logs out and leaves the panel open.
+    game.Tap("connectButton");
+    game.Wait(0.2f);
+    EXPECT_FALSE(services.IsLoggedIn());
+    EXPECT_TRUE(game.FindControl("connectButton"));
+    EXPECT_FALSE(game.FindControl("achievementsButton"));
 }
 
 }  // namespace

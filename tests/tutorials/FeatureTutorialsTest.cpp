@@ -124,6 +124,17 @@ TEST_P(TrickTutorialTest, TheTrickOpensThroughItsLessonOnTheLevelOfItsTemplate) 
     EXPECT_FALSE(Core().Context->IsTrickUnlocked(Progress(), data, trick)) << "open a level early";
     EXPECT_FALSE(UiManager::GetUI<TutorialMatch3TrickBaseUI>()) << "its lesson a level early";
     EXPECT_FALSE(TrickHelper::IsTrickTutorialCompleted(Progress(), trick));
+    {
+        // The lock stands beside the count: a locked trick still shows what the player owns, or the buy mark.
+        const auto slots = Stage::Root().GetAllInChildren<TrickSlot>();
+        const auto slot = std::ranges::find(slots, trick, &TrickSlot::TrickId);
+        ASSERT_NE(slot, slots.end());
+        const Node& node = (*slot)->GetNode();
+        const int owned = Progress().Items.GetItemCount(data.Templates().GetTrickItemId(trick));
+        EXPECT_TRUE(node.ById("locked").IsActiveInHierarchy());
+        EXPECT_TRUE(node.ById("count").IsActiveInHierarchy());
+        EXPECT_EQ(node.ById("buyIcon").IsActiveInHierarchy(), owned == 0) << owned;
+    }
     LeaveLevel();
 
     play(lessonLevel);

@@ -12,8 +12,8 @@ namespace Kavro {
 namespace {
 
 void CreateAchievementsManager(GameSession& session) {
-    if (session.Managers.Has<IGameServices>()) return;
-    session.Managers.Add<IGameServices>(PlatformSpecificFactoryHelper::CreateAchievementsManager(session));
+    if (session.Managers.Has<IAchievementsManager>()) return;
+    session.Managers.Add<IAchievementsManager>(PlatformSpecificFactoryHelper::CreateAchievementsManager(session));
 }
 
 // The desktop's stand-in of the store's page, over the game as a phone's store would be. The page is the game's own,
@@ -32,7 +32,7 @@ FeatureRegistration RegisterPlayerServices() {
     FeatureRegistration feature{.Name = "player services"};
     feature.Managers = {
         ManagerRow::Of<RateUsManager>("RateUsManager"),
-        {"IAchievementsManager", &typeid(IGameServices), {}, CreateAchievementsManager},
+        {"IAchievementsManager", &typeid(IAchievementsManager), {}, CreateAchievementsManager},
         ManagerRow::Of<NotificationsManager>("NotificationsManager", {"InAppPurchaseGameManager"}),
         ManagerRow::Of<BugReporterManager, IProblemReporter>("BugReporterManager"),
     };

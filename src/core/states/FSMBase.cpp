@@ -26,10 +26,12 @@ void FSMBase::FixedUpdate() {
 
 void FSMBase::Dispose() {
     _isDisposed = true;
-    if (const auto last = std::exchange(_state, nullptr)) {
+    // The step is still the current one while it exits.
+    if (const auto last = _state) {
         _exited.push_back(last);
         last->OnExit();
     }
+    _state = nullptr;
 }
 
 }  // namespace Kavro

@@ -60,7 +60,7 @@ struct HideSETooltipEvent {};
 
 /// The map is built and its windows are open.
 struct SECoreInitedEvent {
-    SECore* Core = nullptr;
+    Kavro::SECore* SECore = nullptr;
     std::string SEId;
     int JustCompletedLevelId = 0;
     int JustFailedLevelId = 0;

@@ -59,12 +59,11 @@ void ShopOfferTemplate::Describe(JsonFields& fields) {
     fields.Add("Type", Type, JsonForm::Name);
     fields.Add("Rewards", Rewards);
     fields.Add("Price", Price);
-    if (fields.IsReading()) _given = {IsGiven(fields, "Rewards"), IsGiven(fields, "Price")};
+    if (fields.IsReading()) _priceGiven = IsGiven(fields, "Price");
 }
 
 void ShopOfferTemplate::ValidateSelf() const {
-    ValidateNotNull(_given.first);
-    ValidateNotNull(_given.second);
+    ValidateNotNull(_priceGiven);
 }
 
 void ShopOfferTemplate::ValidateReferences(const TemplatesData& templates) const {
@@ -101,13 +100,11 @@ void OfferPackTemplate::Describe(JsonFields& fields) {
     fields.Add("InAppProductId", InAppProductId);
     fields.Add("DurationSec", DurationSec);
     fields.Add("Requirements", Requirements);
-    if (fields.IsReading()) _requirementsGiven = IsGiven(fields, "Requirements");
 }
 
 void OfferPackTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(Name);
     ValidateStringNotEmpty(Icon);
-    ValidateNotNull(_requirementsGiven);
     ValidateLongInRange(DurationSec, 1, MaxInt);
 }
 

@@ -61,6 +61,7 @@ struct BoosterTemplate : GameDataTemplateBase {
 // Something bought with items, rubies as a rule.
 struct ShopOfferTemplate : GameDataTemplateBase {
     ShopOfferType Type{};
+    // None when the row leaves them out or gives null.
     std::vector<Reward> Rewards;
     Kavro::Price Price;
 
@@ -69,8 +70,7 @@ struct ShopOfferTemplate : GameDataTemplateBase {
     void ValidateReferences(const TemplatesData& templates) const override;
 
 private:
-    // Rewards, then price.
-    std::pair<bool, bool> _given{true, true};
+    bool _priceGiven = true;
 };
 
 // Something bought with money.
@@ -106,14 +106,12 @@ struct OfferPackTemplate : GameDataTemplateBase {
     std::string Icon;
     std::string InAppProductId;
     std::int64_t DurationSec = 0;
+    // None when the row leaves them out or gives null.
     std::vector<RequirementBase> Requirements;
 
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
-
-private:
-    bool _requirementsGiven = true;
 };
 
 // A permanent slot of the bank.

@@ -105,11 +105,15 @@ void GameDataTemplateBase::ValidatePrices(const TemplatesData& templates, std::s
     for (const Price& price : prices) ValidatePriceIsValid(templates, price);
 }
 
-void GameDataTemplateBase::ValidateRewardIsValid(const TemplatesData& templates, const Reward& reward) const {
+std::optional<std::string> GameDataValidateHelper::IsRewardValid(const TemplatesData& data, const Reward& reward) {
     const bool namesItem = reward.Type == RewardType::Item || reward.Type == RewardType::InfiniteItem;
-    if (!namesItem || templates.ItemExists(reward.Id)) return;
-    Fail(Message("GameData invalid! ValidateRewardIsValid type: ",
-                 " Reward invalid: invalid reference to item: " + reward.Id));
+    if (!namesItem || data.ItemExists(reward.Id)) return std::nullopt;
+    return " Reward invalid: invalid reference to item: " + reward.Id;
+}
+
+void GameDataTemplateBase::ValidateRewardIsValid(const TemplatesData& templates, const Reward& reward) const {
+    if (const auto error = GameDataValidateHelper::IsRewardValid(templates, reward))
+        Fail(Message("GameData invalid! ValidateRewardIsValid type: ", *error));
 }
 
 void GameDataTemplateBase::ValidateRewards(const TemplatesData& templates, std::span<const Reward> rewards) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,13 @@ namespace Kavro {
 class DateTime;
 class JsonFields;
 class TemplatesData;
+
+namespace GameDataValidateHelper {
+
+/// Nothing for a reward whose item the design data has, else what is wrong with it.
+std::optional<std::string> IsRewardValid(const TemplatesData& data, const Reward& reward);
+
+}  // namespace GameDataValidateHelper
 
 class GameDataTemplateBase {
 public:

@@ -49,14 +49,12 @@ void Match3MechanicPreviewTemplate::Describe(JsonFields& fields) {
     fields.Add("Description", Description);
     fields.Add("Icon", Icon);
     fields.Add("PreviewPrefabName", PreviewPrefabName);
-    if (fields.IsReading()) _descriptionGiven = IsGiven(fields, "Description");
 }
 
 void Match3MechanicPreviewTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(Name);
     ValidateStringNotEmpty(Icon);
     ValidateStringNotEmpty(PreviewPrefabName);
-    ValidateNotNull(_descriptionGiven);
 
     // Sprites can only be looked up on the main thread.
     if (ThreadHelper::IsMainThread() && !ResourcesHelper::SpriteExists(Icon, Constants::IconsAtlasPath)) {

@@ -143,13 +143,11 @@ void MateTemplate::Describe(JsonFields& fields) {
     fields.Add("ChargeValue", ChargeValue);
     fields.Add("Color", Color);
     fields.AddCell("Boosters", Boosters, GameDataDeserializeHelper::DeserializeToListBonus);
-    if (fields.IsReading()) _boostersGiven = IsGiven(fields, "Boosters");
 }
 
 void MateTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(ItemId);
     ValidateIntInRange(ChargeValue, 1, MaxInt);
-    ValidateNotNull(_boostersGiven);
 }
 
 void MateTemplate::ValidateReferences(const TemplatesData& templates) const {

@@ -133,15 +133,12 @@ struct MateTemplate : GameDataTemplateBase {
     // How many chips of its colour activate it.
     int ChargeValue = 0;
     ChipColor Color{};
-    // What it places on the board when it activates.
+    // What it places on the board when it activates; none when the row leaves them out or gives null.
     std::vector<BonusType> Boosters;
 
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
     void ValidateReferences(const TemplatesData& templates) const override;
-
-private:
-    bool _boostersGiven = true;
 };
 
 }  // namespace Kavro

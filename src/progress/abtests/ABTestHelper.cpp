@@ -12,8 +12,8 @@ namespace {
 /// A test with two variants.
 struct Switch {
     const char* testId;
-    const char* whenTrue = "on";
-    const char* whenFalse = "off";
+    const char* whenTrue;
+    const char* whenFalse;
     bool outsideTest = false;
     bool forUnknownVariant = false;
 };
@@ -58,29 +58,29 @@ ABTownCachingParams::ABTownCachingParams(const OrderedMap<std::string, std::stri
 namespace ABTestHelper {
 
 bool IsIntroVideoEnabled(const GameData& gameData, const PlayerProgress& progress) {
-    return Read(gameData, progress, {IntroVideoEnabled_Id});
+    return Read(gameData, progress, {IntroVideoEnabled_Id, IntroVideoEnabled_On, IntroVideoEnabled_Off});
 }
 
 int GetTargetFPS(const GameData& gameData, const PlayerProgress& progress) {
-    return Read(gameData, progress, {FpsLimit_Id, "thirty", "sixty"}) ? 30 : 60;
+    return Read(gameData, progress, {FpsLimit_Id, FpsLimit_Thirty, FpsLimit_Sixty}) ? 30 : 60;
 }
 
 bool IsOldRandomAlgorithm(const GameData& gameData, const PlayerProgress& progress) {
-    return !Read(gameData, progress, {M3RandomAlgorithm_Id, "new", "old"});
+    return !Read(gameData, progress, {M3RandomAlgorithm_Id, M3RandomAlgorithm_New, M3RandomAlgorithm_Old});
 }
 
 bool IsLogsEnabled(const GameData& gameData, const PlayerProgress& progress) {
-    return Read(gameData, progress, {.testId = LogsEnabled_Id, .outsideTest = true});
+    return Read(gameData, progress, {LogsEnabled_Id, LogsEnabled_On, LogsEnabled_Off, true});
 }
 
 bool IsTownCachingEnabled(const GameData& gameData, const PlayerProgress& progress, ABTownCachingParams& parms) {
     const ABTestTemplate* test = gameData.Templates().GetABTestSafe(TownCaching_Id);
     if (test && progress.ABTestsState.ABTestExists(TownCaching_Id)) parms = ABTownCachingParams(test->Params);
-    return Read(gameData, progress, {TownCaching_Id});
+    return Read(gameData, progress, {TownCaching_Id, TownCaching_On, TownCaching_Off});
 }
 
 float GetDiffucultyChance(const GameData& gameData, const PlayerProgress& progress, const LevelInfo& levelInfo) {
-    if (!Read(gameData, progress, {DifficultyChance_Id})) return 0;
+    if (!Read(gameData, progress, {DifficultyChance_Id, DifficultyChance_On, DifficultyChance_Off})) return 0;
 
     const TemplatesData& templates = gameData.Templates();
     if (const float chance = templates.GetDifficultyForLevel(levelInfo); chance >= 0) return chance;

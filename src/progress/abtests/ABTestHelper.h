@@ -32,13 +32,28 @@ struct ABTownCachingParams {
 
 namespace ABTestHelper {
 
+inline constexpr char MatchMode_Id[] = "match_mode";
+inline constexpr char MatchMode_Stabilization[] = "stabilization";
+inline constexpr char MatchMode_Groups[] = "groups";
 inline constexpr char DifficultyChance_Id[] = "difficulty_chance";
+inline constexpr char DifficultyChance_Off[] = "off";
+inline constexpr char DifficultyChance_On[] = "on";
 inline constexpr char DifficultyChance_Param_Value[] = "value";
 inline constexpr char IntroVideoEnabled_Id[] = "intro_video_enabled";
+inline constexpr char IntroVideoEnabled_Off[] = "off";
+inline constexpr char IntroVideoEnabled_On[] = "on";
 inline constexpr char FpsLimit_Id[] = "fps_limit";
+inline constexpr char FpsLimit_Thirty[] = "thirty";
+inline constexpr char FpsLimit_Sixty[] = "sixty";
 inline constexpr char M3RandomAlgorithm_Id[] = "m3_random_algorithm";
+inline constexpr char M3RandomAlgorithm_Old[] = "old";
+inline constexpr char M3RandomAlgorithm_New[] = "new";
 inline constexpr char TownCaching_Id[] = "town_caching";
+inline constexpr char TownCaching_On[] = "on";
+inline constexpr char TownCaching_Off[] = "off";
 inline constexpr char LogsEnabled_Id[] = "logs_enabled";
+inline constexpr char LogsEnabled_On[] = "on";
+inline constexpr char LogsEnabled_Off[] = "off";
 
 bool IsIntroVideoEnabled(const GameData& gameData, const PlayerProgress& progress);
 int GetTargetFPS(const GameData& gameData, const PlayerProgress& progress);

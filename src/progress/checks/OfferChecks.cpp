@@ -158,12 +158,11 @@ Result OfferWindowWasNotOpened(const PlayerProgress& progress, std::string_view 
     return Pass(!offer->WindowWasOpened, Result::OfferWindowWasOpened);
 }
 
-// A window already seen outside the last chance counts too: the last chance's window is recorded only for an offer
-// whose window was never shown before.
+// The last chance's window has a mark of its own: a window seen before the offer ran out does not stand for it.
 Result OfferLastChanceWindowWasNotOpened(const PlayerProgress& progress, std::string_view offerId) {
     const auto offer = progress.OffersState.FindOffer(offerId);
     if (!offer) return Result::OfferIsNotActive;
-    return Pass(!offer->WindowWasOpened, Result::OfferLastChanceWindowWasOpened);
+    return Pass(!offer->WindowWasOpenedWithLastChance, Result::OfferLastChanceWindowWasOpened);
 }
 
 Result CheckOfferPackExists(const GameData& gameData, std::string_view offerId) {

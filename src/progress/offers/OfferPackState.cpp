@@ -60,7 +60,9 @@ Preconditions StartOPCommand::GetPreconditionFuncs(const CommandContext& context
 }
 
 void StartOPCommand::Execute(const CommandContext& context) const {
-    context.Progress.OffersState.FindActiveOffer(_pack.Id)->Start();
+    // The running state of the pack: a pack bought before and spawned again keeps its finished state first.
+    const auto pack = context.Progress.OffersState.GetActiveOffer<OPStateData>(_pack.Id);
+    if (pack && !pack->IsStarted()) pack->Start();
 }
 
 Preconditions ApplyOfferPackCommand::GetPreconditionFuncs(const CommandContext& context) const {

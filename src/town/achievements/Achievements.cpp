@@ -182,7 +182,6 @@ void BaseAchievementsManager::PublishResult(bool result) {
     _isPublishResultAtNow = true;
     _isLoggedIn = result;
     GlobalEventManager::Publish(MobileSocialAuthCompleteEvent{result});
-    LoginChanged();
     const std::vector<LoginCallback> waiters = std::exchange(_loginWaiters, {});
     for (const LoginCallback& waiter : waiters) waiter(result);
     _isPublishResultAtNow = false;
@@ -207,7 +206,6 @@ void BaseAchievementsManager::Logout() {
     PlayerPrefs::Flush();
     LogoutInternal();
     GlobalEventManager::Publish(MobileSocialLogoutEvent{});
-    LoginChanged();
 }
 
 void BaseAchievementsManager::Dispose() {

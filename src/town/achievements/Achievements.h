@@ -21,11 +21,6 @@ namespace Kavro {
 class IGameServicesPlatform;
 struct AchievementTemplate;
 
-struct MobileSocialAuthCompleteEvent {
-    bool IsAuthenticated = false;
-};
-struct MobileSocialLogoutEvent {};
-
 class IAchievementsManager : public IGameServices {
 public:
     using LoginCallback = std::function<void(bool)>;

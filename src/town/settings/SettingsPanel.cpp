@@ -57,8 +57,6 @@ void SettingsPanel::BindServices() {
     auto* services = _gameSession->Managers.TryGet<IGameServices>();
     if (!services) return;
 
-    services->LoginChanged.Remove(this);
-    services->LoginChanged.Add(this, [this] { UpdateButtonsStatus(); });
     _achievementsButton->SetCallback(this, [this, services] {
         services->ShowAchievements();
         FoldPanel();

@@ -17,6 +17,12 @@ public:
     virtual void ReportProblem() = 0;
 };
 
+// The game services' login has ended, one way or the other.
+struct MobileSocialAuthCompleteEvent {
+    bool IsAuthenticated = false;
+};
+struct MobileSocialLogoutEvent {};
+
 // A manager of the session that stands for the device's game services; without one their section is hidden.
 class IGameServices : public IManager {
 public:
@@ -25,14 +31,13 @@ public:
     virtual void Login() = 0;
     virtual void Logout() = 0;
     virtual void ShowAchievements() = 0;
-
-    // After a login or a logout.
-    Signal<> LoginChanged;
 };
 
 class SettingsPanel : public SettingsTabContent,
                       public ISubscriber<ProfileAvatarChangedEvent>,
-                      public ISubscriber<FBAuthCompleteEvent> {
+                      public ISubscriber<FBAuthCompleteEvent>,
+                      public ISubscriber<MobileSocialAuthCompleteEvent>,
+                      public ISubscriber<MobileSocialLogoutEvent> {
 public:
     void Initialize(GameSession& gameSession, SettingsTab&) override;
     void Open(float) override;
@@ -40,6 +45,8 @@ public:
 
     void OnEvent(const ProfileAvatarChangedEvent&) override { UpdateAvatar(); }
     void OnEvent(const FBAuthCompleteEvent&) override { UpdateAvatar(); }
+    void OnEvent(const MobileSocialAuthCompleteEvent&) override { UpdateButtonsStatus(); }
+    void OnEvent(const MobileSocialLogoutEvent&) override { UpdateButtonsStatus(); }
 
 private:
     template <class Command>

@@ -139,12 +139,12 @@ SERollBackMapTutorial::SERollBackMapTutorial(GameSession& gameSession) : BaseTut
 }
 
 void SERollBackMapTutorial::OnEvent(const SECoreInitedEvent& e) {
-    if (!_fsm || !e.Core || e.JustCompletedLevelId != 1) return;
+    if (!_fsm || !e.SECore || e.JustCompletedLevelId != 1) return;
     if (RequirementChecks::SERollBackMapTutorialIsNotCompleted(_gameSession.PlayerProgress(), e.SEId) !=
         RequirementCheckResult::Ok)
         return;
     TownActionQueueManager::Instance().AddAction(
-        std::make_shared<SERollBackMapTutorialQueueAction>(_gameSession, *e.Core, *_fsm));
+        std::make_shared<SERollBackMapTutorialQueueAction>(_gameSession, *e.SECore, *_fsm));
 }
 
 }  // namespace Kavro

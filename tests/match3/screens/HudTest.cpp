@@ -63,6 +63,19 @@ TEST_F(ScreensTest, OnlyABigGoalHasABigIcon) {
     EXPECT_EQ(sizes.size(), 4u);
 }
 
+// The usage hint has no answer to the back key: the trick stays chosen, and the level is not given up.
+TEST_F(ScreensTest, TheBackKeyLeavesAChosenTrickChosen) {
+    Boot();
+    Start(Endless);
+
+    game.Tap("trick_bomb/button");
+    ASSERT_TRUE(Core().TrickManager->IsTrickSelected());
+    game.PressKey(Key::Back);
+    game.Wait(0.5f);
+    EXPECT_TRUE(Core().TrickManager->IsTrickSelected());
+    EXPECT_FALSE(game.IsOpen("DontGiveUpUI"));
+}
+
 TEST_F(ScreensTest, TheGloveExplainsEachOfItsTwoTaps) {
     Boot();
     Start(Endless);
@@ -88,7 +101,7 @@ TEST_F(ScreensTest, ResizingChangesNothingButTheLayout) {
         EXPECT_EQ(hud.MateLinker(), mate);
         EXPECT_EQ(FindLayoutFaults(), std::vector<std::string>());
     }
-    game.PressKey(Key::Back);
+    game.Tap(Vec2(4, 4));
     WaitForBoard(game);
 
     MakeMove(game);

@@ -79,10 +79,9 @@ void TrickSlot::UpdateCount() {
 }
 
 void TrickSlot::SetLocked(bool locked) {
+    // Only the lock tells a locked trick apart: its count and buy mark still follow what the player owns.
     _isLocked = locked;
     _locked->SetActive(locked);
-    _countPanel->SetActive(!locked);
-    _picture->SetGrey(locked);
 }
 
 void TrickSlot::SetSelected(bool isSelected) {

@@ -37,8 +37,6 @@ private:
 
     Ref<UniversalButton> _button{this, "button"};
     Ref<Node> _locked{this, "locked"};
-    Ref<Node> _picture{this, "picture"};
-    Ref<Node> _countPanel{this, "countPanel"};
     Ref<Label> _countText{this, "count"};
     Ref<Node> _buyIcon{this, "buyIcon"};
     Ref<Node> _selectedLook{this, "selected"};
@@ -100,7 +98,6 @@ public:
 
 private:
     void Update() override;
-    void HandleDeviceExitButton() override { Cancel(); }
 
     std::int64_t _openedInFrame = 0;
 };
