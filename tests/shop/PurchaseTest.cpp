@@ -8,6 +8,7 @@
 
 #include "core/json/JsonTypes.h"
 #include "core/json/JsonValue.h"
+#include "platform/device/AnalyticsKits.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
@@ -88,6 +89,25 @@ TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
     OpenBank();
     EXPECT_THAT(ListedProducts(), ElementsAre("bundle_alchemist", "bundle_lamplighter", "rubies_cart", "rubies_chest",
                                               "rubies_sack", "rubies_jar", "rubies_pouch", "rubies_handful"));
+}
+
+// A sale is one record, which the attribution tracker, the social network and the app-analytics service each take in
+// their own form, and our own service with the store's receipt.
+TEST_F(Purchases, ASaleReachesEveryServiceInItsForm) {
+    Start();
+    ClickOffer(7);
+    game.Tap("StoreSheet/payButton");
+    game.Tap("PurchaseCompleteUI/continueButton");
+    const PayLog& paid = Progress().PaymentsState.PayLogs.back();
+    ASSERT_TRUE(paid.TransactionId);
+
+    const std::vector<std::string> calls(AnalyticsKits::RecordedCalls().begin(), AnalyticsKits::RecordedCalls().end());
+    EXPECT_THAT(calls, Contains(AllOf(StartsWith("attribution.SendEvent af_purchase af_revenue=4.99 af_currency="),
+                                      HasSubstr("af_order_id=" + *paid.TransactionId))));
+    EXPECT_THAT(calls, Contains(AllOf(StartsWith("appEvents.LogPurchase 4.99 "), HasSubstr(" pay_time="))));
+    EXPECT_THAT(calls, Contains(AllOf(StartsWith("appAnalytics.LogEvent purchaseComplete product_id="),
+                                      HasSubstr(" reciept="), HasSubstr(" signature=signature"),
+                                      HasSubstr(" category_name="), HasSubstr(" level_number="))));
 }
 
 // A store that reports one transaction twice pays it once, and still tells the windows and the referring offer.

@@ -22,8 +22,11 @@ constexpr float SaveIntervalSeconds = 1;
 constexpr std::string_view FieldSeparator = "#is#";
 constexpr std::string_view RecordSeparator = "#os#";
 
+// A draw of [0, 1] in single precision, scaled to 2^31; 1 itself gives the largest 32-bit number.
 int RandomSeed() {
-    return GlobalRandom().NextRange(0, std::numeric_limits<int>::max());
+    constexpr float Scale = 2147483648.0f;
+    const float scaled = static_cast<float>(GlobalRandom().NextDouble()) * Scale;
+    return scaled >= Scale ? std::numeric_limits<int>::max() : static_cast<int>(scaled);
 }
 
 constexpr char CacheFileName[] = "bugaga_cache";

@@ -208,7 +208,11 @@ void FBAnalyticsApi::Publish(const Properties& properties) {
 }
 
 FirebaseAnalyticsApi::FirebaseAnalyticsApi(std::unique_ptr<IAppAnalyticsKit> kit)
-    : BaseAnalyticsApi(AnalyticsApiTypes::Firebase, "Firebase"), _kit(std::move(kit)) {}
+    : BaseAnalyticsApi(AnalyticsApiTypes::Firebase, "Firebase"), _kit(std::move(kit)) {
+#ifndef NDEBUG
+    _kit->SetDebugLogLevel();
+#endif
+}
 
 void FirebaseAnalyticsApi::Initialize() {
     _kit->SetCollectionEnabled(true);

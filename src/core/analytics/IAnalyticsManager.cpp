@@ -31,6 +31,7 @@ void Set(std::string_view key, T value, bool stored, void (*store)(std::string_v
         throw std::logic_error(fmt::format("You already set {} as non player prefs var!", key));
     } else {
         store(key, value);
+        PlayerPrefs::Flush();
     }
 }
 

@@ -16,7 +16,9 @@ void ProgressBarFilled::SetProgress(float val) {
 }
 
 void ProgressBarFilled::SetProgress(float val, float max) {
-    SetTarget(max > 0 ? val / max : 1, fmt::format("{}/{}", std::lrint(val), std::lrint(max)));
+    // 0 of 0 has no ratio: it counts as done, rather than as a bar that can never be drawn.
+    const float ratio = val / max;
+    SetTarget(std::isnan(ratio) ? 1 : ratio, fmt::format("{}/{}", std::lrint(val), std::lrint(max)));
 }
 
 void ProgressBarFilled::SetTarget(float value, std::string text) {

@@ -55,6 +55,7 @@ class RecordingAppEventsKit final : public IAppEventsKit {
 
 class RecordingAppAnalyticsKit final : public IAppAnalyticsKit {
     std::string AppId() const override { return "local"; }
+    void SetDebugLogLevel() override { Record("appAnalytics.SetDebugLogLevel", ""); }
     void SetCollectionEnabled(bool enabled) override {
         Record("appAnalytics.SetCollectionEnabled", fmt::to_string(enabled));
     }

@@ -47,6 +47,8 @@ public:
     virtual ~IAppAnalyticsKit() = default;
 
     virtual std::string AppId() const = 0;
+    // Has the service's own library tell all it does.
+    virtual void SetDebugLogLevel() = 0;
     virtual void SetCollectionEnabled(bool enabled) = 0;
     virtual void SetUserId(const std::string& userId) = 0;
     virtual void LogEvent(const std::string& name, const KitFields& fields) = 0;

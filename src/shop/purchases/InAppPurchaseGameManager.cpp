@@ -135,12 +135,22 @@ bool InAppPurchaseGameManager::OnProductPurchased(const IInAppData& purchased) {
 
 void InAppPurchaseGameManager::OnPurchaseComplete(const IInAppData& inAppData) {
     GameLogger::Log("purchased product: " + inAppData.GetID(), Tag);
-    Track("purchaseComplete",
-          {{"store_id", inAppData.GetStoreId()},
-           {"transaction_id", inAppData.GetTransactionId()},
-           {"currency", inAppData.GetCurrencyCodeIso()},
-           {"price", static_cast<float>(std::round(inAppData.GetLocalizedPrice() * 100) / 100)}},
-          {});
+    const float price = static_cast<float>(std::round(inAppData.GetLocalizedPrice() * 100) / 100);
+    if (inAppData.IsSubscription()) {
+        Track("purchaseComplete",
+              {{"store_id", inAppData.GetStoreId()},
+               {"transaction_id", inAppData.GetTransactionId()},
+               {"currency", inAppData.GetCurrencyCodeIso()},
+               {"price", price}},
+              {});
+    } else {
+        // The record that every service, the attribution tracker and the social network too, knows as a sale.
+        AnalyticEventTransationData sale(inAppData.GetStoreId(), inAppData.GetCurrencyCodeIso(), price, NowAsFileTime(),
+                                         inAppData.GetTransactionId(), inAppData.GetReceipt(), "signature",
+                                         GetIapSource(), GetIapCategory(), GetIapCategoryName());
+        sale.AddParam("level_number", Analytics().GetVarInt(AnalyticsVar::LevelNumber));
+        Guarded([&] { Analytics().SendEvent(sale, AnalyticsApiTypes::All); });
+    }
     Report({.IsSuccess = true, .Product = &inAppData});
 }
 
