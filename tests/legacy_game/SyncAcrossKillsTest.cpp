@@ -212,9 +212,19 @@ TEST(OlderClientSync, TwoDevicesStayInStepThroughTheServerAcrossKills) {
             }
             kills += killed;
             const Counts saved = device.Items();
+            const std::size_t paid = device.Saved()->PaymentsState.GetCompletedPayLogs().size();
 
             Settle(device);
-            EXPECT_EQ(device.Items(), saved) << "the items the device had saved changed when it started again";
+            // A purchase that the store had charged when the game was killed is finished at the next start, with its
+            // rewards: the saved items may then only have grown. Otherwise they are the same.
+            if (device.Saved()->PaymentsState.GetCompletedPayLogs().size() == paid) {
+                EXPECT_EQ(device.Items(), saved) << "the items the device had saved changed when it started again";
+            } else {
+                const Counts now = device.Items();
+                for (const auto& [id, count] : saved) {
+                    EXPECT_GE(now.contains(id) ? now.at(id) : 0, count) << id << " was lost as a purchase finished";
+                }
+            }
             EXPECT_EQ(device.Items(), services.Items());
         }
     }
