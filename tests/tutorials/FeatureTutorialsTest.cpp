@@ -17,9 +17,9 @@
 #include "tutorials/TutorialTest.h"
 #include "tutorials/framework/BaseTutorial.h"
 #include "tutorials/level/Match3MechanicTutorialManager.h"
-#include "ui/widgets/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -20,8 +20,8 @@
 #include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialTest.h"
 #include "tutorials/intro/TownTutorialState.h"
-#include "ui/widgets/TutorialWidgets.h"
 #include "tutorials/overlay/TutorialWindows.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {

@@ -9,9 +9,9 @@
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownState.h"
 #include "tutorials/framework/TutorialCommands.h"
-#include "ui/widgets/TutorialWidgets.h"
 #include "ui/queues/ActionQueueManagers.h"
 #include "ui/texts/LocalizedText.h"
+#include "ui/widgets/TutorialWidgets.h"
 
 namespace Kavro {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/draw/Mask.h"
-#include "ui/widgets/TutorialWidgets.h"
 #include "ui/widgets/Effects.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/widgets/UniversalButton.h"
 #include "ui/windows/UiBase.h"
 

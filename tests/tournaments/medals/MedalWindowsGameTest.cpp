@@ -12,9 +12,9 @@
 #include "tournaments/medals/TOMLevelDecorations.h"
 #include "tournaments/medals/TOMManager.h"
 #include "tournaments/medals/TOMWindows.h"
-#include "ui/widgets/TutorialWidgets.h"
 #include "tutorials/tournaments/TournamentTutorials.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
