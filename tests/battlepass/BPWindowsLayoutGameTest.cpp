@@ -12,14 +12,7 @@ namespace {
 class BPWindowsInGame : public GameTest {
 protected:
     void OpenPass() {
-        BootOptions options = RestoredUpTo("10");
-        options.Prepare = [restore = options.Prepare](GameSession& session) {
-            restore(session);
-            PassTheFirstLevels(session.PlayerProgress());
-        };
-        game.Boot(options);
-        game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
-        SettleInTown(game);
+        BootToThePassIcon(game);
         game.Tap("bpIcon/button");
         game.WaitForWindow("BPMainUI");
         game.Wait(1);

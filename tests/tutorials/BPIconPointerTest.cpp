@@ -20,14 +20,7 @@ namespace {
 class BPIconPointer : public GameTest {};
 
 TEST_F(BPIconPointer, OnlyThePassIconTakesATapAndItOpensThePass) {
-    BootOptions options = RestoredUpTo("10");
-    options.Prepare = [restore = options.Prepare](GameSession& session) {
-        restore(session);
-        PassTheFirstLevels(session.PlayerProgress());
-    };
-    game.Boot(options);
-    game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
-    SettleInTown(game);
+    BootToThePassIcon(game);
 
     const auto& seasons = game.Session().Managers.Get<BPManager>().AllModels();
     ASSERT_FALSE(seasons.empty());
@@ -55,14 +48,7 @@ TEST_F(BPIconPointer, OnlyThePassIconTakesATapAndItOpensThePass) {
 // On tall screens the left column reaches down to the pass's icon: the pointer comes from the icon's open side and
 // leaves every word of the town's screen readable.
 TEST_F(BPIconPointer, ThePointerLiesOverNoWordOfTheTownsScreen) {
-    BootOptions options = RestoredUpTo("10");
-    options.Prepare = [restore = options.Prepare](GameSession& session) {
-        restore(session);
-        PassTheFirstLevels(session.PlayerProgress());
-    };
-    game.Boot(options);
-    game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
-    SettleInTown(game);
+    BootToThePassIcon(game);
     const auto& seasons = game.Session().Managers.Get<BPManager>().AllModels();
     ASSERT_FALSE(seasons.empty());
     BPTutorialSteps::Instance().ShowIcon(game.Session(), *seasons.front());

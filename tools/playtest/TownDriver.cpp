@@ -62,6 +62,17 @@ BootOptions PastTheFirstLevels() {
     return {.Prepare = [](GameSession& session) { PassTheFirstLevels(session.PlayerProgress()); }};
 }
 
+void BootToThePassIcon(GameDriver& game) {
+    BootOptions options = RestoredUpTo("10");
+    options.Prepare = [restore = options.Prepare](GameSession& session) {
+        restore(session);
+        PassTheFirstLevels(session.PlayerProgress());
+    };
+    game.Boot(options);
+    game.WaitClearing([&] { return game.FindControl("bpIcon/button") != nullptr; }, "the season's icon");
+    SettleInTown(game);
+}
+
 void GrantQuestMaterials(GameSession& session) {
     PlayerProgress& progress = session.PlayerProgress();
     const std::string quest = BuildingsHelper::GetCurrentQuestId(session.GameData, progress).value();

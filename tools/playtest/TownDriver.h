@@ -20,6 +20,9 @@ BootOptions FirstTownDone();
 void PassTheFirstLevels(PlayerProgress& progress);
 // Boots as that player.
 BootOptions PastTheFirstLevels();
+// Boots with every building before the tenth restored, as a player past the first levels, and waits in the town at
+// rest until the pass's icon is there to tap.
+void BootToThePassIcon(GameDriver& game);
 // Gives the player just what the current quest needs. Nobody hears of it, so no story scene plays.
 void GrantQuestMaterials(GameSession& session);
 
