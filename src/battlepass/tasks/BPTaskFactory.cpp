@@ -70,7 +70,7 @@ const F::Make* Find(BPTaskType type) {
 std::shared_ptr<BPBaseTaskModel> BPTaskFactory::Create(const BPTask& taskData,
                                                        std::optional<std::string> taskId) const {
     const Make* make = Find(taskData.Type);
-    // Not implemented: the message names the type alone.
+    // A type that no feature registered: the message names the type alone.
     if (!make) throw std::logic_error(std::string(EnumName(taskData.Type)));
     return (*make)(_gameSession, _state, taskData, std::move(taskId));
 }
