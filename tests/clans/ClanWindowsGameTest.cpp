@@ -189,6 +189,46 @@ TEST_F(ClanWindowsGameTest, TheEditFormClosesByItsCloseButtonOrTheBackKeyOnly) {
     EXPECT_FALSE(game.IsOpen("ClanEditUI")) << "the close button";
 }
 
+// Each form's button stands inside its card, clear of the card's frame, on the smallest upright screen too: held
+// upright, a form's two columns stand one above the other and the button came last, below the card's foot.
+TEST_F(ClanWindowsGameTest, EachClanFormKeepsItsButtonInsideItsCard) {
+    const auto expectInside = [](const Node& button, const Node& card) {
+        const float frame = 48 * card.GetInParents<Canvas>()->ScaleFactor();
+        const Rect bounds = ScreenRect(card);
+        const Rect inner{bounds.min + frame, bounds.max - frame};
+        EXPECT_EQ(inner.Intersection(ScreenRect(button)), ScreenRect(button))
+            << "the button reaches past the card's frame";
+    };
+    const std::pair<int, int> sizes[] = {{640, 960}, {800, 1280}, {1366, 768}};
+
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(fmt::format("the new clan's form at {}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        const ClanCreateView& form = Form();
+        game.Wait(0.5f);
+        const auto& panel = *UiManager::GetUI<ClanNotJoinedMainUI>()->GetNode().GetInChildren<ClanCreatePanel>();
+        expectInside(form.GetNode().ById("action"), panel.GetNode().ById("card"));
+    }
+
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    ClansState& state = Progress().ClansState;
+    state.ClanModel()->Owner = state.UserId.value_or("");
+    game.Tap("clanLogo");
+    game.WaitForWindow("ClanJoinedDetailsUI");
+    game.Tap("ownerChangeButton");
+    game.WaitForWindow("ClanEditUI");
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(fmt::format("the leader's form at {}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        const auto& window = *UiManager::GetUI<ClanEditUI>();
+        const ClanEditView& form = window.GetNode().GetInChildren<ClanEditPanel>()->Shown();
+        expectInside(form.GetNode().ById("action"), window.Popup().ById("frame"));
+    }
+}
+
 // A clan whose logo number has no picture shows none in the member's header, not the picture of its last logo.
 TEST_F(ClanWindowsGameTest, ALogoWithoutAPictureLeavesTheHeaderWithoutOne) {
     Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
