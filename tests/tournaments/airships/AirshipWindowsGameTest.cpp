@@ -1,5 +1,6 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
+#include <fmt/format.h>
 #include <chrono>
 
 #include "app/GameTest.h"
@@ -10,6 +11,7 @@
 #include "events/map/SECore.h"
 #include "events/map/SELoader.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/input/Input.h"
@@ -329,6 +331,32 @@ TEST_F(AirshipWindows, TheChoicePointsAtTheFirstAirshipWhenNothingIsChosen) {
     const float y = picture.Position().y;
     game.Wait(0.5f);
     EXPECT_NE(picture.Position().y, y);
+}
+
+// The arrow bobs in a room of its own above the airships: through its whole bob it covers none of the choice's words,
+// on a screen held upright or sideways.
+TEST_F(AirshipWindows, TheChoicesArrowCoversNoneOfItsWords) {
+    const auto model = SkyRace();
+    model->ShowAirshipChoosePopup();
+    game.WaitForWindow("TOAAirshipChoosePopup");
+    game.Wait(TOAAirshipChoosePopup::ArrowDelay + 0.5f);
+    const Node& popup = UiManager::GetUI<TOAAirshipChoosePopup>()->GetNode();
+    const TutorialArrowUI* arrow = popup.GetInChildren<TutorialArrowUI>();
+    ASSERT_TRUE(arrow && arrow->GetNode().IsActiveInHierarchy()) << game.DescribeScreen();
+    const Node& picture = *arrow->GetNode().FindById("picture");
+
+    for (const auto& [width, height] : {std::pair{640, 960}, std::pair{800, 1280}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        // A second of bobbing goes from one end to the other.
+        for (int moment = 0; moment < 12; ++moment, game.Wait(0.1f)) {
+            for (const char* words : {"timerText", "instruction", "description"}) {
+                EXPECT_FALSE(ScreenRect(picture).Overlaps(ScreenRect(popup.ById(words))))
+                    << "the arrow covers " << words << " at moment " << moment;
+            }
+        }
+    }
 }
 
 // The race's welcome comes before its choice of airship, and the town's next window waits for the choice, so that
