@@ -14,8 +14,10 @@
 #include "platform/draw/Image.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/gallery/LiveEvents.h"
 #include "town/settings/SettingsUI.h"
+#include "tutorials/overlay/BaseTutorialUI.h"
 
 namespace Kavro {
 namespace {
@@ -139,6 +141,32 @@ TEST_F(EventMapLayoutGameTest, EveryStagedMapLeavesItsLevelsClearOfTheBars) {
         ExpectTheLastClearOnArrival(*model);
     }
 }
+
+// Back from the ferry's first crossing, the view stands on the second level and the ferryman tells of the plate of
+// crossings beside the first: the plate stands whole on every shape of screen, so that his bubble speaks of what the
+// player sees.
+class FerryPlateGameTest : public EventMapLayoutGameTest, public testing::WithParamInterface<Vec2> {};
+
+TEST_P(FerryPlateGameTest, ThePlateTheFerrymanTellsOfStandsWholeOnTheScreen) {
+    Screen::Resize(static_cast<int>(GetParam().x), static_cast<int>(GetParam().y));
+    BootPastTheFirstLevels();
+    GalleryOffers::ReturnFromTheFirstCrossing(game);
+    game.Wait(1);
+    const auto* plate = Map().GetNode().GetInChildren<SEMapRollBackCounterView>();
+    ASSERT_TRUE(plate);
+    const Rect rect = ScreenRect(plate->GetNode());
+    EXPECT_EQ(Rect(Vec2(0), Screen::Size()).Intersection(rect), rect)
+        << fmt::format("the plate ({}, {} to {}, {})", rect.min.x, rect.min.y, rect.max.x, rect.max.y);
+    const auto* note = Stage::Root().GetInChildren<BaseTutorialUI>();
+    ASSERT_TRUE(note && note->GetNode().IsActiveInHierarchy()) << game.DescribeScreen();
+    EXPECT_EQ(note->MessageFault(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FerryPlateGameTest,
+                         testing::Values(Vec2(640, 960), Vec2(800, 1280), Vec2(1366, 768), Vec2(1920, 1080)),
+                         [](const testing::TestParamInfo<Vec2>& size) {
+                             return fmt::format("{}x{}", size.param.x, size.param.y);
+                         });
 
 TEST_F(EventMapLayoutGameTest, BothNightsOfTheLanternsLeaveTheirLevelsClearOfTheBars) {
     BootPastTheFirstLevels();
