@@ -233,6 +233,28 @@ void ShowIconPointer(GameDriver& game) {
     game.Wait(1);
 }
 
+// The season with its spot in the town open: the building that the design data names is restored and the pass's
+// introduction is behind the player, so that the town shows the pass's own icon rather than the locked one.
+std::shared_ptr<BPModel> SeasonAtItsSpot(GameDriver& game) {
+    Season(game);
+    RestoredUpTo("10").Prepare(game.Session());
+    game.Session().PlayerProgress().TutorialsState.BPTutorialCompleted = true;
+    game.Session().PlayerProgress().SavePlayerProgress();
+    Relaunch(game);
+    const auto& manager = game.Session().Managers.Get<BPManager>();
+    game.WaitUntil([&] { return !manager.AllModels().empty(); }, "the season");
+    // What the relaunch brings first, another feature's welcome among it, until the town has stood alone a while.
+    int calm = 0;
+    for (Rounds rounds(80); calm < 6 && rounds.Next();) {
+        CloseOthers(game, "");
+        calm = game.Windows().size() <= 1 && !game.FindControl("skipButton") ? calm + 1 : 0;
+        if (game.FindControl("skipButton")) game.Tap("skipButton");
+        game.Wait(0.5f);
+    }
+    game.WaitForState("TownState");
+    return manager.AllModels().front();
+}
+
 void ShowGoldPass(GameDriver& game) {
     const auto model = Season(game);
     model->GetBPGoldPassUI().Initialize(game.Session().GameData, model, true, true);
@@ -245,7 +267,7 @@ void ShowGoldPassInfo(GameDriver& game) {
 
 // The season's first sale runs from its third day to its fifth; the town shows it once its offer was seen.
 void ShowSaleIcon(GameDriver& game) {
-    const auto model = Season(game);
+    const auto model = SeasonAtItsSpot(game);
     // The sale's own window tells of it first.
     for (Rounds rounds(120); !model->SaleIsActive() && rounds.Next();) {
         CloseOthers(game);
@@ -254,6 +276,13 @@ void ShowSaleIcon(GameDriver& game) {
     game.WaitUntil([&] { return model->SaleIsActive(); }, "the gold pass's sale", 5);
     CloseOthers(game);
     game.Wait(2);
+    // The column is brought back to its first icons, the sale's among them.
+    if (const Node* icons = Stage::Root().FindById("icons")) {
+        const float x = ScreenRect(*icons).Center().x;
+        for (int drag = 0; drag < 3; ++drag)
+            game.Drag(Vec2(x, Screen::Size().y * 0.7f), Vec2(x, Screen::Size().y * 0.2f), 0.3f);
+        game.Wait(1.5f);
+    }
 }
 
 void ShowInfo(GameDriver& game) {
@@ -296,7 +325,7 @@ void ShowCollectionCard(GameDriver& game) {
 }
 
 void ShowIcon(GameDriver& game) {
-    WithScore(Season(game), 40);
+    WithScore(SeasonAtItsSpot(game), 40);
 }
 
 const GalleryEntry tasks("BPMainUI", ShowTasks);
