@@ -15,6 +15,7 @@
 #include "playtest/TownDriver.h"
 #include "playtest/TutorialDriver.h"
 #include "tutorials/battlepass/BPTutorialWindows.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -113,6 +114,21 @@ TEST_F(BPIntroTutorial, TheWeeklyNoteLightsOnlyWhatShowsOfTheListAndLeavesItsTim
         EXPECT_FALSE(ScreenRect(label->GetNode()).Overlaps(timerRect))
             << "\"" << label->Text() << "\" lies over the weekly tasks' timer";
     }
+}
+
+// Held sideways the pass's tabs stand one above the other: the arrow at the tasks tab comes from its right, over the
+// road, where from below it stood over the rewards tab's word.
+TEST_F(BPIntroTutorial, TheTasksTabsArrowLeavesTheRewardsTabInSight) {
+    StartTheIntro();
+    game.Resize(1366, 768);
+    ReachNote("BPTutorialTasksTabUI");
+    const auto* note = UiManager::GetUI<BPTutorialTasksTabUI>();
+    ASSERT_NE(note, nullptr);
+    const auto* arrow = note->GetNode().GetInChildren<TutorialArrowUI>();
+    ASSERT_TRUE(arrow && arrow->GetNode().IsActiveInHierarchy());
+    const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
+    const Node& panel = UiManager::GetUI<BPMainUI>()->ShownPanel().GetNode();
+    EXPECT_FALSE(pointer.Overlaps(ScreenRect(panel.ById("rewardsTab")))) << "the arrow covers the rewards tab";
 }
 
 }  // namespace

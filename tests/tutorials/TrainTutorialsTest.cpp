@@ -1,4 +1,6 @@
 // The train race's tutorials: its map's on the first visit only, and its level's in the first level after that.
+#include <fmt/format.h>
+
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
@@ -15,6 +17,7 @@
 #include "tutorials/TutorialTest.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
 #include "tutorials/train/TROTutorials.h"
+#include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -79,6 +82,34 @@ TEST_F(TrainTutorialsTest, TheFirstVisitOfTheMapShowsTheFinalStationAndTheBoardO
     game.Wait(5);
     EXPECT_FALSE(UiManager::GetUI<BaseTutorialUI>());
     EXPECT_TRUE(ButtonsTakeTaps());
+}
+
+// The board's arrow points at its button from where nothing else of the map stands: from the side held upright, where
+// the map's buttons are a column, and from below held sideways, where they are a row and the info button stands beside.
+TEST_F(TrainTutorialsTest, TheBoardsArrowCoversNoOtherButtonOfTheMap) {
+    const auto model = Race(false);
+    for (const auto& [width, height] : {std::pair{640, 960}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        EnterMap(*model);
+        game.WaitForWindow("TutorialTROMapFinalStationUI");
+        game.Tap("TutorialTROMapFinalStationUI/screenButton");
+        game.WaitForWindow("TutorialTROMapLeaderboardUI");
+        game.Wait(1);
+        const auto* arrow = UiManager::GetUI<TutorialTROMapLeaderboardUI>()->GetNode().GetInChildren<TutorialArrowUI>();
+        ASSERT_TRUE(arrow && arrow->GetNode().IsActiveInHierarchy());
+        const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
+        const Node& map = UiManager::GetUI<TROMainUI>()->GetNode();
+        for (const char* button : {"infoButton", "closeButton", "playButton", "ticketInfoButton"})
+            EXPECT_FALSE(pointer.Overlaps(ScreenRect(map.ById(button)))) << "the arrow covers " << button;
+
+        // The next entry into the map shows the tutorial again.
+        game.Tap("TutorialTROMapLeaderboardUI/screenButton");
+        game.WaitUntil([&] { return ButtonsTakeTaps(); }, "the map's buttons");
+        Progress().TutorialsState.TROMapTutorialCompleted = false;
+        game.Session().FSM.SetState(std::make_shared<ToTownLoaderState>(game.Session()));
+        game.WaitForState("TownState");
+    }
 }
 
 // The final station shows through with some of the line around it: its cut-out opens at once as widely as the town's
