@@ -4,10 +4,12 @@
 
 #include "app/GameTest.h"
 #include "core/events/CoreEvents.h"
+#include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "playtest/TownDriver.h"
 #include "playtest/gallery/LiveOffers.h"
+#include "social/account/IFacebookManager.h"
 #include "tournaments/train/TROLeaderboard.h"
 #include "tournaments/train/TROManager.h"
 #include "trainrace/TrainRaceGame.h"
@@ -108,6 +110,38 @@ TEST_F(GameTest, TheTrainBoardNamesTheListItShows) {
     game.Tap("logInButton");
     game.WaitUntil([&] { return !names().empty(); }, "the friends' rows", 30);
     EXPECT_EQ(names(), (std::set<std::string>{"Hazel", "Otto", "Marigold"}));
+}
+
+// A finger dragged up the list of the tab in view moves that list, though the other tab, hidden, lies over it with a
+// list of its own (the player's friends, once logged in); and so after the tabs have changed places and back.
+TEST_F(GameTest, TheTrainBoardsListFollowsAFingerUnderTheHiddenTab) {
+    game.Resize(1152, 864);
+    const auto model = BootUntilTheFirstTrainRace(game);
+    bool loggedIn = false;
+    game.Session().Managers.Get<IFacebookManager>().LoginAndLoadUserData(
+        false, {Owner::Process(), [&](bool) { loggedIn = true; }});
+    game.Tap("logInButton");
+    game.WaitUntil([&] { return loggedIn; }, "the social profile");
+    OpenTheBoard(game, *model);
+    game.Wait(1);
+    const Node& board = UiManager::GetUI<TROLeaderboardUI>()->GetNode();
+    const auto dragged = [&](const char* tabId) {
+        const ScrollView& list = board.ById(tabId).ById("scroller").Require<ScrollView>();
+        EXPECT_GT(list.MaxOffset(), 0) << tabId << "'s list is longer than its view";
+        const float before = list.Offset();
+        const Rect view = ScreenRect(list.GetNode());
+        const Vec2 centre = view.Center(), reach(0, view.Size().y / 4);
+        game.Drag(centre - reach, centre + reach, 0.4f);
+        game.Wait(1);
+        return list.Offset() - before;
+    };
+    EXPECT_GT(dragged("tabGlobal"), 20);
+
+    game.Tap("TROLeaderboardUI/tabGlobal/tabButton");
+    game.Wait(1);
+    game.Tap("TROLeaderboardUI/tabFriends/tabButton");
+    game.Wait(1);
+    EXPECT_GT(dragged("tabGlobal"), 20);
 }
 
 // The screen blocked for the reachability probe: the one block that carries no text.

@@ -262,7 +262,9 @@ bool CampaignBot::TryTap(std::string_view control) {
         // A button that pays takes no press in its first moments on the screen: the player reads the sheet that came
         // up and presses it then, rather than turning away from the purchase.
         if (!_game.FindSettlingControl(control)) return false;
-        _game.WaitUntil([&] { return _game.FindControl(control) != nullptr; }, control, 2);
+        // The sheet may go while it settles, as an offer that ends closes its window: then there is nothing to press.
+        _game.WaitUntil([&] { return _game.FindControl(control) || !_game.FindSettlingControl(control); }, control, 2);
+        if (!_game.FindControl(control)) return false;
     }
 
     _game.Tap(control);

@@ -154,6 +154,11 @@ void BPMainPanel::ShowRewards() {
     _tasksTab->SetActive(false);
     _rewardsTab->SetActive(true);
     _progressBar->SetActive(false);
+    // The buttons held for the score bar are let go with it: hidden, the bar stops where it is and never reports that
+    // it caught up. Only the screen itself turns to the map while they are held (a gold pass bought in the town is
+    // shown there, the season's introduction starts there), and the player would be left on the map with neither the
+    // tab back to the tasks nor a way out.
+    SetButtonsEnabled(true);
 }
 
 void BPMainPanel::SetButtonsEnabled(bool enabled) {

@@ -256,12 +256,15 @@ void TROLeaderboardTab::EnableScroll(bool enabled) {
 void TROLeaderboardTab::ShowTab() {
     GetNode().SetAlpha(1);
     GetNode().SetInteractable(true);
+    GetNode().SetBlocksInput(true);
     _scroller->SetNormalizedPosition(1);
 }
 
+// The hidden tab lies over the one in view: the pointer passes through it to the list that the player sees.
 void TROLeaderboardTab::HideTab() {
     GetNode().SetAlpha(0);
     GetNode().SetInteractable(false);
+    GetNode().SetBlocksInput(false);
 }
 
 void TROLeaderboardFriendsTab::InitLeaderboard(const LeaderBoardRows& main, const LeaderBoardRows* detached) {
