@@ -352,8 +352,9 @@ public:
 
     // A clan keeps the newest entries of each kind: as many chat lines as the game keeps live, and of each other kind
     // as many within a share of what the game reads in one reply, so that a history asked for from its start is never
-    // longer. Kept whatever their age: the clan's first entry, whose time is when it was founded, and the entries of
-    // the bots that come to a person's clan, which tell that a bot came once.
+    // longer. Kept whatever their age: the clan's first entry, whose time is when it was founded, and the first entry
+    // of each bot that came to a person's clan, which tells that it came once. A bot's later lines, asks and comings
+    // go as anyone's: anybody may post under a bot's id, and lines that stayed for good would fill the history.
     void KeepHistoryBound(const std::string& community, int type) {
         const int64_t entries = type == Chat ? StoredFormats::FieldOf(StoredFormats::ClanChat, "lines").Value.Entries
                                              : HistoryEntriesOfAKind;
@@ -361,11 +362,11 @@ public:
         _db.Run(
             "DELETE FROM clan_history WHERE entry_id IN (SELECT entry_id FROM (SELECT entry_id, ROW_NUMBER() OVER "
             "newest AS place, SUM(length(CAST(entry AS BLOB))) OVER newest AS bytes FROM clan_history WHERE "
-            "community = ? AND type = ? AND user NOT IN (?, ?, ?) AND entry_id > (SELECT MIN(entry_id) FROM "
-            "clan_history WHERE community = ?) WINDOW newest AS (ORDER BY entry_id DESC)) WHERE place > ? OR bytes > "
-            "?)",
-            {community, int64_t{type}, std::string(Drifters[0].Id), std::string(Drifters[1].Id),
-             std::string(Drifters[2].Id), community, entries, HistoryBytesOfAKind});
+            "community = ? AND type = ? AND entry_id > (SELECT MIN(entry_id) FROM clan_history WHERE community = ?) "
+            "AND entry_id NOT IN (SELECT MIN(entry_id) FROM clan_history WHERE community = ? AND user IN (?, ?, ?) "
+            "GROUP BY user) WINDOW newest AS (ORDER BY entry_id DESC)) WHERE place > ? OR bytes > ?)",
+            {community, int64_t{type}, community, community, std::string(Drifters[0].Id), std::string(Drifters[1].Id),
+             std::string(Drifters[2].Id), entries, HistoryBytesOfAKind});
         // A join request whose entry the history no longer holds has no buttons left for the leader: it is declined,
         // so that a clan holds no more waiting requests than its history shows.
         if (type == JoinAsk)

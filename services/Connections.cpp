@@ -574,17 +574,23 @@ struct GuardedServer::Gate {
             }
             std::string answer = Server.Answer(connection.Socket, std::move(connection.Bytes));
             std::size_t sent = 0;
-            if (!SendWhatGoes(connection.Socket, answer, sent) || sent == answer.size()) {
+            if (!SendWhatGoes(connection.Socket, answer, sent)) {
                 Drop(connection, true);
                 continue;
             }
-            // What the peer does not take at once goes from the polling thread, so that a peer that reads slowly
-            // holds no worker.
-            answer.erase(0, sent);
-            connection.Bytes = std::move(answer);
-            connection.Stage = Connection::Stage::Answer;
-            connection.Since = connection.Heard = SteadyClock::now();
-            connection.Sent = 0;
+            if (sent == answer.size()) {
+                // What the peer still sends after its answer is read by the polling thread too: read here, a peer
+                // that keeps its connection open would hold the worker for the drain's whole time.
+                StartDrain(connection);
+            } else {
+                // What the peer does not take at once goes from the polling thread, so that a peer that reads slowly
+                // holds no worker.
+                answer.erase(0, sent);
+                connection.Bytes = std::move(answer);
+                connection.Stage = Connection::Stage::Answer;
+                connection.Since = connection.Heard = SteadyClock::now();
+                connection.Sent = 0;
+            }
             {
                 std::unique_lock lock(Mutex);
                 if (!Stopping) {
@@ -596,7 +602,7 @@ struct GuardedServer::Gate {
                 }
             }
             // The polling thread has gone: what came before the stop is still answered, a part at a time.
-            for (sent = 0; sent < connection.Bytes.size();) {
+            for (sent = 0; connection.Stage == Connection::Stage::Answer && sent < connection.Bytes.size();) {
                 pollfd wait{connection.Socket, POLLOUT, 0};
                 if (poll(&wait, 1, WriteTimeoutMs) <= 0 || !SendWhatGoes(connection.Socket, connection.Bytes, sent))
                     break;

@@ -60,6 +60,9 @@ constexpr int BucketSize = 19;
 // and the longest rows would otherwise be a reply past what the game reads, its text written once more inside it.
 constexpr std::size_t BoardAnswerBytes = 4 << 20;
 constexpr std::size_t TopRows = 100, RowsAround = 5;
+// The tournaments that a player keeps a row in: some ten a fortnight are run (a campaign of 60 days joined 30), so
+// these are years of them.
+constexpr int64_t MostBoardsOfAPlayer = 1000;
 
 constexpr const char* Names[] = {
     "Bramble", "Wren",     "Hollis", "Marigold", "Tamsin", "Corwin", "Elsie",   "Fenwick", "Juniper", "Odell",
@@ -306,6 +309,23 @@ void MakeRoom(ServiceContext& context, int64_t board, const std::string& user) {
     throw BadRequest("the leaderboard is full");
 }
 
+// A player's oldest tournaments give way to its newest, and a board that nobody plays on then goes with its opponents,
+// so that one id can't keep boards without end.
+void KeepNewestBoards(ServiceContext& context, const std::string& user) {
+    const auto gone = context.Db.Query(
+        "DELETE FROM leaderboard_players WHERE user_id = ? AND internal_user_id <= (SELECT internal_user_id FROM "
+        "leaderboard_players WHERE user_id = ? ORDER BY internal_user_id DESC LIMIT 1 OFFSET ?) RETURNING "
+        "leaderboard_id",
+        {user, user, MostBoardsOfAPlayer});
+    for (const DbRow& row : gone) {
+        const int64_t board = Integer(row[0]);
+        if (!context.Db.Query("SELECT 1 FROM leaderboard_players WHERE leaderboard_id = ? LIMIT 1", {board}).empty())
+            continue;
+        context.Db.Run("DELETE FROM leaderboard_bots WHERE leaderboard_id = ?", {board});
+        context.Db.Run("DELETE FROM leaderboards WHERE leaderboard_id = ?", {board});
+    }
+}
+
 // The player's board, after checking that the two ids belong together.
 int64_t MemberBoard(ServiceContext& context, const httplib::Request& request) {
     const int64_t player = WholeNumber(request, "internalUserID");
@@ -322,7 +342,10 @@ void Register(httplib::Server& server, ServiceContext& context) {
         if (method == "insertScore") {
             const std::string user = RequireParam(request, "userID");
             const std::string offer = RequireParam(request, "offerID");
-            if (user.empty() || offer.empty()) throw BadRequest("\"userID\" and \"offerID\" are needed");
+            // The ids that a join keeps, each a row's and a board's key: a player of ids made up past any game's
+            // (thousands of characters, bytes that are not UTF-8) would open boards without end.
+            for (const StoredFormats::Field& field : StoredFormats::BoardForm)
+                RequireField(RequireParam(request, std::string(field.Name)), field, context.Now() / 1000, "the join's");
             const int64_t league = WholeNumber(request, "league");
             const int64_t score = Score(request, context.Now());
             const std::string name = ParamOr(request, "name"), photo = ParamOr(request, "photoURL");
@@ -351,6 +374,7 @@ void Register(httplib::Server& server, ServiceContext& context) {
                         "avatar_id, score) VALUES (?, ?, ?, ?, ?, ?, ?)",
                         {user, offer, board, name, photo, avatar, score});
                     known = {{id, board}};
+                    KeepNewestBoards(context, user);
                 } else {
                     context.Db.Run(
                         "UPDATE leaderboard_players SET name = ?, photo_url = ?, avatar_id = ?, score = MAX(score, ?) "

@@ -407,6 +407,45 @@ TEST_F(ClansTest, AClanKeepsTheNewestEntriesOfEachKindWithinTheirBytes) {
     EXPECT_EQ(ByType(after)[0].front()["text"], "before the flood");
 }
 
+// Anybody may post under a bot's id: a bot that came to a person's clan was let keep every line, ask and coming, and
+// 1,500 lines under its id made an open clan's history 1.4 MB from 0, without end. The bot's lines go as anyone's;
+// its first entry stays, so that it still comes only once.
+TEST_F(ClansTest, LinesUnderABotsIdAreBoundedAsAnyonesAndTheBotStillComesOnce) {
+    const auto client = Client();
+    MakePlayer(client, "fern", 40);
+    Call(client, "community/create", "fern", {{"name", "Fern Hollow"}});
+    _now += 45 * 60'000;
+    const std::vector<std::string> came = BotMembers(Call(client, "community/get", "fern"));
+    ASSERT_EQ(came.size(), 1u);
+    const std::string bot = came[0];
+    const std::string line(200, 'w');
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(Refusal(Call(client, "chat/post", bot, {{"text", line}})), "") << i;
+    for (int i = 0; i < 150; ++i) {
+        ASSERT_EQ(Refusal(Call(client, "community/leave", bot)), "") << i;
+        ASSERT_EQ(
+            Refusal(Call(client, "community/join", bot, {{"community", Call(client, "community/get", "fern")["id"]}})),
+            "")
+            << i;
+    }
+    ASSERT_EQ(Refusal(Call(client, "community/leave", bot)), "");
+
+    const auto kinds = ByType(Call(client, "chat/history", "fern", {{"since", 0}}));
+    EXPECT_LE(kinds.at(0).size(), 100u);
+    // The newest comings and goings, the founding and the bot's first coming.
+    EXPECT_LE(kinds.at(2).size(), 102u);
+    EXPECT_EQ(kinds.at(2).front()["user"]["id"], "fern");
+    EXPECT_EQ(kinds.at(2)[1]["user"]["id"], bot);
+    // Gone, it stays away while the others come.
+    _now += 3 * Day;
+    for (int i = 0; i < 3; ++i) {
+        Call(client, "community/get", "fern");
+        _now += 7 * 3'600'000;
+    }
+    const std::vector<std::string> members = BotMembers(Call(client, "community/get", "fern"));
+    EXPECT_FALSE(members.empty());
+    EXPECT_EQ(std::ranges::count(members, bot), 0);
+}
+
 // Where the rating ranked every clan, each a look at its members and at every ask for lives of all clans (5,000 clans
 // took 59 s), and a list of clans named one clan 50,000 times (30 s and 3 GB).
 TEST_F(ClansTest, ListsOfClansAreBoundedAndARatingIsRankedInOneLook) {

@@ -175,6 +175,23 @@ TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {
 }
 
 // The server would read a head without end; the gate takes 64 KB of it.
+// Where a worker read for 200 ms what a peer still sent after its whole answer, so that each peer that kept its
+// connection open after it held the worker so long: 200 of them, asking for "/" alone, made another's request wait 5 s.
+TEST_F(GateTest, APeerThatKeepsItsConnectionAfterItsAnswerHoldsNoWorker) {
+    std::vector<RawConnection> kept;
+    for (int i = 0; i < 8; ++i) {
+        const std::string from = "127.0.0." + std::to_string(2 + i);
+        kept.emplace_back(_port, from.c_str()).Send("GET / HTTP/1.1\r\nHost: a\r\n\r\n");
+    }
+    std::this_thread::sleep_for(20ms);
+    EXPECT_LT(TimeARequest(_port), 500ms);
+    // Each has its whole answer, and its connection ends.
+    for (const RawConnection& connection : kept) {
+        EXPECT_TRUE(connection.ReadUntil("done", 1000).starts_with("HTTP/1.1 200 "));
+        EXPECT_TRUE(connection.IsClosed(1000));
+    }
+}
+
 TEST_F(GateTest, AHeadLongerThanTheGateTakesIsRefused) {
     RawConnection longHead(_port);
     longHead.Send("GET /?a=" + std::string(70'000, 'a'));

@@ -203,6 +203,56 @@ TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBou
     EXPECT_EQ(best["leaderboard"][best["index"].get<int>()]["score"], 100'000'000 - 1);
 }
 
+// A join's ids are the keys of what it keeps: ids of thousands of characters, or of bytes that are not UTF-8, were kept
+// and opened a board each, and one id could keep rows on boards without end. The ids are held to their format, and a
+// player keeps its newest 1,000 tournaments, a board that nobody plays on going with them.
+TEST_F(LeaderboardsTest, AJoinsIdsAreBoundedAndAPlayerKeepsItsNewestBoards) {
+    const auto client = Client();
+    const auto join = [&](const std::string& user, const std::string& offer) {
+        return Get(client,
+                   {{"method", "insertScore"}, {"userID", user}, {"offerID", offer}, {"league", "0"}, {"score", "0"}});
+    };
+    const std::string longest(128, 'i');
+    for (const auto& [user, offer] : std::initializer_list<std::pair<std::string, std::string>>{
+             {longest + "i", "colors_1"},
+             {"eve", longest + "o"},
+             {"eve\x80", "colors_1"},
+             {"eve", "colors\xC3"},
+             {std::string(7'000, 'e'), "colors_1"},
+         }) {
+        const auto reply = join(user, offer);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 400) << user.size() << " " << offer.size() << ": " << reply->body;
+    }
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboard_players").empty());
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboards").empty());
+    ASSERT_EQ(join(longest, longest)->status, 200);
+
+    // A player of years of tournaments, the oldest on a board of its own.
+    const int64_t oldest = Json::parse(join("hoarder", "colors_old")->body)["leaderboardID"].get<int64_t>();
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        for (int i = 0; i < 999; ++i)
+            db.Run(
+                "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
+                "score) VALUES ('hoarder', ?, 1, '', '', '1', 0)",
+                {"old_" + std::to_string(i)});
+    }
+    ASSERT_EQ(join("hoarder", "colors_2")->status, 200);
+    ASSERT_EQ(join("hoarder", "colors_3")->status, 200);
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players WHERE user_id = 'hoarder'")[0][0], DbValue(int64_t{1000}));
+    EXPECT_TRUE(Rows("SELECT 1 FROM leaderboard_players WHERE offer_id IN ('colors_old', 'old_0')").empty());
+    EXPECT_EQ(
+        Rows("SELECT COUNT(*) FROM leaderboard_players WHERE offer_id IN ('old_1', 'colors_2', 'colors_3')")[0][0],
+        DbValue(int64_t{3}));
+    // The board that none plays on now is gone with its opponents; one that another still plays on stays.
+    const std::string onOldest = " WHERE leaderboard_id = " + std::to_string(oldest);
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboards" + onOldest).empty());
+    EXPECT_TRUE(Rows("SELECT * FROM leaderboard_bots" + onOldest).empty());
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_bots WHERE leaderboard_id = 1")[0][0], DbValue(int64_t{19}));
+    EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players WHERE user_id != 'hoarder'")[0][0], DbValue(int64_t{1}));
+}
+
 TEST_F(LeaderboardsTest, ABoardIsStableAtOneMomentAndRisesWithTime) {
     const auto client = Client();
     const Json ids = Insert(client, "alice");

@@ -1,7 +1,7 @@
 // The battle pass in the campaign: the player opens the pass now and then, looks at the tasks, takes every reached
 // level, buys the gold pass once, and sees the season's end. Counted: the tasks completed (those of the other live
 // features by type), the levels reached, the free and gold levels taken, the gold passes bought, and the season's
-// collection opened and its elements held.
+// collection opened and its elements held, and the steps that the tasks moved in event levels and in the saga's.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "gamedata/GameData.h"
 #include "platform/window/Screen.h"
 #include "playtest/GameDriver.h"
+#include "playtest/live/LevelShares.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "progress/collections/CollectionHelper.h"
@@ -99,10 +100,12 @@ public:
         if (!game.Session().HasPlayerProgress()) return;
         const auto* manager = game.Session().Managers.TryGet<BPManager>();
         if (!manager) return;
+        LevelShares::Values steps;
         for (const auto& model : manager->AllModels()) {
             const BPStateData& state = *model->TypedState();
             const BPConfig& config = *model->TypedConfig();
             for (const auto& task : model->DailyTasks()) {
+                steps[fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid)] = state.GetTaskScore(*task);
                 if (!state.IsTaskCompleted(*task)) continue;
                 _daily.insert(fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
                 if (task->Group == BPTaskGroup::Event)
@@ -110,6 +113,7 @@ public:
                         fmt::format("{}:{}:{}", state.Id, state.Day, task->Uid));
             }
             for (const auto& task : model->WeeklyTasks()) {
+                steps[state.Id + ":" + task->Uid] = state.GetTaskScore(*task);
                 if (!state.IsTaskCompleted(*task)) continue;
                 _weekly.insert(state.Id + ":" + task->Uid);
                 if (task->Group == BPTaskGroup::Event)
@@ -138,15 +142,18 @@ public:
             if (state.GoldPassPurchased) _goldPasses.insert(state.Id);
             _seasons.insert(state.Id);
         }
+        _taskSteps.Look(steps);
     }
 
     std::string ToJson() const override {
         return fmt::format(
             R"({{"seasons":{},"daily_tasks_completed":{},"weekly_tasks_completed":{},"levels_reached":{},)"
             R"("free_rewards_taken":{},"gold_rewards_taken":{},"gold_pass_bought":{},"feature_tasks_completed":{{{}}},)"
-            R"("collection_unlocked":{},"collection_elements_held":{},"season_reward_windows":{}}})",
+            R"("collection_unlocked":{},"collection_elements_held":{},"season_reward_windows":{},)"
+            R"("task_steps_by_level":{}}})",
             _seasons.size(), _daily.size(), _weekly.size(), _levels.size(), _free.size(), _gold.size(),
-            _goldPasses.size(), FeatureTasks(), _collectionsUnlocked.size(), _collectionElements, _seasonRewardWindows);
+            _goldPasses.size(), FeatureTasks(), _collectionsUnlocked.size(), _collectionElements, _seasonRewardWindows,
+            _taskSteps.ToJson());
     }
 
 private:
@@ -188,6 +195,8 @@ private:
     std::map<std::string, std::set<std::string>> _featureTasks;
     int _collectionElements = 0;
     int _seasonRewardWindows = 0;
+    // The steps that the tasks moved during levels.
+    LevelShares _taskSteps;
 };
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The strongbox offer in the campaign: its offers as the other kinds count them, the rubies that won levels put into
-// the boxes, the boxes that were filled, and those that the player bought.
+// the boxes (and how many of them event levels and the saga's brought), the boxes that were filled, and those that the
+// player bought.
 #include <fmt/format.h>
 
 #include <map>
 
 #include "offers/strongbox/SBOManager.h"
 #include "playtest/GameDriver.h"
+#include "playtest/live/LevelShares.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -38,7 +40,9 @@ public:
         GameSession& session = game.Session();
         if (!session.HasPlayerProgress() || !session.Managers.Has<SBOManager>()) return;
         const auto& manager = session.Managers.Get<SBOManager>();
+        LevelShares::Values rubies;
         for (const auto& state : session.PlayerProgress().OffersState.GetOffersByType<SBOStateData>()) {
+            rubies[state->Id] = state->CollectedCount;
             Box& box = _boxes[state->Id];
             if (state->CollectedCount > box.Rubies) {
                 _rubies += state->CollectedCount - box.Rubies;
@@ -49,6 +53,7 @@ public:
             if (cohort && state->CollectedCount >= cohort->MaxRubiesToBuy()) box.Full = true;
             if (state->FinishReason == OfferFinishReason::Success) box.Bought = true;
         }
+        _rubiesByLevel.Look(rubies);
     }
 
     std::string ToJson() const override {
@@ -58,8 +63,8 @@ public:
             bought += box.Bought ? 1 : 0;
         }
         const std::string offers = _offers->ToJson();
-        return fmt::format(R"({},"rubies_collected":{},"boxes_full":{},"boxes_bought":{}}})",
-                           offers.substr(0, offers.size() - 1), _rubies, full, bought);
+        return fmt::format(R"({},"rubies_collected":{},"rubies_by_level":{},"boxes_full":{},"boxes_bought":{}}})",
+                           offers.substr(0, offers.size() - 1), _rubies, _rubiesByLevel.ToJson(), full, bought);
     }
 
 private:
@@ -71,6 +76,7 @@ private:
     std::unique_ptr<LivePlay> _offers;
     std::map<std::string, Box> _boxes;
     int _rubies = 0;
+    LevelShares _rubiesByLevel;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The colour, bonus and medal tournaments and the airship race: the player joins when the entry score is in, watches
 // the board now and then, and takes the chest of the final place; each kind counts how its tournaments went and where
-// they left the player.
+// they left the player, and how much of its score (colours, bonuses, medals or airships) event levels and the saga's
+// brought.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "playtest/GameDriver.h"
+#include "playtest/live/LevelShares.h"
 #include "playtest/live/LivePlays.h"
 #include "playtest/live/StatesOfType.h"
 #include "progress/PlayerProgress.h"
@@ -75,9 +77,11 @@ public:
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
         const PlayerProgress& progress = game.Session().PlayerProgress();
+        LevelShares::Values scores;
         for (const auto& offer : _states.In(progress.OffersState)) {
             const auto* state = dynamic_cast<const TOStateDataBase*>(offer.get());
             if (!state) continue;
+            scores[state->Id] = state->Score;
             _spawned.insert(state->Id);
             if (state->InitRewardTaken) _joined.insert(state->Id);
             if (state->IsActive() && state->InitRewardTaken && state->Place > 0) {
@@ -94,6 +98,7 @@ public:
             }
         }
         _league = League(progress);
+        _scores.Look(scores);
     }
 
     std::string ToJson() const override {
@@ -108,9 +113,9 @@ public:
         };
         return fmt::format(
             "{{\"spawned\":{},\"joined\":{},\"finished\":{},\"expired\":{},\"best_place\":{},\"board_moves\":{},"
-            "\"promotions\":{},\"stays\":{},\"demotions\":{},\"rewards\":{{{}}}}}",
+            "\"promotions\":{},\"stays\":{},\"demotions\":{},\"rewards\":{{{}}},\"score_by_level\":{}}}",
             _spawned.size(), _joined.size(), _finished.size(), _expired.size(), _bestPlace.value_or(-1), moves,
-            count("promotions"), count("stays"), count("demotions"), rewards);
+            count("promotions"), count("stays"), count("demotions"), rewards, _scores.ToJson());
     }
 
 private:
@@ -128,6 +133,7 @@ private:
     std::map<std::string, int> _leagueChanges, _rewards;
     std::optional<int> _bestPlace, _league;
     int _boardTurns = 0;
+    LevelShares _scores;
 };
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The train race in the campaign: the player opens the race from its icon after levels that brought tickets, watches
 // the train on its map, picks a prize at every station, and goes back to play. Counted: races joined and finished,
 // stations reached (each one's chest is paid as the map passes it), laps completed, and rewards: the stations' and the
-// consolations.
+// consolations; and the tickets that event levels and the saga's brought.
 #include <fmt/format.h>
 
 #include <map>
 #include <set>
 
 #include "playtest/GameDriver.h"
+#include "playtest/live/LevelShares.h"
 #include "playtest/live/LivePlays.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
@@ -56,7 +57,9 @@ public:
     void Look(GameDriver& game) override {
         if (!game.Session().HasPlayerProgress()) return;
         const auto* manager = game.Session().Managers.TryGet<TROManager>();
+        LevelShares::Values tickets;
         for (const auto& race : game.Session().PlayerProgress().OffersState.GetOffersByType<TROStateData>()) {
+            tickets[race->Id] = race->Score;
             if (race->InitRewardTaken) _joined.insert(race->Id);
             if (race->IsFinished()) _finished.insert(race->Id);
             Seen& seen = _seen[race->Id];
@@ -74,6 +77,7 @@ public:
             }
             seen.Stations = std::max(seen.Stations, reached);
         }
+        _tickets.Look(tickets);
     }
 
     std::string ToJson() const override {
@@ -84,9 +88,9 @@ public:
             tickets += seen.Tickets;
         }
         return fmt::format(R"({{"joined":{},"finished":{},"stations_reached":{},"laps":{},"tickets":{},"rewards":{},)"
-                           R"("consolations":{}}})",
+                           R"("consolations":{},"tickets_by_level":{}}})",
                            _joined.size(), _finished.size(), stations, laps, tickets, stations + _consolations.size(),
-                           _consolations.size());
+                           _consolations.size(), _tickets.ToJson());
     }
 
 private:
@@ -116,6 +120,7 @@ private:
     std::map<std::string, Seen> _seen;
     // The races whose consolation window was seen.
     std::set<std::string> _consolations;
+    LevelShares _tickets;
 };
 
 }  // namespace
