@@ -69,6 +69,20 @@ protected:
     void WaitUntilClosed(const char* window) {
         game.WaitUntil([&] { return game.FindControl(std::string(window) + "/veil") == nullptr; }, window, 30);
     }
+
+    // The marathon's map entered at the start of its first part, its welcome seen; null when no marathon came.
+    std::shared_ptr<SEMarathonModel> EnterAtTheFirstPartsStart() {
+        const auto model = BootWithMarathon();
+        if (!model) return nullptr;
+        model->OnUpdateOffers();
+        SEStateMarathon& state = *model->MarathonState();
+        state.CurrentStage = state.LastSeenStage = 0;
+        state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
+        state.WelcomeSceneSeen = true;
+        model->SetWelcomeCutsceneCompleted();
+        Enter(model->OfferId(), SENoLevel);
+        return model;
+    }
 };
 
 TEST_F(MarathonGameTest, TheProgressHandsOutItsRewardsShowsItsRulesAndANewStageComesFirst) {
@@ -296,15 +310,9 @@ TEST_F(MarathonGameTest, TheIconsTapNamesTheEventsKind) {
 // A night's part that runs out while the side panel is open leaves the map for the town once the panel has folded,
 // though the panel says it closed as it began to slide out, while it still lay on top.
 TEST_F(MarathonGameTest, APartThatEndsUnderTheSidePanelLeavesForTheTownOnceThePanelFolds) {
-    const auto model = BootWithMarathon();
+    const auto model = EnterAtTheFirstPartsStart();
     ASSERT_TRUE(model);
-    model->OnUpdateOffers();
     SEStateMarathon& state = *model->MarathonState();
-    state.CurrentStage = state.LastSeenStage = 0;
-    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
-    state.WelcomeSceneSeen = true;
-    model->SetWelcomeCutsceneCompleted();
-    Enter(model->OfferId(), SENoLevel);
 
     game.Tap("settingsTab/foldedState");
     game.WaitUntil(
@@ -324,15 +332,8 @@ TEST_F(MarathonGameTest, APartThatEndsUnderTheSidePanelLeavesForTheTownOnceThePa
 // The marathon's counter opens before the event's screen and counts as a screen of its own: the event's screen beneath
 // it takes the back key, which leads home, and nothing counts as open over the map.
 TEST_F(MarathonGameTest, TheBackKeyOnTheMapLeadsHomeThroughTheCounter) {
-    const auto model = BootWithMarathon();
+    const auto model = EnterAtTheFirstPartsStart();
     ASSERT_TRUE(model);
-    model->OnUpdateOffers();
-    SEStateMarathon& state = *model->MarathonState();
-    state.CurrentStage = state.LastSeenStage = 0;
-    state.CurrentStageStartTime = TimeHelper::NowTotalSeconds();
-    state.WelcomeSceneSeen = true;
-    model->SetWelcomeCutsceneCompleted();
-    Enter(model->OfferId(), SENoLevel);
     ASSERT_NE(UiManager::GetUI<MarathonMainUI>(), nullptr);
 
     EXPECT_EQ(UiManager::ActiveUI(), UiManager::GetUI<SEMainUI>());
