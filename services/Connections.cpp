@@ -112,7 +112,11 @@ std::optional<std::string> TransferCodingOf(std::string_view head) {
     for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
         const std::size_t start = at + Name.size();
         const std::string_view value = head.substr(start, head.find("\r\n", start) - start);
-        coding = coding ? *coding + "," : std::string();
+        // Joined in place: a head of many such lines costs no more than its bytes.
+        if (coding)
+            *coding += ',';
+        else
+            coding.emplace();
         for (const char c : value)
             if (c != ' ' && c != '\t') *coding += c;
     }
