@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "RawConnection.h"
+#include "GateTesting.h"
 #include "ServicesFixture.h"
 #include "services/Clans.h"
 #include "services/Connections.h"
@@ -26,8 +26,17 @@ int ThreadsOfThisProcess() {
 }
 
 // A server of one worker, whose bounds are small enough to be met within a test.
-class GateTest : public ::testing::Test {
+class GateTest : public GateFixture {
 protected:
+    GateTest()
+        : GateFixture({.Workers = 1,
+                       .PerPeer = 6,
+                       .Waiting = 10,
+                       .RequestSeconds = 2,
+                       .BodySeconds = 4,
+                       .LeastBytesPerSecond = 64 << 10,
+                       .HeldBytes = 20 << 20}) {}
+
     void SetUp() override {
         _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("done", "text/plain");
@@ -43,26 +52,10 @@ protected:
             std::this_thread::sleep_for(2500ms);
             response.set_content(std::string(LargeAnswer, 'y'), "text/plain");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        ServeOnThread(_server, _thread);
-    }
-    void TearDown() override {
-        _server.stop();
-        _thread.join();
-        _server.StopGate();
+        Serve();
     }
 
     static constexpr std::size_t LargeAnswer = 16 << 20;
-
-    GuardedServer _server{{.Workers = 1,
-                           .PerPeer = 6,
-                           .Waiting = 10,
-                           .RequestSeconds = 2,
-                           .BodySeconds = 4,
-                           .LeastBytesPerSecond = 64 << 10,
-                           .HeldBytes = 20 << 20}};
-    std::thread _thread;
-    int _port = 0;
 };
 
 TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {

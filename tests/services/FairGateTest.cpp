@@ -5,10 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "RawConnection.h"
+#include "GateTesting.h"
 #include "ServicesFixture.h"
-#include "services/Connections.h"
-#include "support/Serving.h"
 
 namespace Kavro::Services {
 namespace {
@@ -16,10 +14,20 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-class FairGateTest : public ::testing::Test {
+class FairGateTest : public GateFixture {
 protected:
     static constexpr std::size_t GateHolds = 8 << 20;
     static constexpr std::size_t HeldPerPeer = 4 << 20;
+
+    FairGateTest()
+        : GateFixture({.Workers = 2,
+                       .PerPeer = 8,
+                       .Waiting = 64,
+                       .RequestSeconds = 5,
+                       .BodySeconds = 10,
+                       .LeastBytesPerSecond = 16 << 10,
+                       .HeldBytes = GateHolds,
+                       .HeldPerPeer = HeldPerPeer}) {}
 
     void SetUp() override {
         _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
@@ -29,13 +37,7 @@ protected:
         _server.Post("/size", [](const httplib::Request& request, httplib::Response& response) {
             response.set_content("size " + std::to_string(request.body.size()), "text/plain");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        ServeOnThread(_server, _thread);
-    }
-    void TearDown() override {
-        _server.stop();
-        _thread.join();
-        _server.StopGate();
+        Serve();
     }
 
     static std::string Head(std::size_t body) {
@@ -56,17 +58,6 @@ protected:
     static std::string SizeOf(std::size_t requestBytes) {
         return "size " + std::to_string(requestBytes - Head(requestBytes).size());
     }
-
-    GuardedServer _server{{.Workers = 2,
-                           .PerPeer = 8,
-                           .Waiting = 64,
-                           .RequestSeconds = 5,
-                           .BodySeconds = 10,
-                           .LeastBytesPerSecond = 16 << 10,
-                           .HeldBytes = GateHolds,
-                           .HeldPerPeer = HeldPerPeer}};
-    std::thread _thread;
-    int _port = 0;
 };
 
 // Where the gate, once it held all that it may, read no body at all: 17 bodies of 16,000,000 bytes held one byte short

@@ -1,5 +1,5 @@
-// Raw loopback connections for the tests of the services' gate: what a peer sends, byte for byte, from an address of
-// its choosing.
+// For the tests of the services' gate: raw loopback connections, which send what a peer sends byte for byte from an
+// address of their choosing, and a gate of a test's own bounds.
 #pragma once
 
 #include <arpa/inet.h>
@@ -10,12 +10,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "services/Connections.h"
+#include "support/Serving.h"
 
 namespace Kavro::Services {
 
@@ -101,5 +106,25 @@ inline std::chrono::milliseconds TimeARequest(int port) {
     EXPECT_TRUE(reply && reply->status == 200 && reply->body == "done");
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
+
+// A gate of the test's bounds, which serves the routes that the test registers once it calls Serve(), on a free port.
+class GateFixture : public ::testing::Test {
+protected:
+    explicit GateFixture(ConnectionLimits limits) : _server(limits) {}
+
+    void Serve() {
+        _port = _server.bind_to_any_port("127.0.0.1");
+        ServeOnThread(_server, _thread);
+    }
+    void TearDown() override {
+        _server.stop();
+        if (_thread.joinable()) _thread.join();
+        _server.StopGate();
+    }
+
+    GuardedServer _server;
+    std::thread _thread;
+    int _port = 0;
+};
 
 }  // namespace Kavro::Services
