@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "app/ResetGameState.h"
 #include "core/Constants.h"
 #include "match3/engine/level/M3Core.h"
@@ -279,25 +281,34 @@ TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
     ExpectToFinishWithFullLives();
 }
 
-TEST_F(IntroductionTest, OnAWideScreenTheQuestWindowsArrowsCoverNoneOfItsWords) {
+// The quest window's arrows stand above what they point at, upright and on a wide screen alike: over the button that
+// lifts the spell, then over the first material.
+TEST_F(IntroductionTest, TheQuestWindowsArrowsPointDownAtTheirTargetsFromAbove) {
     game.Resize(1280, 720);
     Start();
-    const auto expectArrowClearOf = [&](std::string_view text) {
+    const auto expectArrowAbove = [&](std::string_view what) {
         const auto* arrow = Stage::Root().GetInChildren<TutorialArrowUI>();
-        ASSERT_TRUE(arrow);
-        const Node& words = UiManager::GetUI<DisenchantUI>()->GetNode().ById(text);
-        for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
-            EXPECT_FALSE(ScreenRect(arrow->GetNode().ById("picture")).Overlaps(ScreenRect(words))) << text;
+        ASSERT_TRUE(arrow && arrow->Target()) << what;
+        const Node& target = *arrow->Target();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(640, 960), std::pair(1280, 720)}) {
+            game.Resize(width, height);
+            game.Wait(0.5f);
+            const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
+            const Rect aim = ScreenRect(target);
+            SCOPED_TRACE(fmt::format("{} at {}x{}", what, width, height));
+            EXPECT_EQ(arrow->GetNode().Rotation(), 0);
+            EXPECT_NEAR(pointer.Center().x, aim.Center().x, aim.Size().x / 2);
+            EXPECT_GT(pointer.min.y, aim.Center().y) << "the arrow stands above";
         }
     };
 
     PlayUntilOpen("TutorialDisenchantIntroUI");
-    expectArrowClearOf("progressLabel");
+    expectArrowAbove("the spell's button");
     // The window's title would lie over the bar of lives and rubies.
     EXPECT_EQ(UiManager::GetUI<TownMainUI>()->GetNode().ById("topPanel").Alpha(), 0);
 
     PlayUntilOpen("TutorialCollectMaterialUI");
-    expectArrowClearOf("step");
+    expectArrowAbove("the first material");
 }
 
 // The note about materials leaves in sight what the house needs, in its quest's words and the line over the
