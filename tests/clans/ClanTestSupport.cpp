@@ -241,8 +241,8 @@ void ClanTest::RunFrames(float seconds) {
     RunWithRequests(seconds);
 }
 
-bool ClanTest::RunUntil(const std::function<bool()>& condition, float seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+bool ClanTest::RunUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         FinishRequests();
