@@ -260,6 +260,17 @@ TEST_F(LeaderboardsTest, BelowTheBestRowsThePlayerSeesFiveRowsEachSideAndTiesSha
     EXPECT_EQ(near["index"], 103);
     EXPECT_EQ(around(near["before"]), (Seen{{"p101", 101}, {"p102", 102}}));
     EXPECT_EQ(around(near["after"]), (Seen{{"p104", 104}, {"p105", 105}, {"p106", 106}, {"p107", 107}, {"p108", 108}}));
+
+    // The last row has none after it, and still five before.
+    Answer(client, {{"method", "updateScore"},
+                    {"internalUserID", std::to_string(idOf("player-500"))},
+                    {"leaderboardID", std::to_string(me["leaderboardID"].get<int64_t>())},
+                    {"score", "0"}});
+    const Json last = Board(client, {{"internalUserID", idOf("player-500")}, {"leaderboardID", me["leaderboardID"]}});
+    EXPECT_EQ(last["me"]["name"], "p500");
+    EXPECT_EQ(last["index"], last["me"]["place"]);
+    EXPECT_EQ(last["before"].size(), 5u);
+    EXPECT_TRUE(last["after"].empty());
 }
 
 // A join's ids are the keys of what it keeps: ids of thousands of characters, or of bytes that are not UTF-8, were kept
