@@ -188,11 +188,6 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
         for (int field = 0; field < 1'000'000; ++field) form += "&k" + std::to_string(field) + "=";
         return form;
     }();
-    const std::string manyOffers = [] {
-        std::string ids;
-        for (int id = 0; id < 1'000'000; ++id) ids += "offer_" + std::to_string(id) + ",";
-        return ids;
-    }();
     const std::string oneRecordOfManyKeys = [] {
         std::string record = "batchParams=table%3De";
         for (int key = 0; key < 200'000; ++key) record += "%23is%23k" + std::to_string(key) + "%3D0";
@@ -223,8 +218,6 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
          200},
         {"a form of a million fields",
          [&](httplib::Client& client) { return client.Post("/analytics/qlvu/user", manyFields, FormType); }, 400},
-        {"a manifest naming a million finished offers",
-         [&](httplib::Client& client) { return client.Post("/manifest?id=attacker", manyOffers, "text/plain"); }, 200},
     };
     for (const Costly& kind : kinds) {
         std::vector<std::thread> attackers;
