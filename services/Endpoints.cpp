@@ -194,7 +194,8 @@ class OrderedBuilder {
 public:
     using Json = nlohmann::ordered_json;
 
-    OrderedBuilder(Json& root, const JsonKeyFilter& keep) : _root(root), _keep(keep) {}
+    // Without `keep`, every key's value is read.
+    OrderedBuilder(Json& root, const JsonKeyFilter* keep) : _root(root), _keep(keep) {}
 
     bool null() { return Put(nullptr); }
     bool boolean(bool value) { return Put(value); }
@@ -212,7 +213,7 @@ public:
 
     bool key(Json::string_t& key) {
         if (_skipped > 0) return true;
-        if (_keep && !_keep(_open.size(), key)) {
+        if (_keep && *_keep && !(*_keep)(_open.size(), key)) {
             _skipNext = true;
             return true;
         }
@@ -270,7 +271,7 @@ private:
     }
 
     Json& _root;
-    const JsonKeyFilter& _keep;
+    const JsonKeyFilter* _keep;
     // The objects and lists that are open, outermost first: each lies in the one before it, which grows no more
     // while it is open, so that it stays where it is.
     std::vector<Json*> _open;
@@ -285,9 +286,15 @@ private:
 nlohmann::ordered_json ReadJson(std::string_view text, std::string_view what, const JsonKeyFilter& keep) {
     CheckJsonBounds(text, what);
     nlohmann::ordered_json value;
-    OrderedBuilder builder(value, keep);
-    if (!nlohmann::ordered_json::sax_parse(text, &builder))
-        return nlohmann::ordered_json(nlohmann::json::value_t::discarded);
+    OrderedBuilder builder(value, &keep);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) return nlohmann::ordered_json::value_t::discarded;
+    return value;
+}
+
+nlohmann::ordered_json ReadOwnJson(std::string_view text) {
+    nlohmann::ordered_json value;
+    OrderedBuilder builder(value, nullptr);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) throw std::runtime_error("A kept JSON text is broken");
     return value;
 }
 

@@ -60,6 +60,9 @@ using JsonKeyFilter = std::function<bool(std::size_t depth, const std::string& k
 // takes the square of their number. A text that is not JSON gives a discarded value. A key that `keep` refuses is
 // passed over with its value.
 nlohmann::ordered_json ReadJson(std::string_view text, std::string_view what, const JsonKeyFilter& keep = {});
+// A JSON text that the services wrote themselves, each key once in its object, read in one pass like ReadJson, without
+// its bounds; throws std::runtime_error when it is not JSON.
+nlohmann::ordered_json ReadOwnJson(std::string_view text);
 
 // A JSON value's compact text. A byte of a text that is not UTF-8 (from a query or a form) is written as U+FFFD,
 // where the library would throw.

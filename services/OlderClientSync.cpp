@@ -443,14 +443,14 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
                     number);
                 !last.empty()) {
                 countedSends = Integer(last[0][0]);
-                counted = Json::parse(Text(last[0][1]));
+                counted = ReadOwnJson(Text(last[0][1]));
             } else if (const auto earlier = context.Db.Query(
                            // Counted by services that did not keep the number's last report apart.
                            "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND "
                            "from_user = ? AND request_id = ? ORDER BY report_id DESC LIMIT 1",
                            number);
                        !earlier.empty()) {
-                counted = Json::parse(Text(earlier[0][0]));
+                counted = ReadOwnJson(Text(earlier[0][0]));
             }
         }
         const bool isLate = counted && sends < countedSends;
@@ -479,7 +479,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
         // in every answer, and that no report could lower: it is brought within them as it is read.
         Json keptRecord = kept.empty() ? Json::object()
-                                       : HoldFormat(Json::parse(Text(kept[0][0])), StoredFormats::SyncRecord,
+                                       : HoldFormat(ReadOwnJson(Text(kept[0][0])), StoredFormats::SyncRecord,
                                                     nowSeconds, OutOfBounds::Mend, "the record");
         HoldSyncRecord(keptRecord, OutOfBounds::Mend, false, *design);
         // The record that the report makes is kept only within the same format: maps that each report leaves within
