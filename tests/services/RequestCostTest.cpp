@@ -180,7 +180,8 @@ struct Costly {
 // While each kind of costly request goes on, an honest player asks for the probe and sends a tiny sync report on a
 // connection of its own, and is answered at once; so is each costly one, whose work grows with its bytes alone. (One
 // analytics form of 1,200,000 records was kept in one transaction for 9 s, and the store then held them all; eight
-// records of 200,000 keys, read in the square of their number, held every worker for 18 s.)
+// records of 200,000 keys, read in the square of their number, held every worker for 18 s; a player's record of
+// 10,000 payments was read back so at every report.)
 TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends) {
     const std::string wideList = "[" + Joined(WideObject(20'000), 36, ",") + "]";
     const std::string manyFields = [] {
@@ -192,6 +193,18 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
         std::string record = "batchParams=table%3De";
         for (int key = 0; key < 200'000; ++key) record += "%23is%23k" + std::to_string(key) + "%3D0";
         return record;
+    }();
+    // A sync report at its format's bounds, sent eight times on each connection: each is merged into a record of
+    // 10,000 payments and maps of 1,000 entries, which the report before it left.
+    const std::string fullReport = [] {
+        const auto map = [](int entries, const std::string& value) {
+            std::string text = "{";
+            for (int i = 0; i < entries; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + value;
+            return text + "}";
+        };
+        return R"({"houseStage":)" + map(1000, "0") + R"(,"houseLevel":)" + map(1000, "1") + R"(,"houseGame":)" +
+               map(1000, "0") + R"(,"houseGameFullID":)" + map(1000, "\"x\"") + R"(,"materials":)" + map(1000, "5") +
+               R"(,"paylogs":)" + map(10'000, "1") + "}";
     }();
     const std::vector<Costly> kinds = {
         {"an analytics form of 1,200,000 records",
@@ -214,6 +227,15 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
          [](httplib::Client& client) {
              return UploadSave(client, "attacker",
                                R"({"Items":{"States":[],"x":[)" + Joined(WideObject(20'000), 19, ",") + "]}}");
+         },
+         200},
+        {"sync reports at their format's bounds",
+         [&](httplib::Client& client) {
+             for (int report = 1; report < 8; ++report) {
+                 auto earlier = client.Post("/sync", SyncForm("attacker", fullReport));
+                 if (!earlier || earlier->status != 200) return earlier;
+             }
+             return client.Post("/sync", SyncForm("attacker", fullReport));
          },
          200},
         {"a form of a million fields",
@@ -253,7 +275,7 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
         EXPECT_LT(longest, 2.0) << kind.Name << ": the honest player waited " << longest << " s";
         for (int i = 0; i < Attackers; ++i) {
             EXPECT_EQ(statuses[i], kind.Status) << kind.Name;
-            EXPECT_LT(took[i], 5.0) << kind.Name << " took " << took[i] << " s";
+            EXPECT_LT(took[i], 3.0) << kind.Name << " took " << took[i] << " s";
         }
     }
     EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), Attackers);
