@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
+#include "GateTesting.h"
 #include "ServicesFixture.h"
 #include "services/Endpoints.h"
 
@@ -170,10 +172,29 @@ TEST_F(RequestCostTest, TheAnalyticsStoreHoldsItsCeilingAfterEveryPost) {
     EXPECT_EQ(Integer(counts[0][3]), 1'000'000);
 }
 
-// A costly request, sent on as many connections as the services have workers, and the status each is answered.
+// The status of the answer to a POST sent whole from a loopback address of its own, so that each costly client holds
+// its own address's share of what the gate holds; -1 when none comes within 30 s.
+int PostFrom(int port, const std::string& from, const std::string& target, const std::string& body,
+             const std::string& type) {
+    const RawConnection connection(port, from.c_str());
+    connection.Send("POST " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
+                    "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    std::string got;
+    for (const auto end = SteadyClock::now() + std::chrono::seconds(30);
+         got.find("\r\n") == std::string::npos && SteadyClock::now() < end;) {
+        const std::optional<std::string> more = connection.Take(4096, 100);
+        if (!more) break;
+        got += *more;
+    }
+    return got.starts_with("HTTP/1.1 ") && got.size() >= 12 ? std::stoi(got.substr(9, 3)) : -1;
+}
+
+// A costly request, sent `Sends` times one after the other by each of as many clients as the services have workers,
+// and the status each is answered.
 struct Costly {
     const char* Name;
-    std::function<httplib::Result(httplib::Client&)> Send;
+    std::string Target, Body, Type;
+    int Sends;
     int Status;
 };
 
@@ -183,63 +204,35 @@ struct Costly {
 // records of 200,000 keys, read in the square of their number, held every worker for 18 s; a player's record of
 // 10,000 payments was read back so at every report.)
 TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends) {
+    const auto form = [](const httplib::Params& fields) { return httplib::detail::params_to_query_str(fields); };
     const std::string wideList = "[" + Joined(WideObject(20'000), 36, ",") + "]";
-    const std::string manyFields = [] {
-        std::string form = "batchParams=table%3De";
-        for (int field = 0; field < 1'000'000; ++field) form += "&k" + std::to_string(field) + "=";
-        return form;
-    }();
-    const std::string oneRecordOfManyKeys = [] {
-        std::string record = "batchParams=table%3De";
-        for (int key = 0; key < 200'000; ++key) record += "%23is%23k" + std::to_string(key) + "%3D0";
-        return record;
-    }();
-    // A sync report at its format's bounds, sent eight times on each connection: each is merged into a record of
-    // 10,000 payments and maps of 1,000 entries, which the report before it left.
-    const std::string fullReport = [] {
-        const auto map = [](int entries, const std::string& value) {
-            std::string text = "{";
-            for (int i = 0; i < entries; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + value;
-            return text + "}";
-        };
-        return R"({"houseStage":)" + map(1000, "0") + R"(,"houseLevel":)" + map(1000, "1") + R"(,"houseGame":)" +
-               map(1000, "0") + R"(,"houseGameFullID":)" + map(1000, "\"x\"") + R"(,"materials":)" + map(1000, "5") +
-               R"(,"paylogs":)" + map(10'000, "1") + "}";
-    }();
+    std::string manyFields = "batchParams=table%3De";
+    for (int field = 0; field < 1'000'000; ++field) manyFields += "&k" + std::to_string(field) + "=";
+    std::string oneRecordOfManyKeys = "batchParams=table%3De";
+    for (int key = 0; key < 200'000; ++key) oneRecordOfManyKeys += "%23is%23k" + std::to_string(key) + "%3D0";
+    // A sync report at its format's bounds, sent eight times by each client: each is merged into a record of 10,000
+    // payments and maps of 1,000 entries, which the report before it left.
+    const auto map = [](int entries, const std::string& value) {
+        std::string text = "{";
+        for (int i = 0; i < entries; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + value;
+        return text + "}";
+    };
+    const std::string fullReport = R"({"houseStage":)" + map(1000, "0") + R"(,"houseLevel":)" + map(1000, "1") +
+                                   R"(,"houseGame":)" + map(1000, "0") + R"(,"houseGameFullID":)" + map(1000, "\"x\"") +
+                                   R"(,"materials":)" + map(1000, "5") + R"(,"paylogs":)" + map(10'000, "1") + "}";
+    const std::string save = ToBase64(R"({"Items":{"States":[],"x":[)" + Joined(WideObject(20'000), 19, ",") + "]}}");
     const std::vector<Costly> kinds = {
-        {"an analytics form of 1,200,000 records",
-         [](httplib::Client& client) {
-             return client.Post("/analytics/qlvu/user", "batchParams=" + Joined("table%3De", 1'200'000, "#os#"),
-                                FormType);
-         },
-         400},
-        {"analytics records of 200,000 keys",
-         [&](httplib::Client& client) { return client.Post("/analytics/qlvu/user", oneRecordOfManyKeys, FormType); },
-         200},
-        {"log packs of 36 objects of 20,000 members",
-         [&](httplib::Client& client) { return client.Post("/logs/collector", wideList, "application/json"); }, 400},
-        {"a sync report whose data holds as many",
-         [&](httplib::Client& client) {
-             return client.Post("/sync", SyncForm("attacker", R"({"specialEvents":{"e":{"x":)" + wideList + "}}}"));
-         },
-         400},
+        {"an analytics form of 1,200,000 records", "/analytics/qlvu/user",
+         "batchParams=" + Joined("table%3De", 1'200'000, "#os#"), FormType, 1, 400},
+        {"analytics records of 200,000 keys", "/analytics/qlvu/user", oneRecordOfManyKeys, FormType, 1, 200},
+        {"log packs of 36 objects of 20,000 members", "/logs/collector", wideList, "application/json", 1, 400},
+        {"a sync report whose data holds as many", "/sync",
+         form(SyncForm("attacker", R"({"specialEvents":{"e":{"x":)" + wideList + "}}}")), FormType, 1, 400},
         {"a save of 19 objects of 20,000 members",
-         [](httplib::Client& client) {
-             return UploadSave(client, "attacker",
-                               R"({"Items":{"States":[],"x":[)" + Joined(WideObject(20'000), 19, ",") + "]}}");
-         },
-         200},
-        {"sync reports at their format's bounds",
-         [&](httplib::Client& client) {
-             for (int report = 1; report < 8; ++report) {
-                 auto earlier = client.Post("/sync", SyncForm("attacker", fullReport));
-                 if (!earlier || earlier->status != 200) return earlier;
-             }
-             return client.Post("/sync", SyncForm("attacker", fullReport));
-         },
-         200},
-        {"a form of a million fields",
-         [&](httplib::Client& client) { return client.Post("/analytics/qlvu/user", manyFields, FormType); }, 400},
+         "/saves/saviour?vendorID=v&stateID=attacker&saveID=0&s=" + SaviourSign('3', "0attackerv" + save), save,
+         "text/plain", 1, 200},
+        {"sync reports at their format's bounds", "/sync", form(SyncForm("attacker", fullReport)), FormType, 8, 200},
+        {"a form of a million fields", "/analytics/qlvu/user", manyFields, FormType, 1, 400},
     };
     for (const Costly& kind : kinds) {
         std::vector<std::thread> attackers;
@@ -248,13 +241,11 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
         std::atomic<int> running = Attackers;
         for (int i = 0; i < Attackers; ++i) {
             attackers.emplace_back([&, i] {
-                httplib::Client client = Client();
-                client.set_read_timeout(30);
-                client.set_write_timeout(30);
+                const std::string from = "127.0.0." + std::to_string(2 + i);
                 const auto start = SteadyClock::now();
-                const auto reply = kind.Send(client);
+                for (int sent = 0; sent < kind.Sends && (sent == 0 || statuses[i] == kind.Status); ++sent)
+                    statuses[i] = PostFrom(_services->Port(), from, kind.Target, kind.Body, kind.Type);
                 took[i] = std::chrono::duration<double>(SteadyClock::now() - start).count();
-                statuses[i] = reply ? reply->status : -1;
                 --running;
             });
         }
