@@ -44,8 +44,8 @@ struct BadRequest : std::runtime_error {
 constexpr std::size_t MaxJsonDepth = 64;
 constexpr std::size_t MaxJsonBytes = 8 << 20;
 // The members of its objects and the entries of its lists, counted across the whole text: each is work for whoever
-// reads it, and memory while it is read. The largest that the game sends holds some 150,000 (a save at its ceiling
-// of 4 MiB), and a batch of analytics at its most as many pairs.
+// reads it, and memory while it is read. A save at its ceiling of 4 MiB holds some 130,000, and a game's fullest
+// batch of analytics (10,000 records of some 16 pairs each) as many pairs.
 constexpr std::size_t MaxJsonMembers = 500'000;
 // Throws BadRequest naming `what` when the text is longer than MaxJsonBytes, nests deeper than MaxJsonDepth, holds
 // more than MaxJsonMembers members and entries in all (brackets and commas inside strings do not count), an object
