@@ -104,6 +104,10 @@ void InAppPurchaseGameManager::Purchase(const std::string& inAppId) {
     // What the click has stored must outlast the game, which may be killed behind the store's dialog.
     SaveNow();
 
+    // The product stays that of the purchase before until the store answers.
+    _result.IsSuccess = false;
+    _result.IsUserCancelled = false;
+
     try {
         _inAppManager->Purchase(inAppId);
     } catch (const std::exception& refusal) {
@@ -123,6 +127,7 @@ bool InAppPurchaseGameManager::OnProductPurchased(const IInAppData& purchased) {
     };
 
     if (!isGranted()) {
+        _result.Product = &purchased;
         OnPurchaseComplete(purchased);
     } else if (purchased.GetID() == _awaitedProduct) {
         OnPurchaseFailedHandler(purchased, PurchaseFailureReason::DuplicateTransaction);
@@ -151,7 +156,8 @@ void InAppPurchaseGameManager::OnPurchaseComplete(const IInAppData& inAppData) {
         sale.AddParam("level_number", Analytics().GetVarInt(AnalyticsVar::LevelNumber));
         Guarded([&] { Analytics().SendEvent(sale, AnalyticsApiTypes::All); });
     }
-    Report({.IsSuccess = true, .Product = &inAppData});
+    _result.IsSuccess = true;
+    Report();
 }
 
 void InAppPurchaseGameManager::OnPurchaseFailedHandler(const IInAppData& failedPurchase,
@@ -165,17 +171,22 @@ void InAppPurchaseGameManager::OnPurchaseFailedHandler(const IInAppData& failedP
     } else {
         Track("purchaseFailed", {{"reason", EnumName(failureReason)}}, product);
     }
-    Report({.IsUserCancelled = isCancelled, .Product = &failedPurchase});
+    _result.IsSuccess = false;
+    _result.Product = &failedPurchase;
+    _result.IsUserCancelled = isCancelled;
+    Report();
 }
 
-void InAppPurchaseGameManager::Report(const PurchaseResult& result) {
+void InAppPurchaseGameManager::Report() {
+    // As it is now: a listener may start the next purchase.
+    const PurchaseResult result = _result;
     const std::string& productId = result.Product->GetID();
     if (productId == _awaitedProduct) {
         _awaitedProduct.clear();
         GlobalEventManager::Publish(ShowBlockUIEvent{});
     }
 
-    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{result});
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{_result});
     GlobalEventManager::Publish(
         SendLogsToServerEvent::ForPurchase(result.IsSuccess, result.IsUserCancelled, productId));
 }
