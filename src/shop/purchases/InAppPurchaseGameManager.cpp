@@ -39,10 +39,11 @@ void Track(const char* eventId, const AnalyticParams& before, const AnalyticPara
 
 const char* Explain(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "Billing disabled!";
-        case InitializationFailureReason::NoProductsAvailable: return "No products available for purchase!";
+        case InitializationFailureReason::PurchasingUnavailable: return "initialize failed! Billing disabled!";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "initialize failed! No products available for purchase!";
         case InitializationFailureReason::AppNotKnown:
-            return "Is your App correctly uploaded on the relevant publisher console?";
+            return "initialize failed! Is your App correctly uploaded on the relevant publisher console?";
     }
     return nullptr;
 }
@@ -89,7 +90,7 @@ void InAppPurchaseGameManager::OnInitialized() {
 }
 
 void InAppPurchaseGameManager::OnInitializeFailed(InitializationFailureReason failureReason) {
-    if (const char* why = Explain(failureReason)) GameLogger::LogError(fmt::format("initialize failed! {}", why), Tag);
+    if (const char* why = Explain(failureReason)) GameLogger::LogError(why, Tag);
     GlobalEventManager::Publish(InAppManagerInitializedEvent{false});
 }
 
