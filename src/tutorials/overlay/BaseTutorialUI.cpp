@@ -91,7 +91,6 @@ void BaseTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
 }
 
 void BaseTutorialUI::LateUpdate() {
-    TutorialOverlayUI::LateUpdate();
     PlaceMask();
 }
 
@@ -389,7 +388,6 @@ void BaseMaskTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
 }
 
 void BaseMaskTutorialUI::LateUpdate() {
-    TutorialOverlayUI::LateUpdate();
     PlaceHoles();
 }
 
