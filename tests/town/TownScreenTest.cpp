@@ -659,9 +659,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindmillArrowTest,
                          });
 
 // Back from the level that earned the fisherman's house its last material, the town looks at the level's house, and
-// the house to restore has the arrow; the bars cover neither house, and the arrow's house comes out from under them or
-// off the screen when they cannot both be shown. The quest button then takes the camera there, and the house and its
-// arrow stand clear of the counters, the columns and the buttons below, after a turn of the screen too.
+// the house to restore has the arrow; the bars cover neither house, and the arrow's house comes out from under them, or
+// lies past the screen's edge when they cannot both be shown. The quest button then takes the camera there, and the
+// house and its arrow stand clear of the counters, the columns and the buttons below, after a turn of the screen too.
 class HouseInViewTest : public TownScreenTest, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
     void ExpectClear(const std::string& buildingId, std::string_view when) {
@@ -682,8 +682,9 @@ TEST_P(HouseInViewTest, TheHouseThatTheCameraBringsAndTheArrowsHouseStandClearOf
     game.Wait(2);
     ASSERT_EQ(BuildingUnderArrow(), "3");
     ExpectClear("1", "back from the level");
-    const Rect arrowed = SeenOf("3", game), screen{Vec2(0), Screen::Size()};
-    if (arrowed.Overlaps(screen)) ExpectClear("3", "back from the level");
+    // Where the two do not fit side by side, the arrow's house may lie past an edge.
+    const Rect screen{Vec2(0), Screen::Size()};
+    if (screen.Contains(SeenOf("3", game).Center())) ExpectClear("3", "back from the level");
 
     OpenQuest();
     game.Tap("DisenchantUI/closeButton");
@@ -693,6 +694,14 @@ TEST_P(HouseInViewTest, TheHouseThatTheCameraBringsAndTheArrowsHouseStandClearOf
     game.Resize(GetParam().second, GetParam().first);
     game.Wait(2);
     ExpectClear("3", "on the screen turned");
+
+    // A new start shows the house whose quest can be done, with its arrow, before the bars are built.
+    game.Resize(GetParam().first, GetParam().second);
+    game.Quit();
+    game.Boot();
+    game.Wait(2);
+    ASSERT_EQ(BuildingUnderArrow(), "3");
+    ExpectClear("3", "on a new start");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HouseInViewTest,

@@ -254,8 +254,16 @@ void TownCore::JumpToBulding(const std::string& buildingId, Callback<> callback,
     _prevJumpBuildingOffset = offset;
 
     ICameraController& camera = _townController->CamController();
-    const Vec3 target = CameraTargetFor(*view) + offset;
-    immediately ? camera.SetPosition(target) : camera.PanTo(target, std::move(callback));
+    if (!immediately) return camera.PanTo(CameraTargetFor(*view) + offset, std::move(callback));
+
+    camera.SetPosition(CameraTargetFor(*view) + offset);
+    // A jump comes as the town is built or the screen changes, and the bars are laid out, and the camera's view
+    // fitted, for it only later in the frame: the aim is taken again then.
+    RunNextFrame(&_reaim, [this] {
+        const BaseTownBuildingView* shown = FindBuildingById(_prevJumpBuildingId);
+        ICameraController& rig = _townController->CamController();
+        if (shown && !rig.IsPanning()) rig.SetPosition(CameraTargetFor(*shown) + _prevJumpBuildingOffset);
+    });
 }
 
 Vec3 TownCore::CameraTargetFor(const BaseTownBuildingView& view) const {
@@ -380,12 +388,7 @@ void TownCore::OnEvent(const OpenNewTownPopupEvent& e) {
 }
 
 void TownCore::OnEvent(const OrientationChangedEvent&) {
-    const auto jumpBack = [this] {
-        if (!_prevJumpBuildingId.empty()) JumpToBulding(_prevJumpBuildingId, {}, true, _prevJumpBuildingOffset);
-    };
-    jumpBack();
-    // The bars are laid out, and the camera's view fitted, for the new screen only later in this frame.
-    RunNextFrame(&_reaim, jumpBack);
+    if (!_prevJumpBuildingId.empty()) JumpToBulding(_prevJumpBuildingId, {}, true, _prevJumpBuildingOffset);
 }
 
 }  // namespace Kavro
