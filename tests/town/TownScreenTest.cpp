@@ -711,6 +711,28 @@ INSTANTIATE_TEST_SUITE_P(Screens, HouseInViewTest,
                              return fmt::format("{}x{}", info.param.first, info.param.second);
                          });
 
+// The quest button's gift and its word stand past its round: a tap on either, where it lies outside the button's own
+// rectangle, opens the quest as a tap on the button does, rather than going to the town under it.
+TEST_F(TownScreenTest, TheQuestButtonsGiftAndWordTakeItsTaps) {
+    Screen::Resize(720, 1600);
+    game.Boot(RestoredUpTo("3"));
+    const Node& button = Hud().GetNode().ById("questButton");
+    Node& gift = button.ById("questGift");
+    // As when the quest can be done.
+    gift.SetActive(true);
+    game.Wait(0.5f);
+    const Rect round = ScreenRect(button);
+    const Rect present = ScreenRect(*gift.Children().back());
+    const Rect word = ScreenRect(*button.GetInChildren<LocalizedText>()->GetNode().Parent());
+    for (const Vec2 point : {present.At({0.3f, 0.85f}), word.At({0.5f, 0.15f})}) {
+        ASSERT_FALSE(round.Contains(point)) << point.x << " " << point.y;
+        game.Tap(point);
+        PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
+        game.Tap("DisenchantUI/closeButton");
+        game.WaitUntil(IsQueueIdle, "the quest window to close");
+    }
+}
+
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
 // them go, and the town, shown again, holds them again.
 TEST_F(TownScreenTest, TheIconsStayLoadedWhileTheTownIsShown) {
