@@ -712,7 +712,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, HouseInViewTest,
                          });
 
 // The quest button's gift and its word stand past its round: a tap on either, where it lies outside the button's own
-// rectangle, opens the quest as a tap on the button does, rather than going to the town under it.
+// rectangle, opens the quest as a tap on the button does, rather than going to the town under it; the clan button's
+// word is its button's too.
 TEST_F(TownScreenTest, TheQuestButtonsGiftAndWordTakeItsTaps) {
     Screen::Resize(720, 1600);
     game.Boot(RestoredUpTo("3"));
@@ -731,6 +732,13 @@ TEST_F(TownScreenTest, TheQuestButtonsGiftAndWordTakeItsTaps) {
         game.Tap("DisenchantUI/closeButton");
         game.WaitUntil(IsQueueIdle, "the quest window to close");
     }
+
+    // So does the clan button's word.
+    const Node& clans = Hud().GetNode().ById("clanSpot").ById("button");
+    const Rect clanWord = ScreenRect(*clans.GetInChildren<LocalizedText>()->GetNode().Parent());
+    const Vec2 foot = clanWord.At({0.5f, 0.15f});
+    ASSERT_FALSE(ScreenRect(clans).Contains(foot));
+    EXPECT_EQ(Input::PressTargetAt(foot), &clans);
 }
 
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
