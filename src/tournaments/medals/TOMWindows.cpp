@@ -408,8 +408,7 @@ void IconSlotTOM::OnUpdate() {
 void IconSlotTOM::SetInitState() {
     const TOMStateData& state = _tomModel->TypedState();
     const TOMConfig& config = _tomModel->TypedConfig();
-    Btn->SetLocalizedText(
-        std::vector<TextDataBase>{ConstTextData(fmt::format("{}/{}", state.Score, config.InitRewardScore()))});
+    Btn->SetLocalizedText(std::vector<TextDataBase>{ConstTextData(config.EntryProgressText(state.Score))});
     _giftIcon->SetActive(config.IsInitScoreReached(state.Score));
     _playerLeaderboardPositionIcon->SetActive(false);
 }
