@@ -118,11 +118,6 @@ public:
     TournamentRewardTypes GetLeagueResultReward(int leagueIndex, int place) const;
 
     bool IsInitScoreReached(int currentScore) const { return currentScore >= _initRewardScore; }
-    // "score/needed" toward joining; the count stops at what joining needs, though the score runs on beyond it.
-    std::string EntryProgressText(int currentScore) const {
-        return std::to_string(std::clamp(currentScore, 0, std::max(_initRewardScore, 0))) + "/" +
-               std::to_string(_initRewardScore);
-    }
     const TournamentScoreReward* GetScoreReward(int rewardId) const;
     /// The steps reached at `score`, lowest first; equal scores keep their order.
     std::vector<const TournamentScoreReward*> GetPersonalScoreRewards(int score) const;

@@ -72,7 +72,7 @@ void IconSlotTO::OnUpdate() {
 
 void IconSlotTO::SetInitState() {
     Btn->SetLocalizedText(std::vector<TextDataBase>{
-        ConstTextData(_toModel->TypedConfig().EntryProgressText(_toModel->TypedState().Score))});
+        ConstTextData(fmt::format("{}/{}", _toModel->TypedState().Score, _toModel->TypedConfig().InitRewardScore()))});
     _giftIcon->SetActive(true);
     if (_playerLeaderboardPositionIcon) _playerLeaderboardPositionIcon->SetActive(false);
 }

@@ -1,5 +1,5 @@
 // The tournament's town icon in the whole game: before the player has joined, it counts the points gathered towards
-// the entry score, up to it.
+// the entry score.
 #include <gmock/gmock.h>
 
 #include <string>
@@ -39,17 +39,15 @@ protected:
     }
 };
 
-// The count towards the entry score stops there, though the points won before joining go on counting in the
-// player's total: the icon never reads more points than joining needs.
-TEST_F(TournamentIcon, CountsThePointsGatheredBeforeJoiningUpToTheEntryScore) {
+// Points won before joining go on counting past the entry score, as the player's own total.
+TEST_F(TournamentIcon, CountsThePointsGatheredBeforeJoining) {
     const auto model = TournamentNotJoined();
     ASSERT_FALSE(model->TypedState().InitRewardTaken);
     const int goal = model->TypedConfig().InitRewardScore();
-    for (const auto& [score, shown] : {std::pair{goal / 2, goal / 2}, {goal, goal}, {goal + 40, goal}}) {
+    for (const int score : {goal / 2, goal, goal + 48}) {
         model->TypedState().Score = score;
         game.Wait(1.5f);
-        EXPECT_THAT(IconTexts(), testing::Contains(std::to_string(shown) + "/" + std::to_string(goal))) << score;
-        EXPECT_EQ(model->TypedState().Score, score);
+        EXPECT_THAT(IconTexts(), testing::Contains(std::to_string(score) + "/" + std::to_string(goal))) << score;
     }
 }
 

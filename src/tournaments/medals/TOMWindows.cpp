@@ -408,7 +408,8 @@ void IconSlotTOM::OnUpdate() {
 void IconSlotTOM::SetInitState() {
     const TOMStateData& state = _tomModel->TypedState();
     const TOMConfig& config = _tomModel->TypedConfig();
-    Btn->SetLocalizedText(std::vector<TextDataBase>{ConstTextData(config.EntryProgressText(state.Score))});
+    Btn->SetLocalizedText(
+        std::vector<TextDataBase>{ConstTextData(fmt::format("{}/{}", state.Score, config.InitRewardScore()))});
     _giftIcon->SetActive(config.IsInitScoreReached(state.Score));
     _playerLeaderboardPositionIcon->SetActive(false);
 }
