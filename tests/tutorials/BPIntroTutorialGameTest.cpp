@@ -116,8 +116,8 @@ TEST_F(BPIntroTutorial, TheWeeklyNoteLightsOnlyWhatShowsOfTheListAndLeavesItsTim
     }
 }
 
-// Held sideways the pass's tabs stand one above the other: the arrow at the tasks tab comes from its right, over the
-// road, where from below it stood over the rewards tab's word.
+// Held sideways as upright, the pass's tabs stand side by side: the arrow at the tasks tab comes from below, over the
+// road, where from the right it would stand over the rewards tab beside it.
 TEST_F(BPIntroTutorial, TheTasksTabsArrowLeavesTheRewardsTabInSight) {
     StartTheIntro();
     game.Resize(1366, 768);
