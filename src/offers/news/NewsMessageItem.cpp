@@ -174,6 +174,7 @@ void NewsMessageItem::CalcFoldingHeights() {
 // text stands behind the area while it unfolds and while it is open.
 void NewsMessageItem::FitTextToFold(bool folded) {
     _mainText->GetNode().SetHeight(folded ? _foldedItemHeight : TextHeight());
+    _mainText->SetCutOnPurpose(folded);
 }
 
 // The whole text's height at the area's width, asked of the label itself: the node, once given the folded height,
