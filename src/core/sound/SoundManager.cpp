@@ -91,10 +91,15 @@ void SoundManager::Play(const SoundModel* model, float delay) {
     if (!model) return;
 
     if (delay > 0) {
-        MonoGameHelper::ExecuteAfter(&_pendingPlays[model], delay, [this, model] { PlayInternal(*model); });
+        PlayDelayed(model, delay);
     } else {
         PlayInternal(*model);
     }
+}
+
+// The model's pending plays share one owner, so that stopping the model cancels them all.
+void SoundManager::PlayDelayed(const SoundModel* model, float delay) {
+    MonoGameHelper::ExecuteAfter(&_pendingPlays[model], delay, [this, model] { PlayInternal(*model); });
 }
 
 void SoundManager::Stop(const SoundModel* model) {

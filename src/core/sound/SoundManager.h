@@ -78,6 +78,8 @@ private:
     using Library = std::map<std::string, SoundModel>;
 
     void Update() override;
+    // After `delay` scaled seconds, unless the model is stopped meanwhile.
+    void PlayDelayed(const SoundModel* model, float delay);
     void PlayInternal(const SoundModel& model);
     SoundModel& Placeholder(const std::string& name);
     void ApplyMutes();
