@@ -1,14 +1,20 @@
 // Two weeks of honest play through the services: every request that the game makes of them is taken, however the
-// formats that they hold what they keep to are drawn.
+// formats that they hold what they keep to are drawn. The fortnight is played in spans side by side, each from the data
+// folder that the days before it left, kept in tests/recordings/honest-traffic/; HARROWMIRE_RECORD=1 plays the whole
+// fortnight in one and writes those folders anew.
 #include <gmock/gmock.h>
 #include <httplib.h>
+
+#include <fmt/format.h>
 
 #include <mutex>
 #include <thread>
 
 #include "platform/storage/Files.h"
+#include "platform/storage/Zip.h"
 #include "playtest/CampaignDays.h"
 #include "playtest/ServicesHost.h"
+#include "support/Recordings.h"
 
 namespace Kavro {
 namespace {
@@ -79,20 +85,91 @@ private:
     int _passed = 0;
 };
 
-TEST(HonestTraffic, TwoWeeksOfPlayAreAllTaken) {
+// Days counted from the player's first.
+struct Span {
+    int FirstDay, Days;
+};
+
+constexpr int Fortnight = 14;
+constexpr Span Spans[] = {{0, 3}, {3, 3}, {6, 3}, {9, 3}, {12, 2}};
+
+std::string FolderBefore(int day) {
+    return fmt::format("honest-traffic/before-day-{}.zip", day + 1);
+}
+
+std::string Packed(const std::filesystem::path& folder) {
+    std::vector<Zip::Entry> entries;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!file.is_regular_file()) continue;
+        std::optional<std::string> bytes = Files::Read(file.path(), 64 << 20);
+        if (!bytes) throw std::runtime_error("Can't read " + file.path().string());
+        entries.push_back({relative(file.path(), folder).generic_string(), std::move(*bytes)});
+    }
+    std::ranges::sort(entries, {}, &Zip::Entry::name);
+    return Zip::Pack(entries);
+}
+
+void Unpack(std::string_view archive, const std::filesystem::path& folder) {
+    for (const Zip::Entry& entry : Zip::Unpack(archive)) {
+        create_directories((folder / entry.name).parent_path());
+        Files::WriteAtomic(folder / entry.name, entry.bytes);
+    }
+}
+
+struct Traffic {
+    CampaignTotals Totals;
+    int Passed = 0;
+    std::vector<std::string> Refused;
+};
+
+// Plays the days through the recorder, from what the folder holds.
+Traffic PlayThroughRecorder(const std::filesystem::path& folder, Span span, LiveTally& tally,
+                            const std::function<void(int day)>& beforeDay = {}) {
     RefusalRecorder recorder;
     ServicesHost::PutInFront([&recorder](const std::string& origin) {
         recorder.PassTo(origin);
         return recorder.Url();
     });
-    CampaignTotals totals;
-    LiveTally tally;
-    PlayDays(Files::DataFolder() / "player", 14, {.Seed = 3}, totals, tally);
+    Traffic traffic;
+    for (int day = span.FirstDay; day < span.FirstDay + span.Days; ++day) {
+        if (beforeDay) beforeDay(day);
+        PlayDays(folder, 1, {.Seed = 3}, traffic.Totals, tally, day);
+    }
     ServicesHost::PutInFront({});
-    EXPECT_GT(totals.LevelsWon, 40);
-    EXPECT_GT(recorder.Passed(), 500);
-    EXPECT_THAT(recorder.Refused(), testing::IsEmpty());
+    traffic.Passed = recorder.Passed();
+    traffic.Refused = recorder.Refused();
+    return traffic;
 }
+
+class HonestTraffic : public testing::TestWithParam<Span> {};
+
+TEST_P(HonestTraffic, EveryRequestOfTheDaysIsTaken) {
+    const Span span = GetParam();
+    const std::filesystem::path folder = Files::DataFolder() / "player";
+    LiveTally tally;
+    Traffic traffic;
+    if (IsRecording()) {
+        // The whole fortnight in one, the folder kept as each later span finds it.
+        if (span.FirstDay != 0) GTEST_SKIP() << "The first span records them all";
+        traffic = PlayThroughRecorder(folder, {0, Fortnight}, tally, [&folder](int day) {
+            if (std::ranges::any_of(Spans, [day](Span later) { return later.FirstDay == day && day != 0; }))
+                Files::WriteAtomic(RecordingPath(FolderBefore(day)), Packed(folder));
+        });
+        EXPECT_GT(traffic.Totals.LevelsWon, 40);
+        EXPECT_GT(traffic.Passed, 500);
+    } else {
+        if (span.FirstDay != 0) Unpack(ReadRecording(FolderBefore(span.FirstDay)), folder);
+        traffic = PlayThroughRecorder(folder, span, tally);
+        // As many as the fortnight's bounds give for these days: more than 40 wins and 500 requests in 14 days.
+        EXPECT_GT(traffic.Totals.LevelsWon, 40 * span.Days / Fortnight);
+        EXPECT_GT(traffic.Passed, 500 * span.Days / Fortnight);
+    }
+    EXPECT_THAT(traffic.Refused, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoWeeks, HonestTraffic, testing::ValuesIn(Spans), [](const auto& info) {
+    return fmt::format("Days{}To{}", info.param.FirstDay + 1, info.param.FirstDay + info.param.Days);
+});
 
 }  // namespace
 }  // namespace Kavro

@@ -1,12 +1,14 @@
 """Plays the real program in its window with the X server's own mouse events:
 
-    real_window_test.py HARROWMIRE SERVICES PLAYTEST
+    real_window_test.py HARROWMIRE SERVICES PLAYTEST PLAYER
 
 The local services run beside it, as ./play runs them, on ports that were free, which the game is told of in its data
-folder. A new player wins the first level; then a player far enough on for the welcome pack buys it in the bank; then
-one closes the strongbox's help card, which says "Tap to go on", by tapping the card itself.
+folder. PLAYER is one of three, each a run of its own so that they can play side by side: `new-player` wins the first
+level; `welcome-pack`, far enough on for the welcome pack, buys it in the bank; `help-card` closes the strongbox's help
+card, which says "Tap to go on", by tapping the card itself.
 
-Run it under xvfb-run. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
+It starts an X server of its own, on a display number that the server picks, so that several runs (and another copy
+of the game) can share the machine. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
 the buttons are, the headless game on a copy of the same folder tells.
 """
 import datetime
@@ -172,6 +174,19 @@ def strongbox_calendar(shipped):
     return calendar
 
 
+def own_display():
+    """Starts Xvfb on a free display, which it names on the pipe it is given, and points this process at it."""
+    read, write = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as pipe:
+        number = pipe.readline().strip()
+    assert number.isdigit(), "Xvfb named no display"
+    os.environ["DISPLAY"] = f":{number}"
+    return server
+
+
 def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
@@ -286,10 +301,12 @@ def close_help_card_by_tapping_it(game, points):
         xdotool("mousemove", "--window", game.window, point[0], point[1], "click", 1, "sleep", seconds)
 
     def round_of_taps():
-        # The help button, the card where the welcome's "OK" lies under it twice, then the daily gift and its spin.
+        # The help button, the card where the welcome's "OK" lies under it twice, then the daily gift and its spin,
+        # and once the wheel has stopped, a tap that takes what it gave.
         for point in (info, ok, ok, gift):
             click(point)
-        click(spin, 8)
+        click(spin, 5)
+        click(spin)
 
     game.until("the help card to be closed by a tap on it", gift_taken, round_of_taps, seconds=240)
     quit_in_order(game)
@@ -300,38 +317,45 @@ def errors_of(game):
     return [line for line in game.log if line.startswith("error: ")]
 
 
+# Each player's calendar: the pack is the bank's own. The live features would open their windows over the town (a
+# season of the pass, an offer) at moments that the headless run, which finds where to click, cannot foresee; the help
+# card's player has only the strongbox.
+PLAYERS = {"new-player": "live", "welcome-pack": "none", "help-card": "strongbox"}
+
 if __name__ == "__main__":
     os.environ["SDL_AUDIODRIVER"] = "dummy"
-    harrowmire, services_program, playtest = sys.argv[1:4]
+    if len(sys.argv) != 5 or sys.argv[4] not in PLAYERS:
+        sys.exit(f"usage: real_window_test.py HARROWMIRE SERVICES PLAYTEST {'|'.join(PLAYERS)}")
+    harrowmire, services_program, playtest, phase = sys.argv[1:5]
+    content = PLAYERS[phase]
     errors = []
-    # The pack is the bank's own. The live features would open their windows over the town (a season of the pass, an
-    # offer) at moments that the headless run, which finds where to click, cannot foresee; the help card's player has
-    # only the strongbox.
-    for phase, content in (("new player", "live"), ("welcome pack", "none"), ("help card", "strongbox")):
-        with tempfile.TemporaryDirectory() as folder:
-            services, config = start_services(services_program, folder, content)
-            game = None
-            try:
-                calendar = os.path.join(folder, "calendar")
-                player = folder if phase == "new player" else os.path.join(folder, "player")
-                if phase != "new player":
-                    far_on_player(playtest, player, calendar)
-                if phase == "help card":
-                    points = help_card_points(playtest, player, calendar)
-                point_at_services(player, config)
-                game = Game(harrowmire, player)
-                if phase == "new player":
-                    play(game)
-                elif phase == "welcome pack":
-                    buy_welcome_pack(game, playtest, calendar)
-                else:
-                    close_help_card_by_tapping_it(game, points)
-            finally:
-                if game:
-                    game.process.kill()
-                    game.process.wait()
-                    errors += errors_of(game)
-                services.terminate()
-                services.wait(30)
+    display = own_display()
+    with tempfile.TemporaryDirectory() as folder:
+        services, config = start_services(services_program, folder, content)
+        game = None
+        try:
+            calendar = os.path.join(folder, "calendar")
+            player = folder if phase == "new-player" else os.path.join(folder, "player")
+            if phase != "new-player":
+                far_on_player(playtest, player, calendar)
+            if phase == "help-card":
+                points = help_card_points(playtest, player, calendar)
+            point_at_services(player, config)
+            game = Game(harrowmire, player)
+            if phase == "new-player":
+                play(game)
+            elif phase == "welcome-pack":
+                buy_welcome_pack(game, playtest, calendar)
+            else:
+                close_help_card_by_tapping_it(game, points)
+        finally:
+            if game:
+                game.process.kill()
+                game.process.wait()
+                errors += errors_of(game)
+            services.terminate()
+            services.wait(30)
+            display.terminate()
+            display.wait(30)
     print(*errors, sep="")
     sys.exit(1 if errors else 0)

@@ -129,7 +129,7 @@ std::string LiveTally::ToJson() const {
 }
 
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
-              LiveTally& tally) {
+              LiveTally& tally, int firstDay) {
     const auto watch = options.Watch;
     // Each sitting ends with the process's state put back as it was at the start, the build's platform with it; the
     // web build's save is only on its server, where a sitting of the mobile build would not look for it.
@@ -139,7 +139,7 @@ void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions
     // order, and a rare one would come at the same few turns of each sitting or never. The days bring the time away.
     const std::uint32_t seed = options.Seed;
     options.KeepsTheCalendar = true;
-    for (int day = 0; day < days; ++day) {
+    for (int day = firstDay; day < firstDay + days; ++day) {
         if (day % DaysBetweenGrants == 1 && ServicesHost::IsInProcess() && !tally.UserId().empty())
             Services::AddCharge(dataFolder / "services", tally.UserId(), SupportGrant);
         for (int sitting = 0; sitting < SittingsADay; ++sitting) {

@@ -56,8 +56,9 @@ private:
 inline constexpr int SittingsADay = 3;
 inline constexpr int WinsASitting = 2;
 
-// `totals` and `tally` follow the play as it goes.
+// `totals` and `tally` follow the play as it goes. The days are `firstDay` on, counted from the player's first: a
+// folder that earlier days left goes on from where they stopped, with the same days' bots and grants.
 void PlayDays(const std::filesystem::path& dataFolder, int days, CampaignOptions options, CampaignTotals& totals,
-              LiveTally& tally);
+              LiveTally& tally, int firstDay = 0);
 
 }  // namespace Kavro
