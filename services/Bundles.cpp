@@ -24,8 +24,7 @@ std::optional<std::string> BundleOfName(const ServiceContext& context, std::stri
     name.erase(0, sizeof(PlatformPrefix) - 1);
     if (name.starts_with(DownscalePrefix)) name.erase(0, sizeof(DownscalePrefix) - 1);
     if (!IsPlainName(name)) return std::nullopt;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(context.ContentDir / "bundles" / (name + ".zip"), error)) return name;
+    if (FileWithin(context.ContentDir, std::filesystem::path("bundles") / (name + ".zip"))) return name;
 
     // The game folds the tournament types' names in the address, the bundle's name too when it holds one.
     const Calendar calendar = Calendar::Load(context.CalendarFile);
@@ -45,7 +44,8 @@ void Register(httplib::Server& server, ServiceContext& context) {
         const std::string path = request.matches[1];
         const auto bundle = BundleOfName(context, path.substr(path.rfind('/') + 1));
         if (!bundle) return AnswerJsonError(response, 404, "no such bundle");
-        ServeFile(response, context.ContentDir / "bundles", *bundle + ".zip", "application/zip");
+        ServeFile(response, context.ContentDir, std::filesystem::path("bundles") / (*bundle + ".zip"),
+                  "application/zip");
     });
 }
 

@@ -41,23 +41,39 @@ constexpr std::size_t DrainBytes = 1 << 20;
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
     "Connection: close\r\n\r\nhead is too long";
-// A 400 that the gate answers itself, before the server sees the request, and closes after.
-std::string FramingRefused(std::string_view reason) {
+// An answer that the gate gives itself, before the server sees the request, and closes after.
+std::string GateAnswer(std::string_view status, std::string_view reason, std::string_view lines = "") {
     const std::string body = R"({"_status": "error", "_error": ")" + std::string(reason) + R"("})";
-    return "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::string(status) +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           std::string(lines) + "Connection: close\r\n\r\n" + body;
 }
 // The answer to a head whose length is not one number: two that differ, a list, or what is not a length. The server
 // would take the first, and a proxy before it may take another, reading the rest as a second request. A body sent
 // in a coding other than plain chunks, or with both a length and chunks, is as unclear.
 const std::string& BodyLengthBad() {
-    static const std::string answer = FramingRefused("the body's length is unclear");
+    static const std::string answer = GateAnswer("400 Bad Request", "the body's length is unclear");
     return answer;
 }
 // The answer to a head whose lines end in a bare line feed, or to chunks that do not follow their format: the server
 // would wait for an end that never comes.
 const std::string& FramingBad() {
-    static const std::string answer = FramingRefused("the request's framing is malformed");
+    static const std::string answer = GateAnswer("400 Bad Request", "the request's framing is malformed");
+    return answer;
+}
+
+// The answer to a request whose address holds more of what is still coming than its share.
+const std::string& PeerHoldsTooMuch() {
+    static const std::string answer =
+        GateAnswer("429 Too Many Requests", "this address sends more at once than the services hold for one",
+                   "Retry-After: 5\r\n");
+    return answer;
+}
+// The answer to a request that gave up its room to another address's, when the gate held all that it may.
+const std::string& GateIsFull() {
+    static const std::string answer =
+        GateAnswer("503 Service Unavailable", "the services hold too much that is still coming; send it again later",
+                   "Retry-After: 1\r\n");
     return answer;
 }
 
@@ -96,7 +112,11 @@ std::optional<std::string> TransferCodingOf(std::string_view head) {
     for (std::size_t at = head.find(Name); at != std::string_view::npos; at = head.find(Name, at + Name.size())) {
         const std::size_t start = at + Name.size();
         const std::string_view value = head.substr(start, head.find("\r\n", start) - start);
-        coding = coding ? *coding + "," : std::string();
+        // Joined in place: a head of many such lines costs no more than its bytes.
+        if (coding)
+            *coding += ',';
+        else
+            coding.emplace();
         for (const char c : value)
             if (c != ' ' && c != '\t') *coding += c;
     }
@@ -159,39 +179,53 @@ constexpr char GoOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
 // size that is not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line
 // break, or a line of the body that ends in a bare line feed, is malformed.
 enum class Chunks { Partial, Whole, Malformed };
-Chunks ChunkedState(std::string_view body, std::size_t most) {
-    std::size_t at = 0, total = 0;
-    // A line of the body, from `at`: its end, or nothing while it is still coming.
-    const auto lineEnd = [&body](std::size_t from) -> std::optional<std::size_t> {
-        const std::size_t end = body.find('\n', from);
-        if (end == std::string_view::npos) return std::nullopt;
-        return end;
-    };
-    for (;;) {
-        const auto end = lineEnd(at);
-        if (!end) return body.size() - at > 1024 ? Chunks::Malformed : Chunks::Partial;
-        if (*end == at || body[*end - 1] != '\r') return Chunks::Malformed;
-        const std::size_t sizeEnd = std::min(*end - 1, body.find(';', at));
-        std::size_t size = 0;
-        const auto [parsed, error] = std::from_chars(body.data() + at, body.data() + sizeEnd, size, 16);
-        if (error != std::errc() || parsed == body.data() + at || parsed != body.data() + sizeEnd || size > most ||
-            (total += size) > most)
-            return Chunks::Malformed;
-        at = *end + 1;
-        if (size == 0) break;
-        if (size + 2 > body.size() - at) return Chunks::Partial;
-        at += size;
-        if (body[at] != '\r' || body[at + 1] != '\n') return Chunks::Malformed;
-        at += 2;
+
+// Reads a chunked body as its bytes come, each of them once: where it stopped, what it was reading there and what the
+// chunks have brought so far are kept from one read to the next.
+class ChunkedBody {
+public:
+    Chunks Read(std::string_view body, std::size_t most) {
+        for (;;) {
+            if (_step == Step::Data) {
+                if (_left + 2 > body.size() - _at) return Chunks::Partial;
+                _at += _left;
+                if (body[_at] != '\r' || body[_at + 1] != '\n') return Chunks::Malformed;
+                _at += 2;
+                _step = Step::Size;
+                continue;
+            }
+            // A line: its size, or one of the trailer. What has been looked through for its end is not again.
+            const std::size_t end = body.find('\n', std::max(_at, _scanned));
+            if (end == std::string_view::npos) {
+                _scanned = body.size();
+                return body.size() - _at > MaxLine ? Chunks::Malformed : Chunks::Partial;
+            }
+            if (end == _at || body[end - 1] != '\r') return Chunks::Malformed;
+            const std::string_view line = body.substr(_at, end - 1 - _at);
+            _at = end + 1;
+            if (_step == Step::Trailer) {
+                if (line.empty()) return Chunks::Whole;
+                continue;
+            }
+            const std::string_view digits = line.substr(0, line.find(';'));
+            std::size_t size = 0;
+            const auto [parsed, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
+            if (error != std::errc() || digits.empty() || parsed != digits.data() + digits.size() || size > most ||
+                (_total += size) > most)
+                return Chunks::Malformed;
+            _step = size == 0 ? Step::Trailer : Step::Data;
+            _left = size;
+        }
     }
-    for (;;) {
-        const auto end = lineEnd(at);
-        if (!end) return body.size() - at > 1024 ? Chunks::Malformed : Chunks::Partial;
-        if (*end == at || body[*end - 1] != '\r') return Chunks::Malformed;
-        if (*end == at + 1) return Chunks::Whole;
-        at = *end + 1;
-    }
-}
+
+private:
+    // The longest line of a chunk's size or of the trailer.
+    static constexpr std::size_t MaxLine = 1024;
+    enum class Step { Size, Data, Trailer } _step = Step::Size;
+    // Where the line or the chunk being read begins; how far the line has been looked through for its end.
+    std::size_t _at = 0, _scanned = 0;
+    std::size_t _left = 0, _total = 0;
+};
 
 // A connection's bytes for the server: all of them came through the gate, and its answer is written into memory, so a
 // worker never waits for a peer to send or to read.
@@ -268,13 +302,45 @@ struct GuardedServer::Gate {
         SteadyClock::time_point Heard;
         // Past the head's blank line, once it has come; 0 before.
         std::size_t HeadEnd = 0;
-        bool IsChunked = false;
+        // What its chunks have brought, for a chunked body.
+        std::optional<ChunkedBody> Chunked;
         // The bytes of the whole request, when its head gives its length.
         std::size_t Whole = 0;
         // Its request comes, its answer goes (in Bytes, from Since, which is when it was handed back), or, with the
         // answer gone, what the peer still sends is read before it closes.
         enum class Stage { Request, Answer, Drain } Stage = Stage::Request;
         std::size_t Sent = 0;
+    };
+
+    // What the gate holds of the requests still coming, in all and of each address.
+    struct Holding {
+        std::size_t All = 0;
+        std::map<std::string, std::size_t> OfPeer;
+
+        void Add(const Connection& connection) {
+            if (connection.Stage == Connection::Stage::Request) Grow(connection.Peer, connection.Bytes.size());
+        }
+        void Grow(const std::string& peer, std::size_t bytes) {
+            All += bytes;
+            OfPeer[peer] += bytes;
+        }
+        // Before the connection's bytes go, or stop being a request's.
+        void Remove(const Connection& connection) {
+            if (connection.Stage != Connection::Stage::Request) return;
+            All -= connection.Bytes.size();
+            OfPeer[connection.Peer] -= connection.Bytes.size();
+        }
+        std::size_t Of(const std::string& peer) const {
+            const auto found = OfPeer.find(peer);
+            return found == OfPeer.end() ? 0 : found->second;
+        }
+        // The address that holds the most, and how much; the first of equals.
+        std::pair<std::string, std::size_t> Top() const {
+            std::pair<std::string, std::size_t> top;
+            for (const auto& [peer, bytes] : OfPeer)
+                if (bytes > top.second) top = {peer, bytes};
+            return top;
+        }
     };
 
     Gate(GuardedServer& server, ConnectionLimits limits) : Server(server), Limits(limits), Wake(eventfd(0, 0)) {
@@ -375,7 +441,7 @@ struct GuardedServer::Gate {
         if (const auto coding = TransferCodingOf(head)) {
             // Chunks are the one coding that the server reads, and a length beside them would say another end.
             if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return false;
-            connection.IsChunked = true;
+            connection.Chunked.emplace();
             return true;
         }
         const std::optional<uint64_t> bodyBytes = BodyLengthOf(head);
@@ -385,20 +451,20 @@ struct GuardedServer::Gate {
         return true;
     }
 
-    Chunks IsWhole(const Connection& connection) const {
+    Chunks IsWhole(Connection& connection) const {
         if (connection.HeadEnd == 0) return Chunks::Partial;
-        if (!connection.IsChunked) return connection.Bytes.size() >= connection.Whole ? Chunks::Whole : Chunks::Partial;
+        if (!connection.Chunked) return connection.Bytes.size() >= connection.Whole ? Chunks::Whole : Chunks::Partial;
         const std::string_view body = std::string_view(connection.Bytes).substr(connection.HeadEnd);
         // One longer than the server takes goes to it whole, to be refused unread; one that says it will be longer
         // than the gate can ever hold is refused here.
         if (body.size() > Server.payload_max_length_) return Chunks::Whole;
-        return ChunkedState(body, std::min(Server.payload_max_length_, Limits.HeldBytes));
+        return connection.Chunked->Read(body, std::min(Server.payload_max_length_, Limits.HeldBytes));
     }
 
     // How many bytes may still be read for the request without reading into what follows it.
     std::size_t Wanted(const Connection& connection) const {
         if (connection.HeadEnd == 0) return HeadBytes - connection.Bytes.size();
-        if (connection.IsChunked) return ReadChunk;
+        if (connection.Chunked) return ReadChunk;
         return connection.Whole - connection.Bytes.size();
     }
 
@@ -420,11 +486,10 @@ struct GuardedServer::Gate {
         std::vector<pollfd> waits;
         std::vector<char> chunk(ReadChunk);
         for (;;) {
-            // Past what the gate may hold, only heads are read, until requests in hand or closed make room. Answers
-            // are held to the same bound: past it, the one whose peer took a part longest ago goes.
-            std::size_t held = 0, answers = 0;
+            // Answers are held to the gate's bound: past it, the one whose peer took a part longest ago goes.
+            std::size_t answers = 0;
             for (const Connection& connection : Waiting)
-                (connection.Stage == Connection::Stage::Answer ? answers : held) += connection.Bytes.size();
+                answers += connection.Stage == Connection::Stage::Answer ? connection.Bytes.size() : 0;
             while (answers > Limits.HeldBytes) {
                 const auto quietest =
                     Quietest([](const Connection& other) { return other.Stage == Connection::Stage::Answer; });
@@ -432,9 +497,17 @@ struct GuardedServer::Gate {
                 Drop(*quietest);
                 Waiting.erase(quietest);
             }
+            Holding holding;
+            for (const Connection& connection : Waiting) holding.Add(connection);
+            // Heads are always read, and a body while there is room for it. Past what the gate may hold, a body is
+            // read only if room can be made for it (its address holds less than another), and past its address's
+            // share, to be refused.
+            const std::size_t most = holding.Top().second;
             waits.assign(1, pollfd{Wake, POLLIN, 0});
             for (const Connection& connection : Waiting) {
-                const bool isRead = connection.HeadEnd == 0 || held < Limits.HeldBytes;
+                const std::size_t mine = holding.Of(connection.Peer);
+                const bool isRead = connection.HeadEnd == 0 || mine >= Limits.HeldPerPeer ||
+                                    holding.All < Limits.HeldBytes || mine < most;
                 const short events = connection.Stage == Connection::Stage::Answer            ? POLLOUT
                                      : connection.Stage == Connection::Stage::Drain || isRead ? POLLIN
                                                                                               : 0;
@@ -457,6 +530,7 @@ struct GuardedServer::Gate {
 
             // Read what came, hand over what is whole, and close what ended or took too long.
             const auto now = SteadyClock::now();
+            MakeRoom(holding, waits, now);
             std::deque<Connection> still;
             for (std::size_t i = 0; i < Waiting.size(); ++i) {
                 Connection& connection = Waiting[i];
@@ -465,41 +539,47 @@ struct GuardedServer::Gate {
                         Drop(connection);
                         continue;
                     }
-                } else if (waits[i + 1].events && waits[i + 1].revents) {
-                    const ssize_t got =
-                        recv(connection.Socket, chunk.data(), std::min(chunk.size(), Wanted(connection)), 0);
+                } else if (waits[i + 1].revents && IsPastShare(connection, holding)) {
+                    Refuse(connection, PeerHoldsTooMuch(), now, still, holding);
+                    continue;
+                } else if (const std::size_t room = Room(connection, holding);
+                           room > 0 && waits[i + 1].events && waits[i + 1].revents) {
+                    const ssize_t got = recv(connection.Socket, chunk.data(), std::min(room, Wanted(connection)), 0);
                     if (got <= 0) {
+                        holding.Remove(connection);
                         Drop(connection);
                         continue;
                     }
                     const std::size_t before = connection.Bytes.size();
                     connection.Bytes.append(chunk.data(), static_cast<std::size_t>(got));
+                    holding.Grow(connection.Peer, static_cast<std::size_t>(got));
                     connection.Heard = now;
                     if (connection.HeadEnd == 0) {
                         const std::size_t end = connection.Bytes.find("\r\n\r\n", before < 3 ? 0 : before - 3);
                         const std::string_view head =
                             std::string_view(connection.Bytes).substr(0, end == std::string::npos ? end : end + 4);
                         if (HasBareLineFeed(head, before)) {
-                            Refuse(connection, FramingBad(), now, still);
+                            Refuse(connection, FramingBad(), now, still, holding);
                             continue;
                         }
                         if (end != std::string::npos) {
                             connection.HeadEnd = end + 4;
                             if (!ReadHead(connection)) {
-                                Refuse(connection, BodyLengthBad(), now, still);
+                                Refuse(connection, BodyLengthBad(), now, still, holding);
                                 continue;
                             }
                         } else if (connection.Bytes.size() >= HeadBytes) {
-                            Refuse(connection, HeadTooLong, now, still);
+                            Refuse(connection, HeadTooLong, now, still, holding);
                             continue;
                         }
                     }
                     const Chunks state = IsWhole(connection);
                     if (state == Chunks::Malformed) {
-                        Refuse(connection, FramingBad(), now, still);
+                        Refuse(connection, FramingBad(), now, still, holding);
                         continue;
                     }
                     if (state == Chunks::Whole) {
+                        holding.Remove(connection);
                         {
                             std::lock_guard lock(Mutex);
                             InHand.push_back(std::move(connection));
@@ -509,6 +589,7 @@ struct GuardedServer::Gate {
                     }
                 }
                 if (IsLate(connection, now)) {
+                    holding.Remove(connection);
                     Drop(connection);
                     continue;
                 }
@@ -529,12 +610,59 @@ struct GuardedServer::Gate {
     // Answers a request that the gate refuses itself, before the server reads it: the answer goes as a worker's
     // does, and what the peer still sends is read for a while after, so that its close does not take the answer back.
     static void Refuse(Connection& connection, std::string_view answer, SteadyClock::time_point now,
-                       std::deque<Connection>& still) {
+                       std::deque<Connection>& still, Holding& holding) {
+        holding.Remove(connection);
+        Answering(connection, answer, now);
+        still.push_back(std::move(connection));
+    }
+    static void Answering(Connection& connection, std::string_view answer, SteadyClock::time_point now) {
         connection.Bytes.assign(answer);
         connection.Stage = Connection::Stage::Answer;
         connection.Since = connection.Heard = now;
         connection.Sent = 0;
-        still.push_back(std::move(connection));
+    }
+
+    // Whether the request's address holds its share of what is still coming, or more: it is refused, rather than
+    // kept waiting, as its requests might never all come whole within it.
+    bool IsPastShare(const Connection& connection, const Holding& holding) const {
+        return connection.HeadEnd > 0 && holding.Of(connection.Peer) >= Limits.HeldPerPeer;
+    }
+
+    // How many bytes of the request the gate has room for now: a head's at any time (it is short), a body's within
+    // what its address and all may hold.
+    std::size_t Room(const Connection& connection, const Holding& holding) const {
+        if (connection.HeadEnd == 0) return ReadChunk;
+        const std::size_t mine = holding.Of(connection.Peer);
+        if (mine >= Limits.HeldPerPeer || holding.All >= Limits.HeldBytes) return 0;
+        return std::min({ReadChunk, Limits.HeldPerPeer - mine, Limits.HeldBytes - holding.All});
+    }
+
+    // When all that the gate may hold is held and a body has come whose address holds less than another, the address
+    // that holds the most gives up its largest request still coming, answered that the services are busy, until
+    // there is room for what came. So an address within its share is read at once, however many others fill the
+    // gate; one that holds as much as the most waits, as no room is taken from an equal.
+    void MakeRoom(Holding& holding, const std::vector<pollfd>& waits, SteadyClock::time_point now) {
+        for (std::size_t i = 0; i < Waiting.size(); ++i) {
+            const Connection& reader = Waiting[i];
+            if (reader.Stage != Connection::Stage::Request || reader.HeadEnd == 0 || !waits[i + 1].events ||
+                !waits[i + 1].revents)
+                continue;
+            const std::size_t mine = holding.Of(reader.Peer);
+            if (mine >= Limits.HeldPerPeer) continue;
+            const std::size_t want = std::min({ReadChunk, Wanted(reader), Limits.HeldPerPeer - mine});
+            while (holding.All + want > Limits.HeldBytes) {
+                const auto [top, most] = holding.Top();
+                if (most <= mine) break;
+                Connection* largest = nullptr;
+                for (Connection& other : Waiting)
+                    if (other.Stage == Connection::Stage::Request && other.Peer == top &&
+                        (!largest || other.Bytes.size() > largest->Bytes.size()))
+                        largest = &other;
+                if (!largest) break;
+                holding.Remove(*largest);
+                Answering(*largest, GateIsFull(), now);
+            }
+        }
     }
 
     // Sends what the peer takes of an answer, and once it has all gone reads what the peer still sends, until it

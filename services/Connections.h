@@ -27,10 +27,14 @@ struct ConnectionLimits {
     int RequestSeconds = 10;
     int BodySeconds = 30;
     int LeastBytesPerSecond = 16 << 10;
-    // What the gate holds of the requests that are still coming, in all: past it, no more is read until a request
-    // in hand or one closed makes room. It holds no more of the answers that their peers have not taken: past it, the
-    // answer whose peer took a part longest ago is closed.
+    // What the gate holds of the requests that are still coming, in all: past it, a body is read only if its address
+    // holds less than another, which then gives up its largest request still coming, answered 503. It holds no more
+    // of the answers that their peers have not taken: past it, the answer whose peer took a part longest ago is
+    // closed.
     std::size_t HeldBytes = 256 << 20;
+    // What it holds of the requests still coming of one address: a request read past it is answered 429. Twice the
+    // longest body that the services take.
+    std::size_t HeldPerPeer = 32 << 20;
 };
 
 class GuardedServer : public httplib::Server {

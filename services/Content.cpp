@@ -42,23 +42,26 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return bytes.str();
 }
 
-// Serves `folder/name`, or, for a digest that is not published, the digest of the file it stands for.
+// Serves `folder/name`, or, for a digest that is not published, the digest of the file it stands for. What lies, links
+// followed, outside the content folder is not published: neither it nor its digest is served.
 void ServePublished(const ServiceContext& context, httplib::Response& response, const fs::path& folder,
                     const std::string& name) {
     if (!IsPlainName(name)) return AnswerJsonError(response, 404, "not found");
-    const fs::path root = context.ContentDir / folder;
+    const fs::path root = context.ContentDir;
 
     const bool isArchive = name.ends_with(".zip");
     const bool isDigest = name.ends_with("_hash") || name.ends_with("_hash.txt");
     std::error_code error;
-    if (!isDigest || fs::exists(root / name, error))
-        return ServeFile(response, root, name, isArchive ? "application/zip" : "text/plain");
+    if (!isDigest || fs::exists(root / folder / name, error))
+        return ServeFile(response, root, folder / name, isArchive ? "application/zip" : "text/plain");
 
     std::optional<std::string> content;
-    if (name.ends_with("_hash.txt"))
-        content = FirstEntryOf(root / (name.substr(0, name.size() - 9) + ".zip"));
-    else
-        content = ReadFile(root / (name.substr(0, name.size() - 5) + "_gd"));
+    if (name.ends_with("_hash.txt")) {
+        if (const auto archive = FileWithin(root, folder / (name.substr(0, name.size() - 9) + ".zip")))
+            content = FirstEntryOf(*archive);
+    } else if (const auto data = FileWithin(root, folder / (name.substr(0, name.size() - 5) + "_gd"))) {
+        content = ReadFile(*data);
+    }
     if (!content) return AnswerJsonError(response, 404, "not published");
     response.set_content(Md5Hex(*content), "text/plain");
 }

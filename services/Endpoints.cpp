@@ -175,19 +175,26 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
-void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
-               const char* contentType) {
+std::optional<std::filesystem::path> FileWithin(const std::filesystem::path& root,
+                                                const std::filesystem::path& relative) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path base = fs::canonical(root, error);
     const fs::path file = error ? fs::path() : fs::canonical(root / relative, error);
     const auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    if (error || end != base.end() || !fs::is_regular_file(file, error)) {
+    if (error || end != base.end() || !fs::is_regular_file(file, error)) return std::nullopt;
+    return file;
+}
+
+void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
+               const char* contentType) {
+    const auto file = FileWithin(root, relative);
+    if (!file) {
         AnswerJsonError(response, 404, "not found");
         return;
     }
 
-    std::ifstream stream(file, std::ios::binary);
+    std::ifstream stream(*file, std::ios::binary);
     std::ostringstream bytes;
     bytes << stream.rdbuf();
     response.set_content(bytes.str(), contentType);

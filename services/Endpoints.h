@@ -70,8 +70,11 @@ std::string ParamOr(const httplib::Request& request, const std::string& name, st
 
 void AnswerJsonError(httplib::Response& response, int status, std::string_view message);
 
-// Sends a regular file that lies inside root, and 404 for anything else: a missing file, a folder, or a path (links
-// followed) that leads out of root.
+// The regular file at `relative` under `root`, links followed, when it lies inside root: nothing for a missing file,
+// a folder, or a path (a file or a folder on the way that is a link among them) that leads out of root.
+std::optional<std::filesystem::path> FileWithin(const std::filesystem::path& root,
+                                                const std::filesystem::path& relative);
+// Sends the file that FileWithin finds, and 404 for anything else.
 void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
                const char* contentType);
 

@@ -3,7 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "services/Clans.h"
@@ -43,6 +46,19 @@ std::string PercentDecoded(std::string text) {
         text = std::move(decoded);
     }
     return text;
+}
+
+// Whether a request's path (its query aside, which is data) goes up a folder: a segment "..", however it is encoded,
+// and whether its segments are parted by slashes or backslashes.
+bool GoesUp(std::string_view target) {
+    std::string path = PercentDecoded(std::string(target.substr(0, target.find('?'))));
+    std::ranges::replace(path, '\\', '/');
+    for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (std::string_view(path).substr(start, end - start) == "..") return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace
@@ -87,9 +103,16 @@ void LocalServices::Start() {
     GuardedServer& server = running->Server;
     server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         // Nothing is served from above the services' folders, however the way up is spelt.
-        if (PercentDecoded(request.target).find("..") != std::string::npos ||
-            request.path.find("..") != std::string::npos) {
+        if (GoesUp(request.target) || GoesUp(request.path)) {
             AnswerJsonError(response, 404, "not found");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // No endpoint reads a multipart form, and the server's own reading of one fails in those that read their
+        // body as it comes: refused before its body is read.
+        std::string type = request.get_header_value("Content-Type");
+        std::ranges::transform(type, type.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (type.starts_with("multipart/")) {
+            AnswerJsonError(response, 415, "the services take no multipart body");
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

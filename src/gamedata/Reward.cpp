@@ -2,9 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <limits>
-
 #include "core/Constants.h"
 #include "core/json/JsonFields.h"
 #include "gamedata/TextCells.h"
@@ -52,23 +49,6 @@ int Reward::GetTotalAmountOfItemsInList(std::span<const Reward> rewards, std::st
         if (reward.Id == itemId) total += reward.Count;
     }
     return total;
-}
-
-std::vector<Reward> Reward::Summed(std::span<const Reward> rewards) {
-    std::vector<Reward> summed;
-    for (const Reward& reward : rewards) {
-        const auto same = std::ranges::find_if(
-            summed, [&](const Reward& earlier) { return earlier.Type == reward.Type && earlier.Id == reward.Id; });
-        if (same == summed.end()) {
-            summed.push_back(reward);
-        } else {
-            // Counts come from outside too: a sum past the largest count stays at it.
-            const long long total = static_cast<long long>(same->Count) + reward.Count;
-            same->Count = static_cast<int>(
-                std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-        }
-    }
-    return summed;
 }
 
 Reward Reward::FromCell(std::string_view text) {

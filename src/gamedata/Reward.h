@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "core/utils/OrderedMap.h"
 #include "platform/base/Enum.h"
@@ -41,9 +40,6 @@ struct Reward {
 
     // Adds up the rewards with this id, whatever their type.
     static int GetTotalAmountOfItemsInList(std::span<const Reward> rewards, std::string_view itemId);
-    // What a player is shown of a list: a reward that it holds more than once, as one entry in the place of the first
-    // with all their counts (two papers found in one level are one paper "x2").
-    static std::vector<Reward> Summed(std::span<const Reward> rewards);
 
     static Reward FromCell(std::string_view text);
     std::string ToCell() const { return Serialize(); }

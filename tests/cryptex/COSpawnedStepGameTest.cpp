@@ -32,9 +32,10 @@ TEST_F(GameTest, ACryptexThatEndsDuringItsWelcomeLeavesTheTownsQueueFree) {
     EXPECT_FALSE(game.IsOpen("COInfoPopup"));
 }
 
-// The sky race's choice of an airship opens the race's board as its step ends. A cryptex that spawned meanwhile waits
-// behind the board: its welcome plays once the board is closed, not beneath it.
-TEST_F(GameTest, ACryptexWaitsForTheSkyRacesBoardToCloseBeforeItsWelcome) {
+// The sky race's choice of an airship opens the race's board as its step ends. A cryptex that spawned meanwhile starts
+// its welcome as its step comes, beneath the board; the scene waits there, and the offer follows it once the board is
+// closed.
+TEST_F(GameTest, ACryptexThatComesWhileTheSkyRacesBoardIsOpenWelcomesThePlayerOnceTheBoardIsClosed) {
     game.Boot();
     PlayerProgress& progress = Progress();
     progress.LeagueAirships = 1;
@@ -70,16 +71,20 @@ TEST_F(GameTest, ACryptexWaitsForTheSkyRacesBoardToCloseBeforeItsWelcome) {
 
     game.WaitUntil([&] { return dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()) != nullptr; },
                    "the cryptex's step");
+    game.WaitForWindow("CutsceneUI");
     for (int i = 0; i < 20; ++i) {
         game.Wait(0.25f);
         ASSERT_TRUE(game.IsOpen("TOALeaderboardPopup")) << game.DescribeScreen();
-        EXPECT_FALSE(game.IsOpen("CutsceneUI")) << "a scene beneath the board";
-        EXPECT_FALSE(game.IsOpen("COInfoPopup")) << "the cryptex beneath the board";
+        ASSERT_TRUE(game.IsOpen("CutsceneUI")) << "the welcome waits beneath the board";
     }
 
     race->GetLeaderboardPopup().CloseUI();
-    game.WaitForWindow("CutsceneUI");
-    EXPECT_FALSE(game.IsOpen("TOALeaderboardPopup"));
+    game.WaitUntil(
+        [&] {
+            if (game.FindControl("CutsceneUI/skipButton")) game.Tap("CutsceneUI/skipButton");
+            return game.FindControl("COInfoPopup/playButton");
+        },
+        "the cryptex after its welcome", 30);
     EXPECT_NE(dynamic_cast<COSpawnedPopupAction*>(queue.CurrentAction()), nullptr);
 }
 

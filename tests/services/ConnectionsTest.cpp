@@ -2,17 +2,11 @@
 // their answer slowly, a peer's connections are capped, and a request of another is answered at once; the push channel
 // holds no more than its cap of threads for one address.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <fstream>
-#include <optional>
 #include <thread>
 
+#include "GateTesting.h"
 #include "ServicesFixture.h"
 #include "services/Clans.h"
 #include "services/Connections.h"
@@ -24,78 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-// A TCP connection from a loopback address of its own choosing; with `receiveBuffer`, one whose kernel holds little of
-// what comes before it is read.
-class RawConnection {
-public:
-    RawConnection(int port, const char* from = "127.0.0.1", int receiveBuffer = 0)
-        : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
-        if (receiveBuffer > 0) setsockopt(_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        inet_pton(AF_INET, from, &address.sin_addr);
-        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        address.sin_port = htons(static_cast<uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    }
-    RawConnection(RawConnection&& other) noexcept : _socket(std::exchange(other._socket, -1)) {}
-    ~RawConnection() {
-        if (_socket >= 0) close(_socket);
-    }
-
-    void Send(const std::string& bytes) const { send(_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-    // The first bytes that come within the time.
-    std::string Read(int timeoutMs) const {
-        pollfd wait{_socket, POLLIN, 0};
-        char buffer[4096];
-        if (poll(&wait, 1, timeoutMs) <= 0) return "";
-        const ssize_t got = recv(_socket, buffer, sizeof buffer, 0);
-        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
-    }
-    // What comes within the time, up to and with `ending`: an answer may come in more than one piece.
-    std::string ReadUntil(std::string_view ending, int timeoutMs) const {
-        const auto end = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-        std::string got;
-        while (!got.ends_with(ending) && SteadyClock::now() < end) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now());
-            got += Read(static_cast<int>(std::max<std::int64_t>(left.count(), 1)));
-        }
-        return got;
-    }
-    // At most `most` bytes of what came within the time; none once the other end has closed.
-    std::optional<std::string> Take(std::size_t most, int timeoutMs) const {
-        pollfd wait{_socket, POLLIN, 0};
-        if (poll(&wait, 1, timeoutMs) <= 0) return "";
-        std::string got(most, '\0');
-        const ssize_t count = recv(_socket, got.data(), most, MSG_DONTWAIT);
-        if (count <= 0) return std::nullopt;
-        got.resize(static_cast<std::size_t>(count));
-        return got;
-    }
-    // Whether the other end closed within the time; what it sent before is read and dropped.
-    bool IsClosed(int timeoutMs = 0) const {
-        const auto end = SteadyClock::now() + std::chrono::milliseconds(timeoutMs);
-        do {
-            pollfd wait{_socket, POLLIN, 0};
-            if (poll(&wait, 1, 10) > 0) {
-                char buffer[4096];
-                if (recv(_socket, buffer, sizeof buffer, MSG_DONTWAIT) <= 0) return true;
-            }
-        } while (SteadyClock::now() < end);
-        return false;
-    }
-
-private:
-    int _socket;
-};
-
-std::vector<RawConnection> Connect(int port, int count, const char* from = "127.0.0.1") {
-    std::vector<RawConnection> connections;
-    for (int i = 0; i < count; ++i) connections.emplace_back(port, from);
-    return connections;
-}
-
 int ThreadsOfThisProcess() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -103,19 +25,18 @@ int ThreadsOfThisProcess() {
     return -1;
 }
 
-// How long a plain request takes to be answered, and that it is.
-std::chrono::milliseconds TimeARequest(int port) {
-    httplib::Client client("127.0.0.1", port);
-    client.set_read_timeout(30);
-    const auto start = SteadyClock::now();
-    const auto reply = client.Get("/");
-    EXPECT_TRUE(reply && reply->status == 200 && reply->body == "done");
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
-}
-
 // A server of one worker, whose bounds are small enough to be met within a test.
-class GateTest : public ::testing::Test {
+class GateTest : public GateFixture {
 protected:
+    GateTest()
+        : GateFixture({.Workers = 1,
+                       .PerPeer = 6,
+                       .Waiting = 10,
+                       .RequestSeconds = 2,
+                       .BodySeconds = 4,
+                       .LeastBytesPerSecond = 64 << 10,
+                       .HeldBytes = 20 << 20}) {}
+
     void SetUp() override {
         _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
             response.set_content("done", "text/plain");
@@ -131,26 +52,10 @@ protected:
             std::this_thread::sleep_for(2500ms);
             response.set_content(std::string(LargeAnswer, 'y'), "text/plain");
         });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        ServeOnThread(_server, _thread);
-    }
-    void TearDown() override {
-        _server.stop();
-        _thread.join();
-        _server.StopGate();
+        Serve();
     }
 
     static constexpr std::size_t LargeAnswer = 16 << 20;
-
-    GuardedServer _server{{.Workers = 1,
-                           .PerPeer = 6,
-                           .Waiting = 10,
-                           .RequestSeconds = 2,
-                           .BodySeconds = 4,
-                           .LeastBytesPerSecond = 64 << 10,
-                           .HeldBytes = 20 << 20}};
-    std::thread _thread;
-    int _port = 0;
 };
 
 TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {

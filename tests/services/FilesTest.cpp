@@ -136,6 +136,34 @@ TEST_F(FilesTest, NothingAboveTheServicesFoldersIsServedHoweverThePathIsSpelt) {
     EXPECT_EQ(client.Get("/content/gamedata/50.24.0_gd")->body, "data");
 }
 
+// Where the digest of design data that linked out of the content folder was worked out and served, and a version
+// folder that linked out was served from: what lies, links followed, outside the content folder is not published.
+TEST_F(FilesTest, WhatLinksOutOfTheContentFolderIsNotServedNorItsDigest) {
+    namespace fs = std::filesystem;
+    WriteFile("outside/secret_gd", "secret");
+    PackBundle(Fixture(), _folder / "outside/levels/levels.zip");
+    WriteFile("outside/locales_hash.txt", "secret");
+    fs::create_directories(_folder / "content/gamedata");
+    fs::create_symlink(_folder / "outside/secret_gd", _folder / "content/gamedata/9.0.0_gd");
+    fs::create_directories(_folder / "content/levels");
+    fs::create_symlink(_folder / "outside/levels", _folder / "content/levels/9.0.0");
+    fs::create_directories(_folder / "content/locales/9.0.0");
+    fs::create_symlink(_folder / "outside/locales_hash.txt", _folder / "content/locales/9.0.0/locales_hash.txt");
+    // A link that stays inside the content folder is published like the file it names.
+    PackBundle(Fixture(), _folder / "content/levels/50.24.0/levels.zip");
+    fs::create_symlink(_folder / "content/levels/50.24.0", _folder / "content/levels/50.24.1");
+    auto client = Client();
+
+    for (const char* path :
+         {"/content/gamedata/9.0.0_gd", "/content/gamedata/9.0.0_hash", "/content/levels/9.0.0/levels.zip",
+          "/content/levels/9.0.0/levels_hash.txt", "/content/locales/9.0.0/locales_hash.txt"}) {
+        const auto reply = client.Get(path);
+        EXPECT_EQ(reply->status, 404) << path << " " << reply->body;
+        EXPECT_EQ(reply->body.find("secret"), std::string::npos) << path;
+    }
+    EXPECT_EQ(client.Get("/content/levels/50.24.1/levels_hash.txt")->body, Md5Hex(ReadWhole(Fixture() / "config")));
+}
+
 TEST_F(FilesTest, AnswersTheReachabilityProbeAndNothingElseUnknown) {
     const auto reply = Client().Get("/");
     EXPECT_EQ(reply->status, 200);

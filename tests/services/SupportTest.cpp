@@ -87,6 +87,14 @@ TEST_F(SupportTest, RefusesWhatIsNoReport) {
         const auto reply = Client().Post(path, body, "application/octet-stream");
         EXPECT_EQ(reply->status, 400) << path;
     }
+    // The game sends the archive as it is. A multipart form, which the endpoints that read their body as it comes
+    // answered 500, is refused before it is read, there as everywhere.
+    const std::string form = "--b\r\nContent-Disposition: form-data; name=\"a\"; filename=\"a.zip\"\r\n\r\n" +
+                             std::string(Archive) + "\r\n--b--\r\n";
+    for (const char* path : {"/support?reportID=x1", "/sync", "/logs/collector"}) {
+        const auto reply = Client().Post(path, form, "multipart/form-data; boundary=b");
+        EXPECT_EQ(reply->status, 415) << path << " " << reply->body;
+    }
     EXPECT_TRUE(Rows("SELECT 1 FROM reports").empty());
 }
 

@@ -116,9 +116,8 @@ TEST_F(BPIntroTutorial, TheWeeklyNoteLightsOnlyWhatShowsOfTheListAndLeavesItsTim
     }
 }
 
-// Held sideways the pass's tabs stand one above the other: the arrow at the tasks tab comes from its right, over the
-// road, where from below it stood over the rewards tab's word.
-TEST_F(BPIntroTutorial, TheTasksTabsArrowLeavesTheRewardsTabInSight) {
+// The arrow at the tasks tab stands below it and points up at it, held sideways too.
+TEST_F(BPIntroTutorial, TheTasksTabsArrowPointsUpAtItFromBelow) {
     StartTheIntro();
     game.Resize(1366, 768);
     ReachNote("BPTutorialTasksTabUI");
@@ -127,8 +126,10 @@ TEST_F(BPIntroTutorial, TheTasksTabsArrowLeavesTheRewardsTabInSight) {
     const auto* arrow = note->GetNode().GetInChildren<TutorialArrowUI>();
     ASSERT_TRUE(arrow && arrow->GetNode().IsActiveInHierarchy());
     const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
-    const Node& panel = UiManager::GetUI<BPMainUI>()->ShownPanel().GetNode();
-    EXPECT_FALSE(pointer.Overlaps(ScreenRect(panel.ById("rewardsTab")))) << "the arrow covers the rewards tab";
+    const Rect tab = ScreenRect(UiManager::GetUI<BPMainUI>()->ShownPanel().GetNode().ById("tasksTab"));
+    EXPECT_EQ(arrow->GetNode().Rotation(), 180);
+    EXPECT_LT(pointer.max.y, tab.Center().y) << "the arrow stands below";
+    EXPECT_NEAR(pointer.Center().x, tab.Center().x, tab.Width() / 2);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <fmt/format.h>
+#include <algorithm>
+
 #include "app/ResetGameState.h"
 #include "core/Constants.h"
 #include "match3/engine/level/M3Core.h"
@@ -279,25 +282,50 @@ TEST_F(IntroductionTest, QuittingAsTheBridgeIsRestoredGoesOnAtTheMessage) {
     ExpectToFinishWithFullLives();
 }
 
-TEST_F(IntroductionTest, OnAWideScreenTheQuestWindowsArrowsCoverNoneOfItsWords) {
+// The introduction's arrows stand where they point from, upright and on a wide screen alike: below the moves of the
+// first level, above the button that lifts the spell, above the first material and above Play of a later briefing.
+TEST_F(IntroductionTest, TheIntroductionsArrowsPointAtTheirTargetsFromWhereTheyStand) {
     game.Resize(1280, 720);
     Start();
-    const auto expectArrowClearOf = [&](std::string_view text) {
+    // Turned 0 the arrow stands above its target and points down; turned 180 it stands below and points up.
+    const auto expectArrow = [&](std::string_view what, float rotation) {
         const auto* arrow = Stage::Root().GetInChildren<TutorialArrowUI>();
-        ASSERT_TRUE(arrow);
-        const Node& words = UiManager::GetUI<DisenchantUI>()->GetNode().ById(text);
-        for (int look = 0; look < 10; ++look, game.Wait(0.1f)) {
-            EXPECT_FALSE(ScreenRect(arrow->GetNode().ById("picture")).Overlaps(ScreenRect(words))) << text;
+        ASSERT_TRUE(arrow && arrow->Target()) << what;
+        const Node& target = *arrow->Target();
+        for (const auto& [width, height] : {std::pair(1280, 720), std::pair(640, 960), std::pair(1280, 720)}) {
+            game.Resize(width, height);
+            game.Wait(0.5f);
+            SCOPED_TRACE(fmt::format("{} at {}x{}", what, width, height));
+            const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
+            const Rect aim = ScreenRect(target);
+            EXPECT_EQ(arrow->GetNode().Rotation(), rotation);
+            EXPECT_NEAR(pointer.Center().x, aim.Center().x, std::max(aim.Width(), pointer.Width()) / 2);
+            if (rotation == 0)
+                EXPECT_GT(pointer.Center().y, aim.Center().y) << "the arrow stands above";
+            else
+                EXPECT_LT(pointer.Center().y, aim.Center().y) << "the arrow stands below";
         }
     };
 
+    PlayUntilOpen("TutorialMatch3IntroUI");
+    game.Wait(1);
+    game.Drag(GridToHud({4, 5}), GridToHud({4, 4}));
+    game.WaitForWindow("TutorialMatch3TasksUI");
+    game.Wait(1);
+    game.Tap("TutorialMatch3TasksUI/screenButton");
+    game.WaitForWindow("TutorialMatch3TurnsUI");
+    expectArrow("the moves", 180);
+
     PlayUntilOpen("TutorialDisenchantIntroUI");
-    expectArrowClearOf("progressLabel");
+    expectArrow("the spell's button", 0);
     // The window's title would lie over the bar of lives and rubies.
     EXPECT_EQ(UiManager::GetUI<TownMainUI>()->GetNode().ById("topPanel").Alpha(), 0);
 
     PlayUntilOpen("TutorialCollectMaterialUI");
-    expectArrowClearOf("step");
+    expectArrow("the first material", 0);
+
+    PlayUntilOpen("TutorialBriefingIntroUI");
+    expectArrow("Play", 0);
 }
 
 // The note about materials leaves in sight what the house needs, in its quest's words and the line over the

@@ -84,9 +84,8 @@ TEST_F(TrainTutorialsTest, TheFirstVisitOfTheMapShowsTheFinalStationAndTheBoardO
     EXPECT_TRUE(ButtonsTakeTaps());
 }
 
-// The board's arrow points at its button from where nothing else of the map stands: from the side held upright, where
-// the map's buttons are a column, and from below held sideways, where they are a row and the info button stands beside.
-TEST_F(TrainTutorialsTest, TheBoardsArrowCoversNoOtherButtonOfTheMap) {
+// The board's arrow stands to the right of its button and points left at it, upright and sideways alike.
+TEST_F(TrainTutorialsTest, TheBoardsArrowPointsAtItsButtonFromTheRight) {
     const auto model = Race(false);
     for (const auto& [width, height] : {std::pair{640, 960}, std::pair{1366, 768}}) {
         SCOPED_TRACE(fmt::format("{}x{}", width, height));
@@ -99,9 +98,10 @@ TEST_F(TrainTutorialsTest, TheBoardsArrowCoversNoOtherButtonOfTheMap) {
         const auto* arrow = UiManager::GetUI<TutorialTROMapLeaderboardUI>()->GetNode().GetInChildren<TutorialArrowUI>();
         ASSERT_TRUE(arrow && arrow->GetNode().IsActiveInHierarchy());
         const Rect pointer = ScreenRect(arrow->GetNode().ById("picture"));
-        const Node& map = UiManager::GetUI<TROMainUI>()->GetNode();
-        for (const char* button : {"infoButton", "closeButton", "playButton", "ticketInfoButton"})
-            EXPECT_FALSE(pointer.Overlaps(ScreenRect(map.ById(button)))) << "the arrow covers " << button;
+        const Rect board = ScreenRect(UiManager::GetUI<TROMainUI>()->GetNode().ById("leaderboardButton"));
+        EXPECT_EQ(arrow->GetNode().Rotation(), -90);
+        EXPECT_GT(pointer.min.x, board.Center().x) << "the arrow stands to the right";
+        EXPECT_NEAR(pointer.Center().y, board.Center().y, board.Height() / 2);
 
         // The next entry into the map shows the tutorial again.
         game.Tap("TutorialTROMapLeaderboardUI/screenButton");

@@ -12,7 +12,6 @@
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/LevelAnalytics.h"
 #include "progress/commands/CommandProcessor.h"
-#include "town/screen/MainUIBase.h"
 #include "town/screen/TownMainUI.h"
 #include "town/screen/TownScreenEvents.h"
 #include "ui/queues/ActionQueueManagers.h"
@@ -243,25 +242,7 @@ bool COBuildingTapInterceptor::Intercept(const std::string& /*buildingId*/, Call
 void COSpawnedPopupAction::DoExecute() {
     const auto model = LiveModel(_gameSession, _offerId);
     if (!model || model->State->IsFinished()) return Complete();
-    if (TownIsFree()) return Show(*model);
-    // A window that stands over the town, such as a board that another feature opened as its own step ended, would
-    // hide the welcome and the popup and take their taps: the offer waits for the town to be free again.
-    MonoGameHelper::AddOnUpdateListener(&_watch, [this, weak = std::weak_ptr<COModel>(model)] {
-        const auto held = weak.lock();
-        if (held && !held->State->IsFinished() && !TownIsFree()) return;
-        _watch.Renew();
-        if (held && !held->State->IsFinished() && held->HasBundle()) return Show(*held);
-        Complete();
-    });
-}
-
-bool COSpawnedPopupAction::TownIsFree() {
-    // Not while the screen is being changed. A window that lets the taps through to the screen beneath, such as the
-    // counter that stands over a marathon's map for as long as the map is shown, is part of that screen: waiting for it
-    // to go would hold the queue, and the map's own steps behind it, for good.
-    if (!TownActionQueueManager::Instance().IsInItsState()) return false;
-    const UiBase* active = UiManager::ActiveUI();
-    return dynamic_cast<const MainUIBase*>(active) || (active && !active->GetNode().BlocksInput());
+    Show(*model);
 }
 
 void COSpawnedPopupAction::Show(COModel& model) {

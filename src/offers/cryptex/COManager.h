@@ -111,13 +111,10 @@ public:
 
 private:
     void DoExecute() override;
-    // The town's own screen is in front: no window or scene stands over it and takes its taps.
-    static bool TownIsFree();
     void Show(COModel& model);
 
     std::string _offerId;
-    // Waits for the town to be free, then ends the step when the offer ends or goes during its scenes, since its
-    // popup then never comes.
+    // Ends the step when the offer ends or goes during its scenes, since its popup then never comes.
     Owner _watch;
 };
 

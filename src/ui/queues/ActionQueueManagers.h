@@ -99,8 +99,6 @@ public:
     void OnEvent(const OnGameStateExitEvent& e) override {
         if (RunsIn(e.GameState)) OnStateExited();
     }
-    // Whether one of the states that it runs in is current, and not, say, the loading of the next.
-    bool IsInItsState() const { return _isInState; }
 
 protected:
     void OnStateEntered() { _isInState = this->IsUpdateNeeded = true; }

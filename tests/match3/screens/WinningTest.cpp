@@ -50,13 +50,25 @@ TEST_P(TurnedScreensTest, AWonLevelLeadsBackToTheTownWithTheMaterialsAndTheLife)
     for (const Reward& material : materials) EXPECT_EQ(Count(material.Id), material.Count) << material.Id;
 }
 
-// Each won amount stands as the plain number, one included.
-TEST_F(ScreensTest, TheWinWindowShowsEachWonAmountAsItIs) {
+// Each won amount stands as the plain number, one included, and a material drawn twice stands in a slot for each draw.
+TEST_F(ScreensTest, TheWinWindowShowsEachDrawnMaterialInASlotOfItsOwnWithItsAmount) {
     Boot();
     building = AssignLevel(game, Short);
-    const std::vector<Reward> materials =
-        Reward::Summed(BuildingsHelper::GetCurrentRewardInBuilding(game.Session().GameData, Progress(), building));
-    ASSERT_TRUE(std::ranges::any_of(materials, [](const Reward& reward) { return reward.Count == 1; }));
+    // With no building under restoration a win draws three times from the building's materials, repeats allowed.
+    for (BuildingState& state : Progress().Buildings.States) {
+        if (state.State != BuildingsEnchantState::Disenchanted) state.State = BuildingsEnchantState::Unavailable;
+    }
+    std::vector<Reward> materials;
+    const auto drawnTwice = [&] {
+        return std::ranges::any_of(
+            materials, [&](const Reward& reward) { return std::ranges::count(materials, reward.Id, &Reward::Id) > 1; });
+    };
+    // The draws follow the player's id: take the first id under which one material comes twice.
+    for (int id = 0; id < 50 && !drawnTwice(); ++id) {
+        Progress().UserID = "draws-" + std::to_string(id);
+        materials = BuildingsHelper::GetCurrentRewardInBuilding(game.Session().GameData, Progress(), building);
+    }
+    ASSERT_TRUE(drawnTwice());
 
     TapBuilding(game, building);
     game.Tap("playButton");
@@ -65,7 +77,7 @@ TEST_F(ScreensTest, TheWinWindowShowsEachWonAmountAsItIs) {
     game.WaitUntil([&] { return game.FindControl("SagaWinUI/okButton"); }, "the win");
 
     const Node& slots = Part<SagaWinUI>("rewards").ById("slots");
-    ASSERT_GE(slots.ChildCount(), std::ssize(materials));
+    ASSERT_GE(slots.ChildCount(), std::ssize(materials)) << "a slot for each draw";
     for (int i = 0; i < std::ssize(materials); ++i) {
         const Node& count = slots.Child(i).ById("count");
         EXPECT_TRUE(count.IsActiveInHierarchy()) << materials[i].Id;

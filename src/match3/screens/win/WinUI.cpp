@@ -42,9 +42,9 @@ void WinItemPanel::Initialize(const GameData& gameData, std::span<const Reward> 
     // An empty panel would stand as a bare strip; it comes back with the first slot that a decorator adds.
     GetNode().SetActive(!rewards.empty());
 
-    // A level's materials are drawn a piece at a time, so the same one can come twice: it shows once, with both.
+    // A level's materials are drawn a piece at a time, so the same one can come twice: each draw has its slot.
     float delay = firstRewardDelay;
-    for (const Reward& reward : Reward::Summed(rewards)) {
+    for (const Reward& reward : rewards) {
         auto& slot = CopySlot<WinItemSlot>(GetSlot(reward), *_container);
         slot.Initialize(gameData, reward);
         slot.AnimateAppear(delay);

@@ -1,0 +1,173 @@
+// What one peer sends costs the gate in proportion to its bytes, and takes no more of what the gate holds than its
+// share: a request of another peer is read and answered at once, whatever many peers send.
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "GateTesting.h"
+#include "ServicesFixture.h"
+
+namespace Kavro::Services {
+namespace {
+
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
+
+class FairGateTest : public GateFixture {
+protected:
+    static constexpr std::size_t GateHolds = 8 << 20;
+    static constexpr std::size_t HeldPerPeer = 4 << 20;
+
+    FairGateTest()
+        : GateFixture({.Workers = 2,
+                       .PerPeer = 8,
+                       .Waiting = 64,
+                       .RequestSeconds = 5,
+                       .BodySeconds = 10,
+                       .LeastBytesPerSecond = 16 << 10,
+                       .HeldBytes = GateHolds,
+                       .HeldPerPeer = HeldPerPeer}) {}
+
+    void SetUp() override {
+        _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("done", "text/plain");
+        });
+        // The length of the body that came, so that an answer is short however long the request.
+        _server.Post("/size", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("size " + std::to_string(request.body.size()), "text/plain");
+        });
+        Serve();
+    }
+
+    static std::string Head(std::size_t body) {
+        return "POST /size HTTP/1.1\r\nHost: a\r\nContent-Length: " + std::to_string(body) + "\r\n\r\n";
+    }
+    // A request whose head and body come to `bytes`, sent whole.
+    static std::string Request(std::size_t bytes) {
+        std::size_t body = bytes - Head(bytes).size();
+        return Head(body) + std::string(body, 'b');
+    }
+    // A connection whose request is `bytes` and one byte more: all that the gate holds of it, until it sends "x".
+    RawConnection Held(const char* from, std::size_t bytes) const {
+        RawConnection connection(_port, from);
+        const std::string whole = Request(bytes + 1);
+        connection.Send(whole.substr(0, bytes));
+        return connection;
+    }
+    static std::string SizeOf(std::size_t requestBytes) {
+        return "size " + std::to_string(requestBytes - Head(requestBytes).size());
+    }
+};
+
+// Where the gate, once it held all that it may, read no body at all: 17 bodies of 16,000,000 bytes held one byte short
+// from 17 addresses closed an honest upload unanswered. Past what it holds in all, the address that holds the most
+// gives up its largest request, answered 503, so that a request of an address that holds less is read at once.
+TEST_F(FairGateTest, ManyAddressesThatFillTheGateLeaveRoomForAnother) {
+    const std::string honest = Request(400'000);
+    const struct {
+        const char* Case;
+        std::size_t Past;
+    } cases[] = {
+        {"at what the gate holds", 0},
+        {"one byte past it", 1},
+        {"the gate full before the upload came", honest.size()},
+    };
+    for (const auto& [what, past] : cases) {
+        SCOPED_TRACE(what);
+        const bool isPast = past > 0;
+        // Three addresses hold 1.5 MB each, a fourth what is left of the gate's bound beside the honest request.
+        constexpr std::size_t Each = 3 << 19;
+        const std::size_t largest = GateHolds - honest.size() - 3 * Each + past;
+        std::vector<RawConnection> held;
+        const std::size_t sizes[] = {Each, Each, Each, largest};
+        for (int i = 0; i < 4; ++i) held.push_back(Held(("127.0.0." + std::to_string(2 + i)).c_str(), sizes[i]));
+        std::this_thread::sleep_for(300ms);
+
+        RawConnection upload(_port);
+        const auto start = SteadyClock::now();
+        upload.Send(honest);
+        EXPECT_TRUE(upload.ReadUntil(SizeOf(honest.size()), 1000).starts_with("HTTP/1.1 200 "));
+        EXPECT_LT(SteadyClock::now() - start, 500ms);
+
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            held[i].Send("x");
+            const bool isRefused = isPast && i == 3;
+            const std::string answer = held[i].ReadUntil(isRefused ? "}" : SizeOf(sizes[i] + 1), 1000);
+            EXPECT_TRUE(answer.starts_with(isRefused ? "HTTP/1.1 503 " : "HTTP/1.1 200 ")) << i << answer;
+            if (isRefused) {
+                EXPECT_NE(answer.find("Retry-After: "), std::string::npos) << answer;
+            }
+        }
+    }
+}
+
+// An address holds no more than its share of what is still coming: a request read past it is answered 429, and a
+// request of another address is read at once meanwhile.
+TEST_F(FairGateTest, AnAddressPastItsShareIsRefused) {
+    for (const bool isPast : {false, true}) {
+        SCOPED_TRACE(isPast ? "one byte past the address's share" : "at the address's share");
+        constexpr std::size_t First = 2 << 20;
+        RawConnection first = Held("127.0.0.6", First);
+        std::this_thread::sleep_for(200ms);
+        const std::string second = Request(HeldPerPeer - First + (isPast ? 1 : 0));
+        RawConnection secondConnection(_port, "127.0.0.6");
+        secondConnection.Send(second);
+        EXPECT_LT(TimeARequest(_port), 500ms);
+
+        const std::string answer = secondConnection.ReadUntil(isPast ? "}" : SizeOf(second.size()), 1000);
+        EXPECT_TRUE(answer.starts_with(isPast ? "HTTP/1.1 429 " : "HTTP/1.1 200 ")) << answer;
+        // What the refused request held is the address's again.
+        first.Send("x");
+        EXPECT_TRUE(first.ReadUntil(SizeOf(First + 1), 1000).starts_with("HTTP/1.1 200 "));
+    }
+}
+
+using ServiceGateTest = ServicesTest;
+
+// Where the gate read a chunked body again from its start at every read: 20 connections of 3 MB of one-byte chunks
+// made a request of another wait 12-18 s.
+TEST_F(ServiceGateTest, AChunkedBodyIsReadOnceAsItComes) {
+    constexpr int Senders = 20;
+    constexpr std::size_t WireBytes = 3 << 20;
+    std::string piece;
+    while (piece.size() < (4 << 10)) piece += "1\r\nx\r\n";
+
+    const int port = _services->Port();
+    std::atomic<int> done = 0;
+    std::vector<std::string> answers(Senders);
+    std::vector<std::thread> senders;
+    for (int i = 0; i < Senders; ++i) {
+        senders.emplace_back([&, i] {
+            RawConnection connection(port, ("127.0.0." + std::to_string(2 + i)).c_str());
+            connection.Send("POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
+            for (std::size_t sent = 0; sent < WireBytes; sent += piece.size()) connection.Send(piece);
+            connection.Send("0\r\n\r\n");
+            answers[i] = connection.ReadUntil("}", 30'000);
+            ++done;
+        });
+    }
+    const auto start = SteadyClock::now();
+    while (done < Senders && SteadyClock::now() - start < 30s) {
+        EXPECT_LT(TimeARequest(port), 1000ms);
+        std::this_thread::sleep_for(50ms);
+    }
+    for (std::thread& sender : senders) sender.join();
+    EXPECT_LT(SteadyClock::now() - start, 5s);
+    // Each came whole to the collector, which read it as it reads every pack, and found no list of packs in it.
+    for (const std::string& answer : answers)
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 400 ") && answer.find("JSON") != std::string::npos)
+            << answer.substr(0, 200);
+
+    // A chunk's size that comes a byte at a time is looked through once: 1,024 bytes of it wait for its line's end,
+    // the 1,025th is refused.
+    RawConnection slow(port);
+    slow.Send("POST /logs/collector HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n");
+    for (int i = 0; i < 1024; ++i) slow.Send("0");
+    EXPECT_EQ(slow.Read(200), "");
+    slow.Send("0");
+    EXPECT_TRUE(slow.ReadUntil("}", 1000).starts_with("HTTP/1.1 400 "));
+}
+
+}  // namespace
+}  // namespace Kavro::Services
