@@ -84,7 +84,6 @@ void TownCameraController::Initialize() {
     _distance = Settings.DefaultZoomDistance;
     _camera->SetTilt(XAngle);
     FitToScreen();
-    MoveRig(_mapBounds->FitToBounds(Position()));
     _panToPos = Position();
     Reset();
 
