@@ -53,6 +53,25 @@ protected:
     }
 };
 
+// The foreground along the foot of the town takes the place and size its table gives the screen's shape when the town
+// is built, the first entry's for a shape the table lacks.
+TEST(TownForeground, StandsAsTheTableGivesTheScreensShape) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    for (const Case& shape :
+         {Case{640, 960, 0.06f}, Case{1920, 1080, 0.05f}, Case{2560, 1080, 0.045f}, Case{1280, 1024, 0.06f}}) {
+        GameDriver game;
+        BootOptions options = RestoredUpTo("15");
+        options.Prepare = [&shape](GameSession&) { Screen::Resize(shape.width, shape.height); };
+        game.Boot(options);
+        const Node& layer = Stage::Root().ById("firstPlan");
+        EXPECT_FLOAT_EQ(layer.Scale().x, shape.scale) << shape.width << "x" << shape.height;
+        EXPECT_FLOAT_EQ(layer.WorldPosition().z, -160) << shape.width << "x" << shape.height;
+    }
+}
+
 TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
     const Vec2 start = OnScreen("15");
     EXPECT_TRUE(NearTheMiddle(start));

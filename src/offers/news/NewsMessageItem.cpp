@@ -199,10 +199,8 @@ void NewsMessageItem::ToggleFold() {
         .OnComplete([this] { FitTextToFold(!_isUnfolded); });
 }
 
-// Taking a message's reward is reading it, folded or not: it leaves no mark of a message still unread.
+// Taking the reward is not reading the message: a long one is read by opening it, a short one once it is in sight.
 void NewsMessageItem::ClaimReward() {
-    _model->SetSeen();
-    _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
     _model->ApplyReward();
     FlyRewardIcons();
     _giftIcon->SetActive(false);
