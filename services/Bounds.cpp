@@ -147,17 +147,18 @@ public:
     template <class Known>
     void Names(Json& object, const char* key, const Known& known) {
         if (!object.is_object() || !object.contains(key) || !object[key].is_object()) return;
-        Json& map = object[key];
-        for (auto entry = map.begin(); entry != map.end();) {
-            if (known(entry.key())) {
-                ++entry;
+        Json kept = Json::object();
+        auto& into = kept.get_ref<Json::object_t&>();
+        for (auto& [id, value] : object[key].get_ref<Json::object_t&>()) {
+            if (known(id)) {
+                into.emplace_back(id, std::move(value));
                 continue;
             }
             if (_mode == OutOfBounds::Refuse)
-                throw BadRequest(_what + " has \"" + key + "\" entry \"" + entry.key() +
-                                 "\", which the game does not have");
-            entry = map.erase(entry);
+                throw BadRequest(_what + " has \"" + key + "\" entry \"" + id + "\", which the game does not have");
         }
+        // Rebuilt rather than erased from, which would move every entry after each one that goes.
+        object[key] = std::move(kept);
     }
 
 private:
@@ -225,29 +226,26 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
     if (text.size() > ceiling)
         throw BadRequest("the progress takes " + std::to_string(text.size()) + " bytes, past the " +
                          std::to_string(ceiling) + " of its format");
-    CheckJsonBounds(text, "the progress");
+    // An older client's save is XML, which its converter reads.
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] == '<') return;
     // Only the parts checked below are kept: the rest, such as the thousands of states that a long manifest leaves,
     // is read for its syntax alone. A part checked below that is not named here would never be checked. Of the offers'
     // part, only the premium airships are kept.
     constexpr std::array<std::string_view, 7> Checked{"Items",      "LivesState",   "CollectionsState", "ChargesState",
                                                       "ClansState", "PuzzlesState", "OffersState"};
     std::string part;
-    const auto counted = [&Checked, &part](int depth, Json::parse_event_t event, const Json& parsed) {
-        if (event != Json::parse_event_t::key) return true;
-        const auto& key = parsed.get_ref<const std::string&>();
+    const auto kept = [&Checked, &part](std::size_t depth, const std::string& key) {
         if (depth == 1) {
             part = key;
             return std::ranges::find(Checked, key) != Checked.end();
         }
         return depth != 2 || part != "OffersState" || key == "AvailablePremiumAirships";
     };
-    Json save = Json::parse(text, counted, false);
-    if (save.is_discarded() || !save.is_object()) {
-        // An older client's save is XML, which its converter reads; anything else is no save that the game can read.
-        const std::size_t first = text.find_first_not_of(" \t\r\n");
-        if (first != std::string_view::npos && text[first] == '<') return;
+    Json save = ReadJson(text, "the progress", kept);
+    // Anything else is no save that the game can read.
+    if (save.is_discarded() || !save.is_object())
         throw BadRequest("the progress is neither a JSON object nor an older client's save");
-    }
 
     Holder hold(OutOfBounds::Refuse, "the progress");
     const int64_t unlimitedEnd = Ahead(nowSeconds, MaxUnlimitedSeconds);

@@ -369,11 +369,13 @@ public:
              std::string(Drifters[2].Id), entries, HistoryBytesOfAKind});
         // A join request whose entry the history no longer holds has no buttons left for the leader: it is declined,
         // so that a clan holds no more waiting requests than its history shows.
-        if (type == JoinAsk)
+        if (type == JoinAsk) {
             _db.Run(
                 "UPDATE clan_join_requests SET status = ? WHERE community = ? AND status = 0 AND request_id NOT IN "
                 "(SELECT entry_id FROM clan_history WHERE community = ? AND type = ?)",
                 {int64_t{Declined}, community, community, int64_t{JoinAsk}});
+            ForgetSettledRequests(community);
+        }
     }
 
     void AddMemberStatus(const std::string& community, const std::string& profile, int change) {
@@ -549,18 +551,24 @@ public:
             "INSERT INTO clan_join_requests (request_id, community, profile_id, created_at, expire_after) "
             "VALUES (?, ?, ?, ?, ?)",
             {id, community, profile, _now, _now + JoinRequestLife});
-        // What is settled is forgotten past as many as the history keeps.
+        return id;
+    }
+
+    // What is settled is forgotten past as many as the history keeps, after each request that settles one.
+    void ForgetSettledRequests(const std::string& community) {
         _db.Run(
             "DELETE FROM clan_join_requests WHERE community = ? AND status != 0 AND request_id NOT IN (SELECT "
             "request_id FROM clan_join_requests WHERE community = ? AND status != 0 ORDER BY request_id DESC "
             "LIMIT ?)",
             {community, community, HistoryEntriesOfAKind});
-        return id;
     }
 
     // Marks a join request answered, and its history entry too, so that the clan's chat drops its buttons.
     void SettleJoinRequest(int64_t id, int status) {
-        _db.Run("UPDATE clan_join_requests SET status = ? WHERE request_id = ?", {int64_t{status}, id});
+        for (const DbRow& row :
+             _db.Query("UPDATE clan_join_requests SET status = ? WHERE request_id = ? RETURNING community",
+                       {int64_t{status}, id}))
+            ForgetSettledRequests(Text(row[0]));
         const auto rows = _db.Query("SELECT entry FROM clan_history WHERE entry_id = ? AND type = 1", {id});
         if (rows.empty()) return;
         json entry = json::parse(Text(rows[0][0]));

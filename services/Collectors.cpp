@@ -3,6 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
 #include "services/Endpoints.h"
 #include "services/KeptStore.h"
 
@@ -28,36 +33,69 @@ CREATE TABLE IF NOT EXISTS logs (
 constexpr KeptStore AnalyticsStore{"analytics", "params", 1'000'000, 64 << 20};
 constexpr KeptStore LogStore{"logs", "pack", 200'000, 64 << 20};
 
-std::vector<std::string> SplitAt(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
-        pieces.push_back(text.substr(start, at - start));
-    pieces.push_back(text.substr(start));
-    return pieces;
+// What one post may hold. A game's batch holds the records that it has queued, at most 5,000, and as many again that
+// failed to go; the game sends its log packs one at a time. Past either, a post is refused: what it keeps is written
+// in one transaction, which holds the store for no more than a moment and never carries it past its rows.
+constexpr std::size_t MaxBatchRecords = 10'000;
+constexpr std::size_t MaxPostPacks = 1'000;
+static_assert(MaxBatchRecords <= AnalyticsStore.MaxRows && MaxPostPacks <= LogStore.MaxRows);
+
+std::size_t Occurrences(std::string_view text, std::string_view separator) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos;
+         at = text.find(separator, at + separator.size()))
+        ++count;
+    return count;
+}
+
+// Calls `each` with every piece of `text` between separators, in order.
+template <class Each>
+void ForEachPiece(std::string_view text, std::string_view separator, Each&& each) {
+    for (std::size_t start = 0;;) {
+        const std::size_t at = text.find(separator, start);
+        each(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return;
+        start = at + separator.size();
+    }
 }
 
 // A batch is records joined by "#os#", each a list of key=value pairs joined by "#is#", nothing escaped. A game whose
 // batch went out but whose answer it never took (a pause, a kill) sends the batch again; a record stamped with the
 // game's action number that is kept already, stamps and all, is that same record, and is kept once.
-void KeepAnalytics(ServiceContext& context, const std::string& batch) {
+void KeepAnalytics(ServiceContext& context, std::string_view batch) {
+    const std::size_t records = Occurrences(batch, "#os#") + 1;
+    if (records > MaxBatchRecords)
+        throw BadRequest("the batch holds " + std::to_string(records) + " records, past the " +
+                         std::to_string(MaxBatchRecords) + " of one post");
+    // Each record is kept as a JSON object of its pairs: they count as the members of one JSON text.
+    if (const std::size_t pairs = Occurrences(batch, "#is#") + records; pairs > MaxJsonMembers)
+        throw BadRequest("the batch holds " + std::to_string(pairs) + " pairs, too many members");
+
     std::vector<std::tuple<std::string, std::string, bool>> rows;
     int64_t bytes = 0;
-    for (const std::string& record : SplitAt(batch, "#os#")) {
+    ForEachPiece(batch, "#os#", [&](std::string_view record) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();
-        std::string event;
-        for (const std::string& pair : SplitAt(record, "#is#")) {
+        auto& members = params.get_ref<nlohmann::ordered_json::object_t&>();
+        // A key given twice keeps its first place and its last value; each is found at once, not among the others.
+        std::unordered_map<std::string_view, std::size_t> places;
+        std::string_view event;
+        ForEachPiece(record, "#is#", [&](std::string_view pair) {
             const auto equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0) throw BadRequest("a batch pair reads key=value: " + pair);
-            const std::string key = pair.substr(0, equals), value = pair.substr(equals + 1);
+            if (equals == std::string_view::npos || equals == 0)
+                throw BadRequest("a batch pair reads key=value: " + std::string(pair.substr(0, 256)));
+            const std::string_view key = pair.substr(0, equals), value = pair.substr(equals + 1);
             if (key == "table") event = value;
-            params[key] = value;
-        }
+            const auto [place, isNew] = places.emplace(key, members.size());
+            if (isNew)
+                members.emplace_back(std::string(key), std::string(value));
+            else
+                (members.begin() + static_cast<std::ptrdiff_t>(place->second))->second = std::string(value);
+        });
         if (event.empty()) throw BadRequest("a batch record names its event as \"table\"");
-        const bool isStamped = params.contains("kvt_a_id");
-        rows.emplace_back(std::move(event), JsonText(params), isStamped);
+        const bool isStamped = places.contains("kvt_a_id");
+        rows.emplace_back(std::string(event), JsonText(params), isStamped);
         bytes += static_cast<int64_t>(std::get<1>(rows.back()).size());
-    }
+    });
 
     context.Db.Transaction([&] {
         MakeRoom(context.Db, AnalyticsStore, static_cast<int64_t>(rows.size()), bytes);
@@ -81,10 +119,12 @@ void Register(httplib::Server& server, ServiceContext& context) {
     });
 
     server.Post("/logs/collector", [&context](const httplib::Request& request, httplib::Response& response) {
-        CheckJsonBounds(request.body, "the body");
-        const auto packs = nlohmann::ordered_json::parse(request.body, nullptr, false);
+        const auto packs = ReadJson(request.body, "the body");
         if (packs.is_discarded() || !packs.is_array() || packs.empty())
             throw BadRequest("the body must be a JSON array of log packs");
+        if (packs.size() > MaxPostPacks)
+            throw BadRequest("the body holds " + std::to_string(packs.size()) + " log packs, past the " +
+                             std::to_string(MaxPostPacks) + " of one post");
         for (const auto& pack : packs) {
             if (!pack.is_object()) throw BadRequest("a log pack is a JSON object");
         }

@@ -11,9 +11,35 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace Kavro::Services {
+
+namespace {
+
+// The fields of a form, into `params`, in one pass: each is a key and a value, URL-encoded, parted by "&". The value of
+// a field whose "=" comes more than once is its last part, as the server reads a query.
+void ReadFormFields(const std::string& body, httplib::Params& params) {
+    std::size_t fields = 0;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t end = std::min(body.find('&', start), body.size());
+        const std::string_view field(body.data() + start, end - start);
+        start = end + 1;
+        if (field.empty()) continue;
+        if (++fields > MaxFormFields)
+            throw BadRequest("the form has more than " + std::to_string(MaxFormFields) + " fields");
+        const std::size_t equals = field.find('=');
+        const std::string_view key = field.substr(0, equals);
+        const std::string_view value =
+            equals == std::string_view::npos ? std::string_view() : field.substr(field.rfind('=') + 1);
+        if (!key.empty())
+            params.emplace(httplib::detail::decode_url(std::string(key), true),
+                           httplib::detail::decode_url(std::string(value), true));
+    }
+}
+
+}  // namespace
 
 void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler) {
     server.Post(pattern, [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
@@ -24,7 +50,7 @@ void PostForm(httplib::Server& server, const std::string& pattern, httplib::Serv
             return true;
         });
         if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded"))
-            httplib::detail::parse_query_text(withForm.body, withForm.params);
+            ReadFormFields(withForm.body, withForm.params);
         handler(withForm, response);
     });
 }
@@ -110,14 +136,17 @@ void CheckJsonBounds(std::string_view text, std::string_view what) {
     // The JSON library takes a NUL byte for the end of the text, so that "[1]\0anything" would read as "[1]"; no JSON
     // text holds one, in a string or out of it.
     if (text.find('\0') != std::string_view::npos) throw BadRequest(std::string(what) + " holds a NUL byte");
-    // The members so far of each object or list that is open, counted by its commas: a list's members cost work each,
-    // as an object's do. An object's keys too, which the library would keep the last copy of where the game reads the
-    // first.
-    std::array<std::size_t, MaxJsonDepth + 1> members{};
+    // The members of every object and list, counted as each begins (the first after its bracket, each next after a
+    // comma). An object's keys too, which the library would keep the last copy of where the game reads the first.
     std::array<bool, MaxJsonDepth + 1> isObject{}, expectsKey{};
     std::array<std::vector<std::string>, MaxJsonDepth + 1> keys{};
-    std::size_t depth = 0, stringStart = 0;
-    bool inString = false, isKey = false;
+    std::size_t depth = 0, stringStart = 0, members = 0;
+    bool inString = false, isKey = false, justOpened = false;
+    const auto count = [&] {
+        if (++members > MaxJsonMembers)
+            throw BadRequest(std::string(what) + " has too many members in its objects and lists, past " +
+                             std::to_string(MaxJsonMembers));
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
@@ -127,16 +156,21 @@ void CheckJsonBounds(std::string_view text, std::string_view what) {
                 inString = false;
                 if (isKey) keys[depth].push_back(KeyText(text.substr(stringStart, i - stringStart)));
             }
-        } else if (c == '"') {
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        // The first member of the object or list just opened, unless it closes at once.
+        if (std::exchange(justOpened, false) && c != ']' && c != '}') count();
+        if (c == '"') {
             inString = true;
             stringStart = i + 1;
             isKey = depth > 0 && isObject[depth] && expectsKey[depth];
             expectsKey[depth] = false;
         } else if (c == '[' || c == '{') {
             if (++depth > MaxJsonDepth) throw BadRequest(std::string(what) + " is nested too deeply");
-            members[depth] = 1;
             isObject[depth] = expectsKey[depth] = c == '{';
             keys[depth].clear();
+            justOpened = true;
         } else if ((c == ']' || c == '}') && depth > 0) {
             if (std::vector<std::string>& names = keys[depth]; names.size() > 1) {
                 std::ranges::sort(names);
@@ -147,10 +181,121 @@ void CheckJsonBounds(std::string_view text, std::string_view what) {
             --depth;
         } else if (c == ',' && depth > 0) {
             if (isObject[depth]) expectsKey[depth] = true;
-            if (++members[depth] > MaxJsonMembers)
-                throw BadRequest(std::string(what) + " has an object or a list of too many members");
+            count();
         }
     }
+}
+
+namespace {
+
+// Builds the value as the JSON library's reader reports it, each member of an object appended after the others: its
+// keys are each there once (CheckJsonBounds has seen to that), so none is looked for.
+class OrderedBuilder {
+public:
+    using Json = nlohmann::ordered_json;
+
+    // Without `keep`, every key's value is read.
+    OrderedBuilder(Json& root, const JsonKeyFilter* keep) : _root(root), _keep(keep) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Put(value); }
+    bool string(Json::string_t& value) { return Put(std::move(value)); }
+    // A JSON text holds none.
+    bool binary(Json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(Json::string_t& key) {
+        if (_skipped > 0) return true;
+        if (_keep && *_keep && !(*_keep)(_open.size(), key)) {
+            _skipNext = true;
+            return true;
+        }
+        auto& members = _open.back()->get_ref<Json::object_t&>();
+        members.emplace_back(std::move(key), nullptr);
+        _next = &members.back().second;
+        return true;
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    // Where the next value goes: the member whose key came last, the end of the list that is open, or the root.
+    Json* Slot() {
+        if (_open.empty()) return &_root;
+        Json& open = *_open.back();
+        if (open.is_array()) {
+            open.get_ref<Json::array_t&>().emplace_back();
+            return &open.get_ref<Json::array_t&>().back();
+        }
+        return std::exchange(_next, nullptr);
+    }
+
+    // Whether the value that begins now is one passed over.
+    bool Passes() {
+        if (_skipped > 0) return true;
+        return std::exchange(_skipNext, false);
+    }
+
+    template <class Value>
+    bool Put(Value&& value) {
+        if (Passes()) return true;
+        *Slot() = std::forward<Value>(value);
+        return true;
+    }
+
+    bool Open(Json&& empty) {
+        if (Passes()) {
+            ++_skipped;
+            return true;
+        }
+        Json* slot = Slot();
+        *slot = std::move(empty);
+        _open.push_back(slot);
+        return true;
+    }
+
+    bool Close() {
+        if (_skipped > 0) {
+            --_skipped;
+            return true;
+        }
+        _open.pop_back();
+        return true;
+    }
+
+    Json& _root;
+    const JsonKeyFilter* _keep;
+    // The objects and lists that are open, outermost first: each lies in the one before it, which grows no more
+    // while it is open, so that it stays where it is.
+    std::vector<Json*> _open;
+    Json* _next = nullptr;
+    // The depth within a value that is passed over, and whether the next value is one.
+    std::size_t _skipped = 0;
+    bool _skipNext = false;
+};
+
+}  // namespace
+
+nlohmann::ordered_json ReadJson(std::string_view text, std::string_view what, const JsonKeyFilter& keep) {
+    CheckJsonBounds(text, what);
+    nlohmann::ordered_json value;
+    OrderedBuilder builder(value, &keep);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) return nlohmann::ordered_json::value_t::discarded;
+    return value;
+}
+
+nlohmann::ordered_json ReadOwnJson(std::string_view text) {
+    nlohmann::ordered_json value;
+    OrderedBuilder builder(value, nullptr);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder)) throw std::runtime_error("A kept JSON text is broken");
+    return value;
 }
 
 std::string UnguessableId(std::string_view prefix) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <httplib.h>
+#include <nlohmann/json_fwd.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,15 +43,26 @@ struct BadRequest : std::runtime_error {
 // the parsed tree is copied, compared and written by recursion.
 constexpr std::size_t MaxJsonDepth = 64;
 constexpr std::size_t MaxJsonBytes = 8 << 20;
-// The members of one object or list: the JSON library keeps an object's members in their order, and finds one among
-// them by looking at each, so that reading an object takes the square of their number; and each member of a list
-// is work for whoever reads it. No format that the game writes holds as many in one object or list.
-constexpr std::size_t MaxJsonMembers = 20'000;
+// The members of its objects and the entries of its lists, counted across the whole text: each is work for whoever
+// reads it, and memory while it is read. A save at its ceiling of 4 MiB holds some 130,000, and a game's fullest
+// batch of analytics (10,000 records of some 16 pairs each) as many pairs.
+constexpr std::size_t MaxJsonMembers = 500'000;
 // Throws BadRequest naming `what` when the text is longer than MaxJsonBytes, nests deeper than MaxJsonDepth, holds
-// an object or a list of more than MaxJsonMembers (brackets and commas inside strings do not count), an object with a
-// key twice or a NUL byte, which the JSON library would take for the end of the text. A text that passes may still not
-// be JSON.
+// more than MaxJsonMembers members and entries in all (brackets and commas inside strings do not count), an object
+// with a key twice or a NUL byte, which the JSON library would take for the end of the text. A text that passes may
+// still not be JSON.
 void CheckJsonBounds(std::string_view text, std::string_view what);
+
+// Whether the value of a key of an object at `depth` (the outermost object's keys at 1) is to be read.
+using JsonKeyFilter = std::function<bool(std::size_t depth, const std::string& key)>;
+// A JSON text from outside, held to CheckJsonBounds (which throws) and read in one pass, in time that grows with its
+// bytes alone: the JSON library's own reader looks for each key of an ordered object among those before it, which
+// takes the square of their number. A text that is not JSON gives a discarded value. A key that `keep` refuses is
+// passed over with its value.
+nlohmann::ordered_json ReadJson(std::string_view text, std::string_view what, const JsonKeyFilter& keep = {});
+// A JSON text that the services wrote themselves, each key once in its object, read in one pass like ReadJson, without
+// its bounds; throws std::runtime_error when it is not JSON.
+nlohmann::ordered_json ReadOwnJson(std::string_view text);
 
 // A JSON value's compact text. A byte of a text that is not UTF-8 (from a query or a form) is written as U+FFFD,
 // where the library would throw.
@@ -59,7 +72,9 @@ std::string JsonText(const Json& json) {
 }
 
 // Registers a POST whose form fields, however long the form, read as parameters like those of the query. (The
-// server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.)
+// server's own reading refuses forms beyond a few kilobytes, and an analytics batch is often longer.) A form of more
+// than MaxFormFields fields is refused: the game's hold a few.
+constexpr std::size_t MaxFormFields = 64;
 void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
 
 // The value of a query or form parameter; throws BadRequest when it is missing, or empty and required to be set.

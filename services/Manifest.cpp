@@ -13,13 +13,18 @@
 namespace Kavro::Services {
 namespace {
 
-std::set<std::string> CompletedOffers(const httplib::Request& request) {
-    std::set<std::string> ids;
+// Of the ids that the request names as finished offers, those among `live`, looked at one by one as they come: a body
+// of millions of ids costs no more than reading it.
+std::set<std::string, std::less<>> CompletedOffers(const httplib::Request& request,
+                                                   const std::set<std::string, std::less<>>& live) {
+    std::set<std::string, std::less<>> ids;
     // A form body is the segmentation's own (its fields are parameters); only a text body lists finished offers.
     if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) return ids;
-    std::istringstream body(request.body);
-    for (std::string id; std::getline(body, id, ',');) {
-        if (!id.empty()) ids.insert(id);
+    const std::string_view body = request.body;
+    for (std::size_t start = 0; start < body.size();) {
+        const std::size_t comma = std::min(body.find(',', start), body.size());
+        if (const auto found = live.find(body.substr(start, comma - start)); found != live.end()) ids.insert(*found);
+        start = comma + 1;
     }
     return ids;
 }
@@ -89,11 +94,14 @@ void Register(httplib::Server& server, ServiceContext& context) {
     server.Post("/manifest", [&context](const httplib::Request& request, httplib::Response& response) {
         if (RequireParam(request, "id").empty()) throw BadRequest("the parameter \"id\" is empty");
         const Calendar calendar = Calendar::Load(context.CalendarFile);
-        const std::set<std::string> completed = CompletedOffers(request);
+        const std::vector<LiveEntry> entries = calendar.LiveAt(context.Now());
+        std::set<std::string, std::less<>> liveIds;
+        for (const LiveEntry& live : entries) liveIds.insert(live.Id);
+        const auto completed = CompletedOffers(request, liveIds);
 
         pugi::xml_document document;
         pugi::xml_node manifest = document.append_child("manifest");
-        for (const LiveEntry& live : calendar.LiveAt(context.Now())) {
+        for (const LiveEntry& live : entries) {
             if (!completed.contains(live.Id) && MeetsRequirements(request, *live.Entry) &&
                 IsInAudience(request, *live.Entry) && IsForClientVersion(request, *live.Entry))
                 AddEntry(manifest, live, context.Origin + "/offers/");

@@ -118,8 +118,7 @@ constexpr const char* AssignedLevelMaps[] = {"houseGame", "houseGameFullID", "ho
 // sets: a value past them, kept by the merge's "larger number", would have the game refuse every answer from then on.
 // Its item counts may be changes, which may be negative.
 Json ReadReport(const std::string& text, int64_t nowSeconds, const DesignNames& design) {
-    CheckJsonBounds(text, "the field \"data\"");
-    const Json sent = Json::parse(text, nullptr, false);
+    const Json sent = ReadJson(text, "the field \"data\"");
     if (sent.is_discarded() || !sent.is_object()) throw BadRequest("the field \"data\" is not a JSON object");
     Json data = HoldFormat(sent, StoredFormats::SyncRecord, nowSeconds, OutOfBounds::Refuse, "the field \"data\"");
     HoldSyncRecord(data, OutOfBounds::Refuse, true, design);
@@ -129,13 +128,6 @@ Json ReadReport(const std::string& text, int64_t nowSeconds, const DesignNames& 
 int64_t IntOf(const Json& object, const char* key) {
     if (!object.is_object() || !object.contains(key) || !object[key].is_number_integer()) return 0;
     return object[key].get<int64_t>();
-}
-
-// A count as kept, within the 32 bits of the clients' counts whatever a file of an earlier build holds, so that no
-// sum of counts and changes overflows.
-int64_t CountOf(const Json& object, const char* key) {
-    return std::clamp<int64_t>(IntOf(object, key), std::numeric_limits<int32_t>::min(),
-                               std::numeric_limits<int32_t>::max());
 }
 
 bool BoolOf(const Json& object, const char* key) {
@@ -150,6 +142,53 @@ const Json& MapOf(const Json& record, const char* key) {
     static const Json empty = Json::object();
     return record.contains(key) && record[key].is_object() ? record[key] : empty;
 }
+
+// The members of one of the record's maps, each found by its key at once: the JSON library's ordered object looks at
+// each of its members in turn, so that merging maps of a thousand entries each would take the square of that.
+class Members {
+public:
+    // Makes `value` an object when it is not one.
+    explicit Members(Json& value) {
+        if (!value.is_object()) value = Json::object();
+        _object = &value.get_ref<Json::object_t&>();
+        _places.reserve(_object->size());
+        for (std::size_t i = 0; i < _object->size(); ++i) _places.emplace(At(i).first, i);
+    }
+
+    // Nothing when there is no such member.
+    Json* Find(const std::string& key) {
+        const auto found = _places.find(key);
+        return found == _places.end() ? nullptr : &At(found->second).second;
+    }
+    bool Contains(const std::string& key) const { return _places.contains(key); }
+    // The member, added after the others (as null) when there is none.
+    Json& operator[](const std::string& key) {
+        const auto [found, isNew] = _places.emplace(key, _object->size());
+        if (isNew) _object->emplace_back(key, nullptr);
+        return At(found->second).second;
+    }
+    // A count as kept, within the 32 bits of the clients' counts whatever a file of an earlier build holds, so that no
+    // sum of counts and changes overflows; 0 when there is none.
+    int64_t Count(const std::string& key) {
+        const Json* member = Find(key);
+        if (!member || !member->is_number_integer()) return 0;
+        return std::clamp<int64_t>(member->get<int64_t>(), std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max());
+    }
+    // A whole number, as IntOf reads it.
+    int64_t Integer(const std::string& key) {
+        const Json* member = Find(key);
+        return member && member->is_number_integer() ? member->get<int64_t>() : 0;
+    }
+
+private:
+    Json::object_t::value_type& At(std::size_t place) {
+        return *(_object->begin() + static_cast<std::ptrdiff_t>(place));
+    }
+
+    Json::object_t* _object = nullptr;
+    std::unordered_map<std::string, std::size_t> _places;
+};
 
 // "5,5,2" and "3,6" give "5,6,2": each place keeps its larger number.
 std::string LargerByPlace(const std::string& kept, const std::string& reported) {
@@ -235,42 +274,74 @@ Json MergeReport(const Json& kept, const Json& reported) {
         return merged[key];
     };
 
-    for (const auto& [id, stage] : MapOf(reported, "houseStage").items()) {
-        Json& stages = mapOf("houseStage");
-        stages[id] = std::max(IntOf(stages, id.c_str()), stage.get<int64_t>());
+    if (const Json& reportedStages = MapOf(reported, "houseStage"); !reportedStages.empty()) {
+        Members stages(mapOf("houseStage"));
+        for (const auto& [id, stage] : reportedStages.items())
+            stages[id] = std::max(stages.Integer(id), stage.get<int64_t>());
     }
-    for (const auto& [id, level] : MapOf(reported, "houseLevel").items()) {
-        Json& levels = mapOf("houseLevel");
-        if (levels.contains(id) && IntOf(levels, id.c_str()) > level.get<int64_t>()) continue;
-        levels[id] = level;
+    if (const Json& reportedLevels = MapOf(reported, "houseLevel"); !reportedLevels.empty()) {
+        // The buildings whose level the report brings, with its assigned level of each, in place of the record's.
+        Members levels(mapOf("houseLevel"));
+        std::unordered_set<std::string> taken;
+        for (const auto& [id, level] : reportedLevels.items()) {
+            if (levels.Contains(id) && levels.Integer(id) > level.get<int64_t>()) continue;
+            levels[id] = level;
+            taken.insert(id);
+        }
         for (const char* key : AssignedLevelMaps) {
-            const Json& reportedLevels = MapOf(reported, key);
-            if (reportedLevels.contains(id))
-                mapOf(key)[id] = reportedLevels[id];
-            else
-                mapOf(key).erase(id);
+            if (taken.empty()) break;
+            std::unordered_map<std::string, const Json*> fromReport;
+            for (const auto& [id, value] : MapOf(reported, key).get_ref<const Json::object_t&>())
+                fromReport.emplace(id, &value);
+            const auto reportedValue = [&fromReport](const std::string& id) -> const Json* {
+                const auto found = fromReport.find(id);
+                return found == fromReport.end() ? nullptr : found->second;
+            };
+            Json assigned = Json::object();
+            auto& into = assigned.get_ref<Json::object_t&>();
+            std::unordered_set<std::string> placed;
+            for (auto& [id, value] : mapOf(key).get_ref<Json::object_t&>()) {
+                if (!taken.contains(id)) {
+                    into.emplace_back(id, std::move(value));
+                } else if (const Json* reportedOne = reportedValue(id)) {
+                    into.emplace_back(id, *reportedOne);
+                    placed.insert(id);
+                }
+            }
+            for (const auto& [id, level] : reportedLevels.items()) {
+                if (!taken.contains(id) || placed.contains(id)) continue;
+                if (const Json* reportedOne = reportedValue(id)) into.emplace_back(id, *reportedOne);
+            }
+            mapOf(key) = std::move(assigned);
         }
     }
 
     // Counts and changes are 32-bit on both clients, so their sum is taken in 64 bits; it stays within the most of
     // one item that the game believes.
-    for (const auto& [id, change] : MapOf(reported, "materials").items()) {
-        Json& counts = mapOf("materials");
-        counts[id] = std::clamp<int64_t>(CountOf(counts, id.c_str()) + change.get<int64_t>(), 0, CountBounds::MaxCount);
+    if (const Json& changes = MapOf(reported, "materials"); !changes.empty()) {
+        Members counts(mapOf("materials"));
+        for (const auto& [id, change] : changes.items())
+            counts[id] = std::clamp<int64_t>(counts.Count(id) + change.get<int64_t>(), 0, CountBounds::MaxCount);
     }
-    for (const auto& [id, event] : MapOf(reported, "specialEvents").items()) {
-        Json& events = mapOf("specialEvents");
-        events[id] = events.contains(id) ? MergeSpecialEvent(events[id], event) : event;
+    if (const Json& reportedEvents = MapOf(reported, "specialEvents"); !reportedEvents.empty()) {
+        Members events(mapOf("specialEvents"));
+        for (const auto& [id, event] : reportedEvents.items()) {
+            Json* kept = events.Find(id);
+            events[id] = kept ? MergeSpecialEvent(*kept, event) : event;
+        }
     }
-    for (const auto& [id, pass] : MapOf(reported, "battlePasses").items()) {
-        Json& passes = mapOf("battlePasses");
-        passes[id] = passes.contains(id) ? MergeBattlePass(passes[id], pass) : pass;
+    if (const Json& reportedPasses = MapOf(reported, "battlePasses"); !reportedPasses.empty()) {
+        Members passes(mapOf("battlePasses"));
+        for (const auto& [id, pass] : reportedPasses.items()) {
+            Json* kept = passes.Find(id);
+            passes[id] = kept ? MergeBattlePass(*kept, pass) : pass;
+        }
     }
     for (const char* key : {"airships", "avatars", "collections", "infiniteItems"}) {
         if (!reported.contains(key) || !reported[key].is_object()) continue;
-        Json& entries = mapOf(key);
+        Members entries(mapOf(key));
         for (const auto& [id, value] : reported[key].items())
-            entries[id] = std::max(IntOf(entries, id.c_str()), value.get<int64_t>());
+            entries[id] = std::max(entries.Integer(id), value.get<int64_t>());
     }
     if (const Json& reportedLogs = MapOf(reported, "paylogs"); !reportedLogs.empty()) {
         // Thousands of payments: each is looked up once among those known, not among all of them.
@@ -372,14 +443,14 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
                     number);
                 !last.empty()) {
                 countedSends = Integer(last[0][0]);
-                counted = Json::parse(Text(last[0][1]));
+                counted = ReadOwnJson(Text(last[0][1]));
             } else if (const auto earlier = context.Db.Query(
                            // Counted by services that did not keep the number's last report apart.
                            "SELECT materials FROM older_client_reports WHERE app_name = ? AND sync_id = ? AND "
                            "from_user = ? AND request_id = ? ORDER BY report_id DESC LIMIT 1",
                            number);
                        !earlier.empty()) {
-                counted = Json::parse(Text(earlier[0][0]));
+                counted = ReadOwnJson(Text(earlier[0][0]));
             }
         }
         const bool isLate = counted && sends < countedSends;
@@ -387,10 +458,14 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
             merging["materials"] = Json::object();
         } else if (counted) {
             Json added = Json::object();
-            for (const auto& [id, change] : changes.items())
-                added[id] = change.get<int64_t>() - CountOf(*counted, id.c_str());
+            Members before(*counted), adding(added);
+            std::unordered_set<std::string> changed;
+            for (const auto& [id, change] : changes.items()) {
+                adding[id] = change.get<int64_t>() - before.Count(id);
+                changed.insert(id);
+            }
             for (const auto& [id, change] : counted->items()) {
-                if (!changes.contains(id)) added[id] = -CountOf(*counted, id.c_str());
+                if (!changed.contains(id)) adding[id] = -before.Count(id);
             }
             merging["materials"] = added;
         }
@@ -404,7 +479,7 @@ std::optional<std::string> Sync(const ServiceContext& context, const httplib::Re
         // A record kept before the services held reports to the game's bounds may hold a value that the game refuses
         // in every answer, and that no report could lower: it is brought within them as it is read.
         Json keptRecord = kept.empty() ? Json::object()
-                                       : HoldFormat(Json::parse(Text(kept[0][0])), StoredFormats::SyncRecord,
+                                       : HoldFormat(ReadOwnJson(Text(kept[0][0])), StoredFormats::SyncRecord,
                                                     nowSeconds, OutOfBounds::Mend, "the record");
         HoldSyncRecord(keptRecord, OutOfBounds::Mend, false, *design);
         // The record that the report makes is kept only within the same format: maps that each report leaves within

@@ -7,6 +7,8 @@
 #include "platform/scene/Stage.h"
 #include "server/bundles/BundleLoaders.h"
 #include "server/texts/LocaleManager.h"
+#include "tutorials/TutorialManager.h"
+#include "ui/queues/ActionQueueManagers.h"
 
 namespace Kavro {
 namespace {
@@ -25,12 +27,15 @@ KAVRO_COMPONENT(GameCleaner);
 void ResetGameState::OnEnter() {
     GlobalEventManager::UnsubscribeAll();
 
-    // A running level, the tutorials and the queues go first, while the session that they use is whole.
-    ResetGame();
     Stage::Find<GameHolder>()->Dispose();
     BundleLoadersManager::Instance().Dispose();
     SoundManager::Instance().Dispose();
     LocaleManager::Instance().Dispose();
+    if (TutorialManager* tutorials = TutorialManager::TryGetInstance()) tutorials->Dispose();
+    if (TownActionQueueManager* town = TownActionQueueManager::TryGetInstance()) town->Dispose();
+    // Then the rest of what the game keeps for the process. The level's and the pass's queues go too: what waits in
+    // them belongs to the session that has just gone.
+    ResetGame();
 
     // Once more, for what subscribed while it was being disposed.
     GlobalEventManager::UnsubscribeAll();

@@ -30,6 +30,7 @@ namespace Kavro {
 
 namespace {
 
+// Quiet: the level after the last completed one lies past every range once the stage is done.
 std::optional<SeStageLevelsRange> RangeOf(const std::vector<SEStage>& stages, int levelIndex) {
     for (const SeStageLevelsRange& range : SEBaseConfig::GetStageRanges(stages)) {
         if (range.ContainsLevelIndex(levelIndex)) return range;
@@ -72,7 +73,7 @@ const std::vector<SEStage>* CurrentSubStages(const SEMarathonConfig& config, con
 
 std::optional<std::vector<Reward>> SEMarathonModel::GetLevelRewards(int levelId) const {
     const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
-    const auto range = stages ? RangeOf(*stages, levelId) : std::nullopt;
+    const auto range = stages ? MarathonConfig()->GetStageByLevelIndex(*stages, levelId) : std::nullopt;
     if (!range || range->LastLevelIndex != levelId) return std::nullopt;
     std::vector<Reward> rewards = GameDataDeserializeHelper::DeserializeToListReward(range->RewardsString);
     Append(rewards, MarathonState()->StageCollections, static_cast<std::size_t>(range->StageIndex));
@@ -81,7 +82,7 @@ std::optional<std::vector<Reward>> SEMarathonModel::GetLevelRewards(int levelId)
 
 SeLevelsProgress SEMarathonModel::GetProgressForRewardByLevelIndex(int levelIndex) const {
     const auto* stages = CurrentSubStages(*MarathonConfig(), *MarathonState());
-    const auto range = stages ? RangeOf(*stages, levelIndex) : std::nullopt;
+    const auto range = stages ? MarathonConfig()->GetStageByLevelIndex(*stages, levelIndex) : std::nullopt;
     if (!range) return {};
     return {levelIndex - range->StartLevelIndex + 1, range->LastLevelIndex - range->StartLevelIndex + 1,
             range->StageIndex};
@@ -217,7 +218,6 @@ void SEMarathonModel::UpdateLastSeenStage() {
 
 void SEMarathonModel::ShowCutsceneAndMarathonView() {
     OnUpdateOffers();
-    if (!State->IsActive()) return;
     if (MarathonState()->IsPreCompleted()) {
         const std::weak_ptr<SEMarathonModel> self = std::static_pointer_cast<SEMarathonModel>(shared_from_this());
         return TryShowOutroCutscene(true, [self] {

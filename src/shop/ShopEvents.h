@@ -49,14 +49,18 @@ struct PurchaseResult {
     const IInAppData* Product = nullptr;
 };
 
-// The store has answered.
+// What an event made without an answer carries.
+inline const PurchaseResult NoPurchaseResult{};
+
+// The store has answered. The purchase service keeps one result for every purchase, and both events carry that one:
+// read it while the event is delivered, since the next answer overwrites it.
 struct InAppPurchaseFinishedEvent {
-    PurchaseResult Result;
+    const PurchaseResult& Result = NoPurchaseResult;
 };
 
 // The rewards are given, and the offer that sold them knows.
 struct InAppPurchaseCompletedEvent {
-    PurchaseResult Result;
+    const PurchaseResult& Result = NoPurchaseResult;
 };
 
 // Announces rewards that a purchase has just given, so there is always at least one.

@@ -2,6 +2,7 @@
 // title heads both layouts of the pass window, and the gold pass stands stacked or side by side by the screen's shape.
 #include "app/GameTest.h"
 #include "battlepass/ui/BPWindows.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "playtest/TownDriver.h"
 #include "ui/windows/UiManager.h"
@@ -73,6 +74,35 @@ TEST_F(BPWindowsInGame, TheGoldPassStandsStackedUnlessTheScreenIsHalfAgainAsWide
             EXPECT_FALSE(label->GetNode().IsActiveInHierarchy() && !label->Text().empty()) << label->Text();
     }
     EXPECT_GT(chests, 0);
+}
+
+// The tabs are open below, and stand on the header's lower edge, side by side, in both layouts: in landscape they stood
+// one above the other, and "Rewards" looked cut off by the edge below it. Its tap still opens the map.
+TEST_F(BPWindowsInGame, ThePassWindowsTabsStandOnTheHeadersEdgeOnEveryScreen) {
+    OpenPass();
+    const auto* window = UiManager::GetUI<BPMainUI>();
+    ASSERT_NE(window, nullptr);
+    const auto standing = [&](std::string_view panel, const char* tab) {
+        const float unit = window->GetNode().GetInParents<Canvas>()->ScaleFactor();
+        const Node& layout = *window->GetNode().FindById(panel);
+        const Rect header = ScreenRect(*layout.FindById("header")), shown = ScreenRect(*layout.FindById(tab));
+        return Vec2(shown.min.x - header.min.x, shown.min.y - header.min.y) / unit;
+    };
+    const Vec2 portraitTasks = standing("verticalPanel", "tasksTab");
+
+    for (const auto& [width, height] : {std::pair(2560, 1080), std::pair(1920, 1080), std::pair(1366, 768),
+                                        std::pair(3440, 1440), std::pair(960, 640)}) {
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        const Vec2 tasks = standing("horizontalPanel", "tasksTab"), rewards = standing("horizontalPanel", "rewardsTab");
+        EXPECT_NEAR(tasks.y, portraitTasks.y, 1) << width << "x" << height;
+        EXPECT_NEAR(rewards.y, portraitTasks.y, 1) << width << "x" << height;
+        EXPECT_GT(rewards.x, tasks.x) << width << "x" << height;
+    }
+    ASSERT_TRUE(window->GetNode().FindById("horizontalPanel")->FindById("tasksPage")->IsActiveSelf());
+    game.Tap("horizontalPanel/rewardsTab");
+    game.Wait(0.5f);
+    EXPECT_FALSE(window->GetNode().FindById("horizontalPanel")->FindById("tasksPage")->IsActiveSelf());
 }
 
 }  // namespace

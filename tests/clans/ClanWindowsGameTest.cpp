@@ -87,6 +87,20 @@ TEST_F(ClanWindowsGameTest, APlayerFindsAClanJoinsItAndWritesInItsChat) {
     EXPECT_THAT(shown, testing::HasSubstr("  hello <b>clan</b>  ")) << "as typed, tags and spaces included";
 }
 
+// The search field takes the desktop's keys: a word typed over the whole of what Ctrl+A selects finds its clan.
+TEST_F(ClanWindowsGameTest, TheSearchFieldTypesOverWhatCtrlASelects) {
+    game.Tap("search");
+    game.WaitForWindow("ClanSearchUI");
+    game.Tap("searchField");
+    game.Type("zzz");
+    game.PressKey(Key::SelectAll);
+    game.Type("Lan");
+    game.PressKey(Key::Home);
+    game.PressKey(Key::End);
+    game.Tap("searchButton");
+    game.WaitUntil([&] { return game.FindControl("ClanSearchUI/join") != nullptr; }, "the results");
+}
+
 TEST_F(ClanWindowsGameTest, TheMyClanTabSaysWhatItsAboutButtonOpens) {
     Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
     game.WaitForWindow("ClanJoinedMainUI");

@@ -117,6 +117,9 @@ TEST_F(Sounds, EachMuteSilencesWhatItShouldOnTheDevice) {
     CloseDiskDevice();
 }
 
+// A clip that cannot be had is an error at every call that wants it. A name the library lacks is a warning and a
+// silent stand-in of that name, which still takes a source of its own, as every model played does, so that stopping it
+// stops what plays there.
 TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {
     _manager.AddToLibrary({.Id = "Block", .ClipName = "absent"});
     _manager.AddToLibrary({.Id = "Line", .ClipName = "noise"});
@@ -128,8 +131,25 @@ TEST_F(Sounds, WhatIsMissingOrDamagedIsLoggedAndPlaysNothing) {
          {SoundIds::None, SoundIds::Arma, SoundIds::Block, SoundIds::Block, SoundIds::Line, SoundIds::Freeze})
         _manager.Play(id);
     _manager.PlayForBundle("offer", OfferSoundId::CryptexWin);
-    EXPECT_EQ(errors.Lines().size(), 4u);
-    EXPECT_THAT(_manager.Sources(), Each(Property(&SoundSource::Id, IsEmpty())));
+    _manager.PlayForBundle("offer", OfferSoundId::CryptexOpen);
+    _manager.PlayForBundle("none", OfferSoundId::CryptexOpen);
+    EXPECT_EQ(errors.Lines().size(), 5u);
+
+    const SoundModel* freeze = _manager.GetModel(SoundIds::Freeze);
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_EQ(freeze->Id, "Freeze");
+    EXPECT_EQ(freeze->ClipName, "");
+    EXPECT_EQ(freeze->Type, SoundType::Sfx);
+    EXPECT_EQ(_manager.GetModel(SoundIds::None), nullptr);
+    EXPECT_EQ(_manager.GetBundleModel("none", OfferSoundId::CryptexOpen), nullptr);
+    ASSERT_NE(_manager.GetBundleModel("offer", OfferSoundId::CryptexOpen), nullptr);
+
+    std::vector<std::string> names;
+    for (const SoundSource& source : _manager.Sources()) {
+        EXPECT_FALSE(source.Audio.IsPlaying()) << source.Id();
+        names.push_back(source.Id());
+    }
+    EXPECT_THAT(names, ElementsAre("", "Block", "Line", "Freeze", "CryptexWin", "CryptexOpen"));
 }
 
 TEST_F(Sounds, EachSoundKeepsTheSourceItFirstClaimed) {

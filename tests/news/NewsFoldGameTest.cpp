@@ -112,9 +112,9 @@ TEST_F(NewsFold, AMessageWhoseRewardWasTakenStillUnfolds) {
     ExpectWhole(id);
 }
 
-// The tab's "!" tells of a message not yet read. Taking a folded message's reward reads it, and the marks follow at
-// once, while the panel is still open, and stay right after the panel is folded and whatever refreshes them next.
-TEST_F(NewsFold, TakingAFoldedMessagesRewardReadsItAndTheTabsMarksFollow) {
+// The tab's "!" tells of a message not yet read. Taking a long message's reward does not read it: the message keeps its
+// new mark and the "!" until its text is opened, and the marks are told again when the panel opens.
+TEST_F(NewsFold, TakingAFoldedMessagesRewardLeavesItUnreadUntilItIsOpened) {
     OpenNews();
     const auto badge = [](const char* id) { return Stage::Root().ById("newsTab").ById(id).IsActiveSelf(); };
     ASSERT_TRUE(badge("newsBadge")) << "neither message is read yet";
@@ -125,16 +125,21 @@ TEST_F(NewsFold, TakingAFoldedMessagesRewardReadsItAndTheTabsMarksFollow) {
     game.Tap(ItemNode(id).Name() + "/button");
     game.WaitUntil([&] { return state->IsRewardCollected(); }, "the reward", 10);
     game.Wait(1);
-    EXPECT_TRUE(NMOfferHelper::IsSeen(*state));
+    EXPECT_FALSE(NMOfferHelper::IsSeen(*state));
+    EXPECT_TRUE(ItemNode(id).ById("newMark").IsActiveSelf());
+    EXPECT_TRUE(badge("newsBadge"));
 
+    Unfold(id);
+    EXPECT_TRUE(NMOfferHelper::IsSeen(*state));
+    EXPECT_FALSE(ItemNode(id).ById("newMark").IsActiveSelf());
     Unfold("news_welcome_long");
-    EXPECT_FALSE(badge("newsBadge")) << "while the panel is open";
-    EXPECT_FALSE(badge("giftBadge"));
 
     game.PressKey(Key::Back);
     game.Wait(1);
-    EXPECT_FALSE(badge("newsBadge")) << "once it is folded";
-    EXPECT_FALSE(badge("giftBadge"));
+    TapInTown(game, "newsTab/foldedState");
+    game.Wait(1);
+    EXPECT_FALSE(badge("newsBadge")) << "both messages are read";
+    EXPECT_FALSE(badge("giftBadge")) << "the one reward is taken";
 }
 
 // A taken reward flies to the screen's top left corner, where the counters are, whether the side panel covers the

@@ -61,16 +61,15 @@ protected:
         SettleAfterArrival(game);
     }
 
-    // The one town tune that sounds, or null.
-    static SoundModel* PlayingTheme() {
-        SoundManager& sounds = SoundManager::Instance();
-        SoundModel* own = sounds.GetBundleModel("nt_brinewick", OfferSoundId::NewTownTheme);
-        std::vector<SoundModel*> playing;
-        for (SoundModel* theme : {sounds.GetModel(SoundIds::TownTheme), own}) {
-            if (theme && sounds.IsPlaying(*theme) && std::ranges::count(playing, theme) == 0) playing.push_back(theme);
+    // The names of the music that sounds. Every town plays the one town theme.
+    static std::vector<std::string> PlayingMusic() {
+        std::vector<std::string> playing;
+        for (const SoundSource& source : SoundManager::Instance().Sources()) {
+            if (source.Type == SoundType::Music && source.Audio.IsPlaying()) playing.push_back(source.Id());
         }
-        return playing.size() == 1 ? playing.front() : nullptr;
+        return playing;
     }
+    static std::string TownTheme() { return SoundManager::Instance().GetModel(SoundIds::TownTheme)->Id; }
 };
 
 TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack) {
@@ -81,10 +80,8 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     TakeTheFerry();
     EXPECT_EQ(ActiveTown(), Town);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
-    // The town has a tune of its own, and Harrowmire's falls silent.
-    SoundModel* homeTheme = PlayingTheme();
-    ASSERT_NE(homeTheme, nullptr);
-    EXPECT_EQ(homeTheme->ClipName, "brinewick_theme");
+    // The town theme plays over there too.
+    EXPECT_THAT(PlayingMusic(), testing::ElementsAre(TownTheme()));
 
     // The first house of the town stands restored; the next one is being restored, under the frost.
     const TownCore& town = TownOf(game);
@@ -100,8 +97,7 @@ TEST_F(NewTownGameTest, TheFerryTakesAPlayerWhoRestoredTheFirstTownThereAndBack)
     SettleAfterArrival(game);
     EXPECT_EQ(ActiveTown(), "");
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("26"), nullptr);
-    ASSERT_NE(PlayingTheme(), nullptr);
-    EXPECT_EQ(PlayingTheme()->ClipName, "Sounds/town_theme");
+    EXPECT_THAT(PlayingMusic(), testing::ElementsAre(TownTheme()));
 
     // A return visit plays neither the fly-over nor the story again.
     TakeTheFerry();
@@ -150,8 +146,7 @@ TEST_F(NewTownGameTest, AStartInTheSecondTownLandsInATownWholeAndTheFerryStillSa
     EXPECT_NE(TownOf(game).GetTownController().FindBuilding("27"), nullptr);
     EXPECT_THAT(Progress().TownsState.Seen, testing::ElementsAre(Town));
     EXPECT_EQ(BuildingsHelper::GetDisenchantedBuildingsCount(Progress()), restored);
-    ASSERT_NE(PlayingTheme(), nullptr);
-    EXPECT_EQ(PlayingTheme()->ClipName, "brinewick_theme");
+    EXPECT_THAT(PlayingMusic(), testing::ElementsAre(TownTheme()));
 }
 
 // The houses over there have their story in the town's content, as the first town's have theirs in the game.

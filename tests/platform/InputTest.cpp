@@ -8,6 +8,7 @@
 #include "platform/controls/Button.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/controls/TextField.h"
+#include "platform/device/Clipboard.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Mask.h"
 #include "platform/render/DrawList.h"
@@ -203,14 +204,68 @@ TEST(TextField, EditsByCodePointsWithinItsLimitAndFilter) {
     EXPECT_TRUE(Input::WasPressed(Key::F)) << "with no field to take it";
 }
 
+// As in a desktop's fields: a selection that Ctrl+A or a triple click makes is copied, cut, typed or pasted over, and
+// the arrows, Home and End leave it.
+TEST(TextField, SelectsAllByKeyOrTripleClickAndCopiesCutsAndPastesOverIt) {
+    Node& window = Window("<TextField id='field' size='400 80'><Label id='text' anchor='fill'/></TextField>");
+    TextField& field = window.ById("field").Require<TextField>();
+    const auto press = [](Key key) {
+        Input::PressKey(key);
+        Stage::Step();
+    };
+    Tap(Middle);
+    Input::Type("new name");
+    press(Key::SelectAll);
+    press(Key::Copy);
+    EXPECT_EQ(Clipboard::GetText(), "new name");
+    Input::Type("Ann");
+    Stage::Step();
+    EXPECT_EQ(field.Text(), "Ann") << "typing replaces the selection";
+
+    press(Key::Home);
+    press(Key::Paste);
+    press(Key::End);
+    Input::Type("!");
+    Stage::Step();
+    EXPECT_EQ(field.Text(), "new nameAnn!");
+
+    // Two clicks place the caret; a third in a row selects the whole text.
+    Stage::Run(1);
+    Tap(Middle);
+    Tap(Middle);
+    press(Key::Backspace);
+    EXPECT_EQ(field.Text().size(), 11u) << field.Text();
+    Stage::Run(1);
+    Tap(Middle);
+    Tap(Middle);
+    Tap(Middle);
+    press(Key::Cut);
+    EXPECT_EQ(field.Text(), "");
+    EXPECT_EQ(Clipboard::GetText().size(), 11u);
+    press(Key::Paste);
+    press(Key::SelectAll);
+    press(Key::Right);
+    Input::Type(".");
+    press(Key::SelectAll);
+    press(Key::Left);
+    Input::Type("<");
+    Stage::Step();
+    EXPECT_EQ(field.Text(), "<" + Clipboard::GetText() + ".");
+    press(Key::SelectAll);
+    press(Key::Delete);
+    EXPECT_EQ(field.Text(), "");
+}
+
 TEST(Keys, ALetterIsItsKeyWithShiftOrAloneAndAShortcutOtherwise) {
     // The window system's numbers: a letter's key is its lower-case letter.
     constexpr int32_t Escape = 27, F1 = 58 | (1 << 30);
     constexpr uint16_t None = 0, LeftShift = 0x1, LeftCtrl = 0x40, RightAlt = 0x200, LeftSystem = 0x400, Caps = 0x2000;
     const std::tuple<int32_t, uint16_t, std::optional<Key>> cases[] = {
-        {'f', None, Key::F},           {'a', LeftShift, Key::A},      {'z', Caps, Key::Z},
-        {'f', LeftCtrl, std::nullopt}, {'f', RightAlt, std::nullopt}, {'q', LeftSystem, std::nullopt},
-        {'v', LeftCtrl, Key::Paste},   {Escape, None, Key::Back},     {F1, None, std::nullopt},
+        {'f', None, Key::F},           {'a', LeftShift, Key::A},        {'z', Caps, Key::Z},
+        {'f', LeftCtrl, std::nullopt}, {'f', RightAlt, std::nullopt},   {'q', LeftSystem, std::nullopt},
+        {'v', LeftCtrl, Key::Paste},   {'a', LeftCtrl, Key::SelectAll}, {'c', LeftCtrl, Key::Copy},
+        {'x', LeftCtrl, Key::Cut},     {'c', RightAlt, std::nullopt},   {Escape, None, Key::Back},
+        {F1, None, std::nullopt},
     };
     for (const auto& [keycode, modifiers, key] : cases) EXPECT_EQ(KeyOfSdl(keycode, modifiers), key) << keycode;
 }

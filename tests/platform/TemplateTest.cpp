@@ -200,6 +200,7 @@ TEST(Label, WrapsToItsColumnAndShrinksToItsRectangle) {
 
     label.GetNode().SetSize({400, 1.5f * oneLine});
     EXPECT_FALSE(label.Overflows());
+    EXPECT_FALSE(label.IsCut());
     // Not one line fits, even at the smallest size.
     label.GetNode().SetSize({100, oneLine / 4});
     EXPECT_TRUE(label.Overflows());
@@ -230,6 +231,7 @@ TEST(Label, TextThatCannotShrinkEnoughIsCutToItsRectangle) {
         node.SetSize(room);
         EXPECT_GT(label.PreferredSize(room.x).y * label.PreferredSize().x, room.x * room.y) << xml;
         EXPECT_FALSE(label.Overflows()) << xml;
+        EXPECT_TRUE(label.IsCut()) << xml;
 
         // Drawn at the smallest size: its first line is as high as one at that size.
         TextStyle smallestStyle = label.Style();

@@ -407,6 +407,31 @@ TEST_F(ClansTest, AClanKeepsTheNewestEntriesOfEachKindWithinTheirBytes) {
     EXPECT_EQ(ByType(after)[0].front()["text"], "before the flood");
 }
 
+// A clan keeps the newest 100 answered join requests after every request that answers one, whoever answers it: a leader
+// who declined 100 waiting ones left 120 answered until the next request came.
+TEST_F(ClansTest, AClanKeepsTheNewestAnsweredJoinRequestsAfterEachAnswer) {
+    const auto client = Client();
+    MakePlayer(client, "lead", 50);
+    const std::string clan =
+        Call(client, "community/create", "lead", {{"name", "Quiet Pond"}, {"is_private", true}})["id"];
+    std::vector<std::string> asks;
+    for (int i = 0; i < 120; ++i) {
+        const std::string id = "asker-" + std::to_string(i);
+        MakePlayer(client, id, 50);
+        asks.push_back(Call(client, "community/join", id, {{"community", clan}})["request"]);
+    }
+    const auto answered = [this] { return Rows("SELECT request_id FROM clan_join_requests WHERE status != 0"); };
+    // The oldest 20 gave way to the history's newest 100, and are declined.
+    EXPECT_EQ(answered().size(), 20u);
+    for (int i = 20; i < 120; ++i) {
+        ASSERT_EQ(Refusal(Call(client, "community/decline", "lead", {{"request", asks[i]}})), "") << i;
+        ASSERT_LE(answered().size(), 100u) << "after declining the request of asker-" << i;
+    }
+    const auto kept = answered();
+    ASSERT_EQ(kept.size(), 100u);
+    EXPECT_EQ(std::to_string(Integer(kept.front()[0])), asks[20]);
+}
+
 // Anybody may post under a bot's id: a bot that came to a person's clan was let keep every line, ask and coming, and
 // 1,500 lines under its id made an open clan's history 1.4 MB from 0, without end. The bot's lines go as anyone's;
 // its first entry stays, so that it still comes only once.

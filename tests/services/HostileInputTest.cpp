@@ -61,39 +61,25 @@ TEST_F(HostileInputTest, JsonNestedTooDeeplyOrTooLongIsRefusedEverywhere) {
     EXPECT_EQ(Client().Get("/")->body, "done");
 }
 
-// An object of more members than any the game writes is refused before it is read, which would take the square of
-// their number, and so is a list of as many (one id 50,000 times held a worker of the clans 30 s); one of as many as
-// the bound is read.
-TEST_F(HostileInputTest, AnObjectOfTooManyMembersIsRefusedEverywhere) {
+// A body of more members and entries in all than any the game sends is refused before it is read, and so is a list
+// of clans past those of one answer (one id 50,000 times held a worker of the clans 30 s). The bound itself, across
+// the whole body, is RequestCostTest's.
+TEST_F(HostileInputTest, ABodyOfTooManyMembersIsRefusedEverywhere) {
     const auto members = [](std::size_t count) {
         std::string text = "{";
         for (std::size_t i = 0; i < count; ++i) text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
         return text + "}";
     };
     for (const auto& [endpoint, reply] : PostEverywhere(Client(), members(MaxJsonMembers + 1))) {
+        // A query as long is refused before it is read, and its connection closed while it is still sent.
+        if (endpoint == "billing" && (!reply || reply->status == 431)) continue;
         ASSERT_TRUE(reply) << endpoint;
-        if (endpoint == "billing" && reply->status == 431) continue;
         EXPECT_EQ(reply->status, 400) << endpoint;
         EXPECT_NE(reply->body.find("too many members"), std::string::npos) << endpoint << ": " << reply->body;
     }
-    // Read in the square of its members' number: an unoptimised build takes seconds for it.
-    httplib::Client patient = Client();
-    patient.set_read_timeout(60);
-    const auto bound = patient.Post("/logs/collector", "[{\"a\":" + members(MaxJsonMembers) + "}]", "application/json");
-    ASSERT_TRUE(bound);
-    EXPECT_EQ(bound->status, 200);
-    std::string list = "[{\"a\":[0";
-    for (std::size_t i = 1; i < MaxJsonMembers; ++i) list += ",0";
-    const auto boundList = patient.Post("/logs/collector", list + "]}]", "application/json");
-    ASSERT_TRUE(boundList);
-    EXPECT_EQ(boundList->status, 200);
-    const auto longer = patient.Post("/logs/collector", list + ",0]}]", "application/json");
-    ASSERT_TRUE(longer);
-    EXPECT_EQ(longer->status, 400);
-    EXPECT_NE(longer->body.find("too many members"), std::string::npos) << longer->body;
     std::string ids = R"({"communities": ["clan-lanterns")";
     for (std::size_t i = 0; i < 50'000; ++i) ids += R"(,"clan-lanterns")";
-    const auto named = patient.Post("/clans/community/members?user=ana", ids + "]}", "application/json");
+    const auto named = Client().Post("/clans/community/members?user=ana", ids + "]}", "application/json");
     ASSERT_TRUE(named);
     EXPECT_EQ(named->status, 400);
 }

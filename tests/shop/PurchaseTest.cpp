@@ -60,6 +60,7 @@ protected:
 TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
     Start();
     SentAnalytics analytics;
+    Heard<InAppPurchaseFinishedEvent> finished;
     int rubies = Rubies();
 
     for (const auto& [product, amount] : {std::pair{"rubies_pouch", 275}, {"rubies_sack", 1300}, {"rubies_jar", 600}}) {
@@ -84,6 +85,12 @@ TEST_F(Purchases, ThreeAreLoggedAndTheirRubiesFlyToTheCounter) {
     EXPECT_THAT(analytics.Values("purchaseComplete", "category"), Each("want_more"));
     EXPECT_THAT(analytics.Values("bankClose", "expanded"), IsEmpty());
     EXPECT_EQ(Ledger(), "");
+    // Every answer carries the one record of the purchase service, which the last has filled in.
+    ASSERT_THAT(finished, SizeIs(3));
+    for (const InAppPurchaseFinishedEvent& e : finished) {
+        EXPECT_EQ(&e.Result, &finished.back().Result);
+        EXPECT_EQ(e.Result.Product->GetID(), "rubies_jar");
+    }
 
     // Having paid that much, the player now sees the dearest first.
     OpenBank();

@@ -39,7 +39,11 @@ protected:
         return {};
     }
 
-    Heard<InAppPurchaseFinishedEvent> _finished;
+    // What each answer said as it was delivered: the purchase service fills in one record for all of them.
+    struct HeardResults : ISubscriber<InAppPurchaseFinishedEvent>, std::vector<PurchaseResult> {
+        HeardResults() { Subscribe(); }
+        void OnEvent(const InAppPurchaseFinishedEvent& e) override { push_back(e.Result); }
+    } _finished;
     LoopbackServer _services;
 };
 
@@ -81,8 +85,8 @@ TEST_F(WebStore, ACancelledOrFailedPaymentGivesNothing) {
     }
 
     ASSERT_THAT(_finished, SizeIs(2));
-    EXPECT_TRUE(_finished[0].Result.IsUserCancelled);
-    EXPECT_FALSE(_finished[1].Result.IsSuccess || _finished[1].Result.IsUserCancelled);
+    EXPECT_TRUE(_finished[0].IsUserCancelled);
+    EXPECT_FALSE(_finished[1].IsSuccess || _finished[1].IsUserCancelled);
     EXPECT_EQ(Rubies(), rubies);
     EXPECT_THAT(PayLogs(), Not(Contains(Completed)));
 }
@@ -115,7 +119,7 @@ TEST_F(WebStore, WithoutTheBillingServiceNoDialogOpensAndThePurchaseFails) {
 
     EXPECT_FALSE(game.FindControl("PayDialogSheet/payButton"));
     ASSERT_THAT(_finished, SizeIs(1));
-    EXPECT_FALSE(_finished[0].Result.IsSuccess);
+    EXPECT_FALSE(_finished[0].IsSuccess);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "cutscenes/CutsceneEvents.h"
 #include "cutscenes/script/CutscenesLoader.h"
 #include "platform/controls/ScrollView.h"
+#include "platform/device/Clipboard.h"
 #include "platform/draw/Camera.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Stage.h"
@@ -50,6 +51,32 @@ TEST_F(Profile, ANicknameInAnyScriptAndAnAvatarAreKept) {
     Start();
     EXPECT_EQ(Saved().GetNickname(), "Zoë Жук 小明");
     EXPECT_EQ(Saved().GetAvatar(), "3");
+}
+
+// The name field takes the desktop's keys: the whole name selected by Ctrl+A or three clicks, cut, copied and pasted
+// back, and typed over.
+TEST_F(Profile, TheNameFieldSelectsCutsAndPastesAsADesktopsFieldsDo) {
+    Start();
+    OpenProfile();
+    game.Tap("nicknameInput");
+    game.Type("Wren");
+    game.PressKey(Key::SelectAll);
+    game.PressKey(Key::Cut);
+    EXPECT_FALSE(game.FindControl("ProfileSettingsUI/okButton")) << "the field is empty";
+    game.Type("of the Mire");
+    game.PressKey(Key::Home);
+    game.PressKey(Key::Paste);
+    game.Type(" ");
+    game.PressKey(Key::End);
+    game.Type("!");
+    for (int click = 0; click < 3; ++click) game.Tap("nicknameInput");
+    game.PressKey(Key::Copy);
+    game.PressKey(Key::End);
+    game.PressKey(Key::Backspace);
+    game.Tap("ProfileSettingsUI/okButton");
+    WaitUntilClosed("ProfileSettingsUI");
+    EXPECT_EQ(Saved().GetNickname(), "Wren of the Mire");
+    EXPECT_EQ(Clipboard::GetText(), "Wren of the Mire!");
 }
 
 TEST_F(Profile, TheTownsNameStepEndsOnlyOnceTheWindowHasSlidOut) {

@@ -116,6 +116,34 @@ TEST_F(PastimesTest, HeldPiecesWaitAtTheTabForTheirTurnAndEachLandsWithAFullSpar
     }
 }
 
+// While the pieces fly, the tab's rays shine towards the puzzle and both the tab and its rays are told how many fly.
+// The gift beside the take-reward button keeps still until half a second after the bar has filled.
+TEST_F(PastimesTest, TheTabShinesTowardsThePuzzleAndAFullPuzzlesGiftStirsOnceItsBarHasFilled) {
+    Give("puzzlePiece", 40);
+    const Node& tab = SidePanel().FindTab(SettingsTabType::Puzzles)->GetNode();
+    const Node& rays = tab.ById("rays");
+    EXPECT_FALSE(rays.IsActiveSelf());
+
+    game.Tap("puzzlesTab/foldedState");
+    const Node& flying = SidePanel().GetNode().ById("flyingPieces");
+    game.WaitUntil([&] { return !flying.Children().empty(); }, "the pieces to set off");
+    game.Wait(0.2f);
+    EXPECT_TRUE(rays.IsActiveSelf());
+    for (const Node* animated : {&tab, &rays}) EXPECT_EQ(animated->Get<Animator>()->GetInteger("NumPieces"), 35);
+    EXPECT_EQ(rays.Get<Animator>()->CurrentClip(), "long");
+    EXPECT_EQ(tab.Get<Animator>()->CurrentClip(), "assembling");
+    EXPECT_GT(rays.Alpha(), 0.9f);
+
+    game.WaitUntil([&] { return game.FindControl("takeRewardButton") != nullptr; }, "the take-reward button", 10);
+    const Animator& gift = *game.FindControl("takeRewardButton")->Parent()->ById("rewardGift").Get<Animator>();
+    EXPECT_FALSE(gift.GetBool("isFull"));
+    EXPECT_EQ(gift.CurrentClip(), "still");
+    game.Wait(0.7f);
+    EXPECT_TRUE(gift.GetBool("isFull"));
+    EXPECT_EQ(gift.CurrentClip(), "full");
+    EXPECT_FALSE(rays.IsActiveSelf()) << "the held pieces are spent";
+}
+
 TEST_F(PastimesTest, AnAssembledCollectionShowsItsChestAndTheFirstTimeItsStory) {
     for (int times = 1; times <= 2; ++times) {
         Run(AddCollectionRequiredElementsCommand("collection_3"));

@@ -4,8 +4,10 @@
 #include "gamedata/ShippedGameData.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
+#include "playtest/Gallery.h"
 #include "session/GameSession.h"
 #include "town/settings/SettingsPanel.h"
 #include "town/settings/SettingsUI.h"
@@ -103,6 +105,32 @@ TEST_F(GameTest, TheServicesSectionFollowsALoginAndALogoutWhileThePanelIsOpen) {
     EXPECT_FALSE(services.IsLoggedIn());
     EXPECT_TRUE(game.FindControl("connectButton"));
     EXPECT_FALSE(game.FindControl("achievementsButton"));
+}
+
+// Signed in to the game services, the report and the achievements share a row: each button's words read whole on
+// every screen, where at 2560x1080 they read "Report a prob..." and "Achieve...".
+TEST_F(GameTest, SignedInThePanelsButtonsReadWholeAtEverySize) {
+    game.Resize(2560, 1080);
+    game.Boot();
+    game.Tap("settingsTab/foldedState");
+    game.Wait(1);
+    game.Tap("connectButton");
+    game.WaitUntil([&] { return game.Session().Managers.Get<IGameServices>().IsLoggedIn(); }, "a login");
+    game.Tap("settingsTab/foldedState");
+    game.Wait(1);
+
+    for (const auto& [width, height] :
+         {std::pair{2560, 1080}, {3440, 1440}, {1440, 900}, {1366, 768}, {640, 960}, {1920, 1080}}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        for (const char* button : {"helpButton", "connectButton", "reportButton", "achievementsButton"}) {
+            const Node* control = game.FindControl(button);
+            ASSERT_TRUE(control) << button << " at " << width << "x" << height;
+            const Label& label = *control->GetInChildren<Label>();
+            EXPECT_FALSE(label.IsCut()) << label.Text() << " at " << width << "x" << height;
+        }
+        EXPECT_THAT(FindLayoutFaults(), testing::IsEmpty()) << width << "x" << height;
+    }
 }
 
 // The report stays on offer while the reporter's feature is off: a touch then sends nothing, and folds the panel.

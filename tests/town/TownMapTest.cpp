@@ -30,6 +30,11 @@ protected:
         return ScreenRect(TownOf(game).FindBuildingById(building)->GetNode()).Center();
     }
 
+    // The camera brings a building to the middle of what the bars leave of the screen, which is near its middle.
+    static bool NearTheMiddle(Vec2 point) {
+        return Rect::FromCenter(ScreenMiddle(), Screen::Size() / 3.0f).Contains(point);
+    }
+
     void DragAndRest(Vec2 from, Vec2 to) {
         Input::Press(from);
         game.Wait(0.1f);
@@ -48,9 +53,28 @@ protected:
     }
 };
 
+// The foreground along the foot of the town takes the place and size its table gives the screen's shape when the town
+// is built, the first entry's for a shape the table lacks.
+TEST(TownForeground, StandsAsTheTableGivesTheScreensShape) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    for (const Case& shape :
+         {Case{640, 960, 0.06f}, Case{1920, 1080, 0.05f}, Case{2560, 1080, 0.045f}, Case{1280, 1024, 0.06f}}) {
+        GameDriver game;
+        BootOptions options = RestoredUpTo("15");
+        options.Prepare = [&shape](GameSession&) { Screen::Resize(shape.width, shape.height); };
+        game.Boot(options);
+        const Node& layer = Stage::Root().ById("firstPlan");
+        EXPECT_FLOAT_EQ(layer.Scale().x, shape.scale) << shape.width << "x" << shape.height;
+        EXPECT_FLOAT_EQ(layer.WorldPosition().z, -160) << shape.width << "x" << shape.height;
+    }
+}
+
 TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
     const Vec2 start = OnScreen("15");
-    EXPECT_LT(glm::distance(start, ScreenMiddle()), 10);
+    EXPECT_TRUE(NearTheMiddle(start));
 
     DragAndRest(start, start + Vec2(90, -140));
     EXPECT_LT(glm::distance(OnScreen("15"), start + Vec2(90, -140)), 4);
@@ -150,7 +174,7 @@ TEST_F(TownMapTest, APanThatTheScreenTurnsUnderEndsWithItsBuildingInView) {
 TEST_F(TownMapTest, ATurnedScreenReturnsToTheLastBuildingUntilThePlayerDrags) {
     Rig().SetPosition(Vec3(0, 0, -80));
     game.Resize(1280, 720);
-    EXPECT_LT(glm::distance(OnScreen("15"), ScreenMiddle()), 10);
+    EXPECT_TRUE(NearTheMiddle(OnScreen("15")));
 
     DragAndRest(ScreenMiddle(), ScreenMiddle() + Vec2(0, 250));
     game.Resize(640, 960);

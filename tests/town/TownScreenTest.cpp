@@ -143,6 +143,37 @@ protected:
         game.Boot();
     }
 
+    // The pictures of the counters, the side columns and, with `withButtons`, the buttons below that lie over the rect.
+    static std::vector<const Node*> BarsOver(const Rect& rect, bool withButtons) {
+        const Node& hud = Hud().GetNode();
+        std::vector<const Node*> bars{&hud.ById("topPanel")};
+        for (const Node* column : {hud.FindById("icons"), SidePanel().GetNode().FindById("tabs")}) {
+            if (!column) continue;
+            for (const Node* icon : column->Children()) bars.push_back(icon);
+        }
+        if (withButtons) {
+            for (const char* below : {"questButton", "passSpot", "clanSpot"}) bars.push_back(&hud.ById(below));
+        }
+        std::vector<const Node*> over;
+        for (const Node* bar : bars) {
+            for (const Image* part : bar->GetAllInChildren<Image>()) {
+                if (part->GetNode().IsActiveInHierarchy() && ScreenRect(part->GetNode()).Overlaps(rect))
+                    over.push_back(&part->GetNode());
+            }
+        }
+        return over;
+    }
+
+    // The house's picture and, when it has the arrow, the arrow.
+    static Rect SeenOf(const std::string& buildingId, const GameDriver& game) {
+        Rect seen = ScreenRect(TownOf(game).FindBuildingById(buildingId)->GetNode());
+        if (BuildingUnderArrow() == buildingId) {
+            const Rect arrow = ScreenRect(Stage::Find<BuildingArrowUI>()->GetNode().ById("arrow"));
+            seen = seen.Including(arrow.min).Including(arrow.max);
+        }
+        return seen;
+    }
+
     int Rubies() { return Progress().Items.GetItemCount("ruby"); }
 };
 
@@ -604,19 +635,7 @@ TEST_P(WindmillArrowTest, TheArrowToTheWindmillStandsClearOfTheCountersAndATapOn
         const Node& windmill = TownOf(game).FindBuildingById("4")->GetNode();
         const Rect pointer = ScreenRect(arrow), screen{Vec2(0), Screen::Size()};
         EXPECT_EQ(screen.Intersection(pointer), pointer) << "the arrow lies off the screen";
-        const Node& hud = Hud().GetNode();
-        std::vector<const Node*> bars{&hud.ById("topPanel")};
-        for (const Node* column : {hud.FindById("icons"), SidePanel().GetNode().FindById("tabs")}) {
-            if (!column) continue;
-            for (const Node* icon : column->Children()) bars.push_back(icon);
-        }
-        for (const Node* bar : bars) {
-            for (const Image* part : bar->GetAllInChildren<Image>()) {
-                if (!part->GetNode().IsActiveInHierarchy()) continue;
-                EXPECT_FALSE(ScreenRect(part->GetNode()).Overlaps(pointer))
-                    << part->GetNode().Path() << " by the arrow";
-            }
-        }
+        for (const Node* part : BarsOver(pointer, false)) ADD_FAILURE() << part->Path() << " by the arrow";
         // The arrow's tip is over the windmill.
         const Rect building = ScreenRect(windmill);
         EXPECT_TRUE(building.Contains(Vec2(pointer.Center().x, pointer.min.y - 20)) ||
@@ -638,6 +657,89 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindmillArrowTest,
                          [](const testing::TestParamInfo<std::pair<int, int>>& info) {
                              return fmt::format("{}x{}", info.param.first, info.param.second);
                          });
+
+// Back from the level that earned the fisherman's house its last material, the town looks at the level's house, and
+// the house to restore has the arrow; the bars cover neither house, and the arrow's house comes out from under them, or
+// lies past the screen's edge when they cannot both be shown. The quest button then takes the camera there, and the
+// house and its arrow stand clear of the counters, the columns and the buttons below, after a turn of the screen too.
+class HouseInViewTest : public TownScreenTest, public testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    void ExpectClear(const std::string& buildingId, std::string_view when) {
+        const Rect seen = SeenOf(buildingId, game), screen{Vec2(0), Screen::Size()};
+        EXPECT_EQ(screen.Intersection(seen), seen) << "house " << buildingId << " leaves the screen " << when;
+        for (const Node* part : BarsOver(seen, true))
+            ADD_FAILURE() << part->Path() << " covers house " << buildingId << " " << when;
+    }
+};
+
+TEST_P(HouseInViewTest, TheHouseThatTheCameraBringsAndTheArrowsHouseStandClearOfTheBars) {
+    Screen::Resize(GetParam().first, GetParam().second);
+    game.Boot(RestoredUpTo("3"));
+    GrantQuestMaterials(game.Session());
+    game.Session().FSM.SetState(
+        std::make_shared<ToTownLoaderState>(game.Session(), TownCoreInitialAction::JumpToBuilding, "1"));
+    game.WaitForState("TownState");
+    game.Wait(2);
+    ASSERT_EQ(BuildingUnderArrow(), "3");
+    ExpectClear("1", "back from the level");
+    // Where the two do not fit side by side, the arrow's house may lie past an edge.
+    const Rect screen{Vec2(0), Screen::Size()};
+    if (screen.Contains(SeenOf("3", game).Center())) ExpectClear("3", "back from the level");
+
+    OpenQuest();
+    game.Tap("DisenchantUI/closeButton");
+    game.WaitUntil(IsQueueIdle, "the quest window to close");
+    ExpectClear("3", "once the quest button has shown it");
+
+    game.Resize(GetParam().second, GetParam().first);
+    game.Wait(2);
+    ExpectClear("3", "on the screen turned");
+
+    // A new start shows the house whose quest can be done, with its arrow, before the bars are built.
+    game.Resize(GetParam().first, GetParam().second);
+    game.Quit();
+    game.Boot();
+    game.Wait(2);
+    ASSERT_EQ(BuildingUnderArrow(), "3");
+    ExpectClear("3", "on a new start");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HouseInViewTest,
+                         testing::Values(std::pair{640, 960}, std::pair{1366, 768}, std::pair{1600, 900},
+                                         std::pair{1920, 1080}, std::pair{2560, 1080}, std::pair{720, 1600}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return fmt::format("{}x{}", info.param.first, info.param.second);
+                         });
+
+// The quest button's gift and its word stand past its round: a tap on either, where it lies outside the button's own
+// rectangle, opens the quest as a tap on the button does, rather than going to the town under it; the clan button's
+// word is its button's too.
+TEST_F(TownScreenTest, TheQuestButtonsGiftAndWordTakeItsTaps) {
+    Screen::Resize(720, 1600);
+    game.Boot(RestoredUpTo("3"));
+    const Node& button = Hud().GetNode().ById("questButton");
+    Node& gift = button.ById("questGift");
+    // As when the quest can be done.
+    gift.SetActive(true);
+    game.Wait(0.5f);
+    const Rect round = ScreenRect(button);
+    const Rect present = ScreenRect(*gift.Children().back());
+    const Rect word = ScreenRect(*button.GetInChildren<LocalizedText>()->GetNode().Parent());
+    for (const Vec2 point : {present.At({0.3f, 0.85f}), word.At({0.5f, 0.15f})}) {
+        ASSERT_FALSE(round.Contains(point)) << point.x << " " << point.y;
+        game.Tap(point);
+        PlayOnUntil([this] { return game.FindControl("DisenchantUI/closeButton"); });
+        game.Tap("DisenchantUI/closeButton");
+        game.WaitUntil(IsQueueIdle, "the quest window to close");
+    }
+
+    // So does the clan button's word.
+    const Node& clans = Hud().GetNode().ById("clanSpot").ById("button");
+    const Rect clanWord = ScreenRect(*clans.GetInChildren<LocalizedText>()->GetNode().Parent());
+    const Vec2 foot = clanWord.At({0.5f, 0.15f});
+    ASSERT_FALSE(ScreenRect(clans).Contains(foot));
+    EXPECT_EQ(Input::PressTargetAt(foot), &clans);
+}
 
 // The town holds the icons' atlas, so that its windows' icons keep their textures while it is shown; a level lets
 // them go, and the town, shown again, holds them again.

@@ -7,8 +7,10 @@
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/level/TurnsManager.h"
 #include "match3/engine/view/BoardSpace.h"
+#include "match3/screens/hud/Match3MainUI.h"
 #include "match3/screens/level/LevelFlowEvents.h"
 #include "offers/cryptex/COManager.h"
+#include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Mask.h"
 #include "platform/scene/Stage.h"
@@ -376,6 +378,28 @@ TEST_F(IntroductionTest, TheBridgeNoteLeavesTheBridgeAndTheTownsButtonsInSight) 
                 if (!label->GetNode().IsActiveInHierarchy() || label->GetNode().Alpha() == 0) continue;
                 EXPECT_FALSE(ScreenRect(*part).Overlaps(ScreenRect(label->GetNode())))
                     << part->Name() << " over " << label->GetNode().Name() << " at " << width << "x" << height;
+            }
+        }
+    }
+}
+
+// The first level's note stands clear of the level's buttons, whatever the shape of the window: at 1600x900 it stood
+// over the gear.
+TEST_F(IntroductionTest, TheFirstLevelsNoteLeavesTheLevelsButtonsFree) {
+    game.Resize(1600, 900);
+    Start();
+    PlayUntilOpen("TutorialMatch3IntroUI");
+    for (const auto& [width, height] : {std::pair(1600, 900), std::pair(1366, 768), std::pair(1920, 1080),
+                                        std::pair(2560, 1080), std::pair(640, 960), std::pair(1600, 900)}) {
+        game.Resize(width, height);
+        game.Wait(1);
+        const auto* message = Stage::Root().GetInChildren<TutorialMessageUI>();
+        ASSERT_TRUE(message);
+        for (const Node* part : {&message->GetNode(), &message->GetNode().ById("character")}) {
+            for (const Button* button : UiManager::GetUI<Match3MainUI>()->GetNode().GetAllInChildren<Button>()) {
+                if (!button->GetNode().IsActiveInHierarchy()) continue;
+                EXPECT_FALSE(ScreenRect(*part).Overlaps(ScreenRect(button->GetNode())))
+                    << part->Name() << " over " << button->GetNode().Path() << " at " << width << "x" << height;
             }
         }
     }

@@ -220,7 +220,11 @@ TEST_F(WidgetTest, LongListReusesAFewViews) {
     list.ScrollToBottom();
     Stage::Step();
 
+    // The list moves once that frame's views are chosen, so those at the bottom come a frame later.
     EXPECT_TRUE(list.IsApproximatelyAtBottomNow());
+    EXPECT_TRUE(list.Items().front()->View());
+    EXPECT_FALSE(list.Items().back()->View());
+    Stage::Step();
     EXPECT_FALSE(list.Items().front()->View());
     const auto* last = dynamic_cast<SampleRow*>(list.Items().back()->View());
     ASSERT_TRUE(last);
@@ -230,6 +234,14 @@ TEST_F(WidgetTest, LongListReusesAFewViews) {
 
     EXPECT_TRUE(list.ReplaceItem<SampleRow>(list.Items().back(), {})->View());
     EXPECT_FALSE(list.ReplaceItem<SampleRow>(list.Items().front(), {})->View());
+
+    // A row whose gap below still reaches into sight keeps its view; once the gap has gone by too, it gives it back.
+    auto& scroll = list.GetNode().Require<ScrollView>();
+    for (const auto& [offset, shown] : {std::pair{195.0f, true}, {201.0f, false}}) {
+        scroll.SetOffset(offset);
+        Stage::Step();
+        EXPECT_EQ(list.Items()[1]->View() != nullptr, shown) << offset;
+    }
 }
 
 TEST_F(WidgetTest, ArrowsStepTheListAndGoAwayWhenItFits) {

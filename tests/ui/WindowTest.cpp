@@ -243,9 +243,11 @@ TEST_F(WindowTest, PopupWithoutItsClipCompletesAtOnce) {
     }
 }
 
+// The window is scaled anew when the device tells it that the screen has turned.
 TEST_F(WindowTest, TallPopupShrinksToFitWhenTheScreenTurns) {
     auto& popup = Open(R"(height="1700")");
     Screen::Resize(960, 640);
+    GlobalEventManager::Publish(OrientationChangedEvent{MobileOrientation::Landscape});
     Stage::Step();
     EXPECT_NEAR(ScreenRect(popup.Popup()).Height(), 640, 0.1f);
 }

@@ -201,6 +201,7 @@ std::vector<std::string> FindLayoutFaults() {
 
         const std::string where = fmt::format("{}: \"{}\"", label->GetNode().Path(), label->Text());
         if (label->Overflows()) faults.push_back("Text overflows in " + where);
+        if (label->IsCut() && !label->IsCutOnPurpose()) faults.push_back("Text cut short in " + where);
         if (textKey.IsMatch(label->Text())) faults.push_back("Raw text key or placeholder in " + where);
         if (label->Text().starts_with("Tap to") && !TakesTapOnItself(*label))
             faults.push_back("A tap on it does nothing: " + where);

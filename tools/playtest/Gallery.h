@@ -21,7 +21,8 @@ struct GalleryEntry {
                  float settleSeconds = 2, std::function<std::filesystem::path()> calendar = {});
 };
 
-// A line for each visible text that overflows or is a raw key, and for each control that is off the screen.
+// A line for each visible text that overflows, is cut short or is a raw key, and for each control that is off the
+// screen.
 std::vector<std::string> FindLayoutFaults();
 
 }  // namespace Kavro

@@ -82,32 +82,4 @@ def match3_theme():
     return loop(left, centre, right, len(chords) * bar)
 
 
-def brinewick_theme():
-    """The harbour town's shanty in six-eight and in the minor: the flute has the tune over a squeezebox and a plucked
-    bass, boots keep the time on the planks, and a buoy's bell tolls now and then."""
-    bar = 2 * 60 / 84
-    first = ("D5 - A4 D5 E5 F5 | E5 - C5 A4 - - | D5 - A4 D5 E5 F5 | G5 F5 E5 D5 - - |"
-             "F5 - E5 D5 - C5 | A4 - G4 A4 - - | C5 - D5 E5 - G5 | D5 - - D5 - . ")
-    middle = ("A5 - G5 F5 - E5 | D5 - E5 F5 - - | G5 - F5 E5 - D5 | C5 - D5 E5 - - |"
-              "A5 - G5 F5 - E5 | D5 - C5 A4 - - | C5 - D5 E5 - C5 | D5 - - - - . ")
-    chords = ("Dm Am Dm G F Am C Dm " * 2 + "F Dm C Am F Dm C Dm  Dm Am Dm G F Am C Dm").split()
-
-    left, centre, right = [], [], []
-    for index, chord in enumerate(chords):
-        start = index * bar
-        centre += [(start, 0.5, bass(root(chord), 0.7)), (start + bar / 2, 0.36, bass(root(chord) + 7, 0.6))]
-        for step in (1, 2, 4, 5):
-            left += [(start + step * bar / 6, 0.05 * uniform(0.8, 1), strings(note, bar / 7)) for note in tones(chord)]
-        right += [(start + beat * bar / 2, 0.09 * uniform(0.8, 1), wood(180, 0.1)) for beat in (0, 1)]
-        if index % 4 == 0:
-            right.append((start, 0.12, bell("D4", 3.0)))
-    for section in (0, 8, 24):
-        centre += melody(flute, first, section * bar, bar, 0.34)
-    centre += melody(flute, middle, 16 * bar, bar, 0.32)
-    right += melody(marimba, middle, 16 * bar, bar, 0.12, 0.2, 12)
-    return loop(left, centre, right, len(chords) * bar)
-
-
-MUSIC = {"town_theme": town_theme, "match3_theme": match3_theme, "brinewick_theme": brinewick_theme}
-# The loops that come with a town's content rather than with the game, and the bundle that carries each.
-BUNDLE_MUSIC = {"brinewick_theme": "nt_brinewick"}
+MUSIC = {"town_theme": town_theme, "match3_theme": match3_theme}

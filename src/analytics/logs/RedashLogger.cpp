@@ -39,11 +39,10 @@ const char* CategoryOf(LogLevel level) {
 
 SendLogsToServerEvent SendLogsToServerEvent::ForPurchase(bool isSuccess, bool isUserCancelled,
                                                          std::string_view productId) {
-    return {fmt::format("InApp purchase {}: {}",
-                        isSuccess         ? "Complete"
-                        : isUserCancelled ? "Cancelled"
-                                          : "Failed",
-                        productId)};
+    const char* outcome = isSuccess         ? "InApp purchase Complete: "
+                          : isUserCancelled ? "InApp purchase Cancelled: "
+                                            : "InApp purchase Failed: ";
+    return {outcome + std::string(productId)};
 }
 
 LogHandlerWithPrefixDefines::LogHandlerWithPrefixDefines() : _wrapped(Log::SetHandler(nullptr)) {

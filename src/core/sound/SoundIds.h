@@ -18,7 +18,7 @@ KAVRO_ENUM(SoundIds, None, Click, PopupOpen, DisenchantCompleted, CollectionAsse
 
 // Sounds that come in an offer's bundle.
 KAVRO_ENUM(OfferSoundId, CryptexOpen, CryptexPopupWindow, CryptexRingSpining, CryptexStart, CryptexWin,
-           SEMarathonProgressBar = 10, SEMarathonStageComplete, SEMarathonLevelPassAnimation, NewTownTheme = 20)
+           SEMarathonProgressBar = 10, SEMarathonStageComplete, SEMarathonLevelPassAnimation)
 
 KAVRO_ENUM(SoundType, Sfx, Music)
 

@@ -17,9 +17,9 @@ std::atomic<bool> initialized = false;
 
 const ResetRegistration reset(ResetPhase::Services, [] { initialized = false; });
 
-// Gives the model its clip on first use. A clip that cannot be had is reported once, not at every play.
+// Gives the model its clip on first use. A clip that cannot be had is reported at every call that wants it.
 void LoadClip(SoundModel& model, const std::function<std::optional<std::string>()>& read, const std::string& failure) {
-    if (model.Clip || model.IsClipMissing) return;
+    if (model.Clip) return;
 
     try {
         if (auto bytes = read()) {
@@ -30,7 +30,6 @@ void LoadClip(SoundModel& model, const std::function<std::optional<std::string>(
     } catch (const std::exception& error) {
         GameLogger::LogError(fmt::format("{} ({})", failure, error.what()));
     }
-    model.IsClipMissing = true;
 }
 
 }  // namespace
@@ -59,14 +58,6 @@ void SoundManager::AddToLibraryWithBundleId(SoundModel model, const std::string&
     _bundlesModelsLibrary[bundleId].emplace(model.Id, model);
 }
 
-void SoundManager::SetStandIn(SoundIds soundId, SoundModel* model) {
-    if (model) {
-        _standIns[soundId] = model;
-    } else {
-        _standIns.erase(soundId);
-    }
-}
-
 bool SoundManager::IsPlaying(const SoundModel& model) {
     return std::ranges::any_of(_group.Sources, [&](const SoundSource& source) {
         return source.Id() == model.Id && source.Type == model.Type && source.Audio.IsPlaying();
@@ -74,7 +65,6 @@ bool SoundManager::IsPlaying(const SoundModel& model) {
 }
 
 SoundModel* SoundManager::GetModel(SoundIds soundId) {
-    if (const auto standIn = _standIns.find(soundId); standIn != _standIns.end()) return standIn->second;
     if (soundId == SoundIds::None || !_soundNames) return nullptr;
 
     std::string name;
@@ -88,7 +78,7 @@ SoundModel* SoundManager::GetModel(SoundIds soundId) {
     const auto found = _modelsLibrary.find(name);
     if (found == _modelsLibrary.end()) {
         GameLogger::LogWarning("Sound model not exist id:" + name);
-        return nullptr;
+        return &Placeholder(name);
     }
 
     SoundModel& model = found->second;
@@ -101,10 +91,15 @@ void SoundManager::Play(const SoundModel* model, float delay) {
     if (!model) return;
 
     if (delay > 0) {
-        MonoGameHelper::ExecuteAfter(&_pendingPlays[model], delay, [this, model] { PlayInternal(*model); });
+        PlayDelayed(model, delay);
     } else {
         PlayInternal(*model);
     }
+}
+
+// The model's pending plays share one owner, so that stopping the model cancels them all.
+void SoundManager::PlayDelayed(const SoundModel* model, float delay) {
+    MonoGameHelper::ExecuteAfter(&_pendingPlays[model], delay, [this, model] { PlayInternal(*model); });
 }
 
 void SoundManager::Stop(const SoundModel* model) {
@@ -166,7 +161,7 @@ SoundModel* SoundManager::GetBundleModel(const std::string& bundleId, OfferSound
     const auto found = library->second.find(EnumName(soundId));
     if (found == library->second.end()) {
         GameLogger::LogWarning(fmt::format("Bundle sound model {} does not exist for bundle: {}", soundId, bundleId));
-        return nullptr;
+        return &Placeholder(EnumName(soundId));
     }
 
     SoundModel& model = found->second;
@@ -175,12 +170,19 @@ SoundModel* SoundManager::GetBundleModel(const std::string& bundleId, OfferSound
     return &model;
 }
 
+// The sound takes its source before anything is known of its clip: a silent one holds a source that Stop finds.
 void SoundManager::PlayInternal(const SoundModel& model) {
+    SoundSource& source = _group.GetSource(model.Id, model.Type);
     if (!model.Clip) return;
 
-    SoundSource& source = _group.GetSource(model.Id, model.Type);
     ApplyMutes();
     source.Play(model);
+}
+
+SoundModel& SoundManager::Placeholder(const std::string& name) {
+    SoundModel& placeholder = _placeholders[name];
+    placeholder = SoundModel{.Id = name};
+    return placeholder;
 }
 
 void SoundManager::ApplyMutes() {

@@ -38,13 +38,13 @@ public:
     void AddToLibraryWithBundleId(SoundModel model, const std::string& bundleId);
     void SetBundleClips(BundleClips bundleClips) { _bundleClips = std::move(bundleClips); }
 
-    // The library's own model, to arm a fade on, say. Null when there is nothing to play.
+    // The library's own model, to arm a fade on, say: the first of the sound's name. Null for `None`, before
+    // Initialize, or when the design data names no sound for the id; a name the library lacks gives a silent stand-in
+    // of that name, fresh at each call.
     SoundModel* GetModel(SoundIds soundId);
-    // A bundle's model, by its id in the bundle's sounds. Null when the bundle has none of that id.
+    // A bundle's model, by its id in the bundle's sounds. Null for a bundle without sounds; a silent stand-in when its
+    // sounds lack that id.
     SoundModel* GetBundleModel(const std::string& bundleId, OfferSoundId soundId);
-    // Lets another model, such as one from a bundle, be played wherever the numbered sound is asked for; null gives the
-    // numbered sound back its own. The model must outlive its use here.
-    void SetStandIn(SoundIds soundId, SoundModel* model);
     bool IsPlaying(const SoundModel& model);
 
     // Delays are in scaled seconds. The model must be one of the library's, or null.
@@ -78,13 +78,17 @@ private:
     using Library = std::map<std::string, SoundModel>;
 
     void Update() override;
+    // After `delay` scaled seconds, unless the model is stopped meanwhile.
+    void PlayDelayed(const SoundModel* model, float delay);
     void PlayInternal(const SoundModel& model);
+    SoundModel& Placeholder(const std::string& name);
     void ApplyMutes();
 
     SoundSourceGroup _group;
     Library _modelsLibrary;
     std::map<std::string, Library> _bundlesModelsLibrary;
-    std::map<SoundIds, SoundModel*> _standIns;
+    // The silent models given for names the libraries lack, by name.
+    Library _placeholders;
     // The owner of each model's delayed plays.
     std::map<const SoundModel*, Owner> _pendingPlays;
     SoundNames _soundNames;

@@ -45,7 +45,6 @@ struct SoundModel {
 
     // Loaded on first use.
     std::shared_ptr<const AudioClip> Clip;
-    bool IsClipMissing = false;
 };
 
 }  // namespace Kavro

@@ -5,10 +5,7 @@
 namespace Kavro::Themes {
 
 void FadeIn(SoundIds theme) {
-    FadeIn(SoundManager::Instance().GetModel(theme));
-}
-
-void FadeIn(SoundModel* model) {
+    SoundModel* model = SoundManager::Instance().GetModel(theme);
     if (!model) return;
 
     model->SetFadeVolume(0, model->Volume, 1);
@@ -17,10 +14,7 @@ void FadeIn(SoundModel* model) {
 }
 
 void FadeOut(SoundIds theme, float speed) {
-    FadeOut(SoundManager::Instance().GetModel(theme), speed);
-}
-
-void FadeOut(SoundModel* model, float speed) {
+    SoundModel* model = SoundManager::Instance().GetModel(theme);
     if (!model) return;
 
     model->SetFadeVolume(0, speed);

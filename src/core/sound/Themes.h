@@ -3,17 +3,11 @@
 
 #include "core/sound/SoundIds.h"
 
-namespace Kavro {
-struct SoundModel;
-}
-
 namespace Kavro::Themes {
 
 // From the beginning, and from silence.
 void FadeIn(SoundIds theme);
-void FadeIn(SoundModel* theme);
 // From where it is playing. `speed` is the share of the remaining volume that goes in a second.
 void FadeOut(SoundIds theme, float speed);
-void FadeOut(SoundModel* theme, float speed);
 
 }  // namespace Kavro::Themes

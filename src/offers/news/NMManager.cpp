@@ -82,14 +82,11 @@ void NMModel::SetSeen() {
     if (!commands.TryExecute(SetNewsMessageSeenCommand(OfferId()))) return;
     Send("inboxSeen", {{"news_id", OfferId()}});
     commands.TryExecute(StartOfferCommand(OfferId()));
-    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
 }
 
 void NMModel::ApplyReward() {
-    if (!_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
-        return;
-    Send("inboxReward", {{"news_id", OfferId()}});
-    GlobalEventManager::Publish(NewsMessagesChangedEvent{});
+    if (_gameSession.CommandProcessor().TryExecute(ApplyNMRewardCommand(OfferId(), TypedState(), TypedConfig())))
+        Send("inboxReward", {{"news_id", OfferId()}});
 }
 
 bool NMModel::CompareTo(const NMModel& other) const {

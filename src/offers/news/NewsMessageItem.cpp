@@ -174,6 +174,7 @@ void NewsMessageItem::CalcFoldingHeights() {
 // text stands behind the area while it unfolds and while it is open.
 void NewsMessageItem::FitTextToFold(bool folded) {
     _mainText->GetNode().SetHeight(folded ? _foldedItemHeight : TextHeight());
+    _mainText->SetCutOnPurpose(folded);
 }
 
 // The whole text's height at the area's width, asked of the label itself: the node, once given the folded height,
@@ -198,10 +199,8 @@ void NewsMessageItem::ToggleFold() {
         .OnComplete([this] { FitTextToFold(!_isUnfolded); });
 }
 
-// Taking a message's reward is reading it, folded or not: it leaves no mark of a message still unread.
+// Taking the reward is not reading the message: a long one is read by opening it, a short one once it is in sight.
 void NewsMessageItem::ClaimReward() {
-    _model->SetSeen();
-    _newMark->SetActive(!NMOfferHelper::IsSeen(*_state));
     _model->ApplyReward();
     FlyRewardIcons();
     _giftIcon->SetActive(false);

@@ -4,7 +4,6 @@
 
 #include "core/Constants.h"
 #include "core/json/JsonHelper.h"
-#include "core/sound/SoundManager.h"
 #include "cutscenes/CutsceneHelper.h"
 #include "cutscenes/script/CutscenesLoader.h"
 #include "town/travel/TravelWindows.h"
@@ -121,11 +120,6 @@ void NTManager::ShowCutscene(const std::string& townId, const std::string& name,
     const auto model = GetModel(townId);
     if (!model) return completed();
     model->ShowCutscene(name, std::move(completed));
-}
-
-SoundModel* NTManager::GetTheme(const std::string& townId) {
-    const auto model = GetModel(townId);
-    return model ? SoundManager::Instance().GetBundleModel(model->BundleId(), OfferSoundId::NewTownTheme) : nullptr;
 }
 
 LoadTownCurtains* NTManager::GetCurtainsUI(const std::string& townId) {

@@ -44,7 +44,6 @@ public:
     Node& Instantiate(const std::string& townId, const std::string& asset, Node* parent) override;
     void ShowCutscene(const std::string& townId, const std::string& name, Callback<> completed) override;
     LoadTownCurtains* GetCurtainsUI(const std::string& townId) override;
-    SoundModel* GetTheme(const std::string& townId) override;
 
 protected:
     void UpdateOffers() override { TrySpawnNTOffers(); }

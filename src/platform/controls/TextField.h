@@ -11,7 +11,8 @@
 namespace Kavro {
 
 // Shows its text in the label "text", and the node "placeholder", if it has one, while it is empty. Characters that
-// no font can draw are refused. Attribute: limit, in code points.
+// no font can draw are refused. Attribute: limit, in code points. Ctrl+A or a triple click selects the whole text,
+// which what is typed or pasted then replaces, and Ctrl+C and Ctrl+X copy it to the clipboard.
 class TextField : public Component, public IPressHandler {
 public:
     std::string Text() const;
@@ -45,17 +46,26 @@ private:
     void Update() override;
     void Insert(std::string_view text);
     void Erase(int index);
+    // False when nothing is selected.
+    bool EraseSelection();
+    std::u32string_view Selected() const;
+    void MoveCaret(int to);
     void OnKey(Key key);
     void Refresh();
 
     Ref<Label> _label{this, "text"};
     Ref<Node> _placeholder{this, "placeholder", RefNeed::Optional};
-    Handle<Node> _caretNode;
+    Handle<Node> _caretNode, _selectionNode;
     Owner _keyboard;
     std::u32string _text, _composition;
     Filter _filter;
-    int _caret = 0, _limit = 0;
+    // The selection runs from the anchor to the caret, either way.
+    int _caret = 0, _anchor = 0, _limit = 0;
     double _blinkStart = 0;
+    // Of the clicks in a row that may make a triple click.
+    double _lastClickTime = -1;
+    Vec2 _lastClickAt{0};
+    int _clicks = 0;
     bool _focused = false;
 };
 

@@ -94,6 +94,10 @@ bool Label::Overflows() const {
     return !_text.empty() && !Fits(Fitted(), GetNode().Size());
 }
 
+bool Label::IsCut() const {
+    return !_text.empty() && Fitted().IsCut();
+}
+
 Rect Label::TextRect() const {
     const Vec2 size = Fitted().Size();
     const Vec2 along(static_cast<int>(_style.align) / 2.0f, 1 - static_cast<int>(_verticalAlign) / 2.0f);

@@ -36,6 +36,12 @@ public:
     Vec2 PreferredSize(float width = 1e6f) const;
     // Whether the text is larger than its rectangle even at the smallest size.
     bool Overflows() const;
+    // Whether the text is shown cut short, ending in an ellipsis, being too large for its rectangle even at the
+    // smallest size. A text is cut on purpose where the rest is a tap away, as in a folded preview; anywhere else a
+    // cut text is a fault of the layout.
+    bool IsCut() const;
+    void SetCutOnPurpose(bool onPurpose) { _cutOnPurpose = onPurpose; }
+    bool IsCutOnPurpose() const { return _cutOnPurpose; }
     // Where a caret before that character stands, in the node's coordinates.
     Rect CaretRect(int character) const;
 
@@ -58,6 +64,7 @@ private:
     std::optional<float> _minFontSize;
     std::optional<int> _visibleCharacters;
     VerticalAlign _verticalAlign = VerticalAlign::Middle;
+    bool _cutOnPurpose = false;
 
     mutable std::optional<TextLayout> _fitted;
     mutable Vec2 _fittedTo{0};

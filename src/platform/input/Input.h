@@ -21,9 +21,10 @@ struct Touch {
     Vec2 position{0}, deltaPosition{0};
 };
 
-// The letters are the keys of the letters alone, without Ctrl, Alt or the system's key.
-KAVRO_ENUM(Key, Back, Enter, Backspace, Delete, Left, Right, Home, End, Paste, Space, A, B, C, D, E, F, G, H, I, J, K,
-           L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z)
+// The letters are the keys of the letters alone, without Ctrl, Alt or the system's key; with Ctrl, A, C, V and X are
+// the text's SelectAll, Copy, Paste and Cut.
+KAVRO_ENUM(Key, Back, Enter, Backspace, Delete, Left, Right, Home, End, Paste, SelectAll, Copy, Cut, Space, A, B, C, D,
+           E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z)
 
 namespace Input {
 

@@ -153,6 +153,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, float widt
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
         // Text that keeps to one line is cut on it; wrapped text keeps the lines that the height holds, at least one.
         pango_layout_set_height(layout, style.wrap ? std::max(0, static_cast<int>(height / _shaped->unit)) : -1);
+        _cut = pango_layout_is_ellipsized(layout);
         if (style.wrap) EndOnWholeWord(layout, rich.plain);
     } else if (style.wrap && limit < 2e7f) {
         pango_layout_set_width(layout, static_cast<int>(limit));

@@ -46,6 +46,8 @@ public:
     int CharacterCount() const;
     // Whether some word had to be broken in the middle.
     bool BreaksWord() const;
+    // Whether the text was cut to its rectangle, ending in an ellipsis.
+    bool IsCut() const { return _cut; }
     Rect CaretRect(int character) const;
 
     // The area that Rasterize() covers: the text with room for its outline and shadow.
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<Shaped> _shaped;
     TextStyle _style;
     Vec2 _size{0};
+    bool _cut = false;
 };
 
 }  // namespace Kavro

@@ -13,7 +13,10 @@ std::optional<Key> KeyOfSdl(int32_t keycode, uint16_t modifiers) {
         {SDLK_LEFT, Key::Left},      {SDLK_RIGHT, Key::Right},         {SDLK_HOME, Key::Home},
         {SDLK_END, Key::End},        {SDLK_SPACE, Key::Space},
     };
-    if (keycode == SDLK_v && (modifiers & KMOD_CTRL)) return Key::Paste;
+    static const std::map<SDL_Keycode, Key> editing{
+        {SDLK_a, Key::SelectAll}, {SDLK_c, Key::Copy}, {SDLK_v, Key::Paste}, {SDLK_x, Key::Cut}};
+    if (const auto found = editing.find(keycode); found != editing.end() && (modifiers & KMOD_CTRL))
+        return found->second;
     // A letter with Ctrl, Alt or the system's key is a shortcut of the desktop's, not the letter; with Shift it is
     // the same key.
     if (keycode >= SDLK_a && keycode <= SDLK_z) {

@@ -39,10 +39,11 @@ void Track(const char* eventId, const AnalyticParams& before, const AnalyticPara
 
 const char* Explain(InitializationFailureReason reason) {
     switch (reason) {
-        case InitializationFailureReason::PurchasingUnavailable: return "Billing disabled!";
-        case InitializationFailureReason::NoProductsAvailable: return "No products available for purchase!";
+        case InitializationFailureReason::PurchasingUnavailable: return "initialize failed! Billing disabled!";
+        case InitializationFailureReason::NoProductsAvailable:
+            return "initialize failed! No products available for purchase!";
         case InitializationFailureReason::AppNotKnown:
-            return "Is your App correctly uploaded on the relevant publisher console?";
+            return "initialize failed! Is your App correctly uploaded on the relevant publisher console?";
     }
     return nullptr;
 }
@@ -89,7 +90,7 @@ void InAppPurchaseGameManager::OnInitialized() {
 }
 
 void InAppPurchaseGameManager::OnInitializeFailed(InitializationFailureReason failureReason) {
-    if (const char* why = Explain(failureReason)) GameLogger::LogError(fmt::format("initialize failed! {}", why), Tag);
+    if (const char* why = Explain(failureReason)) GameLogger::LogError(why, Tag);
     GlobalEventManager::Publish(InAppManagerInitializedEvent{false});
 }
 
@@ -103,6 +104,10 @@ void InAppPurchaseGameManager::Purchase(const std::string& inAppId) {
 
     // What the click has stored must outlast the game, which may be killed behind the store's dialog.
     SaveNow();
+
+    // The product stays that of the purchase before until the store answers.
+    _result.IsSuccess = false;
+    _result.IsUserCancelled = false;
 
     try {
         _inAppManager->Purchase(inAppId);
@@ -123,6 +128,7 @@ bool InAppPurchaseGameManager::OnProductPurchased(const IInAppData& purchased) {
     };
 
     if (!isGranted()) {
+        _result.Product = &purchased;
         OnPurchaseComplete(purchased);
     } else if (purchased.GetID() == _awaitedProduct) {
         OnPurchaseFailedHandler(purchased, PurchaseFailureReason::DuplicateTransaction);
@@ -151,7 +157,8 @@ void InAppPurchaseGameManager::OnPurchaseComplete(const IInAppData& inAppData) {
         sale.AddParam("level_number", Analytics().GetVarInt(AnalyticsVar::LevelNumber));
         Guarded([&] { Analytics().SendEvent(sale, AnalyticsApiTypes::All); });
     }
-    Report({.IsSuccess = true, .Product = &inAppData});
+    _result.IsSuccess = true;
+    Report();
 }
 
 void InAppPurchaseGameManager::OnPurchaseFailedHandler(const IInAppData& failedPurchase,
@@ -165,17 +172,22 @@ void InAppPurchaseGameManager::OnPurchaseFailedHandler(const IInAppData& failedP
     } else {
         Track("purchaseFailed", {{"reason", EnumName(failureReason)}}, product);
     }
-    Report({.IsUserCancelled = isCancelled, .Product = &failedPurchase});
+    _result.IsSuccess = false;
+    _result.Product = &failedPurchase;
+    _result.IsUserCancelled = isCancelled;
+    Report();
 }
 
-void InAppPurchaseGameManager::Report(const PurchaseResult& result) {
+void InAppPurchaseGameManager::Report() {
+    // As it is now: a listener may start the next purchase.
+    const PurchaseResult result = _result;
     const std::string& productId = result.Product->GetID();
     if (productId == _awaitedProduct) {
         _awaitedProduct.clear();
         GlobalEventManager::Publish(ShowBlockUIEvent{});
     }
 
-    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{result});
+    GlobalEventManager::Publish(InAppPurchaseFinishedEvent{_result});
     GlobalEventManager::Publish(
         SendLogsToServerEvent::ForPurchase(result.IsSuccess, result.IsUserCancelled, productId));
 }

@@ -40,12 +40,15 @@ private:
     bool OnProductPurchased(const IInAppData& purchased);
     void OnPurchaseComplete(const IInAppData& inAppData);
     void OnPurchaseFailedHandler(const IInAppData& failedPurchase, PurchaseFailureReason failureReason);
-    void Report(const PurchaseResult& result);
+    // Publishes the result that the store's answer has just filled in.
+    void Report();
     bool SaveNow() const;
 
     GameSession& _session;
     std::unique_ptr<IIAPPurchaseManager> _inAppManager;
     GameIAPCatalog _gameIAPCatalog;
+    // One for all purchases; the store's products, which it points at, live as long as the store layer.
+    PurchaseResult _result;
     // The product for which the blocker was raised. A purchase from an earlier run has none to release.
     std::string _awaitedProduct;
 };

@@ -32,10 +32,6 @@ bool BaseCameraController::IsDraggedOnLayer(const PointerEvent& e, std::uint32_t
     return (layers >> (layer ? layer->Value() : 0)) & 1u;
 }
 
-float BaseCameraController::NominalFrames() {
-    return Time.deltaTime * NominalFrameRate;
-}
-
 bool BaseCameraController::AddFinger(const PointerEvent& e) {
     if (_fingers.size() >= 2 || !AcceptsInput() || HasFinger(e)) return false;
     _fingers.push_back(e.pointerId);

@@ -56,16 +56,12 @@ public:
 protected:
     // The share of a blocked drag by which the grip slides, so that the map resists at its edge.
     static constexpr float TouchFactor = 0.1f;
-    static constexpr float NominalFrameRate = 60;
 
     struct Pinch {
         Vec2 Midpoint;
         // By how many pixels the fingers have closed in this frame.
         float Closing;
     };
-
-    // The frames of a sixtieth of a second that this frame stands for, for motions that are tuned per frame.
-    static float NominalFrames();
 
     bool AcceptsInput() const { return _inputEnabled && !_startPanTo; }
     // Whether the object under the pointer lies on one of the layers of the mask, one bit a layer.

@@ -16,6 +16,8 @@ namespace {
 constexpr float FlickSeconds = 0.1f;
 // The zoom back ends this close to the default distance.
 constexpr float ZoomRestDistance = 0.00001f;
+// The weight of the latest frame in the evened-out frame time.
+constexpr float SmoothingWeight = 0.2f;
 
 Vec2 OnGround(Vec3 point) {
     return {point.x, point.z};
@@ -82,7 +84,6 @@ void TownCameraController::Initialize() {
     _distance = Settings.DefaultZoomDistance;
     _camera->SetTilt(XAngle);
     FitToScreen();
-    MoveRig(_mapBounds->FitToBounds(Position()));
     _panToPos = Position();
     Reset();
 
@@ -236,8 +237,9 @@ void TownCameraController::Reset() {
     }
 }
 
-// The glide, whose speed is tuned per frame of a sixtieth of a second.
+// The glide moves the rig by its speed every frame.
 void TownCameraController::Update() {
+    SmoothDeltaTime();
     if (IsPanning() || _isDragging || IsZooming()) return;
     if (!_moveByVelocity) {
         _velocity = 0;
@@ -245,8 +247,8 @@ void TownCameraController::Update() {
     }
 
     if (_mapBounds->IsVPullsEdge(Position().z, 0)) _velocity = 0;
-    MoveRig(Position() + Vec3(0, 0, _velocity * NominalFrames()));
-    _velocity = Lerp(_velocity, 0.0f, Settings.VelocitySlowDownSpeed * Time.deltaTime);
+    MoveRig(Position() + Vec3(0, 0, _velocity));
+    _velocity = Lerp(_velocity, 0.0f, Settings.VelocitySlowDownSpeed * _smoothDeltaTime);
     if (_velocity == 0) _moveByVelocity = false;
 }
 
@@ -278,8 +280,12 @@ void TownCameraController::FitToBounds() {
     }
 }
 
+void TownCameraController::SmoothDeltaTime() {
+    _smoothDeltaTime = _smoothDeltaTime == 0 ? Time.deltaTime : Lerp(_smoothDeltaTime, Time.deltaTime, SmoothingWeight);
+}
+
 void TownCameraController::ZoomOutToDefault() {
-    *_zoomOutTime += Time.deltaTime;
+    *_zoomOutTime += _smoothDeltaTime;
     const float progress = Evaluate(Settings.ZoomOutCurveSpeed, Clamp01(*_zoomOutTime / Settings.ZoomOutDuration));
     const float distance = Lerp(_distance, Settings.DefaultZoomDistance, progress);
 
@@ -289,13 +295,16 @@ void TownCameraController::ZoomOutToDefault() {
 }
 
 void FirstPlanHelper::Configure(const TemplateElement& element) {
+    element.Read("controller", _camController);
     for (const TemplateElement* plan : element.Children("Plan")) {
         _map.push_back({plan->Require<Vec3>("pos"), plan->Get("aspect", 1.0f), plan->Get("scale", 1.0f)});
     }
 }
 
 void FirstPlanHelper::OnChangeFirstPlan() {
-    const auto* camController = Stage::Find<TownCameraController>();
+    const Node* rig =
+        _camController.empty() || !GetNode().Parent() ? nullptr : GetNode().Parent()->FindById(_camController);
+    const auto* camController = rig ? rig->Get<TownCameraController>() : nullptr;
     if (!camController) return GameLogger::LogWarning("FirstPlanHelper: Set Camera controller");
 
     const float aspect = camController->GetCameraAspect();

@@ -101,6 +101,7 @@ private:
     void FitToBounds();
     void ZoomOutToDefault();
     void Reset();
+    void SmoothDeltaTime();
 
     Ref<Camera> _camera{this, "camera"};
     Handle<MapBounds> _mapBounds;
@@ -112,8 +113,10 @@ private:
     Vec3 _panToPos{0};
     // Where the running pan was sent, before the limits of the screen it started on.
     Vec3 _panRequest{0};
-    // Of the glide along z, in units a nominal frame.
+    // Of the glide along z, in units a frame.
     float _velocity = 0;
+    // The frames' seconds, evened out over the last few, which the glide's slowing and the zoom back go by.
+    float _smoothDeltaTime = 0;
     bool _moveByVelocity = false;
     double _lastDragTime = 0;
     // The time spent in the running zoom back.
@@ -124,7 +127,8 @@ private:
     float _currentSnapH = 0, _currentSnapV = 0;
 };
 
-// Places a foreground layer for the screen's aspect. Elements: <Plan aspect pos scale/>; the first is the default.
+// Places a foreground layer for the screen's aspect. Attribute: controller, the id of the town's camera rig beside the
+// layer. Elements: <Plan aspect pos scale/>, pos in the world; the first is the default.
 class FirstPlanHelper : public Component {
 public:
     void OnChangeFirstPlan();
@@ -138,6 +142,7 @@ private:
     void Configure(const TemplateElement& element) override;
     void Start() override { OnChangeFirstPlan(); }
 
+    std::string _camController;
     std::vector<FirstPlanData> _map;
 };
 

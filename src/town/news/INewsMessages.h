@@ -9,9 +9,6 @@ namespace Kavro {
 
 class Node;
 
-// A message was seen or its reward taken: what the tab's marks tell may have changed.
-struct NewsMessagesChangedEvent {};
-
 class INewsMessages {
 public:
     virtual ~INewsMessages() = default;

@@ -8,7 +8,6 @@
 #include "progress/clans/ClanLivesEvents.h"
 #include "progress/offers/OfferStateBase.h"
 #include "social/lives/ILifeGifts.h"
-#include "town/news/INewsMessages.h"
 #include "town/screen/TownScreenEvents.h"
 #include "town/settings/SettingsTab.h"
 #include "ui/texts/LocalizedText.h"
@@ -25,8 +24,7 @@ class NewsTab : public SettingsTab,
                 public ISubscriber<GiftsUpdateEvent>,
                 public ISubscriber<OfferStartedEvent>,
                 public ISubscriber<OfferModelCreatedEvent>,
-                public ISubscriber<ClanLivesUpdatedEvent>,
-                public ISubscriber<NewsMessagesChangedEvent> {
+                public ISubscriber<ClanLivesUpdatedEvent> {
 public:
     void Initialize(GameSession& gameSession) override;
     void SetState(SettingsTabState state) override;
@@ -35,7 +33,6 @@ public:
     void OnEvent(const OfferStartedEvent& e) override;
     void OnEvent(const OfferModelCreatedEvent& e) override;
     void OnEvent(const ClanLivesUpdatedEvent&) override { UpdateAlerts(); }
-    void OnEvent(const NewsMessagesChangedEvent&) override { UpdateAlerts(); }
 
     // Which mark shows, for the tutorial that points at it.
     NewsTabIcon TabIcon = NewsTabIcon::None;

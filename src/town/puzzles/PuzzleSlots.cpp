@@ -22,6 +22,7 @@ constexpr int PiecesCount = PuzzlesState::GetMaxPuzzlePiecesCount();
 constexpr float PieceSize = 120;
 constexpr float CoverAlpha = 0.9f;
 constexpr float ProgressDuration = 1.5f;
+constexpr float GiftDelay = 0.5f;
 /// Longer than the sparkle's particles live.
 constexpr float GlowSeconds = 1;
 
@@ -105,6 +106,10 @@ void PuzzleActiveItemSlot::StartProgressAnimation() {
             if (total < PiecesCount) return;
             _rewardPanel->SetActive(true);
             _animator->SetTrigger("ShowRewardButton");
+            RunAfter(this, GiftDelay, [this] {
+                _rewardPanel->SetActive(true);
+                _giftAnimator->SetBool("isFull", true);
+            });
         });
 }
 

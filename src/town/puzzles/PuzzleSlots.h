@@ -45,6 +45,8 @@ private:
     void SetProgressBarValue(float value);
 
     Ref<Animator> _animator{this, ""};
+    // The gift beside the take-reward button stirs once the puzzle is full.
+    Ref<Animator> _giftAnimator{this, "rewardGift"};
     Ref<Image> _preview{this, "picture"};
     Ref<Node> _covers{this, "covers"};
     Ref<Node> _strokes{this, "strokes"};

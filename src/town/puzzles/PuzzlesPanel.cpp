@@ -62,20 +62,19 @@ void PuzzlesTab::SetPuzzlesState(int count, bool isRewardVisible) {
     _counterText->SetText(std::to_string(count));
     _counter->SetActive(count > 0 && !isRewardVisible);
     _rewardBox->SetActive(isRewardVisible);
-
-    Tweens::Kill(_raysRoot.Get());
-    _raysRoot->SetAlpha(0);
+    _raysRoot->GetNode().SetActive(false);
 }
 
+// The rays point from the tab to the puzzle the pieces fly to.
 void PuzzlesTab::StartAssemblingAnimation(int numPieces, Vec2 activePuzzleWorldCenter) {
-    const Vec2 direction = activePuzzleWorldCenter - Vec2(_raysRoot->WorldPosition());
-    _raysRoot->SetRotation(glm::degrees(std::atan2(direction.y, direction.x)));
+    Node& rays = _raysRoot->GetNode();
+    rays.SetActive(true);
+    const Vec2 direction = activePuzzleWorldCenter - Vec2(GetNode().WorldPosition());
+    rays.SetRotation(glm::degrees(std::atan2(direction.y, direction.x)));
 
-    Sequence(this)
-        .Append(Tweens::Fade(this, *_raysRoot, 1, 0.15f))
-        .AppendInterval(static_cast<float>(numPieces) * FlightStagger)
-        .Append(Tweens::Fade(this, *_raysRoot, 0, 0.3f))
-        .SetTarget(_raysRoot.Get());
+    for (Animator* animator : {_raysRoot.Get(), _animator.Get()}) animator->SetInteger("NumPieces", numPieces);
+    _raysRoot->SetTrigger("Show");
+    _animator->SetTrigger("StartAssembling");
 }
 
 void PuzzlesPanel::Initialize(GameSession& gameSession, SettingsTab& tabButton) {

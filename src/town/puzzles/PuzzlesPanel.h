@@ -21,7 +21,8 @@ private:
     Ref<Node> _counter{this, "pieces"};
     Ref<Label> _counterText{this, "badgeText"};
     Ref<Node> _rewardBox{this, "gift"};
-    Ref<Node> _raysRoot{this, "rays"};
+    Ref<Animator> _raysRoot{this, "rays"};
+    Ref<Animator> _animator{this, ""};
 };
 
 /// It keeps the tab's button up to date also while it is hidden.

@@ -5,7 +5,10 @@
 #include "core/log/GameLogger.h"
 #include "core/sound/SoundManager.h"
 #include "gamedata/levels/Match3LevelsData.h"
+#include "platform/draw/Camera.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "progress/PlayerProgress.h"
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
@@ -57,6 +60,35 @@ void CachePopups() {
     for (const char* name : {"PREF_UI_BriefingUI", "PREF_UI_DisenchantUI"}) {
         ResourcesHelper::LoadAssetSafe(std::string(ResourcesHelper::UiPrefabPath) + name);
     }
+}
+
+// The screen, in pixels, less the bars along its edges: the counters above, the buttons below, the column of icons on
+// the left and the side panel's tabs on the right.
+Rect ScreenLeftByBars() {
+    Rect free{Vec2(0), Screen::Size()};
+    const auto shown = [](const Node* node) { return node && node->IsActiveInHierarchy(); };
+    const auto eachShown = [&](const Node* column, const auto& cut) {
+        if (!shown(column)) return;
+        for (const Node* item : column->Children()) {
+            const Rect onScreen = shown(item) ? ScreenRect(*item).Intersection(free) : Rect{};
+            if (!onScreen.IsEmpty()) cut(onScreen);
+        }
+    };
+
+    if (const auto* hud = UiManager::GetUI<TownMainUI>(); hud && shown(&hud->GetNode())) {
+        const Node& root = hud->GetNode();
+        eachShown(root.FindById("topPanel"), [&](Rect bar) { free.max.y = std::min(free.max.y, bar.min.y); });
+        eachShown(root.FindById("icons"), [&](Rect icon) { free.min.x = std::max(free.min.x, icon.max.x); });
+        for (const char* spot : {"passSpot", "clanSpot"})
+            eachShown(root.FindById(spot), [&](Rect button) { free.min.y = std::max(free.min.y, button.max.y); });
+        if (const Node* quest = root.FindById("questButton"); shown(quest))
+            free.min.y = std::max(free.min.y, ScreenRect(*quest).max.y);
+    }
+    if (const auto* panel = UiManager::GetUI<SettingsUI>(); panel && shown(&panel->GetNode()))
+        eachShown(panel->GetNode().FindById("tabs"), [&](Rect tab) { free.max.x = std::min(free.max.x, tab.min.x); });
+
+    // Bars that leave no room between them leave the screen as it is.
+    return free.IsEmpty() ? Rect{Vec2(0), Screen::Size()} : free;
 }
 
 }  // namespace
@@ -222,8 +254,43 @@ void TownCore::JumpToBulding(const std::string& buildingId, Callback<> callback,
     _prevJumpBuildingOffset = offset;
 
     ICameraController& camera = _townController->CamController();
-    const Vec3 target = view->FocusPoint() + offset;
-    immediately ? camera.SetPosition(target) : camera.PanTo(target, std::move(callback));
+    if (!immediately) return camera.PanTo(CameraTargetFor(*view) + offset, std::move(callback));
+
+    camera.SetPosition(CameraTargetFor(*view) + offset);
+    // A jump comes as the town is built or the screen changes, and the bars are laid out, and the camera's view
+    // fitted, for it only later in the frame: the aim is taken again then.
+    RunNextFrame(&_reaim, [this] {
+        const BaseTownBuildingView* shown = FindBuildingById(_prevJumpBuildingId);
+        ICameraController& rig = _townController->CamController();
+        if (shown && !rig.IsPanning()) rig.SetPosition(CameraTargetFor(*shown) + _prevJumpBuildingOffset);
+    });
+}
+
+Vec3 TownCore::CameraTargetFor(const BaseTownBuildingView& view) const {
+    const Camera* camera = Camera::Main();
+    const auto* rig = dynamic_cast<const Component*>(&_townController->CamController());
+    if (!camera || !rig) return view.FocusPoint();
+
+    const auto* arrowed = _arrow ? _arrow->GetInParents<BaseTownBuildingView>() : nullptr;
+    const auto seenOf = [this, arrowed](const BaseTownBuildingView& building) {
+        const Rect picture = ScreenRect(building.GetNode());
+        if (&building != arrowed) return picture;
+        const Rect arrow = ScreenRect(_arrow->ById("arrow"));
+        return picture.Including(arrow.min).Including(arrow.max);
+    };
+    const Rect free = ScreenLeftByBars();
+    Rect shown = seenOf(view);
+    if (arrowed && arrowed != &view) {
+        const Rect other = seenOf(*arrowed);
+        const Rect both = shown.Including(other.min).Including(other.max);
+        if (both.Width() <= free.Width() && both.Height() <= free.Height()) shown = both;
+    }
+
+    // The rig carries the camera, so moving it moves the whole view across the ground by as much.
+    const auto under = camera->ScreenToGround(shown.Center());
+    const auto wanted = camera->ScreenToGround(free.Center());
+    if (!under || !wanted) return view.FocusPoint();
+    return rig->GetNode().WorldPosition() + *under - *wanted;
 }
 
 void TownCore::GlowBuilding(std::string_view id, bool show) {

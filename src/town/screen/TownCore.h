@@ -6,6 +6,7 @@
 
 #include "core/device/DeviceHelper.h"
 #include "core/events/GlobalEventManager.h"
+#include "platform/base/Owner.h"
 #include "progress/offers/OfferStateBase.h"
 #include "progress/town/TownEvents.h"
 #include "town/screen/TownScreenEvents.h"
@@ -82,6 +83,9 @@ private:
     void QueueBriefing(const std::string& id, bool immediate);
     // Empty in a town where nothing is restored.
     std::string ChooseBuildingToPlay() const;
+    // Where the camera stands to show the building, with its arrow, in the part of the screen that the bars leave
+    // free; with the building that has the arrow too, when both fit there.
+    Vec3 CameraTargetFor(const BaseTownBuildingView& view) const;
 
     GameSession& _gameSession;
     std::string _townId;
@@ -90,6 +94,7 @@ private:
     Handle<Node> _arrow;
     std::string _prevJumpBuildingId;
     Vec3 _prevJumpBuildingOffset{0};
+    Owner _reaim;
 };
 
 }  // namespace Kavro

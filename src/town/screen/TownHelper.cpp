@@ -1,8 +1,6 @@
 #include "town/screen/TownHelper.h"
 
 #include "core/log/GameLogger.h"
-#include "core/sound/SoundManager.h"
-#include "core/sound/Themes.h"
 #include "progress/PlayerProgress.h"
 #include "session/GameSession.h"
 #include "town/map/TownEffects.h"
@@ -23,20 +21,6 @@ bool IsTownCompleted(const GameData& gameData, const PlayerProgress& progress) {
 bool IsTownLoaded(const GameSession& gameSession, const std::string& townId) {
     const auto* towns = gameSession.Managers.TryGet<IFurtherTowns>();
     return IsMainTown(townId) || (towns && towns->HasModel(townId));
-}
-
-void UseTownTheme(GameSession& gameSession, const std::string& townId) {
-    constexpr float ChangeOverSpeed = 3;
-
-    SoundManager& sounds = SoundManager::Instance();
-    SoundModel* before = sounds.GetModel(SoundIds::TownTheme);
-    auto* towns = gameSession.Managers.TryGet<IFurtherTowns>();
-    sounds.SetStandIn(SoundIds::TownTheme, towns && !IsMainTown(townId) ? towns->GetTheme(townId) : nullptr);
-    SoundModel* after = sounds.GetModel(SoundIds::TownTheme);
-    if (before == after || !before || !sounds.IsPlaying(*before)) return;
-
-    Themes::FadeOut(before, ChangeOverSpeed);
-    Themes::FadeIn(after);
 }
 
 Node& CreateBuildingGlowFx(GameSession& gameSession, Node& building, const std::string& buildingId) {

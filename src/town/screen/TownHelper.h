@@ -24,10 +24,6 @@ bool IsTownCompleted(const GameData& gameData, const PlayerProgress& progress);
 // Whether the town can be shown now: the main town always, another once it is downloaded.
 bool IsTownLoaded(const GameSession& gameSession, const std::string& townId);
 
-// Lets the town's music be that of the town that is about to be shown: its own, or else the main town's. Music that
-// is playing already changes over at once.
-void UseTownTheme(GameSession& gameSession, const std::string& townId);
-
 Node& CreateBuildingGlowFx(GameSession& gameSession, Node& building, const std::string& buildingId);
 
 }  // namespace TownHelper

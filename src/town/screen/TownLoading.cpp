@@ -71,7 +71,6 @@ void TownCacheManager::Dispose() {
 LoadTownAsyncOperation::LoadTownAsyncOperation(GameSession& gameSession, std::string townId)
     : _gameSession(gameSession), _townId(std::move(townId)) {
     if (gameSession.Managers.Get<TownCacheManager>().IsTownCached(_townId)) {
-        TownHelper::UseTownTheme(gameSession, _townId);
         Stage::LoadSceneAsync(Constants::EmptyTownSceneName, this, [this] { _isDone = true; });
     } else if (TownHelper::IsTownLoaded(gameSession, _townId)) {
         LoadTown();
@@ -88,7 +87,6 @@ void LoadTownAsyncOperation::OnEvent(const OfferModelCreatedEvent& e) {
 void LoadTownAsyncOperation::LoadTown() {
     Unsubscribe();
     _timeout.Stop();
-    TownHelper::UseTownTheme(_gameSession, _townId);
 
     const bool isMain = TownHelper::IsMainTown(_townId);
     Stage::LoadSceneAsync(isMain ? Constants::TownSceneName : Constants::EmptyTownSceneName, this, [this, isMain] {

@@ -14,7 +14,6 @@ class BaseTownBuildingView;
 class GameSession;
 class LoadTownCurtains;
 class Node;
-struct SoundModel;
 
 // Takes over the player's tap on a restored building, to tell a story before the briefing.
 class IBuildingTapInterceptor : public IManager {
@@ -59,8 +58,6 @@ public:
     virtual void ShowCutscene(const std::string& townId, const std::string& name, Callback<> completed) = 0;
     // Null for a town that brings no curtains of its own.
     virtual LoadTownCurtains* GetCurtainsUI(const std::string& townId) = 0;
-    // The town's own music; null for a town that brings none.
-    virtual SoundModel* GetTheme(const std::string& townId) = 0;
 };
 
 // The special events' maps, for the screen of another live feature that was opened from one and goes back to it.

@@ -91,7 +91,6 @@ void BaseTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
 }
 
 void BaseTutorialUI::LateUpdate() {
-    TutorialOverlayUI::LateUpdate();
     PlaceMask();
 }
 
@@ -175,16 +174,18 @@ void BaseTutorialUI::KeepReadable(const std::vector<Node*>& nodes) {
 }
 
 // What the player may want to read besides: the texts and buttons of the window that holds a target, or, for a note
-// that lights nothing, of the windows open beneath it (the town's counters and buttons around a note over the town).
+// that lights nothing of a window (nothing at all, cells of the board, a building), of the windows open beneath it:
+// the level's or the town's counters and buttons around it.
 void BaseTutorialUI::CollectReadable() {
     _readable.clear();
+    _controls.clear();
     const Vec2 screen = Screen::Size();
     std::vector<const UiBase*> windows;
     for (const Handle<Node>& target : _targets) {
         const UiBase* window = target ? target->GetInParents<UiBase>() : nullptr;
         if (window && window != this) windows.push_back(window);
     }
-    if (_targets.empty()) {
+    if (windows.empty()) {
         for (const UiBase* window : UiManager::OpenedUIs()) {
             if (window != this && window->GetNode().IsActiveInHierarchy()) windows.push_back(window);
         }
@@ -194,7 +195,7 @@ void BaseTutorialUI::CollectReadable() {
         // A veil that takes taps anywhere is no control to read.
         for (Button* button : window->GetNode().GetAllInChildren<Button>()) {
             const Vec2 size = ScreenRect(button->GetNode()).Size();
-            if (size.x * size.y < screen.x * screen.y / 2) _readable.emplace_back(button->GetNode());
+            if (size.x * size.y < screen.x * screen.y / 2) _controls.emplace_back(button->GetNode());
         }
     }
 }
@@ -255,19 +256,24 @@ void BaseTutorialUI::KeepMessageOffMask() {
     std::vector<Rect> outline, board;
     std::vector<Rect> clear = KeptClear(&outline, &board);
     if (!ClosesOnTap()) clear.insert(clear.end(), board.begin(), board.end()), board.clear();
-    std::vector<Rect> readable;
-    for (const Handle<Node>& node : _readable) {
-        if (node && node->IsActiveInHierarchy()) readable.push_back(ScreenRect(*node));
-    }
+    const auto shown = [](const std::vector<Handle<Node>>& nodes) {
+        std::vector<Rect> rects;
+        for (const Handle<Node>& node : nodes) {
+            if (node && node->IsActiveInHierarchy()) rects.push_back(ScreenRect(*node));
+        }
+        return rects;
+    };
+    const std::vector<Rect> readable = shown(_readable), controls = shown(_controls);
 
     std::vector<Rect> layout = clear;
     layout.insert(layout.end(), board.begin(), board.end());
     layout.insert(layout.end(), readable.begin(), readable.end());
+    layout.insert(layout.end(), controls.begin(), controls.end());
     layout.push_back({Vec2(0), screen});
     layout.push_back(shape);
     if (layout != _placedFor) {
         _placedFor = std::move(layout);
-        PlaceMessage(screen, shape, clear, board, outline, readable);
+        PlaceMessage(screen, shape, {clear, board, outline, readable, controls});
     }
     _messageContainer->SetScale(_messageScale * _messageShrink);
     SetScreenPosition(*_messageContainer, _messageCenter);
@@ -291,21 +297,21 @@ Rect BaseTutorialUI::MessageBounds() const {
 }
 
 // `shape` is the bubble's rectangle around the point that is placed, at its full size.
-void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vector<Rect>& clear,
-                                  const std::vector<Rect>& board, const std::vector<Rect>& outline,
-                                  const std::vector<Rect>& readable) {
-    // A note keeps its size before it keeps off the board, which it only avoids where it can.
+void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const Surroundings& around) {
+    // A note keeps its size before it keeps off the board, which it only avoids where it can. A control that it covered
+    // could not be pressed while it stays: the note shrinks before it covers one.
     struct Score {
-        float hidden = 0;
+        float hidden = 0, controls = 0;
         int shrink = 0;
         float overBoard = 0, covered = 0;
         auto operator<=>(const Score&) const = default;
     };
     const auto score = [&](const Rect& bubble, int shrink) {
         Score result{.shrink = shrink};
-        for (const Rect& rect : clear) result.hidden += OverlapArea(bubble, rect);
-        for (const Rect& rect : board) result.overBoard += OverlapArea(bubble, rect);
-        for (const Rect& rect : readable) result.covered += OverlapArea(bubble, rect);
+        for (const Rect& rect : around.clear) result.hidden += OverlapArea(bubble, rect);
+        for (const Rect& rect : around.controls) result.controls += OverlapArea(bubble, rect);
+        for (const Rect& rect : around.board) result.overBoard += OverlapArea(bubble, rect);
+        for (const Rect& rect : around.readable) result.covered += OverlapArea(bubble, rect);
         return result;
     };
 
@@ -330,7 +336,7 @@ void BaseTutorialUI::PlaceMessage(Vec2 screen, const Rect& shape, const std::vec
         std::vector<float> xs{_messageAcross * screen.x};
         for (const float across : Acrosses) xs.push_back(across * screen.x);
         if (narrower) xs.insert(xs.end(), {margin - own.min.x, screen.x - margin - own.max.x});
-        for (const Rect& rect : outline) {
+        for (const Rect& rect : around.outline) {
             ys.insert(ys.end(), {rect.min.y - Gap - own.max.y, rect.max.y + Gap - own.min.y});
             if (narrower) xs.insert(xs.end(), {rect.min.x - Gap - own.max.x, rect.max.x + Gap - own.min.x});
         }
@@ -389,7 +395,6 @@ void BaseMaskTutorialUI::InitializeMask(const std::vector<Node*>& targets) {
 }
 
 void BaseMaskTutorialUI::LateUpdate() {
-    TutorialOverlayUI::LateUpdate();
     PlaceHoles();
 }
 

@@ -77,8 +77,11 @@ private:
     void PlaceArrowOrigin();
     void CollectReadable();
     void KeepMessageOffMask();
-    void PlaceMessage(Vec2 screen, const Rect& shape, const std::vector<Rect>& clear, const std::vector<Rect>& board,
-                      const std::vector<Rect>& outline, const std::vector<Rect>& readable);
+    // What lies around the bubble, on the screen.
+    struct Surroundings {
+        const std::vector<Rect>&clear, &board, &outline, &readable, &controls;
+    };
+    void PlaceMessage(Vec2 screen, const Rect& shape, const Surroundings& around);
     Rect MessageBounds() const;
     Rect ArrowArea(Vec2 tip) const;
     // With `outline`, also what bounds it, the board as one; with `board`, the board goes there instead.
@@ -89,7 +92,7 @@ private:
 
     std::vector<Handle<Node>> _targets;
     std::vector<Rect> _cutOuts;
-    std::vector<Handle<Node>> _named, _readable;
+    std::vector<Handle<Node>> _named, _readable, _controls;
     // What the bubble's place was worked out for, and that place.
     std::vector<Rect> _placedFor;
     Vec2 _messageCenter{0};

@@ -45,9 +45,18 @@ RecycledScrollRect::Item RecycledScrollRect::MakeItem(const std::string& id, Rec
 }
 
 RecycledScrollRect::Item RecycledScrollRect::Replace(Item old, Item replacement) {
+    const bool hadView = old->View();
     HideItem(*old);
-    std::ranges::replace(_items, old, replacement);
-    UpdateItemsVisibility();
+    const auto at = std::ranges::find(_items, old);
+    if (at == _items.end()) return replacement;
+    *at = replacement;
+
+    // One that was in sight is shown at once, in its place; one out of sight waits for the list to scroll to it.
+    if (hadView) {
+        float top = _padding.top;
+        for (auto before = _items.begin(); before != at; ++before) top += (*before)->Height + _spacing;
+        ShowItem(*replacement, top);
+    }
     return replacement;
 }
 
@@ -65,29 +74,39 @@ void RecycledScrollRect::UpdateVisibleItems() const {
     for (const Item& item : std::vector(_items)) item->UpdateView();
 }
 
+// A position asked for meanwhile is taken once this frame's views are chosen and the content has its height, so the
+// views that it brings into sight come at the next frame.
+void RecycledScrollRect::LateUpdate() {
+    UpdateItemsVisibility();
+    if (const auto position = std::exchange(_pendingVerticalScrollValue, {})) _scroll->SetNormalizedPosition(*position);
+}
+
 void RecycledScrollRect::UpdateItemsVisibility() {
     float total = _padding.Total().y - (_items.empty() ? 0 : _spacing);
     for (const Item& item : _items) total += item->Height + _spacing;
     _scroll->Content().SetHeight(total);
-    if (const auto position = std::exchange(_pendingVerticalScrollValue, {})) _scroll->SetNormalizedPosition(*position);
 
-    // All views that have left go back first, so that those that enter can have them.
+    // All views that have left go back first, so that those that enter can have them. An entry reaches as far as the
+    // gap below it.
     const float windowTop = _scroll->Offset(), windowBottom = windowTop + GetNode().Size().y;
     std::vector<std::pair<Item, float>> inSight;
     float top = _padding.top;
     for (const Item& item : _items) {
-        if (top + item->Height >= windowTop && top <= windowBottom) {
+        const float bottom = top + item->Height + _spacing;
+        if (bottom >= windowTop && top <= windowBottom) {
             inSight.emplace_back(item, top);
         } else {
             HideItem(*item);
         }
-        top += item->Height + _spacing;
+        top = bottom;
     }
 
-    for (const auto& [item, itemTop] : inSight) {
-        if (!item->View()) item->SetView(TakeView(item->Id));
-        if (item->View()) item->View()->GetNode().SetPosition({0, -itemTop});
-    }
+    for (const auto& [item, itemTop] : inSight) ShowItem(*item, itemTop);
+}
+
+void RecycledScrollRect::ShowItem(RecycledItem& item, float top) {
+    if (!item.View()) item.SetView(TakeView(item.Id));
+    if (item.View()) item.View()->GetNode().SetPosition({0, -top});
 }
 
 RecycledView* RecycledScrollRect::TakeView(const std::string& id) {

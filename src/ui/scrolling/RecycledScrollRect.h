@@ -92,7 +92,7 @@ private:
     }
 
     void Configure(const TemplateElement& element) override;
-    void LateUpdate() override { UpdateItemsVisibility(); }
+    void LateUpdate() override;
 
     Item MakeItem(const std::string& id, RecycledItem::Binder initialize, const RecycledItem::Binder& preInitialize,
                   std::any itemData);
@@ -100,6 +100,7 @@ private:
     void UpdateItemsVisibility();
     RecycledView* TakeView(const std::string& id);
     void ReturnView(RecycledView& view);
+    void ShowItem(RecycledItem& item, float top);
     void HideItem(RecycledItem& item);
 
     Ref<ScrollView> _scroll{this, ""};

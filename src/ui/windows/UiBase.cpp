@@ -88,8 +88,7 @@ void UiBase::CloseUI() {
 
 void UiBase::OnDestroy() {
     Unsubscribe();
-    UiManager::RemoveFromListExistingUIs(*this);
-    UiManager::RemoveFromListOpenedUIs(*this);
+    UiManager::ForgetDestroyed(*this);
     OnDoDestroy();
 }
 
@@ -112,11 +111,6 @@ void UiBase::OnEvent(const OrientationChangedEvent& e) {
         GlobalEventManager::Publish(UIOverlayShowEvent{before, Name()});
     }
     OnOrientationChange(e.Orientation);
-}
-
-// A panel fits its content, so it can outgrow the screen at any time.
-void UiBase::LateUpdate() {
-    if (_uiConfig.RectTransform) UpdateScale();
 }
 
 void UiBase::UpdateScale() {

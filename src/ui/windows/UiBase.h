@@ -72,7 +72,6 @@ protected:
     void Configure(const TemplateElement& element) override;
     void OnShow() override;
     void OnHide() override;
-    void LateUpdate() override;
 
 private:
     void OnDestroy() final;

@@ -115,7 +115,13 @@ void UiManager::AddToListOpenedUIs(UiBase& ui) {
     openedUIs.push_back(&ui);
 }
 
+// A window shown twice without a hide between is listed twice, and one hide takes it off once.
 void UiManager::RemoveFromListOpenedUIs(UiBase& ui) {
+    if (const auto entry = std::ranges::find(openedUIs, &ui); entry != openedUIs.end()) openedUIs.erase(entry);
+}
+
+void UiManager::ForgetDestroyed(UiBase& ui) {
+    std::erase(existingUIs, &ui);
     std::erase(openedUIs, &ui);
 }
 

@@ -97,6 +97,8 @@ private:
     static void RemoveFromListExistingUIs(UiBase& ui);
     static void AddToListOpenedUIs(UiBase& ui);
     static void RemoveFromListOpenedUIs(UiBase& ui);
+    // Every entry of a window whose node has gone, so that no list points at it.
+    static void ForgetDestroyed(UiBase& ui);
 };
 
 }  // namespace Kavro

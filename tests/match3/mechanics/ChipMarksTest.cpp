@@ -1,11 +1,13 @@
 #include "match3/mechanics/marks/ChipMarks.h"
 #include "match3/mechanics/marks/CollectedItems.h"
 
+#include "core/random/Random.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/marks/MarkViews.h"
 #include "match3/support/ElementTest.h"
+#include "platform/base/Clock.h"
 #include "platform/draw/Label.h"
 
 namespace Kavro::Match3 {
@@ -34,6 +36,28 @@ TEST_F(ChipMarksTest, AllButFourPlainChipsAreOfferedOneMark) {
     Hit({0, 0});
     const GameElementStatistics& counts = Core().GameStatistics->GameElementStatistics;
     EXPECT_EQ(counts.GetDestroyedPropellersCount() + counts.TicketDestroyed(), 1);
+}
+
+// Where the marks of the start fall is drawn afresh from the moment on the device's clock, so it never hangs on the
+// random numbers that the game has drawn before.
+TEST_F(ChipMarksTest, TheMarksOfTheStartFallByTheMomentAlone) {
+    const auto marked = [this](WallTime at, int drawnBefore) {
+        ManualClock clock(at);
+        Play("board\nRGYO\nGYOP\nYOPR\nOPRG\n");
+        for (int i = 0; i < drawnBefore; ++i) GlobalRandom().NextDouble();
+        Start<AddPropellersOnField_LogicProcess>(100.0f);
+        Settle();
+        std::vector<IPoint> cells;
+        for (const Chip* chip : Core().Grid->GetAllExistingChips()) {
+            if (chip->Properties.HasPropeller) cells.push_back(chip->Pos);
+        }
+        return cells;
+    };
+
+    const std::vector<IPoint> first = marked(ManualClock::DefaultStart, 0);
+    EXPECT_EQ(first.size(), 12u);
+    EXPECT_EQ(marked(ManualClock::DefaultStart, 7), first);
+    EXPECT_NE(marked(ManualClock::DefaultStart + std::chrono::milliseconds(1), 0), first);
 }
 
 TEST_F(ChipMarksTest, ACollectedPropellerIsGoneAfterItsFlight) {

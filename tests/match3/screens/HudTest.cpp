@@ -8,6 +8,7 @@
 #include "match3/screens/ScreensTest.h"
 #include "match3/screens/help/MechanicTutorialUI.h"
 #include "match3/screens/hud/Match3MainUI.h"
+#include "match3/screens/purchase/BuyTrickUI.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
@@ -41,7 +42,13 @@ TEST_P(TurnedScreensTest, ATrickIsChosenPutAwayUsedAndBought) {
     EXPECT_EQ(Core().TurnsManager->Turns, 30);
     EXPECT_TRUE(Part<Match3MainUI>("trick_hummer").ById("buyIcon").IsActiveSelf());
 
+    // The pack's size is told by the description alone, with no count beside the icon.
     game.Tap("trick_hummer/button");
+    game.WaitForWindow("BuyTrickUI");
+    std::vector<std::string> texts;
+    for (const Label* label : UiManager::GetUI<BuyTrickUI>()->GetNode().GetAllInChildren<Label>())
+        texts.push_back(label->Text());
+    EXPECT_THAT(texts, testing::Not(testing::Contains(testing::StartsWith("x"))));
     game.Tap("BuyTrickUI/buyButton");
     EXPECT_GT(Count("hummer"), 0);
     EXPECT_EQ(TextOf(Part<Match3MainUI>("trick_hummer").ById("count")), std::to_string(Count("hummer")));

@@ -1,4 +1,5 @@
 // The town and its windows.
+#include "core/Constants.h"
 #include "playtest/Gallery.h"
 #include "playtest/TownDriver.h"
 #include "progress/PlayerProgress.h"
@@ -69,6 +70,24 @@ const GalleryEntry entries[] = {
     {"DisenchantRewardPopupUI", ShowChest, GalleryEntry::Start::InTown, 2.4f},
     {"SettingsUI",
      [](GameDriver& game) {
+         ShowTown(game);
+         game.Tap("settingsTab/foldedState");
+     },
+     NotLaunched},
+    // Signed in to the game services, the panel shows the achievements beside the report.
+    {"SettingsUI-SignedIn",
+     [](GameDriver& game) {
+         ShowTown(game);
+         game.Tap("settingsTab/foldedState");
+         game.Tap("connectButton");
+         game.Wait(1);
+         game.Tap("settingsTab/foldedState");
+     },
+     NotLaunched},
+    // The web build adds the button that fills the screen.
+    {"SettingsUI-Web",
+     [](GameDriver& game) {
+         Constants::SetCurrentPlatformType(Constants::SN_Facebook);
          ShowTown(game);
          game.Tap("settingsTab/foldedState");
      },

@@ -1,7 +1,7 @@
 #include "match3/engine/hints/HintManager.h"
 
 #include <algorithm>
-#include <span>
+#include <iterator>
 
 #include "core/random/RandomUtils.h"
 #include "match3/engine/chips/Chip.h"
@@ -13,16 +13,7 @@
 namespace Kavro::Match3 {
 namespace {
 
-// Where a third chip may stand, seen from the first of a pair, and the way it must go to complete the line.
-struct Completion {
-    IPoint From;
-    IPoint Direction;
-};
-
-struct Pattern {
-    IPoint Partner;
-    std::span<const Completion> Completions;
-};
+using Completion = MovePattern::Completion;
 
 constexpr IPoint Up = IPoint::UP;
 constexpr IPoint Down = IPoint::Down;
@@ -36,31 +27,18 @@ constexpr Completion PairInColumn[] = {{{0, -2}, Down},  {{-1, -1}, Right}, {{1,
                                        {{-1, 2}, Right}, {{1, 2}, Left},    {{0, 3}, Up}};
 constexpr Completion GapInColumn[] = {{{-1, 1}, Right}, {{1, 1}, Left}};
 
-constexpr Pattern Patterns[] = {{{1, 0}, PairInRow}, {{2, 0}, GapInRow}, {{0, 1}, PairInColumn}, {{0, 2}, GapInColumn}};
+// In the order the search tries them.
+constexpr MovePattern Patterns[] = {
+    {{1, 0}, PairInRow}, {{2, 0}, GapInRow}, {{0, 1}, PairInColumn}, {{0, 2}, GapInColumn}};
 
-bool CanBeMatchedWithType(const Grid& grid, IPoint pos, int color) {
-    const Chip* chip = grid.GetChip(pos);
-    return chip && chip->Properties.Color == color && chip->CanBeMatchedNow();
-}
-
-void FindSwapPairs(const Grid& grid, const Chip& chip, std::vector<Move>& moves) {
-    const int color = chip.Properties.Color;
-
-    for (const Pattern& pattern : Patterns) {
-        if (!CanBeMatchedWithType(grid, chip.Pos + pattern.Partner, color)) continue;
-
-        for (const Completion& completion : pattern.Completions) {
-            const IPoint from = chip.Pos + completion.From;
-            const Move move{from, from + completion.Direction};
-            if (!CanBeMatchedWithType(grid, from, color) || CheckSwap(move.Pos1, move.Pos2) != SwapCheck::Allowed)
-                continue;
-            if (std::ranges::find(moves, move) == moves.end()) moves.push_back(move);
-        }
+float WeightOf(const MatchInfo& match) {
+    switch (match.Type) {
+        case MatchType::Match4:
+        case MatchType::MatchCross:
+        case MatchType::Match5l: return 2;
+        case MatchType::Match3: return 1;
+        default: return 0;
     }
-}
-
-int WeightOf(const MatchInfo& match) {
-    return match.Type == MatchType::Match3 ? 1 : 2;
 }
 
 }  // namespace
@@ -81,45 +59,98 @@ Hint* HintManager::GetHint() const {
     std::vector<Move> moves = GetAllPossibleMoves(false);
     if (moves.empty()) return nullptr;
 
-    Move bestMove = moves.front();
-    MatchInfo bestMatch;
-    int bestWeight = 0;
+    MatchInfo match;
+    const Move best = GetBestMoveForHint(std::move(moves), match);
+    return New<Hint>(best, std::move(match));
+}
+
+std::vector<Move> HintManager::GetAllPossibleMoves(bool oneIsEnough) const {
+    const Grid& grid = *Core().Grid;
+
+    // Column by column, each from the top.
+    std::vector<Move> moves;
+    for (int x = 0; x < grid.Width; ++x) {
+        for (int y = 0; y < grid.Height; ++y) {
+            const Cell* cell = grid.GetCellSafe({x, y});
+            if (!cell || !cell->Chip || !cell->Chip->CanBeMatchedNow()) continue;
+
+            for (const MovePattern& pattern : Patterns)
+                std::ranges::copy(FindSwapPair(*cell->Chip, pattern), std::back_inserter(moves));
+            if (oneIsEnough && !moves.empty()) return moves;
+        }
+    }
+    return RemoveDuplicateMoves(moves);
+}
+
+std::vector<Move> HintManager::FindSwapPair(const Chip& chip, const MovePattern& pattern) const {
+    const IPoint pos = chip.Pos;
+    const int color = chip.Properties.Color;
+    const IPoint partner = pos + pattern.ShouldBeArranged;
+    if (!CanBeMatchedWithType(partner.X, partner.Y, color)) return {};
+
+    std::vector<Move> moves;
+    for (const Completion& completion : pattern.Completions) {
+        const IPoint from = pos + completion.PossibleMove;
+        if (!CanBeMatchedWithType(from.X, from.Y, color)) continue;
+        // Both cells hold chips that may be swapped now, and no wall stands between them.
+        const Move move{from, from + completion.MoveDirection};
+        if (CheckSwap(move.Pos1, move.Pos2) == SwapCheck::Allowed) moves.push_back(move);
+    }
+    return moves;
+}
+
+std::vector<Move> HintManager::RemoveDuplicateMoves(const std::vector<Move>& moves) {
+    std::vector<Move> kept;
+    for (const Move move : moves) {
+        if (std::ranges::find(kept, move) == kept.end()) kept.push_back(move);
+    }
+    return kept;
+}
+
+bool HintManager::CanBeMatchedWithType(int x, int y, int type) const {
+    const Cell* cell = Core().Grid->GetCellSafe({x, y});
+    return cell && cell->Chip && cell->Chip->CanBeMatchedNow() && cell->Chip->Properties.Color == type;
+}
+
+Move HintManager::GetBestMoveForHint(std::vector<Move> moves, MatchInfo& match) const {
+    Move result = moves.front();
+    match = {};
+    float bestWeight = 0;
 
     // Shuffled, so that the hint does not always point at the top left corner.
     DotNetRandom random(0);
     RandomUtils::Shuffle(moves, random);
 
     for (const Move move : moves) {
-        for (MatchInfo& match : GetMatchesAfterMove(move)) {
-            if (WeightOf(match) <= bestWeight) continue;
-
-            bestWeight = WeightOf(match);
-            bestMove = move;
-            bestMatch = std::move(match);
-        }
+        MatchInfo made;
+        const float weight = CalculateMoveWeight(move, made);
+        if (weight <= bestWeight) continue;
+        bestWeight = weight;
+        result = move;
+        match = std::move(made);
     }
-    return New<Hint>(bestMove, std::move(bestMatch));
+    return result;
 }
 
-std::vector<Move> HintManager::GetAllPossibleMoves(bool oneIsEnough) const {
-    const Grid& grid = *Core().Grid;
-
-    std::vector<Move> moves;
-    for (const Cell* cell : grid.GetAllExistingCells()) {
-        if (cell->Chip && cell->Chip->CanBeMatchedNow()) FindSwapPairs(grid, *cell->Chip, moves);
-        if (oneIsEnough && !moves.empty()) break;
+float HintManager::CalculateMoveWeight(Move move, MatchInfo& match) const {
+    float weight = 0;
+    for (MatchInfo& found : GetMatchesAfterMove(move)) {
+        if (WeightOf(found) <= weight) continue;
+        weight = WeightOf(found);
+        match = std::move(found);
     }
-    return moves;
+    return weight;
 }
 
 std::vector<MatchInfo> HintManager::GetMatchesAfterMove(Move move) const {
-    Cell& cell1 = *Core().Grid->GetCell(move.Pos1);
-    Cell& cell2 = *Core().Grid->GetCell(move.Pos2);
-
-    Match3Utils::SwapChips(cell1, cell2);
+    Swap(move.Pos1, move.Pos2);
     std::vector<MatchInfo> matches = Core().MatchManager->GetAllMatchesOnGrid();
-    Match3Utils::SwapChips(cell1, cell2);
+    Swap(move.Pos1, move.Pos2);
     return matches;
+}
+
+void HintManager::Swap(IPoint pos1, IPoint pos2) {
+    Match3Utils::SwapChips(*Core().Grid->GetCell(pos1), *Core().Grid->GetCell(pos2));
 }
 
 }  // namespace Kavro::Match3

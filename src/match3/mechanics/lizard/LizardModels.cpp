@@ -14,7 +14,8 @@ void ChipModelLizardMove::OnDestroy(const HitReasonBase&) {
         return;
     }
 
-    Start<CollectLizardMove_LogicProcess>(*this, *lizard);
+    // A level played without pictures has none to fly.
+    Start<CollectLizardMove_LogicProcess>(*this, *lizard, ChipObjectController ? GetFlyUiElementName() : std::string());
     DestroyModel(this);
 }
 

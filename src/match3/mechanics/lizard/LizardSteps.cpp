@@ -26,10 +26,12 @@ bool LetsLizardIn(const Cell& cell) {
 
 }  // namespace
 
-CollectLizardMove_LogicProcess::CollectLizardMove_LogicProcess(const ChipModelBase& lizardMove, const Chip& lizard)
+CollectLizardMove_LogicProcess::CollectLizardMove_LogicProcess(const ChipModelBase& lizardMove, const Chip& lizard,
+                                                               std::string flyPrefab)
     : LogicProcessTimedBase(TokenFlightDuration(lizardMove.RootChip->Pos, lizard.Pos)),
       _lizardMove(lizardMove),
-      _lizard(lizard) {}
+      _lizard(lizard),
+      _flyPrefab(std::move(flyPrefab)) {}
 
 void CollectLizardMove_LogicProcess::DoOnExit() {
     Core().RoadManager->OnLizardMoveChipDestroyed();

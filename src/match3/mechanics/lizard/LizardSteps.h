@@ -1,6 +1,8 @@
 // The lizard's walk: a token flies to it, it takes a step along the road, and at last it comes home.
 #pragma once
 
+#include <string>
+
 #include "match3/engine/grid/IPoint.h"
 #include "match3/engine/processes/LogicProcess.h"
 
@@ -14,7 +16,8 @@ class TunerRoad;
 // The step counts only when the token has arrived.
 class CollectLizardMove_LogicProcess final : public LogicProcessTimedBase {
 public:
-    CollectLizardMove_LogicProcess(const ChipModelBase& lizardMove, const Chip& lizard);
+    // `flyPrefab` is the picture that flies, the token's goal-flight picture.
+    CollectLizardMove_LogicProcess(const ChipModelBase& lizardMove, const Chip& lizard, std::string flyPrefab);
 
 private:
     void DoOnExit() override;
@@ -22,6 +25,7 @@ private:
 
     const ChipModelBase& _lizardMove;
     const Chip& _lizard;
+    std::string _flyPrefab;
 };
 
 enum class LizardMoveType { SWAP, MERGE_TARGET };

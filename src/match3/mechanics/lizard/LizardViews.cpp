@@ -104,7 +104,8 @@ LizardController& ControllerOf(const Chip& lizard) {
     return *lizard.SceneObject->GetInChildren<LizardController>();
 }
 
-// The token draws back from the lizard, then darts to it.
+// The token's picture draws back from the lizard, then darts to it. It flies over the board in the HUD's flight
+// layer, like the pictures that fly to the goals.
 class CollectLizardMove_VisualProcess final : public VisualProcessWithStepsBase {
 public:
     CollectLizardMove_VisualProcess(std::string flyPrefab, IPoint token, IPoint lizard, int durationFrames)
@@ -117,8 +118,8 @@ public:
 
 private:
     void DoOnEnter() override {
-        _token = PlayFx(_flyPrefab, _start);
-        _token->GetNode().SetRotation(0);
+        _token.Show(_flyPrefab, Match3Utils::WorldToHud(_start));
+        _token.SetRotation(0);
 
         using namespace Timings;
         const double turn = TimeStart + LizardMoveFlightUpDuration;
@@ -129,12 +130,10 @@ private:
     }
 
     void DoOnExit() override {
-        if (_token) {
-            _token->GetNode().SetWorldPosition(_end);
-            _token->GetNode().SetRotation(0);
-        }
+        _token.MoveTo(Match3Utils::WorldToHud(_end));
+        _token.SetRotation(0);
         PlayFx(FxLizardMoveGlow, _end).GetNode().SetScale(1);
-        ReturnToCache(_token);
+        _token.Hide();
         PlayBoardSound(SoundIds::RoadCollect);
     }
 
@@ -147,10 +146,9 @@ private:
     void AddLeg(double begin, double end, Vec3 from, Vec3 to, LegCurves curves) {
         AddStep({begin, end, [=, this](float progress) {
                      progress = Clamp01(progress);
-                     Node& node = _token->GetNode();
-                     node.SetWorldPosition(Lerp(from, to, curves.Move.Evaluate(progress)));
-                     node.SetRotation(curves.Rotation.Evaluate(progress) * static_cast<float>(_sign));
-                     node.SetScale(curves.Scale.Evaluate(progress));
+                     _token.MoveTo(Match3Utils::WorldToHud(Lerp(from, to, curves.Move.Evaluate(progress))));
+                     _token.SetRotation(curves.Rotation.Evaluate(progress) * static_cast<float>(_sign));
+                     _token.SetScale(curves.Scale.Evaluate(progress));
                  }});
     }
 
@@ -159,7 +157,7 @@ private:
     Vec3 _start;
     Vec3 _middle;
     Vec3 _end;
-    Handle<ReusableObject> _token;
+    FlyingIcon _token;
 };
 
 class MoveSwapLizard_VisualProcess final : public VisualProcessWithStepsBase {
@@ -280,8 +278,7 @@ void RoadManager::ShowHint() {
 }
 
 VisualProcessBase* CollectLizardMove_LogicProcess::GetVisualProcess() {
-    const std::string flyPrefab = "Fly/PREF_Fly_LizardMove_" + ColorSuffix(_lizardMove.GetChipModelColorType());
-    return New<CollectLizardMove_VisualProcess>(flyPrefab, _lizardMove.RootChip->Pos, _lizard.Pos, DurationFrames());
+    return New<CollectLizardMove_VisualProcess>(_flyPrefab, _lizardMove.RootChip->Pos, _lizard.Pos, DurationFrames());
 }
 
 VisualProcessBase* MoveSwapLizard_LogicProcess::GetVisualProcess() {

@@ -1,6 +1,8 @@
 #include "match3/mechanics/marks/ChipMarks.h"
 
+#include "core/random/Random.h"
 #include "core/random/RandomUtils.h"
+#include "core/time/TimeHelper.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/M3Core.h"
@@ -45,7 +47,10 @@ void ShowMark(const Chip& chip, const MarkKind& kind, bool withAnim) {
 template <ChipMark Mark>
 void AddMarksOnField_LogicProcess<Mark>::DoOnEnter() {
     std::vector<Chip*> chips = Core().Grid->GetChipsByFunc(std::mem_fn(KindOf(Mark).CanCarry));
-    RandomUtils::Shuffle(chips, GlobalRandom());
+    if (chips.empty()) return;
+    // Not the level's random numbers, so that the marks never change how the level plays, and not the same twice.
+    HashRandom random(static_cast<std::uint32_t>(TimeHelper::Now().Ticks()));
+    RandomUtils::Shuffle(chips, random);
 
     for (size_t i = 0; i + ChipsLeftPlain < chips.size(); ++i) {
         AddChildProcess(New<PlaceMark_LogicProcess<Mark>>(chips[i], true, _probability));

@@ -50,6 +50,20 @@ private:
     const Chip* _targetChip = nullptr;
 };
 
+// Gives the mark back to its pool, if it is still on the board.
+class HideTrickHint_LogicProcess final : public ImmediateProcessBase {
+public:
+    explicit HideTrickHint_LogicProcess(Handle<ReusableObject> fx) : _fx(std::move(fx)) {}
+
+private:
+    bool CheckPreconditions() override { return _fx && _fx->IsActiveAndEnabled(); }
+    VisualProcessBase* GetVisualProcess() override {
+        return Cue([this] { ReturnToCache(_fx); });
+    }
+
+    Handle<ReusableObject> _fx;
+};
+
 }  // namespace
 
 void TrickHintManager::UpdateHint() {
@@ -68,9 +82,9 @@ void TrickHintManager::OnEvent(const SelectTrickEvent& event) {
     if (Core().TrickManager->IsTrickSelected()) Start<ShowTrickHint_LogicProcess>(event.TrickId);
 }
 
-// Not a step: whether one ran would depend on there being a view.
+// The mark is the step's from now on: the pool may hand it to another effect once it is back.
 void TrickHintManager::OnEvent(const DeselectTrickEvent&) {
-    ReturnToCache(Fx);
+    Start<HideTrickHint_LogicProcess>(std::exchange(Fx, {}));
 }
 
 }  // namespace Kavro::Match3

@@ -40,7 +40,6 @@ void BuyTrickUI::Initialize(const std::string& itemId, const std::string& offerI
 
     _title->SetTextId(item.Name);
     _icon->SetSprite(LoadIcon(item.Icon));
-    _quantity->SetText("x" + quantity);
     _description->Initialize(UILocalizedTextData::CreateConstReplace1SimpleIdText(
         descriptionKey, Constants::SubstringToReplace_Quantity, quantity));
 

@@ -25,7 +25,6 @@ private:
     void BuyItem(const BaseCommand& command);
 
     Ref<Image> _icon{this, "itemIcon"};
-    Ref<Label> _quantity{this, "quantity"};
     Ref<LocalizedText> _description{this, "description"};
     Ref<PriceButton> _buyBtn;
 

@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/input/InputManager.h"
+#include "match3/engine/tuning/Match3Constants.h"
 #include "match3/engine/view/BoardEffects.h"
 #include "match3/engine/view/CellBorderManager.h"
 #include "match3/engine/view/ChipObjectController.h"
@@ -10,6 +11,8 @@
 #include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/bookshelf/BookShelf.h"
 #include "match3/mechanics/bookshelf/BookShelfController.h"
+#include "match3/mechanics/lizard/LizardModels.h"
+#include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Image.h"
@@ -133,6 +136,28 @@ TEST_F(BoardViewTest, BooksInTheQueueKeepTheirColoursAndOutliveTheShelf) {
     }
     EXPECT_EQ(flown, expected);
     EXPECT_EQ(Hud().Landings, 2);
+}
+
+// The token flies to the lizard as the picture that it would fly to a goal with, and the lizard takes its step.
+TEST_F(BoardViewTest, ATokenFliesToTheLizardAsItsGoalPicture) {
+    Play(
+        "goal lizard\nat 0,8 = lizard road:right\nat 1,8 = road:right\nat 2,8 = road:up\nat 2,7 = road:up\nat 2,6 = "
+        "target\n"
+        "at 3,3 = pink\nat 4,4 = pink\nat 5,3 = pink token");
+    const std::string picture = ModelAt<ChipModelLizardMove>({5, 3})->GetFlyUiElementName();
+    EXPECT_EQ(picture, std::string(Match3Constants::UiElementsPath_TaskFly_Path) + "LizardMoveCollected_6");
+
+    BeginSwap({4, 4}, {4, 3});
+    std::set<std::string> flown;
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        for (const auto* icon : Hud().GetFlightLayer()->GetAllInChildren<ReusableObject>())
+            flown.insert(icon->GetNode().Name());
+        if (frame == 12) Screenshot("lizard_token");
+    }
+    EXPECT_EQ(flown, std::set<std::string>{"LizardMoveCollected_6"});
+    Settle();
+    EXPECT_EQ(Core().RoadManager->GetLizard()->Pos, (IPoint{1, 8}));
 }
 
 TEST_F(BoardViewTest, TouchesFindTheirCellsInBothOrientations) {
