@@ -353,6 +353,14 @@ void Register(httplib::Server& server, ServiceContext& context) {
             RequireRowField("name", name, context.Now());
             RequireRowField("photoURL", photo, context.Now());
             RequireRowField("avatarID", avatar, context.Now());
+            // The row whole within its ceiling in bytes, as every other player on the board is handed it: counted at
+            // the most that its score may come to, so that a later score keeps it there.
+            HoldFormat(
+                nlohmann::ordered_json{{"name", name},
+                                       {"photoURL", photo},
+                                       {"avatarID", avatar},
+                                       {"score", StoredFormats::FieldOf(StoredFormats::BoardRow, "score").Value.Max}},
+                StoredFormats::BoardRow, context.Now() / 1000, OutOfBounds::Refuse, "the row");
 
             const auto reply = context.Db.Transaction([&] {
                 // A second insert of the same player and tournament keeps the ids and the board of the first.

@@ -1,4 +1,6 @@
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
+
 #include <cstdio>
 
 #include "app/GameHolder.h"
@@ -7,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/storage/Files.h"
 #include "platform/window/DesktopWindow.h"
+#include "server/client/ServerConfigData.h"
 
 namespace Kavro {
 namespace {
@@ -57,11 +60,20 @@ int main(int argc, char** argv) {
     });
     app.add_option("--platform", platform, "\"fb\" plays the web build, against the desktop's stand-in for its page")
         ->check(CLI::IsMember({Constants::SN_Android, Constants::SN_Facebook}));
+    // Where the local services listen, for a game beside another copy of them: every address of the shipped
+    // configuration moves to this port of 127.0.0.1, and the clans' push channel to ten above it.
+    int servicesPort = 0;
+    app.add_option("--port", servicesPort, "The port of the local services (their push channel's is ten above it)")
+        ->check(CLI::Range(1, 65525));
     CLI11_PARSE(app, argc, argv);
 
     int status = 1;
     Guarded([&] {
         if (!dataFolder.empty()) Files::SetDataFolder(dataFolder);
+        if (servicesPort != 0) {
+            ServerConfigData::SetServicesOrigin(fmt::format("http://127.0.0.1:{}", servicesPort));
+            ServerConfigData::SetServicesPushAddress(fmt::format("127.0.0.1:{}", servicesPort + 10));
+        }
         Constants::SetCurrentPlatformType(platform);
         status = Play(options);
     });

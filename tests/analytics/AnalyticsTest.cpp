@@ -19,6 +19,7 @@
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 namespace {
@@ -51,7 +52,7 @@ protected:
         AnalyticsManager& hub = AnalyticsManager::Instance();
         hub.SetSocialNetwork(this);
         hub.Initialize("abc", TimeHelper::UtcNow());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
         while (!hub.IsInited() && std::chrono::steady_clock::now() < deadline) Stage::Step(0);
         ASSERT_TRUE(hub.IsInited()) << "analytics did not start";
         hub.AllApiInited();

@@ -9,6 +9,7 @@
 #include "battlepass/tasks/BoardTasks.h"
 #include "battlepass/tasks/LevelTasks.h"
 #include "battlepass/ui/BPWindows.h"
+#include "core/TownLevels.h"
 #include "core/json/JsonHelper.h"
 #include "cutscenes/CutsceneEvents.h"
 #include "match3/engine/level/Match3GameStatistics.h"
@@ -455,7 +456,7 @@ TEST_F(BattlePass, AHardLevelWonCountsForTheHardLevelTask) {
     };
     const Case cases[] = {{LevelInfo(14, "saga", 1), 1},
                           {LevelInfo(13, "saga", 1), 0},
-                          {LevelInfo(149, "saga", 1), 1},
+                          {LevelInfo(TownLevels::LastLevelOf(0), "saga", 1), 1},
                           {LevelInfo(14, "se_1", 1), 0},
                           {LevelInfo(99999, "saga", 1), 0}};
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "server/client/GameServer.h"
 #include "support/LoopbackServer.h"
 #include "support/Serving.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 
@@ -188,13 +189,13 @@ std::vector<std::uint8_t> PushServer::Received(int connection) const {
 // A client counts itself connected as soon as its connect returns, which may be before the accepting thread has taken
 // the connection.
 int PushServer::LatestSocket() const {
-    for (int waited = 0; waited < 5000; ++waited) {
-        {
+    int socket = -1;
+    if (WaitOnWallClock([&] {
             const std::lock_guard guard(_state->lock);
-            if (!_state->sockets.empty()) return _state->sockets.back();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+            if (!_state->sockets.empty()) socket = _state->sockets.back();
+            return socket >= 0;
+        }))
+        return socket;
     throw std::runtime_error("Nothing connected to the push server");
 }
 
@@ -240,8 +241,8 @@ void ClanTest::RunFrames(float seconds) {
     RunWithRequests(seconds);
 }
 
-bool ClanTest::RunUntil(const std::function<bool()>& condition, float seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+bool ClanTest::RunUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         FinishRequests();

@@ -86,8 +86,8 @@ protected:
     ClansState& State() { return Progress().ClansState; }
     /// Runs frames of game time, letting requests finish.
     static void RunFrames(float seconds);
-    /// Runs frames until the condition holds, or fails after `seconds` of real time.
-    static bool RunUntil(const std::function<bool()>& condition, float seconds = 10);
+    /// Runs frames until the condition holds, or fails after the wall clock's bound.
+    static bool RunUntil(const std::function<bool()>& condition);
     /// Counts that many levels as completed and announces the change.
     void CompleteLevels(int count);
     /// Makes a clan profile and puts the player into a clan of the given members.

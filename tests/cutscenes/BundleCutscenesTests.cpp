@@ -14,6 +14,7 @@
 #include "session/GameSession.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 namespace {
@@ -43,11 +44,17 @@ BaseBundleLoader& Download(LoopbackServer& server, const std::string& archive, c
 
     BaseBundleLoader& loader = BundleLoadersManager::Instance().CreateLoader<DownloadableEventsBundleLoader>(entry);
     loader.LoadBundleAsync();
-    for (int frame = 0; frame < 50 && !loader.IsLoaded(); ++frame) {
-        RunWithRequests(0.1f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        Stage::Step(0);
-    }
+    // Until it has loaded or given up, frame by frame, the unpacking beside the frames taking the time that it takes.
+    WaitOnWallClock(
+        [&] {
+            const BundleLoaderState state = loader.LoadingState();
+            return state != BundleLoaderState::Waiting && state != BundleLoaderState::Loading;
+        },
+        [] {
+            RunWithRequests(0.1f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Stage::Step(0);
+        });
     return loader;
 }
 

@@ -21,6 +21,7 @@
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
 #include "support/TestEnvironment.h"
+#include "support/WallClock.h"
 
 #include <pugixml.hpp>
 
@@ -162,7 +163,7 @@ protected:
 
     // The bundles come over the loopback in real time, and on a busy machine one may need the loader's next try.
     void TickUntilModels(std::size_t count) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
         _manager->Tick();
         while (ModelIds().size() < count && std::chrono::steady_clock::now() < deadline) {
             RunWithRequests(1);
@@ -198,7 +199,7 @@ TEST_F(OfferManager, ABundleThatLacksAFieldOrNamesAnUnknownProductMakesNoOfferAn
     LoadManifest(entries);
     LoadManifest(entries);
     // The bundles are unpacked in real time, which a busy machine stretches.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
     while ((refusals.size() < 2 || ModelIds().empty()) && std::chrono::steady_clock::now() < deadline) {
         RunWithRequests(0.125f);
         Stage::Step(0);

@@ -24,6 +24,7 @@
 #include "support/DiskAudio.h"
 #include "support/ExpectedErrors.h"
 #include "support/TestEnvironment.h"
+#include "support/WallClock.h"
 #include "support/Wav.h"
 
 namespace Kavro {
@@ -207,7 +208,8 @@ TEST(Audio, ShortClipsKeepTheirSamplesWithinABudgetAndPlayAgainOnceTheyHaveGiven
         clips.push_back(clipAt(i));
         once[i].PlayOneShot(clips.back());
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Until the clips heard once fill much of the budget.
+    EXPECT_TRUE(WaitOnWallClock([] { return Mixer::DecodedBytes() > Mixer::WholeClipBudget / 2; }));
 
     // The first went long ago, while the one that plays has kept its samples; both sound.
     again.Play(clips[0], true);
@@ -294,11 +296,10 @@ TEST(Audio, MusicIsDecodedAsItPlaysAndSoundsAsTheWholeClipWouldAcrossItsLoop) {
     const auto firstSound = [](const std::vector<std::int16_t>& values) {
         return std::ranges::find_if(values, [](std::int16_t value) { return value != 0; }) - values.begin();
     };
-    for (int i = 0; i < 500; ++i) {
+    WaitOnWallClock([&] {
         heard = DeviceOutput(output);
-        if (firstSound(heard) + std::ssize(expected) <= std::ssize(heard)) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return firstSound(heard) + std::ssize(expected) <= std::ssize(heard);
+    });
     CloseDiskDevice();
 
     const std::ptrdiff_t shift = firstSound(heard) - firstSound(expected);

@@ -30,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/text/TextLayout.h"
 #include "platform/window/Screen.h"
 #include "support/ExpectedErrors.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 namespace {
@@ -256,6 +257,7 @@ TEST(Drawing, PicturesDecodedAheadOfTheFrameWaitOnlySoManyAndAllCome) {
         pictures.back().Data()->BeginDecoding();
     }
 
+    // Time for the threads to run past the budget if they would.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto isDecoded = [](const Sprite& picture) {
         return picture.Data()->decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -290,13 +292,13 @@ TEST(Drawing, PicturesDecodedAheadOfAScreenWaitApartAndWhatItDidNotTakeIsLetGo) 
     ahead.insert(ahead.begin() + 3, "screen/none");
     Sprite::DecodeAhead(ahead);
     EXPECT_FALSE(data(names[Count])->decoding.valid());
+    EXPECT_TRUE(WaitOnWallClock([&] { return std::ranges::count_if(names, isDecoded) >= 6; }));
+    // Time for the threads to run past the budget if they would.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_LE(std::ranges::count_if(names, isDecoded), 18) << "48 MB waiting, and one on each of six threads";
-    EXPECT_GE(std::ranges::count_if(names, isDecoded), 6);
     // A frame's picture does not wait behind them.
     data(names[Count])->BeginDecoding();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(isDecoded(names[Count]));
+    EXPECT_TRUE(WaitOnWallClock([&] { return isDecoded(names[Count]); }));
 
     EXPECT_EQ(data(names[Count])->Pixels().At(5, 5).r, Count * 10);
     // Taken in another order than decoded, one of them twice, and one not decoded yet.
@@ -338,10 +340,10 @@ public:
         _isOpen = isOpen;
         _changed.notify_all();
     }
-    // Whether so many reads come to wait at the gate together within a few seconds.
+    // Whether so many reads come to wait at the gate together.
     bool Gathers(int reads) const {
         std::unique_lock lock(_mutex);
-        return _changed.wait_for(lock, std::chrono::seconds(3), [&] { return _waiting >= reads; });
+        return _changed.wait_for(lock, WallClockBound, [&] { return _waiting >= reads; });
     }
 
 private:
@@ -434,8 +436,7 @@ TEST(Drawing, PicturesDecodedAheadAreMadeIntoTexturesInTheFormsTheScreenDrewThem
     std::vector<std::string> lastTime = notes;
     lastTime.insert(lastTime.end(), {"test/unused 0 9 1gg x", "test/none 0"});
     Sprite::DecodeAhead(lastTime);
-    for (int i = 0; i < 500 && SpriteData::DecodedAhead().size() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(WaitOnWallClock([] { return SpriteData::DecodedAhead().size() >= 3; }));
     aheadRenderer.Draw(Stage::Root());
     EXPECT_EQ(ahead.made, 3);
 
@@ -480,8 +481,7 @@ TEST(Drawing, PicturesDecodedAheadAreMadeOnlyInTheTimeAFrameLeaves) {
     renderer.Draw(Stage::Root());
     const std::vector<std::string> names{"late/a 0", "late/b 0"};
     Sprite::DecodeAhead(names);
-    for (int i = 0; i < 500 && SpriteData::DecodedAhead().size() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    WaitOnWallClock([] { return SpriteData::DecodedAhead().size() >= 2; });
     ASSERT_EQ(SpriteData::DecodedAhead().size(), 2u);
 
     const int before = backend.made;

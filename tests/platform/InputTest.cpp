@@ -73,6 +73,36 @@ TEST(Input, AButtonClicksOnlyWhenItIsReachedAndInteractable) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button that pays takes no press in its first moments on the screen, each time it comes on it: a window that is
+// shown again, or a tab switched back, must not take the second click of a double click that brought it up.
+TEST(Input, ASettlingButtonTakesNoPressInItsFirstMomentsEachTimeItIsShown) {
+    Node& window =
+        Window("<Node id='tab'><Pressable id='button' settles='true'><Image size='100'/></Pressable></Node>");
+    Node& tab = window.ById("tab");
+    Button& button = window.ById("button").Require<Button>();
+    int clicks = 0;
+    button.Clicked.Add(&window, [&] { ++clicks; });
+    const auto early = static_cast<float>(Button::SettleSeconds) / 4;
+    const auto late = static_cast<float>(Button::SettleSeconds) + 0.05f;
+
+    // Shown by the window, by its tab and by itself.
+    for (Node* shown : {&window, &tab, &window.ById("button")}) {
+        SCOPED_TRACE(shown->Id());
+        shown->SetActive(false);
+        Stage::Run(late);
+        shown->SetActive(true);
+        Stage::Run(early);
+        EXPECT_FALSE(button.TakesPresses());
+        Tap(Middle);
+        EXPECT_EQ(clicks, 0) << "a press in its first moments";
+        Stage::Run(late);
+        EXPECT_TRUE(button.TakesPresses());
+        Tap(Middle);
+        EXPECT_EQ(clicks, 1);
+        clicks = 0;
+    }
+}
+
 TEST(Input, NothingIsReachedPastTheScreensEdges) {
     Node& window = Window("<Pressable id='button'><Image size='4000'/></Pressable>");
     int clicks = 0;

@@ -23,6 +23,7 @@
 #include "server/bundles/OlderBundles.h"
 #include "support/ExpectedErrors.h"
 #include "support/LoopbackServer.h"
+#include "support/WallClock.h"
 #include "support/Wav.h"
 
 namespace Kavro {
@@ -89,7 +90,7 @@ protected:
         Settle(attempts * 1.5f + 1);
         // Unpacking takes real time, which a busy machine stretches: the load is waited for till it tells its end,
         // through every retry.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
         while (_ended.size() == ended && std::chrono::steady_clock::now() < deadline) Settle(0.125f);
         return loader;
     }
@@ -286,7 +287,7 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     // Each step waits for the downloads it started to end: a busy machine, or the sanitizers, stretch the unpacking
     // beside the frames, and a manifest update that came while two were still under way would rightly start none.
     const auto settleUntil = [&](auto done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
         do Settle(0.5f);
         while (!done() && std::chrono::steady_clock::now() < deadline);
     };

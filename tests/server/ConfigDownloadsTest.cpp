@@ -11,6 +11,7 @@
 #include "server/downloads/ConfigUpdateManagers.h"
 #include "support/LoopbackServer.h"
 #include "support/Serving.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 namespace {
@@ -80,12 +81,12 @@ protected:
 
     void Update(LevelsUpdateManager& manager, bool dispose = true) {
         manager.StartDownload();
-        for (int frame = 0;
-             frame < 200 && (manager.GetState() == ConfigUpdateManagerBase::State::Downloading || manager.IsSaving());
-             ++frame) {
-            RunWithRequests(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        WaitOnWallClock(
+            [&] { return manager.GetState() != ConfigUpdateManagerBase::State::Downloading && !manager.IsSaving(); },
+            [] {
+                RunWithRequests(0.01f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            });
         RunWithRequests(0.01f);
         if (dispose) manager.Dispose();
     }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "support/WallClock.h"
 
 namespace Kavro::Services {
 namespace {
@@ -348,7 +349,7 @@ TEST(ServicesKillTest, RowsCommittedBeforeAKillSurviveIt) {
             }
         });
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
     while (kept < 400 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     kill(child, SIGKILL);
     const int keptBeforeKill = kept;

@@ -140,9 +140,10 @@ TEST_F(LeaderboardsTest, AFullBoardTakesNoMorePlayers) {
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM leaderboard_players")[0][0], DbValue(most));
 }
 
-// Where one client filled a board with made-up ids in 66 s and no player could join it, and rows within every bound
-// made each answer 16.9 MB: a player whom another service has seen takes the place of the newest made-up id, and an
-// answer of rows that long carries the best of them and the player's own with those around it.
+// Where one client filled a board with made-up ids in 66 s and no player could join it, and rows within every field's
+// bound made each answer 16.9 MB: a player whom another service has seen takes the place of the newest made-up id, and
+// an answer of rows that long (kept before a row was held to its ceiling in bytes) carries the best of them and the
+// player's own with those around it.
 TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBounded) {
     const auto client = Client();
     const int64_t most = MostPlayers;
@@ -156,8 +157,7 @@ TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBou
                             {"offerID", "colors_1"},
                             {"league", "0"},
                             {"score", "0"},
-                            {"name", name},
-                            {"photoURL", photo}});
+                            {"name", name}});
     };
     const auto refused = insert("one-too-many");
     ASSERT_TRUE(refused);
@@ -201,6 +201,76 @@ TEST_F(LeaderboardsTest, AFullBoardOfMadeUpIdsStillTakesAPlayerAndItsAnswerIsBou
                        {"leaderboardID", ids["leaderboardID"]}});
     EXPECT_FALSE(best.contains("me"));
     EXPECT_EQ(best["leaderboard"][best["index"].get<int>()]["score"], 100'000'000 - 1);
+}
+
+// Below the best rows of a long board, the player is handed its own row with exactly five rows before it and five
+// after, and tied scores share one place, the next score taking the place after all of them.
+TEST_F(LeaderboardsTest, BelowTheBestRowsThePlayerSeesFiveRowsEachSideAndTiesShareAPlace) {
+    const auto client = Client();
+    const Json me = Insert(client, "player-0");
+    // Photos of the longest that a row kept before its ceiling in bytes could hold, so that the board is past what an
+    // answer carries whole.
+    const std::string photo(2048, '\x01');
+    constexpr int64_t Top = 100'000'000;
+    const auto scoreOf = [](int64_t i) -> int64_t {
+        if (i >= 297 && i <= 299) return Top - 2970;
+        if (i >= 300 && i <= 302) return Top - 3000;
+        return Top - 10 * i;
+    };
+    {
+        Database db(_folder / "data" / LocalServices::DatabaseFileName);
+        db.Transaction([&] {
+            for (int64_t i = 1; i < MostPlayers; ++i)
+                db.Run(
+                    "INSERT INTO leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, "
+                    "score) VALUES (?, 'colors_1', ?, ?, ?, '3', ?)",
+                    {"player-" + std::to_string(i), me["leaderboardID"].get<int64_t>(), "p" + std::to_string(i), photo,
+                     scoreOf(i)});
+        });
+    }
+    // The player ties with players 300 to 302, just below three who tie among themselves.
+    Answer(client, {{"method", "updateScore"},
+                    {"internalUserID", std::to_string(me["internalUserID"].get<int64_t>())},
+                    {"leaderboardID", std::to_string(me["leaderboardID"].get<int64_t>())},
+                    {"score", std::to_string(Top - 3000)}});
+
+    const auto around = [](const Json& rows) {
+        std::vector<std::pair<std::string, int>> seen;
+        for (const Json& row : rows) seen.emplace_back(row["name"], row["place"]);
+        return seen;
+    };
+    using Seen = std::vector<std::pair<std::string, int>>;
+    const Json board = Board(client, me);
+    EXPECT_EQ(board["leaderboard"].size(), 100u);
+    ASSERT_TRUE(board.contains("me"));
+    EXPECT_EQ(board["me"]["internalId"], std::to_string(me["internalUserID"].get<int64_t>()));
+    EXPECT_EQ(board["me"]["place"], 300);
+    EXPECT_EQ(board["index"], 300);
+    EXPECT_EQ(around(board["before"]),
+              (Seen{{"p295", 295}, {"p296", 296}, {"p297", 297}, {"p298", 297}, {"p299", 297}}));
+    EXPECT_EQ(around(board["after"]),
+              (Seen{{"p300", 300}, {"p301", 300}, {"p302", 300}, {"p303", 304}, {"p304", 305}}));
+
+    // Just below the best rows, the rows before it are those that the best rows leave out.
+    const auto idOf = [&](const std::string& user) {
+        return Integer(Rows("SELECT internal_user_id FROM leaderboard_players WHERE user_id = '" + user + "'")[0][0]);
+    };
+    const Json near = Board(client, {{"internalUserID", idOf("player-103")}, {"leaderboardID", me["leaderboardID"]}});
+    EXPECT_EQ(near["leaderboard"].size(), 100u);
+    EXPECT_EQ(near["index"], 103);
+    EXPECT_EQ(around(near["before"]), (Seen{{"p101", 101}, {"p102", 102}}));
+    EXPECT_EQ(around(near["after"]), (Seen{{"p104", 104}, {"p105", 105}, {"p106", 106}, {"p107", 107}, {"p108", 108}}));
+
+    // The last row has none after it, and still five before.
+    Answer(client, {{"method", "updateScore"},
+                    {"internalUserID", std::to_string(idOf("player-500"))},
+                    {"leaderboardID", std::to_string(me["leaderboardID"].get<int64_t>())},
+                    {"score", "0"}});
+    const Json last = Board(client, {{"internalUserID", idOf("player-500")}, {"leaderboardID", me["leaderboardID"]}});
+    EXPECT_EQ(last["me"]["name"], "p500");
+    EXPECT_EQ(last["index"], last["me"]["place"]);
+    EXPECT_EQ(last["before"].size(), 5u);
+    EXPECT_TRUE(last["after"].empty());
 }
 
 // A join's ids are the keys of what it keeps: ids of thousands of characters, or of bytes that are not UTF-8, were kept

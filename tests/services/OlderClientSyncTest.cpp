@@ -5,6 +5,7 @@
 
 #include "ServicesFixture.h"
 #include "core/StoredFormats.h"
+#include "services/Bounds.h"
 
 namespace Kavro::Services {
 namespace {
@@ -395,10 +396,12 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
         {R"({"houseLevel": {"2": 100000000}})", false},
         {R"({"houseLevel": {"2": 100000000}, "sagaLoopsFinished": 10000, "lastAssignedLevel": 2000})", false},
         {R"({"houseLevel": {"2": 2147483647}})", false},
-        // The next level, in the older client's numbers (from 989), is at most one past the saga's last (269), and a
+        // The next level, in the older client's numbers (from 989), is at most one past the saga's last, and a
         // round's level within its round of 250.
-        {R"({"lastAssignedLevel": 1258, "lastAssignedSagaLoopLevelID": 250})", true},
-        {R"({"lastAssignedLevel": 1259})", false},
+        {"{\"lastAssignedLevel\": " + std::to_string(989 + ShippedDesignNames().LastLevelId) +
+             ", \"lastAssignedSagaLoopLevelID\": 250}",
+         true},
+        {"{\"lastAssignedLevel\": " + std::to_string(989 + ShippedDesignNames().LastLevelId + 1) + "}", false},
         {R"({"lastAssignedSagaLoopLevelID": 251})", false},
         {R"({"houseStage": {"2": -2}})", false},
         // Building 3 has two quests, building 1 none; the design data has no building 99.
@@ -454,7 +457,7 @@ TEST_F(OlderClientSyncTest, AReportPastTheGamesBoundsIsRefusedAndChangesNothing)
     EXPECT_EQ(Rows("SELECT * FROM older_client_reports").size(), 11u) << "a refused report is not kept";
 }
 
-// The game plays the saga's level set that the content folder publishes in place of the shipped one (levels 0 to 269),
+// The game plays the saga's level set that the content folder publishes in place of the shipped one,
 // and believes its levels: so do the services, the one published and read again once it is there.
 TEST_F(OlderClientSyncTest, TheLevelsOfAPublishedLevelSetAreBelieved) {
     // A level without a round past the shipped set, and a building's level past what its rounds can give.

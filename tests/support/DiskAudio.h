@@ -14,6 +14,7 @@
 #include "platform/storage/Files.h"
 #include "platform/window/Screen.h"
 #include "support/TestEnvironment.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 
@@ -41,14 +42,15 @@ inline std::vector<std::int16_t> DeviceOutput(const std::filesystem::path& outpu
     return values;
 }
 
-// Whether the device got `level` on both channels for two frames running, within five seconds; closes it then.
+// Whether the device got `level` on both channels for two frames running, within the wall clock's bound; closes it
+// then.
 inline bool DeviceGets(const std::filesystem::path& output, std::int16_t level) {
     const std::vector<std::int16_t> run(4, level);
     const auto wasHeard = [&] {
         const std::vector<std::int16_t> heard = DeviceOutput(output);
         return !std::ranges::search(heard, run).empty();
     };
-    for (int i = 0; i < 500 && !wasHeard(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitOnWallClock(wasHeard, [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
     CloseDiskDevice();
     return wasHeard();
 }

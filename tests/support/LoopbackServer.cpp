@@ -10,6 +10,7 @@
 #include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
 #include "support/Serving.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 
@@ -89,7 +90,7 @@ std::vector<LoopbackServer::Request> LoopbackServer::Requests() const {
 }
 
 void FinishRequests() {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
     while (Http::HasPendingRequests()) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "A request never ended";
         Stage::Step(0);

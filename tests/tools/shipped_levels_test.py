@@ -1,4 +1,5 @@
 """The shipped levels keep what docs/levels.md says of them: shipped_levels_test.py"""
+import json
 import pathlib
 import re
 import unittest
@@ -6,8 +7,11 @@ import unittest
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 TUNING = (ROOT / "tools/tune-levels").read_text()
 FEWEST_MOVES, MOST_MOVES = map(int, re.search(r"^FEWEST_MOVES, MOST_MOVES = (\d+), (\d+)", TUNING, re.M).groups())
-# The first ten levels of the second town welcome the player, and none of them is hard.
-SECOND_TOWN = range(150, 160)
+# Where each town's levels begin: the first ten levels of each later town welcome the player, and none of them is
+# hard; the last level of each town but the last is hard.
+FIRST_LEVELS = json.loads((ROOT / "assets/levels/towns.json").read_text())["FirstLevels"]
+ARRIVALS = {n for first in FIRST_LEVELS[1:] for n in range(first, first + 10)}
+TOWN_ENDS = {first - 1 for first in FIRST_LEVELS[1:]}
 
 
 def main_levels():
@@ -34,9 +38,9 @@ class ShippedLevels(unittest.TestCase):
         for level_id, level in self.levels.items():
             self.assertEqual(level["file"], f"{level_id // 10 * 10:03}.levels", level_id)
 
-    def test_the_hard_levels_are_the_fourth_of_each_ten_the_last_of_the_first_town_and_the_last(self):
+    def test_the_hard_levels_are_the_fourth_of_each_ten_the_last_of_each_town_and_the_last(self):
         last = max(self.levels)
-        expected = {n for n in self.levels if n >= 14 and n % 10 == 4 and n not in SECOND_TOWN} | {149, last}
+        expected = {n for n in self.levels if n >= 14 and n % 10 == 4 and n not in ARRIVALS} | TOWN_ENDS | {last}
         self.assertEqual(sorted(n for n, level in self.levels.items() if level["hard"]), sorted(expected))
 
     def test_moves_stay_within_what_tuning_allows(self):

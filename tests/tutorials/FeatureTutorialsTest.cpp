@@ -1,3 +1,4 @@
+#include "core/TownLevels.h"
 #include "match3/engine/chips/Chip.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/BaseM3Context.h"
@@ -338,7 +339,8 @@ TEST_F(FeatureTutorialsTest, ACollectionThatCannotBeAssembledShowsItsRewardInste
 }
 
 TEST_F(FeatureTutorialsTest, AtMostThreeMechanicsAreIntroducedInALevel) {
-    constexpr int BusyLevel = 149;
+    // The last of the first town, which brings many elements together.
+    constexpr int BusyLevel = TownLevels::LastLevelOf(0);
 
     game.Boot();
     LevelDriver::StartLevel(game, BusyLevel);

@@ -20,6 +20,7 @@
 #include "platform/base/Reset.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Label.h"
 #include "platform/input/Input.h"
 #include "platform/network/Http.h"
 #include "platform/render/DrawList.h"
@@ -416,6 +417,18 @@ Node* GameDriver::FindSettlingControl(std::string_view id) const {
         return Matches(node, path) && node.IsActiveInHierarchy() && button && button->IsInteractable() &&
                !button->TakesPresses() && ReachablePoint(node, targets);
     });
+}
+
+std::string GameDriver::TextOf(std::string_view id) const {
+    const std::vector<std::string_view> path = Strings::SplitView(id, "/");
+    const Label* label = nullptr;
+    FindLast(Stage::Root(), [&](Node& node) {
+        if (!Matches(node, path) || !node.IsActiveInHierarchy()) return false;
+        label = node.Get<Label>() ? node.Get<Label>() : node.GetInChildren<Label>();
+        return label != nullptr;
+    });
+    if (!label) throw std::runtime_error(fmt::format("No label {} is shown\n{}", id, DescribeScreen()));
+    return label->Text();
 }
 
 std::optional<Vec2> GameDriver::WhereToTap(std::string_view id) const {

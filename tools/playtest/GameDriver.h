@@ -93,6 +93,9 @@ public:
     // A control that is on the screen and can be reached, but takes no press yet: a button that pays waits a moment
     // after it came up.
     Node* FindSettlingControl(std::string_view id) const;
+    // The text of the label shown under that name, as the player reads it: a label takes no taps, so FindControl()
+    // never finds one. Throws, naming the label and what is on the screen, when none is shown.
+    std::string TextOf(std::string_view id) const;
     // Where a finger would tap the control now, in pixels from the top left, as DescribeScreen() gives them.
     std::optional<Vec2> WhereToTap(std::string_view id) const;
     // The state, the windows and the controls, a line each.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/TownLevels.h"
 #include "platform/base/TypeName.h"
 #include "platform/draw/Camera.h"
 #include "platform/window/Screen.h"
@@ -47,7 +48,7 @@ BootOptions FirstTownDone() {
             if (building.Id == "1") building.LevelNumber = 40;
         }
         // Where the first town's levels end.
-        progress.Match3Levels.NextLevelId = 150;
+        progress.Match3Levels.NextLevelId = TownLevels::FirstLevels[1];
     };
     return options;
 }

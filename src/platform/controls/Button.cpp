@@ -18,6 +18,10 @@ void Button::OnEnable() {
     _shownAt = Time.unscaledTime;
 }
 
+void Button::ShownAgain() {
+    _shownAt = Time.unscaledTime;
+}
+
 void Button::OnDisable() {
     _pressTaken = false;
     Lift();

@@ -26,6 +26,9 @@ public:
     bool IsInteractableSelf() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     bool IsHeld() const { return _restScale.has_value(); }
+    // Counts its first moments on the screen from now, as if it had just come on it: for a window that comes back
+    // while it was still going, and so was never hidden.
+    void ShownAgain();
     void SetPressedScale(float scale) { _pressedScale = scale; }
 
     Signal<> Clicked;

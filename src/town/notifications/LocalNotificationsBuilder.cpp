@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TownLevels.h"
 #include "core/time/TimeHelper.h"
 #include "platform/base/Reset.h"
 #include "progress/PlayerProgress.h"
@@ -131,10 +132,10 @@ void LocalNotificationsBuilder::AddBuildingToRestore(std::vector<LocalNotificati
     if (BuildingsHelper::GetBuildingsOfState(_session.PlayerProgress(), BuildingsEnchantState::Enchanted).empty()) {
         return;
     }
-    list.push_back(CreateLocalNotification(TextId::HouseDisenchantNotificationTitle, 0, Open, level < 150 ? 2 : 4,
-                                           TextId::HouseDisenchantNotificationTitle,
-                                           TextId::HouseDisenchantNotificationDescription,
-                                           LocalNotificationType::HouseDisenchanted));
+    list.push_back(CreateLocalNotification(
+        TextId::HouseDisenchantNotificationTitle, 0, Open, level < TownLevels::FirstLevels[1] ? 2 : 4,
+        TextId::HouseDisenchantNotificationTitle, TextId::HouseDisenchantNotificationDescription,
+        LocalNotificationType::HouseDisenchanted));
 }
 
 }  // namespace Kavro

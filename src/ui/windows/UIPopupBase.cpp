@@ -2,6 +2,7 @@
 
 #include "core/Constants.h"
 #include "core/sound/SoundManager.h"
+#include "platform/controls/Button.h"
 #include "platform/draw/Image.h"
 #include "platform/templates/TemplateElement.h"
 
@@ -23,6 +24,9 @@ void UIPopupBase::TweenIn(Action callback) {
 
     TakeTapsOnPanel();
     Show();
+    // One that comes back before its tween out has hidden it (the bank it made way for closed at once) was never off
+    // the screen: its buttons that pay wait their first moments all the same.
+    for (Button* button : GetNode().GetAllInChildren<Button>()) button->ShownAgain();
     SetInteractable(false);
     UpdateScale();
 

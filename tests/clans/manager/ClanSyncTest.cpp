@@ -5,6 +5,7 @@
 #include "clans/ClanTestSupport.h"
 #include "platform/network/Http.h"
 #include "platform/scene/Stage.h"
+#include "support/WallClock.h"
 
 namespace Kavro {
 namespace {
@@ -150,9 +151,10 @@ protected:
         }
         _gate->opened.notify_all();
     }
-    /// Runs frames without game time, while a reply is held back, till the condition holds (at most five seconds).
+    /// Runs frames without game time, while a reply is held back, till the condition holds (at most the wall clock's
+    /// bound).
     static bool StepUntil(const std::function<bool()>& condition) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + WallClockBound;
         while (!condition()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             Stage::Step(0);

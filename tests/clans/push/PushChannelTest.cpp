@@ -110,12 +110,12 @@ TEST_F(PushChannel, AfterThreeFailedConnectionsItPollsEveryFiveSeconds) {
 
     const auto start = Time.unscaledTime;
     observer.Connect();
-    ASSERT_TRUE(RunUntil([&] { return observer.SelectedType() == AutoSelectObserver::HttpType; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return observer.SelectedType() == AutoSelectObserver::HttpType; }));
     const double switchedAfter = Time.unscaledTime - start;
     EXPECT_NEAR(switchedAfter, 6, 0.5) << "attempts at 0, 3 and 6 seconds";
     EXPECT_TRUE(observer.Connected());
 
-    ASSERT_TRUE(RunUntil([&] { return server.Requests("chat/history").size() == 2; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return server.Requests("chat/history").size() == 2; }));
     const double secondPoll = Time.unscaledTime - start;
     EXPECT_NEAR(secondPoll - switchedAfter, 10, 0.5);
 
@@ -136,14 +136,14 @@ TEST_F(PushChannel, CutMidFrameWithTheServerGoneThePollingCarriesTheChat) {
     push.RefuseAll(true);
     push.Send({0x83, 0x40, 0x00, 'h', 'a', 'l', 'f'});
     push.Cut();
-    ASSERT_TRUE(RunUntil([&] { return Observer().SelectedType() == AutoSelectObserver::HttpType; }, 20));
+    ASSERT_TRUE(RunUntil([&] { return Observer().SelectedType() == AutoSelectObserver::HttpType; }));
     EXPECT_TRUE(Observer().Connected());
 
     // What the chat then learns comes by asking the server for the history every 5 s.
     server.ClearRequests();
     server.Reply("chat/history", R"({"history":[)" + MessageJson("h1", "polled") + "]}");
-    EXPECT_TRUE(RunUntil([&] { return InChat("h1"); }, 20));
-    ASSERT_TRUE(RunUntil([&] { return server.Requests("chat/history").size() >= 2; }, 20)) << "it keeps polling";
+    EXPECT_TRUE(RunUntil([&] { return InChat("h1"); }));
+    ASSERT_TRUE(RunUntil([&] { return server.Requests("chat/history").size() >= 2; })) << "it keeps polling";
     EXPECT_TRUE(InChat("p1")) << "what came before the cut stays";
 }
 

@@ -85,7 +85,8 @@ TEST_F(SetupTest, BrokenLevelIsRefusedByLevelAndCell) {
 }
 
 TEST_F(SetupTest, ACodeThatNamesNoElementLeavesItsCellEmptyAndThePlayGoesOn) {
-    for (const int code : {10, 11, 16, 22, 69}) {
+    // The codes that the table skips, and the first one past the last.
+    for (const int code : {10, 11, 16, 22, static_cast<int>(Common::NEXT_FREE_CODE)}) {
         const ExpectedErrors errors{fmt::format("Type: {} ", code)};
         Load(fmt::format("at 1,1 = raw:type={}\n board\n RGB\n G.R\n BRG", code));
         EXPECT_THAT(Picture(), ::testing::MatchesRegex("[RGB]{3}\n[RGB]_[RGB]\n[RGB]{3}\n")) << code;

@@ -9,6 +9,7 @@
 #include "match3/screens/help/MechanicTutorialUI.h"
 #include "match3/screens/hud/Match3MainUI.h"
 #include "match3/screens/purchase/BuyTrickUI.h"
+#include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
 #include "platform/window/Screen.h"
@@ -51,6 +52,32 @@ TEST_P(TurnedScreensTest, ATrickIsChosenPutAwayUsedAndBought) {
     game.Tap("BuyTrickUI/buyButton");
     EXPECT_GT(Count("hummer"), 0);
     EXPECT_EQ(TextOf(Part<Match3MainUI>("trick_hummer").ById("count")), std::to_string(Count("hummer")));
+}
+
+// A popup that makes way for the bank for want of rubies, and comes back as the bank closes, takes no press in its
+// first moments again, even when the bank closed before the popup had gone: the second click of a double click on the
+// bank's close would otherwise land on its Buy.
+TEST_F(ScreensTest, APopupThatComesBackFromTheBankSettlesAgain) {
+    Boot();
+    SetCount("hummer", 0);
+    SetCount("ruby", 0);
+    Start(Endless);
+    game.Tap("trick_hummer/button");
+    // The bank closed at once, and after the popup had gone.
+    for (const float inTheBank : {0.0f, 2.0f}) {
+        game.Tap("BuyTrickUI/buyButton");
+        game.WaitForWindow("BankUI");
+        game.Wait(inTheBank);
+        game.Tap("BankUI/closeButton");
+        game.WaitUntil(
+            [&] {
+                return game.FindSettlingControl("BuyTrickUI/buyButton") || game.FindControl("BuyTrickUI/buyButton");
+            },
+            "the popup back");
+        EXPECT_TRUE(game.FindSettlingControl("BuyTrickUI/buyButton")) << "it took presses at once, " << inTheBank;
+        game.Wait(static_cast<float>(Button::SettleSeconds) + 0.1f);
+        EXPECT_TRUE(game.FindControl("BuyTrickUI/buyButton")) << inTheBank;
+    }
 }
 
 // The goal slots have one picture for big goals and one for every other size.

@@ -1,4 +1,5 @@
 // The windows around a level, from the briefing to the win.
+#include "core/TownLevels.h"
 #include "match3/engine/level/LevelScreen.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/screens/defeat/PreDefeatUI.h"
@@ -18,7 +19,8 @@ using namespace LevelDriver;
 
 constexpr int EasyLevel = 15;
 constexpr int HardLevel = 14;
-constexpr int LevelOfManyGoals = 149;
+// The last of the first town, a hard one.
+constexpr int LevelOfManyGoals = TownLevels::LastLevelOf(0);
 constexpr int BombLevel = 29;
 
 void GiveMatesAndBoosters(GameDriver& game) {

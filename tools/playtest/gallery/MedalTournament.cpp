@@ -1,4 +1,5 @@
 // The windows of the medal tournament, on the calendar's medal meet of the moment.
+#include "core/TownLevels.h"
 #include "events/SELevel.h"
 #include "events/SEManager.h"
 #include "match3/screens/briefing/BriefingUI.h"
@@ -140,7 +141,7 @@ void ShowEventBriefing(GameDriver& game) {
 // A level lost while it still plays for gold: giving up loses the medal.
 void LoseLevelForGold(GameDriver& game) {
     JoinedMedalMeet(game);
-    LevelDriver::StartLevel(game, 149);
+    LevelDriver::StartLevel(game, TownLevels::LastLevelOf(0));
     LevelDriver::RunOutOfMoves(game);
 }
 

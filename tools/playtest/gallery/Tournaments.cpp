@@ -1,4 +1,5 @@
 // The windows of the colour or bonus tournament, on the calendar's tournament of the moment.
+#include "core/TownLevels.h"
 #include "match3/engine/level/M3Core.h"
 #include "match3/engine/level/Match3GameStatistics.h"
 #include "platform/window/Screen.h"
@@ -94,7 +95,7 @@ void ShowIcon(GameDriver& game) {
 // A level lost after it has earned the tournament some points.
 void LoseLevelWithPoints(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 149);
+    LevelDriver::StartLevel(game, TownLevels::LastLevelOf(0));
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 2) break;
@@ -108,7 +109,7 @@ void LoseLevelWithPoints(GameDriver& game) {
 // The points of a tournament rising from the board, right after the move that earned them.
 void EarnPointsOnBoard(GameDriver& game) {
     const auto model = JoinedTournament(game);
-    LevelDriver::StartLevel(game, 149);
+    LevelDriver::StartLevel(game, TownLevels::LastLevelOf(0));
     for (int move = 0; move < 40; ++move) {
         const auto* statistics = Match3::M3Core::Instance().GameStatistics;
         if (statistics && TOHelper::GetLastGameTOScore(*model, *statistics, false) >= 1) return;

@@ -78,6 +78,8 @@ enum : int {
     FISH_BOX_3 = 66,
     SHELL_OPEN = 67,
     SHELL_CLOSED = 68,
+    // No element has it: a new element takes it, and moves it on by one. The codes skipped below it stay unused.
+    NEXT_FREE_CODE,
 };
 
 // "modifiersPattern": what a colour chip is turned into, or what a bonus box holds.
