@@ -198,6 +198,14 @@ struct Costly {
     int Status;
 };
 
+// The sanitizers' checks make every request several times as slow; the bounds below are of how the work grows with
+// the bytes sent, not of the machine's speed.
+#ifdef __SANITIZE_ADDRESS__
+constexpr double Slowness = 4;
+#else
+constexpr double Slowness = 1;
+#endif
+
 // While each kind of costly request goes on, an honest player asks for the probe and sends a tiny sync report on a
 // connection of its own, and is answered at once; so is each costly one, whose work grows with its bytes alone. (One
 // analytics form of 1,200,000 records was kept in one transaction for 9 s, and the store then held them all; eight
@@ -263,10 +271,10 @@ TEST_F(RequestCostTest, HonestPlayersAreAnsweredAtOnceWhateverAnotherClientSends
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         for (std::thread& attacker : attackers) attacker.join();
-        EXPECT_LT(longest, 2.0) << kind.Name << ": the honest player waited " << longest << " s";
+        EXPECT_LT(longest, 2.0 * Slowness) << kind.Name << ": the honest player waited " << longest << " s";
         for (int i = 0; i < Attackers; ++i) {
             EXPECT_EQ(statuses[i], kind.Status) << kind.Name;
-            EXPECT_LT(took[i], 3.0) << kind.Name << " took " << took[i] << " s";
+            EXPECT_LT(took[i], 3.0 * Slowness) << kind.Name << " took " << took[i] << " s";
         }
     }
     EXPECT_EQ(Integer(Rows("SELECT count(*) FROM analytics")[0][0]), Attackers);
