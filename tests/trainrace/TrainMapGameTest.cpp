@@ -118,11 +118,23 @@ TEST_F(GameTest, TakingAStationsPrizeFliesItsPicturesAndClosesOnce) {
     }
     ASSERT_FALSE(prizes.empty());
     const int score = model->Race().Score;
+    // Each picture takes off as large as it shows on the card.
+    std::vector<std::pair<Handle<const Node>, Vec2>> pictures;
+    for (const Node* prize : prizes) {
+        const Node& picture = prize->ById("icon");
+        pictures.emplace_back(&picture, ScreenRect(picture).Size());
+    }
 
     // The player taps the taken card again as soon as its flying pictures have left its button, while it fades.
     const Node& button = card.ById("variantButton");
     const auto reachable = [&] { return Input::PressTargetAt(ScreenRect(button).Center()) == &button; };
     game.Tap(ScreenRect(button).Center());
+    for (const auto& [picture, size] : pictures) {
+        ASSERT_TRUE(picture) << "the picture is still on its way";
+        const Vec2 flying = ScreenRect(*picture).Size();
+        EXPECT_NEAR(flying.x, size.x, 1) << "the flying picture keeps its size";
+        EXPECT_NEAR(flying.y, size.y, 1) << "the flying picture keeps its size";
+    }
     for (int frame = 0; frame < 20 && !reachable(); ++frame) game.Wait(1.0f / 60);
     ASSERT_TRUE(reachable());
     const Vec2 standing = ScreenRect(UiManager::GetUI<TROStationRewardUI>()->Popup()).Center();

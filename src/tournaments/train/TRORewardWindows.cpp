@@ -85,7 +85,7 @@ void TROStationRewardVariantItem::CollectAndHide(Node& iconsAnimationContainer) 
     const Vec3 target = UIUtils::ScreenPercentToWorldPosition(0, 1) + Vec3(1, 1, 0);
     for (const Handle<Node>& icon : _rewardIcons) {
         if (!icon) continue;
-        icon->SetParent(&iconsAnimationContainer, true);
+        UIAnimationHelper::LiftIconInto(iconsAnimationContainer, *icon.Get());
         UIAnimationHelper::AnimateItemIconFlightWithRandomShift(this, *icon.Get(), target, {}, true);
     }
     _rewardIcons.clear();

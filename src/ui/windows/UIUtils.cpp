@@ -154,5 +154,15 @@ void AnimateItemIconFlightWithPathRounding(const Owner* owner, Node& icon, Vec3 
     AnimateItemIconFlight(owner, icon, middle, targetPosition, std::move(onComplete), addRandomDelay);
 }
 
+void LiftIconInto(Node& container, Node& icon) {
+    const Vec2 size = icon.Size();
+    const Vec3 place = icon.WorldPosition();
+    icon.SetParent(&container, true);
+    icon.SetAnchors(Vec2(0.5f), Vec2(0.5f));
+    icon.SetMargin({});
+    icon.SetSize(size);
+    icon.SetWorldPosition(place);
+}
+
 }  // namespace UIAnimationHelper
 }  // namespace Kavro

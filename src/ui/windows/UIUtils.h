@@ -67,6 +67,9 @@ void AnimateItemIconFlightWithRandomShift(const Owner* owner, Node& icon, Vec3 t
                                           bool addRandomDelay);
 void AnimateItemIconFlightWithPathRounding(const Owner* owner, Node& icon, Vec3 targetPosition, Action onComplete,
                                            bool addRandomDelay);
+// Moves an icon that is to fly into `container`, where it shows on the screen and as large as it shows: out of its
+// row or column, and no longer stretched to fill what holds it, since the container is as large as its window.
+void LiftIconInto(Node& container, Node& icon);
 
 }  // namespace UIAnimationHelper
 }  // namespace Kavro
