@@ -18,6 +18,7 @@
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
 #include "ui/texts/BuiltinFonts.h"
+#include "ui/windows/UIUtils.h"
 
 namespace Kavro {
 
@@ -234,13 +235,25 @@ void BPTaskSlotView::AnimateCollected() {
         GlobalEventManager::Publish(BPScoreCollectedEvent{points});
         return;
     }
-    // The coin flies to the score bar, which counts the task's points when it lands.
+    // The coin flies to the score bar, which counts the task's points when it lands. The cards are drawn after the
+    // bar, so it flies on top of the nearest node that holds both; its room stays in the row, so that the points
+    // beside it hold still.
     Node& coin = *_coin;
-    coin.SetParent(&*_coinTarget, true);
-    Tweens::Move(this, coin, Vec2(0), CoinFlightSeconds).SetEase(Ease::InCubic).OnComplete([&coin, points] {
-        coin.Destroy();
-        GlobalEventManager::Publish(BPScoreCollectedEvent{points});
-    });
+    Node* over = _coinTarget->Parent();
+    while (over && !coin.IsDescendantOf(*over)) over = over->Parent();
+    Node& row = *coin.Parent();
+    const int place = coin.SiblingIndex();
+    UIAnimationHelper::LiftIconInto(over ? *over : *_coinTarget, coin);
+    Node& room = Node::Create("coinRoom", &row);
+    room.SetSize(coin.Size());
+    room.SetSiblingIndex(place);
+    coin.SetAsLastSibling();
+    Tweens::WorldMove(this, coin, _coinTarget->WorldPosition(), CoinFlightSeconds)
+        .SetEase(Ease::InCubic)
+        .OnComplete([&coin, points] {
+            coin.Destroy();
+            GlobalEventManager::Publish(BPScoreCollectedEvent{points});
+        });
 }
 
 void BPTaskSlotView::ShowTimerTooltip() {
