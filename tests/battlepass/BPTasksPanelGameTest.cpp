@@ -118,7 +118,20 @@ TEST_F(BPTasksPanelInGame, ADoneTasksCoinFliesInSightAndLeavesItsPointsStill) {
     ASSERT_TRUE(lastOfCard && coinDrawn);
     EXPECT_GT(*coinDrawn, *lastOfCard) << "the coin flies over the cards";
 
-    game.WaitUntil([&] { return !coin; }, "the coin's landing", 5);
+    // A turn of the screen meanwhile shows the bar in the other layout, and the coin goes on to it there.
+    game.Resize(960, 640);
+    game.Wait(0.1f);
+    ASSERT_TRUE(coin);
+    EXPECT_TRUE(coin->IsActiveInHierarchy());
+    const Node& bar = UiManager::GetUI<BPMainUI>()->GetNode().ById("horizontalPanel").ById("progressBar").ById("coin");
+    Vec2 last = ScreenRect(*coin).Center();
+    game.WaitUntil(
+        [&] {
+            if (coin) last = ScreenRect(*coin).Center();
+            return !coin;
+        },
+        "the coin's landing", 5);
+    EXPECT_LT(glm::length(last - ScreenRect(bar).Center()), 10) << "the coin lands on the bar";
     game.WaitUntil([&] { return model->TypedState()->Score == score + task->Score; }, "the task's points", 5);
 }
 
