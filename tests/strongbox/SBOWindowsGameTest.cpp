@@ -3,6 +3,7 @@
 #include "core/time/TimeHelper.h"
 #include "offers/strongbox/SBOManager.h"
 #include "offers/strongbox/SBOWindows.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Stage.h"
@@ -14,6 +15,7 @@
 #include "progress/offers/OfferCommands.h"
 #include "shop/purchases/InAppPurchaseGameManager.h"
 #include "town/screen/TownScreenEvents.h"
+#include "ui/queues/ActionQueueManagers.h"
 #include "ui/windows/UiManager.h"
 
 namespace Kavro {
@@ -119,6 +121,40 @@ TEST_F(StrongboxGameTest, TheIconShowsTheBoxAndStandsFirst) {
     const Node& panel = *icon()->GetNode().Parent();
     ASSERT_GT(panel.ChildCount(), 1u);
     EXPECT_EQ(panel.Children().front(), &icon()->GetNode());
+}
+
+// The bought rubies fly off as large as they show in the box, and the window holds still behind them: lifted into its
+// panel, which is a column, they no longer join it and push the title and the box up.
+TEST_F(StrongboxGameTest, TheBoughtRubiesFlyOffWithoutMovingTheWindow) {
+    game.Boot();
+    const auto model = WaitForBox(180, true);
+    QueueInTown<SBOShowRewardQueueAction>(game.Session(), model->OfferId(), model->BundleId(), model->ResourcesConfig,
+                                          180);
+    game.WaitClearing([&] { return game.IsOpen("SBOBuyUI"); }, "the bought box", 30, {"SBOBuyUI"});
+    const SBOBuyUI* window = UiManager::GetUI<SBOBuyUI>();
+    ASSERT_TRUE(window);
+    // The box opens and shows its rubies before a tap sends them off.
+    game.Wait(4);
+    Node& rubies = window->GetNode().ById("rubies");
+    // Hidden until they fly, they stand where they will show.
+    std::vector<std::pair<Handle<const Node>, Rect>> flying;
+    for (const Node* ruby : rubies.Children()) flying.emplace_back(ruby, ScreenRect(*ruby));
+    ASSERT_FALSE(flying.empty());
+    const Rect standing = ScreenRect(window->Popup());
+    const Rect ribbon = ScreenRect(window->Popup().Child(0));
+
+    game.Tap("SBOBuyUI/veil");
+    const Rect moved = ScreenRect(window->Popup());
+    EXPECT_NEAR(moved.Center().y, standing.Center().y, 1) << "the window stays where it stood";
+    EXPECT_NEAR(moved.Size().y, standing.Size().y, 1) << "the window keeps its height";
+    EXPECT_NEAR(ScreenRect(window->Popup().Child(0)).Center().y, ribbon.Center().y, 1) << "the title stays";
+    for (const auto& [ruby, before] : flying) {
+        ASSERT_TRUE(ruby) << "the ruby is still on its way";
+        ASSERT_EQ(ruby->Parent(), &window->Popup());
+        const Rect now = ScreenRect(*ruby);
+        EXPECT_NEAR(now.Size().x, before.Size().x, 1) << "the ruby keeps its size";
+        EXPECT_NEAR(now.Size().y, before.Size().y, 1) << "the ruby keeps its size";
+    }
 }
 
 }  // namespace

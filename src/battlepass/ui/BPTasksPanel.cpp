@@ -18,6 +18,8 @@
 #include "progress/commands/CommandProcessor.h"
 #include "session/GameSession.h"
 #include "ui/texts/BuiltinFonts.h"
+#include "ui/windows/UIUtils.h"
+#include "ui/windows/UiBase.h"
 
 namespace Kavro {
 
@@ -234,13 +236,34 @@ void BPTaskSlotView::AnimateCollected() {
         GlobalEventManager::Publish(BPScoreCollectedEvent{points});
         return;
     }
-    // The coin flies to the score bar, which counts the task's points when it lands.
+    // The coin flies to the score bar, which counts the task's points when it lands. The cards are drawn after the
+    // bar, so it flies on top of the window, following the bar should the screen turn meanwhile; its room stays in
+    // the row, so that the points beside it hold still.
     Node& coin = *_coin;
-    coin.SetParent(&*_coinTarget, true);
-    Tweens::Move(this, coin, Vec2(0), CoinFlightSeconds).SetEase(Ease::InCubic).OnComplete([&coin, points] {
-        coin.Destroy();
-        GlobalEventManager::Publish(BPScoreCollectedEvent{points});
-    });
+    Node& row = *coin.Parent();
+    const int place = coin.SiblingIndex();
+    const UiBase* window = GetNode().GetInParents<UiBase>();
+    UIAnimationHelper::LiftIconInto(window ? window->GetNode() : *_coinTarget, coin);
+    coin.SetAsLastSibling();
+    Node& room = Node::Create("coinRoom", &row);
+    room.SetSize(coin.Size());
+    room.SetSiblingIndex(place);
+    const Vec3 from = coin.WorldPosition();
+    const Handle<Node> flying = coin, target = _coinTarget;
+    Tweens::Value(this, 0.0f, 1.0f, CoinFlightSeconds,
+                  [flying, target, from](float t) {
+                      if (flying && target) flying->SetWorldPosition(glm::mix(from, target->WorldPosition(), t));
+                  })
+        .SetEase(Ease::InCubic)
+        .OnComplete([flying, points] {
+            if (flying) flying->Destroy();
+            GlobalEventManager::Publish(BPScoreCollectedEvent{points});
+        });
+}
+
+void BPTaskSlotView::OnDestroy() {
+    // A coin on its way goes with its slot, whose flight it was.
+    if (_coin && _coin->IsAlive() && !_coin->IsDescendantOf(GetNode())) _coin->Destroy();
 }
 
 void BPTaskSlotView::ShowTimerTooltip() {

@@ -42,6 +42,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     void InitializeTooltips();

@@ -465,7 +465,7 @@ void SBOBuyUI::StartRubiesAnimation() {
     bool first = true;
     while (_rubiesFinal->ChildCount() > 0) {
         Node& icon = *_rubiesFinal->Children().front();
-        icon.SetParent(&Popup(), true);
+        UIAnimationHelper::LiftIconInto(Popup(), icon);
         UIAnimationHelper::AnimateItemIconFlightWithRandomShift(
             this, icon, target, first ? Action([this] { OnRubiesAnimationComplete(); }) : Action(), false);
         first = false;
