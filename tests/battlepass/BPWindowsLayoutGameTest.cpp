@@ -126,24 +126,33 @@ TEST_F(BPWindowsInGame, ARewardsTooltipOnTheRoadStandsOnTheScreenClearOfTheCard)
         const Rect screen{Vec2(0), Screen::Size()};
         const Rect card = ScreenRect(*window->ShownPanel().GetNode().FindById("header"));
         int shown = 0;
-        for (BPRewardSlot* slot : Stage::Root().GetAllInChildren<BPRewardSlot>()) {
-            const Node& node = slot->GetNode();
-            const Node* bubble = node.FindById("bubble");
-            if (!bubble || !node.IsActiveInHierarchy()) continue;
-            const Vec2 at = ScreenRect(node).Center();
-            if (!screen.Contains(at) || card.Contains(at)) continue;
-            game.Tap(at);
-            game.Wait(0.3f);
-            if (!bubble->IsActiveInHierarchy()) continue;
-            ++shown;
-            const Rect rect = ScreenRect(*bubble);
-            const std::string where = fmt::format("{}x{}, the reward at {:.0f} {:.0f}", width, height, at.x, at.y);
-            EXPECT_GE(rect.min.x, screen.min.x - 1) << where;
-            EXPECT_LE(rect.max.x, screen.max.x + 1) << where;
-            EXPECT_GE(rect.min.y, screen.min.y - 1) << where;
-            EXPECT_LE(rect.max.y, screen.max.y + 1) << where;
-            // Within a pixel: the bubble moves by whole pixels.
-            EXPECT_FALSE(rect.Overlaps({card.min + Vec2(1), card.max - Vec2(1)})) << where << ": under the card";
+        // As the road opens, and then moved along so that other rewards stand near the screen's edge.
+        for (const float moved : {0.0f, 0.3f, -0.6f}) {
+            if (moved != 0) {
+                const float x = screen.Center().x;
+                game.Drag(Vec2(x, height * 0.5f), Vec2(x, height * (0.5f + moved)), 0.3f);
+                game.Wait(1.5f);
+            }
+            for (BPRewardSlot* slot : Stage::Root().GetAllInChildren<BPRewardSlot>()) {
+                const Node& node = slot->GetNode();
+                const Node* bubble = node.FindById("bubble");
+                if (!bubble || !node.IsActiveInHierarchy()) continue;
+                const Vec2 at = ScreenRect(node).Center();
+                if (!screen.Contains(at) || card.Contains(at)) continue;
+                game.Tap(at);
+                game.Wait(0.3f);
+                if (!bubble->IsActiveInHierarchy()) continue;
+                ++shown;
+                const Rect rect = ScreenRect(*bubble);
+                const std::string where =
+                    fmt::format("{}x{} moved {}, the reward at {:.0f} {:.0f}", width, height, moved, at.x, at.y);
+                EXPECT_GE(rect.min.x, screen.min.x - 1) << where;
+                EXPECT_LE(rect.max.x, screen.max.x + 1) << where;
+                EXPECT_GE(rect.min.y, screen.min.y - 1) << where;
+                EXPECT_LE(rect.max.y, screen.max.y + 1) << where;
+                // Within a pixel: the bubble moves by whole pixels.
+                EXPECT_FALSE(rect.Overlaps({card.min + Vec2(1), card.max - Vec2(1)})) << where << ": under the card";
+            }
         }
         EXPECT_GE(shown, 2) << width << "x" << height;
     }
