@@ -1,9 +1,14 @@
 // The pass's windows opened from the town as a player opens them, on the screens they are drawn for: the season's
 // title heads both layouts of the pass window, and the gold pass stands stacked or side by side by the screen's shape.
+#include <fmt/format.h>
+
 #include "app/GameTest.h"
+#include "battlepass/map/BPMapViews.h"
 #include "battlepass/ui/BPWindows.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
+#include "platform/scene/Stage.h"
+#include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
 #include "ui/windows/UiManager.h"
 
@@ -103,6 +108,54 @@ TEST_F(BPWindowsInGame, ThePassWindowsTabsStandOnTheHeadersEdgeOnEveryScreen) {
     game.Tap("horizontalPanel/rewardsTab");
     game.Wait(0.5f);
     EXPECT_FALSE(window->GetNode().FindById("horizontalPanel")->FindById("tasksPage")->IsActiveSelf());
+}
+
+// A tap on a reward beside the road shows what its level gives. Its bubble stands whole on the screen and clear of the
+// window's card at the side, for every reward in view: it was half under the card, or cut off at the screen's top.
+TEST_F(BPWindowsInGame, ARewardsTooltipOnTheRoadStandsOnTheScreenClearOfTheCard) {
+    OpenPass();
+    const auto* window = UiManager::GetUI<BPMainUI>();
+    ASSERT_NE(window, nullptr);
+    for (const auto& [width, height] : {std::pair(1366, 768), std::pair(2560, 1080)}) {
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        if (window->GetNode().FindById("horizontalPanel")->FindById("tasksPage")->IsActiveSelf()) {
+            game.Tap("horizontalPanel/rewardsTab");
+            game.Wait(1);
+        }
+        const Rect screen{Vec2(0), Screen::Size()};
+        const Rect card = ScreenRect(*window->ShownPanel().GetNode().FindById("header"));
+        int shown = 0;
+        // As the road opens, and then moved along so that other rewards stand near the screen's edge.
+        for (const float moved : {0.0f, 0.3f, -0.6f}) {
+            if (moved != 0) {
+                const float x = screen.Center().x;
+                game.Drag(Vec2(x, height * 0.5f), Vec2(x, height * (0.5f + moved)), 0.3f);
+                game.Wait(1.5f);
+            }
+            for (BPRewardSlot* slot : Stage::Root().GetAllInChildren<BPRewardSlot>()) {
+                const Node& node = slot->GetNode();
+                const Node* bubble = node.FindById("bubble");
+                if (!bubble || !node.IsActiveInHierarchy()) continue;
+                const Vec2 at = ScreenRect(node).Center();
+                if (!screen.Contains(at) || card.Contains(at)) continue;
+                game.Tap(at);
+                game.Wait(0.3f);
+                if (!bubble->IsActiveInHierarchy()) continue;
+                ++shown;
+                const Rect rect = ScreenRect(*bubble);
+                const std::string where =
+                    fmt::format("{}x{} moved {}, the reward at {:.0f} {:.0f}", width, height, moved, at.x, at.y);
+                EXPECT_GE(rect.min.x, screen.min.x - 1) << where;
+                EXPECT_LE(rect.max.x, screen.max.x + 1) << where;
+                EXPECT_GE(rect.min.y, screen.min.y - 1) << where;
+                EXPECT_LE(rect.max.y, screen.max.y + 1) << where;
+                // Within a pixel: the bubble moves by whole pixels.
+                EXPECT_FALSE(rect.Overlaps({card.min + Vec2(1), card.max - Vec2(1)})) << where << ": under the card";
+            }
+        }
+        EXPECT_GE(shown, 2) << width << "x" << height;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "cutscenes/CutsceneHelper.h"
 #include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
+#include "platform/window/Screen.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/items/Consumables.h"
 #include "session/GameSession.h"
@@ -41,6 +42,24 @@ bool HasId(std::span<const Reward> rewards, std::string_view id) {
     return std::ranges::any_of(rewards, [id](const Reward& reward) { return reward.Id == id; });
 }
 
+// What the pass window's info card leaves free of the screen's safe area: the largest part beside it, so that a
+// reward's tooltip on the map is never hidden under the card.
+Rect RoomBesideThePassCard() {
+    const Rect screen = Screen::SafeArea();
+    const BPMainUI* window = UiManager::GetUI<BPMainUI>();
+    const Node* card = window ? window->ShownPanel().GetNode().FindById("header") : nullptr;
+    if (!card || !card->IsActiveInHierarchy()) return screen;
+
+    const Rect taken = ScreenRect(*card);
+    Rect right = screen, left = screen, below = screen, above = screen;
+    right.min.x = std::max(screen.min.x, taken.max.x);
+    left.max.x = std::min(screen.max.x, taken.min.x);
+    below.max.y = std::min(screen.max.y, taken.min.y);
+    above.min.y = std::max(screen.min.y, taken.max.y);
+    const auto area = [](const Rect& rect) { return rect.IsEmpty() ? 0.0f : rect.Width() * rect.Height(); };
+    return std::ranges::max({right, left, below, above}, {}, area);
+}
+
 }  // namespace
 
 void BPRewardSlot::Initialize(const GameData& gameData, const std::string& offerId, std::span<const Reward> rewards,
@@ -48,6 +67,10 @@ void BPRewardSlot::Initialize(const GameData& gameData, const std::string& offer
     if (_reward) _reward->Initialize(gameData, std::span<const Reward>(&mainReward, 1));
     if (_tooltip) _tooltip->Initialize(gameData, rewards, TooltipText(BPTextId::GetProgressTooltipTextId(offerId)));
     GetNode().SetAlpha(inactive ? 0.7f : 1.0f);
+}
+
+void BPRewardSlot::KeepTooltipWithin(std::function<Rect()> room) {
+    if (_tooltip) _tooltip->KeepWithin(std::move(room));
 }
 
 void BPMapRewardView::Initialize(GameSession& gameSession, std::shared_ptr<BPModel> model, std::vector<Reward> rewards,
@@ -127,7 +150,9 @@ void BPMapRewardView::InitializeReward() {
     }
     Node& copy = chosen->GetNode().Clone(chosen->GetNode().Parent());
     copy.SetActive(true);
-    copy.Require<BPRewardSlot>().Initialize(_gameSession->GameData, _model->OfferId(), _rewards, *main, false);
+    auto& slot = copy.Require<BPRewardSlot>();
+    slot.Initialize(_gameSession->GameData, _model->OfferId(), _rewards, *main, false);
+    slot.KeepTooltipWithin(RoomBesideThePassCard);
 }
 
 void BPMapRewardView::OnScoreUpdated(int score) {

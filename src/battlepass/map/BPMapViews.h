@@ -2,6 +2,7 @@
 // score mark, which the car ticks off as it passes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ class BPRewardSlot : public Component {
 public:
     void Initialize(const GameData& gameData, const std::string& offerId, std::span<const Reward> rewards,
                     const Reward& mainReward, bool inactive);
+    // Where on the screen the tooltip may stand; the whole screen unless told.
+    void KeepTooltipWithin(std::function<Rect()> room);
 
 private:
     Ref<SimpleRewardsPanel> _reward{this, "reward", RefNeed::Optional};

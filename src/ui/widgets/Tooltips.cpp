@@ -146,22 +146,44 @@ void TooltipClampToScreenUI::ClampToScreen() {
 
     _bubble->SetScale(1);
     _bubble->SetPosition(Vec2(0));
+    if (_tail) {
+        if (!_tailAsBuilt) _tailAsBuilt.emplace(_tail->Position(), _tail->Rotation());
+        _tail->SetPosition(_tailAsBuilt->first);
+        _tail->SetRotation(_tailAsBuilt->second);
+    }
+    const Rect room = _room ? _room() : Rect{Vec2(0), Screen::Size()};
     // Whole pixels by which the bubble sticks out past the right and the left edge; below zero, the room on that side.
-    const auto overhang = [this] {
+    const auto overhang = [this, &room] {
         const Rect rect = ScreenRect(*_bubble);
-        return std::pair(std::floor(rect.max.x - Screen::Width()), std::floor(-rect.min.x));
+        return std::pair(std::floor(rect.max.x - room.max.x), std::floor(room.min.x - rect.min.x));
     };
 
     auto [right, left] = overhang();
     const bool isTooWide =
         (right >= 1 && left >= 1) || (right >= 1 && right > std::abs(left)) || (left >= 1 && left > std::abs(right));
     if (isTooWide) {
-        _bubble->SetScale(Screen::Width() / ScreenRect(*_bubble).Width());
+        _bubble->SetScale(room.Width() / ScreenRect(*_bubble).Width());
         std::tie(right, left) = overhang();
     }
 
     const float shift = right >= 1 ? -right : left >= 1 ? left : 0;
     if (shift != 0) SetScreenPosition(*_bubble, ScreenPosition(*_bubble) + Vec2(shift, 0));
+    if (_room) OpenTowardsRoom(room);
+}
+
+void TooltipClampToScreenUI::OpenTowardsRoom(const Rect& room) {
+    // What the bubble explains, and the bubble above it; the screen's y grows upwards.
+    const Rect target = ScreenRect(GetNode());
+    const Rect bubble = ScreenRect(*_bubble);
+    if (bubble.max.y <= room.max.y + 0.5f || target.min.y - room.min.y <= room.max.y - target.max.y) return;
+
+    // The same gap below as above, and the tail mirrored to point up at what it explains.
+    const float gap = bubble.min.y - target.max.y;
+    SetScreenPosition(*_bubble, ScreenPosition(*_bubble) + Vec2(0, target.min.y - gap - bubble.max.y));
+    if (!_tail) return;
+    const float mirroredY = target.min.y + target.max.y - ScreenRect(*_tail).Center().y;
+    _tail->SetRotation(_tail->Rotation() + 180);
+    SetScreenPosition(*_tail, ScreenPosition(*_tail) + Vec2(0, mirroredY - ScreenRect(*_tail).Center().y));
 }
 
 void TooltipWithRewardsUI::Initialize(const GameData& gameData, std::span<const Reward> rewards,

@@ -1,6 +1,7 @@
 // Speech bubbles that explain what they hang on. One fades in when asked, and out at the next touch or after a while.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -74,6 +75,10 @@ private:
 class TooltipClampToScreenUI : public TooltipUI, public ISubscriber<OrientationChangedEvent> {
 public:
     void ClampToScreen();
+    // Narrows where the bubble may stand to a part of the screen, in pixels, such as what a window's side card leaves
+    // free over a map. A bubble that would stick out at the room's top opens below what it explains when there is more
+    // room there.
+    void KeepWithin(std::function<Rect()> room) { _room = std::move(room); }
     void OnEvent(const OrientationChangedEvent&) override { Fit(); }
 
 protected:
@@ -86,7 +91,12 @@ protected:
     void OnDisable() override { Unsubscribe(); }
 
 private:
+    void OpenTowardsRoom(const Rect& room);
+
     Ref<Node> _bubble{this, "bubble", RefNeed::Optional};
+    Ref<Node> _tail{this, "tooltipTail", RefNeed::Optional};
+    std::function<Rect()> _room;
+    std::optional<std::pair<Vec2, float>> _tailAsBuilt;
     std::optional<float> _minWidth;
     float _maxWidth = 760;
     bool _clampToScreen = true, _stretchToText = true;
