@@ -77,6 +77,8 @@ TEST_F(Startup, TheTermsSayWhereTheyAreWhenNothingOpensThem) {
             std::remove(opener.c_str());
         }
         setenv("PATH", folder.string().c_str(), 1);
+        // Each round starts as a new player, who has not yet accepted the terms.
+        PlayerPrefs::DeleteAll();
         game.Launch();
         game.Tap("readButton");
         game.Wait(0.5f);
@@ -89,7 +91,6 @@ TEST_F(Startup, TheTermsSayWhereTheyAreWhenNothingOpensThem) {
         game.Tap("okButton");
         game.WaitForState("InternalIntroVideoState");
         game.Quit();
-        PlayerPrefs::DeleteAll();
     }
 }
 

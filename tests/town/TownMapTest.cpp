@@ -5,6 +5,7 @@
 #include "platform/motion/Particles.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Stage.h"
+#include "platform/storage/Files.h"
 #include "platform/templates/Template.h"
 #include "platform/window/Screen.h"
 #include "playtest/TownDriver.h"
@@ -226,7 +227,7 @@ TEST_F(TownMapTest, TheStarsOfARestoredBuildingsFireworksShedGlitter) {
     BaseTownBuildingView* view = TownOf(game).FindBuildingById("15");
     TownVisualFactory::CreateDisenchantFx(view->FireworkLocator(), 5);
     game.Wait(0.6f);
-    game.Shot(testing::TempDir() + "fireworks.png");
+    game.Shot(Files::DataFolder() / "fireworks.png");
 
     const std::vector<Particles*> emitters = view->FireworkLocator().GetAllInChildren<Particles>();
     int glitter = 0, beforeTheBurst = 0;

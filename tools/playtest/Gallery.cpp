@@ -88,11 +88,22 @@ bool TakesTapOnItself(const Label& label) {
     return reaches(label.GetNode()) && (!popup || reaches(popup->Popup()));
 }
 
+// A file made for one page, removed once the page is done however it ended.
+struct PageFile {
+    std::filesystem::path path;
+
+    ~PageFile() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+};
+
 // Each picture gets a game of its own, so that a window that closes by itself is caught at the same moment in both.
 void Photograph(const std::string& name, const Exhibit& exhibit, const Orientation& orientation,
                 const std::filesystem::path& folder) {
-    // The services take their calendar when the game is made.
-    if (exhibit.calendar) ServicesHost::UseCalendarFile(exhibit.calendar());
+    // The services take their calendar when the game is made. A calendar made for the page goes with its game.
+    const PageFile calendar{exhibit.calendar ? exhibit.calendar() : std::filesystem::path()};
+    if (!calendar.path.empty()) ServicesHost::UseCalendarFile(calendar.path);
     GameDriver game;
     ServicesHost::UseCalendarFile({});
     Screen::Resize(orientation.width, orientation.height);

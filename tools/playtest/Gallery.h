@@ -16,7 +16,8 @@ struct GalleryEntry {
     enum class Start { InTown, NotLaunched };
 
     // The picture is taken `settleSeconds` after `show` has returned. `calendar`, when given, makes the file from
-    // which the page's services read their calendar, in place of the shipped one.
+    // which the page's services read their calendar, in place of the shipped one; the file is removed when the page is
+    // done.
     GalleryEntry(std::string name, std::function<void(GameDriver&)> show, Start start = Start::InTown,
                  float settleSeconds = 2, std::function<std::filesystem::path()> calendar = {});
 };
