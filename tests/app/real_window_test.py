@@ -8,17 +8,19 @@ level; `welcome-pack`, far enough on for the welcome pack, buys it in the bank; 
 card, which says "Tap to go on", by tapping the card itself.
 
 It starts an X server of its own, on a display number that the server picks, so that several runs (and another copy
-of the game) can share the machine. It cannot see the screen, so it repeats its input until the data folder shows the result. Where
-the buttons are, the headless game on a copy of the same folder tells.
+of the game) can share the machine. It reads the board's chips off the window's pixels, and repeats its input until the
+data folder shows the result. Where the buttons are, the headless game on a copy of the same folder tells.
 """
 import datetime
 import itertools
 import json
+import math
 import re
 import shutil
 import os
 import pathlib
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -65,6 +67,119 @@ class Game:
         xdotool(*move(start), "mousedown", 1, "sleep", 0.05, *move(end), "sleep", 0.05, "mouseup", 1, "sleep", 0.1)
 
 
+# A chip's colour in the middle of its cell, as the window shows it.
+CHIPS = {"red": (245, 68, 69), "yellow": (252, 215, 60), "green": (112, 199, 52), "blue": (70, 162, 248)}
+BOARD = [(x, y) for y in range(1, 8) for x in range(1, 8)]
+
+
+def window_pixels(window):
+    """The window's pixels, as the X server's own dump gives them: a function from a point to its colour."""
+    dump = subprocess.run(["xwd", "-silent", "-id", str(window)], capture_output=True, timeout=30).stdout
+    if len(dump) < 100:
+        return None
+    fields = struct.unpack(">25I", dump[:100])
+    header, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, colours = fields[7], fields[11], fields[12], fields[19]
+    start = header + colours * 12
+    if pixmap_format != 2 or bits_per_pixel != 32 or len(dump) < start + bytes_per_line * height:
+        return None
+    pixel = struct.Struct("<I" if byte_order == 0 else ">I")
+
+    def colour_at(x, y):
+        value = pixel.unpack_from(dump, start + y * bytes_per_line + x * 4)[0]
+        return (value >> 16) & 255, (value >> 8) & 255, value & 255
+
+    return colour_at if width >= WIDTH and height >= HEIGHT else None
+
+
+def read_board(window):
+    """Each cell's chip by the colour in the middle of the cell, or None where it is none of the four: a special chip,
+    a chip on its way, or a dialogue over the board."""
+    colour_at = window_pixels(window)
+    if not colour_at:
+        return None
+    board = {}
+    for cell in BOARD:
+        x, y = on_screen(cell)
+        samples = [colour_at(round(x + dx), round(y + dy)) for dx in range(-12, 13, 4) for dy in range(-12, 13, 4)]
+        mean = [sum(channel) / len(samples) for channel in zip(*samples)]
+        name, chip = min(CHIPS.items(), key=lambda item: math.dist(item[1], mean))
+        board[cell] = name if math.dist(chip, mean) < 40 else None
+    return board
+
+
+def lined_up(board, cell):
+    """The chips that a chip at the cell lines up with, itself among them."""
+    colour, lined = board.get(cell), set()
+    for step in ((1, 0), (0, 1)):
+        run = [cell]
+        for sign in (1, -1):
+            other = (cell[0] + sign * step[0], cell[1] + sign * step[1])
+            while colour and board.get(other) == colour:
+                run.append(other)
+                other = (other[0] + sign * step[0], other[1] + sign * step[1])
+        if len(run) >= 3:
+            lined.update(run)
+    return lined
+
+
+def cascade(board, cleared):
+    """The chips that a swap clears, and those that the chips falling into their places clear in turn, as far as the
+    chips already on the board tell: those that fall in from above are unknown."""
+    board, total = dict(board), set()
+    while cleared:
+        total |= {(cell, board[cell]) for cell in cleared}
+        for column in range(1, 8):
+            kept = [board[(column, row)] for row in range(7, 0, -1) if (column, row) not in cleared]
+            kept += [None] * (7 - len(kept))
+            for row, chip in zip(range(7, 0, -1), kept):
+                board[(column, row)] = chip
+        cleared = set().union(*(lined_up(board, cell) for cell in BOARD))
+    return total
+
+
+def best_swap(board):
+    """Of the swaps that line chips up, the one that clears the most red, and then the most chips."""
+    best, best_score = None, None
+    for cell in BOARD:
+        for other in ((cell[0] + 1, cell[1]), (cell[0], cell[1] + 1)):
+            if not board.get(cell) or not board.get(other):
+                continue
+            swapped = {**board, cell: board[other], other: board[cell]}
+            cleared = cascade(swapped, lined_up(swapped, cell) | lined_up(swapped, other))
+            score = (sum(chip == "red" for _, chip in cleared), len(cleared))
+            if cleared and (best_score is None or score > best_score):
+                best, best_score = (cell, other), score
+    return best
+
+
+class BoardPlayer:
+    """Reads the board off the window once it has come to rest and swaps the chips that clear the most red. Where it
+    cannot read the board, or the swap it chose left the board as it was (a dialogue or the tutorial's hand takes a drag
+    as a tap, or asks for its own swap), it drags the next pair of neighbours round."""
+
+    def __init__(self, game):
+        self.game, self.blind, self.tried, self.unsettled = game, swaps(), None, 0
+
+    def __call__(self):
+        board = read_board(self.game.window)
+        unknown = sum(chip is None for chip in board.values()) if board else len(BOARD)
+        # The corners lie outside the board, and a few special chips may lie on it. With many more cells unknown the
+        # chips are on their way, unless most are: then something lies over the board, which a drag taps.
+        time.sleep(0.1 if unknown < len(BOARD) // 2 else 0)
+        settled = unknown <= 8 and board == read_board(self.game.window)
+        if not settled and unknown < len(BOARD) // 2 and self.unsettled < 12:
+            self.unsettled += 1
+            return
+        swap = best_swap(board) if settled else None
+        if swap is None or (board, swap) == self.tried:
+            swap, self.tried = next(self.blind), None
+        else:
+            self.tried = (board, swap)
+        self.unsettled = 0
+        self.game.drag(*map(on_screen, swap))
+
+
 def swaps():
     """Neighbours on the first level's board, round and round. To a dialogue or a hint, each drag is a tap."""
     pairs = [((x, y), (x + dx, y + dy)) for y in range(6, 1, -1) for x in range(2, 7) for dx, dy in ((1, 0), (0, 1))]
@@ -88,9 +203,7 @@ def play(game):
                             text=True, timeout=60)
     assert second.returncode == 1 and "already running" in second.stderr, "A second copy was not turned away"
 
-    moves = swaps()
-    game.until("the first level to be won", game.has_won_first_level,
-               lambda: game.drag(*map(on_screen, next(moves))), seconds=420)
+    game.until("the first level to be won", game.has_won_first_level, BoardPlayer(game), seconds=420)
 
     quit_in_order(game)
     assert game.has_won_first_level()
