@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/Features.h"
 #include "app/GameHolder.h"
@@ -30,6 +32,7 @@
 #include "support/ExpectedErrors.h"
 #include "support/ManifestEntries.h"
 #include "support/TestEnvironment.h"
+#include "support/WallClock.h"
 #include "tutorials/TutorialManager.h"
 #include "ui/loading/CustomLoadingScreenHelper.h"
 #include "ui/loading/GameLoadingUI.h"
@@ -328,14 +331,24 @@ TEST_F(Startup, ALoadingScreenShownLateIsNotedAndTheTownIsDecodedInTheWait) {
     OpenDiskDevice();
     GameHolder::PrepareLaunch();
     game.Launch();
-    game.WaitForState("InitialLegacySyncState");
+    // With a display, a frame takes what the loading threads have done and no more: they take wall-clock time, which a
+    // run of frames without drawing hardly does.
+    const auto waitForState = [&](std::string_view state) {
+        EXPECT_TRUE(WaitOnWallClock([&] { return game.StateName() == state; },
+                                    [&] {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                        game.Wait(1.0f / 60);
+                                    }))
+            << state;
+    };
+    waitForState("InitialLegacySyncState");
     game.Wait(0.1f);
     EXPECT_FALSE(rubyIsDecoding()) << "nothing is shown yet";
     Screen::Capture();
     Screen::NoteFrameShown();
     game.Wait(0.05f);
     EXPECT_TRUE(rubyIsDecoding());
-    game.WaitForState("TownState");
+    waitForState("TownState");
     CloseDiskDevice();
     EXPECT_THAT(Files::Read(folder / "LoadingScreenPictures.txt", 64 << 10).value_or(""),
                 testing::HasSubstr("loading/"));
