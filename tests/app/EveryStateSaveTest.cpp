@@ -6,14 +6,19 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
+#include "core/Constants.h"
 #include "core/json/JsonHelper.h"
 #include "core/json/JsonTypeNames.h"
 #include "core/json/JsonValue.h"
+#include "platform/storage/Files.h"
 #include "progress/PlayerProgress.h"
+#include "progress/SessionTest.h"
 #include "progress/offers/OfferStateBase.h"
+#include "progress/save/LocalSave.h"
 #include "support/Recordings.h"
 
 namespace Kavro {
@@ -70,6 +75,27 @@ TEST(EveryStateSaveTest, EveryFieldOfEveryStateComesBackAsItWasSaved) {
     const auto [at, _] = std::ranges::mismatch(file, written);
     EXPECT_TRUE(file == written) << "the text differs from byte " << (at - file.begin()) << ": "
                                  << file.substr(static_cast<std::size_t>(at - file.begin()), 200);
+}
+
+// The game's own start reads it as it stands: nothing in it is a value that the game never writes, which would have the
+// file copied aside, and it passes the check that a progress from a server must pass.
+class EveryStateLoadTest : public SessionTest {};
+
+TEST_F(EveryStateLoadTest, TheGamesOwnReaderTakesTheSaveAsItStands) {
+    const std::string recorded = ReadRecording(Recording);
+    for (const LocalSave::Source source : {LocalSave::Source::Device, LocalSave::Source::Remote}) {
+        SCOPED_TRACE(source == LocalSave::Source::Device ? "from the file" : "from a server");
+        if (source == LocalSave::Source::Device)
+            Files::WriteAtomic(Constants::GetPlayerProgressPath(), recorded);
+        else
+            LocalSave::PreloadText(recorded, source);
+        const std::unique_ptr<PlayerProgress> taken = LocalSave::TakeProgress(session.GameData);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->Serialize(), WithoutMark(recorded));
+    }
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(Constants::GetPlayerProgressPath()).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find("refused"), std::string::npos) << entry.path();
 }
 
 // Each leaf of a document by its path: a key, or "[]" for every entry of a list. A list is a leaf too, its length.
