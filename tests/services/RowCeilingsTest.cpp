@@ -77,6 +77,40 @@ TEST_F(RowCeilingsTest, APostReachesEachStoresCeilingOfRowsAndOnePastItDropsTheO
     }
 }
 
+httplib::Result Join(const httplib::Client& client, const std::string& user) {
+    return const_cast<httplib::Client&>(client).Get(
+        "/leaderboards",
+        httplib::Params{
+            {"method", "insertScore"}, {"userID", user}, {"offerID", "colors_1"}, {"league", "0"}, {"score", "0"}},
+        httplib::Headers{});
+}
+
+// A board takes its 1,000 players beside its 19 opponents: the last of them by its join, and the next is refused.
+TEST_F(RowCeilingsTest, ABoardTakesItsLastPlayerAndRefusesTheNext) {
+    constexpr int64_t MostPlayers = 1'000;
+    const auto client = Client();
+    const auto first = Join(client, "player-0");
+    ASSERT_EQ(first->status, 200) << first->body;
+    const int64_t board = nlohmann::json::parse(first->body)["leaderboardID"].get<int64_t>();
+    Db().Execute(fmt::format(
+        "WITH RECURSIVE numbers(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM numbers WHERE i < {}) INSERT INTO "
+        "leaderboard_players (user_id, offer_id, leaderboard_id, name, photo_url, avatar_id, score) SELECT 'player-' "
+        "|| i, 'colors_1', {}, 'Me', '', '3', 0 FROM numbers",
+        MostPlayers - 2, board));
+    const auto players = [&] {
+        return Count(fmt::format("SELECT count(*) FROM leaderboard_players WHERE leaderboard_id = {}", board));
+    };
+    ASSERT_EQ(players(), MostPlayers - 1);
+
+    const auto last = Join(client, "the-last");
+    ASSERT_EQ(last->status, 200) << last->body;
+    EXPECT_EQ(nlohmann::json::parse(nlohmann::json::parse(last->body)["data"].get<std::string>())["leaderboard"].size(),
+              static_cast<std::size_t>(MostPlayers + 19));
+    const auto next = Join(client, "one-too-many");
+    EXPECT_EQ(next->status, 400) << next->body;
+    EXPECT_EQ(players(), MostPlayers);
+}
+
 nlohmann::json Clan(const httplib::Client& client, const std::string& method, const std::string& user,
                     const nlohmann::json& body) {
     const auto reply = const_cast<httplib::Client&>(client).Post(
