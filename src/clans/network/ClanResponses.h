@@ -144,6 +144,10 @@ namespace ClanJson {
 std::string String(const JsonValue& json, std::string_view key);
 // A moment or a span of time, in milliseconds or seconds: from 0 to the year 2100 in milliseconds.
 std::int64_t Long(const JsonValue& json, std::string_view key);
+// A time where 0 or below says something of its own: an expiry or an answering time that never comes, a change time
+// that any other replaces. Any value up to the year 2100 in milliseconds.
+std::int64_t TimeOrNever(const JsonValue& json, std::string_view key);
+// A value of one of the server's enumerations (a request's status, -1 for expired, or a kind): any 32-bit value.
 int Int(const JsonValue& json, std::string_view key);
 // A level, a number of lives or members, a picture's number: from 0 to far more than play brings.
 int Count(const JsonValue& json, std::string_view key);
