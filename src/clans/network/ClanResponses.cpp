@@ -55,8 +55,6 @@ std::int64_t Integer(const JsonValue& json, std::string_view key, std::int64_t l
     return number;
 }
 
-constexpr std::int64_t LatestMoment = 4'102'444'800'000;
-
 }  // namespace
 
 std::int64_t Long(const JsonValue& json, std::string_view key) {
