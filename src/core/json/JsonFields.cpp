@@ -14,6 +14,24 @@
 
 namespace Kavro {
 
+namespace {
+
+thread_local JsonCoercionWatch* innermostWatch = nullptr;
+
+}  // namespace
+
+JsonCoercionWatch::JsonCoercionWatch() : _outer(std::exchange(innermostWatch, this)) {}
+
+JsonCoercionWatch::~JsonCoercionWatch() {
+    innermostWatch = _outer;
+}
+
+void JsonCoercionWatch::Note(std::string_view what) {
+    for (JsonCoercionWatch* watch = innermostWatch; watch; watch = watch->_outer) {
+        if (watch->_count++ == 0) watch->_first = what;
+    }
+}
+
 const JsonValue* JsonFields::Find(std::string_view name) {
     if (!_members) return nullptr;
 
@@ -95,15 +113,44 @@ std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_
     if (!beyond && number >= low && number <= high) return number;
 
     const std::int64_t bounded = std::clamp(number, low, high);
-    Log::Warning(fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type), bounded,
-                             json.AsString().substr(0, 40)));
+    const std::string note = fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type),
+                                         bounded, json.AsString().substr(0, 40));
+    Log::Warning(note);
+    JsonCoercionWatch::Note(note);
     return bounded;
+}
+
+float ReadSingle(const JsonValue& json) {
+    const double number = json.AsDouble();
+    constexpr double most = std::numeric_limits<float>::max();
+    if (!std::isfinite(number) || std::abs(number) <= most) return static_cast<float>(number);
+
+    const float held = static_cast<float>(std::clamp(number, -most, most));
+    const std::string note = fmt::format("A single-precision value beyond its limits is held at {}: {}", held,
+                                         json.AsString().substr(0, 40));
+    Log::Warning(note);
+    JsonCoercionWatch::Note(note);
+    return held;
+}
+
+bool ReadFlag(const JsonValue& json) {
+    const bool flag = json.AsBool();
+    // The game writes true and false; 0 and 1 are the same flags in another form, any other number is not.
+    if (json.GetKind() == JsonValue::Kind::Integer && json.AsLong() != 0 && json.AsLong() != 1) {
+        const std::string note = "A flag of " + json.AsString().substr(0, 40) + " is taken for true";
+        Log::Warning(note);
+        JsonCoercionWatch::Note(note);
+    }
+    return flag;
 }
 
 bool EnumNumberStands(const EnumTable& table, std::int64_t number, const std::type_info& type) {
     if (number == -1) return true;
     if (std::in_range<int>(number) && !table.NameOf(static_cast<int>(number)).empty()) return true;
-    Log::Warning(fmt::format("A value of {} that it does not have is dropped: {}", FullTypeName(type), number));
+    const std::string note =
+        fmt::format("A value of {} that it does not have is dropped: {}", FullTypeName(type), number);
+    Log::Warning(note);
+    JsonCoercionWatch::Note(note);
     return false;
 }
 
@@ -121,7 +168,10 @@ std::vector<int> ParseIntLines(std::string_view cell) {
     std::vector<int> numbers;
     if (cell.empty()) return numbers;
 
-    for (const std::string_view line : Strings::SplitView(cell, "\n")) numbers.push_back(CommonUtils::GetInt(line));
+    for (const std::string_view line : Strings::SplitView(cell, "\n")) {
+        if (line == "NaN") JsonCoercionWatch::Note("A whole number of NaN in a list is taken for 0");
+        numbers.push_back(CommonUtils::GetInt(line));
+    }
     return numbers;
 }
 
