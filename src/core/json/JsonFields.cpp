@@ -61,6 +61,12 @@ void JsonFields::ReadMember(std::string_view name, void* target, void (*read)(co
 namespace Json {
 namespace {
 
+// A value that reading had to change is logged, and told to whoever watches.
+void TellCoerced(const std::string& note) {
+    Log::Warning(note);
+    JsonCoercionWatch::Note(note);
+}
+
 // A read failure that knows where in the document it happened.
 class PathException : public JsonException {
 public:
@@ -113,10 +119,8 @@ std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_
     if (!beyond && number >= low && number <= high) return number;
 
     const std::int64_t bounded = std::clamp(number, low, high);
-    const std::string note = fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type),
-                                         bounded, json.AsString().substr(0, 40));
-    Log::Warning(note);
-    JsonCoercionWatch::Note(note);
+    TellCoerced(fmt::format("A value of {} beyond its limits is held at {}: {}", FullTypeName(type), bounded,
+                            json.AsString().substr(0, 40)));
     return bounded;
 }
 
@@ -126,10 +130,8 @@ float ReadSingle(const JsonValue& json) {
     if (!std::isfinite(number) || std::abs(number) <= most) return static_cast<float>(number);
 
     const float held = static_cast<float>(std::clamp(number, -most, most));
-    const std::string note = fmt::format("A single-precision value beyond its limits is held at {}: {}", held,
-                                         json.AsString().substr(0, 40));
-    Log::Warning(note);
-    JsonCoercionWatch::Note(note);
+    TellCoerced(fmt::format("A single-precision value beyond its limits is held at {}: {}", held,
+                            json.AsString().substr(0, 40)));
     return held;
 }
 
@@ -137,9 +139,7 @@ bool ReadFlag(const JsonValue& json) {
     const bool flag = json.AsBool();
     // The game writes true and false; 0 and 1 are the same flags in another form, any other number is not.
     if (json.GetKind() == JsonValue::Kind::Integer && json.AsLong() != 0 && json.AsLong() != 1) {
-        const std::string note = "A flag of " + json.AsString().substr(0, 40) + " is taken for true";
-        Log::Warning(note);
-        JsonCoercionWatch::Note(note);
+        TellCoerced("A flag of " + json.AsString().substr(0, 40) + " is taken for true");
     }
     return flag;
 }
@@ -147,10 +147,7 @@ bool ReadFlag(const JsonValue& json) {
 bool EnumNumberStands(const EnumTable& table, std::int64_t number, const std::type_info& type) {
     if (number == -1) return true;
     if (std::in_range<int>(number) && !table.NameOf(static_cast<int>(number)).empty()) return true;
-    const std::string note =
-        fmt::format("A value of {} that it does not have is dropped: {}", FullTypeName(type), number);
-    Log::Warning(note);
-    JsonCoercionWatch::Note(note);
+    TellCoerced(fmt::format("A value of {} that it does not have is dropped: {}", FullTypeName(type), number));
     return false;
 }
 
@@ -169,7 +166,7 @@ std::vector<int> ParseIntLines(std::string_view cell) {
     if (cell.empty()) return numbers;
 
     for (const std::string_view line : Strings::SplitView(cell, "\n")) {
-        if (line == "NaN") JsonCoercionWatch::Note("A whole number of NaN in a list is taken for 0");
+        if (line == "NaN") TellCoerced("A whole number of NaN in a list is taken for 0");
         numbers.push_back(CommonUtils::GetInt(line));
     }
     return numbers;
