@@ -7,11 +7,16 @@
 
 #include "core/Constants.h"
 #include "core/json/JsonValue.h"
+#include "core/time/TimeHelper.h"
+#include "gamedata/GameData.h"
+#include "gamedata/levels/Match3LevelsData.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/store/LocalStore.h"
 #include "playtest/CampaignBot.h"
 #include "playtest/CampaignDays.h"
+#include "playtest/LevelDriver.h"
+#include "playtest/SaveCheck.h"
 #include "playtest/TownDriver.h"
 #include "playtest/live/LivePlay.h"
 #include "progress/PlayerProgress.h"
@@ -143,6 +148,20 @@ BootOptions InTheSecondTownUpTo(std::string questId) {
     }};
 }
 
+// Both towns restored, with the saga played to its last level and the last building's level one past the number of
+// levels in the set, where the wins of a long campaign bring it.
+BootOptions PastTheLastLevel() {
+    return {.Prepare = [restored = InTheSecondTownUpTo("").Prepare](GameSession& session) {
+        restored(session);
+        PlayerProgress& progress = session.PlayerProgress();
+        const auto& saga = session.GameData.Match3Levels().Levels;
+        progress.Match3Levels.NextLevelId = saga.rbegin()->first;
+        BuildingState* last = progress.Buildings.FindBuildingState("46");
+        if (!last) throw std::runtime_error("The second town has no building 46");
+        last->LevelNumber = static_cast<int>(saga.size()) + 1;
+    }};
+}
+
 // Waits at home until the second town's content has come.
 void AwaitTheSecondTown(GameDriver& game) {
     game.WaitUntil([&] { return TownHelper::IsTownLoaded(game.Session(), SecondTown); }, "the second town's content",
@@ -220,6 +239,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Stretch{"FromHouse40", [] { return InTheSecondTownUpTo("quest40_1"); }, BeInTheSecondTown, 5},
                     Stretch{"ToTheEnd", [] { return InTheSecondTownUpTo("quest46_4"); }, BeInTheSecondTown}),
     [](const testing::TestParamInfo<Stretch>& info) { return std::string(info.param.name); });
+
+// Past the last level of the set the levels come round again, and each win goes on raising its building's level past
+// the number of levels in the set: the checks of what the player holds believe it, as the game's own readers do.
+TEST(Campaign, AWinPastTheLastLevelRaisesTheLastBuildingsLevelAndIsNoImpossibleValue) {
+    GameDriver game(Files::DataFolder() / "player");
+    game.Boot(PastTheLastLevel());
+    BeInTheSecondTown(game);
+    const PlayerProgress& progress = game.Session().PlayerProgress();
+    const int before = progress.Buildings.FindBuildingState("46")->LevelNumber;
+
+    LevelDriver::OpenBriefing(game, "46");
+    game.Tap("BriefingUI/playButton");
+    LevelDriver::WaitForBoard(game);
+    LevelDriver::WinAtOnce(game);
+    game.WaitUntil([&] { return progress.Buildings.FindBuildingState("46")->LevelNumber == before + 1; }, "the win",
+                   30);
+
+    EXPECT_THAT(FindImpossibleValues(game.Session().GameData, progress, TimeHelper::NowTotalSeconds()),
+                testing::IsEmpty());
+}
 
 // Half of the houses over there stand restored: the player looks in at home once and sails back to finish them.
 TEST(Campaign, HalfwayThroughTheSecondTownThePlayerSailsHomeForAVisitAndBack) {

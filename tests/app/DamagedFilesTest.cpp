@@ -1,10 +1,14 @@
 // Whatever has happened to a file in the data folder, the player gets to the town and no save is written over unread;
 // so it is with an old save that the older client left. HARROWMIRE_MUTATIONS=200 tries that many mutations of each
 // file, and of the old saves, instead of a few.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <map>
 
 #include "app/GameTest.h"
+#include "core/device/DeviceHelper.h"
 #include "core/files/FileStorageUtils.h"
 #include "core/utils/Strings.h"
 #include "platform/base/Log.h"
@@ -98,6 +102,57 @@ TEST_F(DamagedFiles, AWellFormedCopyThatLacksWhatTheGameNeedsGivesWayToTheShippe
         EXPECT_EQ(FileStorageUtils::LoadTextFile(Files::DataFolder() / file).value_or(*Resources::Read(file)),
                   *Resources::Read(file))
             << text;
+    }
+}
+
+// What the game never writes, and its reader must hold at a bound, take for another value or fill in to read at all:
+// the save is played on with what was read, and the file as it was lies beside it. A save that names no player is given
+// the id that a new player of this device gets.
+TEST_F(DamagedFiles, ASaveReadOnlyByChangingAValueIsPlayedOnAndKeptAsItWas) {
+    constexpr auto most = std::numeric_limits<std::int64_t>::max(), least = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char* key;
+        const char* written;
+        std::function<bool(const PlayerProgress&)> isRead;
+    };
+    const Case cases[] = {
+        {"NextDailyBonusDay", "99999999999999999999",
+         [](const PlayerProgress& read) { return read.DailyBonusState.NextDailyBonusDay == most; }},
+        {"RegDate", "-99999999999999999999", [](const PlayerProgress& read) { return read.RegDate == least; }},
+        {"InfiniteTimeEnd", "1.5e308",
+         [](const PlayerProgress& read) {
+             return std::ranges::any_of(read.Items.States,
+                                        [](const ItemState& item) { return item.InfiniteTimeEnd == most; });
+         }},
+        {"HasFreeLifeGift", "2", [](const PlayerProgress& read) { return read.HasFreeLifeGift; }},
+        {"UserID", "\"\"", [](const PlayerProgress& read) { return read.UserID == DeviceHelper::GetDeviceId(); }},
+    };
+    const std::string played = Read(SaveFile).value();
+    const std::string aside = std::string(SaveFile) + ".refused-1";
+
+    for (const Case& test : cases) {
+        const std::string key = fmt::format("\"{}\": ", test.key);
+        const std::size_t at = played.find(key);
+        ASSERT_NE(at, std::string::npos) << test.key;
+        const std::size_t from = at + key.size(), to = played.find_first_of(",\n", from);
+        const std::string damaged = played.substr(0, from) + test.written + played.substr(to);
+        Write(SaveFile, damaged);
+        std::filesystem::remove(Files::DataFolder() / aside);
+
+        ASSERT_TRUE(Guarded([&] {
+            game.Boot({.SkipFirstRun = false});
+            game.WaitUntil([&] { return game.FindControl("bankButton") || game.Windows().size() > 2; }, "input", 10);
+            game.Wait(0.5f);
+        })) << test.key;
+        EXPECT_EQ(Progress().League, MarkOfThePlayer) << test.key << " cost the player the save";
+        EXPECT_TRUE(test.isRead(Progress())) << test.key << " was read otherwise";
+        game.Quit();
+
+        const std::optional<std::string> kept = Read(aside);
+        EXPECT_TRUE(kept == damaged) << test.key
+                                     << (kept ? ": what is kept is not the file as it was" : ": nothing kept");
+        EXPECT_TRUE(Read(SaveFile) != damaged) << test.key << ": the save is written on from what was read";
+        Write(SaveFile, played);
     }
 }
 

@@ -56,12 +56,14 @@ std::string Problem(const MakeConfig& make, const std::string& text) {
     }
 }
 
-// One place in a shipped config where a count is read: `before` is replaced by `after` with the count in it.
+// One place in a shipped config where a count is read: `before` is replaced by `after` with the count in it. Where a
+// count below 1 means none, such a count is no fault.
 struct CountSite {
     const char* bundle;
     MakeConfig make;
     const char* before;
     const char* after;
+    bool belowOneIsNone = false;
 };
 
 TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
@@ -74,7 +76,7 @@ TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
         {"co_cryptex", Make<COConfig>(), R"("Item=ruby=15")", R"("Item=ruby={}")"},
         {"co_cryptex", Make<COConfig>(), R"("_seasonalCollectionRewards": 1)", R"("_seasonalCollectionRewards": {})"},
         {"lo_lanterns", Make<LOConfig>(), R"("Item=star=1")", R"("Item=star={}")"},
-        {"lo_lanterns", Make<LOConfig>(), R"("_movesAdded": 3)", R"("_movesAdded": {})"},
+        {"lo_lanterns", Make<LOConfig>(), R"("_movesAdded": 3)", R"("_movesAdded": {})", true},
         {"sbo_strongbox", Make<SBOConfig>(), R"("_easyLevelRubies": 30)", R"("_easyLevelRubies": {})"},
         {"sbo_strongbox", Make<SBOConfig>(), R"("_maxRubiesToBuy": 400)", R"("_maxRubiesToBuy": {})"},
         {"up_ruby_pack", Make<UPConfig>(), R"("Item=blast=3")", R"("Item=blast={}")"},
@@ -93,7 +95,8 @@ TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
         {"se_ferry", Make<SEConfig>(), R"("Item=ruby=20")", R"("Item=ruby={}")"},
         {"news_reward", Make<NMConfig>(), R"("Item=ruby=30")", R"("Item=ruby={}")"},
     };
-    // Below 0 it would take, at the field's limit or past the most the game keeps it would flood.
+    // Below 0 it would take (unless it means none), at the field's limit or past the most the game keeps it would
+    // flood.
     const std::string hostile[] = {"-1", "-2147483648", "2147483647", std::to_string(ReplyBounds::MaxCount + 1)};
 
     for (const CountSite& site : sites) {
@@ -104,7 +107,11 @@ TEST(OfferConfigBounds, ACountNoRewardOrPriceMayHaveRefusesEveryKindOfOffer) {
             std::string text = shipped;
             text.replace(text.find(site.before), std::string_view(site.before).size(),
                          fmt::format(fmt::runtime(site.after), count));
-            EXPECT_THAT(Problem(site.make, text), HasSubstr(count)) << site.bundle << ": " << site.after << count;
+            if (site.belowOneIsNone && count.starts_with('-')) {
+                EXPECT_EQ(Problem(site.make, text), "") << site.bundle << ": " << site.after << count;
+            } else {
+                EXPECT_THAT(Problem(site.make, text), HasSubstr(count)) << site.bundle << ": " << site.after << count;
+            }
         }
     }
 }

@@ -226,6 +226,53 @@ TEST(Json, ANumberBeyondItsFieldIsHeldAtItsLimit) {
     EXPECT_EQ(warnings.size(), 6u);
 }
 
+// Whoever reads a file hears of every value that reading changed to take it, and nothing of a value in another form
+// that reads as it stands; an outer watch hears what an inner one does.
+TEST(Json, AValueThatReadingChangesIsNotedToTheWatch) {
+    struct Fields {
+        void Describe(JsonFields& fields) {
+            fields.Add("Count", Count);
+            fields.Add("Sky", Sky);
+            fields.Add("Flag", Flag);
+            fields.Add("Single", Single);
+            fields.Add("Numbers", Numbers);
+        }
+        int Count = 0;
+        Weather Sky = Weather::Sun;
+        bool Flag = false;
+        float Single = 0;
+        std::vector<int> Numbers;
+    };
+    const struct {
+        const char* json;
+        int notes;
+    } cases[] = {
+        {R"({"Count": 2147483647, "Sky": 4, "Flag": true, "Single": 1.5, "Numbers": "1\n2"})", 0},
+        {R"({"Count": "12", "Sky": "Fog", "Flag": 1, "Single": "2"})", 0},
+        {R"({"Flag": 0, "Sky": -1})", 0},
+        {R"({"Count": 2147483648})", 1},
+        {R"({"Count": -1e30})", 1},
+        {R"({"Sky": 9})", 1},
+        {R"({"Flag": 2})", 1},
+        {R"({"Flag": -1})", 1},
+        {R"({"Single": 1e300})", 1},
+        {R"({"Numbers": "1\nNaN"})", 1},
+        {R"({"Count": 1e20, "Sky": 7, "Flag": 5})", 3},
+    };
+    for (const auto& [json, notes] : cases) {
+        const JsonCoercionWatch outer;
+        {
+            const JsonCoercionWatch inner;
+            Deserialize<Fields>(json);
+            EXPECT_EQ(inner.Count(), notes) << json;
+        }
+        EXPECT_EQ(outer.Count(), notes) << json;
+        EXPECT_EQ(outer.First().empty(), notes == 0) << json;
+    }
+    JsonCoercionWatch::Note("with no watch, nobody hears it");
+    EXPECT_FLOAT_EQ(Deserialize<Fields>(R"({"Single": -1e300})").Single, -std::numeric_limits<float>::max());
+}
+
 // A number that the enumeration has no member for never becomes its value: it costs that field, or that entry of a list
 // or map, and no more. The -1 that states keep for "none yet" stands.
 TEST(Json, AnEnumNumberThatNamesNoMemberCostsOnlyItself) {

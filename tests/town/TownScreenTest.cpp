@@ -25,6 +25,7 @@
 #include "shop/bank/BankUI.h"
 #include "support/ExpectedErrors.h"
 #include "town/dailybonus/DailyBonusUI.h"
+#include "town/map/TownCameraController.h"
 #include "town/map/TownController.h"
 #include "town/map/TownEffects.h"
 #include "town/quests/BuildingSteps.h"
@@ -670,6 +671,26 @@ protected:
         for (const Node* part : BarsOver(seen, true))
             ADD_FAILURE() << part->Path() << " covers house " << buildingId << " " << when;
     }
+
+    // The part of the screen that the counters, the side columns and the buttons below leave free.
+    static Rect LeftByTheBars() {
+        const Node& hud = Hud().GetNode();
+        Rect free{Vec2(0), Screen::Size()};
+        const auto eachShown = [](const Node* column, const auto& cut) {
+            if (!column || !column->IsActiveInHierarchy()) return;
+            for (const Node* item : column->Children())
+                if (item->IsActiveInHierarchy()) cut(ScreenRect(*item));
+        };
+        eachShown(hud.FindById("topPanel"), [&](Rect bar) { free.max.y = std::min(free.max.y, bar.min.y); });
+        eachShown(hud.FindById("icons"), [&](Rect icon) { free.min.x = std::max(free.min.x, icon.max.x); });
+        for (const char* spot : {"passSpot", "clanSpot"})
+            eachShown(hud.FindById(spot), [&](Rect button) { free.min.y = std::max(free.min.y, button.max.y); });
+        if (const Node* quest = hud.FindById("questButton"); quest && quest->IsActiveInHierarchy())
+            free.min.y = std::max(free.min.y, ScreenRect(*quest).max.y);
+        if (const Node& panel = SidePanel().GetNode(); panel.IsActiveInHierarchy())
+            eachShown(panel.FindById("tabs"), [&](Rect tab) { free.max.x = std::min(free.max.x, tab.min.x); });
+        return free;
+    }
 };
 
 TEST_P(HouseInViewTest, TheHouseThatTheCameraBringsAndTheArrowsHouseStandClearOfTheBars) {
@@ -702,6 +723,46 @@ TEST_P(HouseInViewTest, TheHouseThatTheCameraBringsAndTheArrowsHouseStandClearOf
     game.Wait(2);
     ASSERT_EQ(BuildingUnderArrow(), "3");
     ExpectClear("3", "on a new start");
+}
+
+// The camera sent to a house stands it in the middle of what the bars leave free, across and up, unless the town's edge
+// holds the camera back that way: aimed at the middle of the screen, a house would stand nearer the side column and
+// the buttons below than the other edges.
+TEST_P(HouseInViewTest, TheCameraSentToAHouseStandsItInTheMiddleOfWhatTheBarsLeaveFree) {
+    Screen::Resize(GetParam().first, GetParam().second);
+    game.Boot(RestoredUpTo("12"));
+    game.WaitUntil(IsQueueIdle, "the town at rest");
+    TownCore& town = TownOf(game);
+    const TownCameraController& rig = *Stage::Find<TownCameraController>();
+    int centredAcross = 0, centredUp = 0;
+    for (int id = 1; id <= 11; ++id) {
+        const std::string building = std::to_string(id);
+        town.ClearArrows();
+        // As a new start and a turn of the screen send it; a pan ends once it is near.
+        town.JumpToBulding(building, {}, true);
+        game.Wait(1);
+
+        const Vec3 at = rig.GetNode().WorldPosition();
+        const Rect limits = rig.Bounds().Limits();
+        // At an edge, or still on its way back from the margin past it that a jump may go into.
+        const auto isHeld = [](float place, float low, float high) {
+            return place <= low + 1e-3f || place >= high - 1e-3f;
+        };
+        const Rect free = LeftByTheBars();
+        const Vec2 off = SeenOf(building, game).Center() - free.Center();
+        const std::string where = fmt::format("house {} at {}x{}", building, Screen::Size().x, Screen::Size().y);
+        if (!isHeld(at.x, limits.min.x, limits.max.x)) {
+            ++centredAcross;
+            EXPECT_LT(std::abs(off.x), 4.0f) << where << " stands " << off.x << " px across from the middle";
+        }
+        if (!isHeld(at.z, limits.min.y, limits.max.y)) {
+            ++centredUp;
+            EXPECT_LT(std::abs(off.y), 4.0f) << where << " stands " << off.y << " px up from the middle";
+        }
+    }
+    // The edges of the town hold the camera back from the first houses alone.
+    EXPECT_GE(centredAcross, 3);
+    EXPECT_GE(centredUp, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HouseInViewTest,

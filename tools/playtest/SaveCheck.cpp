@@ -183,15 +183,18 @@ std::vector<std::string> FindImpossibleValues(const GameData& data, const Player
         findings.Count("lives unlimited until", lives.GetInfiniteTimeEnd(), 0, now + MaxUnlimitedAheadSeconds);
 
     const int levelsInTheSet = static_cast<int>(data.Match3Levels().Levels.size());
+    const Match3LevelsState& levels = progress.Match3Levels;
+    // One more than the levels won in it. Once the town is restored its last building goes on counting the wins of
+    // every round of the saga, so the bound is the one the game holds a handed-back save to, not the set's size.
+    const std::int64_t sagaLevelsWon =
+        ReplyBounds(data, now).SagaLevelsWon(levels.NextLevelId, levels.SagaLoopsFinished, levels.SagaLoopsLevelIndex);
     for (const BuildingState& building : progress.Buildings.States) {
         const std::string where = fmt::format("building {}", building.Id);
         if (!templates.BuildingExists(building.Id)) findings.Add(where + ": no such building");
-        // One more than the levels won in it: never more than the set holds, which a town is restored long before.
-        findings.Count(where + " level", building.LevelNumber, 1, levelsInTheSet + 1);
+        findings.Count(where + " level", building.LevelNumber, 1, sagaLevelsWon + 1);
         if (const auto& level = building.Match3LevelInfo()) CheckLevel(findings, data, where, *level);
     }
 
-    const Match3LevelsState& levels = progress.Match3Levels;
     const auto& saga = data.Match3Levels().Levels;
     if (!saga.empty())
         // Past the last one the levels come round again.

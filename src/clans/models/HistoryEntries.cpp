@@ -53,24 +53,24 @@ std::shared_ptr<BaseHistoryEntryModel> Convert(const JsonValue& json, std::int64
     const std::int64_t createdAt = Long(json, "created_at");
     switch (type) {
         case 0:
-            return std::make_shared<ClanChatMessageModel>(id, createdAt, Long(json, "expire_after"),
+            return std::make_shared<ClanChatMessageModel>(id, createdAt, TimeOrNever(json, "expire_after"),
                                                           String(json, "user"), String(json, "text"),
                                                           Bool(json, "deleted"));
         case 1: {
             auto member = StoreMember(json, members);
-            return std::make_shared<ClanIncomeRequestModel>(id, createdAt, Long(json, "expire_after"),
+            return std::make_shared<ClanIncomeRequestModel>(id, createdAt, TimeOrNever(json, "expire_after"),
                                                             Member<ClanRequestStatus>(json, "status"),
                                                             std::move(member));
         }
         case 2: {
             auto member = StoreMember(json, members);
-            return std::make_shared<ClanMemberStatusModel>(id, createdAt, Long(json, "updated_at"),
-                                                           Long(json, "expire_after"),
+            return std::make_shared<ClanMemberStatusModel>(id, createdAt, TimeOrNever(json, "updated_at"),
+                                                           TimeOrNever(json, "expire_after"),
                                                            Member<ClanMemberStatus>(json, "status"), std::move(member));
         }
         case 3: {
             auto request = std::make_shared<ClanLifeRequestModel>(id, createdAt, String(json, "user"),
-                                                                  Long(json, "respond_until"));
+                                                                  TimeOrNever(json, "respond_until"));
             if (const JsonValue::Array* responses = Array(json, "responses")) {
                 // Each answer is another member's: one that can't be believed is left out alone, and the lives of
                 // the others still reach the asker.
@@ -92,7 +92,7 @@ std::shared_ptr<BaseHistoryEntryModel> Convert(const JsonValue& json, std::int64
             return std::make_shared<ClanUpdateModel>(id, createdAt, std::move(clan));
         }
         case 5:
-            return std::make_shared<ClanSystemRenameModel>(id, createdAt, Long(json, "expire_after"),
+            return std::make_shared<ClanSystemRenameModel>(id, createdAt, TimeOrNever(json, "expire_after"),
                                                            String(json, "name"));
         default: throw JsonException(fmt::format("unsupported clan history entry type {}", type));
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "clans/ui/ClanEditForms.h"
 #include "core/CountBounds.h"
@@ -42,21 +43,30 @@ std::string String(const JsonValue& json, std::string_view key) {
     return value->AsString();
 }
 
-std::int64_t Long(const JsonValue& json, std::string_view key) {
-    constexpr std::int64_t latest = 4'102'444'800'000;
+namespace {
+
+// A whole number within low..high; a missing key or null gives 0.
+std::int64_t Integer(const JsonValue& json, std::string_view key, std::int64_t low, std::int64_t high) {
     const JsonValue* value = Member(json, key);
     if (!value) return 0;
     if (value->GetKind() != JsonValue::Kind::Integer) WrongType(key, *value);
-    const std::int64_t time = value->AsLong();
-    if (time < 0 || time > latest) throw JsonException(fmt::format("'{}' is out of range: {}", key, time));
-    return time;
+    const std::int64_t number = value->AsLong();
+    if (number < low || number > high) throw JsonException(fmt::format("'{}' is out of range: {}", key, number));
+    return number;
+}
+
+}  // namespace
+
+std::int64_t Long(const JsonValue& json, std::string_view key) {
+    return Integer(json, key, 0, LatestMoment);
+}
+
+std::int64_t TimeOrNever(const JsonValue& json, std::string_view key) {
+    return Integer(json, key, std::numeric_limits<std::int64_t>::min(), LatestMoment);
 }
 
 int Int(const JsonValue& json, std::string_view key) {
-    const std::int64_t value = Long(json, key);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw JsonException(fmt::format("'{}' is out of range: {}", key, value));
-    return static_cast<int>(value);
+    return static_cast<int>(Integer(json, key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int Count(const JsonValue& json, std::string_view key) {
@@ -152,7 +162,7 @@ int Sum(const JsonValue& json, std::string_view key) {
 
 void BaseClanResponse::ReadBase(const JsonValue& json) {
     RequireObject(json);
-    UpdatedAt = Long(json, "updated_at");
+    UpdatedAt = TimeOrNever(json, "updated_at");
 }
 
 ClanMemberResponse ClanMemberResponse::Read(const JsonValue& json) {
@@ -229,7 +239,7 @@ ClanOutcomeRequestDataResponse ClanOutcomeRequestDataResponse::Read(const JsonVa
     record.Id = String(json, "id");
     record.Community = String(json, "community");
     record.CreatedAt = Long(json, "created_at");
-    record.ExpireAfter = Long(json, "expire_after");
+    record.ExpireAfter = TimeOrNever(json, "expire_after");
     record.Type = Int(json, "type");
     return record;
 }

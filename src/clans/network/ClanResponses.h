@@ -142,8 +142,16 @@ namespace ClanJson {
 
 // Strict readers: a missing key or null gives the default, any other type than the field's throws.
 std::string String(const JsonValue& json, std::string_view key);
-// A moment or a span of time, in milliseconds or seconds: from 0 to the year 2100 in milliseconds.
+// The latest moment believed on the clan server's clock, in milliseconds since 1970: the year 2100. Sums with any
+// moment up to it cannot overflow.
+inline constexpr std::int64_t LatestMoment = 4'102'444'800'000;
+
+// A moment or a span of time, in milliseconds or seconds: from 0 to the latest moment.
 std::int64_t Long(const JsonValue& json, std::string_view key);
+// A time where 0 or below says something of its own: an expiry or an answering time that never comes, a change time
+// that any other replaces. Any value up to the latest moment.
+std::int64_t TimeOrNever(const JsonValue& json, std::string_view key);
+// A value of one of the server's enumerations (a request's status, -1 for expired, or a kind): any 32-bit value.
 int Int(const JsonValue& json, std::string_view key);
 // A level, a number of lives or members, a picture's number: from 0 to far more than play brings.
 int Count(const JsonValue& json, std::string_view key);

@@ -80,7 +80,11 @@ std::optional<ClanErrorResponse> ClansNetwork::TryGetResponseData(const std::str
     try {
         const JsonValue json = JsonValue::Parse(text);
         std::int64_t timestamp = 0;
-        if (const JsonValue* stamp = json.Find("timestamp"); stamp && stamp->GetKind() == JsonValue::Kind::Integer) {
+        // A stamp outside the span of moments is ignored as one that is no integer: the estimate of the server's
+        // clock adds to it, and sums with that estimate could pass the number's range.
+        if (const JsonValue* stamp = json.Find("timestamp"); stamp && stamp->GetKind() == JsonValue::Kind::Integer &&
+                                                             stamp->AsLong() >= 0 &&
+                                                             stamp->AsLong() <= ClanJson::LatestMoment) {
             timestamp = stamp->AsLong();
             _lastServerTimestamp = timestamp;
             _clientTimestampAtLastServerResponse = ClientTimestamp();

@@ -16,9 +16,14 @@ const JsonValue::Array& ElementsOf(const JsonValue& json);
 // The registered subclass of `base` that the object's "$type" names; null when it has no "$type".
 void* CreateNamedType(const std::type_info& base, const JsonValue& object);
 [[noreturn]] void ThrowNoForm(const std::type_info& type, std::string_view form);
-// A whole number within [low, high]. One beyond them is held at the nearer bound, and the loss logged: a count past its
-// field's limit costs that count, not the document. Anything that is no whole number throws.
+// A whole number within [low, high]. One beyond them is held at the nearer bound, and the loss logged and noted to the
+// coercion watch: a count past its field's limit costs that count, not the document. Anything that is no whole number
+// throws.
 std::int64_t BoundedInteger(const JsonValue& json, std::int64_t low, std::int64_t high, const std::type_info& type);
+// A number in single precision. One past its range is held at the nearer end, and the change noted.
+float ReadSingle(const JsonValue& json);
+// A flag, also from 0 or 1, or from its text. Any other number is taken for true, and the change noted.
+bool ReadFlag(const JsonValue& json);
 
 // Whether a number read for an enumeration stands: one that names a member, or the -1 that states keep beside their
 // members for "none yet". Any other is logged as dropped.
@@ -282,13 +287,15 @@ void Read(const JsonValue& json, T& value) {
     if constexpr (std::same_as<T, JsonValue>) {
         value = json;
     } else if constexpr (std::same_as<T, bool>) {
-        value = json.AsBool();
+        value = ReadFlag(json);
     } else if constexpr (std::is_integral_v<T>) {
         constexpr std::int64_t low = std::is_signed_v<T> ? static_cast<std::int64_t>(std::numeric_limits<T>::min()) : 0;
         constexpr std::int64_t high = std::in_range<std::int64_t>(std::numeric_limits<T>::max())
                                           ? static_cast<std::int64_t>(std::numeric_limits<T>::max())
                                           : std::numeric_limits<std::int64_t>::max();
         value = static_cast<T>(BoundedInteger(json, low, high, typeid(T)));
+    } else if constexpr (std::same_as<T, float>) {
+        value = ReadSingle(json);
     } else if constexpr (std::is_floating_point_v<T>) {
         value = static_cast<T>(json.AsDouble());
     } else if constexpr (std::same_as<T, std::string>) {

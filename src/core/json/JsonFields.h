@@ -56,6 +56,30 @@ enum class JsonForm {
 
 class JsonFields;
 
+// Hears, on its own thread while it lives, of every value that reading had to change to take it: a number held at its
+// bound, an enumeration's number that names no member dropped, a flag of neither 0 nor 1 taken for true. What was read
+// so is not what the game wrote, and its file is worth keeping as it was. Watches nest: what an inner one hears, the
+// outer one hears too.
+class JsonCoercionWatch {
+public:
+    JsonCoercionWatch();
+    ~JsonCoercionWatch();
+    JsonCoercionWatch(const JsonCoercionWatch&) = delete;
+    JsonCoercionWatch& operator=(const JsonCoercionWatch&) = delete;
+
+    int Count() const { return _count; }
+    // The first change heard, in words; empty while none.
+    const std::string& First() const { return _first; }
+
+    // Tells the innermost watch of this thread, if any, of a change.
+    static void Note(std::string_view what);
+
+private:
+    JsonCoercionWatch* _outer;
+    int _count = 0;
+    std::string _first;
+};
+
 namespace Json {
 
 template <class T>

@@ -49,9 +49,9 @@ std::string LOConfig::Problem(const GameData& gameData) const {
         } catch (const std::exception& e) {
             return fmt::format("the {} lantern has a booster that does not read: {}", level, e.what());
         }
-        // The boosters are handed out and the moves added to the level as they stand.
+        // The boosters are handed out and the moves added to the level as they stand. Moves below 1 are none.
         std::string problem = RewardCellsProblem(gameData, found->_boosters);
-        if (problem.empty()) problem = CountsProblem(gameData, {{"_movesAdded", found->_movesAdded}});
+        if (problem.empty()) problem = CountsProblem(gameData, {{"_movesAdded", std::max(found->_movesAdded, 0)}});
         if (!problem.empty()) return fmt::format("the {} lantern: {}", level, problem);
     }
     return {};

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "core/Constants.h"
+#include "core/device/DeviceHelper.h"
 #include "core/files/FileStorageUtils.h"
+#include "core/json/JsonFields.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
@@ -94,10 +96,14 @@ Preloaded Parse(const std::string& text, bool isFromFile, Source source) {
     }
 
     const std::string json = EncryptHelper::Decrypt(text);
+    // A value that had to be held at a bound or taken for another to be read is as much damage as one that reads
+    // as it stands: the save is played on with what was read, and the file kept as it was.
+    const JsonCoercionWatch coercions;
     save.progress = PlayerProgress::Deserialize(json);
     if (!save.progress) {
         GameLogger::LogError(fmt::format("Can't deserialize stored player progress: {} bytes", text.size()));
-    } else if (const auto damage = FindDamage(json, *save.progress)) {
+    } else if (const auto damage =
+                   coercions.Count() > 0 ? std::optional(coercions.First()) : FindDamage(json, *save.progress)) {
         save.isDamaged = true;
         GameLogger::LogWarning("The stored player progress is damaged: " + *damage, LogTag::PlayerProgress);
     }
@@ -156,6 +162,15 @@ std::unique_ptr<PlayerProgress> TakeProgress(const GameData& gameData) {
         if (const auto held = save.progress->LivesState.HoldWithinBounds(now)) {
             save.isDamaged = true;
             GameLogger::LogWarning("The stored player progress is damaged: " + *held, LogTag::PlayerProgress);
+        }
+        // A progress keeps the id it was made with, and one of this device is made with the device's: without one the
+        // player is nobody to the services, which refuse every request.
+        if (save.progress->UserID.empty()) {
+            save.progress->UserID = UserIdGenerator::Generate();
+            save.isDamaged = true;
+            GameLogger::LogWarning("The stored player progress is damaged: it names no player, and is given the id " +
+                                       save.progress->UserID,
+                                   LogTag::PlayerProgress);
         }
     }
     if (save.isFromFile && !save.progress) SetFileAside(Aside::Move);

@@ -27,9 +27,10 @@ void DropPreloaded();
 
 /// The saved progress; null when the player has to start anew. A file that is empty, damaged, unreadable or from a
 /// newer client is renamed to "PlayerProgress.refused-N" first. One that reads but holds what the game never writes
-/// (a negative count, null for a part, lives past their bounds, which are held within them) is played on, and copied
-/// there first. A remote text is also held to the whole-progress check, by the design data, and refused whole when it
-/// fails. Main thread, after any Preload has finished, with the design data and the levels in.
+/// (a negative count, null for a part, lives past their bounds, which are held within them, no player's id, which is
+/// given the device's), or that reads only because a value was held at its bound or taken for another, is played on,
+/// and copied there first. A remote text is also held to the whole-progress check, by the design data, and refused
+/// whole when it fails. Main thread, after any Preload has finished, with the design data and the levels in.
 std::unique_ptr<PlayerProgress> TakeProgress(const GameData& gameData);
 
 /// Keeps a progress from elsewhere that was refused beside the save, as "PlayerProgress.<from>-refused-N", so that it

@@ -79,7 +79,8 @@ TEST_F(ClanClient, KeepsTheServersClockFromIntegerStampsOnly) {
     TestClock().Skip(std::chrono::milliseconds(2500));
     EXPECT_EQ(Manager().CurrentServerTimestamp(), 7500);
 
-    for (const char* stamp : {R"("9000")", "9000.5"}) {
+    // A stamp that is no integer, or one past any moment that the clock could add to, is no stamp.
+    for (const char* stamp : {R"("9000")", "9000.5", "-1", "9223372036854775807"}) {
         Answer(Generic, std::string(R"({"timestamp":)") + stamp + R"(,"response":{"status":1}})");
         const Outcome outcome = Join(Generic);
         ASSERT_TRUE(outcome.reply);

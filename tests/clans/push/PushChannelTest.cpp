@@ -57,6 +57,16 @@ TEST_F(PushChannel, OpensWithHandshakeAuthAndPongAndHandsOnPushedEntries) {
     EXPECT_EQ(push.Connections(), 1);
 }
 
+// A pushed entry carries the times that mean never as the chat's reply does.
+TEST_F(PushChannel, PushedEntriesThatNeverExpireArrive) {
+    Observer().Connect();
+    ASSERT_TRUE(RunUntil([&] { return Opened(0) && Observer().Connected(); }));
+    push.Send(PayloadFrame(R"({"type":0,"id":"m1","created_at":2000000,"user":"b1","text":"hi","expire_after":-1})"));
+    push.Send(PayloadFrame(
+        R"({"type":2,"id":"s1","created_at":2000000,"updated_at":-1,"status":0,"expire_after":-1,"user":{"id":"b1"}})"));
+    EXPECT_TRUE(RunUntil([&] { return InChat("m1") && InChat("s1"); }));
+}
+
 TEST_F(PushChannel, ASilentLineIsTestedWithAPong) {
     Observer().Connect();
     ASSERT_TRUE(RunUntil([&] { return Opened(0) && Observer().Connected(); }));
