@@ -30,7 +30,8 @@ CREATE TABLE IF NOT EXISTS clan_profiles (
     community TEXT,
     is_bot INTEGER NOT NULL DEFAULT 0,
     last_activity INTEGER NOT NULL DEFAULT 0,
-    updated_at INTEGER NOT NULL DEFAULT 0
+    updated_at INTEGER NOT NULL DEFAULT 0,
+    joined_at INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS clan_profiles_community ON clan_profiles (community);
 CREATE TABLE IF NOT EXISTS clans (
@@ -237,8 +238,9 @@ public:
                 const SeedBot& bot = clan.Bots[i];
                 _db.Run(
                     "INSERT OR IGNORE INTO clan_profiles (profile_id, name, level, community, is_bot, "
-                    "last_activity, updated_at) VALUES (?, ?, ?, ?, 1, ?, ?)",
-                    {std::string(bot.Id), std::string(bot.Name), int64_t{bot.Level}, std::string(clan.Id), _now, _now});
+                    "last_activity, updated_at, joined_at) VALUES (?, ?, ?, ?, 1, ?, ?, ?)",
+                    {std::string(bot.Id), std::string(bot.Name), int64_t{bot.Level}, std::string(clan.Id), _now, _now,
+                     _now});
             }
         }
     }
@@ -390,8 +392,8 @@ public:
     void Join(const std::string& profile, const std::string& community) {
         const auto count = _db.Query("SELECT COUNT(*) FROM clan_profiles WHERE community = ?", {community});
         if (Integer(count[0][0]) >= MaxMembers) throw Refused("the clan is full");
-        _db.Run("UPDATE clan_profiles SET community = ?, updated_at = ? WHERE profile_id = ?",
-                {community, _now, profile});
+        _db.Run("UPDATE clan_profiles SET community = ?, updated_at = ?, joined_at = ? WHERE profile_id = ?",
+                {community, _now, _now, profile});
         Touch(community);
         AddMemberStatus(community, profile, Joined);
     }
@@ -401,10 +403,11 @@ public:
         AddMemberStatus(community, profile, change);
         const auto owner = _db.Query("SELECT owner FROM clans WHERE community_id = ?", {community});
         if (!owner.empty() && Text(owner[0][0]) == profile) {
-            // The longest-standing member leads next; a clan that nobody is left in is gone.
+            // The longest-standing member leads next, by when it joined: the profile's own changes, which every
+            // start of the game sends, leave that alone. A clan that nobody is left in is gone.
             const auto next = _db.Query(
                 "SELECT profile_id FROM clan_profiles WHERE community = ? ORDER BY "
-                "updated_at, profile_id LIMIT 1",
+                "joined_at, profile_id LIMIT 1",
                 {community});
             if (next.empty()) {
                 _db.Run("DELETE FROM clans WHERE community_id = ?", {community});
@@ -913,7 +916,18 @@ json ClanServer::Dispatch(const std::string& method, const std::string& asked, c
     return (this->*route->handle)(call);
 }
 
+// The profiles of an earlier build kept no moment of joining: a member's last change, which was all that told the
+// longest-standing, stands for it.
+void AddJoinedAt(Database& db) {
+    if (!db.Query("SELECT 1 FROM pragma_table_info('clan_profiles') WHERE name = 'joined_at'").empty()) return;
+    db.Transaction([&] {
+        db.Execute("ALTER TABLE clan_profiles ADD COLUMN joined_at INTEGER NOT NULL DEFAULT 0");
+        db.Execute("UPDATE clan_profiles SET joined_at = updated_at WHERE community IS NOT NULL");
+    });
+}
+
 void Register(httplib::Server& server, ServiceContext& context) {
+    AddJoinedAt(context.Db);
     server.Post(R"(/clans/((?:profile|community|chat)/[a-z]+))",
                 [&context](const httplib::Request& request, httplib::Response& response) {
                     const json body = Body(request);

@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "core/json/JsonTypeNames.h"
 #include "core/json/JsonValue.h"
 
 namespace Kavro::JsonTypes {
@@ -47,6 +48,15 @@ void* Create(const std::type_info& base, std::string_view name) {
 
     const auto found = factories->second.find(name.substr(0, name.find(',')));
     return found == factories->second.end() ? nullptr : found->second();
+}
+
+std::vector<std::string> NamesUnder(const std::type_info& base) {
+    std::vector<std::string> names;
+    const auto& bases = GetRegistry().FactoriesByBase;
+    const auto factories = bases.find(base);
+    if (factories == bases.end()) return names;
+    for (const auto& [name, factory] : factories->second) names.push_back(name);
+    return names;
 }
 
 }  // namespace Kavro::JsonTypes
