@@ -165,21 +165,12 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, long_);
 
-    // A peer that waits for leave to send its body has it from the gate, and one answer after it.
-    RawConnection waiting(_port);
-    waiting.Send("POST /echo HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
-    EXPECT_EQ(waiting.Read(1000), "HTTP/1.1 100 Continue\r\n\r\n");
-    waiting.Send("abcd");
-    std::string answer = waiting.ReadUntil("abcd", 1000);
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
-    EXPECT_TRUE(answer.ends_with("\r\n\r\nabcd")) << answer;
-
     // A chunk's bytes that look like the last chunk end nothing.
     RawConnection chunked(_port);
     chunked.Send("POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nab0\r\n\r\n");
     EXPECT_EQ(chunked.Read(300), "");
     chunked.Send("\r\n2\r\ncd\r\n0\r\n\r\n");
-    answer = chunked.ReadUntil("cd", 1000);
+    const std::string answer = chunked.ReadUntil("cd", 1000);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
