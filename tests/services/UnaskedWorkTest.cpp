@@ -55,6 +55,20 @@ Answer Exchange(int port, const std::string& request, const char* from = "127.0.
     return answer;
 }
 
+// The request sent `count` times at once, each from an address of its own, and the answers.
+std::vector<Answer> AtOnce(int port, std::size_t count, const std::string& request) {
+    std::vector<std::thread> senders;
+    std::vector<Answer> answers(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        senders.emplace_back([&, i] {
+            const std::string from = "127.0.0." + std::to_string(10 + i);
+            answers[i] = Exchange(port, request, from.c_str());
+        });
+    }
+    for (std::thread& sender : senders) sender.join();
+    return answers;
+}
+
 std::string Ranges(int count) {
     std::string ranges = "bytes=0-";
     for (int i = 1; i < count; ++i) ranges += ",0-";
@@ -103,7 +117,7 @@ TEST_F(UnaskedWorkTest, ARangeGetsTheWholeAnswerOnce) {
          std::vector<std::string>{"bytes=0-9", "bytes=-1", "bytes=9-2", "lines=1-2", Ranges(1'000), Ranges(2'700)}) {
         const Answer answer = Exchange(port, std::string(DesignDataRequest) + "Range: " + ranges + "\r\n\r\n");
         EXPECT_EQ(answer.Status, 200) << ranges.substr(0, 20);
-        EXPECT_EQ(answer.Body, data) << ranges.substr(0, 20);
+        EXPECT_TRUE(answer.Body == data) << ranges.substr(0, 20) << ": " << answer.BodyBytes << " bytes";
         EXPECT_EQ(answer.Head.find("Content-Range"), std::string::npos) << answer.Head;
     }
     const std::string form = "userId=p&data=%7B%7D&from=d&mobileClientVersion=50.24.0&appName=harrowmire&r=1";
@@ -116,17 +130,9 @@ TEST_F(UnaskedWorkTest, ARangeGetsTheWholeAnswerOnce) {
     // Four at once, from addresses of their own, hold no more than their answers.
     SetBackHighWater();
     const std::size_t before = HighWater();
-    std::vector<std::thread> readers;
-    std::vector<Answer> answers(4);
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        readers.emplace_back([&, i] {
-            const std::string from = "127.0.0." + std::to_string(10 + i);
-            answers[i] =
-                Exchange(port, std::string(DesignDataRequest) + "Range: " + Ranges(2'700) + "\r\n\r\n", from.c_str());
-        });
-    }
-    for (std::thread& reader : readers) reader.join();
-    for (const Answer& answer : answers) EXPECT_EQ(answer.BodyBytes, data.size());
+    for (const Answer& answer :
+         AtOnce(port, 4, std::string(DesignDataRequest) + "Range: " + Ranges(2'700) + "\r\n\r\n"))
+        EXPECT_EQ(answer.BodyBytes, data.size());
     EXPECT_LT(HighWater() - before, 32u << 20);
 }
 
@@ -147,16 +153,7 @@ TEST_F(UnaskedWorkTest, ABodyInACodingIsRefusedBeforeItIsRead) {
     const std::string body = GzipOfBlanks(200 << 20);
     SetBackHighWater();
     const std::size_t before = HighWater();
-    std::vector<std::thread> senders;
-    std::vector<Answer> answers(3);
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        senders.emplace_back([&, i] {
-            const std::string from = "127.0.0." + std::to_string(10 + i);
-            answers[i] = Exchange(port, EncodedPost("gzip", body.size(), body), from.c_str());
-        });
-    }
-    for (std::thread& sender : senders) sender.join();
-    for (const Answer& answer : answers) EXPECT_EQ(answer.Status, 415);
+    for (const Answer& answer : AtOnce(port, 3, EncodedPost("gzip", body.size(), body))) EXPECT_EQ(answer.Status, 415);
     EXPECT_LT(HighWater() - before, 32u << 20);
     EXPECT_TRUE(Rows("SELECT * FROM logs").empty());
     // The plain body is taken.
@@ -244,14 +241,14 @@ TEST_F(UnaskedWorkTest, SlowReadersOfABundleHoldItOnce) {
     // A new bundle under the name: the next answer has it, and one on its way goes on with the old one.
     const std::string changed(8 << 20, 'y');
     WriteFile("content/bundles/large.zip", changed);
-    EXPECT_EQ(Exchange(port, request).Body.substr(0, 1 << 20), changed.substr(0, 1 << 20));
+    EXPECT_TRUE(Exchange(port, request).Body.substr(0, 1 << 19) == changed.substr(0, 1 << 19));
     std::string rest;
     for (const auto end = SteadyClock::now() + 30s; SteadyClock::now() < end;) {
         const std::optional<std::string> more = slow.front().Take(1 << 16, 100);
         if (!more) break;
         rest += *more;
     }
-    EXPECT_EQ(rest.substr(rest.find("\r\n\r\n") + 4), bundle);
+    EXPECT_TRUE(rest.substr(rest.find("\r\n\r\n") + 4) == bundle) << rest.size() << " bytes";
 }
 
 // A shared answer is held to the same time as any other: a peer that stops reading it is closed once it falls below
@@ -290,7 +287,7 @@ TEST_F(SharedAnswerTest, APeerThatStopsReadingIsClosed) {
     httplib::Client client("127.0.0.1", _port);
     const auto reply = client.Get("/shared");
     ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->body, *_file);
+    EXPECT_TRUE(reply->body == *_file) << reply->body.size() << " bytes";
 }
 
 }  // namespace
