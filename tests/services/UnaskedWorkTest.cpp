@@ -251,12 +251,15 @@ TEST_F(UnaskedWorkTest, SlowReadersOfABundleHoldItOnce) {
     EXPECT_TRUE(rest.substr(rest.find("\r\n\r\n") + 4) == bundle) << rest.size() << " bytes";
 }
 
-// A shared answer is held to the same time as any other: a peer that stops reading it is closed once it falls below
-// the least rate, and one that reads as peers do gets all of it.
+// A shared answer is held to the same time as any other, and counts once against what the gate holds of answers.
 class SharedAnswerTest : public GateFixture {
 protected:
     SharedAnswerTest()
-        : GateFixture({.Workers = 1, .RequestSeconds = 2, .BodySeconds = 4, .LeastBytesPerSecond = 64 << 10}) {}
+        : GateFixture({.Workers = 1,
+                       .RequestSeconds = 2,
+                       .BodySeconds = 4,
+                       .LeastBytesPerSecond = 64 << 10,
+                       .HeldBytes = 20 << 20}) {}
 
     void SetUp() override {
         _server.Get("/", [](const httplib::Request&, httplib::Response& response) {
@@ -265,16 +268,29 @@ protected:
         _server.Get("/shared", [this](const httplib::Request&, httplib::Response& response) {
             AnswerShared(response, _file, "application/zip");
         });
+        _server.Get("/other", [this](const httplib::Request&, httplib::Response& response) {
+            AnswerShared(response, _other, "application/zip");
+        });
         Serve();
     }
 
+    // A peer of its own address that asks for `path` and reads no more than the start of its answer.
+    RawConnection Stopped(const std::string& path, int peer) const {
+        RawConnection connection(_port, ("127.0.0." + std::to_string(peer)).c_str(), 4096);
+        connection.Send("GET " + path + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        EXPECT_TRUE(connection.Take(16, 2000).value_or("").starts_with("HTTP/1.1 200 "));
+        return connection;
+    }
+
     const std::shared_ptr<const std::string> _file = std::make_shared<const std::string>(16 << 20, 's');
+    const std::shared_ptr<const std::string> _other = std::make_shared<const std::string>(16 << 20, 'o');
 };
 
+// A peer that stops reading is closed once it falls below the least rate, and one that reads as peers do gets all of
+// the answer.
+
 TEST_F(SharedAnswerTest, APeerThatStopsReadingIsClosed) {
-    RawConnection stopped(_port, "127.0.0.2", 4096);
-    stopped.Send("GET /shared HTTP/1.1\r\nHost: a\r\n\r\n");
-    EXPECT_TRUE(stopped.Take(16, 2000).value_or("").starts_with("HTTP/1.1 200 "));
+    const RawConnection stopped = Stopped("/shared", 2);
     const auto start = SteadyClock::now();
     bool isClosed = false;
     while (!isClosed && SteadyClock::now() - start < 6s) {
@@ -288,6 +304,19 @@ TEST_F(SharedAnswerTest, APeerThatStopsReadingIsClosed) {
     const auto reply = client.Get("/shared");
     ASSERT_TRUE(reply);
     EXPECT_TRUE(reply->body == *_file) << reply->body.size() << " bytes";
+}
+
+// Four answers of one file of 16 MB hold 16 MB, within the gate's 20 MB; with an answer of another, past it, the
+// answers whose peers took a part longest ago are closed until what is held is within it again.
+TEST_F(SharedAnswerTest, AFileThatAnswersShareCountsOnce) {
+    std::vector<RawConnection> sharing;
+    for (int peer = 2; peer < 6; ++peer) sharing.push_back(Stopped("/shared", peer));
+    std::this_thread::sleep_for(300ms);
+    for (const RawConnection& connection : sharing) EXPECT_FALSE(connection.IsReset(0));
+
+    const RawConnection other = Stopped("/other", 6);
+    for (const RawConnection& connection : sharing) EXPECT_TRUE(connection.IsReset(1000));
+    EXPECT_FALSE(other.IsReset(0));
 }
 
 }  // namespace
