@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,12 +18,17 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "services/Admission.h"
 
 namespace Kavro::Services {
 namespace {
@@ -59,6 +65,27 @@ const std::string& BodyLengthBad() {
 // would wait for an end that never comes.
 const std::string& FramingBad() {
     static const std::string answer = GateAnswer("400 Bad Request", "the request's framing is malformed");
+    return answer;
+}
+// What the gate answers a head that asks for what the services leave unused (AdmitHead), before its body is read.
+const std::string& MethodRefused() {
+    static const std::string answer =
+        GateAnswer("405 Method Not Allowed", "the services take GET and POST alone", "Allow: GET, POST\r\n");
+    return answer;
+}
+const std::string& CodingRefused() {
+    static const std::string answer =
+        GateAnswer("415 Unsupported Media Type", "the services take no body in a coding (Content-Encoding)");
+    return answer;
+}
+const std::string& ExpectationRefused() {
+    static const std::string answer =
+        GateAnswer("417 Expectation Failed", "the services meet no expectation: send the body with the head");
+    return answer;
+}
+const std::string& TrailerRefused() {
+    static const std::string answer =
+        GateAnswer("400 Bad Request", "the services take no fields after a chunked body (a trailer)");
     return answer;
 }
 
@@ -172,13 +199,11 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-// The answer that lets a peer which waits for it send its body; the gate sends it, as the body is read there.
-constexpr char GoOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
-
-// How far a chunked body has come: its chunks, the last of size 0, and the blank line after its trailer. A chunk's
-// size that is not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line
-// break, or a line of the body that ends in a bare line feed, is malformed.
-enum class Chunks { Partial, Whole, Malformed };
+// How far a chunked body has come: its chunks, the last of size 0, and the blank line after it. A chunk's size that is
+// not a hexadecimal number, or that passes `most` (the longest body taken), a chunk not ended by its line break, or a
+// line of the body that ends in a bare line feed, is malformed. A line after the last chunk is a trailer, fields of the
+// head sent after the body, which no endpoint reads.
+enum class Chunks { Partial, Whole, Malformed, Trailer };
 
 // Reads a chunked body as its bytes come, each of them once: where it stopped, what it was reading there and what the
 // chunks have brought so far are kept from one read to the next.
@@ -203,10 +228,7 @@ public:
             if (end == _at || body[end - 1] != '\r') return Chunks::Malformed;
             const std::string_view line = body.substr(_at, end - 1 - _at);
             _at = end + 1;
-            if (_step == Step::Trailer) {
-                if (line.empty()) return Chunks::Whole;
-                continue;
-            }
+            if (_step == Step::Trailer) return line.empty() ? Chunks::Whole : Chunks::Trailer;
             const std::string_view digits = line.substr(0, line.find(';'));
             std::size_t size = 0;
             const auto [parsed, error] = std::from_chars(digits.data(), digits.data() + digits.size(), size, 16);
@@ -228,10 +250,17 @@ private:
 };
 
 // A connection's bytes for the server: all of them came through the gate, and its answer is written into memory, so a
-// worker never waits for a peer to send or to read.
+// worker never waits for a peer to send or to read. The bytes of a file that answers share (AnswerShared) are not
+// copied: the answer ends with them.
 class GatedStream final : public httplib::Stream {
 public:
-    GatedStream(int socket, std::string taken) : _socket(socket), _taken(std::move(taken)) {}
+    GatedStream(int socket, std::string taken) : _socket(socket), _taken(std::move(taken)) { Current = this; }
+    ~GatedStream() override { Current = nullptr; }
+    GatedStream(const GatedStream&) = delete;
+    GatedStream& operator=(const GatedStream&) = delete;
+
+    // The stream that the server writes an answer into on this thread, if any.
+    static thread_local GatedStream* Current;
 
     bool is_readable() const override { return _at < _taken.size(); }
     bool is_writable() const override { return true; }
@@ -245,9 +274,18 @@ public:
     }
 
     ssize_t write(const char* from, size_t size) override {
+        if (_offered && !_shared && from == _offered->data() && size == _offered->size()) {
+            _shared = std::move(_offered);
+            return static_cast<ssize_t>(size);
+        }
+        // Bytes after the shared ones, which the server does not write, would need them before.
+        if (_shared) _written += *std::exchange(_shared, nullptr);
         _written.append(from, size);
         return static_cast<ssize_t>(size);
     }
+
+    // The bytes that the server is about to write whole as the body: the answer then shares them.
+    void Offer(std::shared_ptr<const std::string> bytes) { _offered = std::move(bytes); }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = PeerOf(_socket, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override {
@@ -258,18 +296,36 @@ public:
     socket_t socket() const override { return _socket; }
 
     std::string TakeWritten() { return std::move(_written); }
+    std::shared_ptr<const std::string> TakeShared() { return std::move(_shared); }
 
 private:
     int _socket;
     std::string _taken;
     std::size_t _at = 0;
     std::string _written;
+    std::shared_ptr<const std::string> _offered, _shared;
 };
 
-// Sends what the socket takes now; false when the peer is gone.
-bool SendWhatGoes(int socket, std::string_view bytes, std::size_t& sent) {
-    while (sent < bytes.size()) {
-        const ssize_t got = send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+thread_local GatedStream* GatedStream::Current = nullptr;
+
+std::size_t SizeOf(const std::shared_ptr<const std::string>& shared) {
+    return shared ? shared->size() : 0;
+}
+
+// Sends what the socket takes now of an answer's own bytes and the shared ones after them; false when the peer is
+// gone.
+bool SendWhatGoes(int socket, std::string_view own, const std::string* shared, std::size_t& sent) {
+    const std::string_view after = shared ? std::string_view(*shared) : std::string_view();
+    while (sent < own.size() + after.size()) {
+        iovec parts[2];
+        std::size_t count = 0;
+        if (sent < own.size()) parts[count++] = {const_cast<char*>(own.data() + sent), own.size() - sent};
+        const std::size_t from = sent > own.size() ? sent - own.size() : 0;
+        if (from < after.size()) parts[count++] = {const_cast<char*>(after.data() + from), after.size() - from};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = count;
+        const ssize_t got = sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
         sent += static_cast<std::size_t>(got);
     }
@@ -306,8 +362,10 @@ struct GuardedServer::Gate {
         std::optional<ChunkedBody> Chunked;
         // The bytes of the whole request, when its head gives its length.
         std::size_t Whole = 0;
-        // Its request comes, its answer goes (in Bytes, from Since, which is when it was handed back), or, with the
-        // answer gone, what the peer still sends is read before it closes.
+        // The bytes of a file that the answer ends with, shared with other answers of it.
+        std::shared_ptr<const std::string> Shared;
+        // Its request comes, its answer goes (in Bytes and Shared, from Since, which is when it was handed back), or,
+        // with the answer gone, what the peer still sends is read before it closes.
         enum class Stage { Request, Answer, Drain } Stage = Stage::Request;
         std::size_t Sent = 0;
     };
@@ -425,30 +483,30 @@ struct GuardedServer::Gate {
         Waiting.push_back(std::move(connection));
     }
 
-    // Once the head has come: how much more makes the request whole. A peer that waits for leave to send its body
-    // gets it here, and its head loses the request for it, which the server would otherwise answer again. False for a
-    // head whose body's length is unclear.
-    bool ReadHead(Connection& connection) {
+    // Once the head has come: how much more makes the request whole, once the head has lost what the services leave
+    // unused (AdmitHead). The answer that refuses a head that asks for more, or whose body's length is unclear;
+    // nothing for one that is admitted.
+    const std::string* ReadHead(Connection& connection) {
+        switch (AdmitHead(connection.Bytes, connection.HeadEnd)) {
+            case HeadRuling::Admitted: break;
+            case HeadRuling::Malformed: return &FramingBad();
+            case HeadRuling::Method: return &MethodRefused();
+            case HeadRuling::Coding: return &CodingRefused();
+            case HeadRuling::Expectation: return &ExpectationRefused();
+        }
         const std::string head = Lowered(std::string_view(connection.Bytes).substr(0, connection.HeadEnd - 2));
         const std::size_t payloadMax = Server.payload_max_length_;
-        if (const std::size_t expect = head.find("\r\nexpect: 100-continue"); expect != std::string::npos) {
-            const std::size_t lineEnd = head.find("\r\n", expect + 2);
-            const std::size_t cut = (lineEnd == std::string::npos ? head.size() : lineEnd) - expect;
-            connection.Bytes.erase(expect, cut);
-            connection.HeadEnd -= cut;
-            send(connection.Socket, GoOn, sizeof GoOn - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        }
         if (const auto coding = TransferCodingOf(head)) {
             // Chunks are the one coding that the server reads, and a length beside them would say another end.
-            if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return false;
+            if (*coding != "chunked" || head.find("\r\ncontent-length:") != std::string::npos) return &BodyLengthBad();
             connection.Chunked.emplace();
-            return true;
+            return nullptr;
         }
         const std::optional<uint64_t> bodyBytes = BodyLengthOf(head);
-        if (!bodyBytes) return false;
+        if (!bodyBytes) return &BodyLengthBad();
         // One too long for the server is handed over with its head, and refused unread.
         connection.Whole = connection.HeadEnd + static_cast<std::size_t>(*bodyBytes > payloadMax ? 0 : *bodyBytes);
-        return true;
+        return nullptr;
     }
 
     Chunks IsWhole(Connection& connection) const {
@@ -487,13 +545,9 @@ struct GuardedServer::Gate {
         std::vector<char> chunk(ReadChunk);
         for (;;) {
             // Answers are held to the gate's bound: past it, the one whose peer took a part longest ago goes.
-            std::size_t answers = 0;
-            for (const Connection& connection : Waiting)
-                answers += connection.Stage == Connection::Stage::Answer ? connection.Bytes.size() : 0;
-            while (answers > Limits.HeldBytes) {
+            while (HeldAnswers() > Limits.HeldBytes) {
                 const auto quietest =
                     Quietest([](const Connection& other) { return other.Stage == Connection::Stage::Answer; });
-                answers -= quietest->Bytes.size();
                 Drop(*quietest);
                 Waiting.erase(quietest);
             }
@@ -564,8 +618,8 @@ struct GuardedServer::Gate {
                         }
                         if (end != std::string::npos) {
                             connection.HeadEnd = end + 4;
-                            if (!ReadHead(connection)) {
-                                Refuse(connection, BodyLengthBad(), now, still, holding);
+                            if (const std::string* refusal = ReadHead(connection)) {
+                                Refuse(connection, *refusal, now, still, holding);
                                 continue;
                             }
                         } else if (connection.Bytes.size() >= HeadBytes) {
@@ -574,8 +628,9 @@ struct GuardedServer::Gate {
                         }
                     }
                     const Chunks state = IsWhole(connection);
-                    if (state == Chunks::Malformed) {
-                        Refuse(connection, FramingBad(), now, still, holding);
+                    if (state == Chunks::Malformed || state == Chunks::Trailer) {
+                        Refuse(connection, state == Chunks::Trailer ? TrailerRefused() : FramingBad(), now, still,
+                               holding);
                         continue;
                     }
                     if (state == Chunks::Whole) {
@@ -665,6 +720,19 @@ struct GuardedServer::Gate {
         }
     }
 
+    // What the gate holds of the answers that their peers have not taken: the own bytes of each, and each file that
+    // answers share once.
+    std::size_t HeldAnswers() const {
+        std::size_t bytes = 0;
+        std::set<const std::string*> files;
+        for (const Connection& connection : Waiting) {
+            if (connection.Stage != Connection::Stage::Answer) continue;
+            bytes += connection.Bytes.size();
+            if (connection.Shared && files.insert(connection.Shared.get()).second) bytes += connection.Shared->size();
+        }
+        return bytes;
+    }
+
     // Sends what the peer takes of an answer, and once it has all gone reads what the peer still sends, until it
     // closes. False when the connection is done with.
     bool Write(Connection& connection, std::vector<char>& chunk) {
@@ -675,9 +743,9 @@ struct GuardedServer::Gate {
             return connection.Sent < DrainBytes;
         }
         const std::size_t before = connection.Sent;
-        if (!SendWhatGoes(connection.Socket, connection.Bytes, connection.Sent)) return false;
+        if (!SendWhatGoes(connection.Socket, connection.Bytes, connection.Shared.get(), connection.Sent)) return false;
         if (connection.Sent > before) connection.Heard = SteadyClock::now();
-        if (connection.Sent == connection.Bytes.size()) StartDrain(connection);
+        if (connection.Sent == connection.Bytes.size() + SizeOf(connection.Shared)) StartDrain(connection);
         return true;
     }
 
@@ -687,6 +755,7 @@ struct GuardedServer::Gate {
         connection.Since = SteadyClock::now();
         connection.Sent = 0;
         std::string().swap(connection.Bytes);
+        connection.Shared.reset();
     }
 
     void Work() {
@@ -700,24 +769,27 @@ struct GuardedServer::Gate {
                 connection = std::move(InHand.front());
                 InHand.pop_front();
             }
-            std::string answer = Server.Answer(connection.Socket, std::move(connection.Bytes));
+            std::shared_ptr<const std::string> shared;
+            std::string answer = Server.Answer(connection.Socket, std::move(connection.Bytes), shared);
             std::size_t sent = 0;
-            if (!SendWhatGoes(connection.Socket, answer, sent)) {
+            if (!SendWhatGoes(connection.Socket, answer, shared.get(), sent)) {
                 Drop(connection, true);
                 continue;
             }
-            if (sent == answer.size()) {
+            if (sent == answer.size() + SizeOf(shared)) {
                 // What the peer still sends after its answer is read by the polling thread too: read here, a peer
                 // that keeps its connection open would hold the worker for the drain's whole time.
                 StartDrain(connection);
             } else {
                 // What the peer does not take at once goes from the polling thread, so that a peer that reads slowly
-                // holds no worker.
-                answer.erase(0, sent);
+                // holds no worker. What has gone of its own bytes is let go; of the shared ones, it is counted.
+                const std::size_t gone = std::min(sent, answer.size());
+                answer.erase(0, gone);
                 connection.Bytes = std::move(answer);
+                connection.Shared = std::move(shared);
                 connection.Stage = Connection::Stage::Answer;
                 connection.Since = connection.Heard = SteadyClock::now();
-                connection.Sent = 0;
+                connection.Sent = sent - gone;
             }
             {
                 std::unique_lock lock(Mutex);
@@ -730,9 +802,11 @@ struct GuardedServer::Gate {
                 }
             }
             // The polling thread has gone: what came before the stop is still answered, a part at a time.
-            for (sent = 0; connection.Stage == Connection::Stage::Answer && sent < connection.Bytes.size();) {
+            for (sent = connection.Sent; connection.Stage == Connection::Stage::Answer &&
+                                         sent < connection.Bytes.size() + SizeOf(connection.Shared);) {
                 pollfd wait{connection.Socket, POLLOUT, 0};
-                if (poll(&wait, 1, WriteTimeoutMs) <= 0 || !SendWhatGoes(connection.Socket, connection.Bytes, sent))
+                if (poll(&wait, 1, WriteTimeoutMs) <= 0 ||
+                    !SendWhatGoes(connection.Socket, connection.Bytes, connection.Shared.get(), sent))
                     break;
             }
             Drop(connection, true);
@@ -780,11 +854,23 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
-std::string GuardedServer::Answer(int socket, std::string taken) {
+std::string GuardedServer::Answer(int socket, std::string taken, std::shared_ptr<const std::string>& shared) {
     GatedStream stream(socket, std::move(taken));
     bool closed = false;
     process_request(stream, true, closed, nullptr);
+    shared = stream.TakeShared();
     return stream.TakeWritten();
+}
+
+void AnswerShared(httplib::Response& response, std::shared_ptr<const std::string> bytes,
+                  const std::string& contentType) {
+    if (bytes->empty()) return response.set_content("", contentType);
+    const std::size_t size = bytes->size();
+    response.set_content_provider(
+        size, contentType, [bytes = std::move(bytes)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (offset == 0 && length == bytes->size() && GatedStream::Current) GatedStream::Current->Offer(bytes);
+            return sink.write(bytes->data() + offset, length);
+        });
 }
 
 }  // namespace Kavro::Services

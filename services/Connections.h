@@ -51,11 +51,17 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
-    // Answers one request, whose bytes the gate has taken: the bytes of the answer, for the gate to send.
-    std::string Answer(int socket, std::string taken);
+    // Answers one request, whose bytes the gate has taken: the bytes of the answer, for the gate to send, which end
+    // with `shared` when the answer shares a file's.
+    std::string Answer(int socket, std::string taken, std::shared_ptr<const std::string>& shared);
 
     struct Gate;
     std::unique_ptr<Gate> _gate;
 };
+
+// Answers with `bytes` (a file's, say), which every answer of them on its way shares: through the gate, many peers
+// that read one file slowly hold it once.
+void AnswerShared(httplib::Response& response, std::shared_ptr<const std::string> bytes,
+                  const std::string& contentType);
 
 }  // namespace Kavro::Services

@@ -4,15 +4,20 @@
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <sstream>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
+
+#include "services/Connections.h"
 
 namespace Kavro::Services {
 
@@ -331,18 +336,49 @@ std::optional<std::filesystem::path> FileWithin(const std::filesystem::path& roo
     return file;
 }
 
+namespace {
+
+// The bytes of a file, read once for all the answers of it that are on their way at the same time, and again once the
+// file has changed or no answer holds them; nothing when it can't be read.
+std::shared_ptr<const std::string> SharedBytesOf(const std::filesystem::path& file) {
+    struct Read {
+        std::weak_ptr<const std::string> Bytes;
+        // Which file it was read from, and as it was then.
+        dev_t Device;
+        ino_t Node;
+        off_t Size;
+        timespec Changed;
+    };
+    static std::mutex mutex;
+    static std::map<std::filesystem::path, Read> reads;
+
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return nullptr;
+    const auto isAsRead = [&](const Read& read) {
+        return read.Device == status.st_dev && read.Node == status.st_ino && read.Size == status.st_size &&
+               read.Changed.tv_sec == status.st_mtim.tv_sec && read.Changed.tv_nsec == status.st_mtim.tv_nsec;
+    };
+    // Read with the lock held, so that answers of one file that come at once read it once.
+    std::lock_guard lock(mutex);
+    std::erase_if(reads, [](const auto& read) { return read.second.Bytes.expired(); });
+    if (const auto found = reads.find(file); found != reads.end() && isAsRead(found->second)) {
+        if (auto bytes = found->second.Bytes.lock()) return bytes;
+    }
+    std::ifstream stream(file, std::ios::binary);
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(status.st_size), '\0');
+    if (!stream.read(bytes->data(), status.st_size) || stream.peek() != std::char_traits<char>::eof()) return nullptr;
+    reads[file] = {bytes, status.st_dev, status.st_ino, status.st_size, status.st_mtim};
+    return bytes;
+}
+
+}  // namespace
+
 void ServeFile(httplib::Response& response, const std::filesystem::path& root, const std::filesystem::path& relative,
                const char* contentType) {
     const auto file = FileWithin(root, relative);
-    if (!file) {
-        AnswerJsonError(response, 404, "not found");
-        return;
-    }
-
-    std::ifstream stream(*file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << stream.rdbuf();
-    response.set_content(bytes.str(), contentType);
+    const auto bytes = file ? SharedBytesOf(*file) : nullptr;
+    if (!bytes) return AnswerJsonError(response, 404, "not found");
+    AnswerShared(response, bytes, contentType);
 }
 
 int64_t WholeNumber(const httplib::Request& request, const std::string& name) {

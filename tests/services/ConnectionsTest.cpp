@@ -47,6 +47,12 @@ protected:
         _server.Get("/large", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::string(LargeAnswer, 'x'), "text/plain");
         });
+        _server.Get("/shared", [this](const httplib::Request&, httplib::Response& response) {
+            AnswerShared(response, _file, "application/zip");
+        });
+        _server.Get("/other", [this](const httplib::Request&, httplib::Response& response) {
+            AnswerShared(response, _other, "application/zip");
+        });
         // A handler that takes longer to make its answer than a head may take to come.
         _server.Get("/late-large", [](const httplib::Request&, httplib::Response& response) {
             std::this_thread::sleep_for(2500ms);
@@ -55,7 +61,18 @@ protected:
         Serve();
     }
 
+    // A peer of its own address that asks for `path` and reads no more than the start of its answer.
+    RawConnection Stopped(const std::string& path, int peer) const {
+        RawConnection connection(_port, ("127.0.0." + std::to_string(peer)).c_str(), 4096);
+        connection.Send("GET " + path + " HTTP/1.1\r\nHost: a\r\n\r\n");
+        EXPECT_TRUE(connection.Take(16, 2000).value_or("").starts_with("HTTP/1.1 200 "));
+        return connection;
+    }
+
     static constexpr std::size_t LargeAnswer = 16 << 20;
+    // Files that answers share, each 16 MB.
+    const std::shared_ptr<const std::string> _file = std::make_shared<const std::string>(16 << 20, 's');
+    const std::shared_ptr<const std::string> _other = std::make_shared<const std::string>(16 << 20, 'o');
 };
 
 TEST_F(GateTest, IdleAndSlowConnectionsKeepNoRequestWaiting) {
@@ -165,21 +182,12 @@ TEST_F(GateTest, BodiesComeWholeToTheServer) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body, long_);
 
-    // A peer that waits for leave to send its body has it from the gate, and one answer after it.
-    RawConnection waiting(_port);
-    waiting.Send("POST /echo HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\nContent-Length: 4\r\n\r\n");
-    EXPECT_EQ(waiting.Read(1000), "HTTP/1.1 100 Continue\r\n\r\n");
-    waiting.Send("abcd");
-    std::string answer = waiting.ReadUntil("abcd", 1000);
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
-    EXPECT_TRUE(answer.ends_with("\r\n\r\nabcd")) << answer;
-
     // A chunk's bytes that look like the last chunk end nothing.
     RawConnection chunked(_port);
     chunked.Send("POST /echo HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n7\r\nab0\r\n\r\n");
     EXPECT_EQ(chunked.Read(300), "");
     chunked.Send("\r\n2\r\ncd\r\n0\r\n\r\n");
-    answer = chunked.ReadUntil("cd", 1000);
+    const std::string answer = chunked.ReadUntil("cd", 1000);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
     EXPECT_TRUE(answer.ends_with("\r\n\r\nab0\r\n\r\ncd")) << answer;
 }
@@ -209,6 +217,38 @@ TEST_F(GateTest, ASlowReaderOfALargeAnswerHoldsNoWorkerAndIsClosed) {
     const auto reply = client.Get("/large");
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->body.size(), LargeAnswer);
+}
+
+// An answer that shares a file's bytes is held to the same time as any other: a peer that stops reading it is closed
+// once it falls below the least rate, and one that reads as peers do gets all of it.
+TEST_F(GateTest, APeerThatStopsReadingASharedAnswerIsClosed) {
+    const RawConnection stopped = Stopped("/shared", 2);
+    const auto start = SteadyClock::now();
+    bool isClosed = false;
+    while (!isClosed && SteadyClock::now() - start < 6s) {
+        EXPECT_LT(TimeARequest(_port), 500ms);
+        isClosed = stopped.IsReset(250);
+    }
+    EXPECT_TRUE(isClosed);
+    EXPECT_GT(SteadyClock::now() - start, 1500ms);
+
+    httplib::Client client("127.0.0.1", _port);
+    const auto reply = client.Get("/shared");
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->body == *_file) << reply->body.size() << " bytes";
+}
+
+// Four answers of one file of 16 MB hold 16 MB, within the gate's 20 MB; with an answer of another, past it, the
+// answers whose peers took a part longest ago are closed until what is held is within it again.
+TEST_F(GateTest, AFileThatAnswersShareCountsOnce) {
+    std::vector<RawConnection> sharing;
+    for (int peer = 2; peer < 6; ++peer) sharing.push_back(Stopped("/shared", peer));
+    std::this_thread::sleep_for(300ms);
+    for (const RawConnection& connection : sharing) EXPECT_FALSE(connection.IsReset(0));
+
+    const RawConnection other = Stopped("/other", 6);
+    for (const RawConnection& connection : sharing) EXPECT_TRUE(connection.IsReset(1000));
+    EXPECT_FALSE(other.IsReset(0));
 }
 
 // An answer is timed from when its handler hands it back, not from when its connection came: one that took 2.5 s to

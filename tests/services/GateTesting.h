@@ -87,6 +87,16 @@ public:
         return false;
     }
 
+    // Whether the other end reset the connection within the time, with nothing read of what it sent.
+    bool IsReset(int timeoutMs) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        do {
+            pollfd wait{_socket, 0, 0};
+            if (poll(&wait, 1, 10) > 0 && (wait.revents & (POLLERR | POLLHUP))) return true;
+        } while (std::chrono::steady_clock::now() < end);
+        return false;
+    }
+
 private:
     int _socket;
 };
