@@ -22,6 +22,7 @@
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
+#include "ui/scrolling/RecycledScrollRect.h"
 #include "ui/scrolling/ScrollHelpers.h"
 #include "ui/windows/UIPopupBase.h"
 
@@ -76,28 +77,25 @@ bool IsOffScreen(const Node& node) {
            rect.max.y > Screen::Size().y + Tolerance;
 }
 
-// A list shows its content through its own rectangle. A picture or text of the content that reaches past the list's
-// sides (past its ends, for a list that scrolls sideways) is cut by it, and so is one that reaches past the content's
-// own first or last edge, which the list shows at its end. What scrolls out of sight along the list is no fault, but
-// in a column that comes to rest on whole items, a part of one that shows is.
+// A list shows its content through its own rectangle. The rows of a recycled list take the list's width, so a picture
+// or text of one that reaches past the list's sides is cut by it; and a column that comes to rest on whole items shows
+// no part of one. What scrolls out of sight along a list is no fault.
 bool IsCutByItsList(const Graphic& graphic) {
     const auto* list = graphic.GetNode().GetInParents<ScrollView>();
     if (!list || dynamic_cast<const HitArea*>(&graphic)) return false;
 
     constexpr float Tolerance = 2;
     const int across = list->IsHorizontal() ? 1 : 0, along = 1 - across;
-    const Rect rect = ScreenRect(graphic.GetNode()), view = ScreenRect(list->GetNode()),
-               content = ScreenRect(list->Content());
+    const Rect rect = ScreenRect(graphic.GetNode()), view = ScreenRect(list->GetNode());
     if (rect.IsEmpty()) return false;
-    if (rect.min[across] < view.min[across] - Tolerance || rect.max[across] > view.max[across] + Tolerance ||
-        rect.min[along] < content.min[along] - Tolerance || rect.max[along] > content.max[along] + Tolerance)
-        return true;
+    if (list->GetNode().Get<RecycledScrollRect>())
+        return rect.min[across] < view.min[across] - Tolerance || rect.max[across] > view.max[across] + Tolerance;
 
     const auto* column = list->GetNode().GetInParents<ScrollPanel>();
-    const bool atRest = !list->IsDragging() && list->Velocity() == 0;
+    if (!column || !column->ShowsWholeItems() || list->IsDragging() || list->Velocity() != 0) return false;
     const bool shows = rect.max[along] > view.min[along] + Tolerance && rect.min[along] < view.max[along] - Tolerance;
     const bool whole = rect.min[along] >= view.min[along] - Tolerance && rect.max[along] <= view.max[along] + Tolerance;
-    return column && column->ShowsWholeItems() && atRest && shows && !whole;
+    return shows && !whole;
 }
 
 // A text that tells the player to tap is itself a place that takes the tap, and so is the middle of its card: each

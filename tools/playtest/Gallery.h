@@ -23,7 +23,7 @@ struct GalleryEntry {
 };
 
 // A line for each visible text that overflows, is cut short or is a raw key, for each control that is off the screen,
-// and for each picture or text that the edge of its list cuts.
+// and for each picture or text of a list's row or of a column's icon that the list's edge cuts.
 std::vector<std::string> FindLayoutFaults();
 
 }  // namespace Kavro
