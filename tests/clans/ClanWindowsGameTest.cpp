@@ -3,6 +3,7 @@
 
 #include "app/GameTest.h"
 #include "clans/manager/ClansManager.h"
+#include "clans/ui/ClanChatPanel.h"
 #include "clans/ui/ClanChatRows.h"
 #include "clans/ui/ClanDetails.h"
 #include "clans/ui/ClanEditForms.h"
@@ -335,6 +336,47 @@ TEST_F(ClanWindowsGameTest, HostileNamesAndMessagesChangeNoLayout) {
     const Node* row = FindRow("incomingMessage");
     ASSERT_NE(row, nullptr);
     EXPECT_GT(row->Size().y, ClanChatMessageView::MinHeight) << "a long message takes more lines";
+}
+
+// The message rows on the screen take the list's width after every turn of the screen, a change of the window's shape
+// among them: none runs past the list's edge on the smaller window, and none stays narrow on the larger one again.
+TEST_F(ClanWindowsGameTest, MessageRowsOnTheScreenTakeTheListsWidthAfterAResize) {
+    game.Resize(3440, 1440);
+    Clans().JoinClan(Clans().Clans.Get("clan-lanterns"));
+    game.WaitForWindow("ClanJoinedMainUI");
+    const std::int64_t now = Clans().CurrentServerTimestamp();
+    for (int i = 0; i < 6; ++i) {
+        Clans().AddRemoteHistoryEntry(
+            std::make_shared<ClanChatMessageModel>(fmt::format("m-wide-{}", i), now - 60'000 * (6 - i), now + 3600'000,
+                                                   i % 2 ? "bot-wren" : "bot-moss", "A word from the clan", false));
+    }
+    game.Wait(1.5f);
+
+    const auto expectRowsFill = [](const char* when) {
+        SCOPED_TRACE(when);
+        const auto* list = Stage::Root().GetInChildren<ClanChatPanel>();
+        ASSERT_NE(list, nullptr);
+        const Node& chat = list->GetNode().ById("chat");
+        const Rect view = ScreenRect(chat);
+        const float padding = 8 * chat.GetInParents<Canvas>()->ScaleFactor();
+        int rows = 0;
+        for (const auto* row : chat.GetAllInChildren<ClanChatMessageView>()) {
+            if (!row->GetNode().IsActiveInHierarchy()) continue;
+            ++rows;
+            const Rect bubble = ScreenRect(row->GetNode().ById("bubble"));
+            EXPECT_LE(bubble.max.x, view.max.x + 1) << "a row runs past the list's right edge";
+            EXPECT_NEAR(bubble.max.x, view.max.x - padding, 2) << "a row stands narrower than the list";
+            EXPECT_NEAR(bubble.min.x, view.min.x + padding, 2);
+        }
+        EXPECT_GE(rows, 2) << "rows on the screen";
+    };
+    expectRowsFill("as opened");
+    game.Resize(1024, 600);
+    game.Wait(0.5f);
+    expectRowsFill("on the smaller window");
+    game.Resize(3440, 1440);
+    game.Wait(0.5f);
+    expectRowsFill("on the larger window again");
 }
 
 // The name and level that the clan's windows give the player, whoever tells them: the own card, the own row of the

@@ -142,6 +142,41 @@ TEST_F(EventMapLayoutGameTest, EveryStagedMapLeavesItsLevelsClearOfTheBars) {
     }
 }
 
+// A screen wider than a wide phone's, held sideways, shows on arrival, before and after a level, every level that such
+// a phone shows clear of the bars: the counters and the event's name took the third of the harvest's levels at
+// 3440x1440, where the map's width alone gave its view.
+TEST_F(EventMapLayoutGameTest, AWideScreenShowsTheLevelsAPhoneHeldSidewaysShows) {
+    BootPastTheFirstLevels();
+    const auto model = GalleryOffers::WaitForEvent(game, "se_harvest", "se_harvest");
+    ASSERT_TRUE(model);
+    for (const int won : {0, 1}) {
+        SetSELevelsComplete(Progress().OffersState, *model->SEState(), won);
+        const auto clearLevels = [&] {
+            std::vector<int> clear;
+            const std::vector<Cover> covers = Covers();
+            for (int level = 1; level <= model->GetTotalLevelsCount(); ++level) {
+                const SEMapLevelView* view = Map().FindLevel(level);
+                if (view && !CoveredBy(view->GetNode(), covers)) clear.push_back(level);
+            }
+            return clear;
+        };
+        game.Resize(1920, 1080);
+        Enter(model->OfferId(), won > 0 ? won : SENoLevel);
+        game.Wait(2);
+        const std::vector<int> shown = clearLevels();
+        ASSERT_GE(shown.size(), 3u) << won << " won";
+        for (const Vec2 size : {Vec2(3440, 1440), Vec2(2560, 1080)}) {
+            SCOPED_TRACE(fmt::format("{}x{}, {} won", size.x, size.y, won));
+            game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+            Enter(model->OfferId(), won > 0 ? won : SENoLevel);
+            game.Wait(2);
+            EXPECT_EQ(clearLevels(), shown);
+            const Rect ground = ScreenRect(Map().GetNode().ById("camera"));
+            EXPECT_NEAR(ground.Center().x, size.x / 2, 2) << "the map stands in the screen's middle";
+        }
+    }
+}
+
 // Back from the ferry's first crossing, the view stands on the second level and the ferryman tells of the plate of
 // crossings beside the first: the plate stands whole on every shape of screen, so that his bubble speaks of what the
 // player sees.

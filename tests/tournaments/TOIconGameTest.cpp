@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameTest.h"
+#include "platform/draw/Camera.h"
 #include "platform/draw/Label.h"
 #include "platform/scene/Stage.h"
 #include "platform/text/RichText.h"
@@ -48,6 +49,29 @@ TEST_F(TournamentIcon, CountsThePointsGatheredBeforeJoining) {
         model->TypedState().Score = score;
         game.Wait(1.5f);
         EXPECT_THAT(IconTexts(), testing::Contains(std::to_string(score) + "/" + std::to_string(goal))) << score;
+    }
+}
+
+// The league's emblem is the icon's own: it stands within its icon at every size, so that in the side column it lies
+// over no other icon and the column's edge cuts none of it.
+TEST_F(TournamentIcon, TheLeagueEmblemStandsWithinItsIcon) {
+    TournamentNotJoined();
+    for (const auto& [width, height] : {std::pair(3440, 1440), std::pair(600, 1000), std::pair(1920, 1080)}) {
+        game.Resize(width, height);
+        game.Wait(1.5f);
+        int emblems = 0;
+        for (const IconSlotTO* icon : Stage::Root().GetAllInChildren<IconSlotTO>()) {
+            if (!icon->GetNode().IsActiveInHierarchy()) continue;
+            const Rect own = ScreenRect(icon->GetNode());
+            for (const Node* emblem : icon->GetNode().ById("leagueIcons").Children()) {
+                if (!emblem->IsActiveInHierarchy()) continue;
+                ++emblems;
+                const Rect rect = ScreenRect(*emblem);
+                EXPECT_EQ(own.Intersection(rect), rect)
+                    << "the emblem reaches out of its icon at " << width << "x" << height;
+            }
+        }
+        EXPECT_GE(emblems, 1) << width << "x" << height;
     }
 }
 

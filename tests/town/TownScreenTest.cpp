@@ -1,4 +1,6 @@
 // The town's screen, played by pointer: quests, the side panel, the icons and the ways in and out.
+#include <fmt/format.h>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -11,6 +13,7 @@
 #include "core/time/TimeHelper.h"
 #include "match3/screens/help/MechanicTutorialUI.h"
 #include "platform/base/Clock.h"
+#include "platform/controls/Button.h"
 #include "platform/controls/ScrollView.h"
 #include "platform/draw/Camera.h"
 #include "platform/draw/SpriteData.h"
@@ -480,6 +483,35 @@ TEST_F(TownScreenTest, TheOpenSidePanelLeavesTheCountersShown) {
         }
         EXPECT_EQ(Hud().OffersPanel().GetNode().Alpha(), 1) << width << "x" << height;
 
+        game.Tap("SettingsUI/closeButton");
+        game.Wait(1);
+    }
+}
+
+// Open, the side panel's tabs stand clear of the left column's icons, on the narrowest upright screens too, where they
+// lay over them and the icons' words showed between them.
+TEST_F(TownScreenTest, TheOpenSidePanelsTabsLeaveTheLeftColumnClear) {
+    game.Boot(RestoredUpTo("10"));
+    for (const auto& [width, height] :
+         {std::pair{600, 1000}, {640, 960}, {720, 1440}, {1024, 600}, {1366, 768}, {1920, 1080}, {3440, 1440}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        game.Resize(width, height);
+        game.Tap("settingsTab/foldedState");
+        game.Wait(1);
+        const auto& panel = *UiManager::GetUI<SettingsUI>();
+        ASSERT_FALSE(panel.IsFolded());
+        const Rect column = ScreenRect(Hud().OffersPanel().GetNode().ById("scroll"));
+        int icons = 0;
+        for (const Button* icon : Hud().OffersPanel().GetNode().GetAllInChildren<Button>()) {
+            const Rect rect = ScreenRect(icon->GetNode()).Intersection(column);
+            if (!icon->GetNode().IsActiveInHierarchy() || rect.IsEmpty()) continue;
+            ++icons;
+            for (const Node* tab : panel.GetNode().ById("tabs").Children()) {
+                if (!tab->IsActiveInHierarchy()) continue;
+                EXPECT_FALSE(ScreenRect(*tab).Overlaps(rect)) << tab->Id() << " over " << icon->GetNode().Path();
+            }
+        }
+        EXPECT_GE(icons, 1);
         game.Tap("SettingsUI/closeButton");
         game.Wait(1);
     }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -21,6 +22,8 @@
 #include "platform/scene/Stage.h"
 #include "platform/window/Screen.h"
 #include "tutorials/overlay/BaseTutorialUI.h"
+#include "ui/scrolling/RecycledScrollRect.h"
+#include "ui/scrolling/ScrollHelpers.h"
 #include "ui/windows/UIPopupBase.h"
 
 namespace Kavro {
@@ -74,6 +77,27 @@ bool IsOffScreen(const Node& node) {
            rect.max.y > Screen::Size().y + Tolerance;
 }
 
+// A list shows its content through its own rectangle. The rows of a recycled list take the list's width, so a picture
+// or text of one that reaches past the list's sides is cut by it; and a column that comes to rest on whole items shows
+// no part of one. What scrolls out of sight along a list is no fault.
+bool IsCutByItsList(const Graphic& graphic) {
+    const auto* list = graphic.GetNode().GetInParents<ScrollView>();
+    if (!list || dynamic_cast<const HitArea*>(&graphic)) return false;
+
+    constexpr float Tolerance = 2;
+    const int across = list->IsHorizontal() ? 1 : 0, along = 1 - across;
+    const Rect rect = ScreenRect(graphic.GetNode()), view = ScreenRect(list->GetNode());
+    if (rect.IsEmpty()) return false;
+    if (list->GetNode().Get<RecycledScrollRect>())
+        return rect.min[across] < view.min[across] - Tolerance || rect.max[across] > view.max[across] + Tolerance;
+
+    const auto* column = list->GetNode().GetInParents<ScrollPanel>();
+    if (!column || !column->ShowsWholeItems() || list->IsDragging() || list->Velocity() != 0) return false;
+    const bool shows = rect.max[along] > view.min[along] + Tolerance && rect.min[along] < view.max[along] - Tolerance;
+    const bool whole = rect.min[along] >= view.min[along] - Tolerance && rect.max[along] <= view.max[along] + Tolerance;
+    return shows && !whole;
+}
+
 // A text that tells the player to tap is itself a place that takes the tap, and so is the middle of its card: each
 // reaches something of the text's own window. The listener at the root of the scene, which hears every tap, does not
 // count.
@@ -125,12 +149,18 @@ struct Page {
 };
 
 // The pages, an orientation at a time, so that shards dealt from the list in turn each get some of every size.
-std::vector<Page> Pages(const std::string& match, const std::string& screen, std::span<const Orientation> sizes) {
+// A page is taken when its name contains any of `matches`, or when there are none.
+std::vector<Page> Pages(const std::vector<std::string>& matches, const std::string& screen,
+                        std::span<const Orientation> sizes) {
+    const auto matched = [&](const std::string& name) {
+        return matches.empty() ||
+               std::ranges::any_of(matches, [&](const std::string& match) { return Strings::Contains(name, match); });
+    };
     std::vector<Page> pages;
     for (const Orientation& orientation : sizes) {
         if (!screen.empty() && screen != orientation.name) continue;
         for (const auto& [name, exhibit] : Exhibits()) {
-            if (Strings::Contains(name, match)) pages.push_back({&name, &exhibit, &orientation});
+            if (matched(name)) pages.push_back({&name, &exhibit, &orientation});
         }
     }
     return pages;
@@ -151,12 +181,14 @@ std::optional<Shard> ParseShard(std::string_view text) {
 }
 
 int RunGallery(int argc, char** argv) {
-    std::string folder, match, screen, shardText, sizeText;
+    std::string folder, screen, shardText, sizeText;
+    std::vector<std::string> matches;
     bool listOnly = false;
 
     CLI::App app("Takes a picture of every window and checks its layout.");
     app.add_option("--out", folder, "The folder for the pictures");
-    app.add_option("--match", match, "Only the windows whose name contains this");
+    app.add_option("--match", matches,
+                   "Only the windows whose name contains this, or any of these when it is given again");
     app.add_option("--screen", screen, "Only this one")->check(CLI::IsMember({"portrait", "landscape", "wide"}));
     app.add_option("--size", sizeText, "WxH: only a screen of this size, in place of the usual three")
         ->excludes("--screen");
@@ -179,7 +211,8 @@ int RunGallery(int argc, char** argv) {
         fmt::print(stderr, "--size wants WxH, each from 320 to 4096\n");
         return 2;
     }
-    const std::vector<Page> pages = size ? Pages(match, "", std::span(&*size, 1)) : Pages(match, screen, Orientations);
+    const std::vector<Page> pages =
+        size ? Pages(matches, "", std::span(&*size, 1)) : Pages(matches, screen, Orientations);
     for (size_t i = shard->index - 1; i < pages.size(); i += shard->count) {
         const Page& page = pages[i];
         if (listOnly) {
@@ -221,6 +254,11 @@ std::vector<std::string> FindLayoutFaults() {
     for (const Button* button : Stage::Root().GetAllInChildren<Button>()) {
         if (IsVisible(*button) && IsOffScreen(button->GetNode()))
             faults.push_back("Off the screen: " + button->GetNode().Path());
+    }
+
+    for (const Graphic* graphic : Stage::Root().GetAllInChildren<Graphic>()) {
+        if (IsVisible(*graphic) && IsCutByItsList(*graphic))
+            faults.push_back("Cut by the edge of its list: " + graphic->GetNode().Path());
     }
 
     for (const BaseTutorialUI* tutorial : Stage::Root().GetAllInChildren<BaseTutorialUI>()) {

@@ -22,8 +22,8 @@ struct GalleryEntry {
                  float settleSeconds = 2, std::function<std::filesystem::path()> calendar = {});
 };
 
-// A line for each visible text that overflows, is cut short or is a raw key, and for each control that is off the
-// screen.
+// A line for each visible text that overflows, is cut short or is a raw key, for each control that is off the screen,
+// and for each picture or text of a list's row or of a column's icon that the list's edge cuts.
 std::vector<std::string> FindLayoutFaults();
 
 }  // namespace Kavro

@@ -140,11 +140,14 @@ void ClanChatPanel::AddRow(const std::shared_ptr<BaseHistoryEntryModel>& entry) 
         case HistoryEntryType::Message: {
             const auto message = std::dynamic_pointer_cast<ClanChatMessageModel>(entry);
             if (!message) return;
-            const float width = _desiredMessageWidth;
-            const auto bind = [&session, message, width](ClanChatMessageView& view) {
-                view.Initialize(session, message, width);
+            // A row is measured at the width of the moment, and bound at the width of its own moment: the screen
+            // may have turned in between.
+            const auto bind = [this, &session, message](ClanChatMessageView& view) {
+                view.Initialize(session, message, _desiredMessageWidth);
             };
-            const auto measure = [message, width](ClanChatMessageView& view) { view.PreInitialize(*message, width); };
+            const auto measure = [this, message](ClanChatMessageView& view) {
+                view.PreInitialize(*message, _desiredMessageWidth);
+            };
             if (message->UserId == _userId)
                 _chat->AddItem<ClanChatOutgoingMessageView>(bind, measure, data);
             else
@@ -311,6 +314,8 @@ void ClanChatPanel::UpdateKeyboardOffset() {
 void ClanChatPanel::HandleOrientation() {
     if (_chat->IsApproximatelyAtBottomNow()) _chat->ScrollToBottom();
     ComputeMessageWidth();
+    // The rows on the screen take the new width too; each keeps the height it was measured at.
+    _chat->UpdateVisibleItems();
     _disableScroll->UpdateScroller();
 }
 

@@ -92,6 +92,12 @@ void ClanChatMessageView::UpdateSize(float desiredWidth) {
     _height = height;
 }
 
+void ClanChatMessageView::KeepHeight(float height) {
+    _bubble->SetHeight(height);
+    GetNode().SetHeight(height);
+    _height = height;
+}
+
 void ClanChatIncomingMessageView::Initialize(GameSession& gameSession,
                                              const std::shared_ptr<ClanChatMessageModel>& message, float desiredWidth) {
     _clansManager = &gameSession.Managers.Get<ClansManager>();

@@ -41,6 +41,7 @@ public:
     static constexpr float MinHeight = 240;
 
     float Height() const override { return _height; }
+    void KeepHeight(float height) override;
     /// Puts the text in and measures the row.
     void PreInitialize(const ClanChatMessageModel& message, float desiredWidth);
     virtual void Initialize(GameSession& gameSession, const std::shared_ptr<ClanChatMessageModel>& message,

@@ -140,8 +140,11 @@ Vec2 DragZoom2DCamera::RestrictPosition(Vec2 position, float softThickness) cons
     const Rect bounds = DefineBounds();
     const Vec2 soft(SoftSnapWidth * softThickness);
 
-    // The upper limit wins when the view is larger than the map.
-    return glm::min(glm::max(position, bounds.min - soft), bounds.max + soft);
+    // A view wider or higher than the map stands at the map's middle on that side.
+    const Vec2 restricted = glm::min(glm::max(position, bounds.min - soft), bounds.max + soft);
+    const Vec2 middle = _mapBounds.Center();
+    return {bounds.min.x > bounds.max.x ? middle.x : restricted.x,
+            bounds.min.y > bounds.max.y ? middle.y : restricted.y};
 }
 
 // Once the camera stands within the limits, the pull back ends until the next release.

@@ -9,7 +9,7 @@ namespace Kavro {
 class TRODragZoomCamera : public DragZoom2DCamera {
 protected:
     ZoomRange CalculateDefaultZoom() const override { return MobileDefaultZoom(); }
-    void UpdateCameraZoom() override { ApplyZoom(true); }
+    void UpdateCameraZoom() override;
     void HandleOrientation() override;
 };
 

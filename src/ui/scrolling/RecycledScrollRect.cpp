@@ -15,7 +15,9 @@ void RecycledItem::SetView(RecycledView* view) {
 }
 
 void RecycledItem::UpdateView() const {
-    if (_view && _initializeCallback) _initializeCallback(*_view);
+    if (!_view) return;
+    if (_initializeCallback) _initializeCallback(*_view);
+    _view->KeepHeight(Height);
 }
 
 void RecycledScrollRect::Configure(const TemplateElement& element) {

@@ -18,6 +18,8 @@ class RecycledView : public Component {
 public:
     // By default what the view's content asks for at the list's width.
     virtual float Height() const { return GetNode().Size().y; }
+    // After each binding: the height that the entry was measured at, which the list keeps for it.
+    virtual void KeepHeight(float) {}
 };
 
 class RecycledItem {

@@ -30,6 +30,8 @@ public:
     void OnScrollUp();
     void OnScrollDown();
     float GetNormalizedPosition() const { return _scrollPanel->NormalizedPosition(); }
+    // At rest, such a column shows only whole items.
+    bool ShowsWholeItems() const { return _wholeItems && !_scrollPanel->IsHorizontal(); }
 
 private:
     void Configure(const TemplateElement& element) override;

@@ -1,6 +1,7 @@
 // The clan windows, with the clans, members and chat of the local services' seeded clans.
 #include "clans/events/ClanEvents.h"
 #include "clans/manager/ClansManager.h"
+#include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
 #include "playtest/GameDriver.h"
 #include "progress/PlayerProgress.h"
@@ -106,6 +107,17 @@ const GalleryEntry logos("ClanChooseLogoUI", [](GameDriver& game) {
 });
 
 const GalleryEntry chat("ClanJoinedMainUI", [](GameDriver& game) { Joined(game); });
+
+// The chat with its rows on the screen, opened on a large wide window that then became a small one and at last took
+// the page's size: the rows on the screen take the list's width at each change.
+const GalleryEntry chatResized("ClanJoinedMainUI-resized", [](GameDriver& game) {
+    const Vec2 size = Screen::Size();
+    game.Resize(3440, 1440);
+    Joined(game);
+    game.Resize(1024, 600);
+    game.Wait(0.5f);
+    game.Resize(static_cast<int>(size.x), static_cast<int>(size.y));
+});
 
 const GalleryEntry members("ClanJoinedMainUI-clan", [](GameDriver& game) {
     Joined(game);
