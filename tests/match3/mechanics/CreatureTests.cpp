@@ -1,6 +1,6 @@
 #include "match3/engine/chips/LeveledModels.h"
-#include "match3/engine/view/ReusableObject.h"
 #include "match3/engine/view/ResourceManager.h"
+#include "match3/engine/view/ReusableObject.h"
 #include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/shells/ChipModelShell.h"
