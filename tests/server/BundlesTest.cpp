@@ -61,6 +61,40 @@ std::string Bundle(const std::string& marker) {
     return Zip::Pack({{"config.json", R"({"_title":")" + marker + R"("})"}, {"Cutscenes/news/hello.json", marker}});
 }
 
+// The index is read once, on its first use in the process: this test stands first in the program, ahead of the one
+// below that clears caches through it.
+TEST(BundleCacheIndex, IsReadOnceAndAnswersForEveryNameWithoutEverBeingWritten) {
+    FileStorageUtils::SaveFileToPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                           BundleCachesManager::BundlesVersionsFile, R"([
+  {"_crc": 7, "_name": "a"},
+  {"_hash": "00000000000000000000000000000005", "_crc": 9, "_name": "b"},
+  {"_crc": 3, "_name": "b"}
+])");
+    BundleCachesManager& index = BundleCachesManager::Instance();
+    EXPECT_EQ(index.GetInfo("a").Crc(), 7u);
+    EXPECT_FALSE(index.GetInfo("a").Hash());
+    EXPECT_FALSE(index.GetInfo("a").IsEmpty());
+    EXPECT_EQ(index.GetInfo("b").Crc(), 9u) << "the first of two records of one name";
+    EXPECT_EQ(index.GetInfo("b").GetHash(), (BundleCache::VersionHash{0, 0, 0, 5}));
+
+    const BundleInfo unknown = index.GetInfo("c");
+    EXPECT_EQ(unknown.Name(), "c");
+    EXPECT_EQ(unknown.Crc(), 0u);
+    EXPECT_TRUE(unknown.IsEmpty());
+    EXPECT_EQ(index.GetInfo("c").Name(), "c") << "an unknown name is never added";
+
+    // Read, never written: not even once the file is gone.
+    FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                             BundleCachesManager::BundlesVersionsFile, true);
+    index.Save();
+    EXPECT_FALSE(FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                                          BundleCachesManager::BundlesVersionsFile));
+    EXPECT_EQ(BundleCachesManager::Instance().GetInfo("a").Crc(), 7u);
+
+    // A record without a hash leaves its key out.
+    EXPECT_EQ(JsonHelper::SerializeToString(std::vector<BundleInfo>{BundleInfo("d")}).find("_hash"), std::string::npos);
+}
+
 class Bundles : public Test, public ISubscriber<BundleLoadedEvent> {
 protected:
     Bundles() { Subscribe(); }
@@ -309,39 +343,6 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     ASSERT_EQ(all.size(), 6u);
     EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));
     EXPECT_EQ(all[5], "c?v=1");
-}
-
-// The index is read once, on first use in the process; this is the only test here that uses it.
-TEST(BundleCacheIndex, IsReadOnceAndAnswersForEveryNameWithoutEverBeingWritten) {
-    FileStorageUtils::SaveFileToPersistent(BundleCachesManager::BundlesVersionsFolder,
-                                           BundleCachesManager::BundlesVersionsFile, R"([
-  {"_crc": 7, "_name": "a"},
-  {"_hash": "00000000000000000000000000000005", "_crc": 9, "_name": "b"},
-  {"_crc": 3, "_name": "b"}
-])");
-    BundleCachesManager& index = BundleCachesManager::Instance();
-    EXPECT_EQ(index.GetInfo("a").Crc(), 7u);
-    EXPECT_FALSE(index.GetInfo("a").Hash());
-    EXPECT_FALSE(index.GetInfo("a").IsEmpty());
-    EXPECT_EQ(index.GetInfo("b").Crc(), 9u) << "the first of two records of one name";
-    EXPECT_EQ(index.GetInfo("b").GetHash(), (BundleCache::VersionHash{0, 0, 0, 5}));
-
-    const BundleInfo unknown = index.GetInfo("c");
-    EXPECT_EQ(unknown.Name(), "c");
-    EXPECT_EQ(unknown.Crc(), 0u);
-    EXPECT_TRUE(unknown.IsEmpty());
-    EXPECT_EQ(index.GetInfo("c").Name(), "c") << "an unknown name is never added";
-
-    // Read, never written: not even once the file is gone.
-    FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
-                                             BundleCachesManager::BundlesVersionsFile, true);
-    index.Save();
-    EXPECT_FALSE(FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
-                                                          BundleCachesManager::BundlesVersionsFile));
-    EXPECT_EQ(BundleCachesManager::Instance().GetInfo("a").Crc(), 7u);
-
-    // A record without a hash leaves its key out.
-    EXPECT_EQ(JsonHelper::SerializeToString(std::vector<BundleInfo>{BundleInfo("d")}).find("_hash"), std::string::npos);
 }
 
 // Each cached version of the entry's id is looked up where the entry's address keeps it, and told of on its own.
