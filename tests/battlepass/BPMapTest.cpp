@@ -201,9 +201,8 @@ TEST_F(BPMap, ATapOnARewardListsTheLevelsRewards) {
     EXPECT_TRUE(tooltip.IsShown());
 }
 
-// Each tap on a locked gold reward asks for the gold pass's sale; while one is on its way, more taps add none, so
-// that the sale shows, and is reported, once.
-TEST_F(BPMap, TapsOnLockedGoldRewardsBringOneSaleOfTheGoldPass) {
+// Each tap on a locked gold reward, once its cutscene was seen, queues the gold pass's sale.
+TEST_F(BPMap, EveryTapOnALockedGoldRewardQueuesTheSaleOfTheGoldPass) {
     ASSERT_TRUE(Run(BPSetGoldPassSceneCommand("bp_1")));
     BPMapController& map = Open(100, 100);
     BPMapRewardView* gold = nullptr;
@@ -214,7 +213,7 @@ TEST_F(BPMap, TapsOnLockedGoldRewardsBringOneSaleOfTheGoldPass) {
     gold->OnBuyGoldPass();
     gold->OnBuyGoldPass();
     gold->OnBuyGoldPass();
-    EXPECT_EQ(BPActionQueueManager::Instance().GetAllActions<BPGoldPassPopupAction>().size(), 1u);
+    EXPECT_EQ(BPActionQueueManager::Instance().GetAllActions<BPGoldPassPopupAction>().size(), 3u);
 }
 
 TEST_F(BPMap, TheIntroductionsCameraStepsEachCallBackOnceAndThenTheCameraFollowsTheCarAgain) {
@@ -274,6 +273,28 @@ TEST_F(BPMap, TheBarFillsLevelByLevelAndTellsWhenItHasCaughtUp) {
     EXPECT_FLOAT_EQ(full.Fill() * full.GetNode().FindById("fill")->Size().x, 832);
     EXPECT_FLOAT_EQ(full.GetNode().FindById("carIcon")->Position().x, 950);
     EXPECT_FALSE(full.GetNode().FindById("progressText")->IsActiveSelf());
+}
+
+// A step that reaches a level plays the next reward's "collect" near its end; a step that follows before that, as more
+// points arrive, leaves it to play all the same, and plays its own.
+TEST_F(BPMap, TheNextRewardsCollectOfAStepComesEvenWhenTheNextStepBeginsFirst) {
+    State().Score = 40;
+    std::string xml = BPProgressBarXml();
+    xml.insert(xml.rfind("</Node>"), R"(<Animator id="nextReward"><Clip name="idle"/></Animator>)");
+    auto& bar = Template::Parse(xml).Instantiate<BPProgressBar>();
+    bar.Initialize(session, model);
+    Animator& reward = bar.GetNode().FindById("nextReward")->Require<Animator>();
+
+    // 40 to 100 in 2 x sqrt(0.6) s, its "collect" due 1.15 s before the end.
+    State().Score = 160;
+    bar.OnEvent(BPScoreCollectedEvent{120});
+    Stage::Run(0.2f);
+    bar.OnEvent(BPScoreCollectedEvent{0});
+    Stage::Run(0.1f);
+    EXPECT_EQ(reward.GetFloat("collect"), 1) << "the second step's, due at once";
+    reward.ResetTrigger("collect");
+    Stage::Run(0.15f);
+    EXPECT_EQ(reward.GetFloat("collect"), 1) << "the first step's";
 }
 
 TEST_F(BPMap, TheTasksTabKeepsTheWeeksToComePlacesAndPlaysOutWhatWasNotSeen) {

@@ -118,13 +118,16 @@ TEST_F(BPQueueSteps, TheSeasonCompleteWindowComesASecondAfterTheClosingCutscene)
 }
 
 // A gold pass bought on the map, or in the town and shown there: three seconds later its cutscene from the season's
-// bundle, which is not named by the season's id.
+// bundle, which is not named by the season's id. The screen may be left meanwhile: the delay runs on.
 TEST_F(BPQueueSteps, TheGoldPassBoughtPlaysItsCutsceneFromTheSeasonsBundle) {
-    BPCore core(session, model, false);
+    auto core = std::make_shared<BPCore>(session, model, false);
     Heard<StartCutsceneEvent> cutscenes;
     const InAppData pass(StoreProduct{.id = BPConfig::GoldPassProduct});
-    core.OnEvent(InAppPurchaseCompletedEvent{{.IsSuccess = true, .Product = &pass}});
-    Stage::Run(2.9f);
+    core->OnEvent(InAppPurchaseCompletedEvent{{.IsSuccess = true, .Product = &pass}});
+    Stage::Run(1);
+    core->Dispose();
+    core.reset();
+    Stage::Run(1.9f);
     EXPECT_THAT(cutscenes, IsEmpty());
     Stage::Run(0.2f);
     ASSERT_EQ(cutscenes.size(), 1u);

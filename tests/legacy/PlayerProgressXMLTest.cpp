@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "core/xml/Xml.h"
+#include "legacy/OldLayoutParams.h"
 #include "legacy/PlayerProgressXML.h"
+#include "platform/templates/Template.h"
 
 namespace Kavro {
 namespace {
@@ -88,6 +90,37 @@ TEST(PlayerProgressXML, RefusesAValueThatIsNotOfItsField) {
                              "<State><houses><HouseState level=\"x\"/></houses></State>", "<Save/>", "<State>"})
         EXPECT_THROW(PlayerProgressXML::Deserialize(text), XmlException) << text;
     EXPECT_EQ(PlayerProgressXML::Deserialize("<State><league>4</league><other>1</other></State>").league, 4);
+}
+
+// The older client's layout parameters come with a window's template: what it gives, and the defaults otherwise.
+TEST(OldLayoutParams, TakeWhatTheTemplateGivesAndTheirDefaultsOtherwise) {
+    const auto& given = Template::Parse(R"(<Node class="QLVParams" hitPadding="6" clickable="false" alpha="0.5"
+        scrollContainerSort="top-bottom" scaleInstruction="NO" skipUri="true"/>)")
+                            .Instantiate<QLVParams>();
+    EXPECT_EQ(given.hitPadding, 6);
+    EXPECT_FALSE(given.clickable);
+    EXPECT_FLOAT_EQ(given.alpha, 0.5f);
+    EXPECT_EQ(given.scrollContainerSort, "top-bottom");
+    EXPECT_EQ(given.scaleInstruction, QLVParams::NO_SCALE_INSTRUCTION);
+    EXPECT_TRUE(given.skipUri);
+
+    const auto& plain = Template::Parse(R"(<Node class="QLVParams"/>)").Instantiate<QLVParams>();
+    EXPECT_TRUE(plain.clickable);
+    EXPECT_TRUE(plain.visible);
+    EXPECT_FALSE(plain.usePivots);
+    EXPECT_EQ(plain.scrollContainerSort, "bottom-top");
+    EXPECT_EQ(plain.rectType, "Rect");
+    EXPECT_EQ(plain.customFlow, "");
+    EXPECT_FLOAT_EQ(plain.alpha, 1);
+
+    const auto& text = Template::Parse(R"(<Node class="QLVText" configKey="title" maxChars="12" wordWrap="true"/>)")
+                           .Instantiate<QLVText>();
+    EXPECT_EQ(text.configKey, "title");
+    EXPECT_EQ(text.maxChars, 12);
+    EXPECT_TRUE(text.wordWrap);
+    EXPECT_EQ(text.minSize, 4);
+    EXPECT_TRUE(text.autoScale);
+    EXPECT_EQ(text.autoSize, "none");
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 #include <thread>
 
 #include "core/events/GlobalEventManager.h"
+#include "core/files/FileStorageUtils.h"
+#include "core/json/JsonHelper.h"
+#include "core/log/GameLogger.h"
 #include "core/sound/SoundManager.h"
 #include "platform/scene/Stage.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "platform/storage/Zip.h"
 #include "server/bundles/BundleCache.h"
+#include "server/bundles/BundleCachesManager.h"
 #include "server/bundles/BundleLoaders.h"
 #include "server/bundles/BundleSounds.h"
 #include "server/bundles/LoadableContentManager.h"
@@ -55,6 +59,40 @@ std::string RawZip(const std::string& name, const std::string& content, bool lin
 
 std::string Bundle(const std::string& marker) {
     return Zip::Pack({{"config.json", R"({"_title":")" + marker + R"("})"}, {"Cutscenes/news/hello.json", marker}});
+}
+
+// The index is read once, on its first use in the process: this test stands first in the program, ahead of the one
+// below that clears caches through it.
+TEST(BundleCacheIndex, IsReadOnceAndAnswersForEveryNameWithoutEverBeingWritten) {
+    FileStorageUtils::SaveFileToPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                           BundleCachesManager::BundlesVersionsFile, R"([
+  {"_crc": 7, "_name": "a"},
+  {"_hash": "00000000000000000000000000000005", "_crc": 9, "_name": "b"},
+  {"_crc": 3, "_name": "b"}
+])");
+    BundleCachesManager& index = BundleCachesManager::Instance();
+    EXPECT_EQ(index.GetInfo("a").Crc(), 7u);
+    EXPECT_FALSE(index.GetInfo("a").Hash());
+    EXPECT_FALSE(index.GetInfo("a").IsEmpty());
+    EXPECT_EQ(index.GetInfo("b").Crc(), 9u) << "the first of two records of one name";
+    EXPECT_EQ(index.GetInfo("b").GetHash(), (BundleCache::VersionHash{0, 0, 0, 5}));
+
+    const BundleInfo unknown = index.GetInfo("c");
+    EXPECT_EQ(unknown.Name(), "c");
+    EXPECT_EQ(unknown.Crc(), 0u);
+    EXPECT_TRUE(unknown.IsEmpty());
+    EXPECT_EQ(index.GetInfo("c").Name(), "c") << "an unknown name is never added";
+
+    // Read, never written: not even once the file is gone.
+    FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                             BundleCachesManager::BundlesVersionsFile, true);
+    index.Save();
+    EXPECT_FALSE(FileStorageUtils::LoadFileFromPersistent(BundleCachesManager::BundlesVersionsFolder,
+                                                          BundleCachesManager::BundlesVersionsFile));
+    EXPECT_EQ(BundleCachesManager::Instance().GetInfo("a").Crc(), 7u);
+
+    // A record without a hash leaves its key out.
+    EXPECT_EQ(JsonHelper::SerializeToString(std::vector<BundleInfo>{BundleInfo("d")}).find("_hash"), std::string::npos);
 }
 
 class Bundles : public Test, public ISubscriber<BundleLoadedEvent> {
@@ -305,6 +343,41 @@ TEST_F(Bundles, QueuedDownloadsGoTwoAtATimeByKindAndTwoForEachManifestUpdate) {
     ASSERT_EQ(all.size(), 6u);
     EXPECT_THAT(std::vector(all.begin() + 3, all.begin() + 5), UnorderedElementsAre("u2?v=1", "r?v=1"));
     EXPECT_EQ(all[5], "c?v=1");
+}
+
+// Each cached version of the entry's id is looked up where the entry's address keeps it, and told of on its own.
+TEST_F(Bundles, ClearingABundlesCacheTellsOfEachVersionAndCanLetGoOfTheLoadedBundle) {
+    GameLogger::Init(false);
+    std::vector<std::string> lines;
+    const Log::Listener listener([&](LogLevel, std::string_view line) {
+        if (line.find("Bundle name: ") != std::string_view::npos) lines.emplace_back(line);
+    });
+
+    // Cached by its id, where its address names another copy.
+    const ManifestEntry elsewhere = Entry("n1");
+    ASSERT_NE(elsewhere.AssetBundleName(), "n1");
+    for (int version : {1, 2}) BundleCache::Store("n1", ManifestEntry("n1", "", version, "").VersionHash(), "x");
+    BundleCachesManager::Instance().ClearAllCacheForBundle(elsewhere, false);
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("n1 is not cached"), HasSubstr("n1 is not cached")));
+    EXPECT_EQ(BundleCache::GetCachedVersions("n1").size(), 2u);
+
+    // An address that caches under the id itself, loaded and mounted.
+    const ManifestEntry entry("n2", "news_message", 2, _server.Url() + "/offers/n2");
+    ASSERT_EQ(entry.AssetBundleName(), "n2");
+    BundleCache::Store("n2", ManifestEntry("n2", "", 1, "").VersionHash(), "old");
+    _server.SetReply({Bundle("two")});
+    BaseBundleLoader& loader = Load(entry, 0);
+    ASSERT_EQ(loader.LoadingState(), BundleLoaderState::Loaded);
+    ASSERT_TRUE(Resources::Read("Cutscenes/news/hello"));
+
+    lines.clear();
+    BundleCache::Store("n2", ManifestEntry("n2", "", 1, "").VersionHash(), "old");
+    BundleCachesManager::Instance().ClearAllCacheForBundle(entry, true);
+    EXPECT_EQ(loader.LoadingState(), BundleLoaderState::UnloadedFromMemory);
+    EXPECT_FALSE(Resources::Read("Cutscenes/news/hello"));
+    EXPECT_TRUE(BundleCache::GetCachedVersions("n2").empty());
+    EXPECT_THAT(lines, ElementsAre(HasSubstr("remove result:True hash:00000000000000000000000000000001"),
+                                   HasSubstr("remove result:True hash:00000000000000000000000000000002")));
 }
 
 }  // namespace

@@ -85,6 +85,28 @@ TEST_F(TownMapTest, ADragFromABuildingCarriesItAlongAndOnlyAJiggleStillTapsIt) {
     EXPECT_FALSE(TownActionQueueManager::Instance().IsIdle());
 }
 
+// The gate takes its taps through the area laid over the whole of its rectangle: a drag that starts there moves the
+// map, a drag however small is no tap (where a building forgives a jiggle), and a tap opens the way on.
+TEST_F(TownMapTest, TheGatesTapAreaPassesDragsToTheMapAndTakesOnlyTaps) {
+    TownOf(game).JumpToBulding("town_gate_out", {}, true);
+    game.Wait(0.5f);
+    const auto gate = [this] { return OnScreen("town_gate_out"); };
+    const Vec2 start = gate();
+    ASSERT_NE(dynamic_cast<TownGateEventSystemListener*>(Input::PressTargetAt(start)->Get<IPressHandler>()), nullptr);
+
+    // The gate stands near the top of the town: the map moves up, away from its edge.
+    DragAndRest(start, start + Vec2(60, 120));
+    EXPECT_LT(glm::distance(gate(), start + Vec2(60, 120)), 4);
+    EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
+
+    DragAndRest(gate(), gate() + Vec2(14, 0));
+    EXPECT_TRUE(TownActionQueueManager::Instance().IsIdle());
+    EXPECT_FALSE(game.IsOpen("NewTownUI"));
+
+    game.Tap(gate());
+    game.WaitForWindow("NewTownUI");
+}
+
 TEST_F(TownMapTest, OnlyAVerticalFlickGlides) {
     for (const Vec2 flick : {Vec2(0, -150), Vec2(-150, 0)}) {
         game.Drag(ScreenMiddle(), ScreenMiddle() + flick, 0.15f);

@@ -470,6 +470,35 @@ TEST_F(TownScreenTest, ThePassOpensWithTheBuildingThatTheDesignDataNames) {
     EXPECT_THAT(movedBetweenBeats, testing::IsEmpty());
 }
 
+// The pass's spot is set up again when a season starts, not when another offer does; the clans' spot with the screen
+// (a building or the next level changed), not with every change of the offers.
+TEST_F(TownScreenTest, OnlyASeasonsStartSetsUpThePassAndOnlyTheScreenSetsUpTheClansSpot) {
+    game.Boot();
+    SettleInTown(game);
+    int clanSpotSetUps = 0;
+    const Owner owner;
+    TownMainUI::RefreshingSpots().Add(&owner, [&](TownMainUI&) { ++clanSpotSetUps; });
+    const Handle<Node> marker = Node::Create("marker", &Hud().BPLocator());
+
+    struct OtherOffer : OfferStateBase {
+    } other;
+    GlobalEventManager::Publish(OfferStartedEvent{&other});
+    GlobalEventManager::Publish(OffersSlotChanged{});
+    EXPECT_EQ(clanSpotSetUps, 0);
+    EXPECT_FALSE(marker) << "the offers' change sets the pass's spot up";
+
+    const Handle<Node> again = Node::Create("marker", &Hud().BPLocator());
+    GlobalEventManager::Publish(OfferStartedEvent{&other});
+    EXPECT_TRUE(again);
+    BPStateData season;
+    GlobalEventManager::Publish(OfferStartedEvent{&season});
+    EXPECT_FALSE(again);
+    EXPECT_EQ(clanSpotSetUps, 0);
+
+    GlobalEventManager::Publish(NextLevelIdChanged{});
+    EXPECT_EQ(clanSpotSetUps, 1);
+}
+
 // The side panel slides in over the main screen and hides none of it: the counters stay where they are, under the
 // veil and, where the window is narrow, partly under the panel.
 TEST_F(TownScreenTest, TheOpenSidePanelLeavesTheCountersShown) {

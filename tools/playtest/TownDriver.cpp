@@ -136,8 +136,10 @@ void TapBuildingView(GameDriver& game, const std::function<const BaseTownBuildin
         for (const Vec2 fraction :
              {Vec2(0.5f), Vec2(0.5f, 0.3f), Vec2(0.5f, 0.7f), Vec2(0.3f, 0.5f), Vec2(0.7f, 0.5f)}) {
             const Vec2 point = house.At(fraction);
-            if (Rect{Vec2(0), Screen::Size()}.Contains(point) && Input::PressTargetAt(point) == &view->GetNode())
-                return game.Tap(point);
+            // A gate takes its taps through the area laid over it.
+            const Node* target = Input::PressTargetAt(point);
+            const bool reaches = target && (target == &view->GetNode() || target->IsDescendantOf(view->GetNode()));
+            if (Rect{Vec2(0), Screen::Size()}.Contains(point) && reaches) return game.Tap(point);
         }
 
         // The finger rests before it lifts, so that the map does not glide on.

@@ -104,6 +104,9 @@ FeatureRegistration RegisterBattlePass() {
                                  }}};
     feature.MomentSteps = {{Moment::SessionCreated, "battle pass spot", [](GameSession&) {
                                 TownMainUI::SeasonIcons() = SeasonIconInSpot;
+                                TownMainUI::IsSeason() = [](const OfferStateBase& state) {
+                                    return dynamic_cast<const BPStateData*>(&state) != nullptr;
+                                };
                                 newsLink = std::make_unique<NewsLink>();
                                 NMOfferHelper::ReferencedKinds().IsBattlePass = [](const OfferStateBase& state) {
                                     return dynamic_cast<const BPStateData*>(&state) != nullptr;

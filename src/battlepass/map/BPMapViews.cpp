@@ -210,11 +210,6 @@ void BPMapRewardView::OnBuyGoldPass() {
 }
 
 void BPMapRewardView::ShowGoldPassUI() {
-    // One sale of the gold pass at a time: taps on locked rewards while it is on its way or open show it once.
-    const auto& queue = BPActionQueueManager::Instance();
-    if (UiManager::GetUI<BPGoldPassUI>() || queue.HasAction<BPGoldPassPopupAction>() ||
-        dynamic_cast<const BPGoldPassPopupAction*>(queue.CurrentAction()))
-        return;
     BPActionQueueManager::Instance().AddAction(std::make_shared<BPGoldPassPopupAction>(*_gameSession, _model));
 }
 

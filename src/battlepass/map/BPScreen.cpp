@@ -66,6 +66,12 @@ Action BPCore::Then(std::function<void()> step) {
     return [next = Callback<>(this, std::move(step))] { next(); };
 }
 
+// A delay is never cancelled: it runs on, and releases the blocker that it holds, once the screen is left too.
+void BPCore::After(float seconds, std::function<void()> step) {
+    MonoGameHelper::ExecuteAfter(&TeardownOwner(), seconds,
+                                 [self = shared_from_this(), step = std::move(step)] { step(); });
+}
+
 bool BPCore::InitializeIntro() {
     const BPWelcomeSceneSeenCommand seen(_model->OfferId());
     if (!seen.CheckFast(_gameSession.CommandProcessor().Context()) || !_map || !_mainUI) return false;
@@ -116,7 +122,7 @@ void BPCore::ShowLastRewardTutorial() {
 void BPCore::ShowWeeklyTaskTutorial() {
     BlockerUIHelper::ShowInvisibleBlocker();
     if (BPMainUI* window = UiManager::GetUI<BPMainUI>()) window->ScrollToWeeklyTasks();
-    MonoGameHelper::ExecuteAfter(this, WeeklyTasksDelaySeconds, [this] {
+    After(WeeklyTasksDelaySeconds, [this] {
         BlockerUIHelper::Hide(false);
         const BPTutorialSteps& steps = BPTutorialSteps::Instance();
         BPTutorialSteps::Run(steps.WeeklyTask, _gameSession, *_model, Then([this, &steps] {
@@ -134,7 +140,7 @@ void BPCore::ContinuePurchaseGoldPass() {
     _gameSession.CommandProcessor().TryExecute(BPSetLastTabCommand(_model->OfferId(), 1));
     if (_mainUI) _mainUI->ShowMap();
     BlockerUIHelper::ShowInvisibleBlocker();
-    MonoGameHelper::ExecuteAfter(this, ContinuePurchaseDelaySeconds, [this] {
+    After(ContinuePurchaseDelaySeconds, [this] {
         BlockerUIHelper::Hide(false);
         OnBuyGoldPass();
     });
@@ -149,13 +155,13 @@ void BPCore::OnEvent(const InAppPurchaseCompletedEvent& e) {
 void BPCore::OnBuyGoldPass() {
     BlockerUIHelper::ShowInvisibleBlocker();
     if (_map) _map->InitializeGoldPass(false);
-    MonoGameHelper::ExecuteAfter(this, ShowPurchaseDelaySeconds, [this] {
+    After(ShowPurchaseDelaySeconds, [this] {
         if (BPMainUI* window = UiManager::GetUI<BPMainUI>()) window->TweenOut();
         BlockerUIHelper::Hide(false);
         // The cutscene lies in the season's bundle, which the pass's id does not name.
         CutsceneHelper::ShowOfferCutsceneImmediately(
             _gameSession, _model->ResourcesConfig.GetResourceName("on_buy"), _model->BundleId(),
-            {this, [this] {
+            {&TeardownOwner(), [this, self = shared_from_this()] {
                  const BPRewards* first = _model->TypedConfig()->GetGoldRewards(0);
                  if (first) {
                      for (const Reward& reward : first->Rewards()) {
@@ -182,7 +188,8 @@ void BPCore::OnEvent(const BPTabChangedEvent& e) {
 
 void BPCore::Dispose() {
     Unsubscribe();
-    // An introduction left halfway is played again on the next visit.
+    // An introduction left halfway is played again on the next visit; its steps, which drive the map and the window,
+    // go with them.
     Renew();
     if (_map) _map->Dispose();
     GameSession* session = &_gameSession;

@@ -4,6 +4,7 @@
 //     session.FSM.SetState(std::make_shared<ToBPLoaderState>(session, model, false));
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "battlepass/BPModel.h"
@@ -19,13 +20,15 @@ namespace Kavro {
 class BPMainUI;
 class BPMapController;
 
-class BPCore : public virtual Owner,
+class BPCore : public std::enable_shared_from_this<BPCore>,
+               public virtual Owner,
                public ISubscriber<InAppPurchaseCompletedEvent>,
                public ISubscriber<UIClosedEvent>,
                public ISubscriber<BPTabChangedEvent> {
 public:
     static constexpr float CloseWindowDelaySeconds = 0.85f;
 
+    // Made shared: what its delays do keeps it.
     BPCore(GameSession& gameSession, std::shared_ptr<BPModel> model, bool continuePurchaseGoldPass)
         : _gameSession(gameSession), _model(std::move(model)), _continuePurchaseGoldPass(continuePurchaseGoldPass) {}
 
@@ -49,6 +52,7 @@ private:
     void ShowLastRewardTutorial();
     void ShowWeeklyTaskTutorial();
     Action Then(std::function<void()> step);
+    void After(float seconds, std::function<void()> step);
     void ContinuePurchaseGoldPass();
     void OnBuyGoldPass();
 

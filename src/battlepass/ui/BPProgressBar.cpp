@@ -132,9 +132,9 @@ void BPProgressBar::AnimateScore(int endValue) {
     float duration = TWEEN_DURATION * std::sqrt(std::max(0.0f, static_cast<float>(endValue - _currentScore)) /
                                                 static_cast<float>(next - prev));
     if (endValue >= next) {
-        _triggerOwner.Renew();
+        // A step that follows before it is due leaves it to come all the same.
         if (_rewardAnimator) {
-            MonoGameHelper::ExecuteAfter(&_triggerOwner, std::max(duration - LevelStepSeconds, 0.0f), [this] {
+            MonoGameHelper::ExecuteAfter(this, std::max(duration - LevelStepSeconds, 0.0f), [this] {
                 if (Usable(_rewardAnimator.Get())) _rewardAnimator->SetTrigger("collect");
             });
         }

@@ -75,7 +75,6 @@ private:
     std::shared_ptr<BPModel> _model;
     int _currentScore = 0;
     Tween _tween;
-    Owner _triggerOwner;
 };
 
 }  // namespace Kavro

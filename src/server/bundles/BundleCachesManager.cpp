@@ -8,6 +8,7 @@
 #include "core/json/JsonHelper.h"
 #include "core/log/GameLogger.h"
 #include "progress/offers/ManifestEntry.h"
+#include "server/bundles/BundleLoaders.h"
 
 namespace Kavro {
 namespace {
@@ -88,16 +89,22 @@ void BundleCachesManager::ClearCacheFor(const ManifestEntry& entry) const {
                     Tag);
 }
 
-void BundleCachesManager::ClearAllCacheForBundle(const ManifestEntry& entry, bool) const {
+void BundleCachesManager::ClearAllCacheForBundle(const ManifestEntry& entry, bool unloadBundle) const {
     if (!BundleCache::IsReady()) {
         GameLogger::Log("(ClearAllCacheForBundle) Caching is not ready for use!", Tag);
         return;
     }
-    const std::vector<BundleCache::VersionHash> versions = BundleCache::GetCachedVersions(entry.Id());
-    if (versions.empty()) GameLogger::Log("Bundle name: " + entry.Id() + " is not cached", Tag);
-    for (const BundleCache::VersionHash& hash : versions) {
-        const bool removed = BundleCache::Clear(entry.Id(), hash);
-        GameLogger::Log("Bundle name: " + entry.Id() + " cached bundle remove result:" + (removed ? "True" : "False") +
+    const std::string id = entry.Id();
+    if (unloadBundle) BundleLoadersManager::Instance().UnloadBundles(id);
+    // The entry's address names the copy that its loader caches, which may not go by the id.
+    const std::string cachedAs = entry.AssetBundleName();
+    for (const BundleCache::VersionHash& hash : BundleCache::GetCachedVersions(id)) {
+        if (!BundleCache::IsCached(cachedAs, hash)) {
+            GameLogger::Log("Bundle name: " + id + " is not cached", Tag);
+            continue;
+        }
+        const bool removed = BundleCache::Clear(id, hash);
+        GameLogger::Log("Bundle name: " + id + " cached bundle remove result:" + (removed ? "True" : "False") +
                             " hash:" + BundleCache::ToText(hash),
                         Tag);
     }

@@ -451,14 +451,19 @@ void BaseBundleLoader::Dispose() {
     DisposeLoadingProgressCallbacks();
     if (_assetBundle) {
         // Taken files are copies, so they outlive the bundle whatever `_unloadAssetBundleOnLoaderDispose` says.
-        Resources::Unmount(_overlay);
-        _overlay.reset();
-        _assetBundle.reset();
-        _loadingState = BundleLoaderState::UnloadedFromMemory;
+        UnloadBundle();
     } else if (_loadingState == BundleLoaderState::Loading) {
         _loadingState = BundleLoaderState::LoadingFailed;
     }
     _manifestEntry.reset();
+}
+
+void BaseBundleLoader::UnloadBundle() {
+    if (!_assetBundle) return;
+    Resources::Unmount(_overlay);
+    _overlay.reset();
+    _assetBundle.reset();
+    _loadingState = BundleLoaderState::UnloadedFromMemory;
 }
 
 DownloadableEventsBundleLoader::DownloadableEventsBundleLoader(ManifestEntry entry)
@@ -536,6 +541,14 @@ void BundleLoadersManager::Dispose() {
     _loaders.clear();
     OnNewLoaderAdded = nullptr;
     OnLoaderRemoved = nullptr;
+}
+
+void BundleLoadersManager::UnloadBundles(const std::string& bundleName) {
+    for (std::size_t index = 0; index < _loaders.size(); ++index) {
+        const std::shared_ptr<BaseBundleLoader> loader = _loaders[index];
+        const std::optional<ManifestEntry>& entry = loader->GetManifestEntry();
+        if (loader->IsLoaded() && entry && entry->AssetBundleName() == bundleName) loader->UnloadBundle();
+    }
 }
 
 bool BundleLoadersManager::IsBundleExistsInCache(const ManifestEntry& entry) {

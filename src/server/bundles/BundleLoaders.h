@@ -70,6 +70,8 @@ public:
     const std::shared_ptr<ResourceSource>& Source() const { return _assetBundle; }
 
     virtual void Dispose();
+    // Lets go of the bundle and takes it off the resources; the loader itself stays.
+    void UnloadBundle();
 
 protected:
     struct Request {
@@ -155,6 +157,8 @@ public:
     void DisposeLoader(const ManifestEntry* entry);
     // Disposes every loader; the registry itself stays for the next session.
     void Dispose();
+    // Every loaded bundle of that name lets go of its files.
+    void UnloadBundles(const std::string& bundleName);
 
     static bool IsBundleExistsInCache(const ManifestEntry& entry);
 

@@ -1,5 +1,7 @@
 #include "town/map/TownBuildingView.h"
 
+#include <algorithm>
+
 #include "core/Constants.h"
 #include "core/files/ResourcesHelper.h"
 #include "platform/input/Input.h"
@@ -15,6 +17,10 @@ constexpr float AssumedDpi = 100;
 
 bool IsMultiTouch() {
     return Input::Touches().size() > 1;
+}
+
+bool IsWithin(const Node& node, const Node& area) {
+    return &node == &area || node.IsDescendantOf(area);
 }
 
 }  // namespace
@@ -102,6 +108,87 @@ void TownBuildingView::ShowHighlightEffect() {
 void TownGateBuildingView::Configure(const TemplateElement& element) {
     TownBuildingView::Configure(element);
     element.Read("toTown", _toTownId);
+}
+
+void TownGateBuildingView::Initialize(GameSession& gameSession, EventSystemListener& eventSystemListener) {
+    TownBuildingView::Initialize(gameSession, eventSystemListener);
+    if (_extraClickArea) _extraClickArea->childListener = this;
+}
+
+bool TownGateBuildingView::IsOverExtraClickArea(const PointerEvent& e) const {
+    return _extraClickArea && e.hoveredNode && IsWithin(*e.hoveredNode, _extraClickArea->GetNode());
+}
+
+void TownGateBuildingView::OnPointerDown(const PointerEvent& e) {
+    if (!IsOverExtraClickArea(e)) TownBuildingView::OnPointerDown(e);
+}
+
+void TownGateBuildingView::OnPointerUp(const PointerEvent& e) {
+    if (!IsOverExtraClickArea(e)) TownBuildingView::OnPointerUp(e);
+}
+
+void TownGateBuildingView::OnPointerEnter(const PointerEvent& e) {
+    if (!IsOverExtraClickArea(e)) TownBuildingView::OnPointerEnter(e);
+}
+
+KAVRO_COMPONENT(TownGateEventSystemListener);
+
+void TownGateEventSystemListener::PassOn(const PointerEvent& e, Handler handler, bool toChild, bool once) const {
+    const std::vector<Input::Hit> hits = Input::Raycast(e.position);
+    std::vector<Handle<EventSystemListener>> listeners;
+    bool lastHasNone = true;
+    for (const Input::Hit& hit : hits) {
+        // This area itself carries none; the gate it lies on is reached as the child.
+        EventSystemListener* listener =
+            IsWithin(*hit.node, GetNode()) ? nullptr : hit.node->GetInParents<EventSystemListener>();
+        lastHasNone = listener == nullptr;
+        const auto same = [listener](const Handle<EventSystemListener>& known) { return known.Get() == listener; };
+        if (listener && std::ranges::none_of(listeners, same)) listeners.emplace_back(listener);
+    }
+
+    const auto reachedThrough = [&](const EventSystemListener* listener) {
+        for (const Handle<EventSystemListener>& earlier : listeners) {
+            if (earlier.Get() == listener) return false;
+            for (const EventSystemListener* next = earlier->childListener.Get(); next; next = next->childListener.Get())
+                if (next == listener) return true;
+        }
+        return false;
+    };
+    for (const Handle<EventSystemListener>& listener : listeners) {
+        if (listener && !(once && reachedThrough(listener.Get()))) (listener.Get()->*handler)(e);
+    }
+    if (toChild && lastHasNone && childListener) (childListener.Get()->*handler)(e);
+}
+
+void TownGateEventSystemListener::OnPointerDown(const PointerEvent& e) {
+    _isDrag = false;
+    PassOn(e, &EventSystemListener::OnPointerDown, true);
+}
+
+void TownGateEventSystemListener::OnPointerUp(const PointerEvent& e) {
+    PassOn(e, &EventSystemListener::OnPointerUp, true);
+}
+
+// The views under it pass drags and the wheel on to the map as they get them.
+void TownGateEventSystemListener::OnDrag(const PointerEvent& e) {
+    _isDrag = true;
+    PassOn(e, &EventSystemListener::OnDrag, false, true);
+}
+
+void TownGateEventSystemListener::OnScroll(const PointerEvent& e) {
+    PassOn(e, &EventSystemListener::OnScroll, false, true);
+}
+
+void TownGateEventSystemListener::OnPointerClick(const PointerEvent& e) {
+    if (!_isDrag && childListener) childListener->OnPointerClick(e);
+}
+
+void TownGateEventSystemListener::OnPointerEnter(const PointerEvent& e) {
+    if (childListener) childListener->OnPointerEnter(e);
+}
+
+void TownGateEventSystemListener::OnPointerExit(const PointerEvent& e) {
+    if (childListener) childListener->OnPointerExit(e);
 }
 
 }  // namespace Kavro

@@ -85,16 +85,53 @@ private:
     Handle<Node> _glowFx;
 };
 
-// The way to another town. Attribute: toTown, empty for the main town. All of its rectangle takes taps.
+// A tap area laid over a gate, wider than its picture. What it gets goes on to what takes pointer input beneath it, and
+// a tap goes on to the gate only when the finger did not drag since it went down.
+class TownGateEventSystemListener : public Component,
+                                    public IPressHandler,
+                                    public IDragHandler,
+                                    public IScrollHandler,
+                                    public IHoverHandler {
+public:
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
+    void OnPointerClick(const PointerEvent& e) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+    void OnPointerExit(const PointerEvent& e) override;
+
+    Handle<EventSystemListener> childListener;
+
+private:
+    using Handler = void (EventSystemListener::*)(const PointerEvent&);
+    // To every listener under the pointer, front to back, each once; with `toChild`, to the child listener too when
+    // the last thing under the pointer has none. With `once`, a listener that an earlier one passes its events on to
+    // is left out, so that it does not get the event twice.
+    void PassOn(const PointerEvent& e, Handler handler, bool toChild, bool once = false) const;
+
+    bool _isDrag = false;
+};
+
+// The way to another town. Attribute: toTown, empty for the main town. Its tap area "extraClickArea" is optional.
 class TownGateBuildingView : public TownBuildingView {
 public:
     const std::string& ToTownId() const { return _toTownId; }
     void SetToTownId(std::string townId) { _toTownId = std::move(townId); }
 
+    void Initialize(GameSession& gameSession, EventSystemListener& eventSystemListener) override;
+
+    // The tap area hands these on separately: what comes while the pointer is over it is not the gate's own.
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnPointerUp(const PointerEvent& e) override;
+    void OnPointerEnter(const PointerEvent& e) override;
+
 private:
     void Configure(const TemplateElement& element) override;
+    bool IsOverExtraClickArea(const PointerEvent& e) const;
 
     std::string _toTownId;
+    Ref<TownGateEventSystemListener> _extraClickArea{this, "extraClickArea", RefNeed::Optional};
 };
 
 }  // namespace Kavro

@@ -23,10 +23,12 @@ namespace {
 
 Signal<TownMainUI&> refreshingSpots;
 TownMainUI::SeasonIconSource seasonIcons;
+std::function<bool(const OfferStateBase&)> isSeason;
 
 const ResetRegistration reset(ResetPhase::Game, [] {
     refreshingSpots.RemoveAllListeners();
     seasonIcons = {};
+    isSeason = {};
 });
 
 // Moves the pass's arrow from the icon's middle to where it points at the icon from above.
@@ -42,6 +44,10 @@ Signal<TownMainUI&>& TownMainUI::RefreshingSpots() {
 
 TownMainUI::SeasonIconSource& TownMainUI::SeasonIcons() {
     return seasonIcons;
+}
+
+std::function<bool(const OfferStateBase&)>& TownMainUI::IsSeason() {
+    return isSeason;
 }
 
 bool TownMainUI::IsBattlePassUnlocked(const GameData& gameData, const PlayerProgress& progress) {
@@ -79,10 +85,9 @@ void TownMainUI::InitializeBattlePass() {
     season.Icon->GetNode().SetParent(_bpLocator.Get());
 }
 
-// The started offer may be a season; the pass's spot keeps the icon of one that it shows already.
-void TownMainUI::OnEvent(const OfferStartedEvent&) {
-    InitializeBattlePass();
-    refreshingSpots(*this);
+// The pass's spot keeps the icon of a season that it shows already.
+void TownMainUI::OnEvent(const OfferStartedEvent& e) {
+    if (e.Offer && isSeason && isSeason(*e.Offer)) InitializeBattlePass();
 }
 
 void TownMainUI::OnEvent(const ShowOfferIconArrowEvent& e) {
@@ -99,7 +104,6 @@ void TownMainUI::OnShow() {
 void TownMainUI::OnOffersChanged() {
     MainUIBase::OnOffersChanged();
     InitializeBattlePass();
-    refreshingSpots(*this);
 }
 
 void TownMainUI::HandleDeviceExitButton() {

@@ -27,13 +27,15 @@ public:
     };
     using SeasonIconSource = std::function<SeasonIcon(GameSession&, Node& spot)>;
     static SeasonIconSource& SeasonIcons();
+    // Whether an offer that starts is a season, which the pass's spot then shows.
+    static std::function<bool(const OfferStateBase&)>& IsSeason();
 
     // The pass opens once the last restored building of the town is the one that the design data names, or a later
     // one.
     static bool IsBattlePassUnlocked(const GameData& gameData, const PlayerProgress& progress);
 
-    // For the features that have a spot of their own on the screen: called whenever what they show there may have
-    // changed.
+    // For the features that have a spot of their own on the screen: called whenever the screen is initialised, on
+    // a change of the town's buildings or levels.
     static Signal<TownMainUI&>& RefreshingSpots();
 
     void Initialize();

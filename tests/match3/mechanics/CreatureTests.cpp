@@ -1,4 +1,6 @@
 #include "match3/engine/chips/LeveledModels.h"
+#include "match3/engine/view/ResourceManager.h"
+#include "match3/engine/view/ReusableObject.h"
 #include "match3/mechanics/fish/FishManager.h"
 #include "match3/mechanics/lizard/RoadManager.h"
 #include "match3/mechanics/shells/ChipModelShell.h"
@@ -129,6 +131,39 @@ TEST_F(CreatureTest, TheBoardIsCheckedAgainAfterAToadHasReplacedAVioletGem) {
     PassMove();
     EXPECT_THAT(Toads(), ElementsAre(IPoint{5, 8}));
     EXPECT_EQ(chains.Events.size(), 2u);
+}
+
+// A toad takes its cell's place as it is born and asks the board for nothing more: a hole elsewhere stays open.
+TEST_F(CreatureTest, ANewbornToadAsksForNoFall) {
+    PlayStage("at 5,8 = blue");
+    Core().Grid->GetCell({0, 0})->Chip = nullptr;
+    Start<CreateToad_LogicProcess>(Core().Grid->GetCell({5, 8}), false);
+    Settle();
+    EXPECT_THAT(Toads(), ElementsAre(IPoint{5, 8}));
+    EXPECT_EQ(ChipAt({0, 0}), nullptr);
+}
+
+// The top toad is off the board once it leaves; its burst stands where it was seen, on its column's top cell.
+TEST_F(CreatureTest, AToadBurstsOnTheCellItLeaves) {
+    withViews = true;
+    PlayStage("goal toads 5\ntoads 1\nat 5,3 = black\nat 5,4 = blue toads\nat 5,5 = pink toads\nat 4,3 = black");
+    PassMove();
+    ASSERT_THAT(Toads(), ElementsAre(IPoint{5, 3}, IPoint{5, 4}));
+    const Chip& top = *ChipAt({5, 3});
+    const Vec3 seen = top.SceneObject->WorldPosition();
+
+    std::vector<Vec2> bursts;
+    Core().OnMoveMade({}, {});
+    for (int frame = 0; frame < 10 && bursts.empty(); ++frame) {
+        Step();
+        for (const ReusableFxBase* fx : Core().ResourceManager->BoardRoot().GetAllInChildren<ReusableFxBase>()) {
+            if (fx->GetNode().IsActiveInHierarchy() && fx->GetNode().Name().find("Toad") != std::string::npos)
+                bursts.emplace_back(fx->GetNode().WorldPosition());
+        }
+    }
+    Settle();
+    ASSERT_FALSE(bursts.empty());
+    EXPECT_EQ(bursts.front(), Vec2(seen));
 }
 
 TEST(ToadRegistryTest, ANewToadTakesTheSlotThatWasFreedLast) {

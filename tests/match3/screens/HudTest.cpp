@@ -1,5 +1,7 @@
 #include <set>
 
+#include "core/Constants.h"
+#include "core/files/ResourcesHelper.h"
 #include "match3/engine/goals/LevelTasksProgress.h"
 #include "match3/engine/grid/Grid.h"
 #include "match3/engine/level/TurnsManager.h"
@@ -208,6 +210,10 @@ TEST_F(ScreensTest, TheHelpBookOpensOnlyPagesThatThePlayerHasMet) {
     EXPECT_TRUE(Progress().TutorialsState.IsMatch3MechanicTutorialComplete("blast"));
     EXPECT_TRUE(game.FindControl("mechanic_blast"));
     EXPECT_FALSE(game.FindControl("mechanic_star"));
+
+    // Each button's icon stands at its picture's own size.
+    const Node& icon = *Part<MechanicTutorialUI>("mechanic_blast").FindById("icon");
+    EXPECT_EQ(icon.Size(), ResourcesHelper::LoadSprite("mechanic_blast", Constants::IconsAtlasPath).Size());
 }
 
 }  // namespace

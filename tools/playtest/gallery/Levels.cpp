@@ -120,8 +120,15 @@ void Win(GameDriver& game) {
     game.WaitForWindow("SagaWinUI");
 }
 
+// As a level opens it: on the first mechanic that the player has not met yet.
 void OpenHelp(GameDriver& game) {
-    UiManager::GetOrCreateUi<MechanicTutorialUI>(game.Session()).Initialize("ice");
+    GameSession& session = game.Session();
+    const TutorialsState& met = session.PlayerProgress().TutorialsState;
+    for (const auto& mechanic : session.GameData.Templates().GetMatch3MechanicPreviewTemplates()) {
+        if (!met.IsMatch3MechanicTutorialComplete(mechanic.Id))
+            return UiManager::GetOrCreateUi<MechanicTutorialUI>(session).Initialize(mechanic.Id);
+    }
+    UiManager::GetOrCreateUi<MechanicTutorialUI>(session).Initialize();
 }
 
 const GalleryEntry entries[] = {

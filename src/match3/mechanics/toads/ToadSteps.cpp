@@ -52,7 +52,6 @@ void BeginArrival(Chip& chip) {
 void EndArrival(Chip& chip) {
     chip.States.Borning.Remove();
     chip.States.Freezed.Remove();
-    RequestSettle();
 }
 
 class MoveCantSwapToadGroup_LogicProcess final : public ImmediateProcessBase {
@@ -246,6 +245,7 @@ void ToadGenerateCogwheel_LogicProcess::DoOnEnter() {
 
 void ToadGenerateCogwheel_LogicProcess::DoOnExit() {
     EndArrival(*_cogwheel);
+    RequestSettle();
 }
 
 }  // namespace Kavro::Match3

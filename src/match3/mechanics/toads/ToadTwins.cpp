@@ -92,10 +92,12 @@ private:
     void DoOnEnter() override {
         MoveSwapToad_VisualProcess::DoOnEnter();
 
+        // The toad is already off the board; its view still stands on the cell it leaves.
         const Chip& toad = *_toads.front();
         const BaseChipObjectController& view = *toad.TopModel()->ChipObjectController;
         TriggerAnimation(toad, "explode");
-        PlayFx(view.GetDestroyFx(), toad.Pos).SetTint(view.Tint);
+        const Vec3 at = toad.SceneObject ? toad.SceneObject->WorldPosition() : GridToWorld(toad.Pos + IPoint::Down);
+        PlayFx(view.GetDestroyFx(), Vec3(Vec2(at), CommonDestroyFxZ)).SetTint(view.Tint);
     }
 
     void DoOnExit() override {

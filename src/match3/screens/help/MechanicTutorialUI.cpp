@@ -38,7 +38,7 @@ void MechanicTutorialSlot::Initialize(const Match3MechanicPreviewTemplate& mecha
     Template = &mechanic;
     GetNode().SetId("mechanic_" + mechanic.Id);
 
-    _btn->SetIcon(mechanic.Icon);
+    _btn->SetIconWithNativeSize(ResourcesHelper::LoadSprite(mechanic.Icon, Constants::IconsAtlasPath));
     _btn->SetButtonEnabled(isUnlocked);
     _btn->SetCallback(this, [this] { GlobalEventManager::Publish(BookInfoMechanicSelected{Template->Id}); });
 }
@@ -60,8 +60,7 @@ void MechanicTutorialUI::Initialize(const std::optional<std::string>& mechanicTo
     CloseOnDismiss();
 
     // Before the list is built, so that the new mechanic's button is enabled.
-    if (mechanicToSelect)
-        session.CommandProcessor().TryExecute(CompleteMatch3MechanicTutorialCommand(*mechanicToSelect));
+    if (mechanicToSelect) session.CommandProcessor().Execute(CompleteMatch3MechanicTutorialCommand(*mechanicToSelect));
 
     Node& list = _autoScroll->ScrollContent();
     list.DestroyChildren();
