@@ -207,10 +207,6 @@ void BPModel::SetGoldPassPurchased() {
     BPStateData& state = *TypedState();
     state.GoldPassPurchased = true;
     InitializeMaxLives();
-    // The pass's window of the sale, and its screen, show a purchase made there. One approved with neither open, as
-    // after a restart, is told in the town.
-    if (!UiManager::GetUI<BPGoldPassUI>() && !UiManager::GetUI<BPMainUI>())
-        QueueInTown<BPGoldPassBoughtAction>(_gameSession, std::static_pointer_cast<BPModel>(shared_from_this()));
     _gameSession.PlayerProgress().LivesState.RefillAllLives();
     GlobalEventManager::Publish(OffersSlotChanged{});
 

@@ -51,10 +51,6 @@ void BPGoldPassSalePopupAction::DoExecute() {
     GlobalEventManager::Publish(OffersSlotChanged{});
 }
 
-void BPGoldPassBoughtAction::DoExecute() {
-    _model->PlayCutscene("on_buy", {this, [this] { Complete(); }});
-}
-
 void BPCompletedPopupAction::DoExecute() {
     if (_model->TypedState()->GoldPassPurchased) return ShowRewards();
     Analytics().SetVar("[an]bpsrc", "auto_open");

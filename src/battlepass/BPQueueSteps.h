@@ -43,19 +43,6 @@ private:
     std::shared_ptr<BPModel> _model;
 };
 
-/// A gold pass bought while the pass's screen was not there to show it, such as one approved after a restart: its
-/// cutscene in the town, as the screen would have played it.
-class BPGoldPassBoughtAction : public BaseQueueAction {
-public:
-    BPGoldPassBoughtAction(GameSession& session, std::shared_ptr<BPModel> model)
-        : BaseQueueAction(session), _model(std::move(model)) {}
-    int GetPriority() const override { return 76; }
-
-private:
-    void DoExecute() override;
-    std::shared_ptr<BPModel> _model;
-};
-
 /// The end of a season with levels left to take: the gold pass once more for a player without it, then the season's
 /// rewards in a window. A collection that the season's rewards unlock is announced in the town after it.
 class BPCompletedPopupAction : public BaseQueueAction,

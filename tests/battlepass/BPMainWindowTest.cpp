@@ -294,24 +294,16 @@ TEST_F(BPGoldPassWindow, TheSaleShowsItsHeaderAndWordsAndTheTimerCountsToTheResu
         << "zero in the results period, not the results text";
 }
 
-// Approved with no window of the pass open, as after a restart during the approval, the gold pass is told in the
-// town with the cutscene that its screen would have played; bought in its sale's window, that window shows it.
-TEST_F(BPGoldPassWindow, APurchaseApprovedWithNoPassWindowOpenIsToldInTheTown) {
+// A purchase approved with no window of the pass open, as after a restart during the approval, grants the gold pass
+// and queues nothing: the pass's screen shows it the next time it is opened.
+TEST_F(BPGoldPassWindow, APurchaseApprovedWithNoPassWindowOpenQueuesNothingInTheTown) {
     auto& town = TownActionQueueManager::Instance();
-    model->SetGoldPassPurchased();
-    const auto steps = town.GetAllActions<BPGoldPassBoughtAction>();
-    ASSERT_EQ(steps.size(), 1u);
-    Heard<StartCutsceneEvent> cutscenes;
-    const std::shared_ptr<BaseQueueAction> step = steps.front();
-    step->Execute();
-    ASSERT_EQ(cutscenes.size(), 1u);
-    EXPECT_EQ(cutscenes[0].CutsceneName, "on_buy");
     town.ClearActions();
-
-    Open(true);
-    model->SetGoldPassPurchased();
-    EXPECT_FALSE(town.HasAction<BPGoldPassBoughtAction>());
-    cutscenes[0].Completed();
+    Heard<StartCutsceneEvent> cutscenes;
+    SettleBPSale(Context(), State(), BPConfig::GoldPassProduct);
+    EXPECT_TRUE(State().GoldPassPurchased);
+    EXPECT_TRUE(town.IsIdle());
+    EXPECT_TRUE(cutscenes.empty());
 }
 
 TEST_F(BPGoldPassWindow, AFailedPurchaseGivesTheWindowBackAndASuccessfulOneInTheTownGoesOnToTheMap) {

@@ -77,6 +77,9 @@ TEST(TemplatesData, TheFirstBrokenRuleFailsTheLoadWithItsMessage) {
          "number is not positive: -0.5"},
         {R"("CustomLoadingScreenTemplates":[{"StartDate":"2020-03-02","EndDate":"2020-03-01"}])", "03/01/2020"},
         {R"("SoundTemplates":[{"Id":"click","SoundId":"Click"}])", "Kavro.Game.Sounds.SoundDataTemplate Id: click"},
+        // Left out, the help page has no captions; given as null, it is refused.
+        {R"("Match3MechanicPreviewTemplates":[{"Id":"m","Name":"n","Icon":"i","PreviewPrefabName":"p","Description":null}])",
+         "Match3MechanicPreviewTemplate Id: m Null object"},
     };
     for (const auto& bad : cases) {
         EXPECT_THAT([&] { BuildTemplates(DocumentWith(bad.first)); },
@@ -97,8 +100,7 @@ TEST(TemplatesData, AListThatItsTemplateMakesEmptyMayBeLeftOutOrNull) {
     const struct {
         const char* name;
         const char* list;
-    } lists[] = {{"left out", ""},
-                 {"null", R"(,"Rewards":null,"Requirements":null,"Boosters":null,"Description":null)"}};
+    } lists[] = {{"left out", ""}, {"null", R"(,"Rewards":null,"Requirements":null,"Boosters":null)"}};
 
     for (const auto& [name, list] : lists) {
         SCOPED_TRACE(name);
@@ -225,9 +227,14 @@ TEST(GameDataLoading, TheStoredCopyCountsOnlyWhenItIsWholeAndMadeForThisClient) 
     FileStorageUtils::SaveTextFile(path, DocumentFor(" 50.24.0 ", "9"));
     EXPECT_EQ(loadLives(), "9");
 
+    // A help page whose captions are given as null.
+    const std::string captions = R"("Description":"mechanic.colorGem.step1\nmechanic.colorGem.step2")";
+    ASSERT_NE(DocumentFor("50.24.0", "9").find(captions), std::string::npos);
+    const std::string nullCaptions = Strings::Replace(DocumentFor("50.24.0", "9"), captions, R"("Description":null)");
+
     ExpectedErrors errors{"GameData validation failed: ", "Can't parse: many to int!"};
     for (const std::string& unusable : {DocumentFor("50.24.1", "9"), DocumentFor("50.24.0", "many"),
-                                        DocumentFor("soon", "9"), shipped.substr(0, 40), std::string()}) {
+                                        DocumentFor("soon", "9"), nullCaptions, shipped.substr(0, 40), std::string()}) {
         FileStorageUtils::SaveTextFile(path, unusable);
         EXPECT_EQ(loadLives(), "5");
         EXPECT_FALSE(FileStorageUtils::FileExists(path));

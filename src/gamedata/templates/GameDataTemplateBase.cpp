@@ -43,6 +43,12 @@ bool GameDataTemplateBase::IsGiven(JsonFields& fields, std::string_view name) {
     return member && !member->IsNull();
 }
 
+bool GameDataTemplateBase::IsNull(JsonFields& fields, std::string_view name) {
+    if (!fields.IsReading()) return false;
+    const JsonValue* member = fields.Find(name);
+    return member && member->IsNull();
+}
+
 void GameDataTemplateBase::ValidateIntInRange(int value, int min, int max) const {
     if (value < min || value > max) Fail(Message(BadNumber, OutOfRange("INT", value, min, max)));
 }

@@ -44,6 +44,8 @@ protected:
     void ValidateNotNull(bool isPresent) const;
     // While reading, whether the member is there and not null. A row made in code has all its members.
     static bool IsGiven(JsonFields& fields, std::string_view name);
+    // While reading, whether the member is there and null: one left out keeps the value its template starts with.
+    static bool IsNull(JsonFields& fields, std::string_view name);
     void ValidateIntInRange(int value, int min, int max) const;
     void ValidateUIntInRange(std::uint32_t value, std::uint32_t min, std::uint32_t max) const;
     void ValidateLongInRange(std::int64_t value, std::int64_t min, std::int64_t max) const;

@@ -49,12 +49,14 @@ void Match3MechanicPreviewTemplate::Describe(JsonFields& fields) {
     fields.Add("Description", Description);
     fields.Add("Icon", Icon);
     fields.Add("PreviewPrefabName", PreviewPrefabName);
+    if (fields.IsReading()) _descriptionNull = IsNull(fields, "Description");
 }
 
 void Match3MechanicPreviewTemplate::ValidateSelf() const {
     ValidateStringNotEmpty(Name);
     ValidateStringNotEmpty(Icon);
     ValidateStringNotEmpty(PreviewPrefabName);
+    ValidateNotNull(!_descriptionNull);
 
     // Sprites can only be looked up on the main thread.
     if (ThreadHelper::IsMainThread() && !ResourcesHelper::SpriteExists(Icon, Constants::IconsAtlasPath)) {

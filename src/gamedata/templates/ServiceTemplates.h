@@ -54,13 +54,16 @@ struct Match3MechanicPreviewTemplate : GameDataTemplateBase {
     // The mechanic's key in the older client's save.
     std::string FlashId;
     std::string Name;
-    // A text key for each step of the preview. A row that leaves it out, or gives null, has none.
+    // A text key for each step of the preview. A row that leaves it out has none; one that gives null is refused.
     std::vector<std::string> Description;
     std::string Icon;
     std::string PreviewPrefabName;
 
     void Describe(JsonFields& fields);
     void ValidateSelf() const override;
+
+private:
+    bool _descriptionNull = false;
 };
 
 // A loading-screen background for a period, from local midnight to local midnight.

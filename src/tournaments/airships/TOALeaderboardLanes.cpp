@@ -22,7 +22,6 @@
 #include "progress/analytics/AnalyticsHelper.h"
 #include "progress/commands/CommandProcessor.h"
 #include "progress/offers/OfferCommands.h"
-#include "progress/player/ProfileSettingsHelper.h"
 #include "session/GameSession.h"
 #include "social/account/IFacebookManager.h"
 #include "social/profile/AvatarLoader.h"
@@ -101,10 +100,6 @@ void TOALeaderBoardRenderer::Initialize(GameSession& gameSession, std::shared_pt
     _pixelsPerScore = pixelsPerScore;
     _minScore = minScore;
     InitAvatar(*_data);
-    // The board that stands in until the server has answered knows no name: the player's own is the one sent.
-    _username->InitializeConstant(_data->IsPlayer && _data->Name.empty()
-                                      ? ProfileSettingsHelper::GetSavedNicknameOrGenerated(gameSession)
-                                      : _data->Name);
     InitAirshipVisual();
     GetNode().SetWidth(width);
     SetPlace(_data->Place);
@@ -115,7 +110,6 @@ void TOALeaderBoardRenderer::Initialize(GameSession& gameSession, std::shared_pt
         if (self && onChestClicked) onChestClicked(*self);
     };
     _tooltipButton->Initialize(clicked, horizontal, vertical);
-    _userTooltipButton->Initialize(clicked, nullptr, vertical);
 }
 
 void TOALeaderBoardRenderer::SetLocalAvatar(const std::string& avatarId) {
@@ -240,13 +234,13 @@ void TOAOwnLeaderboardRenderer::InitPersonalRewards() {
     _flown.clear();
     const TOAStateData& state = _toModel->TypedState();
     const auto& steps = _toModel->TypedConfig().ScoreRewards();
-    int balloon = 0;
-    for (std::size_t i = 0; i < steps.size() && balloon < _balloons->ChildCount(); ++i) {
-        const TournamentScoreReward& step = steps[i];
+    // Balloon i belongs to reward i; a taken reward's balloon stays hidden.
+    for (int i = 0; i < std::ssize(steps) && i < _balloons->ChildCount(); ++i) {
+        const TournamentScoreReward& step = steps[static_cast<std::size_t>(i)];
         if (state.IsPersonalRewardTaken(step.Id())) continue;
-        Node& node = _balloons->Child(balloon++);
+        Node& node = _balloons->Child(i);
         auto& present = node.Require<TOALeaderboardPresentBalloon>();
-        present.Init(step.Id(), step.Score(), _toModel->GetPersonalRewards(static_cast<int>(i)),
+        present.Init(step.Id(), step.Score(), _toModel->GetPersonalRewards(i),
                      [this](TOALeaderboardPresentBalloon& clicked) {
                          if (_balloonClicked) _balloonClicked(clicked);
                      });

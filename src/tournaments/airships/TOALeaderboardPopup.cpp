@@ -58,6 +58,8 @@ void TOALeaderboardPopup::OnCreate(GameSession* gameSession) {
 }
 
 void TOALeaderboardPopup::OnDoDestroy() {
+    // Only the airships stop: the flights around them run on and record what they showed, so that a board closed
+    // while the airships fly does not fly them again next time.
     for (const Tween& tween : _tweens) tween.Kill();
     _tweens.clear();
     _timer.Renew();
@@ -93,14 +95,15 @@ void TOALeaderboardPopup::Initialize(const std::string& toId, std::shared_ptr<Le
     // A window that is open already is built anew, not twice over.
     ClearLanes();
     _chainStarted = false;
-    // Without a board the window waits with its spinner for the one that the model is fetching.
-    _showsStandIn = !data || data != _toModel->LeaderBoard();
+    // Without a board the window waits with its spinner for the final one that the model is fetching. A board that
+    // stands in for the race's, with the player alone, stays until the window is opened again.
+    _waitsForBoard = !data;
     if (data) BuildLeaderboard(*data, state.Score);
 }
 
 void TOALeaderboardPopup::OnEvent(const TOLeaderboardChangedEvent& e) {
-    if (!_showsStandIn || !_toModel || !e.Data || e.Data != _toModel->LeaderBoard()) return;
-    _showsStandIn = false;
+    if (!_waitsForBoard || !_toModel || !e.Data || e.Data != _toModel->LeaderBoard()) return;
+    _waitsForBoard = false;
     ClearLanes();
     BuildLeaderboard(*e.Data, _toModel->TypedState().Score);
 }
@@ -108,6 +111,9 @@ void TOALeaderboardPopup::OnEvent(const TOLeaderboardChangedEvent& e) {
 void TOALeaderboardPopup::ClearLanes() {
     for (const Tween& tween : _tweens) tween.Kill();
     _tweens.clear();
+    // A board built anew flies its airships anew: what the old flights would record, the new ones do.
+    for (const Sequence& flight : _flights) flight.Kill();
+    _flights.clear();
     for (const auto& lane : _renderers) {
         if (!lane || &*lane == &*_ownRenderer) continue;
         // The user part of a lane lives in the users' column, apart from its lane.
@@ -133,16 +139,19 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
     _spinner->SetActive(false);
     const TOAStateData& state = _toModel->TypedState();
     const LeaderBoardRows rows = data.Leaderboard.value_or(LeaderBoardRows{});
-    const auto seenOf = [&](const LeaderBoardItemData& row) {
-        return row.IsPlayer ? state.SeenScore : state.GetOpponentSeenScore(row.InternalId);
-    };
+    // The scale of the race runs from the opponents' seen scores, which the player's own row has none of: its own seen
+    // score is where its airship starts, not where the race does.
     const auto& steps = _toModel->TypedConfig().ScoreRewards();
     float minScore = static_cast<float>(score), maxScore = static_cast<float>(score);
     for (const auto& step : steps) maxScore = std::max(maxScore, static_cast<float>(step.Score()));
     for (const auto& row : rows) {
-        minScore = std::min(minScore, static_cast<float>(std::min(row->Score, seenOf(*row))));
-        maxScore = std::max(maxScore, static_cast<float>(std::max(row->Score, seenOf(*row))));
+        const int seen = state.GetOpponentSeenScore(row->InternalId);
+        minScore = std::min(minScore, static_cast<float>(std::min(row->Score, seen)));
+        maxScore = std::max(maxScore, static_cast<float>(std::max(row->Score, seen)));
     }
+    const auto seenOf = [&](const LeaderBoardItemData& row) {
+        return row.IsPlayer ? state.SeenScore : state.GetOpponentSeenScore(row.InternalId);
+    };
     // The first personal reward sets the scale: it lies one and a half views along the race.
     const float viewport = _lanesScroller->GetNode().Size().x;
     const float firstStep = steps.empty() ? 0.0f : static_cast<float>(steps.front().Score());
@@ -197,6 +206,8 @@ void TOALeaderboardPopup::BuildLeaderboard(const LeaderBoardData& data, int scor
 
 void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int score, float duration, bool own) {
     Handle<TOALeaderBoardRenderer> lane(renderer);
+    const Handle<TOALeaderboardPopup> window(*this);
+    GameSession& session = Session();
     const std::string toId = _toModel->State->Id;
     const std::string userId =
         own ? std::to_string(_toModel->TypedState().InternalUserID) : renderer.Data()->InternalId;
@@ -211,24 +222,25 @@ void TOALeaderboardPopup::AnimateScore(TOALeaderBoardRenderer& renderer, int sco
                                     _progressBar->SetScore(value, true);
                                 })
                       .SetEase(Ease::InOutSine);
-    Sequence sequence(this);
+    // The flight belongs to the race, not to the window: closed, the window stops its airships, and the flight still
+    // records what was shown when its time is up.
+    Sequence sequence(_toModel->LifetimeOwner());
     sequence.AppendInterval(1.0f)
-        .AppendCallback([this, lane, own] {
-            if (own) EnableScroll(false);
+        .AppendCallback([window, lane, own] {
+            if (own && window) window->EnableScroll(false);
             if (lane) lane->SetFxTrayEnabled(true);
         })
         .Append(tween)
-        .OnComplete([this, lane, own, toId, userId, seen] {
+        .OnComplete([window, lane, own, toId, userId, seen, &session] {
             if (lane) lane->SetFxTrayEnabled(false);
-            GameSession& session = Session();
-            if (own) {
-                EnableScroll(true);
-                TryShowInitialInfo();
+            if (own && window) {
+                window->EnableScroll(true);
+                window->TryShowInitialInfo();
             }
             session.CommandProcessor().TryExecute(TOASetSeenScoreCommand(toId, userId, seen));
         });
     _tweens.push_back(tween);
-    _tweens.push_back(sequence);
+    _flights.push_back(sequence);
 }
 
 void TOALeaderboardPopup::EnableScroll(bool value) {

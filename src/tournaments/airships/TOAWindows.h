@@ -105,7 +105,6 @@ private:
     Ref<Node> _userWrapper{this, "userWrapper"};
     Ref<LocalizedText> _positionLabel{this, "position"};
     Ref<Node> _positions{this, "positions"};
-    Ref<LocalizedText> _username{this, "username"};
     Ref<Node> _prizes{this, "prizes"};
     Ref<Node> _prizeGlow{this, "prizeGlow"};
     Ref<LocalizedText> _scoreLabelLeft{this, "scoreLeft"};
@@ -114,7 +113,6 @@ private:
     std::optional<Vec2> _leftLabelPlace;
     Ref<Node> _tooltipRoot{this, "tooltipRoot"};
     Ref<TOALeaderBoardRendererTooltipButton> _tooltipButton{this, "touchArea"};
-    Ref<TOALeaderBoardRendererTooltipButton> _userTooltipButton{this, "userWrapper"};
 };
 
 /// A present on the player's lane, hanging where the airship reaches its personal reward.
@@ -276,7 +274,7 @@ public:
 
     void Initialize(const std::string& toId, std::shared_ptr<LeaderBoardData> data);
     void CloseWithTween() { TweenOutAndClose(); }
-    // The race's board came while the window stood in for it with the player alone: the rivals take their lanes.
+    // The final board came while the window waited for it with its spinner.
     void OnEvent(const TOLeaderboardChangedEvent& e) override;
     void ShowRewardTooltip(TOALeaderBoardRenderer& targetItem);
     void ScrollToPlayer();
@@ -329,8 +327,10 @@ private:
     Handle<Node> _tooltipFrame, _tooltipTarget;
     float _leaderboardWidth = 0;
     Owner _timer;
-    // Shown before the race's board, or its final board, was downloaded: the player alone, or only the spinner.
-    bool _showsStandIn = false;
+    // The score tweens run around by each flight, which outlives the window.
+    std::vector<Sequence> _flights;
+    // Opened without a board: only the spinner, until the final board comes.
+    bool _waitsForBoard = false;
     // The introduction and the presents follow the player's lane once for each opening, however often it is built.
     bool _chainStarted = false;
 };

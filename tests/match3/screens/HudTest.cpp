@@ -13,6 +13,7 @@
 #include "match3/screens/purchase/BuyTrickUI.h"
 #include "platform/controls/Button.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
 #include "platform/window/Screen.h"
 #include "playtest/Gallery.h"
@@ -169,6 +170,49 @@ TEST_F(ScreensTest, OnANarrowLandscapeScreenTheTricksAndTheMateKeepClearOfTheBoa
         const Rect rect = ScreenRect(*part);
         EXPECT_EQ(rect.Intersection(room), rect) << part->Path();
     }
+}
+
+// In landscape the pet's left edge stands at a fixed column right of the board, with a quarter of the pet below the
+// board's middle row, unless its figure would reach out of the screen there: then it moves in as far as it must, never
+// onto the board. In portrait it stands centred above the board.
+TEST_F(ScreensTest, ThePetStandsBesideTheBoardInLandscapeAndAboveItInPortrait) {
+    using namespace Match3::Match3Utils;
+    Boot();
+    Progress().Items.AddInfinite("cat", 3600);
+    Start(Narrow);
+    const Node& pet = UiManager::GetUI<Match3MainUI>()->MateLinker()->GetNode();
+    const auto figureRight = [&] {
+        float right = ScreenRect(pet).max.x;
+        for (const Image* image : pet.ById("figure").GetAllInChildren<Image>())
+            right = std::max(right, ScreenRect(image->GetNode()).max.x);
+        return right;
+    };
+    int movedIn = 0;
+    for (const auto& [width, height] : {std::pair{1920, 1080}, {2400, 1080}, {1280, 1024}, {960, 640}, {640, 960}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        game.Resize(width, height);
+        game.Wait(0.5f);
+        const Match3::IRect& cells = Core().Grid->Bounds;
+        const float middleX = static_cast<float>(cells.MinX + cells.MaxX) / 2;
+        const float middleY = static_cast<float>(cells.MinY + cells.MaxY) / 2;
+        const Rect rect = ScreenRect(pet);
+        if (width < height) {
+            const Vec2 anchor = WorldToHud(GridToWorld(middleX, -0.75f, 0));
+            EXPECT_NEAR(rect.Center().x, anchor.x, 1);
+            EXPECT_NEAR(rect.min.y, anchor.y, 1);
+            continue;
+        }
+        const Vec2 anchor = WorldToHud(GridToWorld(8.75f, middleY + 0.5f, 0));
+        EXPECT_NEAR(rect.min.y + rect.Height() / 4, anchor.y, 1);
+        const float cell = GridToHud({1, 0}).x - GridToHud({0, 0}).x;
+        EXPECT_LE(figureRight(), static_cast<float>(width));
+        if (std::abs(rect.min.x - anchor.x) <= 1) continue;
+        ++movedIn;
+        EXPECT_LT(rect.min.x, anchor.x);
+        EXPECT_GE(rect.min.x, WorldToHud(GridToWorld(static_cast<float>(cells.MaxX) + 0.5f, 0, 0)).x - 1);
+        EXPECT_GT(figureRight(), static_cast<float>(width) - cell / 2) << "moved in further than it must";
+    }
+    EXPECT_GT(movedIn, 0) << "no screen left the figure too little room";
 }
 
 TEST_F(ScreensTest, TheSwitchesFollowAndChangeTheSettings) {

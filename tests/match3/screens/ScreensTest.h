@@ -14,8 +14,8 @@ namespace Kavro {
 class ScreensTest : public GameTest {
 protected:
     // Restless has three colours, one of which hardly ever comes: its chains do not end.
-    // Goals has a goal of each icon size.
-    enum Level { Short = 40, Endless, Hard, Bombed, Restless, Goals };
+    // Goals has a goal of each icon size; Narrow is seven columns wide.
+    enum Level { Short = 40, Endless, Hard, Bombed, Restless, Goals, Narrow };
 
     // A continue costs 10 rubies at first, and the prize piece stays away unless a test brings it.
     void Boot();

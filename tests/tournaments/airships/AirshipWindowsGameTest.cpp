@@ -1,6 +1,7 @@
 // The airship race's windows in the whole game: the board that flies every airship on from where it was last seen,
 // the bar of personal rewards, the choice of an airship and the cup of the final place.
 #include <fmt/format.h>
+#include <array>
 #include <chrono>
 
 #include "app/GameTest.h"
@@ -27,6 +28,7 @@
 #include "tournaments/airships/TOAWindows.h"
 #include "town/screen/TownMainUI.h"
 #include "ui/queues/ActionQueueManagers.h"
+#include "ui/widgets/Tooltips.h"
 #include "ui/widgets/TutorialWidgets.h"
 #include "ui/windows/UiManager.h"
 
@@ -491,15 +493,109 @@ TEST_F(AirshipWindows, TheChoiceReadsColumnByColumnAndWaitsForAPick) {
     game.WaitForWindow("TOALeaderboardPopup");
     EXPECT_EQ(model->TypedState().SelectedAirshipNameKey, "Sprout");
 
-    // The board opens before the server has answered, and takes the rivals in as the answer comes: each once, the
-    // player's own lane under a name.
-    const TOALeaderboardPopup& board = model->GetLeaderboardPopup();
-    game.WaitUntil([&] { return board.Renderers().size() > 1; }, "the rivals on the board", 30);
+    // The board opens before the server has answered, with the player alone, and stays so while it is open; opened
+    // again, it shows the rivals, each once.
+    TOALeaderboardPopup& board = model->GetLeaderboardPopup();
+    ASSERT_EQ(board.Renderers().size(), 1u);
+    game.WaitUntil([&] { return model->IsLeaderboardDownloaded(); }, "the sky race's board", 30);
     game.Wait(1);
-    EXPECT_EQ(board.Renderers().size(), model->LeaderBoard()->Leaderboard->size());
-    EXPECT_EQ(board.GetNode().FindById("usersRoot")->ChildCount(), static_cast<int>(board.Renderers().size()));
-    for (const auto& lane : board.Renderers())
-        EXPECT_NE(lane->UserWrapper().FindById("username")->Get<Label>()->Text(), "") << lane->Data()->InternalId;
+    EXPECT_EQ(board.Renderers().size(), 1u) << "the board that stood in was replaced while open";
+    board.CloseWithTween();
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    const TOALeaderboardPopup& again = OpenBoard(*model);
+    game.Wait(1);
+    EXPECT_EQ(again.Renderers().size(), model->LeaderBoard()->Leaderboard->size());
+    EXPECT_EQ(again.GetNode().FindById("usersRoot")->ChildCount(), static_cast<int>(again.Renderers().size()));
+}
+
+// A board closed while its airships fly still records what they were flying to, so that the next opening does not fly
+// them again.
+TEST_F(AirshipWindows, ABoardClosedWhileTheAirshipsFlyStillRecordsTheirScores) {
+    const auto model = JoinedSkyRace(20, 30);
+    TOAStateData& state = model->TypedState();
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(0.5f);
+    popup.CloseWithTween();
+    game.WaitUntil([&] { return !game.IsOpen("TOALeaderboardPopup"); }, "the board closed", 20);
+    EXPECT_EQ(state.SeenScore, 20) << "recorded before the flight was over";
+    game.Wait(TOALeaderboardPopup::FLY_MAX_DURATION + 1.5f);
+    EXPECT_EQ(state.SeenScore, 30);
+    for (const auto& row : *model->LeaderBoard()->Leaderboard) {
+        if (row->IsPlayer) continue;
+        EXPECT_EQ(state.GetOpponentSeenScore(row->InternalId), row->Score) << row->Name;
+    }
+    EXPECT_FALSE(game.IsOpen("TOAPersonalRewardUI")) << "the closed board's presents followed it";
+}
+
+// The race's scale starts at no score: the player's own airship starts from its seen score along it, however far the
+// rivals have come since they were last seen.
+TEST_F(AirshipWindows, TheRaceStartsAtNoScoreWhereverThePlayerWasLastSeen) {
+    const auto model = JoinedSkyRace(20, 30);
+    TOAStateData& state = model->TypedState();
+    for (const auto& row : *model->LeaderBoard()->Leaderboard) {
+        if (row->IsPlayer) continue;
+        row->Score = std::max(row->Score, 25);
+        state.SetOpponentSeenScore(row->InternalId, row->Score);
+    }
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    const auto own = std::ranges::find_if(popup.Renderers(), [](const auto& lane) { return lane->Data()->IsPlayer; });
+    ASSERT_NE(own, popup.Renderers().end());
+    ASSERT_EQ((*own)->VisualScore, 20);
+    for (const auto& lane : popup.Renderers()) {
+        // Every airship stands as far along as its score, from the same start.
+        const float x = lane->Airship().Position().x, perScore = (*own)->Airship().Position().x / 20;
+        EXPECT_NEAR(x, perScore * static_cast<float>(lane->VisualScore), 0.5f) << lane->Data()->Name;
+    }
+    EXPECT_GT((*own)->Airship().Position().x, 0);
+}
+
+// A lane's prize opens from the lane itself; the players' column beside the lanes opens nothing.
+TEST_F(AirshipWindows, ALanesPrizeOpensFromTheLaneAndNotFromItsPlayer) {
+    const auto model = JoinedSkyRace(30, 30);
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(TOALeaderboardPopup::FLY_MAX_DURATION + 2);
+    // Up to the leaders, whose places win prizes.
+    popup.GetNode().ById("scroller").Require<ScrollView>().SetOffset(0);
+    game.Wait(0.2f);
+    const Rect board = ScreenRect(popup.GetNode().ById("scroller"));
+    const Rect lanes = ScreenRect(popup.GetNode().ById("lanesScroller"));
+    const auto prized = std::ranges::find_if(popup.Renderers(), [&](const auto& lane) {
+        const Rect user = ScreenRect(lane->UserWrapper());
+        return lane->UserWrapper().ById("prizeGlow").IsActiveSelf() && user.min.y >= board.min.y &&
+               user.max.y <= board.max.y;
+    });
+    ASSERT_NE(prized, popup.Renderers().end()) << "a lane with a prize in view";
+    const auto tooltipShown = [&] {
+        return std::ranges::any_of(std::array{"placeTooltip", "placeTooltipTitled"}, [&](const char* id) {
+            return popup.GetNode().ById(id).GetInChildren<TooltipWithRewardsUI>()->IsShown();
+        });
+    };
+
+    game.Tap(ScreenRect((*prized)->UserWrapper().ById("prizes")).Center());
+    game.Wait(0.3f);
+    EXPECT_FALSE(tooltipShown()) << "the player's part of the lane opened the prize";
+    const Rect lane = ScreenRect((*prized)->GetNode());
+    game.Tap(Vec2(lanes.min.x + 20, lane.Center().y));
+    game.Wait(0.3f);
+    EXPECT_TRUE(tooltipShown());
+}
+
+// Present i hangs for personal reward i: a taken reward leaves its own present hidden, not the last.
+TEST_F(AirshipWindows, EachPresentHangsForItsOwnReward) {
+    const auto model = JoinedSkyRace(0, 0);
+    model->TypedState().SetPersonalRewardTaken(1);
+    TOALeaderboardPopup& popup = OpenBoard(*model);
+    game.Wait(0.5f);
+    const Node& balloons = popup.GetNode().ById("ownRenderer").ById("balloons");
+    const auto& steps = model->TypedConfig().ScoreRewards();
+    ASSERT_GE(balloons.ChildCount(), 2);
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_FALSE(balloons.Child(0).IsActiveSelf());
+    for (int i = 1; i < std::min(balloons.ChildCount(), static_cast<int>(steps.size())); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(balloons.Child(i).IsActiveSelf());
+        EXPECT_EQ(balloons.Child(i).Require<TOALeaderboardPresentBalloon>().RewardId(), steps[i].Id());
+    }
 }
 
 TEST_F(AirshipWindows, TheCupOfAPlaceWithoutOneOfItsOwnIsTheLast) {

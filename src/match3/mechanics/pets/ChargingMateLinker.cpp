@@ -9,6 +9,7 @@
 #include "match3/mechanics/pets/MateData.h"
 #include "platform/controls/ProgressBars.h"
 #include "platform/draw/Camera.h"
+#include "platform/draw/Image.h"
 #include "platform/motion/Animator.h"
 #include "platform/scene/Routine.h"
 #include "platform/templates/Template.h"
@@ -101,15 +102,35 @@ void ChargingMateLinker::UpdatePositionAndScale() {
     const float room = ((isLandscape ? screen.x : screen.y) / cellPixels - static_cast<float>(Core().Grid->Width)) / 2;
     const float size = std::clamp(room / RoomForFullSize, 0.0f, LargestSize);
 
-    const Vec3 center = Match3Utils::CameraPosition();
-    // In landscape the middle of the room beside the board, so that a narrow screen does not cut the pet off.
-    const float besideBoard = center.x + (static_cast<float>(Core().Grid->Width) + room) / 2;
-    const Vec3 anchor = isLandscape ? Vec3(besideBoard, center.y - 0.5f, 0) : Vec3(center.x, 0.75f, 0);
+    // Right of the board's columns in landscape, from its left edge; above the middle of the board in portrait.
+    const IRect& bounds = Core().Grid->Bounds;
+    const Vec2 middle(static_cast<float>(bounds.MinX + bounds.MaxX) / 2,
+                      static_cast<float>(bounds.MinY + bounds.MaxY) / 2);
+    const Vec3 anchor = isLandscape ? Match3Utils::GridToWorld(8.75f, middle.y + 0.5f, 0)
+                                    : Match3Utils::GridToWorld(middle.x, -0.75f, 0);
 
     Node& node = GetNode();
-    node.SetPivot(isLandscape ? Vec2(0.5f, 0.25f) : Vec2(0.5f, 0));
+    node.SetPivot(isLandscape ? Vec2(0, 0.25f) : Vec2(0.5f, 0));
     node.SetWorldPosition(Match3Utils::WorldToHud(anchor));
     node.SetScale(size * cellPixels / UnitsPerCell / node.Parent()->WorldScale().x);
+    if (isLandscape) {
+        // A tenth of a cell to spare, for the figure's own motions.
+        const float boardRight = Match3Utils::WorldToHud(Match3Utils::GridToWorld(bounds.MaxX + 0.5f, 0, 0)).x;
+        KeepFigureOnScreen(boardRight, screen.x - cellPixels / 10);
+    }
+}
+
+// The figure reaches out of the view (a tail, a wing): where the screen leaves it too little room, the pet moves in
+// toward the board as far as it must, and no further than the board's edge.
+void ChargingMateLinker::KeepFigureOnScreen(float boardRight, float screenRight) {
+    Node& node = GetNode();
+    const Rect view = node.WorldRect();
+    float right = view.max.x;
+    for (const Image* image : _mateAnimator->GetNode().GetAllInChildren<Image>()) {
+        if (image->GetNode().IsActiveInHierarchy()) right = std::max(right, image->GetNode().WorldRect().max.x);
+    }
+    const float shift = std::min(right - screenRight, view.min.x - boardRight);
+    if (shift > 0) node.SetWorldPosition(node.WorldPosition() - Vec3(shift, 0, 0));
 }
 
 }  // namespace Kavro::Match3

@@ -43,6 +43,7 @@ private:
     void SetState(State state);
     void SetProgress(float progress);
     void UpdatePositionAndScale();
+    void KeepFigureOnScreen(float boardRight, float screenRight);
 
     Ref<Animator> _uiAnimator;
     Ref<Animator> _mateAnimator;

@@ -34,10 +34,15 @@ public:
     ChargeCat_VisualProcess(IPoint startPos, const MateData& mate, int durationFrames)
         : VisualProcessBase(durationFrames), _startPos(startPos), _mate(mate) {}
 
-    void OnUpdate() override { _token.Fly(GridToHud(_startPos), MateHudPosition(), Progress()); }
+    // From where the chip was when the token set off, to wherever the pet is now.
+    void OnUpdate() override { _token.Fly(_start, MateHudPosition(), Progress()); }
 
 private:
-    void DoOnEnter() override { _token.Show(_mate.GetFlyPrefabName(), GridToHud(_startPos)); }
+    void DoOnEnter() override {
+        _start = GridToHud(_startPos);
+        _token.Show(_mate.GetFlyPrefabName(), _start);
+        _token.SetScale(1);
+    }
 
     void DoOnExit() override {
         _token.Hide();
@@ -45,6 +50,7 @@ private:
     }
 
     IPoint _startPos;
+    Vec2 _start{0};
     const MateData& _mate;
     FlyingIcon _token;
 };
@@ -52,14 +58,21 @@ private:
 // The pet performs, then throws the bonus onto its cell. A petard grows in its paws meanwhile.
 class MateGenerateBonus_VisualProcess final : public VisualProcessBase {
 public:
+    // Both ends are taken as the pet chooses the chip: from the pet to the chip's cell.
     MateGenerateBonus_VisualProcess(const Chip& oldChip, Chip& newChip, BonusType bonus, int durationFrames)
-        : VisualProcessBase(durationFrames), _oldChip(oldChip), _newChip(newChip), _bonus(bonus) {}
+        : VisualProcessBase(durationFrames),
+          _oldChip(oldChip),
+          _newChip(newChip),
+          _bonus(bonus),
+          _startPos(MateHudPosition()),
+          _endPos(GridToHud(newChip.Pos)),
+          _cellHeight(GridToHud(newChip.Pos + IPoint::UP).y - _endPos.y) {}
 
     void OnUpdate() override {
         constexpr float ThrowTime = Timings::MateActivateDelayBonusFly;
         const bool isPetard = _bonus == BonusType::PETARD;
         const bool isThrown = TimeSpent() >= ThrowTime;
-        if (!_token.GetNode() && (isThrown || isPetard)) _token.Show(TokenPrefab(), MateHudPosition());
+        if (!_token.GetNode() && (isThrown || isPetard)) _token.Show(TokenPrefab(), _startPos);
 
         if (!isThrown) return _token.SetScale(Timings::MateGeneratePetardScale.Evaluate(TimeSpent() / ThrowTime));
 
@@ -84,16 +97,16 @@ private:
 
     // Its top is one cell above the higher end.
     SplinePath Arc() const {
-        const Vec2 start = MateHudPosition();
-        const Vec2 end = GridToHud(_newChip.Pos);
-        const float cell = GridToHud(_newChip.Pos + IPoint::UP).y - end.y;
-        return SplinePath(
-            {Vec3(start, 0), Vec3((start.x + end.x) / 2, std::max(start.y, end.y) + cell, 0), Vec3(end, 0)});
+        return SplinePath({Vec3(_startPos, 0),
+                           Vec3((_startPos.x + _endPos.x) / 2, std::max(_startPos.y, _endPos.y) + _cellHeight, 0),
+                           Vec3(_endPos, 0)});
     }
 
     const Chip& _oldChip;
     Chip& _newChip;
     BonusType _bonus;
+    Vec2 _startPos, _endPos;
+    float _cellHeight;
     FlyingIcon _token;
 };
 

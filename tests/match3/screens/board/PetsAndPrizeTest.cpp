@@ -1,12 +1,14 @@
 #include "bot/MixedLevel.h"
 #include "core/time/TimeHelper.h"
 #include "match3/engine/level/Match3GameStatistics.h"
+#include "match3/engine/view/ResourceManager.h"
 #include "match3/mechanics/pets/ChargingMateLinker.h"
 #include "match3/mechanics/prize/PrizePieceManager.h"
 #include "match3/mechanics/settle/OnGridStableManagers.h"
 #include "match3/screens/board/PlayerBoardTest.h"
 #include "match3/screens/level/PrizePieceRewards.h"
 #include "platform/controls/ProgressBars.h"
+#include "platform/draw/Camera.h"
 #include "platform/motion/Animator.h"
 #include "platform/templates/Template.h"
 
@@ -78,6 +80,64 @@ TEST_F(PetsTest, TheGaugeGlowsAsItSetsOffTowardANewCharge) {
     Hit({0, 0});
     Step(60);
     EXPECT_EQ(glowsWhileFilling, std::vector<bool>{true});
+}
+
+// Where the tokens that fly now stand, on the HUD.
+std::vector<Vec2> FlyingTokens() {
+    std::vector<Vec2> at;
+    for (const Node* token : Core().ResourceManager->FlightRoot()->Children())
+        if (token->IsActiveSelf()) at.push_back(token->WorldPosition());
+    return at;
+}
+
+float LargestMove(const std::vector<Vec2>& from, const std::vector<Vec2>& to) {
+    float largest = 0;
+    for (size_t i = 0; i < std::min(from.size(), to.size()); ++i)
+        largest = std::max(largest, glm::distance(from[i], to[i]));
+    return largest;
+}
+
+// The tokens keep to the ends that they set off between: the board moving under a charge on its way to the pet, or
+// under a bonus on its way from the pet to its chip, does not make them jump.
+TEST_F(PetsTest, ATokenKeepsTheEndsItSetOffBetween) {
+    withViews = true;
+    const auto mate = std::make_shared<MateData>(MateId::Dog, ChipColor::PINK, 1);
+    Bring({}, mate);
+    Play("at 0,0 = pink");
+    Node& camera = Camera::Main()->GetNode();
+    // Ten cells along, far more than a token flies in a frame.
+    const auto moveTheBoard = [&] { camera.SetWorldPosition(camera.WorldPosition() + Vec3(10, 0, 0)); };
+    // Moves the board while the tokens fly, after they have flown `frames`, and tells how far they jumped against how
+    // far they went in the frame before.
+    const auto jumpAfter = [&](int frames) {
+        std::vector<Vec2> before = FlyingTokens(), now;
+        float step = 0;
+        for (int flown = 0; flown < frames;) {
+            Step(1);
+            now = FlyingTokens();
+            if (now.empty() || now.size() != before.size()) {
+                before = now;
+                continue;
+            }
+            step = LargestMove(before, now);
+            flown += step > 0.5f;
+            before = now;
+        }
+        moveTheBoard();
+        Step(1);
+        return std::pair{LargestMove(before, FlyingTokens()), step};
+    };
+
+    Start<HitCell_LogicProcess>(Core().Grid->GetCell({0, 0}), *New<HitReasonTrickHammer>(HitReasonBase::HitId()));
+    const auto [chargeJump, chargeStep] = jumpAfter(3);
+    EXPECT_LT(chargeJump, 3 * chargeStep + 2) << "the charge jumped with the board";
+    Settle();
+    ASSERT_TRUE(mate->IsFullyCharged());
+
+    Core().OnGridStableManagers->OnTrickUsed();
+    const auto [bonusJump, bonusStep] = jumpAfter(10);
+    EXPECT_LT(bonusJump, 3 * bonusStep + 2) << "the bonus jumped with the board";
+    Settle();
 }
 
 class PrizePieceTest : public PlayerBoardTest {
