@@ -158,6 +158,11 @@ TEST_F(ExchangeTest, AChargeNamesWhatTheDesignDataHasWithinTheGamesBounds) {
     };
     std::vector<Case> cases = {
         {"Item=ruby=100000000", true},
+        // A count below 0 takes the item back, as far as the bound.
+        {"Item=ruby=-100000000", true},
+        {"Item=ruby=-100000001", false},
+        {"Life=0=-1", false},
+        {"PuzzlePiece=0=-1", false},
         {"Item=nosuchitem=7", false},
         {"Item==5", false},
         {"Item=../../x=5", false},
@@ -244,8 +249,8 @@ TEST_F(ExchangeTest, ACollectionOfAPublishedDesignDataIsTheGames) {
 
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
     for (const char* rewards :
-         {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000", "Item=ruby=50,Life=0=-1000",
-          "Item=ruby=100000001", "InfiniteLives=0=2147483647", "InfiniteItem=blast=-60"})
+         {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000001",
+          "Item=ruby=50,Life=0=-1000", "Item=ruby=100000001", "InfiniteLives=0=2147483647", "InfiniteItem=blast=-60"})
         EXPECT_THROW(AddCharge(_folder / "data", "u1", rewards), std::invalid_argument) << rewards;
     EXPECT_THROW(AddCharge(_folder / "data", "", "Item=ruby=5"), std::invalid_argument);
 
