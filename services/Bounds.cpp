@@ -314,7 +314,8 @@ void RequireBoundedProgress(const std::string& progress, int64_t nowSeconds, con
             // One still to be granted opens a collection, or gives an avatar, of the design data.
             const bool waits = !charge.contains("Status") || is(charge, "Status", 0, "Recieved");
             for (Json& reward : charge["Rewards"]) {
-                hold.Field(reward, "Count", 0, MaxCount);
+                // An item's count below 0 takes the item back.
+                hold.Field(reward, "Count", is(reward, "Type", 1, "Item") ? -MaxCount : 0, MaxCount);
                 if (!waits || !reward.is_object() || !reward.contains("Id") || !reward["Id"].is_string()) continue;
                 const std::string& id = reward["Id"].get_ref<const std::string&>();
                 if ((is(reward, "Type", 8, "UnlockCollection") && !design.Collections.contains(id)) ||

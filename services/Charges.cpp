@@ -99,10 +99,14 @@ nlohmann::json ReadConsumables(const std::string& rewards, const DesignNames& na
         }
         if (end == 0 || end != line.size() - second - 1)
             throw std::invalid_argument("A count is a whole number: " + line);
-        // The game believes no grant beyond these, and would refuse the whole charge.
+        // The game believes no grant beyond these, and would refuse the whole charge. An item's count below 0 takes
+        // that many back.
         const int64_t most = known->IsUnlimited ? CountBounds::MaxUnlimitedSeconds : CountBounds::MaxCount;
-        if (count < 0 || count > most)
-            throw std::invalid_argument("A count lies between 0 and " + std::to_string(most) + ": " + line);
+        const int64_t least = known->Id == Names::Item ? -CountBounds::MaxCount : 0;
+        if (count < least || count > most) {
+            throw std::invalid_argument("A count lies between " + std::to_string(least) + " and " +
+                                        std::to_string(most) + ": " + line);
+        }
         const std::string id = line.substr(first + 1, second - first - 1);
         if (!IsNamed(names, known->Id, id))
             throw std::invalid_argument("The design data has nothing of that kind named \"" + id + "\": " + line);

@@ -190,7 +190,7 @@ TEST_F(SaveService, ARestoreWithAValueThatNoPlayCanReachLeavesTheLocalSave) {
         {"building level", [](PlayerProgress& p) { p.Buildings.States.emplace_back("1").LevelNumber = 2147483647; }},
         {"waiting charge",
          [](PlayerProgress& p) {
-             p.ChargesState.AddCharge(Charge("c1", {{RewardType::Item, "ruby", -100000}}, ChargeStatus::Recieved));
+             p.ChargesState.AddCharge(Charge("c1", {{RewardType::Item, "ruby", -100000001}}, ChargeStatus::Recieved));
          }},
         {"collected times", [](PlayerProgress& p) { p.CollectionsState.GetCollectionState("c").CollectedTimes = -4; }},
         {"clan activity ahead", [](PlayerProgress& p) { p.ClansState.LastClanActivity = 9223372036854775807; }},

@@ -158,6 +158,11 @@ TEST_F(ExchangeTest, AChargeNamesWhatTheDesignDataHasWithinTheGamesBounds) {
     };
     std::vector<Case> cases = {
         {"Item=ruby=100000000", true},
+        // A count below 0 takes the item back, as far as the bound.
+        {"Item=ruby=-100000000", true},
+        {"Item=ruby=-100000001", false},
+        {"Life=0=-1", false},
+        {"PuzzlePiece=0=-1", false},
         {"Item=nosuchitem=7", false},
         {"Item==5", false},
         {"Item=../../x=5", false},
@@ -204,7 +209,10 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
         {"u4",
          R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": 8, "Id": "set_2",)"
          R"( "Count": 1}, {"Type": 9, "Id": "10", "Count": 1}]}, {"Id": "d", "Status": 2, "Rewards": [{"Type": 8,)"
-         R"( "Id": "collection_99", "Count": 1}]}]}})"}};
+         R"( "Id": "collection_99", "Count": 1}]}]}})"},
+        // A grant that takes items back.
+        {"u5", R"({"ChargesState": {"Charges": [{"Id": "c", "Status": 0, "Rewards": [{"Type": "Item", "Id": "ruby",)"
+               R"( "Count": -100000000}]}]}})"}};
     for (const auto& [user, progress] : possible) EXPECT_EQ(Exchange(user, 0, progress).at("code"), 0) << progress;
     for (const std::string& broken :
          {save(R"({"Id": "ruby", "Count": 100000001})"), save(R"({"Id": "ruby", "Count": -1})"),
@@ -223,7 +231,11 @@ TEST_F(ExchangeTest, ASavePastTheGamesBoundsIsRefused) {
                       R"("Id": "fox", "Count": 1}]}]}})"),
           R"({"ClansState": {"LastClanActivity": )" + std::to_string((now + year) * 1000 + 1) + "}}",
           std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
-                      R"("Count": 2147483647}]}]}})")}) {
+                      R"("Count": 2147483647}]}]}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 1, "Id": "ruby", )"
+                      R"("Count": -100000001}]}]}})"),
+          std::string(R"({"ChargesState": {"Charges": [{"Id": "c", "Rewards": [{"Type": 2, "Id": "0", )"
+                      R"("Count": -1}]}]}})")}) {
         SCOPED_TRACE(broken);
         Exchange("u1", 1, broken, 400);
         EXPECT_THROW(QueueRestore(_folder / "data", "u1", broken, [this] { return _now.load(); }),
@@ -244,8 +256,8 @@ TEST_F(ExchangeTest, ACollectionOfAPublishedDesignDataIsTheGames) {
 
 TEST_F(ExchangeTest, RefusesMalformedChargesAndRequests) {
     for (const char* rewards :
-         {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000", "Item=ruby=50,Life=0=-1000",
-          "Item=ruby=100000001", "InfiniteLives=0=2147483647", "InfiniteItem=blast=-60"})
+         {"ruby=50", "Gold=ruby=5", "Item=ruby=many", "Item=ruby=5x", "Item=ruby=-100000001",
+          "Item=ruby=50,Life=0=-1000", "Item=ruby=100000001", "InfiniteLives=0=2147483647", "InfiniteItem=blast=-60"})
         EXPECT_THROW(AddCharge(_folder / "data", "u1", rewards), std::invalid_argument) << rewards;
     EXPECT_THROW(AddCharge(_folder / "data", "", "Item=ruby=5"), std::invalid_argument);
 

@@ -123,7 +123,7 @@ TEST_F(Gifts, AGiftClaimedOnTwoDevicesBringsOneLife) {
     ASSERT_NE(taken, inbox.end());
 
     // The other device, which has the same inbox and takes the first friend's gift first.
-    MessageManager other({{0, "gifts.gift.received"}, {1, "viral.ask.lives.request"}});
+    MessageManager other;
     std::optional<bool> otherTook;
     other.DeleteMessage(me, *taken, {Owner::Process(), [&](bool deleted) { otherTook = deleted; }});
     game.WaitUntil([&] { return otherTook.has_value(); }, "the other device's delete");

@@ -91,15 +91,15 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     game.WaitForWindow("ChargeRewardPopupUI");
     const int rubies = game.Session().PlayerProgress().Items.GetItemCount("ruby");
 
-    // The charge of an unknown item is refused whole: never stored nor granted, and the service is told that it is done
-    // with.
-    EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownOnly));
+    // The unknown item is dropped from its charge, which is left with nothing to grant and so is done with at once.
+    // The charge of a collection that the design data lacks is refused whole: never stored nor granted, and the
+    // service is told that it is done with.
+    EXPECT_TRUE(Stored(game, unknownOnly).Rewards.empty());
+    EXPECT_EQ(Stored(game, unknownOnly).Status, ChargeStatus::DischargedLocally);
     EXPECT_FALSE(game.Session().PlayerProgress().ChargesState.GetCharge(unknownCollection));
     EXPECT_FALSE(game.Session().PlayerProgress().CollectionsState.GetCollectionState("collection_99").Unlocked);
-    for (std::size_t row : {2u, 3u}) {
-        game.WaitUntil([&] { return !std::holds_alternative<std::monostate>(ServiceCharges().at(row)[1]); },
-                       "the refusal to reach the service");
-    }
+    game.WaitUntil([&] { return !std::holds_alternative<std::monostate>(ServiceCharges().at(3)[1]); },
+                   "the refusal to reach the service");
     EXPECT_EQ(Stored(game, discharged).Status, ChargeStatus::DischargedOnServer);
     EXPECT_EQ(Stored(game, popup).Rewards,
               (std::vector<Reward>{{RewardType::Item, "ruby", 20}, {RewardType::Life, "0", 2}}));
@@ -112,7 +112,7 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
     game.Quit();
 
-    // The next start reports both grants, and shows nothing again. The refused charge comes back done with: it is kept
+    // The next start reports the grants, and shows nothing again. The refused charge comes back done with: it is kept
     // so, with nothing to grant, and refused no more.
     game.Boot();
     game.WaitUntil([&] { return Stored(game, popup).Status == ChargeStatus::DischargedOnServer; }, "the report");
@@ -120,10 +120,31 @@ TEST(Charges, ArriveAsTheServiceSaysAndAreGrantedOnlyWhileReceived) {
         EXPECT_EQ(Stored(game, id).Status, ChargeStatus::DischargedOnServer) << id;
         EXPECT_TRUE(Stored(game, id).Rewards.empty()) << id;
     }
-    EXPECT_EQ(refused.Lines().size(), 2u);
+    EXPECT_EQ(refused.Lines().size(), 1u);
     game.Wait(2);
     EXPECT_FALSE(game.IsOpen("ChargeRewardPopupUI"));
     EXPECT_EQ(game.Session().PlayerProgress().Items.GetItemCount("ruby"), rubies + 20);
+}
+
+// Support takes back what was given by mistake with a count below 0: the popup shows it, and closing it takes it.
+TEST(Charges, AChargeTakesBackItemsAsItsPopupCloses) {
+    const std::string user = FirstStart();
+    const std::string id = Services::AddCharge(Folder() / "services", user, "Item=ruby=-3,Item=blast=2");
+
+    GameDriver game(Folder());
+    game.Boot();
+    game.WaitForWindow("ChargeRewardPopupUI");
+    const ItemsState& items = game.Session().PlayerProgress().Items;
+    const int rubies = items.GetItemCount("ruby");
+    const int blasts = items.GetItemCount("blast");
+    ASSERT_GE(rubies, 3);
+    EXPECT_EQ(Stored(game, id).Rewards,
+              (std::vector<Reward>{{RewardType::Item, "ruby", -3}, {RewardType::Item, "blast", 2}}));
+    game.Wait(1);
+    game.Tap("continueButton");
+    game.WaitUntil([&] { return Stored(game, id).Status == ChargeStatus::DischargedLocally; }, "the charge");
+    EXPECT_EQ(items.GetItemCount("ruby"), rubies - 3);
+    EXPECT_EQ(items.GetItemCount("blast"), blasts + 2);
 }
 
 // Where a charge granted here that the service never issued (a forged reply gave it) was reported again at every start.

@@ -139,6 +139,12 @@ bool ReplyBounds::GrantedReward(const Reward& reward) {
     }
 }
 
+bool ReplyBounds::ChargedReward(const Reward& reward) {
+    if (reward.Type == RewardType::Item && reward.Count < 0)
+        return Within(fmt::format("the count of {} taken", reward.Id), reward.Count, -MaxCount, 0);
+    return GrantedReward(reward);
+}
+
 std::int64_t ReplyBounds::SagaLevelsWon(std::int64_t nextLevelId, std::int64_t loopsFinished,
                                         std::int64_t loopIndex) const {
     // Each operand is bounded first, so that no product or sum can overflow.
@@ -177,7 +183,7 @@ bool ReplyBounds::WholeProgress(const PlayerProgress& progress) {
     // A grant that waits in the copy would be paid on the next entry into the town.
     for (const Charge* charge : progress.ChargesState.GetCharges(ChargeStatus::Recieved)) {
         for (const Reward& reward : charge->Rewards) {
-            if (!GrantedReward(reward)) return false;
+            if (!ChargedReward(reward)) return false;
         }
     }
     if (!AssembledPieces(progress.PuzzlesState.ActivePuzzleAssembledPiecesCount)) return false;

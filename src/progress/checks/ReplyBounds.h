@@ -71,6 +71,9 @@ public:
     bool UnlimitedSeconds(std::string_view what, std::int64_t seconds);
     // A reward that a grant brings: a count of its kind that is never below 0.
     bool GrantedReward(const Reward& reward);
+    // A reward that a charge of the save service carries: as a grant, except that an item's count may be below 0,
+    // which takes that many of the item (the item is held at 0).
+    bool ChargedReward(const Reward& reward);
     // The lives of a progress, within what play can reach (LivesState's own bounds).
     bool Lives(const LivesState& lives);
     // A whole progress handed back in place of the player's own.

@@ -47,8 +47,6 @@ const UncleUser& Uncle() {
 GiftsManager::GiftsManager(GameSession& session)
     : _periods{{GiftType::GIFT_RECEIVED_MESSAGE, Period}, {GiftType::GIFT_REQUEST_MESSAGE, Period}},
       _gameSession(session),
-      _msgManager({{static_cast<int>(GiftType::GIFT_RECEIVED_MESSAGE), TextOf(GiftType::GIFT_RECEIVED_MESSAGE)},
-                   {static_cast<int>(GiftType::GIFT_REQUEST_MESSAGE), TextOf(GiftType::GIFT_REQUEST_MESSAGE)}}),
       _facebookManager(session.Managers.Get<IFacebookManager>()) {
     Subscribe();
 }

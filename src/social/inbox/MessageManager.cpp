@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "core/StoredFormats.h"
 #include "core/json/JsonValue.h"
 #include "core/log/GameLogger.h"
 #include "core/time/TimeHelper.h"
@@ -18,6 +21,25 @@ void Post(RequestParameters parameters, std::string_view logName, bool blocking,
         .SetUri(GameServer::Config().GetMessageBalanceURI())
         .SetCallbacks(std::move(onSuccess), std::move(onError))
         .SendPost(logName, blocking);
+}
+
+// A number of a message's record: 0 when absent or null.
+int OptionalInt(const JsonValue& entry, std::string_view key) {
+    const JsonValue& value = entry[key];
+    return value.IsNull() ? 0 : value.AsInt();
+}
+
+// A text of a message's record, empty when absent or null, within the bound of the field of the stored message that
+// the service keeps it in.
+std::string OptionalText(const JsonValue& entry, std::string_view key, std::string_view storedAs) {
+    const JsonValue& value = entry[key];
+    if (value.IsNull()) return "";
+    std::string text = value.AsString();
+    const std::int64_t most = StoredFormats::FieldOf(StoredFormats::Message, storedAs).Value.Max;
+    const std::int64_t length = StoredFormats::CodePoints(text);
+    if (length < 0 || length > most)
+        throw JsonException(fmt::format("\"{}\" is no text of up to {} characters", key, most));
+    return text;
 }
 
 }  // namespace
@@ -54,27 +76,35 @@ void MessageManager::UpdateMessages(const std::string& userId, Callback<bool> ca
          {this, [failed](const ServerErrorResponce& error) { failed(" failed, error callback " + error.Error); }});
 }
 
-std::optional<MessageUserInfo> MessageManager::ReadReply(const std::string& reply) const {
+std::optional<MessageUserInfo> MessageManager::ReadReply(const std::string& reply) {
     if (reply.empty() || reply.front() != '{' || reply.back() != '}') return std::nullopt;
     const JsonValue root = JsonValue::Parse(reply);
     if (!root.IsObject()) return std::nullopt;
 
+    // Absent and null are an empty list; anything else that is no list leaves the reply unread.
+    const auto list = [&root](std::string_view key) -> const JsonValue::Array* {
+        const JsonValue* value = root.Find(key);
+        if (!value || value->IsNull()) return nullptr;
+        if (!value->IsArray()) throw JsonException(fmt::format("\"{}\" is no list", key));
+        return &value->AsArray();
+    };
     MessageUserInfo info;
-    if (const JsonValue* inbox = root.Find("inbox"); inbox && inbox->IsArray()) {
-        for (const JsonValue& entry : inbox->AsArray()) {
+    if (const JsonValue::Array* inbox = list("inbox")) {
+        for (const JsonValue& entry : *inbox) {
             if (auto message = ReadMessage(entry)) info.Inbox.push_back(std::move(*message));
         }
     }
-    if (const JsonValue* sent = root.Find("sent"); sent && sent->IsArray()) {
-        for (const JsonValue& entry : sent->AsArray()) {
+    if (const JsonValue::Array* sent = list("sent")) {
+        for (const JsonValue& entry : *sent) {
             try {
+                if (!entry.IsObject()) throw JsonException("it is no record");
                 // A send time holds back the next gift to that friend until its period has passed after it: one
                 // ahead of any clock would hold it back for good, and one near the end of the number would overflow.
                 const std::int64_t sec = entry["sec"].AsLong();
                 if (sec < 0 || sec > TimeHelper::UnixTimeStampUTC() + ReplyBounds::MaxClockAheadSeconds)
                     throw JsonException(fmt::format("the send time {} has not come", sec));
-                info.LastSendMessageTimeInfos.push_back(
-                    MessageTimeInfo::Create(entry["type"].AsInt(), entry["to"].AsString(), sec));
+                info.LastSendMessageTimeInfos.push_back(MessageTimeInfo::Create(
+                    OptionalInt(entry, "type"), OptionalText(entry, "to", "targetUserId"), sec));
             } catch (const JsonException& error) {
                 GameLogger::LogWarning(fmt::format("A send time is skipped, {}: {}", error.what(), entry.ToJson()),
                                        LogTag::MessageManager);
@@ -84,30 +114,19 @@ std::optional<MessageUserInfo> MessageManager::ReadReply(const std::string& repl
     return info;
 }
 
-std::optional<MessageInfo> MessageManager::ReadMessage(const JsonValue& entry) const {
-    const auto skip = [&entry](std::string_view why) -> std::optional<MessageInfo> {
-        GameLogger::LogWarning(fmt::format("A message is skipped, {}: {}", why, entry.ToJson()),
-                               LogTag::MessageManager);
-        return std::nullopt;
-    };
+std::optional<MessageInfo> MessageManager::ReadMessage(const JsonValue& entry) {
     try {
-        const JsonValue* id = entry.Find("id");
-        if (!id || id->IsNull() || id->AsInt() <= 0) return skip("it has no id");
-
-        const JsonValue* type = entry.Find("type");
-        const auto kind = type && !type->IsNull() ? _knownKinds.find(type->AsInt()) : _knownKinds.end();
-        if (kind == _knownKinds.end()) return skip("its kind is unknown");
-
-        const std::string text = entry["text"].IsNull() ? "" : entry["text"].AsString();
-        if (text != kind->second) return skip("what it gives is unknown");
-
-        MessageInfo message(entry["toUserId"].IsNull() ? "" : entry["toUserId"].AsString(),
-                            entry["from"].IsNull() ? "" : entry["from"].AsString(), kind->first, text,
-                            !entry["localSaveOnly"].IsNull() && entry["localSaveOnly"].AsBool());
-        message.SetId(id->AsInt());
+        if (!entry.IsObject()) throw JsonException("it is no record");
+        const JsonValue& localSaveOnly = entry["localSaveOnly"];
+        MessageInfo message(OptionalText(entry, "toUserId", "targetUserId"), OptionalText(entry, "from", "id"),
+                            OptionalInt(entry, "type"), OptionalText(entry, "text", "messageText"),
+                            !localSaveOnly.IsNull() && localSaveOnly.AsBool());
+        message.SetId(OptionalInt(entry, "id"));
         return message;
     } catch (const JsonException& error) {
-        return skip(error.what());
+        GameLogger::LogWarning(fmt::format("A message is skipped, {}: {}", error.what(), entry.ToJson()),
+                               LogTag::MessageManager);
+        return std::nullopt;
     }
 }
 
@@ -156,8 +175,9 @@ void MessageManager::DeleteMessage(const std::string& userId, const MessageInfo&
     RequestParameters parameters{
         {"method", "deleteMessage"}, {"id", userId}, {"messageId", std::to_string(message.Id())}};
     // The caller's message may be the inbox's own, which goes now.
-    const int id = message.Id();
-    std::erase_if(_inboxMessages, [id](const MessageInfo& held) { return held.Id() == id; });
+    const MessageInfo gone = message;
+    if (const auto held = std::ranges::find(_inboxMessages, gone); held != _inboxMessages.end())
+        _inboxMessages.erase(held);
     // The service answers a message that it no longer holds with the status "empty", which is an error reply.
     Post(std::move(parameters), "DeleteMessage", false,
          {this,

@@ -33,6 +33,8 @@ public:
     const std::string& RecipientId() const { return _recipientId; }
     bool LocalSaveOnly() const { return _localSaveOnly; }
 
+    friend bool operator==(const MessageInfo&, const MessageInfo&) = default;
+
 private:
     int _id = 0;
     std::string _recipientId;
@@ -73,10 +75,6 @@ public:
     static constexpr char InboxMethodGetState[] = "getState";
     static constexpr char InboxMethodGetUpdate[] = "getUpdate";
 
-    // The kinds of message that the game knows, each with the one text it carries. A message of another kind, or
-    // with another text, or without an id, is left out of the inbox.
-    explicit MessageManager(std::map<int, std::string> knownKinds) : _knownKinds(std::move(knownKinds)) {}
-
     const std::vector<MessageInfo>& GetInbox() const { return _inboxMessages; }
     int GetInboxLen() const { return static_cast<int>(_inboxMessages.size()); }
 
@@ -93,14 +91,14 @@ public:
     void UpdateLastMessageTime(const MessageTimeInfo& info);
     void SaveLastMessageTimeOnServer(const std::string& userId, const MessageTimeInfo& info, Action continuation);
 
-    // Reads a reply of the state or update request; none for one that is not an object. Messages that the game
-    // can't use are dropped, with a log line each.
-    std::optional<MessageUserInfo> ReadReply(const std::string& reply) const;
+    // Reads a reply of the state or update request; none for one that is not an object, and a JsonException for one
+    // whose lists are none. The kinds and texts of messages are the gifts' to tell apart: a message that can't be
+    // read (a field of another type, a text past its bound) is dropped alone, with a log line.
+    static std::optional<MessageUserInfo> ReadReply(const std::string& reply);
 
 private:
-    std::optional<MessageInfo> ReadMessage(const JsonValue& entry) const;
+    static std::optional<MessageInfo> ReadMessage(const JsonValue& entry);
 
-    std::map<int, std::string> _knownKinds;
     bool _inboxStateReceived = false;
     std::vector<MessageInfo> _inboxMessages;
     std::map<int, std::map<std::string, std::int64_t>> _lastMessageTimes;

@@ -42,13 +42,10 @@ void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceDat
         if (_session->PlayerProgress().ChargesState.GetCharge(record.ChargeId)) continue;
         std::vector<Reward> rewards = ChargeHelper::ConsumablesToRewards(record.Consumables, _session->GameData);
         const bool isDischarged = !record.DischargedDate.empty();
-        // A consumable dropped for naming an item that the design data lacks would leave a charge that grants less
-        // than it was sent with, or nothing, and is then reported given: the grant would be lost in silence. A grant
-        // that no honest service could make (a negative count, an unlimited time of years) is not believed either.
+        // A grant that no honest service could make (a count past what play can bring, an unlimited time of years) is
+        // not believed.
         ReplyBounds bounds(_session->GameData, TimeHelper::NowTotalSeconds());
-        const bool isKnown = rewards.size() == record.Consumables.size();
-        if (!isKnown ||
-            !std::ranges::all_of(rewards, [&](const Reward& reward) { return bounds.GrantedReward(reward); })) {
+        if (!std::ranges::all_of(rewards, [&](const Reward& reward) { return bounds.ChargedReward(reward); })) {
             // One that the service has marked done is kept as done, with nothing to grant, and never asked about
             // again.
             if (isDischarged) {
@@ -58,10 +55,8 @@ void ChargeManager::OnChargesRecieveComplete(const std::vector<ChargeResponceDat
             }
             // The whole charge is refused, and the service is told so in the report of what is done with, so that
             // it is not sent again: it is never stored as received nor granted.
-            GameLogger::LogError(
-                fmt::format("charge {} refused: {}", record.ChargeId,
-                            isKnown ? bounds.Reason() : std::string("it names a reward that the game does not know")),
-                LogTag::Charger);
+            GameLogger::LogError(fmt::format("charge {} refused: {}", record.ChargeId, bounds.Reason()),
+                                 LogTag::Charger);
             refused.push_back(record.ChargeId);
             continue;
         }
