@@ -228,7 +228,8 @@ TEST_F(Gifts, ScrollingToAMessageBringsItsTopToTheTopOfTheList) {
     // Items that stand for messages: the list finds a message's item by its name.
     const auto* shown = Shown<NewsClanSentYouGiftLivesItem>();
     ASSERT_TRUE(shown);
-    for (int i = 1; i <= 5; ++i) shown->GetNode().Clone(shown->GetNode().Parent()).SetName(fmt::format("message{}", i));
+    for (int i = 1; i <= 12; ++i)
+        shown->GetNode().Clone(shown->GetNode().Parent()).SetName(fmt::format("message{}", i));
     game.Wait(0.1f);
 
     auto* news = Stage::Find<NewsMessagesUI>();
