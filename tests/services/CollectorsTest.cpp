@@ -147,16 +147,17 @@ TEST_F(CollectorsTest, EachRecordAndPackIsKeptWithinItsBound) {
 // /sync past 60 s. Beside the largest record that the services take, four full batches at once are each kept in a
 // moment, and the honest player asked every quarter second waits no more than 2 s.
 TEST_F(CollectorsTest, FullBatchesBesideTheLargestRecordLeaveAnHonestPlayerWaitingLittle) {
-    const auto planted = [&](std::size_t value, int values) {
-        std::string batch = "n=zzzz#is#table=e#is#kvt_a_id=planted";
+    // A record that sorts after every record of the batches, the nearest to them the one that was taken first.
+    const auto planted = [&](std::size_t value, int values, const std::string& name) {
+        std::string batch = "n=" + name + "#is#table=e#is#kvt_a_id=planted";
         for (int key = 0; key < values; ++key) batch += "#is#v" + std::to_string(key) + "=" + std::string(value, 'x');
         httplib::Client client = Client();
         client.set_read_timeout(10);
         const auto reply = client.Post("/analytics/qlvu/user", Batch(batch));
         return reply ? reply->status : -1;
     };
-    EXPECT_EQ(planted(15'000'000, 1), 400);
-    ASSERT_EQ(planted(16'000, 4), 200);
+    EXPECT_EQ(planted(15'000'000, 1, "z0"), 400);
+    ASSERT_EQ(planted(16'000, 4, "z1"), 200);
 
     constexpr int Writers = 4;
     std::vector<double> took(Writers, 0);
