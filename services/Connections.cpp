@@ -39,6 +39,8 @@ constexpr auto DrainTime = std::chrono::milliseconds(200);
 constexpr std::size_t DrainBytes = 1 << 20;
 // How long a request still coming whose last read found all that was asked counts as one whose peer sends it on.
 constexpr auto FlowTime = std::chrono::seconds(1);
+// How long after its last bytes came it counts so, whatever that read found.
+constexpr auto QuietTime = std::chrono::milliseconds(100);
 // The answer to a head that does not end within what the gate takes: the server would read on without a bound.
 constexpr char HeadTooLong[] =
     "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Type: text/plain\r\nContent-Length: 16\r\n"
@@ -664,30 +666,33 @@ struct GuardedServer::Gate {
                                     : 0;
     }
 
-    // Whether the gate, not the peer, keeps the request from coming on: its peer has sent all that the gate would read
-    // of it next.
+    // Whether the gate, not the peer, keeps the request from coming on: its peer has sent a part of it that the gate
+    // has not read, as much as a peer sends at once (what is left of the request, or a quarter of a read: a kernel
+    // that holds what a peer sends before it is read may hold little more than a read).
     bool IsHeldBack(const Connection& connection) const {
         return connection.Stage == Connection::Stage::Request && connection.HeadEnd > 0 && connection.Unread > 0 &&
-               connection.Unread >= std::min(ReadChunk, Wanted(connection));
+               connection.Unread >= std::min(ReadChunk / 4, Wanted(connection));
     }
-    // Whether its peer sends it on: the gate holds it back, or its last read, a moment ago, found all that was asked.
-    // (Between two reads, what the kernel holds of a peer that sends at once may fall short of one read.)
+    // Whether its peer sends it on: the gate holds it back, its last read a moment ago found all that was asked, or
+    // its last bytes came just now. (Between two reads, what the kernel holds of a peer that sends at once may fall
+    // short of one read.)
     bool IsComing(const Connection& connection, SteadyClock::time_point now) const {
-        return IsHeldBack(connection) || (connection.IsFlowing && now - connection.Heard < FlowTime);
+        return IsHeldBack(connection) || (connection.IsFlowing && now - connection.Heard < FlowTime) ||
+               now - connection.Heard < QuietTime;
     }
 
     // The request still coming that gives up its room to `reader` when the gate holds all that it may. First, of those
     // whose peers have stopped sending (they hold their bytes; the gate does not hold them back), the largest of the
     // address that holds the most: a reader whose peer sends it on takes room from any of them, one whose peer sends a
     // little at a time only from an address that holds more than its own, as no room is taken from an equal. When
-    // every peer sends, the request that came first and has bytes waiting takes room from the one that came last, so
-    // that the gate's room goes to the requests that came first, and some request always comes whole.
+    // every peer sends, the request that came first and that the gate holds back takes room from the one that came
+    // last, so that the gate's room goes to the requests that came first, and some request always comes whole.
     Connection* GivesWayTo(const Connection& reader, const Holding& holding, SteadyClock::time_point now) {
         const std::size_t mine = holding.Of(reader.Peer);
         const bool isSending = IsComing(reader, now);
         Connection* stopped = nullptr;
         Connection* last = nullptr;
-        bool isFirst = reader.Unread > 0;
+        bool isFirst = IsHeldBack(reader);
         for (Connection& other : Waiting) {
             if (&other == &reader || other.Stage != Connection::Stage::Request || other.HeadEnd == 0) continue;
             isFirst = isFirst && !(other.Unread > 0 && other.Since < reader.Since);
